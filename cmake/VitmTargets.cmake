@@ -1,0 +1,49 @@
+# Helpers shared by the subsystem libraries, their tests and the tools.
+
+function(vitm_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+endfunction()
+
+# vitm_library(NAME [QT] [LINKS lib...]): a static library from every source of
+# src/NAME. Libraries below the windows stay free of Qt Widgets.
+function(vitm_library name)
+  cmake_parse_arguments(ARG "AUTOMOC" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  if(ARG_AUTOMOC)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
+  endif()
+  vitm_warnings(${name})
+endfunction()
+
+# vitm_test(NAME [GUI] [AUTOMOC] LINKS lib...): one GoogleTest executable from every source of
+# tests/NAME, discovered into CTest. Tests run with the offscreen platform.
+function(vitm_test name)
+  cmake_parse_arguments(ARG "AUTOMOC;GUI" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${name}_tests ${sources})
+  if(ARG_GUI)
+    set(test_main vitm_test_main_gui)
+  else()
+    set(test_main vitm_test_main)
+  endif()
+  target_link_libraries(${name}_tests PRIVATE ${ARG_LINKS} ${test_main} GTest::gtest GTest::gmock)
+  target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name}_tests PRIVATE
+    VITM_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    VITM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VITM_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    VITM_PYTHON="${Python3_EXECUTABLE}")
+  if(ARG_AUTOMOC)
+    set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
+  endif()
+  vitm_warnings(${name}_tests)
+  gtest_discover_tests(${name}_tests
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

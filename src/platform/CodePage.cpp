@@ -1,0 +1,113 @@
+#include "platform/CodePage.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+#include "platform/CodePageTables.inc"
+
+using ReverseMap = std::unordered_map<char16_t, std::uint8_t>;
+
+ReverseMap Reverse(const char16_t (&table)[256])
+{
+    ReverseMap map;
+    for (int b = 0; b < 256; ++b)
+        map.emplace(table[b], static_cast<std::uint8_t>(b));
+    return map;
+}
+
+const ReverseMap &UnicodeTo1250()
+{
+    static const ReverseMap map = Reverse(kCp1250ToUnicode);
+    return map;
+}
+
+const ReverseMap &UnicodeTo852()
+{
+    static const ReverseMap map = Reverse(kCp852ToUnicode);
+    return map;
+}
+
+QString Decode(const std::string &bytes, const char16_t (&table)[256])
+{
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (unsigned char c : bytes)
+        out.append(QChar(table[c]));
+    return out;
+}
+
+std::string Encode(const QString &text, const ReverseMap &map)
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (QChar ch : text) {
+        auto it = map.find(ch.unicode());
+        out.push_back(it == map.end() ? '?' : static_cast<char>(it->second));
+    }
+    return out;
+}
+
+// The 44 letters as (code page 1250, code page 852) pairs.
+constexpr std::uint8_t kLetterPairs[44][2] = {
+    {0x8A, 0xE6}, {0x8D, 0x9B}, {0x8E, 0xA6}, {0x9A, 0xE7}, {0x9D, 0x9C}, {0x9E, 0xA7},
+    {0xBC, 0x95}, {0xBE, 0x96}, {0xC0, 0xE8}, {0xC1, 0xB5}, {0xC4, 0x8E}, {0xC5, 0x91},
+    {0xC8, 0xAC}, {0xC9, 0x90}, {0xCC, 0xB7}, {0xCD, 0xD6}, {0xCF, 0xD2}, {0xD2, 0xD5},
+    {0xD3, 0xE0}, {0xD4, 0xE2}, {0xD6, 0x99}, {0xD8, 0xFC}, {0xD9, 0xDE}, {0xDA, 0xE9},
+    {0xDC, 0x9A}, {0xDD, 0xED}, {0xE0, 0xEA}, {0xE1, 0xA0}, {0xE4, 0x84}, {0xE5, 0x92},
+    {0xE8, 0x9F}, {0xE9, 0x82}, {0xEC, 0xD8}, {0xED, 0xA1}, {0xEF, 0xD4}, {0xF2, 0xE5},
+    {0xF3, 0xA2}, {0xF4, 0x93}, {0xF6, 0x94}, {0xF8, 0xFD}, {0xF9, 0x85}, {0xFA, 0xA3},
+    {0xFC, 0x81}, {0xFD, 0xEC},
+};
+
+struct RegisterTables {
+    std::array<std::uint8_t, 256> winToReg{};
+    std::array<std::uint8_t, 256> regToWin{};
+};
+
+const RegisterTables &Register()
+{
+    static const RegisterTables tables = [] {
+        RegisterTables t;
+        std::array<bool, 256> winIsLetter{}, regIsLetter{};
+        for (int b = 0; b < 256; ++b)
+            t.winToReg[b] = static_cast<std::uint8_t>(b);
+        for (const auto &p : kLetterPairs) {
+            t.winToReg[p[0]] = p[1];
+            winIsLetter[p[0]] = true;
+            regIsLetter[p[1]] = true;
+        }
+        // Windows bytes that are no letter but equal a letter's register code move, in
+        // ascending order, onto the register codes that no letter uses any more.
+        std::uint8_t freed = 0x80;
+        for (int b = 0x80; b < 256; ++b) {
+            if (winIsLetter[b] || !regIsLetter[b])
+                continue;
+            while (!(winIsLetter[freed] && !regIsLetter[freed]))
+                ++freed;
+            t.winToReg[b] = freed++;
+        }
+        for (int b = 0; b < 256; ++b)
+            t.regToWin[t.winToReg[b]] = static_cast<std::uint8_t>(b);
+        return t;
+    }();
+    return tables;
+}
+
+} // namespace
+
+QString CodePage::Cp1250ToUnicode(const std::string &bytes) { return Decode(bytes, kCp1250ToUnicode); }
+std::string CodePage::UnicodeToCp1250(const QString &text) { return Encode(text, UnicodeTo1250()); }
+QString CodePage::Cp852ToUnicode(const std::string &bytes) { return Decode(bytes, kCp852ToUnicode); }
+std::string CodePage::UnicodeToCp852(const QString &text) { return Encode(text, UnicodeTo852()); }
+
+std::string CodePage::Cp1250ToCp852(const std::string &bytes) { return UnicodeToCp852(Cp1250ToUnicode(bytes)); }
+std::string CodePage::Cp852ToCp1250(const std::string &bytes) { return UnicodeToCp1250(Cp852ToUnicode(bytes)); }
+
+std::uint8_t CodePage::WinToRegister(std::uint8_t b) { return Register().winToReg[b]; }
+std::uint8_t CodePage::RegisterToWin(std::uint8_t b) { return Register().regToWin[b]; }
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Where the files that live "beside the program" go: the executable's folder when it is
+// writable, else the per-user data folder. VITM_PROGRAM_DIR overrides both (tests).
+class ProgramFolder {
+public:
+    // Native path (UTF-8), always ending in '/'.
+    static std::string Path();
+    // File name of the running executable, e.g. "vit-manager".
+    static std::string ExecutableName();
+    // The executable's name less a trailing ".exe" when it has one.
+    static std::string ExecutableBaseName();
+    // Tests name the executable explicitly; empty restores the real one.
+    static void SetExecutableNameForTesting(const std::string &name);
+};
+
+} // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The program's registry key "Software\Ferrovant\VIT-Manager" on this platform: a
+// QSettings store (organisation "Ferrovant", application "VIT-Manager") under the
+// user's configuration folder, so XDG_CONFIG_HOME moves it for tests. Values are
+// texts in code page 1250; integers are decimal, booleans "0"/"1".
+class Registry {
+public:
+    explicit Registry(std::string section = "Ver2");
+
+    bool ValueExists(const std::string &name) const;
+    std::string ReadString(const std::string &name, const std::string &def = {}) const;
+    int ReadInteger(const std::string &name, int def = 0) const;
+    bool ReadBool(const std::string &name, bool def = false) const;
+
+    void WriteString(const std::string &name, const std::string &value);
+    void WriteInteger(const std::string &name, int value);
+    void WriteBool(const std::string &name, bool value);
+    void DeleteValue(const std::string &name);
+
+private:
+    std::string m_section;
+};
+
+} // namespace platform

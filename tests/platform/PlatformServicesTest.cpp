@@ -1,0 +1,75 @@
+#include "platform/AtomicFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace platform;
+
+TEST(ProgramFolder, EnvironmentOverrideAndExecutableBaseName)
+{
+    EXPECT_EQ(ProgramFolder::Path(), testing_env::ProgramDir());
+
+    const struct {
+        const char *exe;
+        const char *base;
+    } cases[] = {{"vit-manager", "vit-manager"}, {"WZEFAMAN.exe", "WZEFAMAN"}, {"WZEFAMAN.EXE", "WZEFAMAN"},
+                 {"a.exe.bak", "a.exe.bak"}, {"exe", "exe"}};
+    for (const auto &c : cases) {
+        ProgramFolder::SetExecutableNameForTesting(c.exe);
+        EXPECT_EQ(ProgramFolder::ExecutableBaseName(), c.base) << c.exe;
+    }
+    ProgramFolder::SetExecutableNameForTesting({});
+}
+
+TEST(Registry, ValuesRoundTripAsTextWithDefaults)
+{
+    Registry reg("Ver2");
+    EXPECT_FALSE(reg.ValueExists("TestMissing"));
+    EXPECT_EQ(reg.ReadInteger("TestMissing", 42), 42);
+    EXPECT_EQ(reg.ReadString("TestMissing", "x"), "x");
+
+    reg.WriteInteger("TestNumber", -17);
+    reg.WriteBool("TestFlag", true);
+    reg.WriteString("TestText", "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD"); // code page 1250
+    Registry again("Ver2");
+    EXPECT_EQ(again.ReadInteger("TestNumber"), -17);
+    EXPECT_EQ(again.ReadString("TestNumber"), "-17");
+    EXPECT_TRUE(again.ReadBool("TestFlag"));
+    EXPECT_EQ(again.ReadString("TestText"), "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD");
+
+    again.WriteString("TestNumber", "garbage");
+    EXPECT_EQ(again.ReadInteger("TestNumber", 5), 5);
+    again.DeleteValue("TestNumber");
+    EXPECT_FALSE(again.ValueExists("TestNumber"));
+    EXPECT_TRUE(Registry("Other").ReadString("TestText").empty());
+}
+
+TEST(AtomicFile, WritesWholeFileAndKeepsOldOneOnFailure)
+{
+    const std::string path = testing_env::ProgramDir() + "atomic.bin";
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write(path, "first version", &error)) << error;
+    EXPECT_EQ(testing_env::ReadFile(path), "first version");
+
+    // A write that cannot finish (the file size limit stands in for a full disk).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = AtomicFile::Write(path, std::string(100000, 'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(testing_env::ReadFile(path), "first version");
+
+    EXPECT_FALSE(AtomicFile::Write(testing_env::ProgramDir() + "no/such/folder/f.bin", "x", &error));
+    EXPECT_NE(error.find("no/such/folder"), std::string::npos);
+}
