@@ -47,3 +47,25 @@ function(vitm_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# vitm_fuzz_target(NAME SOURCE file.cpp CORPUS dir LINKS lib...): the source defines
+# LLVMFuzzerTestOneInput. It always builds as a plain program that replays every file of
+# the corpus folder, registered in CTest; with clang and VITM_LIBFUZZER=ON a libFuzzer
+# binary NAME_libfuzzer is built beside it for real fuzzing runs.
+option(VITM_LIBFUZZER "Build libFuzzer binaries (needs clang)" OFF)
+function(vitm_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  vitm_warnings(${name})
+  add_test(NAME ${name}_corpus COMMAND ${name} ${ARG_CORPUS})
+  set_tests_properties(${name}_corpus PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  if(VITM_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name}_libfuzzer ${ARG_SOURCE})
+    target_link_libraries(${name}_libfuzzer PRIVATE ${ARG_LINKS})
+    target_include_directories(${name}_libfuzzer PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_options(${name}_libfuzzer PRIVATE -fsanitize=fuzzer,address)
+    target_link_options(${name}_libfuzzer PRIVATE -fsanitize=fuzzer,address)
+  endif()
+endfunction()
