@@ -40,8 +40,6 @@ class ModelDef:
         """The code the register answers to an enquiry."""
         if fiscal and self.fiscal_model_code is not None:
             return self.fiscal_model_code
-        if fiscal and len(self.model_codes) > 1:
-            return self.model_codes[1]
         if self.model_codes:
             return self.model_codes[0]
         return 0
