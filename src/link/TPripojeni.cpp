@@ -1,0 +1,3 @@
+#include "link/TPripojeni.h"
+
+void TPripojeni::Assign(const TPripojeni &source) { *this = source; }
