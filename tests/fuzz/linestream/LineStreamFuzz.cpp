@@ -1,0 +1,64 @@
+// Line-stream reader on arbitrary bytes. The first byte picks the mode (low bit), the rest
+// is the file. Reading must end in lines or the read error, never a crash, a hang or a
+// silent short line; a file that reads through to its end must come out byte for byte
+// the same when its lines are written again.
+#include "model/TDataStream.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string &ScratchFile()
+{
+    static const std::string path = QDir::tempPath().toStdString() + "/linestream_fuzz_" +
+                                    std::to_string(QCoreApplication::applicationPid()) + ".dat";
+    return path;
+}
+
+std::string ReadAll(const std::string &path)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly))
+        std::abort();
+    return f.readAll().toStdString();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::uint8_t mode = data[0] & 1;
+    const std::string file(reinterpret_cast<const char *>(data + 1), size - 1);
+
+    TDataStream in("fuzz.dat", mode);
+    in.OpenReadBytes(file);
+    std::vector<std::string> lines;
+    try {
+        // Every line takes at least its two length bytes, so this ends.
+        while (!in.AtEnd())
+            lines.push_back(in.ReadLine());
+    } catch (const EDataStreamReadError &) {
+        return 0;
+    }
+    if (in.ByteCount() != static_cast<std::int64_t>(file.size()))
+        std::abort();
+
+    TDataStream out(ScratchFile(), mode);
+    out.OpenWrite();
+    for (const auto &line : lines)
+        out.WriteLine(line);
+    out.Close();
+    if (ReadAll(ScratchFile()) != file)
+        std::abort();
+    QFile::remove(QString::fromStdString(ScratchFile()));
+    return 0;
+}
