@@ -3,6 +3,7 @@
 #include "model/LangStrings.h"
 #include "model/TextRoutines.h"
 
+// ui: 351-359, 361-364, 366-369, 371, 438-442, 607-614, 651, 652 (the computed ranges below)
 int KomErrorStringId(int code)
 {
     switch (code) {

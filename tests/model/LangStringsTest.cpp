@@ -116,7 +116,7 @@ TEST_F(LangStringsTest, CommunicationErrorTexts)
     EXPECT_EQ(KomErrorText(21), "#21:incorrect model of ECR");
     EXPECT_EQ(KomErrorText(40), U("#40:chyba v komunikaci s PCS"));
     EXPECT_EQ(KomErrorText(48), "#48:not defined IP port");
-    EXPECT_EQ(KomErrorText(100), "#100:");
+    EXPECT_EQ(KomErrorText(20), "#20:"); // code 20 maps to 370, which no table holds
 
     const struct {
         int code, id;
