@@ -1,0 +1,294 @@
+#include "link/TModemLink.h"
+
+#include "link/TNastaveni.h"
+#include "link/TPort.h"
+#include "model/AppLog.h"
+#include "model/LangStrings.h"
+
+#include <QThread>
+
+std::unique_ptr<TPort> ModemPort;
+std::unique_ptr<TNastaveni> ModemSettings;
+int ModemState = ModemTerminated;
+std::string ModemEscapeChar = "+";
+int ModemGuardTime = 1000;
+
+namespace {
+
+// UI strings of the modem panel.
+constexpr int TextTerminated = 472;
+constexpr int TextConnecting = 473;
+constexpr int TextConnected = 474;
+constexpr int TextLineBusy = 475;
+constexpr int TextError = 476;
+constexpr int TextTerminating = 477;
+constexpr int TextNoAnswer = 480;
+constexpr int TextBaudRate = 189;
+constexpr int TextBadNumber = 1100; // the modem's telephone number is empty or cannot be dialled
+
+constexpr int CommandTimeout = 1000;
+constexpr int DialTimeout = 90000;
+
+std::string Trim(const std::string &text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The number before a trailing "OK", as a register answers "ATS2?": "043OK" -> 43.
+bool LeadingNumber(const std::string &text, int &value)
+{
+    const std::string digits = Trim(text);
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::stoi(digits);
+    return true;
+}
+
+} // namespace
+
+TModemLink::TModemLink(IModemServices &services, SleepFunction sleep)
+    : m_services(services), m_sleep(std::move(sleep))
+{
+    if (!m_sleep)
+        m_sleep = [](int ms) {
+            if (ms > 0)
+                QThread::msleep(static_cast<unsigned long>(ms));
+        };
+}
+
+ModemStateView TModemLink::StateView(int state, const std::string &extra)
+{
+    ModemStateView view;
+    switch (state) {
+    case ModemTerminated:
+        view.Text = LoadLangString(TextTerminated);
+        break;
+    case ModemConnecting:
+        view.Text = LoadLangString(TextConnecting);
+        break;
+    case ModemConnected:
+        view.Text = LoadLangString(TextConnected);
+        break;
+    case ModemLineBusy:
+        view.Text = LoadLangString(TextLineBusy);
+        break;
+    case ModemError:
+        view.Text = LoadLangString(TextError) + ": " + extra;
+        break;
+    case ModemTerminating:
+        view.Text = LoadLangString(TextTerminating);
+        break;
+    default:
+        break;
+    }
+    view.DialEnabled = state == ModemTerminated || state == ModemLineBusy || state == ModemError;
+    view.HangUpEnabled = state == ModemConnected;
+    view.PopisVisible = state > ModemTerminated;
+    return view;
+}
+
+void TModemLink::ShowModemState(int state, bool log, const std::string &extra)
+{
+    const ModemStateView view = StateView(state, extra);
+    if (log)
+        WriteCommLog("Modem: " + view.Text);
+    ModemState = state;
+    m_services.ShowModemState(view);
+}
+
+bool TModemLink::ModemControlsVisible(const TNastaveni &settings)
+{
+    return settings.Modem && !settings.TCPIP;
+}
+
+bool TModemLink::IsDiallableNumber(const std::string &number)
+{
+    static const std::string dialling = " *#,;WP!@";
+    for (char c : number)
+        if (!(c >= '0' && c <= '9') && dialling.find(c) == std::string::npos)
+            return false;
+    return number.find_first_not_of(' ') != std::string::npos;
+}
+
+void TModemLink::ModemStornoButtonClick()
+{
+    ModemCancelFlag = true;
+}
+
+int TModemLink::Command(const std::string &command, int timeoutMs, bool echoCheck, std::string &answer)
+{
+    return ModemPort->SendCommand(
+        command, timeoutMs, [this](const std::string &line) { m_services.AddMemoLine(line); },
+        [this] { m_services.ProcessEvents(); }, echoCheck, answer);
+}
+
+void TModemLink::Step()
+{
+    m_services.ProcessEvents();
+    if (ModemCancelFlag)
+        throw EModemStornoError();
+}
+
+void TModemLink::FreePort()
+{
+    ModemPort.reset();
+    ModemSettings.reset();
+}
+
+void TModemLink::DialModem(const TNastaveni &settings, bool showStorno, bool silent)
+{
+    m_services.SuspendAutoClosure();
+    // The closures come back on every way out, the early ones included.
+    struct Resume {
+        IModemServices &services;
+        ~Resume() { services.ResumeAutoClosure(); }
+    } resume{m_services};
+
+    if (ModemState == ModemConnected)
+        return;
+    if (!IsDiallableNumber(settings.ModemNumber)) {
+        ShowModemState(ModemError, true, LoadLangString(TextBadNumber));
+        return;
+    }
+    if (ModemPort)
+        HangUpModem();
+    ShowModemState(ModemConnecting, true);
+    m_services.SetStornoButtonVisible(showStorno);
+    ModemCancelFlag = false;
+    m_services.ProcessEvents();
+
+    try {
+        Dial(settings, silent);
+    } catch (const EModemStornoError &) {
+        if (ModemPort) {
+            try {
+                std::string answer;
+                Command("ATH0\r", CommandTimeout, false, answer);
+                ModemPort->Flush();
+            } catch (const std::exception &e) {
+                WriteCommLog(std::string("Modem: ") + e.what());
+            }
+        }
+        FreePort();
+        ShowModemState(ModemTerminated, true);
+    } catch (const std::exception &e) {
+        if (!silent)
+            m_services.ShowWarning(e.what());
+        if (ModemPort) {
+            try {
+                ModemPort->Flush();
+            } catch (const std::exception &) {
+            }
+        }
+        FreePort();
+        ShowModemState(ModemTerminated, true);
+    }
+    m_services.SetStornoButtonVisible(false);
+    if (ModemState != ModemConnected) {
+        try {
+            HangUpModem();
+        } catch (const std::exception &e) {
+            WriteCommLog(std::string("Modem: ") + e.what());
+        }
+    }
+}
+
+void TModemLink::Dial(const TNastaveni &settings, bool silent)
+{
+    ModemSettings = std::make_unique<TNastaveni>();
+    ModemSettings->Assign(settings);
+    ModemPort = std::make_unique<TPort>();
+    ModemPort->SetAnswerGap(m_answerGapMs);
+    ModemPort->Open(*ModemSettings, PortKindModem, -1, -1, false);
+    Step();
+
+    std::string answer;
+    int result = Command("AT\r", CommandTimeout, true, answer);
+    Step();
+    if (result != 0 || Trim(answer) != "OK") {
+        ShowModemState(ModemError, true, LoadLangString(TextNoAnswer));
+        return;
+    }
+
+    Command("AT&B1\r", CommandTimeout, false, answer);
+    Step();
+
+    ModemEscapeChar = "+";
+    result = Command("ATS2?\r", CommandTimeout, true, answer);
+    Step();
+    const std::string s2 = Trim(answer);
+    int escape = 0;
+    if (result == 0 && s2.size() >= 2 && s2.compare(s2.size() - 2, 2, "OK") == 0 &&
+        LeadingNumber(s2.substr(0, s2.size() - 2), escape) && escape <= 255)
+        ModemEscapeChar = std::string(1, static_cast<char>(escape));
+
+    ModemGuardTime = 1000;
+
+    const std::string dial =
+        std::string(ModemSettings->ModemTone ? "ATX3DT" : "ATX3DP") + ModemSettings->ModemNumber + "\r";
+    result = Command(dial, DialTimeout, true, answer);
+    Step();
+    if (result != 0) {
+        ShowModemState(ModemError, true, LoadLangString(TextNoAnswer));
+        return;
+    }
+
+    answer = Trim(answer);
+    if (answer.rfind("CONNECT", 0) == 0) {
+        m_sleep(2 * ModemGuardTime);
+        ShowModemState(ModemConnected, true);
+        if (!silent)
+            m_services.ShowInformation(LoadLangString(TextConnected) + "\n\n" + LoadLangString(TextBaudRate) +
+                                       answer.substr(7));
+    } else if (answer == "BUSY") {
+        ShowModemState(ModemLineBusy, true);
+    } else if (answer == "NO CARRIER") {
+        std::string reason;
+        result = Command("ATS86?\r", CommandTimeout, true, reason);
+        Step();
+        ShowModemState(ModemError, true, "NO CARRIER - " + (result == 0 ? Trim(reason) : std::string("?")));
+    } else {
+        ShowModemState(ModemError, true, answer);
+    }
+}
+
+void TModemLink::HangUpModem()
+{
+    if (!ModemPort) {
+        ModemSettings.reset();
+        return;
+    }
+    // The port goes in every case, also when the modem no longer answers.
+    struct Free {
+        TModemLink &link;
+        ~Free() { link.FreePort(); }
+    } freePort{*this};
+
+    if (ModemState != ModemConnected)
+        return;
+    m_services.SetBusyCursor(true);
+    struct NormalCursor {
+        IModemServices &services;
+        ~NormalCursor() { services.SetBusyCursor(false); }
+    } normalCursor{m_services};
+
+    ShowModemState(ModemTerminating, true);
+    try {
+        // The modem takes the escape only between two silences of the guard time.
+        m_sleep(ModemGuardTime);
+        const std::string escape = ModemEscapeChar + ModemEscapeChar + ModemEscapeChar;
+        m_services.AddMemoLine("> " + escape);
+        ModemPort->Write(escape);
+        m_sleep(3 * ModemGuardTime);
+        std::string answer;
+        Command("ATH0\r", CommandTimeout, false, answer);
+        ModemPort->Flush();
+    } catch (...) {
+        ShowModemState(ModemTerminated, true);
+        throw;
+    }
+    ShowModemState(ModemTerminated, true);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+class TNastaveni;
+class TPort;
+
+// Modem states (ModemState).
+enum ModemStateCode : int {
+    ModemTerminated = 1,
+    ModemConnecting = 2,
+    ModemConnected = 3,
+    ModemLineBusy = 4,
+    ModemError = 5,
+    ModemTerminating = 6
+};
+
+// The program's one modem connection, kept from a successful dial to the hang-up; while
+// ModemState is ModemConnected the transfers use ModemPort with ModemSettings.
+extern std::unique_ptr<TPort> ModemPort;
+extern std::unique_ptr<TNastaveni> ModemSettings; // the settings the connection was dialled with
+extern int ModemState;                            // ModemStateCode; ModemTerminated at start
+extern std::string ModemEscapeChar;               // "+" until the modem tells another
+extern int ModemGuardTime;                        // ms; the escape needs this much silence
+
+// Raised inside the dial when the user pressed the modem panel's Storno button.
+class EModemStornoError : public std::runtime_error {
+public:
+    EModemStornoError() : std::runtime_error("Storno") {}
+};
+
+// What the modem panel shows for a state.
+struct ModemStateView {
+    std::string Text;           // ModemLabel, code page 1250
+    bool DialEnabled = false;   // VolatMenu, VolatButton
+    bool HangUpEnabled = false; // ZavesitMenu, ZavesitButton
+    bool PopisVisible = false;  // ModemPopisPanel
+};
+
+// What the main window lends the modem link.
+class IModemServices {
+public:
+    virtual ~IModemServices() = default;
+    virtual void SuspendAutoClosure() = 0;
+    virtual void ResumeAutoClosure() = 0;
+    virtual void ProcessEvents() = 0;
+    virtual void ShowModemState(const ModemStateView &view) = 0;
+    virtual void SetStornoButtonVisible(bool visible) = 0; // ModemStornoButton
+    virtual void AddMemoLine(const std::string &line) = 0; // ModemMemo, the AT terminal
+    virtual void SetBusyCursor(bool busy) = 0;
+    // Message boxes titled with the main window's caption: asterisk and warning icon.
+    virtual void ShowInformation(const std::string &text) = 0;
+    virtual void ShowWarning(const std::string &text) = 0;
+};
+
+// The modem panel's logic: dialling, the state display and hanging up, over the globals
+// above. The main window owns one and forwards its button clicks; waits go through an
+// injectable sleep so that tests need not sit out the guard times.
+class TModemLink {
+public:
+    using SleepFunction = std::function<void(int ms)>;
+
+    explicit TModemLink(IModemServices &services, SleepFunction sleep = {});
+
+    // Sets ModemState and shows its text and the enabling; logs "Modem: " + text when asked.
+    void ShowModemState(int state, bool log, const std::string &extra = {});
+    static ModemStateView StateView(int state, const std::string &extra = {});
+    // ModemPanel, ModemSepMenu, VolatMenu and ZavesitMenu are shown exactly when the active
+    // link is a modem (TCP/IP takes precedence).
+    static bool ModemControlsVisible(const TNastaveni &settings);
+    // Digits, blanks and the dialling characters * # , ; W P ! @ only, and at least one that
+    // is no blank: anything else (a carriage return above all) would end the dial command
+    // and start another.
+    static bool IsDiallableNumber(const std::string &number);
+
+    // Opens the modem port with a copy of the settings and dials. A connected modem stays
+    // open; any other outcome ends hung up with the state showing why. Automatic closures
+    // are suspended for the whole call.
+    void DialModem(const TNastaveni &settings, bool showStorno, bool silent);
+    // Escapes to command mode and hangs up a connected modem; frees the port in any case.
+    void HangUpModem();
+
+    void VolatButtonClick(const TNastaveni &settings) { DialModem(settings, true, false); }
+    void ZavesitButtonClick() { HangUpModem(); }
+    void ModemStornoButtonClick();
+
+    // How long a pause ends a modem's answer on ports this link opens (200 ms).
+    void SetAnswerGap(int ms) { m_answerGapMs = ms; }
+
+private:
+    void Dial(const TNastaveni &settings, bool silent);
+    int Command(const std::string &command, int timeoutMs, bool echoCheck, std::string &answer);
+    void Step();
+    void FreePort();
+
+    IModemServices &m_services;
+    SleepFunction m_sleep;
+    int m_answerGapMs = 200;
+};
