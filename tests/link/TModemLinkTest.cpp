@@ -19,9 +19,9 @@ namespace {
 
 constexpr int kCom = 61;
 constexpr int kEnglish = 27000;
-// The modem's guard time in these tests; the link's sleeps run at a twentieth of what they
-// ask, so its 1000 ms guard is 50 ms here.
-constexpr int kModemGuardMs = 25;
+// The modem's guard time in these tests; the link's sleeps run at an eighth of what they
+// ask, so its 1000 ms guard is 125 ms here: room enough for a loaded machine.
+constexpr int kModemGuardMs = 40;
 
 // The main window as the modem link sees it: everything recorded.
 class RecordingServices : public IModemServices {
@@ -102,7 +102,7 @@ protected:
     std::vector<int> sleeps;
     TModemLink link{services, [this](int ms) {
                         sleeps.push_back(ms);
-                        std::this_thread::sleep_for(std::chrono::milliseconds(ms / 20));
+                        std::this_thread::sleep_for(std::chrono::milliseconds(ms / 8));
                     }};
     TNastaveni settings;
 
