@@ -371,9 +371,9 @@ TEST_F(ModelDescriptionTest, KeywordFileNumberThatIsNoNumber)
     EXPECT_EQ(set.GetSoubor(1)->Name, "One");
 }
 
-TEST_F(ModelDescriptionTest, BuiltInTablesWithoutDescriptions)
+TEST_F(ModelDescriptionTest, TablesWithoutDescriptionsKeepTheFileTableCaptions)
 {
-    SetStringTable(nullptr);
+    SetStringTable(std::make_shared<TsvStringTable>());
     for (int base : {0, 12000, 27000, 39000, 51000}) {
         LanguageBase = base;
         TSoubory set;
