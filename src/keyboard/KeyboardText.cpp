@@ -1,5 +1,7 @@
 #include "keyboard/KeyboardText.h"
 
+#include "platform/HexDigits.h"
+
 #include <limits>
 
 namespace keyboard_text {
@@ -64,22 +66,9 @@ std::string StripLeadingZeros(const std::string &text)
     return text.substr(i);
 }
 
-namespace {
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
-} // namespace
-
 int HexPair(char high, char low)
 {
-    return HexDigit(high) * 16 + HexDigit(low);
+    return platform::HexDigitValue(high) * 16 + platform::HexDigitValue(low);
 }
 
 std::string LevelSuffix(int level)

@@ -1,21 +1,11 @@
 #include "model/RegisterData.h"
 
 #include "platform/CodePage.h"
+#include "platform/HexDigits.h"
 
 #include <limits>
 
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
 
 // Decimal text to a 64-bit integer the way the class library converts it: optional sign,
 // at least one digit, nothing else, no overflow.
@@ -45,8 +35,8 @@ std::int64_t StrictToInt64(const std::string &text)
 
 std::uint8_t HexPairToByte(const std::string &pair)
 {
-    const int hi = pair.size() > 0 ? HexDigit(pair[0]) : 0;
-    const int lo = pair.size() > 1 ? HexDigit(pair[1]) : 0;
+    const int hi = pair.size() > 0 ? platform::HexDigitValue(pair[0]) : 0;
+    const int lo = pair.size() > 1 ? platform::HexDigitValue(pair[1]) : 0;
     return static_cast<std::uint8_t>(hi * 16 + lo);
 }
 

@@ -1,5 +1,6 @@
 #include "model/TextRoutines.h"
 
+#include "keyboard/KeyboardText.h"
 #include "model/LangStrings.h"
 #include "platform/SystemEnvironment.h"
 
@@ -158,11 +159,4 @@ std::string FormatAmountWithCurrency(const std::string &amount)
     return result;
 }
 
-std::string KeyDesignVariantSuffix(int variant)
-{
-    if (variant == 1)
-        return "1";
-    if (variant == 2)
-        return "2";
-    return {};
-}
+std::string KeyDesignVariantSuffix(int variant) { return keyboard_text::LevelSuffix(variant); }
