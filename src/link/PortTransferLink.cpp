@@ -1,0 +1,107 @@
+#include "link/PortTransferLink.h"
+
+#include "link/TModemLink.h"
+#include "model/AppLog.h"
+#include "platform/Sio.h"
+
+#include <algorithm>
+#include <cctype>
+
+PortTransferLink::PortTransferLink(const TNastaveni &settings) : m_settings(settings), m_port(&m_ownPort)
+{
+    if (ModemState == ModemConnected && ModemPort && ModemPort->IsOpen()) {
+        m_port = ModemPort.get();
+        if (ModemSettings)
+            m_settings = *ModemSettings;
+    }
+}
+
+LinkKind PortTransferLink::Kind() const
+{
+    if (!IsOwnPort())
+        return LinkKind::Modem;
+    return m_settings.TCPIP ? LinkKind::Tcp : LinkKind::Serial;
+}
+
+int PortTransferLink::TimeoutMs() const
+{
+    return m_settings.TimeOut[IsOwnPort() ? PortKindRegister : PortKindModem];
+}
+
+void PortTransferLink::Open()
+{
+    if (IsOwnPort())
+        m_ownPort.Open(m_settings, PortKindRegister, -1, -1, false);
+}
+
+void PortTransferLink::Close()
+{
+    if (IsOwnPort())
+        m_ownPort.Close();
+}
+
+int PortTransferLink::Write(const std::string &bytes)
+{
+    return m_port->Write(bytes);
+}
+
+std::string PortTransferLink::Read(int maxBytes, int timeoutMs)
+{
+    std::string answer;
+    if (maxBytes > 0)
+        m_port->Read(answer, maxBytes, timeoutMs < 1 ? 1 : timeoutMs, false);
+    return answer;
+}
+
+void PortTransferLink::Flush()
+{
+    m_port->Flush();
+}
+
+void PortTransferLink::DiscardInput()
+{
+    if (Kind() == LinkKind::Tcp || !m_port->IsOpen())
+        return;
+    // TPort::Flush empties both directions and would drop an end frame not yet on the line.
+    const int com = m_settings.Port[IsOwnPort() ? PortKindRegister : PortKindModem];
+    if (platform::sio_flush(com, 0) < 0)
+        WriteCommLog("sio_flush: " + platform::sio_ErrorText(com));
+}
+
+void PortTransferLink::Reopen()
+{
+    if (!IsOwnPort())
+        return;
+    try {
+        m_ownPort.Close();
+        m_ownPort.Open(m_settings, PortKindRegister, -1, -1, false);
+    } catch (const std::exception &) {
+        // The next file fails on the closed port and says why.
+    }
+}
+
+bool PortTransferLink::RecoverDataMode(const std::function<void(int ms)> &sleep)
+{
+    if (IsOwnPort())
+        return false;
+    try {
+        m_port->Flush();
+        sleep(1000);
+        m_port->Write(ModemEscapeChar + ModemEscapeChar + ModemEscapeChar);
+        sleep(3 * ModemGuardTime);
+        // The modem answers the escape with OK; that must not be taken for the echo of ATO1.
+        m_port->Flush();
+        std::string answer;
+        if (m_port->SendCommand("ATO1\r", 5000, {}, {}, true, answer) != 0)
+            return false;
+        std::transform(answer.begin(), answer.end(), answer.begin(),
+                       [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+        if (answer.find("ERROR") != std::string::npos)
+            return false;
+        m_port->Flush();
+        sleep(5000);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}

@@ -1,0 +1,242 @@
+#include "link/TransferEngine.h"
+
+#include "model/AppLog.h"
+#include "model/EKomError.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+int LastKomErrorCode = 0;
+bool CompareMode = false;
+
+namespace {
+
+// The window gets its turn at least this often while bytes keep coming.
+constexpr int kPumpIntervalMs = 20;
+// Record counters are shown at most this often; a new file shows at once.
+constexpr int kProgressIntervalMs = 40;
+
+} // namespace
+
+std::int64_t SteadyTransferClock::NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SteadyTransferClock::Sleep(int ms)
+{
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+TransferEngine::TransferEngine(ITransferLink &link, ITransferClock &clock, ITransferUi *ui)
+    : m_link(link), m_clock(clock), m_ui(ui)
+{}
+
+TransferResults TransferEngine::Run(const TransferJob &job)
+{
+    WriteCommLog("Zahahuji komunikaci");
+    WriteCommLog("Test modemoveho spojeni");
+    switch (m_link.Kind()) {
+    case LinkKind::Modem:
+        WriteCommLog("Komunikace pres modem");
+        break;
+    case LinkKind::Tcp:
+        WriteCommLog("Komunikace pres TCPIP");
+        break;
+    case LinkKind::Serial:
+        WriteCommLog("Komunikace pres COM port");
+        break;
+    }
+    RegisterLinkProtocol protocol(job, m_link.Kind(), m_link.TimeoutMs());
+    m_lastPump = m_lastShown = m_clock.NowMs();
+    m_shownVersion = ~std::uint64_t{0};
+    m_shownFile.clear();
+
+    bool open = true;
+    if (m_link.IsOwnPort()) {
+        try {
+            WriteCommLog("Otevirani portu");
+            if (!m_link.IsOpen())
+                m_link.Open();
+            WriteCommLog("Port otevren");
+        } catch (const std::exception &e) {
+            WriteCommLog(std::string("Chyba: ") + e.what());
+            // The number tells callers what failed, the rest the user why.
+            protocol.StartFailed(KomErrorText(9) + " (" + e.what() + ")");
+            open = false;
+        }
+    }
+    if (open) {
+        try {
+            WriteCommLog("Vyprazdnuji buffery portu");
+            // Only what came in: the end frame of a transfer just before may still be going out.
+            m_link.DiscardInput();
+            WriteCommLog("Komunikace pripravena");
+            protocol.Start(m_clock.NowMs());
+        } catch (const std::exception &e) {
+            protocol.StartFailed(e.what());
+        }
+    }
+    Drive(protocol);
+
+    // What came in is dropped; the end frame of the last file must still reach the register.
+    try {
+        if (m_link.IsOpen())
+            m_link.DiscardInput();
+    } catch (const std::exception &e) {
+        WriteCommLog(e.what());
+    }
+    m_link.Close();
+    ShowProgress(protocol, true);
+
+    TransferResults results = protocol.Results();
+    if (job.Silent && !results.FailureMessage.empty() && LastKomErrorCode == 0)
+        LastKomErrorCode = results.FailureCode;
+    return results;
+}
+
+void TransferEngine::Drive(RegisterLinkProtocol &protocol)
+{
+    for (;;) {
+        ShowProgress(protocol, false);
+        while (protocol.HasAction())
+            Perform(protocol, protocol.TakeAction());
+        ShowProgress(protocol, false);
+        if (protocol.Done())
+            break;
+        if (m_ui && m_ui->StornoRequested())
+            protocol.RequestStorno();
+
+        const std::int64_t now = m_clock.NowMs();
+        const std::int64_t left = protocol.Deadline() - now;
+        switch (protocol.Waiting()) {
+        case RegisterLinkProtocol::Wait::Bytes: {
+            if (left <= 0) {
+                protocol.Tick(now);
+                break;
+            }
+            std::string got;
+            try {
+                got = m_link.Read(protocol.BytesWanted(),
+                                  static_cast<int>(std::min<std::int64_t>(left, m_sliceMs)));
+            } catch (const std::exception &e) {
+                protocol.LinkFailed(e.what(), m_clock.NowMs());
+                break;
+            }
+            if (got.empty()) {
+                PumpIfDue(true);
+                protocol.Tick(m_clock.NowMs());
+            } else {
+                protocol.Feed(got, m_clock.NowMs());
+            }
+            break;
+        }
+        case RegisterLinkProtocol::Wait::Pause:
+            if (left > 0)
+                WaitFor(static_cast<int>(left));
+            protocol.Tick(m_clock.NowMs());
+            break;
+        case RegisterLinkProtocol::Wait::Reply:
+            // Every answer is given while its action is carried out; nothing can come.
+            protocol.LinkFailed("the transfer waits for an answer nobody gives", now);
+            break;
+        case RegisterLinkProtocol::Wait::Done:
+            break;
+        }
+        PumpIfDue(false);
+    }
+    // The flush or reopen of a file that ended the transfer.
+    while (protocol.HasAction())
+        Perform(protocol, protocol.TakeAction());
+}
+
+void TransferEngine::Perform(RegisterLinkProtocol &protocol, const LinkAction &action)
+{
+    switch (action.Type) {
+    case LinkAction::Kind::Write: {
+        int result = 0;
+        try {
+            result = m_link.Write(action.Data);
+        } catch (const std::exception &e) {
+            protocol.LinkFailed(e.what(), m_clock.NowMs());
+            return;
+        }
+        if (result == 0)
+            for (const std::string &line : action.LogAfter)
+                WriteCommLog(line);
+        protocol.Written(result, m_clock.NowMs());
+        break;
+    }
+    case LinkAction::Kind::Flush:
+        try {
+            m_link.Flush();
+        } catch (const std::exception &e) {
+            WriteCommLog(e.what());
+        }
+        break;
+    case LinkAction::Kind::Reopen:
+        m_link.Reopen();
+        break;
+    case LinkAction::Kind::RecoverModem: {
+        const bool recovered = m_link.RecoverDataMode([this](int ms) { WaitFor(ms); });
+        protocol.Answer(recovered, m_clock.NowMs());
+        break;
+    }
+    case LinkAction::Kind::Ask: {
+        ShowProgress(protocol, true);
+        const bool yes = m_ui != nullptr && m_ui->AskYesNo(action.Data);
+        protocol.Answer(yes, m_clock.NowMs());
+        break;
+    }
+    case LinkAction::Kind::Warn:
+        if (m_ui)
+            m_ui->Warn(action.Data);
+        break;
+    }
+}
+
+void TransferEngine::WaitFor(int ms)
+{
+    // Without a window nobody needs a turn in between.
+    if (m_ui == nullptr) {
+        m_clock.Sleep(ms);
+        return;
+    }
+    while (ms > 0) {
+        const int slice = std::min(ms, m_sliceMs);
+        m_clock.Sleep(slice);
+        ms -= slice;
+        PumpIfDue(true);
+    }
+}
+
+void TransferEngine::PumpIfDue(bool force)
+{
+    if (m_ui == nullptr)
+        return;
+    const std::int64_t now = m_clock.NowMs();
+    if (force || now - m_lastPump >= kPumpIntervalMs) {
+        m_lastPump = now;
+        m_ui->Pump();
+    }
+}
+
+void TransferEngine::ShowProgress(const RegisterLinkProtocol &protocol, bool force)
+{
+    if (m_ui == nullptr || protocol.ProgressVersion() == m_shownVersion)
+        return;
+    const TransferProgress &progress = protocol.Progress();
+    const std::int64_t now = m_clock.NowMs();
+    if (!force && progress.Popis1 == m_shownFile && !protocol.Done() &&
+        now - m_lastShown < kProgressIntervalMs)
+        return;
+    m_shownVersion = protocol.ProgressVersion();
+    m_shownFile = progress.Popis1;
+    m_lastShown = now;
+    m_ui->ShowProgress(progress);
+}

@@ -1,0 +1,86 @@
+#include "linkforms/TChybyDialog.h"
+
+#include "model/LangStrings.h"
+#include "platform/AtomicFile.h"
+#include "platform/CodePage.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Lang(int id)
+{
+    return platform::ToQ(LoadLangString(id));
+}
+
+} // namespace
+
+TChybyDialog::TChybyDialog(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(Lang(179));
+    auto *layout = new QVBoxLayout(this);
+    Label1 = new QLabel(Lang(180), this);
+    ChybyMemo = new QPlainTextEdit(this);
+    ChybyMemo->setReadOnly(true);
+    ChybyMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    UlozitButton = new QPushButton(Lang(59), this);
+    OKButton = new QPushButton(Lang(134), this);
+    OKButton->setDefault(true);
+    layout->addWidget(Label1);
+    layout->addWidget(ChybyMemo, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(UlozitButton);
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    layout->addLayout(buttons);
+    connect(UlozitButton, &QPushButton::clicked, this, [this] { UlozitButtonClick(); });
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    resize(520, 320);
+}
+
+void TChybyDialog::SetText(const std::string &text)
+{
+    QString unicode = platform::ToQ(text);
+    unicode.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    unicode.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    ChybyMemo->setPlainText(unicode);
+}
+
+void TChybyDialog::UlozitButtonClick()
+{
+    QString path;
+    if (FileNameProvider) {
+        path = FileNameProvider();
+    } else {
+        QFileDialog dialog(this, QString::fromUtf8("Uložit do souboru"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        dialog.setNameFilters(
+            {QString::fromUtf8("textové soubory (*.txt)"), QString::fromUtf8("všechny soubory (*.*)")});
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().first();
+    }
+    if (path.isEmpty())
+        return;
+    std::string error;
+    if (!SaveLines(path, &error))
+        QMessageBox::warning(this, windowTitle(), platform::ToQ(error));
+}
+
+bool TChybyDialog::SaveLines(const QString &path, std::string *error) const
+{
+    std::string bytes;
+    QStringList lines = ChybyMemo->toPlainText().split(QLatin1Char('\n'));
+    // A line break at the end ends the last line; it starts none.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (const QString &line : lines)
+        bytes += platform::FromQ(line) + "\r\n";
+    return platform::AtomicFile::Write(path.toStdString(), bytes, error);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The errors of a transfer, one per line, which the user may save as a text file. The
+// transfer window fills and shows it; it owns nothing but its controls.
+class TChybyDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TChybyDialog(QWidget *parent = nullptr);
+
+    // Lines separated by CR (code page 1250).
+    void SetText(const std::string &text);
+    // Asks for a file name (FileNameProvider, else the save dialog) and saves the lines.
+    void UlozitButtonClick();
+    // The lines of ChybyMemo as a Windows text file in code page 1250; false with the cause.
+    bool SaveLines(const QString &path, std::string *error) const;
+
+    // Tests answer the save dialog here; empty = cancelled.
+    std::function<QString()> FileNameProvider;
+
+    QLabel *Label1;
+    QPlainTextEdit *ChybyMemo;
+    QPushButton *UlozitButton;
+    QPushButton *OKButton;
+};

@@ -1,0 +1,482 @@
+// Transfers against the simulated register over real links: a whole programming sent and read
+// back for models of both brands, fiscal and not, over TCP/IP (with and without doubled FFh)
+// and a pseudo-terminal; and every fault the register can be told to make, each giving its
+// error in bounded time and leaving the local table as it was.
+
+#include "link/PortTransferLink.h"
+#include "link/RegSim.h"
+#include "link/TModemLink.h"
+#include "link/TNastaveni.h"
+#include "link/TPort.h"
+#include "link/TransferTestSupport.h"
+#include "model/AppLog.h"
+#include "model/TSoubory.h"
+#include "model/TTlumocnikSloupce.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <set>
+
+using namespace transfer_test;
+
+namespace {
+
+constexpr int kComPort = 9;
+constexpr int kTimeoutMs = 400;
+
+std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal)
+{
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = model;
+    set->Fiscal = fiscal;
+    set->ApplyModel();
+    return set;
+}
+
+// The register's model definitions written from the program's own file set, so that both
+// sides agree on every record size.
+void WriteModels(const std::string &path, const TSoubory &set, int code, int fiscalCode)
+{
+    std::string json = "{\"format\": 1, \"models\": {\"" + set.ModelName +
+                       "\": {\"model_code\": " + std::to_string(code) +
+                       ", \"fiscal_model_code\": " + std::to_string(fiscalCode) +
+                       ", \"meridan\": " + (set.Meridan ? "true" : "false") + ", \"files\": {";
+    bool first = true;
+    for (const TSoubor *file : set.Files()) {
+        if (!file->Interpreter)
+            continue;
+        json += std::string(first ? "" : ", ") + "\"" + std::to_string(file->Number) +
+                "\": {\"record_size\": " + std::to_string(file->Interpreter->RecordSize()) + "}";
+        first = false;
+    }
+    json += "}}}}";
+    testing_env::WriteFile(path, json);
+}
+
+bool IsProgrammingFile(const TSoubor &file)
+{
+    static const std::set<int> online = {67, 69, 87, 88, 89, 90, 91, 92};
+    return file.Editable && online.count(file.Number) == 0 &&
+           dynamic_cast<const TTlumocnikSloupce *>(file.Interpreter.get()) != nullptr;
+}
+
+// A cell every column type carries, varied by row and column; hex cells start with FFh so
+// that doubling is exercised, texts carry Czech letters.
+std::string Cell(const TSloupec &column, int row, int col)
+{
+    const int w = column.Width;
+    switch (column.Type) {
+    case TSloupec::TypeBinary:
+        if (col == 0)
+            return std::to_string(row + 1);
+        return std::to_string((row * 31 + col * 7) % (w == 1 ? 200 : 60000));
+    case TSloupec::TypeBcd: {
+        std::string digits = std::to_string((row + 1) * 1237 + col * 11);
+        return digits.substr(0, static_cast<size_t>(2 * w));
+    }
+    case TSloupec::TypeDecimal:
+        return (row % 2 ? "-" : "") + std::to_string(row + 1) + ".250";
+    case TSloupec::TypeText: {
+        std::string text = Cp("Žluťoučký kůň ") + std::to_string(row + 1);
+        return text.substr(0, static_cast<size_t>(std::min(w, 40)));
+    }
+    case TSloupec::TypeHex: {
+        std::string hex = "FF";
+        for (int k = 1; k < w; ++k)
+            hex += ByteToHexPair(static_cast<uint8_t>(row * 53 + col * 17 + k * 29));
+        return hex;
+    }
+    default:
+        return {};
+    }
+}
+
+// Fills every programming file with a few rows; gives each file's rows as the register will
+// give them back (the interpreter's own form).
+std::map<int, std::vector<std::string>> FillProgramming(TSoubory &set, std::vector<TSoubor *> &files)
+{
+    std::map<int, std::vector<std::string>> expected;
+    for (TSoubor *file : set.Files()) {
+        if (!IsProgrammingFile(*file))
+            continue;
+        files.push_back(file);
+        file->ClearRows();
+        const int rows = std::min(3, std::max(1, file->MaxRows));
+        for (int r = 0; r < rows; ++r) {
+            std::string text;
+            for (int c = 0; c < file->ColumnCount(); ++c)
+                text += Cell(*file->GetColumn(c), r, c) + "|";
+            TRadek &row = file->AddRow(-1, text);
+            const std::string image = file->Interpreter->RowToRecord(row);
+            expected[file->Number].push_back(file->MakeRow(file->Interpreter->RecordToRow(image))->GetText());
+        }
+    }
+    return expected;
+}
+
+TransferJob JobFor(const TSoubory &set, bool send, const std::vector<TSoubor *> &files)
+{
+    TransferJob job;
+    job.Files = files;
+    job.SendMode = send;
+    job.ModelName = set.ModelName;
+    job.MeridanMode = set.Meridan;
+    job.Fiscal = set.Fiscal;
+    job.EnqCode = set.EnqCode();
+    job.DrqCode = set.DrqCode();
+    job.DtxCode = set.DtxCode();
+    return job;
+}
+
+TNastaveni TcpSettings(int port)
+{
+    TNastaveni s;
+    s.TCPIP = true;
+    s.TCPIPAddr = "127.0.0.1";
+    s.TCPIPPort = port;
+    s.TimeOut[PortKindRegister] = kTimeoutMs;
+    return s;
+}
+
+TNastaveni SerialSettings(const std::string &linkPath)
+{
+    setenv(("VITM_COM" + std::to_string(kComPort)).c_str(), linkPath.c_str(), 1);
+    TNastaveni s;
+    s.Port[PortKindRegister] = kComPort;
+    s.Baud[PortKindRegister] = 9600;
+    s.DatBit[PortKindRegister] = 8;
+    s.Parity[PortKindRegister] = 'N';
+    s.StopBit[PortKindRegister] = 1;
+    s.TimeOut[PortKindRegister] = kTimeoutMs;
+    return s;
+}
+
+TransferResults RunOver(const TNastaveni &settings, const TransferJob &job)
+{
+    PortTransferLink link(settings);
+    SkippingClock clock;
+    TransferEngine engine(link, clock);
+    return engine.Run(job);
+}
+
+enum class Wire { Tcp, TcpDoubledFF, Serial };
+
+// A register of the model on the wire; an FFh-doubling TCP port is one of 14000-14009.
+std::unique_ptr<RegSim> StartRegister(const std::string &dir, std::vector<std::string> args, Wire wire)
+{
+    if (wire == Wire::Serial)
+        return std::make_unique<RegSim>(dir, args, true);
+    if (wire == Wire::Tcp)
+        return std::make_unique<RegSim>(dir, args);
+    for (int port = 14000; port <= 14009; ++port) {
+        auto sim = std::make_unique<RegSim>(dir, args, false, port);
+        if (sim->Ready())
+            return sim;
+    }
+    return nullptr;
+}
+
+TNastaveni SettingsFor(const RegSim &sim, Wire wire)
+{
+    return wire == Wire::Serial ? SerialSettings(sim.LinkPath()) : TcpSettings(sim.Port());
+}
+
+// ---- a whole programming ----------------------------------------------------------------------
+
+struct RoundTrip {
+    const char *Name;
+    const char *Model;
+    bool Fiscal;
+    int Code;
+    int FiscalCode;
+    Wire Link;
+};
+
+class WholeProgramming : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(WholeProgramming, SentAndReadBackEqual)
+{
+    const RoundTrip &c = GetParam();
+    const std::string dir = MakeDataDir(std::string("roundtrip-") + c.Name);
+    auto sent = MakeSet(c.Model, c.Fiscal);
+    std::vector<TSoubor *> files;
+    const auto expected = FillProgramming(*sent, files);
+    ASSERT_GT(files.size(), 20u);
+    WriteModels(dir + "/models.json", *sent, c.Code, c.FiscalCode);
+    std::vector<std::string> args = {
+        "--model", c.Model, "--models", dir + "/models.json", "--capture", dir + "/capture.jsonl"};
+    if (c.Fiscal)
+        args.push_back("--fiscal");
+    auto sim = StartRegister(dir, args, c.Link);
+    if (!sim && c.Link == Wire::TcpDoubledFF)
+        GTEST_SKIP() << "ports 14000-14009 are all taken on this machine";
+    ASSERT_TRUE(sim && sim->Ready()) << (sim ? sim->StartError() : "");
+    const TNastaveni settings = SettingsFor(*sim, c.Link);
+
+    const TransferResults send = RunOver(settings, JobFor(*sent, true, files));
+    EXPECT_EQ(send.ErrorCount, 0) << send.ErrorText;
+    EXPECT_TRUE(send.Finished);
+    for (TSoubor *file : files)
+        for (int r = 0; r < file->RowCount(); ++r)
+            EXPECT_TRUE(file->Row(r).Sent) << "file " << file->Number << " row " << r;
+
+    auto read = MakeSet(c.Model, c.Fiscal);
+    std::vector<TSoubor *> readFiles;
+    for (TSoubor *file : files)
+        readFiles.push_back(read->GetSoubor(file->Number));
+    const TransferResults receive = RunOver(settings, JobFor(*read, false, readFiles));
+    EXPECT_EQ(receive.ErrorCount, 0) << receive.ErrorText;
+    EXPECT_EQ(receive.DataErrorCount, 0) << receive.DataErrorText;
+    EXPECT_EQ(receive.ModelCode, c.Fiscal ? c.FiscalCode : c.Code); // from the keyboard's enquiry
+    for (TSoubor *file : readFiles)
+        EXPECT_EQ(RowTexts(*file), expected.at(file->Number)) << "file " << file->Number;
+    EXPECT_EQ(sim->Stop(), 0);
+    // The register found every record the length its model gives.
+    EXPECT_EQ(sim->Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registers, WholeProgramming,
+    ::testing::Values(RoundTrip{"own_512T_tcp", "ECR 512T/512TF", false, 11, 12, Wire::Tcp},
+                      RoundTrip{"own_fiscal_707T_tcp_doubled_ff", "ECR 707T/707TF", true, 18, 19,
+                                Wire::TcpDoubledFF},
+                      RoundTrip{"own_fiscal_514T_serial", "ECR 514T/514TF", true, 16, 17, Wire::Serial},
+                      RoundTrip{"meridan_2748F_serial", "KX-2748F", false, 1, 1, Wire::Serial},
+                      RoundTrip{"meridan_2736F_tcp", "KX-2736F", false, 2, 2, Wire::Tcp}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+// ---- the modem -------------------------------------------------------------------------------
+
+class QuietModemServices : public IModemServices {
+public:
+    void SuspendAutoClosure() override {}
+    void ResumeAutoClosure() override {}
+    void ProcessEvents() override {}
+    void ShowModemState(const ModemStateView &) override {}
+    void SetStornoButtonVisible(bool) override {}
+    void AddMemoLine(const std::string &) override {}
+    void SetBusyCursor(bool) override {}
+    void ShowInformation(const std::string &) override {}
+    void ShowWarning(const std::string &text) override { ADD_FAILURE() << text; }
+};
+
+// Real sleeps of at most capMs each; the rest passes at once. The modem's guard pauses stay
+// real, the long waits shrink (a transfer without a window sleeps each wait in one piece).
+class CappedClock : public ITransferClock {
+public:
+    explicit CappedClock(int capMs) : m_capMs(capMs) {}
+    std::int64_t NowMs() override { return m_real.NowMs() + m_skipped; }
+    void Sleep(int ms) override
+    {
+        const int real = std::min(ms, m_capMs);
+        m_real.Sleep(real);
+        m_skipped += ms - real;
+    }
+
+private:
+    SteadyTransferClock m_real;
+    int m_capMs;
+    std::int64_t m_skipped = 0;
+};
+
+TEST(ModemTransfer, BadRowAnswerTakesTheModemBackToDataMode)
+{
+    constexpr int kGuardMs = 60;
+    const std::string dir = MakeDataDir("modem");
+    auto set = MakeSet("ECR 512T/512TF", false);
+    TSoubor *file = set->GetSoubor(2);
+    for (const char *row : {"1|Maso|", "2|Zelenina|", "3|Ovoce|"})
+        file->AddRow(-1, row);
+    WriteModels(dir + "/models.json", *set, 11, 12);
+    testing_env::WriteFile(dir + "/faults.json",
+                           "{\"faults\": [{\"direction\": \"send\", \"file\": 2, \"record\": 2, "
+                           "\"kind\": \"status\", \"status\": 0}]}");
+    RegSim sim(dir,
+               {"--model", "ECR 512T/512TF", "--models", dir + "/models.json", "--faults",
+                dir + "/faults.json", "--modem", "--modem-guard-ms", std::to_string(kGuardMs), "--capture",
+                dir + "/capture.jsonl"},
+               true);
+    ASSERT_TRUE(sim.Ready()) << sim.StartError();
+
+    setenv(("VITM_COM" + std::to_string(kComPort)).c_str(), sim.LinkPath().c_str(), 1);
+    TNastaveni settings;
+    settings.Modem = true;
+    settings.ModemNumber = "123";
+    settings.ModemTone = true;
+    settings.Port[PortKindModem] = kComPort;
+    settings.Baud[PortKindModem] = 9600;
+    settings.DatBit[PortKindModem] = 8;
+    settings.Parity[PortKindModem] = 'N';
+    settings.StopBit[PortKindModem] = 1;
+    settings.TimeOut[PortKindModem] = 150;
+    QuietModemServices services;
+    CappedClock clock(250);
+    TModemLink modem(services, [&](int ms) { clock.Sleep(ms); });
+    modem.SetAnswerGap(50);
+    modem.DialModem(settings, false, true);
+    ASSERT_EQ(ModemState, ModemConnected);
+    ModemGuardTime = kGuardMs;
+
+    TransferJob job = JobFor(*set, true, {file});
+    {
+        PortTransferLink link(settings);
+        ASSERT_EQ(link.Kind(), LinkKind::Modem);
+        TransferEngine engine(link, clock);
+        const TransferResults r = engine.Run(job);
+        // Back in data mode the row goes again; the register, which dropped the exchange
+        // meanwhile, does not answer it.
+        EXPECT_EQ(r.ErrorText, file->Name + ": " + KomErrorText(4) + "\r");
+    }
+    EXPECT_TRUE(file->Row(0).Sent);
+    EXPECT_FALSE(file->Row(1).Sent);
+    EXPECT_EQ(ModemState, ModemConnected); // the connection outlives the transfer
+    modem.HangUpModem();
+    EXPECT_EQ(sim.Stop(), 0);
+    const std::string capture = testing_env::ReadFile(dir + "/capture.jsonl");
+    EXPECT_NE(capture.find("\"modem_escape\""), std::string::npos);
+    EXPECT_NE(capture.find("\"modem_online\""), std::string::npos);
+}
+
+// ---- faults ---------------------------------------------------------------------------------
+
+struct FaultCase {
+    const char *Name;
+    bool Send;
+    std::string Fault; // one entry of the register's fault script
+    Wire Link;
+    int Error;     // 0: the transfer succeeds
+    int RowsAfter; // rows of the local table afterwards (receive) / rows taken (send)
+    std::vector<std::string> Extra = {};
+};
+
+std::string RecordsHex(const TSoubor &file, const std::vector<std::string> &rows)
+{
+    std::string text;
+    for (const std::string &row : rows) {
+        const std::string image = file.Interpreter->RowToRecord(*file.MakeRow(row));
+        text += BytesToHex(image.substr(0, image.size() - 2)) + "\n";
+    }
+    return text;
+}
+
+class RegisterFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(RegisterFaults, GiveTheirErrorInTimeAndLeaveTheTable)
+{
+    const FaultCase &c = GetParam();
+    LanguageScope language(12000);
+    const std::string dir = MakeDataDir(std::string("fault-") + c.Name);
+    auto set = MakeSet("ECR 512T/512TF", false);
+    TSoubor *file = set->GetSoubor(c.Send ? 2 : 1);
+    ASSERT_NE(file, nullptr);
+    const std::vector<std::string> registerRows = {"1|Maso|", "2|Zelenina|", "3|Ovoce|"};
+    if (!c.Send)
+        testing_env::WriteFile(dir + "/01.hex", RecordsHex(*file, registerRows));
+    file->ClearRows();
+    if (c.Send) {
+        for (const std::string &row : registerRows)
+            file->AddRow(-1, row);
+    } else {
+        file->AddRow(-1, "77|Moje|");
+    }
+    const std::vector<std::string> before = RowTexts(*file);
+    testing_env::WriteFile(dir + "/faults.json", "{\"faults\": [" + c.Fault + "]}");
+    WriteModels(dir + "/models.json", *set, 11, 12);
+    std::vector<std::string> args = {"--model",  "ECR 512T/512TF",    "--models", dir + "/models.json",
+                                     "--faults", dir + "/faults.json"};
+    args.insert(args.end(), c.Extra.begin(), c.Extra.end());
+    auto sim = StartRegister(dir, args, c.Link);
+    ASSERT_TRUE(sim && sim->Ready()) << (sim ? sim->StartError() : "");
+
+    TransferJob job = JobFor(*set, c.Send, {file});
+    job.Irc = 3;
+    const auto start = std::chrono::steady_clock::now();
+    const TransferResults r = RunOver(SettingsFor(*sim, c.Link), job);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+
+    EXPECT_LT(took, 6 * kTimeoutMs + 1000); // no wait beyond the repeats' time-outs
+    if (c.Error == 0) {
+        EXPECT_EQ(r.ErrorCount, 0) << r.ErrorText;
+    } else {
+        std::string expected = KomErrorText(c.Error, "3");
+        EXPECT_EQ(r.ErrorText, file->Name + ": " + expected + "\r");
+    }
+    if (c.Send) {
+        int taken = 0;
+        for (int i = 0; i < file->RowCount(); ++i)
+            taken += file->Row(i).Sent ? 1 : 0;
+        EXPECT_EQ(taken, c.RowsAfter);
+    } else if (c.Error != 0) {
+        EXPECT_EQ(RowTexts(*file), before);
+    } else {
+        EXPECT_EQ(file->RowCount(), c.RowsAfter);
+    }
+    EXPECT_EQ(sim->Stop(), 0) << sim->Stderr();
+}
+
+std::string ReadFault(const std::string &record, const std::string &kind, const std::string &more = {})
+{
+    return "{\"direction\": \"read\", \"file\": 1, \"record\": " + record + ", \"kind\": \"" + kind + "\"" +
+           more + "}";
+}
+
+std::string SendFault(const std::string &record, const std::string &kind, const std::string &more = {})
+{
+    return "{\"direction\": \"send\", \"file\": 2, \"record\": " + record + ", \"kind\": \"" + kind + "\"" +
+           more + "}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Register, RegisterFaults,
+    ::testing::Values(
+        FaultCase{"read_bad_check_once", false, ReadFault("2", "bad_check"), Wire::Tcp, 0, 3},
+        FaultCase{"read_bad_check_always", false, ReadFault("2", "bad_check", ", \"times\": \"always\""),
+                  Wire::Tcp, 16, 1},
+        FaultCase{"read_short_record", false, ReadFault("2", "short"), Wire::Tcp, 5, 1},
+        FaultCase{"read_silence", false, ReadFault("2", "silence"), Wire::Tcp, 5, 1},
+        FaultCase{"read_status_in_place_of_a_record", false,
+                  ReadFault("2", "status", ", \"status\": \"not_ready\""), Wire::Tcp, 5, 1},
+        FaultCase{"read_early_end", false, ReadFault("2", "eof"), Wire::Tcp, 0, 1},
+        FaultCase{"request_irc_busy", false, ReadFault("\"request\"", "status", ", \"status\": \"busy_irc\""),
+                  Wire::Tcp, 29, 1},
+        FaultCase{"request_irc_not_started", false,
+                  ReadFault("\"request\"", "status", ", \"status\": \"irc_not_started\""), Wire::Tcp, 30, 1},
+        FaultCase{"request_irc_no_answer", false,
+                  ReadFault("\"request\"", "status", ", \"status\": \"irc_no_answer\""), Wire::Tcp, 31, 1},
+        FaultCase{"request_service_error", false,
+                  ReadFault("\"request\"", "status", ", \"status\": \"service_error\""), Wire::Tcp, 28, 1},
+        FaultCase{"request_not_ready", false,
+                  ReadFault("\"request\"", "status", ", \"status\": \"not_ready\""), Wire::Tcp, 17, 1},
+        FaultCase{"request_bad_check", false, ReadFault("\"request\"", "bad_check"), Wire::Tcp, 16, 1},
+        FaultCase{"request_short", false, ReadFault("\"request\"", "short"), Wire::Tcp, 5, 1},
+        FaultCase{"request_silence", false, ReadFault("\"request\"", "silence"), Wire::Tcp, 5, 1},
+        FaultCase{"send_memory_full", true, SendFault("2", "status", ", \"status\": \"memory_full\""),
+                  Wire::Tcp, 26, 1},
+        FaultCase{"send_sort_not_allowed", true,
+                  SendFault("2", "status", ", \"status\": \"sort_not_allowed\""), Wire::Tcp, 56, 1},
+        FaultCase{"send_spoiled_acknowledge", true,
+                  SendFault("\"any\"", "bad_check", ", \"times\": \"always\""), Wire::Tcp, 16, 0},
+        FaultCase{"send_silence", true, SendFault("2", "silence"), Wire::Tcp, 5, 1},
+        FaultCase{"send_request_irc_busy", true,
+                  SendFault("\"request\"", "status", ", \"status\": \"busy_irc\""), Wire::Tcp, 29, 0},
+        FaultCase{"serial_read_silence", false, ReadFault("2", "silence"), Wire::Serial, 4, 1},
+        FaultCase{"serial_read_short_record", false, ReadFault("2", "short"), Wire::Serial, 4, 1},
+        FaultCase{"serial_read_bad_check_once", false, ReadFault("2", "bad_check"), Wire::Serial, 0, 3},
+        FaultCase{"serial_send_silence", true, SendFault("2", "silence"), Wire::Serial, 4, 1},
+        // No fault of its own: the register of another number in the net does not answer.
+        FaultCase{"other_register_in_the_irc_net",
+                  false,
+                  "{\"direction\": \"read\", \"file\": 99, \"kind\": \"eof\"}",
+                  Wire::Tcp,
+                  31,
+                  1,
+                  {"--irc", "5"}}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+} // namespace

@@ -1,0 +1,472 @@
+// The transfer window under the offscreen platform, over a scripted register: texts of each
+// kind of transfer, Start with its progress, Storno, the refusal to close while busy, the error
+// list and its file, the key question.
+
+#include "linkforms/TKomDialog.h"
+#include "link/ScriptedLink.h"
+#include "link/TNastaveni.h"
+#include "link/TransferEngine.h"
+#include "linkforms/TChybyDialog.h"
+#include "linkforms/TCompareDialog.h"
+#include "model/EKomError.h"
+#include "model/TSoubory.h"
+#include "platform/CodePage.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+using namespace transfer_test;
+
+namespace {
+
+std::string Cp(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
+QString Q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The Czech texts of the transfer window, as the string tables will hold them.
+std::shared_ptr<TsvStringTable> WindowStrings()
+{
+    auto table = std::make_shared<TsvStringTable>();
+    const std::pair<int, const char *> texts[] = {
+        {135, "Storno"},
+        {136, "Zavřít"},
+        {179, "Chyby komunikace"},
+        {255, "ID kód pokladny (IRC):"},
+        {312, "posílá se reset \"%s\"..."},
+        {313, "odesílá se tabulka \"%s\"..."},
+        {314, "odeslán %d. záznam..."},
+        {315, "poslání resetu \"%s\" hotovo"},
+        {316, "odeslání tabulky \"%s\" hotovo"},
+        {317, "celkem odesláno %d záznamů"},
+        {318, "načítá se tabulka \"%s\"..."},
+        {319, "načten %d. záznam..."},
+        {320, "načtení tabulky \"%s\" hotovo"},
+        {321, "celkem načteno %d záznamů"},
+        {322, "Počet chyb během komunikace:"},
+        {323, "Během komunikace došlo k chybě:"},
+        {324, "komunikace přerušena uživatelem"},
+        {325, "Odeslání dat do pokladny"},
+        {326, "Probíhá přenos..."},
+        {327, "Načtení dat z pokladny"},
+        {328, "Reset pokladny"},
+        {329, "A"},
+        {330, "B"},
+        {331, "C"},
+        {332, "D"},
+        {333, "Spustit reset"},
+        {334, "E"},
+        {335, "F"},
+        {336, "G"},
+        {337, "H"},
+        {338, "Spustit odeslání"},
+        {339, "I"},
+        {340, "J"},
+        {341, "K"},
+        {342, "L"},
+        {343, "Spustit načtení"},
+        {1049, "Klíč v pokladně není v poloze OFF."},
+        {1050, "Přejete si přesto pokračovat v načítání dat z pokladny?"},
+    };
+    for (const auto &[id, text] : texts)
+        table->Set(12000 + id, Cp(text));
+    // The communication errors come from the program's own tables.
+    auto builtIn = LoadBuiltInStringTable();
+    for (int id : {354, 355, 366, 367, 1051})
+        if (const std::string *text = builtIn->Find(12000 + id))
+            table->Set(12000 + id, *text);
+    return table;
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedBase = LanguageBase;
+        LanguageBase = 12000;
+        SetStringTable(WindowStrings());
+        set.ModelName = "ECR 512T/512TF";
+        set.ApplyModel();
+        dialog.Settings = &settings;
+        dialog.ModelName = set.ModelName;
+        dialog.Clock = link;
+        dialog.LinkFactory = [this](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
+            return std::make_unique<LinkHandle>(*link);
+        };
+    }
+    void TearDown() override
+    {
+        SetStringTable(nullptr);
+        LanguageBase = m_savedBase;
+    }
+
+    // The dialog owns the link it is given; the test keeps the scripted one.
+    class LinkHandle : public ITransferLink {
+    public:
+        explicit LinkHandle(ScriptedLink &link) : m_link(link) {}
+        LinkKind Kind() const override { return m_link.Kind(); }
+        int TimeoutMs() const override { return m_link.TimeoutMs(); }
+        bool IsOwnPort() const override { return m_link.IsOwnPort(); }
+        bool IsOpen() const override { return m_link.IsOpen(); }
+        void Open() override { m_link.Open(); }
+        void Close() override { m_link.Close(); }
+        int Write(const std::string &bytes) override { return m_link.Write(bytes); }
+        std::string Read(int maxBytes, int timeoutMs) override { return m_link.Read(maxBytes, timeoutMs); }
+        void Flush() override { m_link.Flush(); }
+        void DiscardInput() override { m_link.DiscardInput(); }
+        void Reopen() override { m_link.Reopen(); }
+        bool RecoverDataMode(const std::function<void(int)> &sleep) override
+        {
+            return m_link.RecoverDataMode(sleep);
+        }
+
+    private:
+        ScriptedLink &m_link;
+    };
+
+    // Every modal window that opens is handed to answer (which should close it) and its
+    // class and text are recorded.
+    void AnswerModals(std::function<void(QWidget *)> answer)
+    {
+        auto *timer = new QTimer(&dialog);
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, answer] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal == &dialog)
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                modals.push_back(QStringLiteral("box: ") + box->text());
+            if (auto *errors = qobject_cast<TChybyDialog *>(modal))
+                modals.push_back(QStringLiteral("errors: ") + errors->ChybyMemo->toPlainText());
+            answer(modal);
+        });
+        timer->start();
+    }
+
+    static void CloseWith(QWidget *modal, QMessageBox::StandardButton button)
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->button(button)->click();
+        else if (auto *other = qobject_cast<QDialog *>(modal))
+            other->accept();
+    }
+
+    std::unique_ptr<TSoubor> FileWithRows(int number, const std::string &name, int rows)
+    {
+        auto file = MakeFile(number, "I2 T18", name);
+        for (int i = 1; i <= rows; ++i)
+            file->AddRow(-1, std::to_string(i) + "|Row|");
+        return file;
+    }
+
+    int m_savedBase = 0;
+    TSoubory set;
+    TNastaveni settings;
+    std::unique_ptr<ScriptedLink> owned = std::make_unique<ScriptedLink>();
+    ScriptedLink *link = owned.get();
+    TKomDialog dialog;
+    std::vector<QString> modals;
+};
+
+TEST_F(DialogTest, SetupShowsTheTextsOfTheTransferKind)
+{
+    struct Case {
+        const char *Name;
+        bool Send;
+        bool Reset;
+        bool AutoStart;
+        int Files;
+        const char *Caption;
+        const char *Popis;
+        const char *Start;
+    };
+    const Case cases[] = {
+        {"receive one", false, false, false, 1, "I", "J K", "Spustit načtení"},
+        {"receive many, auto", false, false, true, 2, "I", "A L", "Spustit načtení"},
+        {"reset", true, true, false, 1, "Reset pokladny", "B C", "Spustit reset"},
+        {"resets, auto", true, true, true, 2, "Reset pokladny", "A D", "Spustit reset"},
+        {"send one", true, false, false, 1, "E", "F G", "Spustit odeslání"},
+        {"send many", true, false, false, 3, "E", "F H", "Spustit odeslání"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::unique_ptr<TSoubor>> files;
+        dialog.TransferList.clear();
+        for (int i = 0; i < c.Files; ++i) {
+            files.push_back(FileWithRows(2 + i, "T", 1));
+            files.back()->ResetFlag = c.Reset;
+            dialog.TransferList.push_back(files.back().get());
+        }
+        dialog.SendMode = c.Send;
+        dialog.AutoStart = c.AutoStart;
+        dialog.SetupTransfer(set);
+        EXPECT_EQ(dialog.windowTitle(), Q(c.Caption));
+        EXPECT_EQ(dialog.PopisLabel->text(), Q(c.Popis));
+        EXPECT_EQ(dialog.StartButton->text(), Q(c.Start));
+        EXPECT_EQ(dialog.StornoButton->text(), Q("Zavřít"));
+        EXPECT_EQ(dialog.IsResetTransfer(), c.Reset);
+        EXPECT_EQ(dialog.ProgressBar1->maximum(), c.Files);
+    }
+    EXPECT_EQ(dialog.DrqCode, 0xD9);
+    EXPECT_TRUE(dialog.ContinueOnError);
+    EXPECT_EQ(dialog.JournalLineLimit, -1);
+}
+
+TEST_F(DialogTest, IrcPanelOnlyInAnIrcNet)
+{
+    for (bool irc : {true, false}) {
+        settings.IRC = irc;
+        dialog.NetIDUpDown->setValue(7);
+        dialog.SetupTransfer(set);
+        EXPECT_EQ(dialog.IRCPanel->isHidden(), !irc);
+        EXPECT_EQ(dialog.NetIDUpDown->value(), irc ? 7 : 0);
+    }
+}
+
+TEST_F(DialogTest, StartReadsTheFilesAndShowsTheirProgress)
+{
+    auto first = FileWithRows(2, "Skupiny", 0);
+    auto second = FileWithRows(4, "Zbozi", 0);
+    const std::vector<std::string> images = {Image(*first, "1|A|"), Image(*first, "2|B|")};
+    size_t next = 0;
+    std::vector<QString> labelsDuringTransfer;
+    link->Respond = [&](const std::string &written) -> Replies {
+        labelsDuringTransfer.push_back(dialog.Popis1Label->text() + QStringLiteral(" / ") +
+                                       dialog.Popis2Label->text());
+        if (written.size() == 5) {
+            next = 0;
+            return {{Frame(0xD9, 0x20)}, {images[0]}};
+        }
+        if (++next < images.size())
+            return {{images[next]}};
+        return {{EofFrame()}};
+    };
+    dialog.TransferList = {first.get(), second.get()};
+    dialog.SetupTransfer(set);
+    EXPECT_TRUE(dialog.StartButton->isEnabled());
+    dialog.StartButton->click();
+
+    EXPECT_TRUE(dialog.Finished);
+    EXPECT_EQ(dialog.ErrorCount, 0);
+    EXPECT_EQ(first->RowCount(), 2);
+    EXPECT_EQ(second->RowCount(), 2);
+    EXPECT_TRUE(modals.empty());
+    EXPECT_FALSE(dialog.StartButton->isEnabled());
+    EXPECT_EQ(dialog.StornoButton->text(), Q("Zavřít"));
+    EXPECT_EQ(dialog.ProgressBar1->value(), 2);
+    EXPECT_EQ(dialog.ProgressBar2->value(), dialog.ProgressBar2->maximum());
+    EXPECT_EQ(dialog.Popis1Label->text(), Q("načtení tabulky \"Zbozi\" hotovo"));
+    EXPECT_EQ(dialog.Popis2Label->text(), Q("celkem načteno 2 záznamů"));
+    // The window said which file it was reading while it read it.
+    ASSERT_FALSE(labelsDuringTransfer.empty());
+    EXPECT_EQ(labelsDuringTransfer.front(), Q("načítá se tabulka \"Skupiny\"... / načten 0. záznam..."));
+}
+
+TEST_F(DialogTest, StornoStopsTheTransferWhichCannotBeClosedMeanwhile)
+{
+    auto file = FileWithRows(2, "Skupiny", 0);
+    std::vector<std::string> images;
+    for (int i = 1; i <= 20; ++i)
+        images.push_back(Image(*file, std::to_string(i) + "|R|"));
+    size_t next = 0;
+    bool closed = true;
+    link->Respond = [&](const std::string &written) -> Replies {
+        if (written.size() == 5)
+            return {{Frame(0xD9, 0x20)}, {images[0]}};
+        if (written == EofFrame())
+            return {};
+        if (next == 2) {
+            closed = dialog.close(); // refused while the transfer runs
+            dialog.StornoButton->click();
+        }
+        if (++next < images.size())
+            return {{images[next]}};
+        return {{EofFrame()}};
+    };
+    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
+    dialog.TransferList = {file.get()};
+    dialog.SetupTransfer(set);
+    dialog.show();
+    dialog.StartButton->click();
+
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(file->RowCount(), 4); // the record under way when Storno came is the last
+    EXPECT_EQ(link->Writes.back(), EofFrame());
+    EXPECT_EQ(dialog.ErrorCount, 1);
+    EXPECT_EQ(dialog.ChybyLabel->text(), Q("Během komunikace došlo k chybě: 1"));
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_TRUE(modals[0].startsWith(QStringLiteral("errors: ")));
+    EXPECT_TRUE(modals[0].contains(Q("komunikace přerušena uživatelem")));
+    // Afterwards the same button closes the window.
+    dialog.StornoButton->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 1);
+}
+
+TEST_F(DialogTest, ErrorListShowsEachFailedFileAndSavesAsWindowsText)
+{
+    auto first = FileWithRows(2, "Skupiny", 1);
+    auto second = FileWithRows(4, "Zbozi", 1);
+    link->Respond = [&](const std::string &written) -> Replies {
+        if (written[2] == 0x02)
+            return {{Spoiled(Frame(0xD9, 0x20))}};
+        return {{Frame(0xD9, 0x21)}};
+    };
+    const std::string saved = testing_env::ProgramDir() + "chyby.txt";
+    AnswerModals([&](QWidget *modal) {
+        if (auto *errors = qobject_cast<TChybyDialog *>(modal)) {
+            errors->FileNameProvider = [&] { return QString::fromStdString(saved); };
+            errors->UlozitButton->click();
+        }
+        CloseWith(modal, QMessageBox::Ok);
+    });
+    dialog.TransferList = {first.get(), second.get()};
+    dialog.SetupTransfer(set);
+    dialog.StartButton->click();
+
+    EXPECT_EQ(dialog.ErrorCount, 2);
+    EXPECT_EQ(dialog.ChybyLabel->text(), Q("Počet chyb během komunikace: 2"));
+    ASSERT_EQ(modals.size(), 1u);
+    const QString expected = QStringLiteral("errors: ") + Q("Skupiny: #16:nesouhlasí kontrolní součet\n") +
+                             Q("Zbozi: #17:pokladna není připravena komunikovat\n\n\n");
+    EXPECT_EQ(modals[0], expected);
+    EXPECT_EQ(testing_env::ReadFile(saved),
+              Cp("Skupiny: #16:nesouhlasí kontrolní součet\r\n"
+                 "Zbozi: #17:pokladna není připravena komunikovat\r\n\r\n\r\n"));
+    // The failed reads left both tables as they were.
+    EXPECT_EQ(first->RowCount(), 1);
+    EXPECT_EQ(second->RowCount(), 1);
+}
+
+TEST_F(DialogTest, PortThatDoesNotOpenIsReportedInABoxAndTheList)
+{
+    auto file = FileWithRows(2, "Skupiny", 1);
+    link->OpenError = "Open TCPIP: connection refused";
+    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
+    dialog.TransferList = {file.get()};
+    dialog.SetupTransfer(set);
+    dialog.StartButton->click();
+    const std::string failure = KomErrorText(9) + " (Open TCPIP: connection refused)";
+    ASSERT_EQ(modals.size(), 2u);
+    EXPECT_EQ(modals[0], QStringLiteral("box: ") + platform::ToQ(LoadLangString(323) + " " + failure));
+    EXPECT_EQ(modals[1], QStringLiteral("errors: ") + platform::ToQ(failure) + QStringLiteral("\n\n\n"));
+    EXPECT_EQ(dialog.ErrorCount, 1);
+    EXPECT_EQ(file->RowCount(), 1);
+}
+
+TEST_F(DialogTest, KeyQuestionOfTheShortReportIsAnsweredNo)
+{
+    auto report = MakeFile(85, "I2 B4", "Report");
+    link->Respond = [&](const std::string &) -> Replies {
+        return {{Frame(0xD9, 0x10)}, {Image(*report, "1|1234|")}};
+    };
+    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::No); });
+    dialog.TransferList = {report.get()};
+    dialog.SetupTransfer(set);
+    dialog.AskKeyNotOff = true;
+    dialog.StartButton->click();
+
+    ASSERT_EQ(modals.size(), 2u);
+    EXPECT_EQ(modals[0], Q("box: Klíč v pokladně není v poloze OFF.\n\nPřejete si přesto pokračovat v "
+                           "načítání dat z pokladny?"));
+    EXPECT_TRUE(modals[1].contains(QStringLiteral("#58:")));
+    EXPECT_EQ(dialog.KeyPosition, "R");
+    EXPECT_EQ(report->RowCount(), 0);
+}
+
+TEST_F(DialogTest, AutoStartRunsAfterShowingAndClosesWhenFinished)
+{
+    auto file = FileWithRows(2, "Skupiny", 0);
+    link->Respond = [](const std::string &) -> Replies { return {{EofFrame()}}; };
+    dialog.TransferList = {file.get()};
+    dialog.AutoStart = true;
+    dialog.SetupTransfer(set);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &dialog, [this] { dialog.done(7); });
+    guard.start(5000);
+    EXPECT_EQ(dialog.exec(), 1);
+    EXPECT_TRUE(dialog.Finished);
+    EXPECT_EQ(link->Writes.size(), 1u);
+}
+
+TEST_F(DialogTest, SilentWindowShowsOnlyTheRecordProgressAndClosesItself)
+{
+    auto file = FileWithRows(2, "Skupiny", 0);
+    dialog.TransferList = {file.get()};
+    dialog.AutoStart = true;
+    dialog.SetupTransfer(set);
+    dialog.Silent = true;
+    bool panelsSeen = false;
+    link->Respond = [&](const std::string &) -> Replies {
+        panelsSeen =
+            dialog.Panel1->isHidden() && dialog.StornoButton->isHidden() && dialog.Panel2->isVisible();
+        return {{EofFrame()}};
+    };
+    EXPECT_EQ(dialog.exec(), 1);
+    EXPECT_TRUE(panelsSeen);
+    EXPECT_EQ(dialog.windowTitle(), Q("Načtení dat z pokladny"));
+    EXPECT_EQ(dialog.PopisLabel->text(), Q("Probíhá přenos..."));
+}
+
+TEST_F(DialogTest, CompareReceiveShowsTheDifferencesPerFile)
+{
+    auto file = FileWithRows(2, "Skupiny", 2);
+    link->Respond = [&](const std::string &written) -> Replies {
+        if (written.size() == 5)
+            return {{Frame(0xD9, 0x20)}, {Image(*file, "1|Jiny|")}};
+        return {{EofFrame()}};
+    };
+    QStringList tree;
+    AnswerModals([&](QWidget *modal) {
+        if (auto *compare = qobject_cast<TCompareDialog *>(modal)) {
+            for (QTreeWidgetItemIterator it(compare->CompareTree); *it; ++it)
+                tree << QString((*it)->parent() ? QStringLiteral("  ") : QString()) + (*it)->text(0);
+        }
+        CloseWith(modal, QMessageBox::Ok);
+    });
+    CompareMode = true;
+    dialog.TransferList = {file.get()};
+    dialog.SetupTransfer(set);
+    dialog.StartButton->click();
+    CompareMode = false;
+    EXPECT_EQ(tree, (QStringList{QStringLiteral("Skupiny"), QStringLiteral("  different record #1"),
+                                 QStringLiteral("  deleted record #2")}));
+    EXPECT_TRUE(modals.empty()); // no error, so no error list
+}
+
+TEST_F(DialogTest, SilentTransferShowsNothingAndLeavesTheErrorForTheCaller)
+{
+    auto file = FileWithRows(2, "Skupiny", 1);
+    link->Respond = [](const std::string &) -> Replies { return {{Frame(0xD9, 0x21)}}; };
+    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
+    dialog.TransferList = {file.get()};
+    dialog.SetupTransfer(set);
+    dialog.Silent = true;
+    LastKomErrorCode = 0;
+    dialog.StartButtonClick();
+    EXPECT_TRUE(modals.empty());
+    EXPECT_EQ(dialog.ErrorCount, 1);
+    EXPECT_EQ(dialog.ErrorText, KomErrorText(17) + "\r");
+    EXPECT_EQ(LastKomErrorCode, 17);
+    EXPECT_FALSE(dialog.Finished);
+    LastKomErrorCode = 0;
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+"""linkcli against the simulated register: read, save, send back, a refused model, bad
+command lines. Usage: linkcli_test.py LINKCLI REGSIM_PY"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+LINKCLI = sys.argv[1] if len(sys.argv) > 1 else "linkcli"
+REGSIM = sys.argv[2] if len(sys.argv) > 2 else "regsim.py"
+EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(REGSIM)), "example")
+
+
+def records(path):
+    with open(path, encoding="ascii") as f:
+        return [line.split("#")[0].replace(" ", "").upper() for line in f if line.split("#")[0].strip()]
+
+
+class LinkCliTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="linkcli-")
+        cls.data = os.path.join(cls.dir, "ecr")
+        shutil.copytree(EXAMPLE, cls.data)
+        cls.sim = subprocess.Popen([sys.executable, REGSIM, "--data", cls.data, "--tcp", "0",
+                                    "--exit-on-stdin-eof"],
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        ready = cls.sim.stdout.readline()
+        assert ready.startswith("READY"), ready
+        port = ready.split("port=")[1].split()[0]
+        cls.ini = os.path.join(cls.dir, "settings.ini")
+        with open(cls.ini, "w", newline="\r\n") as f:
+            f.write("[General]\nIRC=0\n[Connection]\nCount=1\nCurrent=0\nConn1Name=sim\n"
+                    f"Conn1TCPIP=1\nConn1TCPIPAddr=127.0.0.1\nConn1TCPIPPort={port}\n"
+                    "Conn1TimeOut=500\nConn1TCPIPOnlineProdleva=0\n")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sim.stdin.close()
+        assert cls.sim.wait(timeout=10) == 0
+        shutil.rmtree(cls.dir, ignore_errors=True)
+
+    def run_cli(self, *args):
+        p = subprocess.run([LINKCLI, *args], capture_output=True, text=True, timeout=60,
+                           env=dict(os.environ, VITM_PROGRAM_DIR=self.dir, HOME=self.dir,
+                                    XDG_CONFIG_HOME=self.dir))
+        return p.returncode, p.stdout, p.stderr
+
+    def test_read_save_and_send_back(self):
+        saved = os.path.join(self.dir, "read.zfd")
+        rc, out, err = self.run_cli("--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "1,30",
+                                    "--save", saved)
+        self.assertEqual(rc, 0, out + err)
+        self.assertIn("file 1: 3 rows", out)
+        self.assertIn("file 30: 2 rows", out)
+        self.assertIn("key position: OFF", out)
+        self.assertTrue(os.path.getsize(saved) > 0)
+
+        before = records(os.path.join(self.data, "01.hex"))
+        os.remove(os.path.join(self.data, "01.hex"))
+        rc, out, err = self.run_cli("--ini", self.ini, "--data", saved, "--send", "1")
+        self.assertEqual(rc, 0, out + err)
+        # The register holds again what was read from it (it stores the file once it has seen
+        # the end frame, a moment after linkcli is gone).
+        stored = os.path.join(self.data, "01.hex")
+        deadline = time.monotonic() + 5
+        while not os.path.exists(stored) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(records(stored), before)
+
+    def test_error_text_and_count(self):
+        # The register answers the enquiry with the 512T's code, which a 21T refuses.
+        rc, out, _ = self.run_cli("--ini", self.ini, "--model", "ECR 21T", "--receive", "15")
+        self.assertEqual(rc, 1)
+        self.assertIn("#21:nesouhlasí model pokladny", out)
+        rc, out, _ = self.run_cli("--ini", self.ini, "--model", "ECR 21T", "--receive", "15", "--english")
+        self.assertIn("#21:incorrect model of ECR", out)
+
+    def test_probe(self):
+        rc, out, err = self.run_cli("--ini", self.ini, "--model", "ECR 512T/512TF", "--probe")
+        self.assertEqual(rc, 0, out + err)
+        self.assertIn("model code: 11", out)
+        self.assertIn("model matches: yes", out)
+
+    def test_unusable_command_lines(self):
+        for args in (["--model", "ECR 512T/512TF", "--receive", "1"],             # no --ini
+                     ["--ini", self.ini, "--model", "ECR 512T/512TF"],            # no action
+                     ["--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "1", "--probe"],
+                     ["--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "x"],
+                     ["--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "1", "--plu-update"],
+                     ["--ini", self.ini, "--model", "ECR 512T/512TF", "--reset", "19"],
+                     ["--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "22"],
+                     ["--ini", os.path.join(self.dir, "none.ini"), "--model", "ECR 512T/512TF", "--probe"],
+                     ["--ini", self.ini, "--data", os.path.join(self.dir, "none.zfd"), "--probe"]):
+            with self.subTest(args=args):
+                rc, _, _ = self.run_cli(*args)
+                self.assertEqual(rc, 126)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
