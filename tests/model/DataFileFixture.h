@@ -7,6 +7,8 @@
 #include "model/TSoubory.h"
 #include "platform/CodePage.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +19,22 @@
 #include <vector>
 
 namespace data_file_fixture {
+
+// Text form of every row of a file, in order.
+inline std::vector<std::string> RowTexts(const TSoubor &file)
+{
+    std::vector<std::string> texts;
+    for (const auto &row : file.Rows())
+        texts.push_back(row->GetText());
+    return texts;
+}
+
+// A test with a temporary folder of its own.
+class TempFolderTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string &name) const { return m_dir.path().toStdString() + "/" + name; }
+    QTemporaryDir m_dir;
+};
 
 inline std::string Cp(const char *utf8)
 {

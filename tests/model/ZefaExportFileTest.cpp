@@ -8,23 +8,7 @@
 
 using namespace data_file_fixture;
 
-namespace {
-
-std::vector<std::string> RowTexts(const TSoubor &file)
-{
-    std::vector<std::string> texts;
-    for (const auto &row : file.Rows())
-        texts.push_back(row->GetText());
-    return texts;
-}
-
-class ZefaExportFileTest : public ::testing::Test {
-protected:
-    std::string Path(const std::string &name) const { return m_dir.path().toStdString() + "/" + name; }
-    QTemporaryDir m_dir;
-};
-
-} // namespace
+using ZefaExportFileTest = TempFolderTest;
 
 TEST_F(ZefaExportFileTest, HeaderAndPairsOfRows)
 {
