@@ -19,16 +19,19 @@ bool TakesBlock(const TSoubor *file, int number)
 }
 
 // A text field of the record that holds the register's code of "|" would end its cell
-// in the middle and shift every later cell of the row; such a byte is read as a blank.
-std::string WithoutCellEnds(std::string record, const TSoubor &file)
+// in the middle and shift every later cell of the row; such a byte is read as a blank. So
+// is the set's data-file separator, which the set could not save.
+std::string WithoutCellEnds(std::string record, const TSoubor &file, char separator)
 {
     const char bar = static_cast<char>(platform::CodePage::WinToRegister('|'));
+    const char ownSeparator =
+        static_cast<char>(platform::CodePage::WinToRegister(static_cast<std::uint8_t>(separator)));
     size_t offset = 0;
     for (const auto &column : file.Columns()) {
         const size_t width = static_cast<size_t>(std::max(0, column->Width));
         if (column->Type == TSloupec::TypeText)
             for (size_t i = offset; i < offset + width && i < record.size(); ++i)
-                if (record[i] == bar)
+                if (record[i] == bar || (separator != '\0' && record[i] == ownSeparator))
                     record[i] = ' ';
         offset += width;
     }
@@ -90,7 +93,7 @@ void CloverImport::ImportBytes(TSoubory &set, const std::string &bytes, const TP
                 break;
             }
             const std::string image =
-                WithoutCellEnds(bytes.substr(record, static_cast<size_t>(recordSize)), *file);
+                WithoutCellEnds(bytes.substr(record, static_cast<size_t>(recordSize)), *file, set.Separator);
             record += static_cast<size_t>(recordSize);
             auto row = file->MakeRow(file->Interpreter->RecordToRow(image));
             if (dropsBlank && row->IsBlankRange(1, lastColumn))

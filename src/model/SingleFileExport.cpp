@@ -59,7 +59,14 @@ void SingleFileExport::ImportBytes(TSoubory &set, int version, const std::string
             if (progress)
                 progress(reader.SectionNumber(), 99);
         } else if (item == DataFileReader::Item::Row) {
-            rows->push_back(file->MakeRow(reader.Text()));
+            // A file written with another separator may hold this set's one in a cell,
+            // which the set could not save.
+            auto row = file->MakeRow(reader.Text());
+            for (const std::string &cell : row->Cells())
+                if (const TCellTextFault fault = set.CheckCellText(cell); fault != TCellTextFault::None)
+                    throw EDataFileError::Damaged(path, reader.LineNumber(),
+                                                  TRadek::CellTextFaultMessage(fault, set.Separator));
+            rows->push_back(std::move(row));
         }
     }
 

@@ -148,6 +148,9 @@ void ZefaExportFile::ImportBytes(TSoubor &file, const std::string &bytes, const 
             const TSloupec &column = *file.GetColumn(c);
             const std::string value = TrimBlanks(cell);
             const int field = numberRows ? c : c + 1; // as the fields stand in the line
+            // The set could not save a cell holding its data-file separator.
+            if (set.CheckCellText(cell) != TCellTextFault::None)
+                throw EExchangeFileError(EExchangeFileError::Reason::InvalidValue, lineNumber, field);
             if (column.DecimalExport) {
                 // Written as the decimal number of the first byte: taken back the same way.
                 std::string stored;

@@ -170,6 +170,15 @@ TEST(CloverImport, BarInATextIsABlank)
     EXPECT_EQ(Heads(set->GetSoubor(1), 3), std::vector<std::string>{"1|A B|12|"});
 }
 
+// The set's data-file separator in a text would make the set unsavable: a blank too.
+TEST(CloverImport, SeparatorInATextIsABlank)
+{
+    auto set = NewSet();
+    CloverImport::ImportBytes(*set, Block(0x01, 1, {Record(*set->GetSoubor(1), "1|A;B|12|")}));
+    EXPECT_EQ(Heads(set->GetSoubor(1), 3), std::vector<std::string>{"1|A B|12|"});
+    EXPECT_FALSE(set->FindForbiddenCellText());
+}
+
 TEST(CloverImport, UnreadableFileChangesNothing)
 {
     QTemporaryDir dir;

@@ -156,3 +156,30 @@ TEST_F(SingleFileExportTest, ExportRefusesASeparatorInACell)
     SingleFileExport::Export(*set, 1, path);
     EXPECT_EQ(DetectFileType(path), 5);
 }
+
+// A set with ";" cannot save a cell holding ";": a file written with another separator
+// may carry one, and the import refuses it instead of giving a set that cannot be saved.
+TEST_F(SingleFileExportTest, ImportRefusesTheSetsSeparatorInACell)
+{
+    auto source = FilledSet("ECR 904F", false, 1250, '|');
+    source->GetSoubor(3)->Row(1).SetCell(2, "Cola; 0,5l");
+    const std::string path = Path("bar.zfd");
+    SingleFileExport::Export(*source, 3, path);
+
+    auto target = FilledSet("ECR 904F", false, 1250, ';');
+    const std::vector<std::string> before = RowTexts(*target->GetSoubor(3));
+    try {
+        SingleFileExport::Import(*target, 5, path);
+        ADD_FAILURE() << "imported";
+    } catch (const EDataFileError &e) {
+        EXPECT_EQ(e.GetKind(), EDataFileError::Kind::Damaged);
+        EXPECT_EQ(e.Line(), 9); // header (6 lines), "~FILE3", rows 1 and 2
+        EXPECT_NE(std::string(e.what()).find("\";\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(RowTexts(*target->GetSoubor(3)), before);
+
+    // A set with "|" takes the same file.
+    auto other = FilledSet("ECR 904F", false, 1250, '|');
+    SingleFileExport::Import(*other, 5, path);
+    EXPECT_EQ(other->GetSoubor(3)->Row(1).GetCell(2), "Cola; 0,5l");
+}

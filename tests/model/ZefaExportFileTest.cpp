@@ -218,3 +218,30 @@ TEST_F(ZefaExportFileTest, ExportRefusesARowSeparatorInACell)
     }
     EXPECT_EQ(ReadBytes(path), before);
 }
+
+// A cell holding the set's data-file separator would make the whole set unsavable: the
+// import refuses it with the line and field, and the rows stay.
+TEST_F(ZefaExportFileTest, ImportRefusesTheSetsSeparatorInACell)
+{
+    auto set = MakeSet("ECR 904F");
+    set->Separator = ';';
+    TSoubor &file = *set->GetSoubor(24);
+    file.AddRow(-1, "1|kept|");
+    const std::string path = Path("separator.lng");
+    const std::string h24 = "ECR 904FZEFAEXPORTFILE24";
+    WriteBytes(path, StreamBytes({h24, "a|", "a|", "Cola; 0,5l|", "Cola; 0,5l|", "ENDOFFILE"}));
+    try {
+        ZefaExportFile::Import(file, path, true, *set);
+        ADD_FAILURE() << "imported";
+    } catch (const EExchangeFileError &e) {
+        EXPECT_EQ(e.Code(), 22);
+        EXPECT_EQ(e.GetReason(), EExchangeFileError::Reason::InvalidValue);
+        EXPECT_EQ(e.Line(), 4);
+        EXPECT_EQ(e.Field(), 1);
+    }
+    EXPECT_EQ(RowTexts(file), std::vector<std::string>{"1|kept|"});
+
+    set->Separator = '|';
+    ZefaExportFile::Import(file, path, true, *set);
+    EXPECT_EQ(RowTexts(file), (std::vector<std::string>{"1|a|", "2|Cola; 0,5l|"}));
+}
