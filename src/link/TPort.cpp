@@ -391,12 +391,15 @@ int TPort::SendCommand(const std::string &command, int timeoutMs, const MemoLine
             if (got || ModemCancelFlag || MsSince(start) >= timeoutMs)
                 break;
         }
+        // A line that never falls quiet (noise, a register still in data mode) gets the
+        // command's time-out for its answer too, so that it cannot hold the program.
+        const auto answerStart = std::chrono::steady_clock::now();
         while (got) {
             AppendPrintable(answer, byte);
             got = Read(byte, 1, m_answerGapMs) == 0;
             if (pump)
                 pump();
-            if (ModemCancelFlag)
+            if (ModemCancelFlag || MsSince(answerStart) >= timeoutMs)
                 break;
         }
     }

@@ -69,8 +69,9 @@ void TChybyDialog::UlozitButtonClick()
     if (path.isEmpty())
         return;
     std::string error;
+    // The writer names the file by its native (UTF-8) path.
     if (!SaveLines(path, &error))
-        QMessageBox::warning(this, windowTitle(), platform::ToQ(error));
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
 }
 
 bool TChybyDialog::SaveLines(const QString &path, std::string *error) const

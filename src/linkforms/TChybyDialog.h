@@ -21,7 +21,8 @@ public:
     void SetText(const std::string &text);
     // Asks for a file name (FileNameProvider, else the save dialog) and saves the lines.
     void UlozitButtonClick();
-    // The lines of ChybyMemo as a Windows text file in code page 1250; false with the cause.
+    // The lines of ChybyMemo as a Windows text file in code page 1250; false with the cause
+    // (UTF-8, as the file writer gives it).
     bool SaveLines(const QString &path, std::string *error) const;
 
     // Tests answer the save dialog here; empty = cancelled.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -271,6 +272,33 @@ TEST_F(TPortOnPty, SendCommandStopsWaitingWhenCancelled)
     EXPECT_LT(MsSince(start), 2000);
     EXPECT_EQ(pumps, 3);
     modem.join();
+}
+
+// A line that never falls quiet after the echo (noise, or the register still in data mode
+// during a recovery, where nothing pumps and Storno cannot reach the flag) must not hold the
+// program beyond the command's time-out.
+TEST_F(TPortOnPty, SendCommandAnswerThatNeverEndsStopsAtTheTimeOut)
+{
+    Open(PortKindModem);
+    std::atomic<bool> stop{false};
+    std::thread line([&] {
+        if (pty.Receive(5, 1000) != "ATO1\r")
+            return;
+        pty.Send("ATO1\r");
+        const auto until = Clock::now() + std::chrono::milliseconds(1500);
+        while (!stop && Clock::now() < until) {
+            pty.Send("x");
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    std::string answer;
+    const auto start = Clock::now();
+    EXPECT_EQ(port.SendCommand("ATO1\r", 200, {}, {}, true, answer), 0);
+    const long long took = MsSince(start);
+    stop = true;
+    line.join();
+    EXPECT_LT(took, 800);
+    EXPECT_FALSE(answer.empty());
 }
 
 TEST_F(TPortOnPty, CommunicationLogLines)

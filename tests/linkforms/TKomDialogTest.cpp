@@ -354,6 +354,20 @@ TEST_F(DialogTest, ErrorListShowsEachFailedFileAndSavesAsWindowsText)
     EXPECT_EQ(second->RowCount(), 1);
 }
 
+// The cause of a failed save names the chosen file as the user typed it, letters with
+// diacritics included.
+TEST_F(DialogTest, ErrorListThatCannotBeSavedNamesTheFile)
+{
+    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
+    TChybyDialog errors(&dialog);
+    errors.SetText("#04:x\r");
+    const QString path = QString::fromStdString(testing_env::ProgramDir()) + Q("Stažené/chyby.txt");
+    errors.FileNameProvider = [&] { return path; };
+    errors.UlozitButtonClick();
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_TRUE(modals[0].contains(path)) << modals[0].toStdString();
+}
+
 TEST_F(DialogTest, PortThatDoesNotOpenIsReportedInABoxAndTheList)
 {
     auto file = FileWithRows(2, "Skupiny", 1);
