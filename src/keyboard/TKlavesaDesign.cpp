@@ -167,7 +167,9 @@ void TKlavesaDesign::FromText(const std::string &line)
 void TKlavesaDesign::LoadPicture()
 {
     Picture.reset();
-    if (PictureFile.empty())
+    // The name comes from a data file: only a plain file name inside the picture folder.
+    if (PictureFile.empty() || PictureFile.find_first_of("/\\:") != std::string::npos || PictureFile == "." ||
+        PictureFile == "..")
         return;
     const QString folder = QString::fromUtf8(KeyboardPictureFolder());
     const QString name = platform::ToQ(PictureFile);

@@ -291,6 +291,7 @@ TEST(KeyDesignPicture, LoadedFromTheKeyPictureFolderAfterReading)
     QDir().mkpath(QString::fromStdString(folder));
     testing_env::WriteFile(folder + "arrow.bmp", BmpFile(6, 3));
     testing_env::WriteFile(folder + "broken.bmp", "BM this is no bitmap");
+    testing_env::WriteFile(testing_env::ProgramDir() + "outside.bmp", BmpFile(4, 4));
     SetKeyboardPictureFolder("");
     ASSERT_EQ(KeyboardPictureFolder(), folder);
 
@@ -300,6 +301,8 @@ TEST(KeyDesignPicture, LoadedFromTheKeyPictureFolderAfterReading)
     } cases[] = {
         {"9arrow.bmp", 6},   {"9ARROW.BMP", 6}, // names written on Windows may differ in case
         {"9missing.bmp", 0}, {"9broken.bmp", 0}, {"9", 0}, {"5", 0},
+        // A data file cannot point outside the picture folder.
+        {"9../outside.bmp", 0}, {"9..\\outside.bmp", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.field18);
