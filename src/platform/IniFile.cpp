@@ -85,6 +85,11 @@ void IniFile::Parse(const std::string &bytes)
     m_lines.clear();
     m_indexed = false;
     size_t pos = 0;
+    m_bom.clear();
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        m_bom = bytes.substr(0, 3);
+        pos = 3;
+    }
     while (pos < bytes.size()) {
         size_t nl = bytes.find('\n', pos);
         Line line;
@@ -135,7 +140,7 @@ bool IniFile::Save(const std::string &path, std::string *error) const
 
 std::string IniFile::Bytes() const
 {
-    std::string out;
+    std::string out = m_bom;
     for (const Line &line : m_lines) {
         out += line.text;
         out += line.eol;

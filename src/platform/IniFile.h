@@ -61,6 +61,8 @@ private:
     size_t FindKey(const std::string &section, const std::string &key) const;
 
     std::vector<Line> m_lines;
+    // A UTF-8 byte-order mark that an editor put before the first line: kept, never read.
+    std::string m_bom;
     // Look-up tables over m_lines, rebuilt after a change: lower-case section name to its
     // first span, and lower-case "section\nkey" to the line of its first occurrence.
     mutable bool m_indexed = false;

@@ -60,6 +60,12 @@ TEST(IniFile, LooksUpLikeTheWindowsProfileFunctions)
         EXPECT_EQ(ini.ReadString(c.section, c.key, "<def>"), c.value.value_or("<def>"));
     }
     EXPECT_TRUE(ini.SectionExists("CZECH"));
+
+    // Notepad puts a byte-order mark in front of the first section.
+    const std::string marked = "\xEF\xBB\xBF[General]\r\nName=A\r\n";
+    const IniFile withMark{marked};
+    EXPECT_EQ(withMark.ReadString("General", "Name", "<def>"), "A");
+    EXPECT_EQ(withMark.Bytes(), marked);
     EXPECT_FALSE(ini.SectionExists("Cz"));
     EXPECT_EQ(ini.Bytes(), OddFile);
 }
