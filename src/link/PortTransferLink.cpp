@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 PortTransferLink::PortTransferLink(const TNastaveni &settings) : m_settings(settings), m_port(&m_ownPort)
 {
@@ -48,8 +50,18 @@ int PortTransferLink::Write(const std::string &bytes)
 std::string PortTransferLink::Read(int maxBytes, int timeoutMs)
 {
     std::string answer;
-    if (maxBytes > 0)
-        m_port->Read(answer, maxBytes, timeoutMs < 1 ? 1 : timeoutMs, false);
+    if (maxBytes <= 0)
+        return answer;
+    const int wait = timeoutMs < 1 ? 1 : timeoutMs;
+    const auto start = std::chrono::steady_clock::now();
+    m_port->Read(answer, maxBytes, wait, false);
+    // A connection the register has closed answers every read at once with nothing; wait
+    // out the slice as a silent line would, so the transfer does not spin until its time-out.
+    if (answer.empty()) {
+        const auto until = start + std::chrono::milliseconds(wait);
+        if (std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_until(until);
+    }
     return answer;
 }
 
