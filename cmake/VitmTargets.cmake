@@ -47,7 +47,7 @@ function(vitm_test name)
     set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
   endif()
   vitm_warnings(${name}_tests)
-  gtest_discover_tests(${name}_tests
+  gtest_discover_tests(${name}_tests NO_PRETTY_TYPES NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
