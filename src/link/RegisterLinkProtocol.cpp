@@ -621,14 +621,20 @@ void RegisterLinkProtocol::CheckRequestAnswer(const std::string &answer, std::ui
 
 // ---- receive -------------------------------------------------------------------------------
 
+// The record counter of the second line starts again at 0 with the text of the direction.
+void RegisterLinkProtocol::StartRecordCount(int textId)
+{
+    m_progress.Records = 0;
+    m_recordText = Text(textId);
+    m_progress.Popis2 = Text(textId, "0");
+    Bump();
+}
+
 void RegisterLinkProtocol::BeginReceive()
 {
     m_progress.Popis1 = Text(318, m_file->Name);
     m_progress.RecordMax = m_file->MaxRows;
-    m_progress.Records = 0;
-    m_recordText = Text(319);
-    m_progress.Popis2 = Text(319, "0");
-    Bump();
+    StartRecordCount(319);
     m_recordSize = m_file->Interpreter ? m_file->Interpreter->RecordSize() : 0;
     if (m_recordSize <= 4)
         throw std::runtime_error("file " + std::to_string(m_file->Number) + " has no record layout");
@@ -837,10 +843,7 @@ void RegisterLinkProtocol::BeginSend()
 {
     m_progress.Popis1 = Text(m_file->ResetFlag ? 312 : 313, m_file->Name);
     m_progress.RecordMax = m_file->RowCount();
-    m_progress.Records = 0;
-    m_recordText = Text(314);
-    m_progress.Popis2 = Text(314, "0");
-    Bump();
+    StartRecordCount(314);
     if (m_file->EnquiryFirst)
         SendEnquiry();
     else

@@ -189,6 +189,7 @@ private:
     void OnEnquiryAnswer(const std::string &answer);
     void CheckRequestAnswer(const std::string &answer, std::uint8_t command, int wrongCommandError);
 
+    void StartRecordCount(int textId);
     void BeginReceive();
     void SendReadRequest();
     void OnReadAnswer(const std::string &answer);

@@ -105,12 +105,8 @@ TEST(TPortTcp, ShortAnswerIsResultOneAndTheReadTimeOutIsTheCallers)
 
 TEST(TPortTcp, OpenWithoutALinkIsAnError)
 {
-    int closedPort = 0;
-    {
-        LoopbackServer gone;
-        ASSERT_TRUE(gone.Listen(0));
-        closedPort = gone.Port();
-    }
+    const int closedPort = LoopbackServer::UnusedPort();
+    ASSERT_NE(closedPort, 0);
     LoopbackServer full;
     ASSERT_TRUE(full.Listen(0, 0));
     full.FillAcceptQueue();

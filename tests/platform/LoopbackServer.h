@@ -63,6 +63,13 @@ public:
     }
     int Port() const { return m_port; }
 
+    // A loopback port where nothing listens any more: a connect there is refused.
+    static int UnusedPort()
+    {
+        LoopbackServer gone;
+        return gone.Listen(0) ? gone.Port() : 0;
+    }
+
     // Accepts one connection on a thread and runs handler(fd) there; the fd is closed after.
     void Serve(std::function<void(int fd)> handler)
     {

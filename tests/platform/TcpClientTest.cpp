@@ -20,13 +20,8 @@ long long MsSince(Clock::time_point start)
 
 TEST(TcpClient, ConnectFailuresNameTheCause)
 {
-    // A port where nothing listens any more.
-    int closedPort = 0;
-    {
-        LoopbackServer gone;
-        ASSERT_TRUE(gone.Listen(0));
-        closedPort = gone.Port();
-    }
+    const int closedPort = LoopbackServer::UnusedPort();
+    ASSERT_NE(closedPort, 0);
     // A server whose queue is full never answers the handshake.
     LoopbackServer full;
     ASSERT_TRUE(full.Listen(0, 0));
