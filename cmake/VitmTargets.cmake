@@ -9,11 +9,11 @@ function(vitm_warnings target)
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 endfunction()
 
-# vitm_library(NAME [QT] [LINKS lib...]): a static library from every source of
-# src/NAME. Libraries below the windows stay free of Qt Widgets.
+# vitm_library(NAME [AUTOMOC] [LINKS lib...]): a static library from every source of
+# src/NAME and its subfolders. Libraries below the windows stay free of Qt Widgets.
 function(vitm_library name)
   cmake_parse_arguments(ARG "AUTOMOC" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -25,11 +25,12 @@ function(vitm_library name)
 endfunction()
 
 # vitm_test(NAME [GUI] [AUTOMOC] LINKS lib...): one GoogleTest executable from every source of
-# tests/NAME, discovered into CTest. Tests run with the offscreen platform.
+# tests/NAME and its subfolders (not data/), discovered into CTest. Tests run with the offscreen platform.
 function(vitm_test name)
   cmake_parse_arguments(ARG "AUTOMOC;GUI" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
+  file(GLOB_RECURSE sources RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "^data/")
   add_executable(${name}_tests ${sources})
   if(ARG_GUI)
     set(test_main vitm_test_main_gui)

@@ -10,8 +10,8 @@
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "link/TransferEngine.h"
-#include "model/RegisterData.h"
-#include "model/TSoubory.h"
+#include "model/text/RegisterData.h"
+#include "model/files/TSoubory.h"
 
 #include <QDir>
 #include <QProcess>

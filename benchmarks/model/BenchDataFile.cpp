@@ -3,7 +3,7 @@
 // with key designs and stock cards. A third benchmark, meant to run alone
 // (--benchmark_filter=Memory), reports the memory of the loaded set: the growth of the
 // resident size and the peak reached while loading, from /proc/self/status.
-#include "model/ZefaDataFile.h"
+#include "model/formats/ZefaDataFile.h"
 
 #include <benchmark/benchmark.h>
 

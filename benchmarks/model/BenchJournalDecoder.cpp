@@ -1,8 +1,8 @@
 // Decoding throughput of the journal decoder with names on, over a journal of 100000 mixed
 // records shaped like a shop's day: receipts of PLU and department sales with discounts, VAT,
 // totals and payments, sign-ons, reports and report lines.
-#include "model/JournalRecordLine.h"
-#include "model/LangStrings.h"
+#include "model/journal/JournalRecordLine.h"
+#include "model/text/LangStrings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 #include "mainwindow/TMainForm.h"
-#include "model/LangStrings.h"
+#include "model/text/LangStrings.h"
 
 #include <QApplication>
 

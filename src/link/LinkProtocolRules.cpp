@@ -1,7 +1,7 @@
 #include "link/LinkProtocolRules.h"
 
-#include "model/RegisterData.h"
-#include "model/TSoubor.h"
+#include "model/text/RegisterData.h"
+#include "model/files/TSoubor.h"
 
 #include <initializer_list>
 

@@ -1,7 +1,7 @@
 #include "link/PortTransferLink.h"
 
 #include "link/TModemLink.h"
-#include "model/AppLog.h"
+#include "model/text/AppLog.h"
 #include "platform/Sio.h"
 
 #include <algorithm>

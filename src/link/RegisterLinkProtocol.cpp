@@ -1,14 +1,14 @@
 #include "link/RegisterLinkProtocol.h"
 
 #include "link/LinkProtocolRules.h"
-#include "model/AppLog.h"
-#include "model/EKomError.h"
-#include "model/LangStrings.h"
-#include "model/RegisterData.h"
-#include "model/TRadek.h"
-#include "model/TSoubor.h"
-#include "model/TTlumocnik.h"
-#include "model/TextRoutines.h"
+#include "model/text/AppLog.h"
+#include "model/text/EKomError.h"
+#include "model/text/LangStrings.h"
+#include "model/text/RegisterData.h"
+#include "model/files/TRadek.h"
+#include "model/files/TSoubor.h"
+#include "model/interpreters/TTlumocnik.h"
+#include "model/text/TextRoutines.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,8 +2,8 @@
 
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
-#include "model/AppLog.h"
-#include "model/LangStrings.h"
+#include "model/text/AppLog.h"
+#include "model/text/LangStrings.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #include "link/TNastaveni.h"
 
-#include "model/LangStrings.h"
+#include "model/text/LangStrings.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"

@@ -1,8 +1,8 @@
 #include "link/TPort.h"
 
 #include "link/TNastaveni.h"
-#include "model/AppLog.h"
-#include "model/NetAddress.h"
+#include "model/text/AppLog.h"
+#include "model/text/NetAddress.h"
 #include "platform/Sio.h"
 #include "platform/TcpClient.h"
 

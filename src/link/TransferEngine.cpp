@@ -1,7 +1,7 @@
 #include "link/TransferEngine.h"
 
-#include "model/AppLog.h"
-#include "model/EKomError.h"
+#include "model/text/AppLog.h"
+#include "model/text/EKomError.h"
 
 #include <algorithm>
 #include <chrono>

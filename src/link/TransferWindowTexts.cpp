@@ -1,6 +1,6 @@
 #include "link/TransferWindowTexts.h"
 
-#include "model/LangStrings.h"
+#include "model/text/LangStrings.h"
 
 TransferWindowTexts TransferWindowTexts::For(bool silent, bool sendMode, bool resetTransfer, bool autoStart,
                                              int fileCount)

@@ -1,6 +1,6 @@
 #include "linkforms/TChybyDialog.h"
 
-#include "model/LangStrings.h"
+#include "model/text/LangStrings.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 

@@ -1,6 +1,6 @@
 #include "linkforms/TCompareDialog.h"
 
-#include "model/LangStrings.h"
+#include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "mainwindow/TMainForm.h"
 
-#include "model/LangStrings.h"
+#include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/TNastaveni.h"
-#include "model/AppLog.h"
+#include "model/text/AppLog.h"
 #include "platform/SystemEnvironment.h"
 #include "support/TestEnvironment.h"
 

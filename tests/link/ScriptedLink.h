@@ -3,10 +3,10 @@
 #include "link/ITransferLink.h"
 #include "link/LinkProtocolRules.h"
 #include "link/TransferEngine.h"
-#include "model/LangStrings.h"
-#include "model/RegisterData.h"
-#include "model/TSoubor.h"
-#include "model/TTlumocnikSloupce.h"
+#include "model/text/LangStrings.h"
+#include "model/text/RegisterData.h"
+#include "model/files/TSoubor.h"
+#include "model/interpreters/TTlumocnikSloupce.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "link/PortTestSupport.h"
 #include "link/ScriptedModem.h"
 #include "link/TPort.h"
-#include "model/LangStrings.h"
+#include "model/text/LangStrings.h"
 #include "platform/PtyPair.h"
 
 #include <gtest/gtest.h>

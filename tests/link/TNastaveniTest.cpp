@@ -1,5 +1,5 @@
 #include "link/TNastaveni.h"
-#include "model/LangStrings.h"
+#include "model/text/LangStrings.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"

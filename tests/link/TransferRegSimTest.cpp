@@ -9,9 +9,9 @@
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "link/TransferTestSupport.h"
-#include "model/AppLog.h"
-#include "model/TSoubory.h"
-#include "model/TTlumocnikSloupce.h"
+#include "model/text/AppLog.h"
+#include "model/files/TSoubory.h"
+#include "model/interpreters/TTlumocnikSloupce.h"
 
 #include <QFile>
 

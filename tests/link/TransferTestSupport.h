@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/ScriptedLink.h"
-#include "model/EKomError.h"
+#include "model/text/EKomError.h"
 #include "platform/CodePage.h"
 
 #include <QString>

@@ -8,8 +8,8 @@
 #include "link/TransferEngine.h"
 #include "linkforms/TChybyDialog.h"
 #include "linkforms/TCompareDialog.h"
-#include "model/EKomError.h"
-#include "model/TSoubory.h"
+#include "model/text/EKomError.h"
+#include "model/files/TSoubory.h"
 #include "platform/CodePage.h"
 #include "support/TestEnvironment.h"
 

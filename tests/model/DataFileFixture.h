@@ -3,8 +3,8 @@
 // Helpers of the data-file tests and fuzz targets: a readable dump of everything a data
 // file stores of a set, line-stream and text fixtures built in memory, and a filled set.
 
-#include "model/TDataStream.h"
-#include "model/TSoubory.h"
+#include "model/formats/TDataStream.h"
+#include "model/files/TSoubory.h"
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>

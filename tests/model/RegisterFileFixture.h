@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/TSoubor.h"
+#include "model/files/TSoubor.h"
 
 #include <initializer_list>
 #include <memory>

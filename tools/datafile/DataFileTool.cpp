@@ -11,11 +11,11 @@
 // a set for another model. --save writes the set as version 5. Exit status 0 on
 // success, 1 when the file cannot be read or written (the error on standard error), 2 on
 // a wrong command line.
-#include "model/DataFileType.h"
-#include "model/EDataFileError.h"
-#include "model/LangStrings.h"
-#include "model/RegisterData.h"
-#include "model/ZefaDataFile.h"
+#include "model/formats/DataFileType.h"
+#include "model/formats/EDataFileError.h"
+#include "model/text/LangStrings.h"
+#include "model/text/RegisterData.h"
+#include "model/formats/ZefaDataFile.h"
 #include "platform/CodePage.h"
 
 #include <QCoreApplication>

@@ -7,8 +7,8 @@
 // Without --mode, decode takes mode 1 when the first line reads as an enciphered line and
 // mode 0 otherwise. Lines are code page 1250 in the file. Exit status 0 on success, 1 on a
 // damaged or unreadable file or bad input, 2 on a wrong command line.
-#include "model/RegisterData.h"
-#include "model/TDataStream.h"
+#include "model/text/RegisterData.h"
+#include "model/formats/TDataStream.h"
 #include "platform/CodePage.h"
 
 #include <QCoreApplication>

@@ -9,8 +9,8 @@
 // file sets are built the way the program builds them (construct, apply the model and its
 // key functions), so the JSON follows the program. Exit status 0, 1 when the file cannot
 // be written, 2 on a wrong command line.
-#include "model/RegisterFileTable.h"
-#include "model/TSoubory.h"
+#include "model/files/RegisterFileTable.h"
+#include "model/files/TSoubory.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 

@@ -2,8 +2,8 @@
 // reads outside the data (the replay runs under the sanitizers in fuzzing builds); every
 // row comes from a whole record that lies in the data, and numbered files are numbered
 // 1, 2, 3 ...
-#include "model/CloverImport.h"
-#include "model/TSoubory.h"
+#include "model/formats/CloverImport.h"
+#include "model/files/TSoubory.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,10 +3,10 @@
 // a set that, saved as version 5 and loaded again, is the same set. A save may refuse a
 // set only for a cell or line it cannot write; it never fails otherwise.
 #include "model/DataFileFixture.h"
-#include "model/DataFileReader.h"
-#include "model/DataFileType.h"
-#include "model/EDataFileError.h"
-#include "model/ZefaDataFile.h"
+#include "model/formats/DataFileReader.h"
+#include "model/formats/DataFileType.h"
+#include "model/formats/EDataFileError.h"
+#include "model/formats/ZefaDataFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // A file is refused with error 22 or a read error and leaves the rows as they were, or it
 // gives rows that come back unchanged through export and import.
 #include "model/DataFileFixture.h"
-#include "model/EDataFileError.h"
-#include "model/ZefaExportFile.h"
+#include "model/formats/EDataFileError.h"
+#include "model/formats/ZefaExportFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // lines, never a crash or an escaping exception. Input: one flag byte, then the record.
 // Flags: bit 0 names on, bit 1 English labels, bits 2-3 the model, bit 4 the rest is taken as
 // record text as it stands (else it is hex-encoded first, so every record is well-formed hex).
-#include "model/JournalRecordLine.h"
-#include "model/LangStrings.h"
-#include "model/RegisterData.h"
+#include "model/journal/JournalRecordLine.h"
+#include "model/text/LangStrings.h"
+#include "model/text/RegisterData.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // is the file. Reading must end in lines or the read error, never a crash, a hang or a
 // silent short line; a file that reads through to its end must come out byte for byte
 // the same when its lines are written again.
-#include "model/TDataStream.h"
+#include "model/formats/TDataStream.h"
 
 #include <QCoreApplication>
 #include <QDir>

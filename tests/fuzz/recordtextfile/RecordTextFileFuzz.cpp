@@ -2,7 +2,7 @@
 // code page, separator, the file set's separator), the rest is the file. A file is either
 // refused with an import error that names one of its lines, or every row it gives holds
 // only cells the columns can carry and comes back unchanged through export and import.
-#include "model/RecordTextFile.h"
+#include "model/formats/RecordTextFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,0 +1,616 @@
+#include "model/files/TSoubory.h"
+
+#include "model/descriptions/DescriptionLine.h"
+#include "model/text/LangStrings.h"
+#include "model/descriptions/ModelDescriptionReader.h"
+#include "model/text/RegisterData.h"
+#include "model/files/RegisterFileTable.h"
+#include "model/text/TextRoutines.h"
+#include "platform/CodePage.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace {
+
+struct OptionSetDefinition {
+    int rows;
+    const char *section;
+};
+const OptionSetDefinition OptionSetDefinitions[TSoubory::OptionSetCount] = {
+    {3, "~REG06512"},       {3, "~REG0622"},        {3, "~REG06702"},      {3, "~REG06707/708"},
+    {3, "~REG06904"},       {14, "~REG1322"},       {16, "~REG13702"},     {14, "~REG13904"},
+    {2, "~REG18620"},       {3, "~MRDREGISTRY 06"}, {3, "~MRDREG06A"},     {14, "~MRDREGISTRY 13"},
+    {2, "~MRDREGISTRY 18"}, {3, "~MRDREGISTRY 19"}, {1, "~MRDREGISTRY 8"},
+};
+
+constexpr int GridTextCount = 7 * 8;
+
+// Journal copies by the number of their real file.
+constexpr std::pair<int, int> JournalCopies[] = {
+    {1, TSoubory::CopyJournalDepartments},   {3, TSoubory::CopyJournalPlu},
+    {25, TSoubory::CopyJournalLongPluNames}, {4, TSoubory::CopyJournalLinkPlu},
+    {6, TSoubory::CopyJournalClerks},        {8, TSoubory::CopyJournalTenders},
+    {16, TSoubory::CopyJournalCurrencies},   {30, TSoubory::CopyJournalVat},
+};
+
+bool ParseInt64(const std::string &text, std::int64_t &value)
+{
+    if (text.empty())
+        return false;
+    size_t i = 0;
+    bool negative = false;
+    if (text[0] == '-' || text[0] == '+') {
+        negative = text[0] == '-';
+        ++i;
+    }
+    if (i == text.size() || text.size() - i > 18)
+        return false;
+    std::int64_t v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        v = v * 10 + (text[i] - '0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+// Cell 2 of the last row of a PLU table whose cell 1 is the number plu.
+bool LastPluName(const TSoubor *file, std::int64_t plu, std::string &name)
+{
+    if (!file)
+        return false;
+    for (int r = file->RowCount() - 1; r >= 0; --r) {
+        std::int64_t code = 0;
+        if (ParseInt64(file->Row(r).GetCell(1), code) && code == plu) {
+            name = file->Row(r).GetCell(2);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The journal decoder's view of the set.
+class TSoubory::JournalNameSource : public IJournalNames {
+public:
+    explicit JournalNameSource(const TSoubory &set) : m_set(set) {}
+
+    bool RowName(JournalNameFile file, int number, std::string &name) const override
+    {
+        const TSoubor *copy = m_set.JournalCopy(static_cast<int>(file));
+        if (!copy || number < 1 || number > copy->RowCount())
+            return false;
+        name = copy->Row(number - 1).GetCell(1);
+        return true;
+    }
+    bool PluName(std::int64_t plu, std::string &name) const override
+    {
+        return LastPluName(m_set.JournalCopy(3), plu, name);
+    }
+    bool LongPluName(std::int64_t plu, std::string &name) const override
+    {
+        return LastPluName(m_set.JournalCopy(25), plu, name);
+    }
+    bool DescriptiveText(int index, std::string &text, std::string &kind) const override
+    {
+        if (index < 0 || index >= static_cast<int>(m_set.PopisTexty.size()))
+            return false;
+        const TPopisText &field = m_set.PopisTexty[static_cast<size_t>(index)];
+        const TSoubor *file24 = m_set.GetSoubor(24);
+        text = file24 ? field.GetText(*file24) : std::string();
+        kind = field.Kind;
+        return true;
+    }
+    const std::string &ModelName() const override { return m_set.ModelName; }
+
+private:
+    const TSoubory &m_set;
+};
+
+// --- TSkladKartaList ---
+
+int TSkladKartaList::Add(std::unique_ptr<TSkladKarta> card)
+{
+    m_items.push_back({std::string(), std::move(card)});
+    return Count() - 1;
+}
+
+std::unique_ptr<TSkladKarta> TSkladKartaList::Delete(int index)
+{
+    auto it = m_items.begin() + index;
+    std::unique_ptr<TSkladKarta> card = std::move(m_items.at(static_cast<size_t>(index)).card);
+    m_items.erase(it);
+    return card;
+}
+
+void TSkladKartaList::Sort()
+{
+    std::stable_sort(m_items.begin(), m_items.end(), [](const Item &a, const Item &b) {
+        return platform::ToQ(a.key).compare(platform::ToQ(b.key), Qt::CaseInsensitive) < 0;
+    });
+}
+
+// --- TSoubory ---
+
+TSoubory::TSoubory(EditRight mayEdit)
+    : m_mayEdit(std::move(mayEdit)), m_journalNames(std::make_unique<JournalNameSource>(*this))
+{
+    for (const RegisterFileDefinition &def : RegisterFileTable())
+        m_files[static_cast<size_t>(def.Number)] = MakeFile(def, true);
+
+    const std::array<RegisterFileDefinition, NamedCopyCount> copies = BaseNamedCopies();
+    for (int i = 0; i < NamedCopyCount; ++i)
+        m_copies[static_cast<size_t>(i)] = MakeFile(copies[static_cast<size_t>(i)], false);
+    NameCopies();
+    m_copies[CopyNewPlu - 1]->AddRow(-1, "");
+
+    for (int i = 0; i < ResetCommandCount; ++i) {
+        auto reset = std::make_unique<TSoubor>();
+        reset->Number = i;
+        reset->ResetFlag = true;
+        reset->MaxRows = 1;
+        reset->FixedColumns = 1;
+        reset->Numbered = true;
+        reset->AddColumn(TSloupec::TypeBinary, 2);
+        reset->Interpreter = MakeInterpreter(InterpreterKind::Columns, reset->Columns());
+        m_resets[static_cast<size_t>(i)] = std::move(reset);
+    }
+
+    GridTexts.assign(GridTextCount, std::string());
+    for (int i = 0; i < OptionSetCount; ++i)
+        m_optionSets[static_cast<size_t>(i)] = TPoklRegistry(OptionSetDefinitions[i].rows);
+}
+
+TSoubory::~TSoubory() = default;
+
+void TSoubory::NameCopies()
+{
+    m_copies[CopyNewPlu - 1]->Name = LoadLangString(NewPluNameId);
+    m_copies[CopyJournalPlu - 1]->Name = LoadLangString(JournalPluNameId);
+    m_copies[CopyJournalLinkPlu - 1]->Name = LoadLangString(JournalLinkPluNameId);
+    m_copies[CopyJournalVat - 1]->Name = LoadLangString(JournalVatNameId);
+}
+
+std::unique_ptr<TSoubor> TSoubory::MakeFile(const RegisterFileDefinition &def, bool applyRights) const
+{
+    auto file = std::make_unique<TSoubor>();
+    file->Number = def.Number;
+    file->Name = def.Caption;
+    file->MaxRows = def.MaxRows;
+    file->FixedColumns = def.FixedColumns;
+    file->SystemTable = def.SystemTable;
+    file->RequiredRows = def.RequiredRows;
+    file->Editable = def.Editable && (!applyRights || !m_mayEdit || m_mayEdit(def.Number));
+    file->Numbered = def.Numbered;
+    file->EnquiryFirst = def.EnquiryFirst;
+    file->PluFile = def.PluFile;
+    file->KeyColumn = def.KeyColumn;
+    for (const ColumnDefinition &c : def.Columns) {
+        TSloupec &column = file->AddColumn(c.Type, c.Width);
+        column.TextKind = c.TextKind;
+        column.DecimalExport = c.DecimalExport;
+    }
+    file->Interpreter = MakeInterpreter(def.Interpreter, file->Columns());
+    if (def.OptionRows > 0)
+        file->OptionSwitches = std::make_shared<TPoklRegistry>(def.OptionRows);
+    return file;
+}
+
+void TSoubory::ReshapeFile(std::unique_ptr<TSoubor> &slot, const RegisterFileDefinition &def,
+                           bool applyRights) const
+{
+    if (!slot) {
+        slot = MakeFile(def, applyRights);
+        return;
+    }
+    TSoubor &file = *slot;
+    const int present = file.ColumnCount();
+    const int wanted = static_cast<int>(def.Columns.size());
+    bool prefix = present <= wanted;
+    for (int c = 0; prefix && c < present; ++c) {
+        const TSloupec &column = *file.GetColumn(c);
+        prefix = column.Type == def.Columns[static_cast<size_t>(c)].Type &&
+                 column.Width == def.Columns[static_cast<size_t>(c)].Width;
+    }
+    if (!prefix) {
+        // The columns change shape: a new file of the new shape takes over the rows, cell
+        // by cell as far as both have columns, and what the file was told about itself.
+        std::unique_ptr<TSoubor> rebuilt = MakeFile(def, false);
+        rebuilt->Name = file.Name;
+        rebuilt->Group = file.Group;
+        rebuilt->Descriptions = file.Descriptions;
+        rebuilt->Editable = file.Editable;
+        rebuilt->Shown = file.Shown;
+        rebuilt->GridRow = file.GridRow;
+        rebuilt->GridColumn = file.GridColumn;
+        if (file.OptionSwitches && rebuilt->OptionSwitches &&
+            file.OptionSwitches->RowCount() == rebuilt->OptionSwitches->RowCount())
+            rebuilt->OptionSwitches = file.OptionSwitches;
+        for (int c = 0; c < std::min(present, wanted); ++c)
+            rebuilt->GetColumn(c)->Caption = file.GetColumn(c)->Caption;
+        std::vector<std::unique_ptr<TRadek>> rows;
+        for (const auto &old : file.Rows()) {
+            auto row = rebuilt->MakeRow("");
+            for (int c = 0; c < std::min(row->CellCount(), old->CellCount()); ++c)
+                row->SetCell(c, old->GetCell(c));
+            row->Sent = old->Sent;
+            rows.push_back(std::move(row));
+        }
+        rebuilt->ReplaceRows(std::move(rows));
+        slot = std::move(rebuilt);
+        return;
+    }
+    for (int c = present; c < wanted; ++c)
+        file.AddColumn(def.Columns[static_cast<size_t>(c)].Type, def.Columns[static_cast<size_t>(c)].Width);
+    if (wanted > present)
+        for (auto &row : file.Rows())
+            row->Extend(file.Columns());
+    for (int c = 0; c < wanted; ++c) {
+        file.GetColumn(c)->TextKind = def.Columns[static_cast<size_t>(c)].TextKind;
+        file.GetColumn(c)->DecimalExport = def.Columns[static_cast<size_t>(c)].DecimalExport;
+    }
+    file.MaxRows = def.MaxRows;
+    std::unique_ptr<TTlumocnik> interpreter = MakeInterpreter(def.Interpreter, file.Columns());
+    if (!file.Interpreter || typeid(*file.Interpreter) != typeid(*interpreter))
+        file.Interpreter = std::move(interpreter);
+    if (def.OptionRows > 0 && (!file.OptionSwitches || file.OptionSwitches->RowCount() != def.OptionRows))
+        file.OptionSwitches = std::make_shared<TPoklRegistry>(def.OptionRows);
+}
+
+void TSoubory::ApplyModel()
+{
+    const ModelDefinition &model = FindModelDefinition(ModelName);
+    Meridan = model.Meridan;
+    LogoWidth = model.LogoWidth;
+    PortCount = model.PortCount;
+    LineWidth = model.LineWidth;
+
+    const ModelLayout layout = BuildModelLayout(ModelName);
+    std::array<const RegisterFileDefinition *, 100> wanted{};
+    for (const RegisterFileDefinition &def : layout.Files)
+        wanted[static_cast<size_t>(def.Number)] = &def;
+    for (int n = 1; n <= 99; ++n) {
+        auto &slot = m_files[static_cast<size_t>(n)];
+        if (!wanted[static_cast<size_t>(n)])
+            slot.reset();
+        else
+            ReshapeFile(slot, *wanted[static_cast<size_t>(n)], true);
+    }
+
+    for (int i = 0; i < NamedCopyCount; ++i) {
+        auto &slot = m_copies[static_cast<size_t>(i)];
+        const int columnsBefore = slot->ColumnCount();
+        const std::string name = slot->Name;
+        ReshapeFile(slot, layout.Copies[static_cast<size_t>(i)], false);
+        slot->Name = name;
+        if (i + 1 == CopyNewPlu && slot->ColumnCount() != columnsBefore) {
+            // The new-PLU row is made of defaults; it is made anew in the new shape.
+            slot->ClearRows();
+            slot->AddRow(-1, "");
+        }
+    }
+}
+
+void TSoubory::ApplyModelKeyFunctions()
+{
+    const ModelDefinition &model = FindModelDefinition(ModelName);
+    FeatureFlags = model.FeatureFlags;
+
+    for (const auto &[fileNumber, set] : model.SwitchSets) {
+        TSoubor *file = GetSoubor(fileNumber);
+        if (!file)
+            continue;
+        if (!file->OptionSwitches)
+            file->OptionSwitches = std::make_shared<TPoklRegistry>();
+        file->OptionSwitches->Assign(OptionSet(set));
+    }
+
+    if (!model.KeepsLogoFile)
+        m_files[44].reset();
+
+    auto rename = [this](int code, int nameId, int shortNameId) {
+        for (auto &function : KeyFunctions.Functions)
+            if (function->Code == code) {
+                function->Caption = LoadLangString(nameId);
+                function->ListText = LoadLangString(shortNameId);
+            }
+    };
+    if (Feature(1)) {
+        rename(14, 230, 231);
+        rename(15, 232, 233);
+    }
+    if (Feature(2)) {
+        rename(58, 591, 592);
+        rename(59, 593, 594);
+    }
+    if (Feature(3))
+        rename(64, 1000, 1001);
+    if (Feature(4))
+        for (int code : {62, 63, 64})
+            KeyFunctions.RemoveFunctions(code);
+
+    // Lines of the S-register list that the model words differently (counted from 0).
+    auto replaceLines = [this](int first, std::initializer_list<int> ids) {
+        int index = first;
+        for (int id : ids) {
+            if (index < static_cast<int>(SRegisterTexts.size()))
+                SRegisterTexts[static_cast<size_t>(index)] = LoadLangString(id);
+            ++index;
+        }
+    };
+    if (Feature(5) && SRegisterTexts.size() > 17)
+        replaceLines(15, {1003, 1004, 1005, 1006});
+    if (Feature(6) && SRegisterTexts.size() > 13)
+        replaceLines(12, {1034, 1004, 1005});
+
+    // A fiscal register needs its VAT rates and a full receipt header.
+    const RegisterFileDefinition *vat = FindRegisterFile(30);
+    const RegisterFileDefinition *header = FindRegisterFile(31);
+    if (TSoubor *file = GetSoubor(30))
+        file->RequiredRows = Fiscal || vat->RequiredRows;
+    if (TSoubor *file = GetSoubor(31)) {
+        file->RequiredRows = Fiscal || header->RequiredRows;
+        file->MaxRows = Fiscal ? 8 : header->MaxRows;
+    }
+    if (Fiscal)
+        KeyFunctions.RemoveFunctions(56);
+}
+
+void TSoubory::LoadDescriptions()
+{
+    NameCopies();
+    ModelDescriptionReader reader(*this);
+    if (LanguageBase != 0)
+        reader.ReadBlock(LanguageBase + ModelDescriptionReader::BlockId);
+    reader.ReadBlock(ModelDescriptionReader::BlockId);
+}
+
+TSoubor *TSoubory::GetSoubor(int number)
+{
+    return number >= 1 && number <= 99 ? m_files[static_cast<size_t>(number)].get() : nullptr;
+}
+
+const TSoubor *TSoubory::GetSoubor(int number) const
+{
+    return number >= 1 && number <= 99 ? m_files[static_cast<size_t>(number)].get() : nullptr;
+}
+
+std::vector<TSoubor *> TSoubory::Files() const
+{
+    std::vector<TSoubor *> files;
+    for (int n = 1; n <= 99; ++n)
+        if (m_files[static_cast<size_t>(n)])
+            files.push_back(m_files[static_cast<size_t>(n)].get());
+    return files;
+}
+
+int TSoubory::TotalRecordCount() const
+{
+    int count = 0;
+    for (const TSoubor *file : Files())
+        count += file->RowCount();
+    return count;
+}
+
+TSoubor *TSoubory::ResetCommand(int index) const
+{
+    return index >= 0 && index < ResetCommandCount ? m_resets[static_cast<size_t>(index)].get() : nullptr;
+}
+
+TSoubor *TSoubory::NamedCopy(int index) const
+{
+    return index >= 1 && index <= NamedCopyCount ? m_copies[static_cast<size_t>(index - 1)].get() : nullptr;
+}
+
+TSoubor *TSoubory::JournalCopy(int fileNumber) const
+{
+    for (const auto &[number, copy] : JournalCopies)
+        if (number == fileNumber)
+            return NamedCopy(copy);
+    return nullptr;
+}
+
+TPoklRegistry &TSoubory::OptionSet(int index)
+{
+    return m_optionSets.at(static_cast<size_t>(index - 1));
+}
+
+const TPoklRegistry &TSoubory::OptionSet(int index) const
+{
+    return m_optionSets.at(static_cast<size_t>(index - 1));
+}
+
+std::string TSoubory::OptionSetSection(int index)
+{
+    return index >= 1 && index <= OptionSetCount ? OptionSetDefinitions[index - 1].section : "";
+}
+
+const std::vector<std::string> *TSoubory::FindDefaultData(const std::string &key) const
+{
+    for (const DefaultData &data : DefaultDataLists)
+        if (data.Key == key)
+            return &data.Lines;
+    return nullptr;
+}
+
+std::string TSoubory::FindKeyedText(const std::string &key) const
+{
+    for (const std::string &line : HelpTexts)
+        if (line.compare(0, key.size(), key) == 0)
+            return line.size() > key.size() + 1 ? line.substr(key.size() + 1) : std::string();
+    return {};
+}
+
+void TSoubory::ParseGridTextLine(const std::string &line)
+{
+    int row = 0;
+    int column = 0;
+    if (!StrToIntOrZero(TrimRightCz(TrimLeftCz(DescriptionField(line, 1))), row, false) ||
+        !StrToIntOrZero(TrimRightCz(TrimLeftCz(DescriptionField(line, 2))), column, false))
+        return;
+    if (row < 1 || row > 7 || column < 1 || column > 8)
+        return;
+    GridTexts.resize(GridTextCount);
+    GridTexts[static_cast<size_t>((row - 1) * 8 + column - 1)] = DescriptionField(line, 3);
+}
+
+void TSoubory::AddPopisText(const std::string &line)
+{
+    PopisTexty.push_back(TPopisText::FromLine(line, PopisTexty.empty() ? nullptr : &PopisTexty.back()));
+}
+
+void TSoubory::RecordsToText28()
+{
+    if (const TSoubor *file = GetSoubor(28))
+        Texts28.ReadRecords(*file);
+}
+
+void TSoubory::Text28ToRecords()
+{
+    if (TSoubor *file = GetSoubor(28))
+        Texts28.WriteRecords(*file);
+}
+
+std::string TSoubory::GetFlashLine(int index) const
+{
+    return index >= 0 && index < static_cast<int>(FlashLines.size()) ? FlashLines[static_cast<size_t>(index)]
+                                                                     : std::string();
+}
+
+void TSoubory::SetFlashLine(int index, const std::string &text)
+{
+    if (index < 0)
+        return;
+    if (index >= static_cast<int>(FlashLines.size()))
+        FlashLines.resize(static_cast<size_t>(index) + 1);
+    FlashLines[static_cast<size_t>(index)] = text;
+}
+
+TKlavesaDesign *TSoubory::FindKeyDesign(const std::string &prefix, int level) const
+{
+    const std::string name = prefix + KeyDesignVariantSuffix(level);
+    for (const auto &design : KeyDesigns)
+        if (design->Name == name)
+            return design.get();
+    return nullptr;
+}
+
+std::string TSoubory::FindPLUName(const std::string &code) const
+{
+    if (const TSoubor *file = GetSoubor(3))
+        for (int r = file->RowCount() - 1; r >= 0; --r)
+            if (file->Row(r).GetCell(1) == code)
+                return file->Row(r).GetCell(2);
+    return {};
+}
+
+int TSoubory::MaxSkladKartaNumber() const
+{
+    int highest = 0;
+    for (int i = 0; i < SkladKarty.Count(); ++i)
+        highest = std::max(highest, static_cast<int>(SkladKarty.Card(i).Number));
+    return highest;
+}
+
+std::optional<TCellTextFinding> TSoubory::FindForbiddenCellText() const
+{
+    for (const TSoubor *file : Files())
+        for (int r = 0; r < file->RowCount(); ++r)
+            for (int c = 0; c < file->Row(r).CellCount(); ++c) {
+                const TCellTextFault fault = CheckCellText(file->Row(r).GetCell(c));
+                if (fault != TCellTextFault::None)
+                    return TCellTextFinding{file->Number, r, c, fault};
+            }
+    return std::nullopt;
+}
+
+JournalLines TSoubory::DecodeJournal(const std::string &record, bool useNames) const
+{
+    return JournalRecordLine(m_journalNames.get()).Decode(record, useNames);
+}
+
+const IJournalNames &TSoubory::JournalNames() const
+{
+    return *m_journalNames;
+}
+
+std::vector<std::string> TSoubory::KeyDesignTexts() const
+{
+    std::vector<std::string> texts;
+    for (const auto &design : KeyDesigns)
+        texts.push_back(design->ToText());
+    return texts;
+}
+
+void TSoubory::ReplaceKeyDesigns(const std::vector<std::string> &texts)
+{
+    std::vector<std::unique_ptr<TKlavesaDesign>> designs;
+    for (const std::string &text : texts) {
+        designs.push_back(std::make_unique<TKlavesaDesign>());
+        designs.back()->FromText(text);
+    }
+    KeyDesigns = std::move(designs);
+}
+
+std::string TSoubory::GetTenderName(int n) const
+{
+    if (n == 1)
+        return LoadLangString(234);
+    const TSoubor *file = GetSoubor(8);
+    if (file && n >= 1 && n <= file->RowCount())
+        return file->Row(n - 1).GetCell(1);
+    return {};
+}
+
+std::string TSoubory::GetCookingMessageName(int n) const
+{
+    const TSoubor *file = GetSoubor(40);
+    if (!file || n < 1)
+        return {};
+    if (n > file->MaxRows) {
+        const size_t index = static_cast<size_t>(n - file->MaxRows - 1);
+        return index < KeyFunctions.KitchenNames.size() ? KeyFunctions.KitchenNames[index] : std::string();
+    }
+    return n <= file->RowCount() ? file->Row(n - 1).GetCell(1) : std::string();
+}
+
+std::optional<std::string> TSoubory::RegisterRowName(int fileNumber, int row) const
+{
+    const TSoubor *file = GetSoubor(fileNumber);
+    if (!file || row < 1 || row > file->RowCount())
+        return std::nullopt;
+    return file->Row(row - 1).GetCell(1);
+}
+
+std::optional<std::string> TSoubory::PLUNameByNumber(std::int64_t plu) const
+{
+    const TSoubor *file = GetSoubor(3);
+    if (!file)
+        return std::nullopt;
+    for (int r = file->RowCount() - 1; r >= 0; --r) {
+        const std::string cell = file->Row(r).GetCell(1);
+        std::int64_t code = 0;
+        if (!ParseInt64(cell, code))
+            throw EConvertError("'" + cell + "' is not a valid integer value");
+        if (code == plu)
+            return file->Row(r).GetCell(2);
+    }
+    return std::nullopt;
+}
+
+std::string FindCellByKeys(const TSoubor *file, int a, int b, int column, const std::string &defaultText)
+{
+    if (!file)
+        return defaultText;
+    const std::string first = std::to_string(a);
+    const std::string second = std::to_string(b);
+    for (const auto &row : file->Rows())
+        if (row->GetCell(0) == first && row->GetCell(1) == second)
+            return row->GetCell(column);
+    return defaultText;
+}

@@ -1,0 +1,246 @@
+#include "model/formats/DataFileReader.h"
+
+#include "model/formats/EDataFileError.h"
+#include "model/formats/RecordTextFile.h"
+#include "model/text/RegisterData.h"
+#include "model/formats/TDataStream.h"
+
+#include <charconv>
+
+namespace {
+
+const char KeyDesignTag[] = "~KLAVESYDESIGN";
+const char StockCardTag[] = "~SKLADKARTY";
+const char FileTag[] = "~FILE";
+const char FlashTag[] = "~FLASH";
+const char TextCommentTag[] = "~KOM";
+
+bool StartsWith(const std::string &text, const char *prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+bool ParseInt32(const std::string &text, std::int32_t &value)
+{
+    const char *end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+std::string Quoted(const std::string &text)
+{
+    return "\"" + text + "\"";
+}
+
+} // namespace
+
+// The lines of a key-design record, read from the file under the reader's rules.
+class DataFileReader::Lines : public ILineStream {
+public:
+    explicit Lines(DataFileReader &reader) : m_reader(reader) {}
+    std::string ReadLine() override { return m_reader.RequireLine(); }
+    void WriteLine(const std::string &) override {}
+
+private:
+    DataFileReader &m_reader;
+};
+
+DataFileReader::DataFileReader(const std::string &bytes, std::string fileName, int version)
+    : m_fileName(std::move(fileName)), m_version(version), m_stream(version == 4 || version == 5)
+{
+    if (m_stream) {
+        m_dataStream = std::make_unique<TDataStream>(m_fileName, 0);
+        m_dataStream->OpenReadBytes(bytes);
+    } else {
+        m_textLines = RecordTextFile::SplitLines(bytes);
+    }
+}
+
+DataFileReader::~DataFileReader() = default;
+
+void DataFileReader::Damaged(const std::string &cause) const
+{
+    throw EDataFileError::Damaged(m_fileName, m_line, cause);
+}
+
+std::optional<std::string> DataFileReader::NextLine()
+{
+    ++m_line;
+    if (m_pushedBack) {
+        std::string line = std::move(*m_pushedBack);
+        m_pushedBack.reset();
+        return line;
+    }
+    if (!m_stream) {
+        if (m_textIndex >= m_textLines.size())
+            return std::nullopt;
+        return std::move(m_textLines[m_textIndex++]);
+    }
+    try {
+        return m_dataStream->ReadLine();
+    } catch (const EDataStreamReadError &e) {
+        // A short read is the end of the file; anything else keeps the stream's cause.
+        Damaged(e.Detail() == "1" ? DataFileString(EDataFileError::EndsEarlyStringId) : e.Detail());
+    }
+}
+
+std::string DataFileReader::RequireLine()
+{
+    std::optional<std::string> line = NextLine();
+    if (!line)
+        Damaged(DataFileString(EDataFileError::EndsEarlyStringId));
+    return std::move(*line);
+}
+
+void DataFileReader::PushBack(std::string line)
+{
+    m_pushedBack = std::move(line);
+    --m_line;
+}
+
+std::int32_t DataFileReader::RequireInteger(const std::string &line) const
+{
+    std::int32_t value = 0;
+    if (!ParseInt32(line, value))
+        Damaged(Quoted(line) + " is not a valid integer value");
+    return value;
+}
+
+std::string DataFileReader::NormaliseModelName(const std::string &name)
+{
+    if (name == "ECR 841")
+        return "ECR 841/841R";
+    if (name == "ECR 512T/512F")
+        return "ECR 512T/512TF";
+    return name;
+}
+
+const DataFileReader::Header &DataFileReader::ReadHeader()
+{
+    Header &h = m_header;
+    h.Version = m_version;
+    h.Magic = RequireLine();
+    const std::string &m = h.Magic;
+    bool known = false;
+    bool normalise = false;
+    switch (m_version) {
+    case 5:
+    case 4:
+        known = m == "ZEFA3FILE" || m == "ZEFA4FILE" || m == "MRD3" || m == "MRD4";
+        normalise = true;
+        break;
+    case 3:
+        known = m == "WZM3";
+        normalise = true;
+        break;
+    case 2:
+        known = m == "WZM2" || m == "MRD2";
+        normalise = m == "WZM2";
+        break;
+    case 1:
+        known = m == "WZM1" || m == "MRD1";
+        break;
+    default:
+        break;
+    }
+    if (!known)
+        throw EDataFileError::WrongFormat(m_fileName);
+    if (m_version == 1)
+        return h; // no header: the caller names the model
+
+    if (m_version != 2) {
+        std::int32_t variant = 0;
+        h.Variant = ParseInt32(RequireLine(), variant) ? variant : 0;
+    }
+    h.ModelName = RequireLine();
+    if (normalise)
+        h.ModelName = NormaliseModelName(h.ModelName);
+    h.NamesModel = true;
+    if (m_version == 5)
+        h.Fiscal = RequireLine() == "FISKAL";
+    h.CodePage = RequireInteger(RequireLine());
+    const std::string separator = RequireLine();
+    // A NUL is no separator the program writes: such a file is read as "|".
+    h.Separator = separator.empty() || separator[0] == '\0' ? '|' : separator[0];
+    return h;
+}
+
+std::vector<std::unique_ptr<TKlavesaDesign>> DataFileReader::ReadKeyDesigns()
+{
+    std::vector<std::unique_ptr<TKlavesaDesign>> designs;
+    if (!m_stream)
+        return designs;
+    std::string line = RequireLine();
+    if (line != KeyDesignTag) {
+        PushBack(std::move(line));
+        return designs;
+    }
+    const std::int32_t count = RequireInteger(RequireLine());
+    Lines lines(*this);
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto design = std::make_unique<TKlavesaDesign>();
+        design->LoadFromStream(lines);
+        designs.push_back(std::move(design));
+    }
+    return designs;
+}
+
+std::vector<std::unique_ptr<TSkladKarta>> DataFileReader::ReadStockCards()
+{
+    std::vector<std::unique_ptr<TSkladKarta>> cards;
+    if (!m_stream)
+        return cards;
+    std::string line = RequireLine();
+    if (line != StockCardTag) {
+        PushBack(std::move(line));
+        return cards;
+    }
+    const std::int32_t count = RequireInteger(RequireLine());
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::string text = RequireLine();
+        auto card = std::make_unique<TSkladKarta>();
+        try {
+            card->FromText(text);
+        } catch (const EConvertError &e) {
+            Damaged(e.what());
+        }
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+DataFileReader::Item DataFileReader::Next(const std::function<bool(int fileNumber)> &hasFile)
+{
+    for (;;) {
+        std::optional<std::string> read = NextLine();
+        if (!read)
+            return Item::End; // only text versions end without a marker
+        std::string &line = *read;
+        if (m_stream && (line == "ENDOFZEFA3FILE" || line == "ENDOFMRDFILE"))
+            return Item::End;
+        if (!m_stream && StartsWith(line, TextCommentTag))
+            continue;
+        if (StartsWith(line, FileTag)) {
+            m_section = RequireInteger(line.substr(sizeof(FileTag) - 1));
+            m_fileSelected = m_section >= 1 && m_section <= 99 && hasFile(m_section);
+            m_flash = false;
+            return Item::Section;
+        }
+        if (line == FlashTag) {
+            m_flash = true;
+            continue;
+        }
+        if (m_fileSelected) {
+            if (m_header.Separator != '|')
+                for (char &c : line)
+                    if (c == m_header.Separator)
+                        c = '|';
+            m_text = m_header.CodePage == 852 ? RegisterToWinText(line) : std::move(line);
+            return Item::Row;
+        }
+        if (m_flash) {
+            m_text = std::move(line);
+            return Item::FlashLine;
+        }
+    }
+}

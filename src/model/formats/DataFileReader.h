@@ -1,0 +1,84 @@
+#pragma once
+
+#include "keyboard/TKlavesaDesign.h"
+#include "model/files/TSkladKarta.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TDataStream;
+
+// Reads a data file of any version (1 to 5) from its bytes, part by part: the header, the
+// key designs and stock cards of the stream versions, then the body as a sequence of file
+// sections, rows and flash lines. It changes no file set; the loader of a whole set and
+// the single-file import decide where the parts go. Every failure is an EDataFileError
+// naming the file and the line.
+class DataFileReader {
+public:
+    struct Header {
+        int Version = 0;
+        std::string Magic;
+        std::int32_t Variant = 0;
+        std::string ModelName;   // already normalised; empty in version 1
+        bool NamesModel = false; // versions 2 to 5: the reader applies the model
+        bool Fiscal = false;
+        std::int32_t CodePage = 0; // 852: the rows are in the register code page
+        char Separator = '|';
+    };
+
+    enum class Item { End, Section, Row, FlashLine };
+
+    // fileName names the file in messages (UTF-8); version as DetectFileType gives it.
+    DataFileReader(const std::string &bytes, std::string fileName, int version);
+    ~DataFileReader();
+    DataFileReader(const DataFileReader &) = delete;
+    DataFileReader &operator=(const DataFileReader &) = delete;
+
+    // The header lines. EDataFileError::Kind::WrongFormat for a magic that does not belong
+    // to the version.
+    const Header &ReadHeader();
+    // The optional "~KLAVESYDESIGN" and "~SKLADKARTY" sections that the stream versions
+    // may have right after the header, in this order; empty when absent. Call both, in
+    // this order, before the body.
+    std::vector<std::unique_ptr<TKlavesaDesign>> ReadKeyDesigns();
+    std::vector<std::unique_ptr<TSkladKarta>> ReadStockCards();
+
+    // The next item of the body. Section: a "~FILE" line (SectionNumber; the rows that
+    // follow go to that file when hasFile says the set has it). Row: a row of the current
+    // file in the "|" form, code page 1250 (Text). FlashLine: a line of the "~FLASH" part
+    // (Text). End: the end marker, or the end of a text version.
+    Item Next(const std::function<bool(int fileNumber)> &hasFile);
+    int SectionNumber() const { return m_section; }
+    const std::string &Text() const { return m_text; }
+    // Line of the item just read, from 1.
+    int LineNumber() const { return m_line; }
+
+    // "ECR 841" and "ECR 512T/512F" as the program names those models now.
+    static std::string NormaliseModelName(const std::string &name);
+
+private:
+    class Lines;
+    std::optional<std::string> NextLine(); // none at the end of a text version
+    std::string RequireLine();             // the end of the file is damage
+    void PushBack(std::string line);
+    std::int32_t RequireInteger(const std::string &line) const;
+    [[noreturn]] void Damaged(const std::string &cause) const;
+
+    std::string m_fileName;
+    int m_version;
+    bool m_stream;
+    std::unique_ptr<TDataStream> m_dataStream;
+    std::vector<std::string> m_textLines;
+    size_t m_textIndex = 0;
+    std::optional<std::string> m_pushedBack;
+    int m_line = 0;
+    Header m_header;
+    bool m_fileSelected = false;
+    bool m_flash = false;
+    int m_section = 0;
+    std::string m_text;
+};

@@ -1,0 +1,182 @@
+#include "model/formats/DataFileWriter.h"
+
+#include "model/formats/EDataFileError.h"
+#include "model/text/RegisterData.h"
+#include "model/formats/TDataStream.h"
+#include "model/files/TSoubory.h"
+
+#include <functional>
+
+namespace {
+
+bool StartsWith(const std::string &text, const char *prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+// Hands the lines of a key-design record to the writer.
+class ForwardingLines : public ILineStream {
+public:
+    explicit ForwardingLines(std::function<void(const std::string &)> write) : m_write(std::move(write)) {}
+    std::string ReadLine() override { return {}; }
+    void WriteLine(const std::string &line) override { m_write(line); }
+
+private:
+    std::function<void(const std::string &)> m_write;
+};
+
+} // namespace
+
+DataFileWriter::DataFileWriter(const TSoubory &set, std::string path)
+    : m_set(set), m_path(std::move(path)), m_separator(set.Separator != '\0' ? set.Separator : '|')
+{}
+
+DataFileWriter::~DataFileWriter() = default;
+
+bool DataFileWriter::IsMarkLine(const std::string &line)
+{
+    return StartsWith(line, "~FILE") || line == "~FLASH" || line == "ENDOFZEFA3FILE" ||
+           line == "ENDOFMRDFILE";
+}
+
+std::string DataFileWriter::RowLine(const TRadek &row) const
+{
+    std::string line = row.GetText();
+    if (m_set.CodePage == 852)
+        line = WinToRegisterText(line);
+    if (m_separator != '|')
+        for (char &c : line)
+            if (c == '|')
+                c = m_separator;
+    return line;
+}
+
+void DataFileWriter::CheckFile(const TSoubor &file) const
+{
+    // The register code page keeps every ASCII byte and moves no other byte onto one, so
+    // only a separator outside ASCII needs the cells converted for the check.
+    const bool convert = m_set.CodePage == 852;
+    const bool convertForCheck = convert && static_cast<unsigned char>(m_separator) >= 0x80;
+    for (int r = 0; r < file.RowCount(); ++r) {
+        const TRadek &row = file.Row(r);
+        const std::vector<std::string> &cells = row.Cells();
+        for (size_t c = 0; c < cells.size(); ++c) {
+            // The check looks at the bytes as they are written.
+            const TCellTextFault fault =
+                TRadek::CheckCellText(convertForCheck ? WinToRegisterText(cells[c]) : cells[c], m_separator);
+            if (fault != TCellTextFault::None)
+                throw EDataFileError::CellText(m_path, file.Number, r, static_cast<int>(c),
+                                               TRadek::CellTextFaultMessage(fault, m_separator));
+        }
+        // Every mark starts with "~" or "E"; other rows need no closer look.
+        char first = m_separator;
+        if (!cells.empty() && !cells[0].empty())
+            first = convert ? WinToRegisterText(cells[0].substr(0, 1))[0] : cells[0][0];
+        if ((first == '~' || first == 'E') && IsMarkLine(RowLine(row)))
+            throw EDataFileError::CellText(m_path, file.Number, r, 0,
+                                           DataFileString(EDataFileError::MarkLineStringId));
+    }
+}
+
+void DataFileWriter::CheckFlashLines() const
+{
+    for (size_t i = 0; i < m_set.FlashLines.size(); ++i)
+        if (IsMarkLine(m_set.FlashLines[i]))
+            throw EDataFileError::Refused(m_path,
+                                          "~FLASH " + std::to_string(i + 1) + ": \"" + m_set.FlashLines[i] +
+                                              "\": " + DataFileString(EDataFileError::MarkLineStringId));
+}
+
+std::vector<std::string> DataFileWriter::StockCardLines() const
+{
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(m_set.SkladKarty.Count()));
+    for (int i = 0; i < m_set.SkladKarty.Count(); ++i) {
+        try {
+            lines.push_back(m_set.SkladKarty.Card(i).ToText());
+        } catch (const EConvertError &e) {
+            throw EDataFileError::Refused(m_path, e.what());
+        }
+    }
+    return lines;
+}
+
+void DataFileWriter::Line(const std::string &line)
+{
+    try {
+        m_stream->WriteLine(line);
+    } catch (const EDataStreamWriteError &e) {
+        throw EDataFileError(EDataFileError::Kind::Write, m_path, e.what(), e.LineNumber());
+    }
+}
+
+void DataFileWriter::Open()
+{
+    m_stream = std::make_unique<TDataStream>(m_path, 0);
+    try {
+        m_stream->OpenWrite();
+    } catch (const EDataStreamWriteError &e) {
+        throw EDataFileError(EDataFileError::Kind::Write, m_path, e.what());
+    }
+}
+
+void DataFileWriter::WriteHeader()
+{
+    Line(m_set.Meridan ? "MRD4" : "ZEFA4FILE");
+    Line(std::to_string(m_set.ModelVariant));
+    Line(m_set.ModelName);
+    Line(m_set.Fiscal ? "FISKAL" : "");
+    Line(std::to_string(m_set.CodePage));
+    Line(std::string(1, m_separator));
+}
+
+void DataFileWriter::WriteKeyDesigns()
+{
+    if (m_set.KeyDesigns.empty())
+        return;
+    Line("~KLAVESYDESIGN");
+    Line(std::to_string(m_set.KeyDesigns.size()));
+    ForwardingLines lines([this](const std::string &line) { Line(line); });
+    for (const auto &design : m_set.KeyDesigns)
+        design->SaveToStream(lines);
+}
+
+void DataFileWriter::WriteStockCards(const std::vector<std::string> &lines)
+{
+    if (lines.empty())
+        return;
+    Line("~SKLADKARTY");
+    Line(std::to_string(lines.size()));
+    for (const std::string &line : lines)
+        Line(line);
+}
+
+void DataFileWriter::WriteFlashLines()
+{
+    if (m_set.FlashLines.empty())
+        return;
+    Line("~FLASH");
+    for (const std::string &line : m_set.FlashLines)
+        Line(line);
+}
+
+void DataFileWriter::WriteFile(const TSoubor &file, const TProgressFn &progress, int &rowsWritten, int total)
+{
+    Line("~FILE" + std::to_string(file.Number));
+    for (const auto &row : file.Rows()) {
+        Line(RowLine(*row));
+        ++rowsWritten;
+        if (progress && (rowsWritten % 256 == 0 || rowsWritten == total))
+            progress(rowsWritten, total);
+    }
+}
+
+void DataFileWriter::Commit()
+{
+    Line(m_set.Meridan ? "ENDOFMRDFILE" : "ENDOFZEFA3FILE");
+    try {
+        m_stream->Close();
+    } catch (const EDataStreamWriteError &e) {
+        throw EDataFileError(EDataFileError::Kind::Write, m_path, e.what());
+    }
+}

@@ -1,0 +1,102 @@
+#include "model/formats/EDataFileError.h"
+
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+
+#include <QString>
+#include <algorithm>
+
+namespace {
+
+const char *EnglishText(int id)
+{
+    switch (id) {
+    case EDataFileError::WrongFormatStringId:
+        return "This file was not created by %s.";
+    case EDataFileError::WrongFormatTitleId:
+        return "Wrong file format";
+    case EDataFileError::DamagedLineStringId:
+        return "The file \"%s\" is damaged at line %d: %s";
+    case EDataFileError::CellTextStringId:
+        return "The file \"%s\" was not saved: table %d, row %d, column %d: %s";
+    case EDataFileError::RefusedStringId:
+        return "The file \"%s\" was not saved: %s";
+    case EDataFileError::EndsEarlyStringId:
+        return "the file ends too early";
+    case EDataFileError::MarkLineStringId:
+        return "the line would be read as a section mark";
+    case EDataFileError::UnreadableStringId:
+        return "The file \"%s\" cannot be read: %s";
+    default:
+        return "";
+    }
+}
+
+// Fills "%s" and "%d" in the order they stand.
+std::string Fill(std::string text, std::initializer_list<std::string> values)
+{
+    size_t from = 0;
+    for (const std::string &value : values) {
+        const size_t s = text.find("%s", from);
+        const size_t d = text.find("%d", from);
+        const size_t at = std::min(s, d);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+std::string ShownName(const std::string &fileName)
+{
+    return platform::FromQ(QString::fromStdString(fileName));
+}
+
+} // namespace
+
+std::string DataFileString(int id)
+{
+    std::string text = LoadLangString(id);
+    return text.empty() ? std::string(EnglishText(id)) : text;
+}
+
+EDataFileError EDataFileError::WrongFormat(const std::string &fileName)
+{
+    std::string product = LoadLangString(236);
+    if (product.empty())
+        product = "VIT-Manager";
+    return EDataFileError(Kind::WrongFormat, fileName, Fill(DataFileString(WrongFormatStringId), {product}));
+}
+
+EDataFileError EDataFileError::Damaged(const std::string &fileName, int line, const std::string &cause)
+{
+    return EDataFileError(
+        Kind::Damaged, fileName,
+        Fill(DataFileString(DamagedLineStringId), {ShownName(fileName), std::to_string(line), cause}), line);
+}
+
+EDataFileError EDataFileError::Unreadable(const std::string &fileName, const std::string &cause)
+{
+    return EDataFileError(Kind::Damaged, fileName,
+                          Fill(DataFileString(UnreadableStringId), {ShownName(fileName), cause}));
+}
+
+EDataFileError EDataFileError::CellText(const std::string &fileName, int fileNumber, int row, int column,
+                                        const std::string &cause)
+{
+    EDataFileError error(
+        Kind::CellText, fileName,
+        Fill(DataFileString(CellTextStringId), {ShownName(fileName), std::to_string(fileNumber),
+                                                std::to_string(row + 1), std::to_string(column + 1), cause}));
+    error.m_fileNumber = fileNumber;
+    error.m_row = row;
+    error.m_column = column;
+    return error;
+}
+
+EDataFileError EDataFileError::Refused(const std::string &fileName, const std::string &cause)
+{
+    return EDataFileError(Kind::Refused, fileName,
+                          Fill(DataFileString(RefusedStringId), {ShownName(fileName), cause}));
+}

@@ -1,0 +1,248 @@
+#include "model/formats/TDataStream.h"
+
+#include "model/formats/LineCipher.h"
+#include "platform/CodePage.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+std::string Cp1250(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
+
+std::string FormatText(const char *utf8Format, const std::string &fileName, const std::string &detail)
+{
+    std::string text = Cp1250(utf8Format);
+    const std::string name = platform::FromQ(QString::fromStdString(fileName));
+    size_t at = text.find("%s");
+    text.replace(at, 2, name);
+    at = text.find("%s", at + name.size());
+    text.replace(at, 2, detail);
+    return text;
+}
+
+const char ReadText[] = "Při čtení ze souboru \"%s\" došlo k chybě: %s";
+const char WriteText[] = "Při zápisu do souboru \"%s\" došlo k chybě: %s";
+// The cause given when a read or write moves fewer bytes than asked.
+const char ShortTransfer[] = "1";
+
+std::string DamagedLine(int lineNumber)
+{
+    return Cp1250("poškozený řádek ") + std::to_string(lineNumber);
+}
+
+} // namespace
+
+TDataStream::TDataStream(std::string fileName, std::uint8_t mode)
+    : m_fileName(std::move(fileName)), m_mode(mode)
+{
+    if (mode > 1)
+        throw std::invalid_argument("line stream mode " + std::to_string(mode));
+}
+
+TDataStream::~TDataStream()
+{
+    Abandon();
+}
+
+void TDataStream::Start(State state)
+{
+    m_state = state;
+    m_mask = MaskStart;
+    m_byteCount = 0;
+    m_lineNumber = 0;
+    if (m_mode == 1)
+        m_cipher = std::make_unique<LineCipher>(LineCipher::StreamPassphrase());
+}
+
+void TDataStream::OpenRead()
+{
+    Close();
+    auto file = std::make_unique<QFile>(QString::fromStdString(m_fileName));
+    if (!file->open(QIODevice::ReadOnly))
+        throw EDataStreamReadError(FormatText(ReadText, m_fileName, platform::FromQ(file->errorString())),
+                                   m_fileName, platform::FromQ(file->errorString()), 0);
+    m_device = std::move(file);
+    Start(State::Reading);
+}
+
+void TDataStream::OpenReadBytes(std::string bytes)
+{
+    Close();
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    buffer->open(QIODevice::ReadOnly);
+    m_device = std::move(buffer);
+    Start(State::Reading);
+}
+
+void TDataStream::OpenWrite()
+{
+    Close();
+    auto file = std::make_unique<QSaveFile>(QString::fromStdString(m_fileName));
+    if (!file->open(QIODevice::WriteOnly))
+        throw EDataStreamWriteError(FormatText(WriteText, m_fileName, platform::FromQ(file->errorString())),
+                                    m_fileName, platform::FromQ(file->errorString()), 0);
+    m_device = std::move(file);
+    Start(State::Writing);
+}
+
+void TDataStream::Close()
+{
+    if (m_state == State::Writing) {
+        auto *file = static_cast<QSaveFile *>(m_device.get());
+        const bool committed = file->commit();
+        const std::string error = platform::FromQ(file->errorString());
+        m_state = State::WriteFailed;
+        Abandon();
+        if (!committed)
+            throw EDataStreamWriteError(FormatText(WriteText, m_fileName, error), m_fileName, error, 0);
+        return;
+    }
+    Abandon();
+}
+
+void TDataStream::Abandon()
+{
+    if (m_state == State::Writing || m_state == State::WriteFailed)
+        static_cast<QSaveFile *>(m_device.get())->cancelWriting(); // no-op once committed
+    m_device.reset(); // a save file that was not committed removes its temporary file here
+    m_cipher.reset(); // the cipher wipes its key schedule
+    m_state = State::Closed;
+}
+
+bool TDataStream::AtEnd() const
+{
+    return m_state != State::Reading || m_device->atEnd();
+}
+
+std::string TDataStream::DeviceError() const
+{
+    return platform::FromQ(m_device->errorString());
+}
+
+void TDataStream::ThrowRead(const std::string &detail) const
+{
+    throw EDataStreamReadError(FormatText(ReadText, m_fileName, detail), m_fileName, detail, m_lineNumber);
+}
+
+void TDataStream::ThrowWrite(const std::string &detail)
+{
+    m_state = State::WriteFailed;
+    throw EDataStreamWriteError(FormatText(WriteText, m_fileName, detail), m_fileName, detail, m_lineNumber);
+}
+
+void TDataStream::ReadExact(char *dest, size_t size)
+{
+    if (size == 0)
+        return;
+    const qint64 got = m_device->read(dest, static_cast<qint64>(size));
+    if (got < 0)
+        ThrowRead(DeviceError());
+    m_byteCount += got;
+    if (static_cast<size_t>(got) < size)
+        ThrowRead(ShortTransfer);
+}
+
+std::uint16_t TDataStream::ReadLength()
+{
+    unsigned char bytes[2];
+    ReadExact(reinterpret_cast<char *>(bytes), 2);
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+std::string TDataStream::ReadBytes(size_t size)
+{
+    std::string bytes(size, '\0');
+    ReadExact(bytes.data(), size);
+    return bytes;
+}
+
+std::string TDataStream::ReadLine()
+{
+    if (m_state != State::Reading)
+        return {};
+    ++m_lineNumber;
+    if (m_mode == 0) {
+        std::string line = ReadBytes(ReadLength());
+        for (char &c : line) {
+            c = static_cast<char>(static_cast<std::uint8_t>(c) ^ m_mask);
+            m_mask = static_cast<std::uint8_t>(m_mask - MaskStep);
+        }
+        return line;
+    }
+    // Our writer always gives at least one piece and fills every piece but the last.
+    const std::uint16_t pieces = ReadLength();
+    if (pieces == 0)
+        ThrowRead(DamagedLine(m_lineNumber));
+    std::string line;
+    for (std::uint16_t i = 0; i < pieces; ++i) {
+        const std::string text = ReadBytes(ReadLength());
+        std::string plain;
+        if (!m_cipher->DecryptPiece(text, plain))
+            ThrowRead(DamagedLine(m_lineNumber));
+        const bool last = i + 1 == pieces;
+        if (last ? plain.size() >= PieceLength : plain.size() != PieceLength)
+            ThrowRead(DamagedLine(m_lineNumber));
+        line += plain;
+    }
+    return line;
+}
+
+void TDataStream::WriteBytes(const char *data, size_t size)
+{
+    if (size == 0)
+        return;
+    const qint64 put = m_device->write(data, static_cast<qint64>(size));
+    if (put < 0)
+        ThrowWrite(DeviceError());
+    m_byteCount += put;
+    if (static_cast<size_t>(put) < size)
+        ThrowWrite(ShortTransfer);
+}
+
+void TDataStream::WriteLength(size_t length)
+{
+    const char bytes[2] = {static_cast<char>(length & 0xFF), static_cast<char>((length >> 8) & 0xFF)};
+    WriteBytes(bytes, 2);
+}
+
+void TDataStream::WriteLine(const std::string &line)
+{
+    if (m_state == State::WriteFailed)
+        ThrowWrite(Cp1250("předchozí zápis selhal"));
+    if (m_state != State::Writing)
+        return;
+    ++m_lineNumber;
+    // A longer line would not fit its 16-bit length and would damage every line after it.
+    const size_t limit = m_mode == 0 ? MaxMaskedLine : MaxEncipheredLine;
+    if (line.size() > limit)
+        ThrowWrite(Cp1250("řádek ") + std::to_string(m_lineNumber) + Cp1250(" je delší než ") +
+                   std::to_string(limit) + Cp1250(" bajtů"));
+    if (m_mode == 0) {
+        std::string masked = line;
+        for (char &c : masked) {
+            c = static_cast<char>(static_cast<std::uint8_t>(c) ^ m_mask);
+            m_mask = static_cast<std::uint8_t>(m_mask - MaskStep);
+        }
+        WriteLength(masked.size());
+        WriteBytes(masked.data(), masked.size());
+        return;
+    }
+    // A text of exactly ten bytes gives a second, empty piece.
+    const size_t pieces = line.size() / PieceLength + 1;
+    std::string out;
+    out.push_back(static_cast<char>(pieces & 0xFF));
+    out.push_back(static_cast<char>((pieces >> 8) & 0xFF));
+    for (size_t i = 0; i < pieces; ++i) {
+        const std::string text = m_cipher->EncryptPiece(line.substr(i * PieceLength, PieceLength));
+        out.push_back(static_cast<char>(text.size() & 0xFF));
+        out.push_back(static_cast<char>((text.size() >> 8) & 0xFF));
+        out += text;
+    }
+    WriteBytes(out.data(), out.size());
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+
+#include <memory>
+#include <string>
+
+// The data file of one register's programming, the file the user keeps on the PC: read in
+// every version the program ever wrote (1 to 5, version from DetectFileType), written in
+// version 5. Errors are EDataFileError.
+//
+// Loading builds a new file set and hands it over only when the whole file was read, so
+// the caller keeps the set it had when the file is damaged. Saving checks every cell and
+// line before it opens the file and writes through a temporary file, so the previous file
+// stays byte for byte as it was when anything fails.
+class ZefaDataFile {
+public:
+    struct LoadOptions {
+        TSoubory::EditRight mayEdit; // given to the new set (the current user's rights)
+        TProgressFn progress;        // the file number of each section, of 99
+    };
+
+    // The set of the file: model (versions 2 to 5, applied), variant, fiscal flag, code
+    // page, separator, key designs, stock cards, flash lines and rows; FileName = path,
+    // Modified false. A version-1 file names no model: the set has every register file and
+    // the caller sets ModelName, code page 1250 and applies the model. As for every new
+    // set, the caller then loads the descriptions and applies the key functions.
+    static std::unique_ptr<TSoubory> Load(const std::string &path, int version,
+                                          const LoadOptions &options = {});
+    // The same from the file's bytes; path only names the file.
+    static std::unique_ptr<TSoubory> LoadBytes(const std::string &bytes, const std::string &path, int version,
+                                               const LoadOptions &options = {});
+
+    // Writes the set as version 5. progress counts rows of TotalRecordCount.
+    static void Save(const TSoubory &set, const std::string &path, const TProgressFn &progress = {});
+
+    // The whole file as bytes, for the readers (EDataFileError when it cannot be read).
+    static std::string ReadWholeFile(const std::string &path);
+};

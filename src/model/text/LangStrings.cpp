@@ -1,0 +1,154 @@
+#include "model/text/LangStrings.h"
+
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
+
+#include <QFile>
+#include <QString>
+
+int LanguageBase = 0;
+
+namespace {
+
+std::shared_ptr<IStringTable> &CurrentTable()
+{
+    static std::shared_ptr<IStringTable> table;
+    return table;
+}
+
+std::string Unescape(const std::string &s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            char n = s[++i];
+            switch (n) {
+            case 't': out += '\t'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case '\\': out += '\\'; break;
+            default: out += '\\'; out += n; break;
+            }
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int TsvStringTable::AddTsv(const std::string &utf8Text, int base)
+{
+    size_t pos = 0;
+    int lineNo = 0;
+    while (pos < utf8Text.size()) {
+        size_t end = utf8Text.find('\n', pos);
+        if (end == std::string::npos)
+            end = utf8Text.size();
+        std::string line = utf8Text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0)
+            return lineNo;
+        int id = 0;
+        for (size_t i = 0; i < tab; ++i) {
+            if (line[i] < '0' || line[i] > '9')
+                return lineNo;
+            id = id * 10 + (line[i] - '0');
+        }
+        const QString text = QString::fromUtf8(Unescape(line.substr(tab + 1)));
+        m_strings[base + id] = platform::FromQ(text);
+    }
+    return 0;
+}
+
+const std::string *TsvStringTable::Find(int absoluteId) const
+{
+    auto it = m_strings.find(absoluteId);
+    return it == m_strings.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<IStringTable> LoadBuiltInStringTable()
+{
+    auto table = std::make_shared<TsvStringTable>();
+    const struct {
+        const char *file;
+        int base;
+    } files[] = {{"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}, {"common", 0}};
+    for (const auto &f : files) {
+        QFile file(QStringLiteral(":/strings/") + QLatin1String(f.file) + QStringLiteral(".tsv"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        // A malformed line of a built-in table is a build fault; the tests read every table.
+        table->AddTsv(bytes.toStdString(), f.base);
+    }
+    return table;
+}
+
+void SetStringTable(std::shared_ptr<IStringTable> table) { CurrentTable() = std::move(table); }
+
+std::string LoadLangString(int id, int base)
+{
+    if (!CurrentTable())
+        CurrentTable() = LoadBuiltInStringTable();
+    int absolute;
+    if (id == 156)
+        absolute = (LanguageBase == 27000 || LanguageBase == 51000) ? 12000 + 156 : LanguageBase + 156;
+    else
+        absolute = (base != -1 ? base : LanguageBase) + id;
+    const std::string *text = CurrentTable()->Find(absolute);
+    return text ? *text : std::string();
+}
+
+int LangIndexToBase(int index)
+{
+    switch (index) {
+    case 1: return 51000;
+    case 2: return 12000;
+    case 3: return 39000;
+    default: return 27000;
+    }
+}
+
+int LangBaseToIndex(int base)
+{
+    switch (base) {
+    case 51000: return 1;
+    case 12000: return 2;
+    case 39000: return 3;
+    default: return 0;
+    }
+}
+
+void ReadLanguageBase()
+{
+    const int stored = platform::Registry("Ver2").ReadInteger("Jazyk", 0);
+    switch (stored) {
+    case 5000: LanguageBase = 12000; break;
+    case 10000: LanguageBase = 27000; break;
+    case 15000: LanguageBase = 39000; break;
+    case 20000: LanguageBase = 51000; break;
+    default: LanguageBase = stored; break;
+    }
+}
+
+void WriteLanguageBase()
+{
+    int stored;
+    switch (LanguageBase) {
+    case 12000: stored = 5000; break;
+    case 27000: stored = 10000; break;
+    case 39000: stored = 15000; break;
+    case 51000: stored = 20000; break;
+    default: return;
+    }
+    platform::Registry("Ver2").WriteInteger("Jazyk", stored);
+}

@@ -1,0 +1,149 @@
+#include "model/RegisterFileFixture.h"
+
+#include "model/text/AppLog.h"
+#include "model/text/LangStrings.h"
+#include "model/files/TRadek.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using register_file_fixture::MakeFile;
+
+namespace {
+
+// Points the communication log at a fresh file for one test.
+class CommLogCapture {
+public:
+    CommLogCapture() : m_path(testing_env::ProgramDir() + "radek-commlog.txt")
+    {
+        std::remove(m_path.c_str());
+        CommLogFileName = m_path;
+    }
+    ~CommLogCapture() { CommLogFileName.clear(); }
+    std::string Text() const { return testing_env::ReadFile(m_path); }
+
+private:
+    std::string m_path;
+};
+
+} // namespace
+
+TEST(TRadek, SetTextFillsCellsFromTheTextForm)
+{
+    // Column 2 is limited to 3 characters (text kind 1); text after the last "|" and "|"
+    // beyond the last cell are ignored; cells after the last "|" keep their text.
+    const auto file = MakeFile(6, "I2 T18 B2k1 T48k2");
+    const struct {
+        std::string text;
+        std::vector<std::string> cells;
+    } cases[] = {
+        {"1|ABC|0.000|", {"1", "ABC", "0.0", "x"}},
+        {"1|ABC|12345|" + std::string(30, 'z') + "|", {"1", "ABC", "123", std::string(24, 'z')}},
+        {"7|", {"7", "t", "0", "x"}},
+        {"7|A|1|B|C|D|", {"7", "A", "1", "B"}},
+        {"7|A|1|B", {"7", "A", "1", "x"}},
+        {"", {"0", "t", "0", "x"}},
+        {"||||", {"", "", "", ""}},
+    };
+    for (const auto &c : cases) {
+        TRadek row(4);
+        for (int i = 0; i < 4; ++i)
+            row.SetCell(i, i == 1 ? "t" : i == 3 ? "x" : "0");
+        row.SetText(c.text, file->Columns());
+        EXPECT_EQ(row.Cells(), c.cells) << c.text;
+    }
+}
+
+TEST(TRadek, TextFormAndCellAccess)
+{
+    const auto file = MakeFile(1, "I2 T18 D4 H1 B4");
+    TRadek row(5);
+    row.FillDefaults(file->Columns());
+    EXPECT_EQ(row.GetText(), "0||0.000|00|0|");
+    row.SetText("1|ABC|0.000|", file->Columns());
+    EXPECT_EQ(row.GetText(), "1|ABC|0.000|00|0|");
+    EXPECT_EQ(row.GetText(3), "00|0|");
+    EXPECT_EQ(row.GetText(9), "");
+    EXPECT_EQ(row.GetCell(-1), "");
+    EXPECT_EQ(row.GetCell(5), "");
+    EXPECT_EQ(row.GetCellPadded(1, 6), "ABC   ");
+    EXPECT_EQ(row.GetCellPadded(1, 2), "ABC"); // never cut
+    EXPECT_EQ(row.GetCellPadded(7, 2), "  ");
+    EXPECT_FALSE(row.Sent);
+
+    TRadek shorter(2);
+    shorter.Extend(file->Columns());
+    EXPECT_EQ(shorter.GetText(), "||0.000|00|0|"); // existing cells stay, new ones get defaults
+    TRadek copy(row);
+    EXPECT_EQ(copy.Cells(), row.Cells());
+}
+
+TEST(TRadek, BlankRanges)
+{
+    TRadek row(4);
+    row.SetCell(0, "12");
+    row.SetCell(1, "0.000");
+    row.SetCell(2, "  0 ");
+    row.SetCell(3, "A");
+    EXPECT_TRUE(row.IsBlankRange(1, 2));
+    EXPECT_FALSE(row.IsBlankRange(0, 2));
+    EXPECT_FALSE(row.IsBlankRange(1, 3));
+    EXPECT_TRUE(row.IsBlankRange(3, 2)); // first above last
+    EXPECT_TRUE(row.IsBlankRange(4, 9)); // cells past the end are empty
+}
+
+TEST(TRadek, OutOfRangeWritesAndDifferencesGoToTheCommunicationLog)
+{
+    CommLogCapture log;
+    TRadek row(2);
+    row.SetCell(2, "lost");
+    row.SetCell(-1, "lost");
+    EXPECT_EQ(row.GetText(), "||");
+    TRadek other(2);
+    EXPECT_TRUE(row.SameAs(other));
+    other.SetCell(1, "b");
+    EXPECT_FALSE(row.SameAs(other));
+    EXPECT_FALSE(row.SameAs(TRadek(3))); // different cell counts
+    TRadek upper(2);
+    upper.SetCell(1, "B");
+    EXPECT_FALSE(upper.SameAs(other)); // case counts
+
+    const std::string text = log.Text();
+    size_t count = 0;
+    for (size_t at = text.find("ZADAVANO DO SLOUPCE, KTERY NEEXISTUJE!!!"); at != std::string::npos;
+         at = text.find("ZADAVANO DO SLOUPCE, KTERY NEEXISTUJE!!!", at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u);
+    EXPECT_NE(text.find("COMPARE - Rozdilne radky"), std::string::npos);
+    EXPECT_NE(text.find("|b|"), std::string::npos);
+}
+
+TEST(TRadek, OutsideTextMustNotHoldTheSeparators)
+{
+    const struct {
+        std::string text;
+        char separator;
+        TCellTextFault fault;
+    } cases[] = {
+        {"Pivo 10°", '|', TCellTextFault::None},    {"a|b", '|', TCellTextFault::RowSeparator},
+        {"a|b", ';', TCellTextFault::RowSeparator}, {"a;b", ';', TCellTextFault::FieldSeparator},
+        {"a;b", '|', TCellTextFault::None},         {"", ';', TCellTextFault::None},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TRadek::CheckCellText(c.text, c.separator), c.fault) << c.text << " " << c.separator;
+
+    // The message names the character; the table's text wins over the stand-in.
+    EXPECT_EQ(TRadek::CellTextFaultMessage(TCellTextFault::None), "");
+    EXPECT_NE(TRadek::CellTextFaultMessage(TCellTextFault::FieldSeparator, ';').find("\";\""),
+              std::string::npos);
+    auto table = std::make_shared<TsvStringTable>();
+    table->Set(27000 + TRadek::CellTextFaultStringId, "No \"%s\" here.");
+    SetStringTable(table);
+    const int base = LanguageBase;
+    LanguageBase = 27000;
+    EXPECT_EQ(TRadek::CellTextFaultMessage(TCellTextFault::RowSeparator, ';'), "No \"|\" here.");
+    LanguageBase = base;
+    SetStringTable(nullptr);
+}

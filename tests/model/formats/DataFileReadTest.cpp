@@ -1,0 +1,437 @@
+#include "model/DataFileFixture.h"
+#include "model/formats/DataFileType.h"
+#include "model/formats/EDataFileError.h"
+#include "model/text/RegisterData.h"
+#include "model/formats/ZefaDataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace data_file_fixture;
+
+namespace {
+
+// The first n cells of each row of a file, in the "|" form.
+std::vector<std::string> Heads(const TSoubor *file, int n)
+{
+    std::vector<std::string> heads;
+    if (!file)
+        return heads;
+    for (const auto &row : file->Rows()) {
+        std::string head;
+        for (int c = 0; c < n; ++c)
+            head += row->GetCell(c) + "|";
+        heads.push_back(head);
+    }
+    return heads;
+}
+
+class DataFileRead : public ::testing::Test {
+protected:
+    std::string Put(const std::string &name, const std::string &bytes)
+    {
+        const std::string path = m_dir.path().toStdString() + "/" + name;
+        WriteBytes(path, bytes);
+        return path;
+    }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+// Every version's reader on a small file, with the version test and the model peek.
+TEST_F(DataFileRead, EveryVersion)
+{
+    const std::string zlut = Cp("Žluťoučký");
+    const std::string zlutRegister = WinToRegisterText(zlut);
+    ASSERT_NE(zlut, zlutRegister);
+
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int version;
+        std::string model; // after normalisation
+        std::string peek;  // ReadFileModelName
+        int variant;
+        bool fiscal;
+        bool meridan;
+        int codePage;
+        char separator;
+        int fileNumber;
+        std::vector<std::string> rows; // first two cells
+        std::vector<std::string> flash;
+    };
+    const std::vector<Case> cases = {
+        {"version 5, fiscal, separator ;",
+         StreamBytes({"ZEFA4FILE", "7", "ECR 904F", "FISKAL", "1250", ";", "~FLASH", "Hello", "", "~FILE1",
+                      "1;FOOD;", "2;" + zlut + ";", "ENDOFZEFA3FILE"}),
+         5,
+         "ECR 904F",
+         "ECR 904F",
+         7,
+         true,
+         false,
+         1250,
+         ';',
+         1,
+         {"1|FOOD|", "2|" + zlut + "|"},
+         {"Hello", ""}},
+        {"version 5, empty fiscal line, register code page",
+         StreamBytes({"ZEFA4FILE", "x", "ECR 512T/512F", "", "852", "|", "~FILE1", "1|" + zlutRegister + "|",
+                      "ENDOFZEFA3FILE"}),
+         5,
+         "ECR 512T/512TF",
+         "ECR 512T/512TF",
+         0,
+         false,
+         false,
+         852,
+         '|',
+         1,
+         {"1|" + zlut + "|"},
+         {}},
+        {"version 5, MERIDAN",
+         StreamBytes(
+             {"MRD4", "3", "KX-2730F", "FISKAL", "1250", "|", "~FILE2", "1|" + zlut + "|", "ENDOFMRDFILE"}),
+         5,
+         "KX-2730F",
+         "",
+         3,
+         true,
+         true,
+         1250,
+         '|',
+         2,
+         {"1|" + zlut + "|"},
+         {}},
+        {"version 4: no fiscal line, model renamed",
+         StreamBytes(
+             {"ZEFA3FILE", "2", "ECR 841", "0", ";", "~FILE1", "5;A;", "~FILE1", "6;B;", "ENDOFZEFA3FILE"}),
+         4,
+         "ECR 841/841R",
+         "ECR 841/841R",
+         2,
+         false,
+         false,
+         0,
+         ';',
+         1,
+         {"5|A|", "6|B|"},
+         {}},
+        {"version 4, MERIDAN",
+         StreamBytes({"MRD3", "0", "KX-620/622", "1250", "", "~FILE1", "1|X|", "ENDOFZEFA3FILE"}),
+         4,
+         "KX-620/622",
+         "",
+         0,
+         false,
+         true,
+         1250,
+         '|',
+         1,
+         {"1|X|"},
+         {}},
+        {"version 3, CR LF, register code page, ~KOM lines",
+         TextBytes({"WZM3", "4", "ECR 512T/512F", "852", ";", "~KOM comment", "~FILE1",
+                    "1;" + zlutRegister + ";", "~KOM 2", "2;B;", "~FLASH", "~FILE5", "7;G;"}),
+         3,
+         "ECR 512T/512TF",
+         "ECR 512T/512TF",
+         4,
+         false,
+         false,
+         852,
+         ';',
+         1,
+         {"1|" + zlut + "|", "2|B|"},
+         {}},
+        {"version 3, LF",
+         TextBytes({"WZM3", "1", "ECR 707T/707TF", "1250", "|", "~FLASH", "F1", "F2", "~FILE1", "1|A|"},
+                   "\n"),
+         3,
+         "ECR 707T/707TF",
+         "ECR 707T/707TF",
+         1,
+         false,
+         false,
+         1250,
+         '|',
+         1,
+         {"1|A|"},
+         {"F1", "F2"}},
+        {"version 2, model renamed",
+         TextBytes({"WZM2", "ECR 841", "1250", ";", "~FILE1", "1;A;"}),
+         2,
+         "ECR 841/841R",
+         "ECR 841/841R",
+         0,
+         false,
+         false,
+         1250,
+         ';',
+         1,
+         {"1|A|"},
+         {}},
+        {"version 2, MERIDAN name kept as written",
+         TextBytes({"MRD2", "ECR 841", "1250", "|", "~FILE1", "1|A|"}, "\n"),
+         2,
+         "ECR 841",
+         "",
+         0,
+         false,
+         false,
+         1250,
+         '|',
+         1,
+         {"1|A|"},
+         {}},
+        {"version 1: no header, no model",
+         TextBytes({"WZM1", "~KOM x", "~FILE28", "1|" + zlut + "|", "~FILE3", "1|99|PLU|"}),
+         1,
+         "",
+         "",
+         0,
+         false,
+         false,
+         0,
+         '|',
+         3,
+         {"1|99|"},
+         {}},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Put("case.zfd", c.bytes);
+        EXPECT_EQ(DetectFileType(path), c.version);
+        EXPECT_EQ(ReadFileModelName(path), c.peek);
+
+        std::vector<int> progress;
+        ZefaDataFile::LoadOptions options;
+        options.progress = [&progress](int position, int maximum) {
+            EXPECT_EQ(maximum, 99);
+            progress.push_back(position);
+        };
+        const std::unique_ptr<TSoubory> set = ZefaDataFile::Load(path, c.version, options);
+        EXPECT_EQ(set->ModelName, c.model);
+        EXPECT_EQ(set->ModelVariant, c.variant);
+        EXPECT_EQ(set->Fiscal, c.fiscal);
+        EXPECT_EQ(set->Meridan, c.meridan);
+        EXPECT_EQ(set->CodePage, c.codePage);
+        EXPECT_EQ(set->Separator, c.separator);
+        EXPECT_EQ(Heads(set->GetSoubor(c.fileNumber), 2), c.rows);
+        EXPECT_EQ(set->FlashLines, c.flash);
+        EXPECT_EQ(set->FileName, path);
+        EXPECT_FALSE(set->Modified);
+        EXPECT_FALSE(progress.empty());
+    }
+}
+
+TEST_F(DataFileRead, ModelIsAppliedBeforeTheRows)
+{
+    // File 64 exists only in some models; ECR 904F lacks it, ECR 903F has it and a
+    // sixteenth PLU column.
+    const std::vector<std::string> body = {"~FILE64", "1|2.000|", "~FILE3", "1|5|A|"};
+    auto bytes = [&body](const std::string &model) {
+        std::vector<std::string> lines = {"ZEFA4FILE", "0", model, "", "1250", "|"};
+        lines.insert(lines.end(), body.begin(), body.end());
+        lines.push_back("ENDOFZEFA3FILE");
+        return StreamBytes(lines);
+    };
+    const auto without = ZefaDataFile::LoadBytes(bytes("ECR 904F"), "a.zfd", 5);
+    EXPECT_EQ(without->GetSoubor(64), nullptr);
+    EXPECT_EQ(without->GetSoubor(3)->RowCount(), 1);
+    EXPECT_EQ(without->GetSoubor(3)->Row(0).CellCount(), 15);
+
+    const auto with = ZefaDataFile::LoadBytes(bytes("ECR 903F"), "b.zfd", 5);
+    ASSERT_NE(with->GetSoubor(64), nullptr);
+    EXPECT_EQ(Heads(with->GetSoubor(64), 2), std::vector<std::string>{"1|2.000|"});
+    EXPECT_EQ(with->GetSoubor(3)->Row(0).CellCount(), 16);
+    EXPECT_EQ(with->GetSoubor(3)->Row(0).GetCell(15), "0.000"); // defaults fill what the line lacks
+}
+
+TEST_F(DataFileRead, BodyRules)
+{
+    const auto set = ZefaDataFile::LoadBytes(StreamBytes({"ZEFA4FILE",
+                                                          "0",
+                                                          "ECR 904F",
+                                                          "",
+                                                          "1250",
+                                                          "",
+                                                          "dropped: no file, no flash",
+                                                          "~FLASH",
+                                                          "flash 1",
+                                                          "~FILE100",
+                                                          "dropped: no such file number",
+                                                          "~FILE64",
+                                                          "dropped: the model lacks the file",
+                                                          "~FILE1",
+                                                          "1|A|",
+                                                          "~FILE2",
+                                                          "~FLASH",
+                                                          "1|G|",
+                                                          "ENDOFZEFA3FILE",
+                                                          "after the end"}),
+                                             "body.zfd", 5);
+    EXPECT_EQ(set->Separator, '|'); // an empty separator line
+    EXPECT_EQ(set->FlashLines, std::vector<std::string>{"flash 1"});
+    EXPECT_EQ(Heads(set->GetSoubor(1), 2), std::vector<std::string>{"1|A|"});
+    // "~FLASH" inside a section leaves the rows with the file.
+    EXPECT_EQ(Heads(set->GetSoubor(2), 2), std::vector<std::string>{"1|G|"});
+}
+
+TEST_F(DataFileRead, KeyDesignsAndStockCards)
+{
+    auto designA = SampleDesign("12");
+    auto designB = SampleDesign("ZUR");
+    designB->Line3 = "x~y";
+    const auto card = SampleCard(9);
+    std::vector<std::string> lines = {"ZEFA4FILE", "0", "ECR 906F", "", "1250", "|", "~KLAVESYDESIGN", "2"};
+    for (const auto *design : {designA.get(), designB.get()})
+        for (const std::string &field : design->RecordFields())
+            lines.push_back(field);
+    lines.insert(lines.end(), {"~SKLADKARTY", "1", card->ToText(), "~FILE1", "1|A|", "ENDOFZEFA3FILE"});
+
+    const auto set = ZefaDataFile::LoadBytes(StreamBytes(lines), "k.zfd", 5);
+    ASSERT_EQ(set->KeyDesigns.size(), 2u);
+    EXPECT_EQ(set->KeyDesigns[0]->RecordFields(), designA->RecordFields());
+    EXPECT_EQ(set->KeyDesigns[1]->RecordFields(), designB->RecordFields());
+    ASSERT_EQ(set->SkladKarty.Count(), 1);
+    EXPECT_EQ(set->SkladKarty.Card(0).ToText(), card->ToText());
+    EXPECT_EQ(set->GetSoubor(1)->RowCount(), 1);
+
+    // Out of order the stock-card section is no section: its lines are dropped.
+    std::vector<std::string> swapped = {
+        "ZEFA4FILE",      "0", "ECR 906F", "",     "1250",          "|", "~SKLADKARTY", "1", card->ToText(),
+        "~KLAVESYDESIGN", "0", "~FILE1",   "1|A|", "ENDOFZEFA3FILE"};
+    const auto other = ZefaDataFile::LoadBytes(StreamBytes(swapped), "s.zfd", 5);
+    EXPECT_EQ(other->SkladKarty.Count(), 1);
+    EXPECT_TRUE(other->KeyDesigns.empty());
+}
+
+// A damaged file hands no set over; the error names the file and the line.
+TEST_F(DataFileRead, DamagedFilesAreRefusedWithFileAndLine)
+{
+    const std::vector<std::string> header = {"ZEFA4FILE", "0", "ECR 904F", "", "1250", "|"};
+    auto stream = [&header](std::vector<std::string> body) {
+        std::vector<std::string> lines = header;
+        lines.insert(lines.end(), body.begin(), body.end());
+        return StreamBytes(lines);
+    };
+    const std::string good = stream({"~FILE1", "1|A|", "2|B|", "ENDOFZEFA3FILE"});
+
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int version;
+        int line;
+        const char *cause; // part of the message
+    };
+    const std::vector<Case> cases = {
+        {"no end marker", stream({"~FILE1", "1|A|"}), 5, 9, "ends too early"},
+        {"cut inside a row", good.substr(0, good.size() - 20), 5, 9, "ends too early"},
+        {"cut inside the header", good.substr(0, 20), 5, 3, "ends too early"},
+        {"file number no number", stream({"~FILE1x", "1|A|", "ENDOFZEFA3FILE"}), 5, 7, "1x"},
+        {"code page no number", StreamBytes({"ZEFA4FILE", "0", "ECR 904F", "", "12a", "|"}), 5, 5, "12a"},
+        {"key-design count no number", stream({"~KLAVESYDESIGN", "two"}), 5, 8, "two"},
+        {"key designs cut", stream({"~KLAVESYDESIGN", "1", "name", "line"}), 5, 11, "ends too early"},
+        {"stock card damaged", stream({"~SKLADKARTY", "1", "1~name~"}), 5, 9, "Stock card"},
+        {"text version ends in the header", TextBytes({"WZM3", "0", "ECR 904F"}), 3, 4, "ends too early"},
+        {"text version file number", TextBytes({"WZM2", "ECR 904F", "1250", "|", "~FILE", "1|A|"}), 2, 5,
+         "\"\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Put(std::string("damaged ") + c.name + ".zfd", c.bytes);
+        try {
+            ZefaDataFile::Load(path, c.version);
+            ADD_FAILURE() << "loaded";
+        } catch (const EDataFileError &e) {
+            EXPECT_EQ(e.GetKind(), EDataFileError::Kind::Damaged);
+            EXPECT_EQ(e.FileName(), path);
+            EXPECT_EQ(e.Line(), c.line);
+            const std::string message = e.what();
+            EXPECT_NE(message.find(path), std::string::npos) << message;
+            EXPECT_NE(message.find("line " + std::to_string(c.line)), std::string::npos) << message;
+            EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+        }
+    }
+}
+
+TEST_F(DataFileRead, WrongMagicIsTheWrongFormatMessage)
+{
+    struct Case {
+        std::string bytes;
+        int version;
+    };
+    const std::vector<Case> cases = {
+        {StreamBytes({"ZEFA5FILE", "0"}), 5},
+        {StreamBytes({"WZM3", "0"}), 4},
+        {TextBytes({"WZM2", "ECR 904F", "1250", "|"}), 3}, // the version decides the magic
+        {TextBytes({"MRD3", "0"}), 3},
+        {TextBytes({"WZM9"}), 1},
+        {TextBytes({"WZM1"}), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        try {
+            ZefaDataFile::LoadBytes(c.bytes, "x.zfd", c.version);
+            ADD_FAILURE() << "loaded";
+        } catch (const EDataFileError &e) {
+            EXPECT_EQ(e.GetKind(), EDataFileError::Kind::WrongFormat);
+            EXPECT_EQ(e.TitleId(), 229);
+            EXPECT_STREQ(e.what(), "This file was not created by VIT-Manager.");
+        }
+    }
+}
+
+TEST_F(DataFileRead, VersionTestAndModelPeek)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int version;
+        const char *model;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", 0, ""},
+        {"one byte", "W", 0, ""},
+        {"stream ZEFA4FILE", StreamBytes({"ZEFA4FILE", "1", "ECR 841"}), 5, "ECR 841/841R"},
+        {"stream MRD4", StreamBytes({"MRD4", "1", "KX-2730F"}), 5, ""},
+        {"stream ZEFA3FILE", StreamBytes({"ZEFA3FILE", "1", "ECR 512T/512F"}), 4, "ECR 512T/512TF"},
+        {"stream MRD3", StreamBytes({"MRD3"}), 4, ""},
+        {"stream magic only", StreamBytes({"ZEFA4FILE"}), 5, ""},
+        {"stream of another kind", StreamBytes({"MONEYPLUFILE"}), 0, ""},
+        {"text WZM1", "WZM1\r\n", 1, ""},
+        {"text MRD1 without line end", "MRD1", 1, ""},
+        {"text WZM2", "WZM2\nECR 841\n", 2, "ECR 841/841R"},
+        {"text MRD2", "MRD2\r\nECR 841\r\n", 2, ""},
+        {"text WZM3", "WZM3\r\n0\r\nECR 707T/707TF\r\n", 3, "ECR 707T/707TF"},
+        {"text WZM3 short", "WZM3\r\n0\r\n", 3, ""},
+        {"text MRD3 is no text version", "MRD3\r\n", 0, ""},
+        {"text with blank", "WZM3 \r\n", 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Put("peek.dat", c.bytes);
+        EXPECT_EQ(DetectFileType(path), c.version);
+        EXPECT_EQ(ReadFileModelName(path), c.model);
+    }
+    EXPECT_EQ(DetectFileType(m_dir.path().toStdString() + "/missing"), 0);
+    EXPECT_EQ(ReadFileModelName(m_dir.path().toStdString() + "/missing"), "");
+    EXPECT_EQ(DetectFileType(m_dir.path().toStdString()), 0); // a folder
+}
+
+TEST_F(DataFileRead, UnreadableFile)
+{
+    const std::string path = m_dir.path().toStdString() + "/missing.zfd";
+    try {
+        ZefaDataFile::Load(path, 5);
+        ADD_FAILURE() << "loaded";
+    } catch (const EDataFileError &e) {
+        EXPECT_EQ(e.GetKind(), EDataFileError::Kind::Damaged);
+        EXPECT_EQ(e.Line(), 0);
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+    }
+}

@@ -1,0 +1,257 @@
+#include "model/DataFileFixture.h"
+#include "model/formats/DataFileType.h"
+#include "model/formats/EDataFileError.h"
+#include "model/text/RegisterData.h"
+#include "model/files/RegisterFileTable.h"
+#include "model/formats/ZefaDataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+using namespace data_file_fixture;
+
+namespace {
+
+class DataFileSave : public ::testing::Test {
+protected:
+    std::string Path(const std::string &name) const { return m_dir.path().toStdString() + "/" + name; }
+    QTemporaryDir m_dir;
+};
+
+// Saves, loads and completes the set as the main window does after a load.
+std::unique_ptr<TSoubory> SaveAndLoad(const TSoubory &set, const std::string &path)
+{
+    ZefaDataFile::Save(set, path);
+    EXPECT_EQ(DetectFileType(path), 5);
+    auto loaded = ZefaDataFile::Load(path, 5);
+    loaded->ApplyModelKeyFunctions();
+    return loaded;
+}
+
+// Lowers the limit of the size of written files, as a full disk would stop a write.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int);
+};
+
+} // namespace
+
+// Save then load gives the same set for every register model, with both code pages and
+// separators, fiscal and not.
+TEST_F(DataFileSave, SaveThenLoadEveryModel)
+{
+    std::vector<std::string> models = ModelNames();
+    models.push_back("ECR 999 (no such model)");
+    int index = 0;
+    for (const std::string &model : models) {
+        SCOPED_TRACE(model);
+        const bool fiscal = index % 2 == 0;
+        const int codePage = index % 3 == 0 ? 852 : 1250;
+        const char separator = index % 2 == 0 ? ';' : '|';
+        ++index;
+        const auto set = FilledSet(model, fiscal, codePage, separator);
+        const auto loaded = SaveAndLoad(*set, Path("model.zfd"));
+        EXPECT_EQ(Dump(*loaded), Dump(*set));
+        EXPECT_GT(loaded->TotalRecordCount(), 0);
+        EXPECT_EQ(loaded->TotalRecordCount(), set->TotalRecordCount());
+    }
+}
+
+TEST_F(DataFileSave, WrittenLines)
+{
+    struct Case {
+        const char *model;
+        bool fiscal;
+        int codePage;
+        const char *magic;
+        const char *end;
+    };
+    const std::vector<Case> cases = {
+        {"ECR 904F", true, 852, "ZEFA4FILE", "ENDOFZEFA3FILE"},
+        {"KX-2736F", false, 1250, "MRD4", "ENDOFMRDFILE"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.model);
+        auto set = MakeSet(c.model, c.fiscal);
+        set->ModelVariant = 12;
+        set->CodePage = c.codePage;
+        set->Separator = ';';
+        set->GetSoubor(1)->AddRow(-1, "1|" + Cp("Žluť") + "|");
+        set->GetSoubor(2)->AddRow(-1, "1|G|");
+        const std::string path = Path("lines.zfd");
+        ZefaDataFile::Save(*set, path);
+
+        const std::string name = c.codePage == 852 ? WinToRegisterText(Cp("Žluť")) : Cp("Žluť");
+        const std::vector<std::string> expected = {c.magic,
+                                                   "12",
+                                                   c.model,
+                                                   c.fiscal ? "FISKAL" : "",
+                                                   std::to_string(c.codePage),
+                                                   ";",
+                                                   "~FILE1",
+                                                   "1;" + name + ";0;0;0;0;0;0;00;0;",
+                                                   "~FILE2",
+                                                   "1;G;"};
+        std::vector<std::string> lines = StreamLines(ReadBytes(path));
+        ASSERT_GE(lines.size(), expected.size());
+        // No key designs, stock cards or flash lines: no sections for them.
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(expected.size())),
+                  expected);
+        for (const std::string &line : lines)
+            EXPECT_TRUE(line.rfind("~FILE", 0) == 0 || line.rfind("~", 0) != 0) << line;
+        EXPECT_EQ(lines.back(), c.end);
+    }
+}
+
+// Nothing is written when a check fails, and a failed write leaves the previous file
+// byte for byte.
+TEST_F(DataFileSave, RefusedSavesKeepThePreviousFile)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TSoubory &)> spoil;
+        EDataFileError::Kind kind;
+        const char *message; // part of the message
+        int fileNumber = 0, row = -1, column = -1;
+    };
+    const std::vector<Case> cases = {
+        {"separator in a text", [](TSoubory &s) { s.GetSoubor(3)->Row(1).SetCell(2, "Cola; 0,5l"); },
+         EDataFileError::Kind::CellText,
+         "table 3, row 2, column 3: A text must not contain the character \";\"", 3, 1, 2},
+        {"row separator in a text", [](TSoubory &s) { s.GetSoubor(1)->Row(0).SetCell(1, "a|b"); },
+         EDataFileError::Kind::CellText, "\"|\"", 1, 0, 1},
+        {"row read as a section mark", [](TSoubory &s) { s.GetSoubor(2)->Row(2).SetCell(0, "~FILE7"); },
+         EDataFileError::Kind::CellText, "section mark", 2, 2, 0},
+        {"flash line read as a section mark", [](TSoubory &s) { s.FlashLines.push_back("~FILE3"); },
+         EDataFileError::Kind::Refused, "section mark"},
+        {"flash line read as the end", [](TSoubory &s) { s.FlashLines.push_back("ENDOFZEFA3FILE"); },
+         EDataFileError::Kind::Refused, "ENDOFZEFA3FILE"},
+        {"stock card with ~", [](TSoubory &s) { s.SkladKarty.Card(1).Unit = "k~g"; },
+         EDataFileError::Kind::Refused, "k~g"},
+        {"stock value beyond 64 bits", [](TSoubory &s) { s.SkladKarty.Card(0).Sales = 1e17; },
+         EDataFileError::Kind::Refused, "cannot be stored"},
+        {"flash line over 65535 bytes", [](TSoubory &s) { s.FlashLines.push_back(std::string(65536, 'x')); },
+         EDataFileError::Kind::Write, "65535"},
+        {"key-design text over 65535 bytes",
+         [](TSoubory &s) { s.KeyDesigns.back()->Line2 = std::string(70000, 'k'); },
+         EDataFileError::Kind::Write, "65535"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("kept.zfd");
+        auto set = FilledSet("ECR 904F", false, 1250, ';');
+        ZefaDataFile::Save(*set, path);
+        const std::string before = ReadBytes(path);
+        ASSERT_FALSE(before.empty());
+
+        c.spoil(*set);
+        try {
+            ZefaDataFile::Save(*set, path);
+            ADD_FAILURE() << "saved";
+        } catch (const EDataFileError &e) {
+            EXPECT_EQ(e.GetKind(), c.kind);
+            EXPECT_EQ(e.FileName(), path);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            if (c.kind == EDataFileError::Kind::CellText) {
+                EXPECT_EQ(e.FileNumber(), c.fileNumber);
+                EXPECT_EQ(e.Row(), c.row);
+                EXPECT_EQ(e.Column(), c.column);
+            }
+        }
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(FolderEntries(m_dir.path().toStdString()), std::vector<std::string>{"kept.zfd"});
+    }
+}
+
+TEST_F(DataFileSave, FullDiskKeepsThePreviousFile)
+{
+    const std::string path = Path("full.zfd");
+    auto small = FilledSet("ECR 904F", false, 1250, ';');
+    ZefaDataFile::Save(*small, path);
+    const std::string before = ReadBytes(path);
+
+    auto big = FilledSet("ECR 904F", true, 852, ';');
+    FillRows(*big, 200);
+    {
+        FileSizeLimit limit(before.size() + 100);
+        try {
+            ZefaDataFile::Save(*big, path);
+            ADD_FAILURE() << "saved";
+        } catch (const EDataFileError &e) {
+            EXPECT_EQ(e.GetKind(), EDataFileError::Kind::Write);
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(FolderEntries(m_dir.path().toStdString()), std::vector<std::string>{"full.zfd"});
+}
+
+TEST_F(DataFileSave, RefusedCellTouchesNoDisk)
+{
+    auto set = FilledSet("ECR 707T/707TF", false, 1250, ';');
+    set->GetSoubor(3)->Row(0).SetCell(2, "Cola; 0,5l");
+    const std::string path = Path("new.zfd");
+    EXPECT_THROW(ZefaDataFile::Save(*set, path), EDataFileError);
+    EXPECT_TRUE(FolderEntries(m_dir.path().toStdString()).empty());
+
+    // The same text under another separator is a plain text.
+    set->Separator = '|';
+    const auto loaded = SaveAndLoad(*set, path);
+    EXPECT_EQ(loaded->GetSoubor(3)->Row(0).GetCell(2), "Cola; 0,5l");
+}
+
+TEST_F(DataFileSave, LargeStockValuesReadBack)
+{
+    auto set = MakeSet("ECR 904F");
+    auto card = SampleCard(3);
+    card->OpeningStock = 5000000.5; // 5 000 000 500 thousandths: beyond 32 bits
+    card->Receipts = -3000000000.25;
+    card->Price = 123456789012.345;
+    set->SkladKarty.Add(std::move(card));
+    const std::string path = Path("stock.zfd");
+    const auto loaded = SaveAndLoad(*set, path);
+    ASSERT_EQ(loaded->SkladKarty.Count(), 1);
+    EXPECT_EQ(loaded->SkladKarty.Card(0).OpeningStock, 5000000.5);
+    EXPECT_EQ(loaded->SkladKarty.Card(0).Receipts, -3000000000.25);
+    EXPECT_DOUBLE_EQ(loaded->SkladKarty.Card(0).Price, 123456789012.345);
+    const std::vector<std::string> lines = StreamLines(ReadBytes(path));
+    const auto at = std::find(lines.begin(), lines.end(), "~SKLADKARTY");
+    ASSERT_NE(at, lines.end());
+    EXPECT_NE(at[2].find("~5000000500~-3000000000250~"), std::string::npos) << at[2];
+}
+
+TEST_F(DataFileSave, ProgressCountsRows)
+{
+    auto set = FilledSet("ECR 906F", false, 1250, '|');
+    FillRows(*set, 300);
+    std::vector<std::pair<int, int>> seen;
+    ZefaDataFile::Save(*set, Path("p.zfd"),
+                       [&seen](int position, int maximum) { seen.emplace_back(position, maximum); });
+    ASSERT_FALSE(seen.empty());
+    const int total = set->TotalRecordCount();
+    EXPECT_EQ(seen.back(), std::make_pair(total, total));
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_LT(seen[i - 1].first, seen[i].first);
+}
