@@ -26,23 +26,13 @@ def codes_text(blocks):
     return "".join("%04X" % (0x1000 + k) for k in range(1, blocks + 1))
 
 
-def data_file(path, model, variant, text, designs=()):
+def data_file(path, model, variant, text):
     """A plain-text data file (version 3) with the key-code file 15 in rows of 80 characters."""
-    lines = ["WZM3", str(variant), model, "1250", "|"]
-    if designs:
-        lines += ["~KLAVESYDESIGN", str(len(designs))]
-        for d in designs:
-            lines += d
-    lines.append("~FILE15")
+    lines = ["WZM3", str(variant), model, "1250", "|", "~KOM written by the test", "~FILE15"]
     for n, at in enumerate(range(0, len(text), 80), start=1):
         lines.append("%d|%s|" % (n, text[at:at + 80]))
     with open(path, "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode("cp1250"))
-
-
-def design(name, key_colour):
-    return [name, "Káva", "2", "0", "1", "", "2", "0", "1", "", "2", "0", "1", "N", "N", "0", str(key_colour),
-            "0", "1"]
 
 
 def png_size(path):
@@ -89,7 +79,7 @@ with tempfile.TemporaryDirectory() as tmp:
     # Key codes of a data file, and the communication log.
     text = codes_text(280)
     sample = os.path.join(tmp, "sample.wvt")
-    data_file(sample, "ECR 906F", 0, text, [design("1003", 0x00FF00), design("BON", 0x0000FF)])
+    data_file(sample, "ECR 906F", 0, text)
     log = os.path.join(tmp, "gol.txt")
     r = run(["codes", "--data", sample, "--gol", log], env)
     check(r.returncode == 0, "codes: %r" % r.stderr)
