@@ -332,23 +332,28 @@ void TKlavesaDesign::Draw(QPainter &painter, bool selected, bool rounded, int h,
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
-    // 1. Face and frame.
+    // 1. Face and frame: a three-pixel frame centred on the outline one pixel outside the key
+    // (in the highlight colour when selected, else in the button face around a black one-pixel
+    // frame), the face inside. The wide frame is filled rather than stroked: the same pixels
+    // along the edges at a fraction of the cost.
     const QPalette palette = QGuiApplication::palette();
     const double radius = (h / 6) / 2.0;
-    const auto frame = [&](const QRect &rect) {
-        if (rounded)
-            painter.drawRoundedRect(rect, radius, radius, Qt::AbsoluteSize);
+    const auto shape = [&](const QRect &rect, double r) {
+        if (rounded && r > 0)
+            painter.drawRoundedRect(rect, r, r, Qt::AbsoluteSize);
         else
             painter.drawRect(rect);
     };
-    painter.setBrush(ToQColor(KeyColor));
-    const QRect outer = Outline(left - 1, top - 1, left + width + 1, top + height + 1);
-    painter.setPen(QPen(palette.color(selected ? QPalette::Highlight : QPalette::Button), 3, Qt::SolidLine,
-                        Qt::SquareCap, Qt::MiterJoin));
-    frame(outer);
-    if (!selected) {
+    const QColor face = ToQColor(KeyColor);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette.color(selected ? QPalette::Highlight : QPalette::Button));
+    shape(QRect(left - 2, top - 2, width + 4, height + 4), radius + 1.5);
+    painter.setBrush(face);
+    if (selected) {
+        shape(QRect(left + 1, top + 1, width - 2, height - 2), radius - 1.5);
+    } else {
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        frame(Outline(left, top, left + width, top + height));
+        shape(Outline(left, top, left + width, top + height), radius);
     }
 
     // 2. Everything else stays inside the frame.

@@ -7,17 +7,17 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 std::vector<DrawnKey> KeyboardPainter::Paint(QPainter &painter, TSoubory &set, int level, double zoom)
 {
     if (!set.Keyboard)
         return {};
     TKlavesnice &keyboard = *set.Keyboard;
+    // The whole text once: the rows are walked once, not once per key.
     const TSoubor *codes = set.GetSoubor(15);
-    const auto read = [codes](int start, int length) {
-        return codes ? codes->ReadTextBlock(start, length) : std::string();
-    };
-    const auto drawn = KeyCodeAssignment::Assign(keyboard, read, set.ModelName, set.ModelVariant, level,
+    const std::string text = codes ? codes->ReadTextBlock(1, std::numeric_limits<int>::max()) : std::string();
+    const auto drawn = KeyCodeAssignment::Assign(keyboard, text, set.ModelName, set.ModelVariant, level,
                                                  [](const std::string &line) { WriteCommLog(line); });
     level = keyboard.Level;
 
