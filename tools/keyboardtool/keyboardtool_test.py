@@ -1,6 +1,7 @@
 """Runs keyboardtool as people and scripts use it: a model's default keyboard, the key codes of
 a data file's keyboard with the communication log, its picture, and files it cannot read.
 Argument: the path of the keyboardtool program."""
+import concurrent.futures
 import json
 import os
 import struct
@@ -42,7 +43,7 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-with tempfile.TemporaryDirectory() as tmp:
+with tempfile.TemporaryDirectory() as tmp, concurrent.futures.ThreadPoolExecutor(6) as pool:
     runtime = os.path.join(tmp, "runtime")
     os.mkdir(runtime, 0o700)
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(tmp, "config"), HOME=tmp, QT_QPA_PLATFORM="offscreen")
@@ -71,9 +72,9 @@ with tempfile.TemporaryDirectory() as tmp:
     r = run(["layout", "--model", "ECR 999"], env)
     check(r.returncode == 0 and r.stdout.strip() == b"null", "no keyboard: null, got %r" % r.stdout)
 
-    for bad in (["layout"], ["layout", "--variant", "x", "--model", "ECR 21T"], ["codes"], ["draw", "--data", "x"],
-                ["render", "--data", "x"], ["codes", "--data", "x", "--level", "3"], []):
-        r = run(bad, env)
+    bad_lines = (["layout"], ["layout", "--variant", "x", "--model", "ECR 21T"], ["codes"], ["draw", "--data", "x"],
+                 ["render", "--data", "x"], ["codes", "--data", "x", "--level", "3"], [])
+    for bad, r in zip(bad_lines, pool.map(lambda a: run(a, env), bad_lines)):
         check(r.returncode == 2 and b"usage" in r.stderr, "wrong command line %r gives usage" % bad)
 
     # Key codes of a data file, and the communication log.
@@ -123,12 +124,13 @@ with tempfile.TemporaryDirectory() as tmp:
         whole = f.read()
     with open(cut, "wb") as f:
         f.write(whole[:whole.index(b"1250")])  # the header ends early
-    for path in (garbage, cut, os.path.join(tmp, "missing.zfd")):
-        for command in (["codes"], ["render", "--png", png]):
-            r = run([command[0], "--data", path] + command[1:], env)
-            err = r.stderr.decode("utf-8", "replace")
-            check(r.returncode == 1 and "keyboardtool: " in err and os.path.basename(path) in err and not r.stdout,
-                  "%s of %s: exit %d, %r" % (command[0], os.path.basename(path), r.returncode, err))
+    runs = [(path, command) for path in (garbage, cut, os.path.join(tmp, "missing.zfd"))
+            for command in (["codes"], ["render", "--png", png])]
+    results = pool.map(lambda pc: run([pc[1][0], "--data", pc[0]] + pc[1][1:], env), runs)
+    for (path, command), r in zip(runs, results):
+        err = r.stderr.decode("utf-8", "replace")
+        check(r.returncode == 1 and "keyboardtool: " in err and os.path.basename(path) in err and not r.stdout,
+              "%s of %s: exit %d, %r" % (command[0], os.path.basename(path), r.returncode, err))
 
 if failures:
     print("%d failures" % len(failures))
