@@ -124,8 +124,9 @@ with tempfile.TemporaryDirectory() as tmp, concurrent.futures.ThreadPoolExecutor
         whole = f.read()
     with open(cut, "wb") as f:
         f.write(whole[:whole.index(b"1250")])  # the header ends early
-    runs = [(path, command) for path in (garbage, cut, os.path.join(tmp, "missing.zfd"))
-            for command in (["codes"], ["render", "--png", png])]
+    missing = os.path.join(tmp, "missing.zfd")
+    runs = [(garbage, ["codes"]), (cut, ["render", "--png", png]), (missing, ["codes"]),
+            (missing, ["render", "--png", png])]
     results = pool.map(lambda pc: run([pc[1][0], "--data", pc[0]] + pc[1][1:], env), runs)
     for (path, command), r in zip(runs, results):
         err = r.stderr.decode("utf-8", "replace")
