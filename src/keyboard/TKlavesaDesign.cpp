@@ -6,9 +6,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +35,35 @@ int RoundRatio(long long num, long long den)
     if (2 * r > den || (2 * r == den && q % 2 != 0))
         ++q;
     return static_cast<int>(q);
+}
+
+QColor ToQColor(WinColor value)
+{
+    return QColor(value & 255, (value >> 8) & 255, (value >> 16) & 255);
+}
+
+// The rectangle (l, t)-(r, b) as the drawing calls of the keyboard mean it: it covers r - l by
+// b - t pixels, its outline running through the outermost of them.
+QRect Outline(int l, int t, int r, int b)
+{
+    return QRect(l, t, r - l - 1, b - t - 1);
+}
+
+void FillBar(QPainter &painter, int l, int t, int r, int b)
+{
+    if (r > l && b > t)
+        painter.drawRect(Outline(l, t, r, b));
+}
+
+void Triangle(QPainter &painter, QPoint apex, QPoint corner1, QPoint corner2)
+{
+    painter.drawPolygon(QPolygon({apex, corner1, corner2}));
+}
+
+// Half of a length, rounded to the nearest integer with halves to even.
+int RoundedHalf(double length)
+{
+    return static_cast<int>(std::nearbyint(length / 2.0));
 }
 
 } // namespace
@@ -263,4 +298,207 @@ void TKlavesaDesign::SplitCaption(const std::function<int(const std::string &)> 
     Line1 = keyboard_text::Trim(text.substr(0, len1));
     Line2 = keyboard_text::Trim(text.substr(len1, len2));
     Line3 = keyboard_text::Trim(text.substr(len1 + len2));
+}
+
+void TKlavesaDesign::SplitCaption(int maxWidth, int h)
+{
+    const QFontMetrics metrics(CaptionFont(Size1, Style1, h));
+    SplitCaption(
+        [&metrics](const std::string &text) { return metrics.horizontalAdvance(platform::ToQ(text)); },
+        maxWidth);
+}
+
+void TKlavesaDesign::ApplyFontStyle(QFont &font, int style)
+{
+    font.setItalic(style == 1 || style == 3);
+    font.setBold(style == 2 || style == 3);
+}
+
+QFont TKlavesaDesign::CaptionFont(int sizeCode, int style, int h)
+{
+    QFont font(QGuiApplication::font().family());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, FontHeightForSize(sizeCode, h)));
+    ApplyFontStyle(font, style);
+    return font;
+}
+
+void TKlavesaDesign::Draw(QPainter &painter, bool selected, bool rounded, int h, int width, int height,
+                          int left, int top) const
+{
+    if (width <= 0 || height <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    // 1. Face and frame: a three-pixel frame centred on the outline one pixel outside the key
+    // (in the highlight colour when selected, else in the button face around a black one-pixel
+    // frame), the face inside. The wide frame is filled rather than stroked: the same pixels
+    // along the edges at a fraction of the cost.
+    const QPalette palette = QGuiApplication::palette();
+    const double radius = (h / 6) / 2.0;
+    const auto shape = [&](const QRect &rect, double r) {
+        if (rounded && r > 0)
+            painter.drawRoundedRect(rect, r, r, Qt::AbsoluteSize);
+        else
+            painter.drawRect(rect);
+    };
+    const QColor face = ToQColor(KeyColor);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette.color(selected ? QPalette::Highlight : QPalette::Button));
+    shape(QRect(left - 2, top - 2, width + 4, height + 4), radius + 1.5);
+    painter.setBrush(face);
+    if (selected) {
+        shape(QRect(left + 1, top + 1, width - 2, height - 2), radius - 1.5);
+    } else {
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        shape(Outline(left, top, left + width, top + height), radius);
+    }
+
+    // 2. Everything else stays inside the frame.
+    painter.setClipRect(QRect(left + 1, top + 1, width - 2, height - 2));
+
+    // 3. Pen, brush and text in the text colour.
+    const QColor textColour = ToQColor(TextColor);
+    painter.setPen(QPen(textColour, 1, Qt::SolidLine));
+    painter.setBrush(textColour);
+    const int margin = QFontMetrics(CaptionFont(Size2, 0, h)).horizontalAdvance(QLatin1Char('A'));
+    int leftMargin = margin, rightMargin = margin;
+    const int gap = h / 20;
+
+    // 4. The picture's area.
+    int x0 = left, w = width;
+    int leftPicture = 0, rightPicture = 0;
+    bool drawText = true;
+    if ((PictureCode >= 1 && PictureCode <= 4) || PictureCode == BitmapPicture) {
+        drawText = false;
+    } else if (PictureCode >= 5 && PictureCode <= 8) {
+        w = width / 3;
+        if (PictureAlign == 0) {
+            leftMargin = 0;
+            leftPicture = w;
+        } else if (PictureAlign == 2) {
+            x0 = left + width - w;
+            rightMargin = 0;
+            rightPicture = w;
+        } else {
+            x0 = left + (width - w) / 2;
+            drawText = false;
+        }
+    }
+
+    // 5. The picture.
+    const int L = left, T = top, W = width, hh = height;
+    switch (PictureCode) {
+    case 1:
+        Triangle(painter, {L + W / 2, T + hh / 4}, {L + W / 4, T + hh - hh / 4},
+                 {L + W - W / 4, T + hh - hh / 4});
+        break;
+    case 2:
+        Triangle(painter, {L + W / 2, T + hh - hh / 4}, {L + W / 4, T + hh / 4}, {L + W - W / 4, T + hh / 4});
+        break;
+    case 3: {
+        const int d = 2 * hh / 10 - hh / 20;
+        Triangle(painter, {L + W / 2, T + hh / 4 - d}, {L + W / 4, T + hh - hh / 4 - d},
+                 {L + W - W / 4, T + hh - hh / 4 - d});
+        FillBar(painter, L + W / 4, T + hh - hh / 4 - hh / 10 + hh / 20, L + W - W / 4,
+                T + hh - hh / 4 + hh / 20);
+        break;
+    }
+    case 4: {
+        const int d = 2 * hh / 10 - hh / 20;
+        Triangle(painter, {L + W / 2, T + hh - hh / 4 + d}, {L + W / 4, T + hh / 4 + d},
+                 {L + W - W / 4, T + hh / 4 + d});
+        FillBar(painter, L + W / 4, T + hh / 4 - hh / 20, L + W - W / 4, T + hh / 4 + hh / 10 - hh / 20);
+        break;
+    }
+    case 5:
+    case 7:
+        FillBar(painter, x0 + w / 2 - w / 16, T + hh / 4, x0 + w / 2 + w / 16, T + hh - hh / 8);
+        Triangle(painter, {x0 + w / 2, T + hh / 8}, {x0 + w / 4, T + hh / 4}, {x0 + w - w / 4, T + hh / 4});
+        if (PictureCode == 7)
+            Triangle(painter, {x0 + w / 2, T + hh / 8 + hh / 8}, {x0 + w / 4, T + hh / 4 + hh / 8},
+                     {x0 + w - w / 4, T + hh / 4 + hh / 8});
+        break;
+    case 6:
+    case 8:
+        FillBar(painter, x0 + w / 2 - w / 16, T + hh / 8, x0 + w / 2 + w / 16, T + hh - hh / 4);
+        Triangle(painter, {x0 + w / 2, T + hh - hh / 8}, {x0 + w / 4, T + hh - hh / 4},
+                 {x0 + w - w / 4, T + hh - hh / 4});
+        if (PictureCode == 8)
+            Triangle(painter, {x0 + w / 2, T + hh - hh / 8 - hh / 8}, {x0 + w / 4, T + hh - hh / 4 - hh / 8},
+                     {x0 + w - w / 4, T + hh - hh / 4 - hh / 8});
+        break;
+    case BitmapPicture:
+        if (Picture && !Picture->isNull() && Picture->width() > 0 && Picture->height() > 0) {
+            const long long pw = Picture->width(), ph = Picture->height();
+            QRect box;
+            if (pw * height > static_cast<long long>(width) * ph) {
+                const int x1 = L + h / 24, x2 = L + W - h / 24;
+                const int half = RoundedHalf(static_cast<double>(x2 - x1) * ph / pw);
+                const int cy = T + hh / 2;
+                box = QRect(x1, cy - half, x2 - x1, 2 * half);
+            } else {
+                const int y1 = T + h / 24, y2 = T + hh - h / 24;
+                const int half = RoundedHalf(static_cast<double>(y2 - y1) * pw / ph);
+                const int cx = L + W / 2;
+                box = QRect(cx - half, y1, 2 * half, y2 - y1);
+            }
+            if (box.width() > 0 && box.height() > 0) {
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                painter.drawImage(box, *Picture);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+
+    // 6. The caption lines, placed by their tops.
+    if (drawText) {
+        painter.setBrush(ToQColor(KeyColor));
+        const int h1 = FontHeightForSize(Size1, h);
+        const bool second = !Line2.empty() || !Line3.empty();
+        const bool third = !Line3.empty();
+        const int h2 = second ? FontHeightForSize(Size2, h) : 0;
+        const int h3 = third ? FontHeightForSize(Size3, h) : 0;
+        const int total = h1 + (second ? h2 + gap : 0) + (third ? h3 + gap : 0);
+        const int areaLeft = L + leftMargin + leftPicture;
+        const int areaRight = L + W - rightMargin - rightPicture;
+        const auto line = [&](const std::string &text, int size, int style, int align, int y) {
+            if (text.empty())
+                return;
+            QFont font = CaptionFont(size, style, h);
+            painter.setFont(font);
+            const QFontMetrics metrics = painter.fontMetrics();
+            const QString q = platform::ToQ(text);
+            const int textWidth = metrics.horizontalAdvance(q);
+            int x = areaLeft;
+            if (align == 2)
+                x = areaRight - textWidth;
+            else if (align == 1)
+                x = areaLeft + (areaRight - areaLeft - textWidth) / 2;
+            painter.drawText(QPoint(x, y + metrics.ascent()), q);
+        };
+        const auto rule = [&](int y) {
+            if (areaRight - 1 >= areaLeft)
+                painter.drawLine(QPoint(areaLeft, y), QPoint(areaRight - 1, y));
+        };
+        const int y1 = T + (hh - total) / 2;
+        line(Line1, Size1, Style1, Align1, y1);
+        const int r1 = y1 + h1 + gap / 2;
+        if (Rule1)
+            rule(r1);
+        const int y2 = r1 + (gap - gap / 2);
+        line(Line2, Size2, Style2, Align2, y2);
+        const int r2 = y2 + h2 + gap / 2;
+        if (Rule2)
+            rule(r2);
+        const int y3 = r2 + (gap - gap / 2);
+        line(Line3, Size3, Style3, Align3, y3);
+    }
+
+    // 7. The painter as it was, clip included.
+    painter.restore();
 }

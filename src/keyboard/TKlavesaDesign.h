@@ -3,7 +3,10 @@
 #include "keyboard/ILineStream.h"
 #include "keyboard/WinColor.h"
 
+#include <QFont>
 #include <QImage>
+
+class QPainter;
 
 #include <array>
 #include <cstdint>
@@ -76,6 +79,23 @@ public:
     // parts when the first half is still too wide. measureWidth gives the width of a text
     // in line 1's font. Only when lines 2 and 3 are empty.
     void SplitCaption(const std::function<int(const std::string &)> &measureWidth, int maxWidth);
+    // The same, measured in line 1's caption font for the reference height h.
+    void SplitCaption(int maxWidth, int h);
+
+    // Sets the font's style from a style code: 1 italic, 2 bold, 3 bold italic, else normal.
+    static void ApplyFontStyle(QFont &font, int style);
+    // The font of a caption line: the application's sans-serif family, its pixel size the
+    // height of the size code for h (at least 1), styled by the style code. Drawing and
+    // caption splitting measure with it.
+    static QFont CaptionFont(int sizeCode, int style, int h);
+
+    // Draws the key into the rectangle left, top, width x height of the painter's own
+    // coordinates: face and frame (a highlighted frame when selected; rounded corners of
+    // h / 6 when rounded), then inside the frame the arrow or bitmap and the caption lines,
+    // h being the drawn height of a normal key. A rectangle covers width x height pixels.
+    // The painter's state is as before afterwards. An empty rectangle draws nothing.
+    void Draw(QPainter &painter, bool selected, bool rounded, int h, int width, int height, int left,
+              int top) const;
 
 private:
     std::int32_t *SizeOfLine(int line);

@@ -1,5 +1,6 @@
 #include "model/files/TSoubory.h"
 
+#include "keyboard/DefaultKeyboards.h"
 #include "model/descriptions/DescriptionLine.h"
 #include "model/text/LangStrings.h"
 #include "model/descriptions/ModelDescriptionReader.h"
@@ -489,6 +490,11 @@ void TSoubory::SetFlashLine(int index, const std::string &text)
     if (index >= static_cast<int>(FlashLines.size()))
         FlashLines.resize(static_cast<size_t>(index) + 1);
     FlashLines[static_cast<size_t>(index)] = text;
+}
+
+void TSoubory::BuildDefaultKeyboard()
+{
+    Keyboard = DefaultKeyboards::Build(ModelName, ModelVariant);
 }
 
 TKlavesaDesign *TSoubory::FindKeyDesign(const std::string &prefix, int level) const

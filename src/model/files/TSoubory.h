@@ -213,6 +213,9 @@ public:
     std::unique_ptr<TKlavesnice> Keyboard; // none until built
     std::vector<std::unique_ptr<TKlavesaDesign>> KeyDesigns;
     TKlavFunkce KeyFunctions;
+    // Replaces the keyboard by the default keyboard of ModelName and ModelVariant (none for a
+    // model without one). The key designs and the key-code file stay as they are.
+    void BuildDefaultKeyboard();
     // The first design named prefix + the level suffix ("1", "2", or none).
     TKlavesaDesign *FindKeyDesign(const std::string &prefix, int level) const;
     // Cell 2 of the last PLU (file 3) whose cell 1 equals code; empty when none.
