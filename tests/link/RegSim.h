@@ -42,7 +42,7 @@ public:
             return;
         }
         while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(10000)) {
+            if (!m_process.waitForReadyRead(30000)) {
                 m_startError = m_process.readAllStandardError().toStdString();
                 return;
             }
