@@ -274,6 +274,8 @@ void TMainForm::CreateToolPanel()
     m_toolPanel = Panel(nullptr, "MainToolPanel");
     m_toolPanel->setFrameShape(QFrame::StyledPanel);
     m_toolPanel->setFixedHeight(kToolPanelHeight);
+    // Like a panel, the tool bar clips what does not fit instead of widening the window.
+    m_toolPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(m_toolPanel);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(0);
