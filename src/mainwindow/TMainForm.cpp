@@ -145,6 +145,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_buttons["NacistRAMButton"]->setVisible(m_options.ReadRamMode);
     m_buttons["Zurnal5Button"]->setVisible(m_options.ImportJournal);
     m_buttons["OdeslatBinDataButton"]->setVisible(m_options.SendBinData);
+    LayoutToolBar();
     if (m_options.JournalOnly) {
         m_toolPanel->setVisible(false);
         m_souborMenu->menuAction()->setVisible(false);
@@ -274,45 +275,40 @@ void TMainForm::CreateToolPanel()
     m_toolPanel = Panel(nullptr, "MainToolPanel");
     m_toolPanel->setFrameShape(QFrame::StyledPanel);
     m_toolPanel->setFixedHeight(kToolPanelHeight);
-    // Like a panel, the tool bar clips what does not fit instead of widening the window.
+    // Like a panel, the tool bar clips what does not fit instead of widening the window; its
+    // controls are placed left to right by LayoutToolBar.
     m_toolPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    auto *row = new QHBoxLayout(m_toolPanel);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(0);
-    auto separator = [this, row] {
+    m_toolPanel->installEventFilter(this);
+    auto separator = [this] {
         auto *bevel = new QFrame(m_toolPanel);
         bevel->setFrameShape(QFrame::VLine);
         bevel->setFrameShadow(QFrame::Sunken);
-        row->addSpacing(3);
-        row->addWidget(bevel);
-        row->addSpacing(3);
+        m_toolRow.push_back({bevel, 3, 2});
     };
     for (const char *name : {"NovyButton", "OtevritButton", "UlozitButton"})
-        row->addWidget(AddToolButton(name));
+        m_toolRow.push_back({AddToolButton(name), 0, 0});
     separator();
-    for (const char *name : {"NacistRAMButton", "NacistVseButton", "OdeslatVseButton", "Zurnal5Button",
-                             "OdeslatBinDataButton"})
-        row->addWidget(AddToolButton(name));
+    m_toolRow.push_back({AddToolButton("NacistRAMButton"), 0, 0});
+    for (const char *name : {"NacistVseButton", "OdeslatVseButton", "Zurnal5Button", "OdeslatBinDataButton"})
+        m_toolRow.push_back({AddToolButton(name), 0, 0});
     separator();
-    row->addWidget(AddToolButton("NastaveniButton"));
-    row->addWidget(AddToolButton("UsersButton"));
+    m_toolRow.push_back({AddToolButton("NastaveniButton"), 0, 0});
+    m_toolRow.push_back({AddToolButton("UsersButton"), 0, 0});
     connect(m_buttons["NastaveniButton"], &QToolButton::clicked, m_actions["NastaveniMenu"], &QAction::trigger);
     connect(m_buttons["UsersButton"], &QToolButton::clicked, m_actions["UsersMenu"], &QAction::trigger);
-    row->addSpacing(10);
 
     m_pripojeniLabel = new QLabel(m_toolPanel);
     m_pripojeniLabel->setObjectName(QStringLiteral("PripojeniLabel"));
-    row->addWidget(m_pripojeniLabel);
-    row->addSpacing(6);
+    m_toolRow.push_back({m_pripojeniLabel, 10, 0});
     m_pripojeniCombo = new QComboBox(m_toolPanel);
     m_pripojeniCombo->setObjectName(QStringLiteral("PripojeniCombo"));
-    m_pripojeniCombo->setMinimumWidth(160);
-    row->addWidget(m_pripojeniCombo);
-    row->addSpacing(6);
+    m_pripojeniCombo->setFixedWidth(150);
+    m_toolRow.push_back({m_pripojeniCombo, 6, 0});
 
     m_modemPanel = Panel(m_toolPanel, "ModemPanel");
     auto *modemRow = new QHBoxLayout(m_modemPanel);
     modemRow->setContentsMargins(0, 0, 0, 0);
+    modemRow->setSpacing(0);
     for (const char *name : {"VolatButton", "ZavesitButton", "ModemStornoButton"}) {
         QToolButton *button = AddToolButton(name);
         button->setParent(m_modemPanel);
@@ -331,28 +327,59 @@ void TMainForm::CreateToolPanel()
     popisRow->addWidget(m_modemLabel);
     m_modemPopisPanel->setVisible(false);
     modemRow->addWidget(m_modemPopisPanel);
-    row->addWidget(m_modemPanel);
-    row->addStretch(1);
+    m_toolRow.push_back({m_modemPanel, 6, 0});
 
+    // The two indicators keep to the right edge of the tool bar, over whatever lies there.
     m_autoUzavPanel = Panel(m_toolPanel, "AutoUzavPanel");
     m_autoUzavPanel->setFrameShape(QFrame::StyledPanel);
+    m_autoUzavPanel->setAutoFillBackground(true);
     auto *autoRow = new QHBoxLayout(m_autoUzavPanel);
     autoRow->setContentsMargins(6, 2, 6, 2);
     auto *autoLabel = new QLabel(Q("Automatick\xE9 uz\xE1v\xECrky..."), m_autoUzavPanel);
     autoLabel->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     autoRow->addWidget(autoLabel);
     m_autoUzavPanel->setVisible(false);
-    row->addWidget(m_autoUzavPanel);
 
     m_fiskalPanel = Panel(m_toolPanel, "FiskalPanel");
     m_fiskalPanel->setFrameShape(QFrame::StyledPanel);
+    m_fiskalPanel->setAutoFillBackground(true);
     auto *fiskalRow = new QHBoxLayout(m_fiskalPanel);
     fiskalRow->setContentsMargins(6, 2, 6, 2);
     auto *fiskalLabel = new QLabel(Q("FISK\xC1L"), m_fiskalPanel);
     fiskalLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
     fiskalRow->addWidget(fiskalLabel);
     m_fiskalPanel->setVisible(false);
-    row->addWidget(m_fiskalPanel);
+}
+
+void TMainForm::LayoutToolBar()
+{
+    constexpr int kTop = 4;
+    constexpr int kHeight = 30;
+    int x = 4;
+    for (const ToolRowItem &item : m_toolRow) {
+        if (item.widget->isHidden())
+            continue;
+        x += item.gapBefore;
+        int width = item.fixedWidth;
+        if (width == 0)
+            width = item.widget == m_pripojeniLabel || item.widget == m_modemPanel
+                        ? item.widget->sizeHint().width()
+                        : item.widget->width();
+        if (item.widget == m_pripojeniLabel)
+            width = m_pripojeniLabel->fontMetrics().horizontalAdvance(m_pripojeniLabel->text()) + 2;
+        item.widget->setGeometry(x, kTop, width, kHeight);
+        x += width;
+        if (item.fixedWidth != 0)
+            x += 3; // a bevel has three pixels on either side
+    }
+    const int right = m_toolPanel->width() - 2;
+    int indicatorRight = right;
+    for (QFrame *panel : {m_fiskalPanel, m_autoUzavPanel}) {
+        const QSize hint = panel->sizeHint();
+        panel->setGeometry(indicatorRight - hint.width(), kTop, hint.width(), kHeight);
+        if (!panel->isHidden())
+            indicatorRight -= hint.width() + 4;
+    }
 }
 
 void TMainForm::CreateDataArea()
@@ -491,6 +518,7 @@ void TMainForm::ApplyShellTexts()
     }
     m_pripojeniLabel->setText(Q(LoadLangString(664) + ":"));
     m_pripojeniCombo->setToolTip(Q(LoadLangString(664)));
+    LayoutToolBar();
     if (auto *help = findChild<QLabel *>(QStringLiteral("HelpLabel")))
         help->setText(Q(MainTitle()));
     UpdateTransferCaptions();
@@ -584,7 +612,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
-        if (watched == statusBar())
+        if (watched == m_toolPanel)
+            LayoutToolBar();
+        else if (watched == statusBar())
             StatusBarResize();
         else if (watched == m_dataPanel)
             DataPanelResize();
@@ -628,6 +658,7 @@ void TMainForm::ShowModelInStatusBar()
     m_statusPanel0->setText(Q(StatusBarLayout::ModelText(m_openSet->ModelName, m_openSet->Fiscal)));
     if (m_openSet->Fiscal)
         m_fiskalPanel->setVisible(true);
+    LayoutToolBar();
 }
 
 void TMainForm::BeginProgress(const std::string &text, int max)
@@ -663,6 +694,7 @@ void TMainForm::ResumeAutoClosure()
 {
     m_autoClosures.Allowed = true;
     m_autoUzavPanel->setVisible(m_autoClosures.IndicatorVisible(m_openSet != nullptr));
+    LayoutToolBar();
 }
 
 bool TMainForm::CheckCommunicationFree()
@@ -809,6 +841,7 @@ void TMainForm::ShowModemControls()
     m_actions["ModemSepMenu"]->setVisible(modem);
     m_actions["VolatMenu"]->setVisible(modem);
     m_actions["ZavesitMenu"]->setVisible(modem);
+    LayoutToolBar();
 }
 
 void TMainForm::ShowModemState(int state, bool log, const std::string &extra)
@@ -824,6 +857,7 @@ void TMainForm::ShowModemState(const ModemStateView &view)
     m_actions["ZavesitMenu"]->setEnabled(view.HangUpEnabled);
     m_buttons["ZavesitButton"]->setEnabled(view.HangUpEnabled);
     m_modemPopisPanel->setVisible(view.PopisVisible);
+    LayoutToolBar();
 }
 
 void TMainForm::VolatButtonClick()
@@ -844,9 +878,19 @@ void TMainForm::ZavesitButtonClick()
     }
 }
 
+void TMainForm::SetModemTimingForTesting(TModemLink::SleepFunction sleep, int answerGapMs)
+{
+    m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this), std::move(sleep));
+    m_modem->SetAnswerGap(answerGapMs);
+}
+
 void TMainForm::ProcessEvents() { QCoreApplication::processEvents(); }
 
-void TMainForm::SetStornoButtonVisible(bool visible) { m_buttons["ModemStornoButton"]->setVisible(visible); }
+void TMainForm::SetStornoButtonVisible(bool visible)
+{
+    m_buttons["ModemStornoButton"]->setVisible(visible);
+    LayoutToolBar();
+}
 
 void TMainForm::AddMemoLine(const std::string &line) { m_modemMemo->appendPlainText(Q(line)); }
 

@@ -108,6 +108,9 @@ public:
     void VolatButtonClick();
     void ZavesitButtonClick();
     TModemLink &ModemLink() { return *m_modem; }
+    // Tests shorten the modem's waits: sleep replaces the guard-time sleeps, answerGapMs the
+    // pause that ends a modem answer.
+    void SetModemTimingForTesting(TModemLink::SleepFunction sleep, int answerGapMs);
 
     // --- State ---
     const StartOptions &Options() const { return m_options; }
@@ -150,6 +153,7 @@ private:
     void CreateToolPanel();
     void CreateDataArea();
     void CreateStatusBar();
+    void LayoutToolBar();
     void CreateTimers();
     void ApplyShellTexts();
     void UpdateCommandEnabling();
@@ -187,6 +191,12 @@ private:
 
     // Controls, each named as the rest of the program knows it.
     std::map<std::string, QAction *> m_actions;
+    struct ToolRowItem {
+        QWidget *widget;
+        int gapBefore;  // pixels after the control before it
+        int fixedWidth; // bevels; 0 = the control's own width
+    };
+    std::vector<ToolRowItem> m_toolRow; // the tool bar's controls from left to right
     std::map<std::string, QToolButton *> m_buttons;
     QMenu *m_souborMenu = nullptr;
     QMenu *m_tabulkaMenu = nullptr;
