@@ -758,21 +758,34 @@ bool TMainForm::IsTreeFileVisible(int fileNumber) const { return !m_options.Jour
 
 void TMainForm::PopisMenuClick()
 {
+    // The program description is a block of UI strings of the current language: its first
+    // string holds the number of lines that follow. A language without the block has no
+    // description, and the command then does nothing.
+    constexpr int kDescriptionBlock = 10000;
+    const int base = LanguageBase;
+    auto line = [base](int i) { return LoadLangString(kDescriptionBlock + i, base); };
     try {
-        const int base = LanguageBase;
         int count = 0;
-        if (!CommandLine::ParseInteger(LoadLangString(10000, base), &count) || count <= 0)
+        if (!CommandLine::ParseInteger(line(0), &count) || count <= 0)
             return;
-        const std::string first = LoadLangString(10001, base);
-        if (first.empty() || first[0] != '<')
-            return; // the plain-text description window belongs to the small forms
-        const QString target = QString::fromStdString(m_programFolder + platform::ProgramFolder::ExecutableBaseName() + ".htm");
+        const std::string first = line(1);
+        if (first.empty() || first[0] != '<') {
+            if (m_descriptionWindow) {
+                std::vector<std::string> lines;
+                for (int i = 1; i <= count; ++i)
+                    lines.push_back(line(i));
+                m_descriptionWindow(lines);
+            }
+            return;
+        }
+        const QString target =
+            QString::fromStdString(m_programFolder + platform::ProgramFolder::ExecutableBaseName() + ".htm");
         QFile file(target);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
         for (int i = 1; i <= count; ++i) {
-            const std::string line = LoadLangString(10000 + i, base) + "\r\n";
-            file.write(line.data(), static_cast<qint64>(line.size()));
+            const std::string text = line(i) + "\r\n";
+            file.write(text.data(), static_cast<qint64>(text.size()));
         }
         file.close();
         widgets::OpenWithShell(target); // errors of the shell are ignored

@@ -80,6 +80,11 @@ public:
     // Commands that other features build; a command without a hook stays disabled.
     void SetSettingsCommand(std::function<void()> command);
     void SetUsersCommand(std::function<void()> command);
+    // Shows a plain-text program description (the description window of the small forms).
+    void SetDescriptionWindow(std::function<void(const std::vector<std::string> &lines)> show)
+    {
+        m_descriptionWindow = std::move(show);
+    }
 
     // --- MainWindowServices ---
     void SuspendAutoClosure() override;
@@ -181,6 +186,7 @@ private:
     StartHooks m_startHooks;
     std::function<void()> m_settingsCommand;
     std::function<void()> m_usersCommand;
+    std::function<void(const std::vector<std::string> &)> m_descriptionWindow;
     bool m_commBusy = false;
     bool m_firstStart = true;
     bool m_closing = false;

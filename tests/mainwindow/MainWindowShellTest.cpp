@@ -379,6 +379,18 @@ TEST_F(MainWindowShell, HelpPageIsWrittenBesideTheProgramAndOpened)
     EXPECT_EQ(testing_env::ReadFile(page), "<html><body>Help\r\n</body></html>\r\n");
     QFile::remove(QString::fromStdString(page));
 
+    table->Set(27000 + 10001, "Plain text");
+    SetStringTable(table);
+    std::vector<std::string> shown;
+    {
+        TMainForm form; // plain text goes to the description window, not to the shell
+        form.SetDescriptionWindow([&](const std::vector<std::string> &lines) { shown = lines; });
+        form.PopisMenuClick();
+    }
+    SetStringTable(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Plain text", "</body></html>"}));
+    EXPECT_EQ(shell.opened.size(), 1);
+
     TMainForm form; // the built-in tables carry no description: nothing is opened
     form.PopisMenuClick();
     EXPECT_EQ(shell.opened.size(), 1);
