@@ -399,7 +399,6 @@ void TMainForm::CreateDataArea()
 
     m_dataPanel = new QWidget(m_fileSplitter);
     m_dataPanel->setObjectName(QStringLiteral("DataPanel"));
-    m_dataPanel->installEventFilter(this);
     m_dataStack = new QStackedLayout(m_dataPanel);
 
     m_helpScrollBox = new QScrollArea(m_dataPanel);
@@ -572,11 +571,23 @@ LayoutScreen TMainForm::Screen() const
 void TMainForm::RestoreLayout()
 {
     ApplyLanguage();
-    platform::Registry registry;
-    m_layout = MainLayout::Read(registry, Screen());
+    ReadLayout();
     if (m_layout.State == MainLayout::WindowState::Normal)
         setGeometry(m_layout.Bounds);
     m_fileSplitter->setSizes({m_layout.TreeWidth, std::max(100, width() - m_layout.TreeWidth)});
+}
+
+void TMainForm::ReadLayout()
+{
+    const platform::Registry registry;
+    m_layout = MainLayout::Read(registry, Screen());
+    m_layoutRead = true;
+}
+
+void TMainForm::SetKlavScale(double scale)
+{
+    if (scale > 0)
+        m_layout.KlavScale = scale;
 }
 
 void TMainForm::ShowRestored()
@@ -592,6 +603,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     m_closing = true;
     WriteCommLog("Save Registr");
+    if (!m_layoutRead)
+        ReadLayout(); // values this window does not show go back as they were stored
     // Minimised or maximised, the bounds to come back to are the normal ones.
     const QRect normal = (isMinimized() || isMaximized()) ? normalGeometry() : geometry();
     m_layout.Bounds = normal.isValid() ? normal : geometry();
@@ -601,8 +614,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
     if (!m_fileSplitter->sizes().isEmpty() && m_fileTree->isVisible())
         m_layout.TreeWidth = m_fileSplitter->sizes().first();
     m_layout.HelpMemoWidth = m_dataPopisMemo->width();
-    if (m_layout.KlavScale <= 0)
-        m_layout.KlavScale = MainLayout::Read(platform::Registry(), Screen()).KlavScale;
     platform::Registry registry;
     m_layout.Write(registry);
     WriteCommLog("Form Close OK");
@@ -616,8 +627,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             LayoutToolBar();
         else if (watched == statusBar())
             StatusBarResize();
-        else if (watched == m_dataPanel)
-            DataPanelResize();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -628,11 +637,6 @@ void TMainForm::StatusBarResize()
     if (m_progressBar->isVisible())
         m_progressBar->setGeometry(StatusBarLayout::ProgressRect(
             QRect(QPoint(0, 0), statusBar()->size()), m_statusPanel0->width()));
-}
-
-void TMainForm::DataPanelResize()
-{
-    // The help page and the pages fill the data area through its stacked layout.
 }
 
 void TMainForm::UpdatePanelsForFile()

@@ -132,7 +132,9 @@ public:
     bool BarcodePortConflict() const { return m_barcodePortConflict; }
     bool FirstStart() const { return m_firstStart; }
     bool Closing() const { return m_closing; }
+    // Keyboard drawing scale in pixels per tenth of a millimetre; never 0 or below.
     double KlavScale() const { return m_layout.KlavScale; }
+    void SetKlavScale(double scale);
     const MainLayout &Layout() const { return m_layout; }
     int TableWindowIndex = -1;
     TKomDialog *KomDialog() const { return m_komDialog; }
@@ -163,7 +165,7 @@ private:
     void ApplyShellTexts();
     void UpdateCommandEnabling();
     void StatusBarResize();
-    void DataPanelResize();
+    void ReadLayout();
     void StartDelayTimerTimer();
     void ZacatekTimerTimer();
     LayoutScreen Screen() const;
@@ -182,6 +184,7 @@ private:
     MainLayout m_layout;
     LayoutScreen m_screen;
     bool m_screenSet = false;
+    bool m_layoutRead = false;
     LoginHook m_login;
     StartHooks m_startHooks;
     std::function<void()> m_settingsCommand;

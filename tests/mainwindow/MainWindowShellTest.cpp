@@ -360,6 +360,28 @@ TEST_F(MainWindowShell, LayoutIsRestoredAndWrittenBack)
     }
 }
 
+TEST_F(MainWindowShell, ClosingMaximisedKeepsTheNormalBounds)
+{
+    {
+        TMainForm form;
+        form.SetLayoutScreen(LayoutScreen{});
+        form.RestoreLayout();
+        form.setGeometry(120, 90, 640, 480);
+        form.show();
+        QApplication::processEvents();
+        form.showMaximized();
+        QApplication::processEvents();
+        ASSERT_TRUE(form.isMaximized());
+        form.close();
+    }
+    platform::Registry reg;
+    EXPECT_EQ(reg.ReadString("Stav"), "Maxi");
+    EXPECT_EQ(reg.ReadInteger("X"), 120);
+    EXPECT_EQ(reg.ReadInteger("Y"), 90);
+    EXPECT_EQ(reg.ReadInteger("Sirka"), 640);
+    EXPECT_EQ(reg.ReadInteger("Vyska"), 480);
+}
+
 TEST_F(MainWindowShell, HelpPageIsWrittenBesideTheProgramAndOpened)
 {
     auto table = std::make_shared<TsvStringTable>();
