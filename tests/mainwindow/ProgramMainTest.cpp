@@ -143,6 +143,10 @@ TEST_F(ProgramStart, AfterTheLoginTheStartTimersHandOverToTheDispatcher)
         TMainForm::StartHooks start;
         start.RunWelcomeDialog = [this] {
             events.push_back(std::string("welcome ") + (mainForm->AutoClosureAllowed() ? "allowed" : "suspended"));
+            QTimer::singleShot(0, mainForm, [this] {
+                mainForm->close();
+                QCoreApplication::quit();
+            });
             return 0;
         };
         form.SetStartHooks(start);
@@ -150,7 +154,7 @@ TEST_F(ProgramStart, AfterTheLoginTheStartTimersHandOverToTheDispatcher)
     hooks.RunMessageLoop = [this] {
         EXPECT_TRUE(mainForm->Timer("StartDelayTimer")->isActive());
         EXPECT_TRUE(mainForm->AutoClosureAllowed());
-        QTimer::singleShot(1000, mainForm, &QWidget::close);
+        QTimer::singleShot(5000, mainForm, &QWidget::close); // safety net
         QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
         return QApplication::exec();
     };
