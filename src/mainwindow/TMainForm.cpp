@@ -246,14 +246,9 @@ void TMainForm::CreateMenus()
                              "HledatDalsiMenu", "TucneMenu", "GenPLUMenu"})
         AddAction(m_tabulkaMenu, name);
 
-    connect(AddAction(m_konfMenu, "NastaveniMenu"), &QAction::triggered, this, [this] {
-        if (m_settingsCommand)
-            m_settingsCommand();
-    });
-    connect(AddAction(m_konfMenu, "UsersMenu"), &QAction::triggered, this, [this] {
-        if (m_usersCommand)
-            m_usersCommand();
-    });
+    connect(AddAction(m_konfMenu, "NastaveniMenu"), &QAction::triggered, this,
+            [this] { RunCommand(m_settingsCommand); });
+    connect(AddAction(m_konfMenu, "UsersMenu"), &QAction::triggered, this, [this] { RunCommand(m_usersCommand); });
     AddAction(m_konfMenu, "HesloMenu");
     m_konfMenu->addSeparator();
     for (const char *name : {"FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu"})
@@ -459,17 +454,17 @@ void TMainForm::CreateStatusBar()
 
 void TMainForm::CreateTimers()
 {
-    struct TimerSpec {
+    struct TimerSetup {
         const char *name;
         int interval;
     };
-    for (const TimerSpec &spec : {TimerSpec{"StartDelayTimer", 100}, TimerSpec{"ZacatekTimer", 200},
-                                  TimerSpec{"OnlineTimer", 250}, TimerSpec{"BCRTimer", 250},
-                                  TimerSpec{"AutoUzavTimer", 5000}, TimerSpec{"SpustUzavTimer", 5000}}) {
+    for (const TimerSetup &setup : {TimerSetup{"StartDelayTimer", 100}, TimerSetup{"ZacatekTimer", 200},
+                                  TimerSetup{"OnlineTimer", 250}, TimerSetup{"BCRTimer", 250},
+                                  TimerSetup{"AutoUzavTimer", 5000}, TimerSetup{"SpustUzavTimer", 5000}}) {
         auto *timer = new QTimer(this);
-        timer->setObjectName(QString::fromLatin1(spec.name));
-        timer->setInterval(spec.interval);
-        m_timers[spec.name] = timer;
+        timer->setObjectName(QString::fromLatin1(setup.name));
+        timer->setInterval(setup.interval);
+        m_timers[setup.name] = timer;
     }
     connect(m_timers["StartDelayTimer"], &QTimer::timeout, this, &TMainForm::StartDelayTimerTimer);
     connect(m_timers["ZacatekTimer"], &QTimer::timeout, this, &TMainForm::ZacatekTimerTimer);
@@ -538,6 +533,17 @@ void TMainForm::UpdateCommandEnabling()
     m_buttons["NastaveniButton"]->setEnabled(settings);
     m_actions["UsersMenu"]->setEnabled(users);
     m_buttons["UsersButton"]->setEnabled(users);
+}
+
+void TMainForm::RunCommand(const std::function<void()> &command)
+{
+    if (!command)
+        return;
+    try {
+        command();
+    } catch (const std::exception &e) {
+        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+    }
 }
 
 void TMainForm::SetSettingsCommand(std::function<void()> command)

@@ -164,6 +164,8 @@ private:
     void CreateTimers();
     void ApplyShellTexts();
     void UpdateCommandEnabling();
+    // Runs a command of another feature; an error it lets out is shown, not passed to Qt.
+    void RunCommand(const std::function<void()> &command);
     void StatusBarResize();
     void ReadLayout();
     void StartDelayTimerTimer();

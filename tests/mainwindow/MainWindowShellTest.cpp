@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -330,12 +331,15 @@ TEST_F(MainWindowShell, LayoutIsRestoredAndWrittenBack)
         form.setGeometry(100, 80, 700, 500);
         form.show();
         QApplication::processEvents();
+        EXPECT_EQ(form.findChild<QWidget *>(QStringLiteral("FileTree"))->width(), 200);
+        form.findChild<QSplitter *>(QStringLiteral("FileSplitter"))->setSizes({260, 400});
         form.close();
     }
     platform::Registry reg;
     EXPECT_EQ(reg.ReadString("Stav"), "Normal");
     EXPECT_EQ(reg.ReadInteger("Sirka"), 700);
     EXPECT_EQ(reg.ReadInteger("KlavLupa"), 3780);
+    EXPECT_EQ(reg.ReadInteger("Strom"), 260);
     {
         TMainForm form;
         form.SetLayoutScreen(screen);
