@@ -485,6 +485,7 @@ std::string TMainForm::MainTitle() { return LoadLangString(236) + " " + LoadLang
 void TMainForm::ApplyLanguage()
 {
     setWindowTitle(Q(MainTitle()));
+    QApplication::setApplicationDisplayName(Q(MainTitle()));
     ApplyShellTexts();
 }
 
