@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QSplitter>
+#include <QStackedLayout>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -301,6 +302,39 @@ TEST_F(MainWindowShell, ProgressCoversTheStatusBarRightOfPanelZero)
     form.resize(390, 600);
     QApplication::processEvents();
     EXPECT_EQ(panel0->width(), form.statusBar()->width() / 2);
+}
+
+TEST_F(MainWindowShell, ModelInTheStatusBarAndPagesHiddenForTheNextFile)
+{
+    TMainForm form;
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = "ECR 903F";
+    set->Fiscal = true;
+    form.SetOpenSet(std::move(set));
+    form.ShowModelInStatusBar();
+    EXPECT_EQ(Find<QLabel>(form, "StatusPanel0")->text(), platform::ToQ("Model: ECR 903F/538F plus FISK\xC1L"));
+    EXPECT_TRUE(Shown(form, Find<QFrame>(form, "FiskalPanel")));
+    form.OpenSet()->Fiscal = false;
+    form.ShowModelInStatusBar();
+    EXPECT_FALSE(Shown(form, Find<QFrame>(form, "FiskalPanel")));
+
+    // As the table display leaves it: the table page with grid and memo.
+    auto *stack = qobject_cast<QStackedLayout *>(Find<QWidget>(form, "DataPanel")->layout());
+    ASSERT_NE(stack, nullptr);
+    stack->setCurrentWidget(Find<QWidget>(form, "TablePage"));
+    Find<QMenu>(form, "TabulkaMenu")->setEnabled(true);
+    for (const char *name : {"DataGrid", "DataToolPanel", "NamePanel", "DataPopisMemo"})
+        ASSERT_TRUE(Shown(form, Find<QWidget>(form, name))) << name;
+
+    form.UpdatePanelsForFile();
+    EXPECT_TRUE(Shown(form, Find<QWidget>(form, "HelpScrollBox")));
+    for (const char *name : {"DataGrid", "DataToolPanel", "NamePanel", "DataPopisMemo"})
+        EXPECT_TRUE(Find<QWidget>(form, name)->isHidden()) << name;
+    EXPECT_FALSE(Find<QMenu>(form, "TabulkaMenu")->isEnabled());
+    EXPECT_FALSE(Find<QAction>(form, "ExportMenu")->isEnabled());
+    EXPECT_EQ(form.GetSoubor(3), form.OpenSet()->GetSoubor(3));
+    form.SetOpenSet(nullptr);
+    EXPECT_EQ(form.GetSoubor(3), nullptr);
 }
 
 TEST_F(MainWindowShell, BusyCommunicationIsRefusedWithAMessage)
