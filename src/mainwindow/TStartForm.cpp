@@ -44,7 +44,8 @@ QPixmap SplashPicture(const QSize &size)
 
 } // namespace
 
-TStartForm::TStartForm(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+// A plain frameless window, not one kept on top: the login dialog opens while it is shown.
+TStartForm::TStartForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("StartForm"));
     setFixedSize(400, 299);
