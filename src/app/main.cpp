@@ -1,18 +1,21 @@
-#include "mainwindow/TMainForm.h"
-#include "model/text/LangStrings.h"
+#include "mainwindow/ProgramMain.h"
 
 #include <QApplication>
+
+#include <exception>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ferrovant"));
-
-    ReadLanguageBase();
-    if (LanguageBase == 0)
-        LanguageBase = LangIndexToBase(0); // until the language dialog exists: English
-
-    TMainForm mainForm;
-    mainForm.show();
-    return app.exec();
+    try {
+        ProgramHooks hooks;
+        for (int i = 1; i < argc; ++i)
+            hooks.Arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+        // The login of the users code goes here (hooks.Login); without it no user can log in
+        // and the program ends after the users file check.
+        return ProgramMain(hooks);
+    } catch (const std::exception &) {
+        return 1;
+    }
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-// The folder of the key pictures (UTF-8 path ending in '/'). The main window sets it once the
-// language is known (program folder + the folder name of the UI strings); until then, and
-// after setting an empty path, it is the program folder + "Klavesy/".
+// The folder of the key pictures (UTF-8 path ending in '/'): the program folder + "Klavesy/"
+// whatever the language, so that a language switch never moves the pictures. The main window
+// sets it at creation; until then, and after setting an empty path, it is that same folder.
 std::string KeyboardPictureFolder();
 void SetKeyboardPictureFolder(const std::string &folder);

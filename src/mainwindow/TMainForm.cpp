@@ -1,22 +1,935 @@
 #include "mainwindow/TMainForm.h"
 
+#include "keyboard/KeyboardPictureFolder.h"
+#include "link/TPort.h"
+#include "link/TransferEngine.h"
+#include "linkforms/TKomDialog.h"
+#include "mainwindow/ConnectionSwitch.h"
+#include "mainwindow/StartDispatcher.h"
+#include "mainwindow/StatusBarLayout.h"
+#include "mainwindow/TransferCaptions.h"
+#include "mainwindow/UsersFileInstall.h"
+#include "model/files/TSloupec.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "platform/SystemEnvironment.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ShellOpener.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
+
 constexpr const char *kVersion = "3.04.05";
+constexpr int kToolPanelHeight = 40;
+constexpr int kLogModToolPanelHeight = 105;
+
+// Caption of each command by its UI string; "+" marks a caption followed by "...".
+struct TextBinding {
+    const char *name;
+    int id;
+    bool ellipsis = false;
+};
+
+const TextBinding kMenuTexts[] = {
+    {"SouborMenu", 54},     {"TabulkaMenu", 55},     {"KonfMenu", 187},      {"NapovedaMenu", 32},
+    {"NovyMenu", 36},       {"OtevritMenu", 44},     {"UlozitMenu", 61},     {"UlozitJakoMenu", 60},
+    {"ImportMenu", 18},     {"ExportMenu", 6},       {"ImportCSVMenu", 871, true},
+    {"ExportCSVMenu", 876, true}, {"CLOVERMenu", 415}, {"TiskMenu", 57},     {"KonecMenu", 25},
+    {"NacistMenu", 8},      {"OdeslatMenu", 10},     {"NacistVseMenu", 30},  {"OdeslatVseMenu", 38},
+    {"CopyMenu", 2},        {"CutMenu", 3},          {"PasteMenu", 45},      {"VlozitMenu", 62},
+    {"PridatPLUMenu", 48},  {"VymazatMenu", 63},     {"OdebratMenu", 37},    {"NahoruMenu", 31},
+    {"DoluMenu", 4},        {"SetriditMenu", 53},    {"HledatMenu", 16},     {"HledatDalsiMenu", 15},
+    {"TucneMenu", 58},      {"GenPLUMenu", 13},      {"NastaveniMenu", 735, true},
+    {"UsersMenu", 736, true}, {"HesloMenu", 737, true}, {"FinOLMenu", 12},   {"ZurnalOLMenu", 64},
+    {"PluOLMenu", 435},     {"StolyOLMenu", 509},    {"VolatMenu", 470},     {"ZavesitMenu", 471},
+    {"PopisMenu", 46},      {"AboutMenu", 1},
+};
+
+// Tool buttons: caption and hint.
+struct ButtonBinding {
+    const char *name;
+    int caption;
+    int hint;
+};
+
+const ButtonBinding kButtonTexts[] = {
+    {"NovyButton", 36, 35},           {"OtevritButton", 44, 43},       {"UlozitButton", 61, 59},
+    {"NacistVseButton", 30, 30},      {"OdeslatVseButton", 38, 38},    {"NacistRAMButton", 633, 633},
+    {"Zurnal5Button", 18, 17},        {"OdeslatBinDataButton", 9, 10}, {"NastaveniButton", 187, 828},
+    {"UsersButton", 736, 736},        {"VolatButton", 470, 470},       {"ZavesitButton", 471, 471},
+    {"ModemStornoButton", 135, 135},
+};
+
+// Commands whose code is not part of the program yet: they stay disabled.
+const char *const kUnbuiltCommands[] = {
+    "NovyMenu", "OtevritMenu", "UlozitMenu", "UlozitJakoMenu", "ImportMenu", "ExportMenu",
+    "ImportCSVMenu", "ExportCSVMenu", "CLOVERMenu", "TiskMenu", "NacistMenu", "OdeslatMenu",
+    "NacistVseMenu", "OdeslatVseMenu", "ProgrNacistMenu", "ProgrOdeslatMenu", "RepNacistMenu",
+    "SystemNacistMenu", "SystemOdeslatMenu", "CopyMenu", "CutMenu", "PasteMenu", "VlozitMenu",
+    "PridatPLUMenu", "VymazatMenu", "OdebratMenu", "NahoruMenu", "DoluMenu", "SetriditMenu",
+    "HledatMenu", "HledatDalsiMenu", "TucneMenu", "GenPLUMenu", "HesloMenu", "FinOLMenu",
+    "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "AboutMenu",
+    "NovyButton", "OtevritButton", "UlozitButton", "NacistVseButton", "OdeslatVseButton",
+    "NacistRAMButton", "Zurnal5Button", "OdeslatBinDataButton",
+};
+
+QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+
+QFrame *Panel(QWidget *parent, const char *name)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    return frame;
 }
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+} // namespace
+
+// --- Creation -------------------------------------------------------------------------------
+
+TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QMainWindow(parent)
 {
-    resize(800, 600);
-    ApplyLanguage();
+    setObjectName(QStringLiteral("MainForm"));
+    m_autoClosures.Allowed = false;
+    m_programFolder = platform::ProgramFolder::Path();
+    // Key pictures and receipt files stay where they are whatever the language.
+    SetKeyboardPictureFolder(m_programFolder + "Klavesy/");
+    m_lekarFolder = m_programFolder + "Lekar/";
+    m_firstStart = true;
+    m_closing = false;
+    m_usersFileName = UsersFileInstall::UsersFileName(m_programFolder);
+
+    CreateMenus();
+    CreateToolPanel();
+    CreateDataArea();
+    CreateStatusBar();
+    CreateTimers();
+    m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this));
+    m_helpScrollBox->setVisible(true);
+
+    UsersFileInstall::Apply(m_programFolder);
+
+    m_options = CommandLine::Parse(args);
+    CommLogFileName = m_options.CommLogName.empty() ? std::string() : m_programFolder + m_options.CommLogName;
+    CompareMode = m_options.CompareMode;
+    PortWritePause = m_options.PortWritePause;
+    if (m_options.LogMod)
+        m_toolPanel->setFixedHeight(kLogModToolPanelHeight);
+    m_buttons["NacistRAMButton"]->setVisible(m_options.ReadRamMode);
+    m_buttons["Zurnal5Button"]->setVisible(m_options.ImportJournal);
+    m_buttons["OdeslatBinDataButton"]->setVisible(m_options.SendBinData);
+    LayoutToolBar();
+    if (m_options.JournalOnly) {
+        m_toolPanel->setVisible(false);
+        m_souborMenu->menuAction()->setVisible(false);
+        m_tabulkaMenu->menuAction()->setVisible(false);
+        m_napovedaMenu->menuAction()->setVisible(false);
+    }
+
+    // The two auxiliary columns of the report tables live in a file of their own.
+    m_reportColumns = std::make_unique<TSoubor>();
+    m_reportColumns->AddColumn(TSloupec::TypeText, 0);
+    m_reportColumns->AddColumn(TSloupec::TypeBcd, 0);
+
+    const SettingsFileResult loaded = m_nastaveni.Load();
+    if (!loaded.Ok)
+        widgets::ShowWarning(this, Q(loaded.MessageId == 663 ? ProductName() : MainTitle()),
+                             Q(loaded.MessageText()));
+
+    RebuildAutoClosureList();
+    UpdateCommandEnabling();
+    m_commBusy = false;
+    m_openSet.reset();
+    TableWindowIndex = -1;
+    ShowModemControls();
+    ModemState = ModemTerminated;
+    ApplyCurrentConnection();
+
+    // Dialogs created once, owned by the window.
+    m_komDialog = new TKomDialog(this);
+    m_komDialog->setObjectName(QStringLiteral("KomDialog"));
+
+    setWindowTitle(Q(MainTitle()));
+    ApplyShellTexts();
 }
+
+TMainForm::~TMainForm()
+{
+    // Modem port first: hanging up talks to the panel.
+    if (ModemPort)
+        m_modem->HangUpModem();
+    m_reportColumns.reset();
+    m_autoClosures.Entries.clear();
+    m_autoClosures.Queue.clear();
+    WriteCommLog("FileTree.Clear");
+    m_fileTree->clear();
+    WriteCommLog("Soubory.Free");
+    m_openSet.reset();
+    WriteCommLog("Nastaveni.Free");
+    m_lekarSoubory.clear();
+    m_pojistovny.clear();
+    WriteCommLog("Form destroy OK");
+}
+
+QAction *TMainForm::AddAction(QMenu *menu, const char *name)
+{
+    auto *action = new QAction(QString::fromLatin1(name), this);
+    action->setObjectName(QString::fromLatin1(name));
+    menu->addAction(action);
+    m_actions[name] = action;
+    return action;
+}
+
+QToolButton *TMainForm::AddToolButton(const char *name)
+{
+    auto *button = new QToolButton(m_toolPanel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(true);
+    m_buttons[name] = button;
+    return button;
+}
+
+void TMainForm::CreateMenus()
+{
+    QMenuBar *bar = menuBar();
+    m_souborMenu = bar->addMenu(QString());
+    m_souborMenu->setObjectName(QStringLiteral("SouborMenu"));
+    m_tabulkaMenu = bar->addMenu(QString());
+    m_tabulkaMenu->setObjectName(QStringLiteral("TabulkaMenu"));
+    m_konfMenu = bar->addMenu(QString());
+    m_konfMenu->setObjectName(QStringLiteral("KonfMenu"));
+    m_napovedaMenu = bar->addMenu(QString());
+    m_napovedaMenu->setObjectName(QStringLiteral("NapovedaMenu"));
+
+    for (const char *name : {"NovyMenu", "OtevritMenu", "UlozitMenu", "UlozitJakoMenu"})
+        AddAction(m_souborMenu, name);
+    m_souborMenu->addSeparator();
+    for (const char *name : {"ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu", "CLOVERMenu", "TiskMenu"})
+        AddAction(m_souborMenu, name);
+    m_souborMenu->addSeparator();
+    connect(AddAction(m_souborMenu, "KonecMenu"), &QAction::triggered, this, &QWidget::close);
+
+    for (const char *name : {"NacistMenu", "OdeslatMenu", "NacistVseMenu", "OdeslatVseMenu", "ProgrNacistMenu",
+                             "ProgrOdeslatMenu", "RepNacistMenu", "SystemNacistMenu", "SystemOdeslatMenu"})
+        AddAction(m_tabulkaMenu, name);
+    m_tabulkaMenu->addSeparator();
+    for (const char *name : {"CopyMenu", "CutMenu", "PasteMenu", "VlozitMenu", "PridatPLUMenu", "VymazatMenu",
+                             "OdebratMenu", "NahoruMenu", "DoluMenu", "SetriditMenu", "HledatMenu",
+                             "HledatDalsiMenu", "TucneMenu", "GenPLUMenu"})
+        AddAction(m_tabulkaMenu, name);
+
+    connect(AddAction(m_konfMenu, "NastaveniMenu"), &QAction::triggered, this,
+            [this] { RunCommand(m_settingsCommand); });
+    connect(AddAction(m_konfMenu, "UsersMenu"), &QAction::triggered, this, [this] { RunCommand(m_usersCommand); });
+    AddAction(m_konfMenu, "HesloMenu");
+    m_konfMenu->addSeparator();
+    for (const char *name : {"FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu"})
+        AddAction(m_konfMenu, name);
+    QAction *modemSep = m_konfMenu->addSeparator();
+    modemSep->setObjectName(QStringLiteral("ModemSepMenu"));
+    m_actions["ModemSepMenu"] = modemSep;
+    connect(AddAction(m_konfMenu, "VolatMenu"), &QAction::triggered, this, &TMainForm::VolatButtonClick);
+    connect(AddAction(m_konfMenu, "ZavesitMenu"), &QAction::triggered, this, &TMainForm::ZavesitButtonClick);
+
+    QAction *popis = AddAction(m_napovedaMenu, "PopisMenu");
+    popis->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(popis, &QAction::triggered, this, &TMainForm::PopisMenuClick);
+    AddAction(m_napovedaMenu, "AboutMenu");
+}
+
+void TMainForm::CreateToolPanel()
+{
+    m_toolPanel = Panel(nullptr, "MainToolPanel");
+    m_toolPanel->setFrameShape(QFrame::StyledPanel);
+    m_toolPanel->setFixedHeight(kToolPanelHeight);
+    // Like a panel, the tool bar clips what does not fit instead of widening the window; its
+    // controls are placed left to right by LayoutToolBar.
+    m_toolPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_toolPanel->installEventFilter(this);
+    auto separator = [this] {
+        auto *bevel = new QFrame(m_toolPanel);
+        bevel->setFrameShape(QFrame::VLine);
+        bevel->setFrameShadow(QFrame::Sunken);
+        m_toolRow.push_back({bevel, 3, 2});
+    };
+    for (const char *name : {"NovyButton", "OtevritButton", "UlozitButton"})
+        m_toolRow.push_back({AddToolButton(name), 0, 0});
+    separator();
+    m_toolRow.push_back({AddToolButton("NacistRAMButton"), 0, 0});
+    for (const char *name : {"NacistVseButton", "OdeslatVseButton", "Zurnal5Button", "OdeslatBinDataButton"})
+        m_toolRow.push_back({AddToolButton(name), 0, 0});
+    separator();
+    m_toolRow.push_back({AddToolButton("NastaveniButton"), 0, 0});
+    m_toolRow.push_back({AddToolButton("UsersButton"), 0, 0});
+    connect(m_buttons["NastaveniButton"], &QToolButton::clicked, m_actions["NastaveniMenu"], &QAction::trigger);
+    connect(m_buttons["UsersButton"], &QToolButton::clicked, m_actions["UsersMenu"], &QAction::trigger);
+
+    m_pripojeniLabel = new QLabel(m_toolPanel);
+    m_pripojeniLabel->setObjectName(QStringLiteral("PripojeniLabel"));
+    m_toolRow.push_back({m_pripojeniLabel, 10, 0});
+    m_pripojeniCombo = new QComboBox(m_toolPanel);
+    m_pripojeniCombo->setObjectName(QStringLiteral("PripojeniCombo"));
+    m_pripojeniCombo->setFixedWidth(150);
+    m_toolRow.push_back({m_pripojeniCombo, 6, 0});
+
+    m_modemPanel = Panel(m_toolPanel, "ModemPanel");
+    auto *modemRow = new QHBoxLayout(m_modemPanel);
+    modemRow->setContentsMargins(0, 0, 0, 0);
+    modemRow->setSpacing(0);
+    for (const char *name : {"VolatButton", "ZavesitButton", "ModemStornoButton"}) {
+        QToolButton *button = AddToolButton(name);
+        button->setParent(m_modemPanel);
+        modemRow->addWidget(button);
+    }
+    connect(m_buttons["VolatButton"], &QToolButton::clicked, this, &TMainForm::VolatButtonClick);
+    connect(m_buttons["ZavesitButton"], &QToolButton::clicked, this, &TMainForm::ZavesitButtonClick);
+    connect(m_buttons["ModemStornoButton"], &QToolButton::clicked, this,
+            [this] { m_modem->ModemStornoButtonClick(); });
+    m_buttons["ModemStornoButton"]->setVisible(false);
+    m_modemPopisPanel = Panel(m_modemPanel, "ModemPopisPanel");
+    auto *popisRow = new QHBoxLayout(m_modemPopisPanel);
+    popisRow->setContentsMargins(6, 0, 0, 0);
+    m_modemLabel = new QLabel(m_modemPopisPanel);
+    m_modemLabel->setObjectName(QStringLiteral("ModemLabel"));
+    popisRow->addWidget(m_modemLabel);
+    m_modemPopisPanel->setVisible(false);
+    modemRow->addWidget(m_modemPopisPanel);
+    m_toolRow.push_back({m_modemPanel, 6, 0});
+
+    // The two indicators keep to the right edge of the tool bar, over whatever lies there.
+    m_autoUzavPanel = Panel(m_toolPanel, "AutoUzavPanel");
+    m_autoUzavPanel->setFrameShape(QFrame::StyledPanel);
+    m_autoUzavPanel->setAutoFillBackground(true);
+    auto *autoRow = new QHBoxLayout(m_autoUzavPanel);
+    autoRow->setContentsMargins(6, 2, 6, 2);
+    auto *autoLabel = new QLabel(Q("Automatick\xE9 uz\xE1v\xECrky..."), m_autoUzavPanel);
+    autoLabel->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    autoRow->addWidget(autoLabel);
+    m_autoUzavPanel->setVisible(false);
+
+    m_fiskalPanel = Panel(m_toolPanel, "FiskalPanel");
+    m_fiskalPanel->setFrameShape(QFrame::StyledPanel);
+    m_fiskalPanel->setAutoFillBackground(true);
+    auto *fiskalRow = new QHBoxLayout(m_fiskalPanel);
+    fiskalRow->setContentsMargins(6, 2, 6, 2);
+    auto *fiskalLabel = new QLabel(Q("FISK\xC1L"), m_fiskalPanel);
+    fiskalLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    fiskalRow->addWidget(fiskalLabel);
+    m_fiskalPanel->setVisible(false);
+}
+
+void TMainForm::LayoutToolBar()
+{
+    constexpr int kTop = 4;
+    constexpr int kHeight = 30;
+    int x = 4;
+    for (const ToolRowItem &item : m_toolRow) {
+        if (item.widget->isHidden())
+            continue;
+        x += item.gapBefore;
+        int width = item.fixedWidth;
+        if (width == 0)
+            width = item.widget == m_pripojeniLabel || item.widget == m_modemPanel
+                        ? item.widget->sizeHint().width()
+                        : item.widget->width();
+        if (item.widget == m_pripojeniLabel)
+            width = m_pripojeniLabel->fontMetrics().horizontalAdvance(m_pripojeniLabel->text()) + 2;
+        item.widget->setGeometry(x, kTop, width, kHeight);
+        x += width;
+        if (item.fixedWidth != 0)
+            x += 3; // a bevel has three pixels on either side
+    }
+    const int right = m_toolPanel->width() - 2;
+    int indicatorRight = right;
+    for (QFrame *panel : {m_fiskalPanel, m_autoUzavPanel}) {
+        const QSize hint = panel->sizeHint();
+        panel->setGeometry(indicatorRight - hint.width(), kTop, hint.width(), kHeight);
+        if (!panel->isHidden())
+            indicatorRight -= hint.width() + 4;
+    }
+}
+
+void TMainForm::CreateDataArea()
+{
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_toolPanel->setParent(central);
+    column->addWidget(m_toolPanel);
+
+    m_fileSplitter = new QSplitter(Qt::Horizontal, central);
+    m_fileSplitter->setObjectName(QStringLiteral("FileSplitter"));
+    m_fileTree = new QTreeWidget(m_fileSplitter);
+    m_fileTree->setObjectName(QStringLiteral("FileTree"));
+    m_fileTree->setHeaderHidden(true);
+
+    m_dataPanel = new QWidget(m_fileSplitter);
+    m_dataPanel->setObjectName(QStringLiteral("DataPanel"));
+    m_dataStack = new QStackedLayout(m_dataPanel);
+
+    m_helpScrollBox = new QScrollArea(m_dataPanel);
+    m_helpScrollBox->setObjectName(QStringLiteral("HelpScrollBox"));
+    m_helpScrollBox->setWidgetResizable(true);
+    auto *help = new QLabel(m_helpScrollBox);
+    help->setObjectName(QStringLiteral("HelpLabel"));
+    help->setAlignment(Qt::AlignCenter);
+    help->setStyleSheet(QStringLiteral("background: #f4f6fa; color: #30405a; font-size: 20pt;"));
+    m_helpScrollBox->setWidget(help);
+    m_dataStack->addWidget(m_helpScrollBox);
+
+    m_tablePage = new QWidget(m_dataPanel);
+    m_tablePage->setObjectName(QStringLiteral("TablePage"));
+    auto *pageColumn = new QVBoxLayout(m_tablePage);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    m_namePanel = Panel(m_tablePage, "NamePanel");
+    m_namePanel->setFixedHeight(26);
+    pageColumn->addWidget(m_namePanel);
+    m_dataToolPanel = Panel(m_tablePage, "DataToolPanel");
+    m_dataToolPanel->setFixedHeight(34);
+    pageColumn->addWidget(m_dataToolPanel);
+    auto *dataSplitter = new QSplitter(Qt::Horizontal, m_tablePage);
+    dataSplitter->setObjectName(QStringLiteral("DataSplitter"));
+    m_dataGrid = new QTableWidget(dataSplitter);
+    m_dataGrid->setObjectName(QStringLiteral("DataGrid"));
+    m_dataPopisMemo = new QPlainTextEdit(dataSplitter);
+    m_dataPopisMemo->setObjectName(QStringLiteral("DataPopisMemo"));
+    m_dataPopisMemo->setReadOnly(true);
+    pageColumn->addWidget(dataSplitter, 1);
+    m_dataStack->addWidget(m_tablePage);
+
+    m_modemMemo = new QPlainTextEdit(m_dataPanel);
+    m_modemMemo->setObjectName(QStringLiteral("ModemMemo"));
+    m_modemMemo->setVisible(false);
+
+    m_fileSplitter->setStretchFactor(1, 1);
+    column->addWidget(m_fileSplitter, 1);
+    setCentralWidget(central);
+    m_dataStack->setCurrentWidget(m_helpScrollBox);
+}
+
+void TMainForm::CreateStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    m_statusPanel0 = new QLabel(bar);
+    m_statusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    m_statusPanel0->setFrameShape(QFrame::StyledPanel);
+    bar->addWidget(m_statusPanel0);
+    m_progressBar = new QProgressBar(bar);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    m_progressBar->setVisible(false);
+    m_progressBar->setTextVisible(false);
+    bar->installEventFilter(this);
+}
+
+void TMainForm::CreateTimers()
+{
+    struct TimerSetup {
+        const char *name;
+        int interval;
+    };
+    for (const TimerSetup &setup : {TimerSetup{"StartDelayTimer", 100}, TimerSetup{"ZacatekTimer", 200},
+                                  TimerSetup{"OnlineTimer", 250}, TimerSetup{"BCRTimer", 250},
+                                  TimerSetup{"AutoUzavTimer", 5000}, TimerSetup{"SpustUzavTimer", 5000}}) {
+        auto *timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(setup.name));
+        timer->setInterval(setup.interval);
+        m_timers[setup.name] = timer;
+    }
+    connect(m_timers["StartDelayTimer"], &QTimer::timeout, this, &TMainForm::StartDelayTimerTimer);
+    connect(m_timers["ZacatekTimer"], &QTimer::timeout, this, &TMainForm::ZacatekTimerTimer);
+}
+
+QTimer *TMainForm::Timer(const char *name) const
+{
+    auto it = m_timers.find(name);
+    return it == m_timers.end() ? nullptr : it->second;
+}
+
+// --- Texts ----------------------------------------------------------------------------------
+
+std::string TMainForm::ProductName() { return LoadLangString(236); }
 
 std::string TMainForm::MainTitle() { return LoadLangString(236) + " " + LoadLangString(65) + " " + kVersion; }
 
 void TMainForm::ApplyLanguage()
 {
-    setWindowTitle(platform::ToQ(MainTitle()));
+    setWindowTitle(Q(MainTitle()));
+    QApplication::setApplicationDisplayName(Q(MainTitle()));
+    ApplyShellTexts();
 }
+
+void TMainForm::ApplyShellTexts()
+{
+    for (const TextBinding &b : kMenuTexts) {
+        QString text = Q(LoadLangString(b.id));
+        if (b.ellipsis)
+            text += QStringLiteral("...");
+        if (b.id == 54 || b.id == 55 || b.id == 187 || b.id == 32) {
+            QMenu *menu = findChild<QMenu *>(QString::fromLatin1(b.name));
+            if (menu)
+                menu->setTitle(text);
+            continue;
+        }
+        if (auto it = m_actions.find(b.name); it != m_actions.end())
+            it->second->setText(text);
+    }
+    for (const ButtonBinding &b : kButtonTexts) {
+        QToolButton *button = m_buttons[b.name];
+        button->setText(Q(LoadLangString(b.caption)));
+        button->setToolTip(Q(LoadLangString(b.hint)));
+        // Each captioned button is 30 pixels wider than its caption.
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 30);
+    }
+    m_pripojeniLabel->setText(Q(LoadLangString(664) + ":"));
+    m_pripojeniCombo->setToolTip(Q(LoadLangString(664)));
+    LayoutToolBar();
+    if (auto *help = findChild<QLabel *>(QStringLiteral("HelpLabel")))
+        help->setText(Q(MainTitle()));
+    UpdateTransferCaptions();
+    ShowModemState(ModemState, false);
+}
+
+void TMainForm::UpdateCommandEnabling()
+{
+    for (const char *name : kUnbuiltCommands) {
+        if (auto it = m_actions.find(name); it != m_actions.end())
+            it->second->setEnabled(false);
+        if (auto it = m_buttons.find(name); it != m_buttons.end())
+            it->second->setEnabled(false);
+    }
+    const bool settings = m_settingsCommand && !m_options.SettingsLocked;
+    const bool users = m_usersCommand && !m_options.SettingsLocked;
+    m_actions["NastaveniMenu"]->setEnabled(settings);
+    m_buttons["NastaveniButton"]->setEnabled(settings);
+    m_actions["UsersMenu"]->setEnabled(users);
+    m_buttons["UsersButton"]->setEnabled(users);
+}
+
+void TMainForm::RunCommand(const std::function<void()> &command)
+{
+    if (!command)
+        return;
+    try {
+        command();
+    } catch (const std::exception &e) {
+        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+    }
+}
+
+void TMainForm::SetSettingsCommand(std::function<void()> command)
+{
+    m_settingsCommand = std::move(command);
+    UpdateCommandEnabling();
+}
+
+void TMainForm::SetUsersCommand(std::function<void()> command)
+{
+    m_usersCommand = std::move(command);
+    UpdateCommandEnabling();
+}
+
+// --- Layout ---------------------------------------------------------------------------------
+
+LayoutScreen TMainForm::Screen() const
+{
+    if (m_screenSet)
+        return m_screen;
+    LayoutScreen screen;
+    if (QScreen *primary = QGuiApplication::primaryScreen()) {
+        screen.Width = primary->geometry().width();
+        screen.Height = primary->geometry().height();
+        screen.Dpi = primary->logicalDotsPerInch();
+        screen.Available = primary->availableGeometry();
+    }
+    return screen;
+}
+
+void TMainForm::RestoreLayout()
+{
+    ApplyLanguage();
+    ReadLayout();
+    if (m_layout.State == MainLayout::WindowState::Normal)
+        setGeometry(m_layout.Bounds);
+    m_fileSplitter->setSizes({m_layout.TreeWidth, std::max(100, width() - m_layout.TreeWidth)});
+}
+
+void TMainForm::ReadLayout()
+{
+    const platform::Registry registry;
+    m_layout = MainLayout::Read(registry, Screen());
+    m_layoutRead = true;
+}
+
+void TMainForm::SetKlavScale(double scale)
+{
+    if (scale > 0)
+        m_layout.KlavScale = scale;
+}
+
+void TMainForm::ShowRestored()
+{
+    switch (m_layout.State) {
+    case MainLayout::WindowState::Minimized: showMinimized(); break;
+    case MainLayout::WindowState::Maximized: showMaximized(); break;
+    default: show(); break;
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    m_closing = true;
+    WriteCommLog("Save Registr");
+    if (!m_layoutRead)
+        ReadLayout(); // values this window does not show go back as they were stored
+    // Minimised or maximised, the bounds to come back to are the normal ones.
+    const QRect normal = (isMinimized() || isMaximized()) ? normalGeometry() : geometry();
+    m_layout.Bounds = normal.isValid() ? normal : geometry();
+    m_layout.State = isMinimized()   ? MainLayout::WindowState::Minimized
+                     : isMaximized() ? MainLayout::WindowState::Maximized
+                                     : MainLayout::WindowState::Normal;
+    if (!m_fileSplitter->sizes().isEmpty() && m_fileTree->isVisible())
+        m_layout.TreeWidth = m_fileSplitter->sizes().first();
+    m_layout.HelpMemoWidth = m_dataPopisMemo->width();
+    platform::Registry registry;
+    m_layout.Write(registry);
+    WriteCommLog("Form Close OK");
+    event->accept();
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_toolPanel)
+            LayoutToolBar();
+        else if (watched == statusBar())
+            StatusBarResize();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::StatusBarResize()
+{
+    m_statusPanel0->setFixedWidth(StatusBarLayout::PanelWidth(statusBar()->width()));
+    if (m_progressBar->isVisible())
+        m_progressBar->setGeometry(StatusBarLayout::ProgressRect(
+            QRect(QPoint(0, 0), statusBar()->size()), m_statusPanel0->width()));
+}
+
+void TMainForm::UpdatePanelsForFile()
+{
+    m_dataGrid->setVisible(false);
+    m_dataToolPanel->setVisible(false);
+    m_namePanel->setVisible(false);
+    m_dataPopisMemo->setVisible(false);
+    for (const char *name : {"TabulkaMenu"})
+        if (QMenu *menu = findChild<QMenu *>(QString::fromLatin1(name)))
+            menu->setEnabled(false);
+    m_actions["ExportMenu"]->setEnabled(false);
+    m_dataStack->setCurrentWidget(m_helpScrollBox);
+}
+
+// --- Status bar -----------------------------------------------------------------------------
+
+void TMainForm::ShowModelInStatusBar()
+{
+    m_fiskalPanel->setVisible(false);
+    if (!m_openSet)
+        return;
+    m_statusPanel0->setText(Q(StatusBarLayout::ModelText(m_openSet->ModelName, m_openSet->Fiscal)));
+    if (m_openSet->Fiscal)
+        m_fiskalPanel->setVisible(true);
+    LayoutToolBar();
+}
+
+void TMainForm::BeginProgress(const std::string &text, int max)
+{
+    m_savedStatusText = platform::FromQ(m_statusPanel0->text());
+    m_statusPanel0->setText(Q(text));
+    m_progressBar->setRange(0, std::max(0, max));
+    m_progressBar->setValue(0);
+    m_progressBar->setGeometry(
+        StatusBarLayout::ProgressRect(QRect(QPoint(0, 0), statusBar()->size()), m_statusPanel0->width()));
+    m_progressBar->setVisible(true);
+    m_progressBar->raise();
+    m_progressBar->repaint();
+}
+
+void TMainForm::EndProgress()
+{
+    m_statusPanel0->setText(Q(m_savedStatusText));
+    m_progressBar->setRange(0, 0);
+    m_progressBar->setValue(0);
+    m_progressBar->setVisible(false);
+}
+
+// --- Services -------------------------------------------------------------------------------
+
+void TMainForm::SuspendAutoClosure()
+{
+    m_autoClosures.Allowed = false;
+    m_autoUzavPanel->setVisible(false);
+}
+
+void TMainForm::ResumeAutoClosure()
+{
+    m_autoClosures.Allowed = true;
+    m_autoUzavPanel->setVisible(m_autoClosures.IndicatorVisible(m_openSet != nullptr));
+    LayoutToolBar();
+}
+
+bool TMainForm::CheckCommunicationFree()
+{
+    if (!m_commBusy)
+        return true;
+    widgets::ShowInformation(this, Q(MainTitle()), Q(LoadLangString(103) + "\n\n" + LoadLangString(104)));
+    return false;
+}
+
+TSoubor *TMainForm::GetSoubor(int number) { return m_openSet ? m_openSet->GetSoubor(number) : nullptr; }
+
+void TMainForm::SetOpenSet(std::unique_ptr<TSoubory> set)
+{
+    CurrentFile = nullptr;
+    m_openSet = std::move(set);
+    UpdateTransferCaptions();
+}
+
+void TMainForm::RebuildAutoClosureList()
+{
+    m_autoClosures.Rebuild(m_nastaveni, platform::SystemEnvironment::Now());
+    QTimer *timer = m_timers["AutoUzavTimer"];
+    if (m_autoClosures.Empty())
+        timer->stop();
+    else if (!timer->isActive())
+        timer->start();
+}
+
+void TMainForm::ApplyCurrentConnection()
+{
+    m_pripojeniCombo->clear();
+    for (const TPripojeni &connection : m_nastaveni.Connections)
+        m_pripojeniCombo->addItem(Q(connection.Name));
+    m_barcodePortConflict = false;
+    const ConnectionSwitch::Result result = ConnectionSwitch::Apply(m_nastaveni);
+    m_pripojeniCombo->setCurrentIndex(result.SelectedIndex);
+    if (result.BarcodePortConflict) {
+        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(1030) + "\n\n" + LoadLangString(1031)));
+        m_barcodePortConflict = true;
+    }
+    ShowModemControls();
+}
+
+void TMainForm::UpdateTransferCaptions()
+{
+    if (!m_openSet)
+        return;
+    const TransferCaptions c = TransferCaptions::For(*m_openSet);
+    m_actions["ProgrNacistMenu"]->setText(Q(c.ProgrNacist));
+    m_actions["ProgrOdeslatMenu"]->setText(Q(c.ProgrOdeslat));
+    m_actions["RepNacistMenu"]->setText(Q(c.RepNacist));
+    m_actions["SystemNacistMenu"]->setText(Q(c.SystemNacist));
+    m_actions["SystemOdeslatMenu"]->setText(Q(c.SystemOdeslat));
+    // The PLU watch window takes its column titles from here once it exists.
+}
+
+bool TMainForm::IsTreeGroupVisible(int group) const { return !m_options.JournalOnly || group == 2; }
+
+bool TMainForm::IsTreeFileVisible(int fileNumber) const { return !m_options.JournalOnly || fileNumber == 87; }
+
+void TMainForm::PopisMenuClick()
+{
+    // The program description is a block of UI strings of the current language: its first
+    // string holds the number of lines that follow. A language without the block has no
+    // description, and the command then does nothing.
+    constexpr int kDescriptionBlock = 10000;
+    const int base = LanguageBase;
+    auto line = [base](int i) { return LoadLangString(kDescriptionBlock + i, base); };
+    try {
+        int count = 0;
+        if (!CommandLine::ParseInteger(line(0), &count) || count <= 0)
+            return;
+        const std::string first = line(1);
+        if (first.empty() || first[0] != '<') {
+            if (m_descriptionWindow) {
+                std::vector<std::string> lines;
+                for (int i = 1; i <= count; ++i)
+                    lines.push_back(line(i));
+                m_descriptionWindow(lines);
+            }
+            return;
+        }
+        const QString target =
+            QString::fromStdString(m_programFolder + platform::ProgramFolder::ExecutableBaseName() + ".htm");
+        QFile file(target);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        for (int i = 1; i <= count; ++i) {
+            const std::string text = line(i) + "\r\n";
+            file.write(text.data(), static_cast<qint64>(text.size()));
+        }
+        file.close();
+        widgets::OpenWithShell(target); // errors of the shell are ignored
+    } catch (const std::exception &) {
+    }
+}
+
+// --- Start-up -------------------------------------------------------------------------------
+
+bool TMainForm::StartAfterLogin()
+{
+    if (!QFileInfo::exists(QString::fromStdString(m_usersFileName))) {
+        widgets::ShowWarning(this, Q(ProductName()), Q(LoadLangString(727)));
+        return false;
+    }
+    if (!m_login || !m_login(m_usersFileName))
+        return false;
+    m_timers["StartDelayTimer"]->start();
+    ResumeAutoClosure();
+    return true;
+}
+
+void TMainForm::StartDelayTimerTimer()
+{
+    m_timers["StartDelayTimer"]->stop();
+    m_timers["ZacatekTimer"]->start();
+}
+
+void TMainForm::ZacatekTimerTimer()
+{
+    AutoClosureBracket bracket(*this);
+    m_timers["ZacatekTimer"]->stop();
+    if (!m_firstStart)
+        return;
+    m_firstStart = false;
+    try {
+        StartDispatcher::Inputs in;
+        in.StartFileName = m_options.StartFileName;
+        in.StartFileExists = !in.StartFileName.empty() && QFileInfo(QString::fromStdString(in.StartFileName)).isFile();
+        in.JournalOnly = m_options.JournalOnly;
+        in.StartModelCode = m_options.StartModelCode;
+        in.StartOnlineWindow = m_options.StartOnlineWindow;
+        StartDispatcher::Hooks hooks;
+        hooks.OpenDataFile = m_startHooks.OpenDataFile;
+        hooks.NewDataSet = m_startHooks.NewDataSet;
+        hooks.SelectJournalFile = m_startHooks.SelectJournalFile;
+        hooks.RunWelcomeDialog = m_startHooks.RunWelcomeDialog;
+        hooks.OpenDataFileDialog = m_startHooks.OpenDataFileDialog;
+        hooks.OpenOnlineWindow = m_startHooks.OpenOnlineWindow;
+        hooks.OnlineMenuEnabled = [this](int window) {
+            static const char *const kMenus[] = {"FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu"};
+            return m_actions[kMenus[window - 1]]->isEnabled();
+        };
+        StartDispatcher::Run(in, hooks);
+    } catch (const std::exception &e) {
+        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+    }
+}
+
+// --- Modem panel ----------------------------------------------------------------------------
+
+void TMainForm::ShowModemControls()
+{
+    const bool modem = TModemLink::ModemControlsVisible(m_nastaveni);
+    m_modemPanel->setVisible(modem);
+    m_actions["ModemSepMenu"]->setVisible(modem);
+    m_actions["VolatMenu"]->setVisible(modem);
+    m_actions["ZavesitMenu"]->setVisible(modem);
+    LayoutToolBar();
+}
+
+void TMainForm::ShowModemState(int state, bool log, const std::string &extra)
+{
+    m_modem->ShowModemState(state, log, extra);
+}
+
+void TMainForm::ShowModemState(const ModemStateView &view)
+{
+    m_modemLabel->setText(Q(view.Text));
+    m_actions["VolatMenu"]->setEnabled(view.DialEnabled);
+    m_buttons["VolatButton"]->setEnabled(view.DialEnabled);
+    m_actions["ZavesitMenu"]->setEnabled(view.HangUpEnabled);
+    m_buttons["ZavesitButton"]->setEnabled(view.HangUpEnabled);
+    m_modemPopisPanel->setVisible(view.PopisVisible);
+    LayoutToolBar();
+}
+
+void TMainForm::VolatButtonClick()
+{
+    try {
+        m_modem->VolatButtonClick(m_nastaveni);
+    } catch (const std::exception &e) {
+        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+    }
+}
+
+void TMainForm::ZavesitButtonClick()
+{
+    try {
+        m_modem->ZavesitButtonClick();
+    } catch (const std::exception &e) {
+        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+    }
+}
+
+void TMainForm::SetModemTimingForTesting(TModemLink::SleepFunction sleep, int answerGapMs)
+{
+    m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this), std::move(sleep));
+    m_modem->SetAnswerGap(answerGapMs);
+}
+
+void TMainForm::ProcessEvents() { QCoreApplication::processEvents(); }
+
+void TMainForm::SetStornoButtonVisible(bool visible)
+{
+    m_buttons["ModemStornoButton"]->setVisible(visible);
+    LayoutToolBar();
+}
+
+void TMainForm::AddMemoLine(const std::string &line) { m_modemMemo->appendPlainText(Q(line)); }
+
+void TMainForm::SetBusyCursor(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::ShowInformation(const std::string &text) { widgets::ShowInformation(this, Q(MainTitle()), Q(text)); }
+
+void TMainForm::ShowWarning(const std::string &text) { widgets::ShowWarning(this, Q(MainTitle()), Q(text)); }
+
+TSloupec *TMainForm::ReportColumnText() const { return m_reportColumns->GetColumn(0); }
+
+TSloupec *TMainForm::ReportColumnBcd() const { return m_reportColumns->GetColumn(1); }

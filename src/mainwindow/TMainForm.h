@@ -1,16 +1,239 @@
 #pragma once
 
-#include <QMainWindow>
-#include <string>
+#include "link/TModemLink.h"
+#include "link/TNastaveni.h"
+#include "mainwindow/AutoClosureList.h"
+#include "mainwindow/CommandLine.h"
+#include "mainwindow/MainLayout.h"
+#include "mainwindow/MainWindowServices.h"
 
-// The program's main window. It owns the open file set, the settings and the users once
-// those exist; for now it carries the caption and the application title.
-class TMainForm : public QMainWindow {
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QScrollArea;
+class QSplitter;
+class QStackedLayout;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class TKomDialog;
+class TSloupec;
+class TSoubor;
+class TSoubory;
+
+// Loads the users file and logs a user in at start. True when a user is logged in; false when
+// the login was cancelled or the users file could not be read (the program then ends without a
+// message of its own). The users code fills the current user itself.
+using LoginHook = std::function<bool(const std::string &usersFileName)>;
+
+// The program's main window: menus, the tool bar with the connection choice, the modem panel and
+// the closure and fiscal indicators, the file tree beside the data area, and the status bar with
+// the progress display. It owns the settings, the open data set, the automatic-closure list and
+// the dialogs created at start. Other windows reach it through MainWindowServices only.
+class TMainForm : public QMainWindow, public MainWindowServices, private IModemServices {
     Q_OBJECT
+
 public:
-    explicit TMainForm(QWidget *parent = nullptr);
+    // FormCreate: args are the command-line arguments without the program name.
+    explicit TMainForm(const std::vector<std::string> &args = {}, QWidget *parent = nullptr);
+    ~TMainForm() override; // FormDestroy
 
     // Product name, "v." and the version, in the current language.
     static std::string MainTitle();
+    static std::string ProductName();
+    // Until the language code applies every text, it sets the title and the shell's own captions.
     void ApplyLanguage();
+
+    // --- Start-up ---
+    // Applies the language and the stored layout; run once after all windows exist.
+    void RestoreLayout();
+    void SetLayoutScreen(const LayoutScreen &screen) { m_screen = screen; m_screenSet = true; }
+    // Users file check and login; true when the program may run.
+    bool StartAfterLogin();
+    void SetLoginHook(LoginHook hook) { m_login = std::move(hook); }
+    // Shows the window in the state the layout asked for.
+    void ShowRestored();
+
+    // What the start dispatcher reaches of the windows of other features; each may be empty.
+    struct StartHooks {
+        std::function<void(const std::string &path)> OpenDataFile;
+        std::function<void()> NewDataSet;
+        std::function<void()> SelectJournalFile;
+        std::function<int()> RunWelcomeDialog;
+        std::function<void()> OpenDataFileDialog;
+        std::function<void(int window)> OpenOnlineWindow;
+    };
+    void SetStartHooks(StartHooks hooks) { m_startHooks = std::move(hooks); }
+    // Commands that other features build; a command without a hook stays disabled.
+    void SetSettingsCommand(std::function<void()> command);
+    void SetUsersCommand(std::function<void()> command);
+    // Shows a plain-text program description (the description window of the small forms).
+    void SetDescriptionWindow(std::function<void(const std::vector<std::string> &lines)> show)
+    {
+        m_descriptionWindow = std::move(show);
+    }
+
+    // --- MainWindowServices ---
+    void SuspendAutoClosure() override;
+    void ResumeAutoClosure() override;
+    bool CheckCommunicationFree() override;
+    bool IsCommBusy() const override { return m_commBusy; }
+    void SetCommBusy(bool busy) override { m_commBusy = busy; }
+    TSoubor *GetSoubor(int number) override;
+
+    // --- Main window operations ---
+    void RebuildAutoClosureList();
+    void ApplyCurrentConnection();
+    void ShowModelInStatusBar();
+    void BeginProgress(const std::string &text, int max);
+    void EndProgress();
+    void UpdatePanelsForFile();
+    void UpdateTransferCaptions();
+    bool IsTreeGroupVisible(int group) const;
+    bool IsTreeFileVisible(int fileNumber) const;
+    void PopisMenuClick();
+    double GetZoomScale() const { return Screen().ZoomScale(); }
+
+    // Modem panel.
+    void ShowModemControls();
+    void ShowModemState(int state, bool log, const std::string &extra = {});
+    void VolatButtonClick();
+    void ZavesitButtonClick();
+    TModemLink &ModemLink() { return *m_modem; }
+    // Tests shorten the modem's waits: sleep replaces the guard-time sleeps, answerGapMs the
+    // pause that ends a modem answer.
+    void SetModemTimingForTesting(TModemLink::SleepFunction sleep, int answerGapMs);
+
+    // --- State ---
+    const StartOptions &Options() const { return m_options; }
+    const std::string &ProgramFolder() const { return m_programFolder; }
+    const std::string &UsersFileName() const { return m_usersFileName; }
+    const std::string &LekarFolder() const { return m_lekarFolder; }
+    TNastaveni &Nastaveni() { return m_nastaveni; }
+    TSoubory *OpenSet() const { return m_openSet.get(); }
+    // Takes over a data set (New, Open, imports); nullptr closes it.
+    void SetOpenSet(std::unique_ptr<TSoubory> set);
+    TSoubor *CurrentFile = nullptr;
+    AutoClosureList &AutoClosures() { return m_autoClosures; }
+    bool AutoClosureAllowed() const { return m_autoClosures.Allowed; }
+    bool BarcodePortConflict() const { return m_barcodePortConflict; }
+    bool FirstStart() const { return m_firstStart; }
+    bool Closing() const { return m_closing; }
+    // Keyboard drawing scale in pixels per tenth of a millimetre; never 0 or below.
+    double KlavScale() const { return m_layout.KlavScale; }
+    void SetKlavScale(double scale);
+    const MainLayout &Layout() const { return m_layout; }
+    int TableWindowIndex = -1;
+    TKomDialog *KomDialog() const { return m_komDialog; }
+    TSloupec *ReportColumnText() const;
+    TSloupec *ReportColumnBcd() const;
+    QTimer *Timer(const char *name) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override; // FormClose
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // IModemServices
+    void ProcessEvents() override;
+    void ShowModemState(const ModemStateView &view) override;
+    void SetStornoButtonVisible(bool visible) override;
+    void AddMemoLine(const std::string &line) override;
+    void SetBusyCursor(bool busy) override;
+    void ShowInformation(const std::string &text) override;
+    void ShowWarning(const std::string &text) override;
+
+    void CreateMenus();
+    void CreateToolPanel();
+    void CreateDataArea();
+    void CreateStatusBar();
+    void LayoutToolBar();
+    void CreateTimers();
+    void ApplyShellTexts();
+    void UpdateCommandEnabling();
+    // Runs a command of another feature; an error it lets out is shown, not passed to Qt.
+    void RunCommand(const std::function<void()> &command);
+    void StatusBarResize();
+    void ReadLayout();
+    void StartDelayTimerTimer();
+    void ZacatekTimerTimer();
+    LayoutScreen Screen() const;
+    QAction *AddAction(QMenu *menu, const char *name);
+    QToolButton *AddToolButton(const char *name);
+
+    StartOptions m_options;
+    std::string m_programFolder;
+    std::string m_usersFileName;
+    std::string m_lekarFolder;
+    TNastaveni m_nastaveni;
+    std::unique_ptr<TSoubory> m_openSet;
+    std::unique_ptr<TSoubor> m_reportColumns; // ReportColumnText (0) and ReportColumnBcd (1)
+    AutoClosureList m_autoClosures;
+    std::unique_ptr<TModemLink> m_modem;
+    MainLayout m_layout;
+    LayoutScreen m_screen;
+    bool m_screenSet = false;
+    bool m_layoutRead = false;
+    LoginHook m_login;
+    StartHooks m_startHooks;
+    std::function<void()> m_settingsCommand;
+    std::function<void()> m_usersCommand;
+    std::function<void(const std::vector<std::string> &)> m_descriptionWindow;
+    bool m_commBusy = false;
+    bool m_firstStart = true;
+    bool m_closing = false;
+    bool m_barcodePortConflict = false;
+    std::string m_savedStatusText;
+    std::vector<std::string> m_lekarSoubory;
+    std::vector<std::string> m_pojistovny;
+
+    // Controls, each named as the rest of the program knows it.
+    std::map<std::string, QAction *> m_actions;
+    struct ToolRowItem {
+        QWidget *widget;
+        int gapBefore;  // pixels after the control before it
+        int fixedWidth; // bevels; 0 = the control's own width
+    };
+    std::vector<ToolRowItem> m_toolRow; // the tool bar's controls from left to right
+    std::map<std::string, QToolButton *> m_buttons;
+    QMenu *m_souborMenu = nullptr;
+    QMenu *m_tabulkaMenu = nullptr;
+    QMenu *m_konfMenu = nullptr;
+    QMenu *m_napovedaMenu = nullptr;
+    QFrame *m_toolPanel = nullptr;
+    QLabel *m_pripojeniLabel = nullptr;
+    QComboBox *m_pripojeniCombo = nullptr;
+    QFrame *m_modemPanel = nullptr;
+    QFrame *m_modemPopisPanel = nullptr;
+    QLabel *m_modemLabel = nullptr;
+    QFrame *m_autoUzavPanel = nullptr;
+    QFrame *m_fiskalPanel = nullptr;
+    QSplitter *m_fileSplitter = nullptr;
+    QTreeWidget *m_fileTree = nullptr;
+    QWidget *m_dataPanel = nullptr;
+    QStackedLayout *m_dataStack = nullptr;
+    QScrollArea *m_helpScrollBox = nullptr;
+    QWidget *m_tablePage = nullptr;
+    QFrame *m_namePanel = nullptr;
+    QFrame *m_dataToolPanel = nullptr;
+    QTableWidget *m_dataGrid = nullptr;
+    QPlainTextEdit *m_dataPopisMemo = nullptr;
+    QPlainTextEdit *m_modemMemo = nullptr;
+    QLabel *m_statusPanel0 = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    std::map<std::string, QTimer *> m_timers;
+    TKomDialog *m_komDialog = nullptr;
 };

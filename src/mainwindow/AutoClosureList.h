@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+class TNastaveni;
+
+// One register with a scheduled automatic closure.
+struct TMoneyPoklAutoUzav {
+    int32_t Number = 0;     // register number of the entry
+    std::string AutoDays;   // Monday..Sunday, "A" = closure that day
+    double AutoTime = 0;    // time of day as a fraction of a day
+    QDateTime LastRun;      // when this entry last ran a closure; its creation at first
+
+    bool operator==(const TMoneyPoklAutoUzav &) const = default;
+};
+
+// The registers with a scheduled closure, the queue of closures due and the flag that keeps
+// them from starting in the middle of a user operation. The main window owns one; the closure
+// timers read and fill it.
+class AutoClosureList {
+public:
+    std::vector<TMoneyPoklAutoUzav> Entries;
+    std::deque<int32_t> Queue; // register numbers of the closures waiting to run
+    bool Allowed = false;      // false from creation until the start-up ends
+
+    // Replaces the entries from the register entries of the settings, in list order, leaving out
+    // those without a closure day ("NNNNNNN"). An entry whose register was in the list keeps
+    // its last run (of the last such entry); a new one takes now.
+    void Rebuild(const TNastaveni &settings, const QDateTime &now);
+    bool Empty() const { return Entries.empty(); }
+    // The tool-bar indicator after a resume (and on each closure tick): shown when no data set is
+    // open and some closures are planned. A suspend hides it.
+    bool IndicatorVisible(bool dataSetOpen) const { return !dataSetOpen && !Entries.empty(); }
+};

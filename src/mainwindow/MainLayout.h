@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+#include <array>
+#include <string>
+
+namespace platform {
+class Registry;
+}
+
+// What the layout defaults depend on: the primary screen, its pixels per inch and the sizes of
+// the two online windows whose default places follow from their own size.
+struct LayoutScreen {
+    int Width = 1280;
+    int Height = 1024;
+    double Dpi = 96;
+    QRect Available;           // the screen's usable area; empty = the whole screen
+    QSize FinOLSize{300, 200}; // financial online window
+    QSize PluOLSize{300, 200}; // PLU online window
+
+    // Pixels per tenth of a millimetre: keyboard sizes are given in tenths of a millimetre.
+    double ZoomScale() const { return Dpi / 254.0; }
+};
+
+// The main window's layout as the registry section "Ver2" keeps it: read once after all windows
+// exist, written when the main window closes.
+struct MainLayout {
+    enum class WindowState { Normal, Minimized, Maximized };
+
+    WindowState State = WindowState::Normal;
+    QRect Bounds;               // normal (not minimised or maximised) bounds
+    int TreeWidth = 200;        // "Strom"
+    double KlavScale = 0;       // "KlavLupa" / 10000
+    int HelpMemoWidth = 0;      // "Napoveda", written only
+    QPoint FinOL;               // "FinOLX", "FinOLY"
+    QRect ZurnalOL;             // "ZurnalOLX/Y/W/H"
+    QPoint PluOL;               // "PluOLX", "PluOLY"
+    QRect StolyOL;              // "StolyOLX/Y/W/H"
+    bool ZurnalSifra = false;
+    int ZurnalTiskPismo = 0;    // read here, written by journal printing
+    std::array<int, 5> SklDefWidths{};  // stock-card definition grid, columns 0..4
+    std::array<int, 10> SklSezWidths{}; // stock list grid, columns 0..9
+    int SkladTrideni = 0;
+    int SkladNacteni = 0;
+
+    // Every value with its default when missing, unreadable or (keyboard scale) not positive.
+    static MainLayout Read(const platform::Registry &registry, const LayoutScreen &screen);
+    // Writes the values of the window close, in their order.
+    void Write(platform::Registry &registry) const;
+
+    // Registry value names of the stock-definition grid's columns: 3 and 4 swap places.
+    static std::string SklDefValueName(int column);
+    // Bounds moved (and if need be shrunk) into the usable screen area.
+    static QRect FitInside(const QRect &bounds, const QRect &available);
+    static std::string StateName(WindowState state);
+};

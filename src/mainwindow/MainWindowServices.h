@@ -1,0 +1,59 @@
+#pragma once
+
+// What the keyboard designer, the records and closures and the archive reach of the main window.
+// They get a reference to this interface, never to the window; a later feature that needs more
+// adds a method here. Header only and free of widgets, so those libraries need not link the
+// window library.
+
+class TSoubor;
+
+class MainWindowServices {
+public:
+    virtual ~MainWindowServices() = default;
+
+    // The bracket around every user operation that talks to a register, changes the data set or
+    // opens a modal dialog: no scheduled closure starts inside it. It is not counted: one Resume
+    // allows closures again however many Suspends came before.
+    virtual void SuspendAutoClosure() = 0;
+    virtual void ResumeAutoClosure() = 0;
+
+    // True when no background communication runs. Otherwise tells the user to repeat the command
+    // in a moment and returns false.
+    virtual bool CheckCommunicationFree() = 0;
+    // The flag a transfer holds for its length (see CommBusyScope).
+    virtual bool IsCommBusy() const = 0;
+    virtual void SetCommBusy(bool busy) = 0;
+
+    // Register file `number` of the open data set; nullptr without a set or without that file.
+    virtual TSoubor *GetSoubor(int number) = 0;
+};
+
+// Suspends the automatic closures for its lifetime and resumes them on every way out.
+class AutoClosureBracket {
+public:
+    explicit AutoClosureBracket(MainWindowServices &services) : m_services(services)
+    {
+        m_services.SuspendAutoClosure();
+    }
+    ~AutoClosureBracket() { m_services.ResumeAutoClosure(); }
+    AutoClosureBracket(const AutoClosureBracket &) = delete;
+    AutoClosureBracket &operator=(const AutoClosureBracket &) = delete;
+
+private:
+    MainWindowServices &m_services;
+};
+
+// Holds the communication flag for its lifetime and clears it on every way out.
+class CommBusyScope {
+public:
+    explicit CommBusyScope(MainWindowServices &services) : m_services(services)
+    {
+        m_services.SetCommBusy(true);
+    }
+    ~CommBusyScope() { m_services.SetCommBusy(false); }
+    CommBusyScope(const CommBusyScope &) = delete;
+    CommBusyScope &operator=(const CommBusyScope &) = delete;
+
+private:
+    MainWindowServices &m_services;
+};

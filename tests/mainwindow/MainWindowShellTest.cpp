@@ -1,0 +1,459 @@
+#include "link/TModemLink.h"
+#include "link/TNastaveni.h"
+#include "mainwindow/TMainForm.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "support/RecordingShellOpener.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each test starts with English, no settings file and no layout in the registry.
+class MainWindowShell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LanguageBase = 27000;
+        Cleanup();
+    }
+    void TearDown() override
+    {
+        Cleanup();
+        LanguageBase = 0;
+        ModemState = ModemTerminated;
+    }
+    static void Cleanup()
+    {
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+        platform::Registry reg;
+        for (const char *name : {"Stav", "X", "Y", "Sirka", "Vyska", "Strom", "KlavLupa"})
+            reg.DeleteValue(name);
+    }
+    static void SaveSettings(const TNastaveni &settings) { ASSERT_TRUE(settings.Save().Ok); }
+
+    template <typename T>
+    static T *Find(TMainForm &form, const char *name)
+    {
+        T *child = form.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    static bool Shown(TMainForm &form, QWidget *widget) { return widget->isVisibleTo(&form); }
+};
+
+TEST_F(MainWindowShell, SwitchesShapeTheWindow)
+{
+    {
+        TMainForm form;
+        EXPECT_FALSE(Shown(form, Find<QToolButton>(form, "NacistRAMButton")));
+        EXPECT_EQ(Find<QFrame>(form, "MainToolPanel")->height(), 40);
+        EXPECT_TRUE(Shown(form, Find<QFrame>(form, "MainToolPanel")));
+        EXPECT_TRUE(form.IsTreeGroupVisible(1));
+        EXPECT_TRUE(form.IsTreeFileVisible(3));
+    }
+    {
+        TMainForm form({"/READRAM", "/LOGMOD"});
+        EXPECT_TRUE(Shown(form, Find<QToolButton>(form, "NacistRAMButton")));
+        EXPECT_EQ(Find<QFrame>(form, "MainToolPanel")->height(), 105);
+    }
+    {
+        TMainForm form({"/zurnal"});
+        EXPECT_FALSE(Shown(form, Find<QFrame>(form, "MainToolPanel")));
+        for (const char *menu : {"SouborMenu", "TabulkaMenu", "NapovedaMenu"})
+            EXPECT_FALSE(Find<QMenu>(form, menu)->menuAction()->isVisible()) << menu;
+        EXPECT_TRUE(Find<QMenu>(form, "KonfMenu")->menuAction()->isVisible());
+        EXPECT_FALSE(form.IsTreeGroupVisible(1));
+        EXPECT_TRUE(form.IsTreeGroupVisible(2));
+        EXPECT_TRUE(form.IsTreeFileVisible(87));
+        EXPECT_FALSE(form.IsTreeFileVisible(72));
+    }
+}
+
+TEST_F(MainWindowShell, ComSwitchLocksSettingsAndUsers)
+{
+    for (bool locked : {false, true}) {
+        TMainForm form(locked ? std::vector<std::string>{"/COM=x"} : std::vector<std::string>{});
+        int runs = 0;
+        form.SetSettingsCommand([&] { ++runs; });
+        form.SetUsersCommand([&] { ++runs; });
+        for (const char *name : {"NastaveniMenu", "UsersMenu"})
+            EXPECT_EQ(Find<QAction>(form, name)->isEnabled(), !locked) << name;
+        for (const char *name : {"NastaveniButton", "UsersButton"})
+            EXPECT_EQ(Find<QToolButton>(form, name)->isEnabled(), !locked) << name;
+        Find<QAction>(form, "NastaveniMenu")->trigger();
+        Find<QToolButton>(form, "UsersButton")->click();
+        EXPECT_EQ(runs, locked ? 0 : 2);
+    }
+}
+
+TEST_F(MainWindowShell, CommandsOfLaterFeaturesExistDisabled)
+{
+    TMainForm form;
+    for (const char *name : {"NovyMenu", "OtevritMenu", "NacistVseMenu", "FinOLMenu", "AboutMenu"})
+        EXPECT_FALSE(Find<QAction>(form, name)->isEnabled()) << name;
+    EXPECT_TRUE(Find<QAction>(form, "KonecMenu")->isEnabled());
+    EXPECT_TRUE(Find<QAction>(form, "PopisMenu")->isEnabled());
+    EXPECT_EQ(Find<QAction>(form, "PopisMenu")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(Find<QMenu>(form, "SouborMenu")->title(), QStringLiteral("File"));
+}
+
+TEST_F(MainWindowShell, TimersStartDisabledWithTheirIntervals)
+{
+    TMainForm form;
+    struct Case {
+        const char *name;
+        int interval;
+    };
+    for (const Case &c : {Case{"StartDelayTimer", 100}, Case{"ZacatekTimer", 200}, Case{"OnlineTimer", 250},
+                          Case{"BCRTimer", 250}, Case{"AutoUzavTimer", 5000}, Case{"SpustUzavTimer", 5000}}) {
+        QTimer *timer = form.Timer(c.name);
+        ASSERT_NE(timer, nullptr) << c.name;
+        EXPECT_EQ(timer->interval(), c.interval) << c.name;
+        EXPECT_FALSE(timer->isActive()) << c.name;
+    }
+}
+
+TMoneyPokladna Register(int number, const char *days)
+{
+    TMoneyPokladna p;
+    p.Number = number;
+    p.AutoDays = days;
+    return p;
+}
+
+TEST_F(MainWindowShell, ClosureIndicatorFollowsTheBracket)
+{
+    TNastaveni settings;
+    settings.AddPokladna(Register(1, "AAAAANN"));
+    settings.AddPokladna(Register(2, "NNNNNNN"));
+    SaveSettings(settings);
+    TMainForm form;
+    QFrame *indicator = Find<QFrame>(form, "AutoUzavPanel");
+    EXPECT_EQ(form.AutoClosures().Entries.size(), 1u);
+    EXPECT_TRUE(form.Timer("AutoUzavTimer")->isActive());
+    EXPECT_FALSE(form.AutoClosureAllowed()); // until the start-up ends
+    EXPECT_FALSE(Shown(form, indicator));
+
+    form.ResumeAutoClosure();
+    EXPECT_TRUE(form.AutoClosureAllowed());
+    EXPECT_TRUE(Shown(form, indicator));
+
+    form.SuspendAutoClosure();
+    form.SuspendAutoClosure();
+    EXPECT_FALSE(Shown(form, indicator));
+    form.ResumeAutoClosure(); // not counted: one resume is enough
+    EXPECT_TRUE(form.AutoClosureAllowed());
+    EXPECT_TRUE(Shown(form, indicator));
+
+    {
+        AutoClosureBracket bracket(form);
+        EXPECT_FALSE(form.AutoClosureAllowed());
+    }
+    EXPECT_TRUE(form.AutoClosureAllowed());
+
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = "ECR 512T/512TF";
+    form.SetOpenSet(std::move(set));
+    form.ResumeAutoClosure();
+    EXPECT_FALSE(Shown(form, indicator)); // a data set is open
+
+    form.SetOpenSet(nullptr);
+    form.Nastaveni().MoneyPokladny.clear();
+    form.RebuildAutoClosureList();
+    form.ResumeAutoClosure();
+    EXPECT_FALSE(Shown(form, indicator));
+    EXPECT_FALSE(form.Timer("AutoUzavTimer")->isActive());
+}
+
+TPripojeni SerialConnection(const char *name, int port, bool modem = false)
+{
+    TPripojeni c;
+    c.Name = name;
+    c.Port = static_cast<uint8_t>(port);
+    c.BaudRate = 9600;
+    c.DatBit = 8;
+    c.Parity = 'N';
+    c.StopBit = 1;
+    c.TimeOut = 2000;
+    c.Modem = modem;
+    c.ModemNumber = "555";
+    return c;
+}
+
+TEST_F(MainWindowShell, BarcodeReaderOnTheConnectionPortIsWarnedAbout)
+{
+    struct Case {
+        const char *name;
+        int current;
+        bool bcr;
+        bool warned;
+    };
+    for (const Case &c : {Case{"same port", 0, true, true}, Case{"no reader", 0, false, false},
+                          Case{"other port", 1, true, false}, Case{"no connection", -1, true, false}}) {
+        TNastaveni settings;
+        settings.Connections = {SerialConnection("Shop", 3), SerialConnection("Bar", 5)};
+        settings.Current = c.current;
+        settings.BCR = c.bcr;
+        settings.Port[PortKindBarcode] = 3;
+        SaveSettings(settings);
+        ScriptedMessages messages;
+        TMainForm form;
+        EXPECT_EQ(form.BarcodePortConflict(), c.warned) << c.name;
+        ASSERT_EQ(messages.asked.size(), c.warned ? 1u : 0u) << c.name;
+        auto *combo = Find<QComboBox>(form, "PripojeniCombo");
+        EXPECT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->currentIndex(), c.current) << c.name;
+        if (c.warned) {
+            EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+            EXPECT_EQ(messages.asked[0].title, QStringLiteral("VIT-Manager v. 3.04.05"));
+            EXPECT_EQ(messages.asked[0].text,
+                      QStringLiteral("The barcode reader is set to the same COM port as the current ECR "
+                                     "connection.\n\nThe barcode reader will not work until you change "
+                                     "the settings."));
+        }
+        if (c.current == -1) {
+            EXPECT_EQ(form.Nastaveni().Baud[PortKindRegister], settings.Baud[PortKindRegister]);
+        }
+    }
+}
+
+TEST_F(MainWindowShell, ModemPanelShowsTheStateOfAModemConnection)
+{
+    TNastaveni settings;
+    settings.Connections = {SerialConnection("Remote", 2, true)};
+    SaveSettings(settings);
+    TMainForm form;
+    EXPECT_TRUE(Shown(form, Find<QFrame>(form, "ModemPanel")));
+    EXPECT_TRUE(Find<QAction>(form, "VolatMenu")->isVisible());
+    EXPECT_TRUE(Find<QAction>(form, "ModemSepMenu")->isVisible());
+    struct Case {
+        int state;
+        const char *text;
+        bool dial, hangUp, popis;
+    };
+    for (const Case &c : {Case{3, "Connect.", false, true, true}, Case{4, "Line is Bussy.", true, false, true},
+                          Case{5, "Error connect: NO CARRIER", true, false, true},
+                          Case{1, "Modem terminated.", true, false, false}}) {
+        form.ShowModemState(c.state, false, "NO CARRIER");
+        EXPECT_EQ(ModemState, c.state);
+        EXPECT_EQ(Find<QLabel>(form, "ModemLabel")->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(Find<QToolButton>(form, "VolatButton")->isEnabled(), c.dial) << c.state;
+        EXPECT_EQ(Find<QAction>(form, "VolatMenu")->isEnabled(), c.dial) << c.state;
+        EXPECT_EQ(Find<QToolButton>(form, "ZavesitButton")->isEnabled(), c.hangUp) << c.state;
+        EXPECT_EQ(Find<QAction>(form, "ZavesitMenu")->isEnabled(), c.hangUp) << c.state;
+        EXPECT_EQ(Shown(form, Find<QFrame>(form, "ModemPopisPanel")), c.popis) << c.state;
+    }
+    // A switch to a serial connection hides the panel.
+    form.Nastaveni().Connections[0].Modem = false;
+    form.ApplyCurrentConnection();
+    EXPECT_FALSE(Shown(form, Find<QFrame>(form, "ModemPanel")));
+    EXPECT_FALSE(Find<QAction>(form, "VolatMenu")->isVisible());
+}
+
+TEST_F(MainWindowShell, ModemTextFollowsTheLanguage)
+{
+    TMainForm form;
+    form.ShowModemState(2, false);
+    LanguageBase = 12000;
+    form.ApplyLanguage();
+    EXPECT_EQ(Find<QLabel>(form, "ModemLabel")->text(), platform::ToQ("Navazuje se spojen\xED..."));
+    EXPECT_EQ(Find<QMenu>(form, "SouborMenu")->title(), platform::ToQ("Soubor"));
+}
+
+TEST_F(MainWindowShell, ProgressCoversTheStatusBarRightOfPanelZero)
+{
+    TMainForm form;
+    form.resize(900, 600);
+    form.show();
+    QApplication::processEvents();
+    auto *panel0 = Find<QLabel>(form, "StatusPanel0");
+    panel0->setText(QStringLiteral("Model: ECR 21T"));
+    EXPECT_EQ(panel0->width(), 300);
+    form.BeginProgress("Reading", 40);
+    auto *progress = Find<QProgressBar>(form, "ProgressBar");
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->maximum(), 40);
+    EXPECT_EQ(progress->geometry().left(), 302);
+    EXPECT_EQ(progress->geometry().width(), form.statusBar()->width() - 302);
+    EXPECT_EQ(panel0->text(), QStringLiteral("Reading"));
+    form.EndProgress();
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(panel0->text(), QStringLiteral("Model: ECR 21T"));
+    form.resize(390, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(panel0->width(), form.statusBar()->width() / 2);
+}
+
+TEST_F(MainWindowShell, ModelInTheStatusBarAndPagesHiddenForTheNextFile)
+{
+    TMainForm form;
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = "ECR 903F";
+    set->Fiscal = true;
+    form.SetOpenSet(std::move(set));
+    form.ShowModelInStatusBar();
+    EXPECT_EQ(Find<QLabel>(form, "StatusPanel0")->text(), platform::ToQ("Model: ECR 903F/538F plus FISK\xC1L"));
+    EXPECT_TRUE(Shown(form, Find<QFrame>(form, "FiskalPanel")));
+    form.OpenSet()->Fiscal = false;
+    form.ShowModelInStatusBar();
+    EXPECT_FALSE(Shown(form, Find<QFrame>(form, "FiskalPanel")));
+
+    // As the table display leaves it: the table page with grid and memo.
+    auto *stack = qobject_cast<QStackedLayout *>(Find<QWidget>(form, "DataPanel")->layout());
+    ASSERT_NE(stack, nullptr);
+    stack->setCurrentWidget(Find<QWidget>(form, "TablePage"));
+    Find<QMenu>(form, "TabulkaMenu")->setEnabled(true);
+    for (const char *name : {"DataGrid", "DataToolPanel", "NamePanel", "DataPopisMemo"})
+        ASSERT_TRUE(Shown(form, Find<QWidget>(form, name))) << name;
+
+    form.UpdatePanelsForFile();
+    EXPECT_TRUE(Shown(form, Find<QWidget>(form, "HelpScrollBox")));
+    for (const char *name : {"DataGrid", "DataToolPanel", "NamePanel", "DataPopisMemo"})
+        EXPECT_TRUE(Find<QWidget>(form, name)->isHidden()) << name;
+    EXPECT_FALSE(Find<QMenu>(form, "TabulkaMenu")->isEnabled());
+    EXPECT_FALSE(Find<QAction>(form, "ExportMenu")->isEnabled());
+    EXPECT_EQ(form.GetSoubor(3), form.OpenSet()->GetSoubor(3));
+    form.SetOpenSet(nullptr);
+    EXPECT_EQ(form.GetSoubor(3), nullptr);
+}
+
+TEST_F(MainWindowShell, BusyCommunicationIsRefusedWithAMessage)
+{
+    TMainForm form;
+    ScriptedMessages messages;
+    EXPECT_TRUE(form.CheckCommunicationFree());
+    {
+        CommBusyScope busy(form);
+        EXPECT_FALSE(form.CheckCommunicationFree());
+    }
+    EXPECT_FALSE(form.IsCommBusy());
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].icon, QMessageBox::Information);
+    EXPECT_EQ(messages.asked[0].text, QStringLiteral("The PC is communicating with the ECR in the background."
+                                                     "\n\nRepeat the command in a moment."));
+}
+
+TEST_F(MainWindowShell, LayoutIsRestoredAndWrittenBack)
+{
+    LayoutScreen screen; // 1280 x 1024 at 96 dpi
+    {
+        TMainForm form;
+        form.SetLayoutScreen(screen);
+        form.RestoreLayout();
+        EXPECT_EQ(form.geometry(), QRect(30, 30, 1220, 964));
+        EXPECT_DOUBLE_EQ(form.KlavScale(), 0.378);
+        form.setGeometry(100, 80, 700, 500);
+        form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(form.findChild<QWidget *>(QStringLiteral("FileTree"))->width(), 200);
+        form.findChild<QSplitter *>(QStringLiteral("FileSplitter"))->setSizes({260, 400});
+        form.close();
+    }
+    platform::Registry reg;
+    EXPECT_EQ(reg.ReadString("Stav"), "Normal");
+    EXPECT_EQ(reg.ReadInteger("Sirka"), 700);
+    EXPECT_EQ(reg.ReadInteger("KlavLupa"), 3780);
+    EXPECT_EQ(reg.ReadInteger("Strom"), 260);
+    {
+        TMainForm form;
+        form.SetLayoutScreen(screen);
+        form.RestoreLayout();
+        EXPECT_EQ(form.geometry().size(), QSize(700, 500));
+    }
+    // Stored off the screen: brought back onto it. Maximised: the bounds are not applied.
+    reg.WriteInteger("X", 5000);
+    {
+        TMainForm form;
+        form.SetLayoutScreen(screen);
+        form.RestoreLayout();
+        EXPECT_EQ(form.geometry().left(), 1280 - 700);
+    }
+    reg.WriteString("Stav", "Maxi");
+    {
+        TMainForm form;
+        form.SetLayoutScreen(screen);
+        form.RestoreLayout();
+        EXPECT_EQ(form.Layout().State, MainLayout::WindowState::Maximized);
+        EXPECT_NE(form.geometry().left(), 1280 - 700);
+    }
+}
+
+TEST_F(MainWindowShell, ClosingMaximisedKeepsTheNormalBounds)
+{
+    {
+        TMainForm form;
+        form.SetLayoutScreen(LayoutScreen{});
+        form.RestoreLayout();
+        form.setGeometry(120, 90, 640, 480);
+        form.show();
+        QApplication::processEvents();
+        form.showMaximized();
+        QApplication::processEvents();
+        ASSERT_TRUE(form.isMaximized());
+        form.close();
+    }
+    platform::Registry reg;
+    EXPECT_EQ(reg.ReadString("Stav"), "Maxi");
+    EXPECT_EQ(reg.ReadInteger("X"), 120);
+    EXPECT_EQ(reg.ReadInteger("Y"), 90);
+    EXPECT_EQ(reg.ReadInteger("Sirka"), 640);
+    EXPECT_EQ(reg.ReadInteger("Vyska"), 480);
+}
+
+TEST_F(MainWindowShell, HelpPageIsWrittenBesideTheProgramAndOpened)
+{
+    auto table = std::make_shared<TsvStringTable>();
+    table->Set(27000 + 10000, "2");
+    table->Set(27000 + 10001, "<html><body>Help");
+    table->Set(27000 + 10002, "</body></html>");
+    table->Set(27000 + 236, "VIT-Manager");
+    SetStringTable(table);
+    RecordingShellOpener shell;
+    {
+        TMainForm form;
+        form.PopisMenuClick();
+    }
+    SetStringTable(nullptr);
+    const std::string page = platform::ProgramFolder::Path() + platform::ProgramFolder::ExecutableBaseName() + ".htm";
+    ASSERT_EQ(shell.opened, QStringList{QString::fromStdString(page)});
+    EXPECT_EQ(testing_env::ReadFile(page), "<html><body>Help\r\n</body></html>\r\n");
+    QFile::remove(QString::fromStdString(page));
+
+    table->Set(27000 + 10001, "Plain text");
+    SetStringTable(table);
+    std::vector<std::string> shown;
+    {
+        TMainForm form; // plain text goes to the description window, not to the shell
+        form.SetDescriptionWindow([&](const std::vector<std::string> &lines) { shown = lines; });
+        form.PopisMenuClick();
+    }
+    SetStringTable(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Plain text", "</body></html>"}));
+    EXPECT_EQ(shell.opened.size(), 1);
+
+    TMainForm form; // the built-in tables carry no description: nothing is opened
+    form.PopisMenuClick();
+    EXPECT_EQ(shell.opened.size(), 1);
+}
+
+} // namespace

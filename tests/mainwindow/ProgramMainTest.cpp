@@ -1,0 +1,184 @@
+#include "mainwindow/ProgramMain.h"
+#include "mainwindow/TLanguageDialog.h"
+#include "mainwindow/TStartForm.h"
+#include "model/text/AppLog.h"
+#include "model/text/LangStrings.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A run of the program's start with every outside part replaced: the events land in `events`.
+class ProgramStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Registry().DeleteValue("Jazyk");
+        LanguageBase = 0;
+        usersFile = platform::ProgramFolder::Path() + "users.bin";
+        testing_env::WriteFile(usersFile, "users");
+        hooks.RunLanguageDialog = [this](TLanguageDialog &dialog) {
+            events.push_back("language");
+            dialog.reject();
+            return false;
+        };
+        hooks.SplashShown = [this](TStartForm &splash) {
+            events.push_back("splash " + splash.VerzeLabel()->text().toStdString());
+        };
+        hooks.MainFormCreated = [this](TMainForm &form) { mainForm = &form; };
+        hooks.Login = [this](const std::string &file) {
+            events.push_back("login " + std::string(file == usersFile ? "users.bin" : file));
+            return loginResult;
+        };
+        hooks.RunMessageLoop = [this] {
+            events.push_back(std::string("loop ") + (mainForm && mainForm->isVisible() ? "shown" : "hidden"));
+            mainForm->close();
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        QFile::remove(QString::fromStdString(usersFile));
+        platform::Registry().DeleteValue("Jazyk");
+        LanguageBase = 0;
+        CommLogFileName.clear();
+    }
+
+    ProgramHooks hooks;
+    std::vector<std::string> events;
+    TMainForm *mainForm = nullptr;
+    bool loginResult = true;
+    std::string usersFile;
+};
+
+TEST_F(ProgramStart, WithoutALanguageTheDialogComesFirstAndOkWaitsForAPick)
+{
+    hooks.RunLanguageDialog = [this](TLanguageDialog &dialog) {
+        events.push_back("language");
+        EXPECT_EQ(dialog.LangView()->count(), 4);
+        EXPECT_EQ(dialog.LangView()->item(2)->text(), QString::fromUtf8("\xC4\x8D" "esky"));
+        EXPECT_FALSE(dialog.OKButton()->isEnabled());
+        dialog.OKButton()->click(); // nothing chosen: nothing happens
+        EXPECT_EQ(LanguageBase, 0);
+        dialog.LangView()->item(2)->setSelected(true);
+        EXPECT_TRUE(dialog.OKButton()->isEnabled());
+        dialog.OKButton()->click();
+        return true;
+    };
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"language", "splash 3.04.05", "login users.bin", "loop shown"}));
+    EXPECT_EQ(LanguageBase, 12000);
+    EXPECT_TRUE(platform::Registry().ValueExists("Jazyk"));
+}
+
+TEST_F(ProgramStart, AStoredLanguageShowsNoDialog)
+{
+    LanguageBase = 27000;
+    WriteLanguageBase();
+    LanguageBase = 0;
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05", "login users.bin", "loop shown"}));
+    EXPECT_EQ(LanguageBase, 27000);
+}
+
+TEST_F(ProgramStart, CancelledLanguageEndsWithoutLogin)
+{
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"language", "splash 3.04.05"}));
+}
+
+TEST_F(ProgramStart, MissingUsersFileIsReportedAndEndsTheProgram)
+{
+    LanguageBase = 27000;
+    WriteLanguageBase();
+    QFile::remove(QString::fromStdString(usersFile));
+    ScriptedMessages messages;
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05"}));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(messages.asked[0].title, QStringLiteral("VIT-Manager"));
+    EXPECT_EQ(messages.asked[0].text, QStringLiteral("Error, nor find user setting file."));
+}
+
+TEST_F(ProgramStart, InstalledUsersFileStandsInForAMissingOne)
+{
+    LanguageBase = 27000;
+    WriteLanguageBase();
+    QFile::remove(QString::fromStdString(usersFile));
+    testing_env::WriteFile(platform::ProgramFolder::Path() + "insusers.bin", "installed");
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05", "login users.bin", "loop shown"}));
+    EXPECT_EQ(testing_env::ReadFile(usersFile), "installed");
+}
+
+TEST_F(ProgramStart, CancelledLoginEndsWithoutAMessage)
+{
+    LanguageBase = 27000;
+    WriteLanguageBase();
+    loginResult = false;
+    ScriptedMessages messages;
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05", "login users.bin"}));
+    EXPECT_TRUE(messages.asked.empty());
+}
+
+TEST_F(ProgramStart, AfterTheLoginTheStartTimersHandOverToTheDispatcher)
+{
+    LanguageBase = 27000;
+    WriteLanguageBase();
+    hooks.Arguments = {"/ONLINE=1"};
+    hooks.MainFormCreated = [this](TMainForm &form) {
+        mainForm = &form;
+        TMainForm::StartHooks start;
+        start.RunWelcomeDialog = [this] {
+            events.push_back(std::string("welcome ") + (mainForm->AutoClosureAllowed() ? "allowed" : "suspended"));
+            QTimer::singleShot(0, mainForm, [this] {
+                mainForm->close();
+                QCoreApplication::quit();
+            });
+            return 0;
+        };
+        form.SetStartHooks(start);
+    };
+    hooks.RunMessageLoop = [this] {
+        EXPECT_TRUE(mainForm->Timer("StartDelayTimer")->isActive());
+        EXPECT_TRUE(mainForm->AutoClosureAllowed());
+        QTimer::singleShot(5000, mainForm, &QWidget::close); // safety net
+        QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
+        return QApplication::exec();
+    };
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05", "login users.bin", "welcome suspended"}));
+}
+
+TEST_F(ProgramStart, CommunicationLogHoldsTheCloseAndDestroyLinesInOrder)
+{
+    LanguageBase = 27000;
+    WriteLanguageBase();
+    hooks.Arguments = {"/GOL=start.log"};
+    const std::string log = platform::ProgramFolder::Path() + "start.log";
+    QFile::remove(QString::fromStdString(log));
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    const std::string text = testing_env::ReadFile(log);
+    size_t at = 0;
+    for (const char *line : {"Save Registr", "Form Close OK", "FileTree.Clear", "Soubory.Free", "Nastaveni.Free",
+                             "Form destroy OK"}) {
+        const size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in\n" << text;
+        at = found;
+    }
+    QFile::remove(QString::fromStdString(log));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "link/TNastaveni.h"
+#include "mainwindow/ConnectionSwitch.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/UsersFileInstall.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class CountingServices : public MainWindowServices {
+public:
+    void SuspendAutoClosure() override { log += "S"; }
+    void ResumeAutoClosure() override { log += "R"; }
+    bool CheckCommunicationFree() override { return !busy; }
+    bool IsCommBusy() const override { return busy; }
+    void SetCommBusy(bool value) override
+    {
+        busy = value;
+        log += value ? "B" : "b";
+    }
+    TSoubor *GetSoubor(int) override { return nullptr; }
+    std::string log;
+    bool busy = false;
+};
+
+TEST(MainWindowServices, ScopesEndOnEveryWayOut)
+{
+    CountingServices services;
+    try {
+        AutoClosureBracket bracket(services);
+        CommBusyScope busy(services);
+        EXPECT_FALSE(services.CheckCommunicationFree());
+        throw std::runtime_error("register gone");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(services.log, "SBbR");
+    EXPECT_TRUE(services.CheckCommunicationFree());
+}
+
+TEST(UsersFileInstall, InstalledFileReplacesOnlyAMissingUsersFile)
+{
+    const std::string folder = testing_env::ProgramDir() + "install/";
+    QDir().mkpath(QString::fromStdString(folder));
+    const std::string users = folder + "users.bin";
+    const std::string installed = folder + "insusers.bin";
+
+    EXPECT_EQ(UsersFileInstall::Apply(folder), UsersFileInstall::Outcome::None);
+
+    testing_env::WriteFile(installed, "new users");
+    EXPECT_EQ(UsersFileInstall::Apply(folder), UsersFileInstall::Outcome::Renamed);
+    EXPECT_EQ(testing_env::ReadFile(users), "new users");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(installed)));
+
+    testing_env::WriteFile(installed, "shipped users");
+    EXPECT_EQ(UsersFileInstall::Apply(folder), UsersFileInstall::Outcome::Deleted);
+    EXPECT_EQ(testing_env::ReadFile(users), "new users"); // the shop's own users stay
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(installed)));
+    QDir(QString::fromStdString(folder)).removeRecursively();
+}
+
+TPripojeni Connection(const char *name, bool modem, bool tcp, int port)
+{
+    TPripojeni c;
+    c.Name = name;
+    c.Modem = modem;
+    c.TCPIP = tcp;
+    c.Port = static_cast<uint8_t>(port);
+    c.BaudRate = 19200;
+    c.DatBit = 8;
+    c.Parity = 'N';
+    c.StopBit = 1;
+    c.TimeOut = 3000;
+    c.ModemNumber = "123";
+    c.ModemTone = true;
+    c.TCPIPAddr = "127.0.0.1";
+    c.TCPIPPort = 14000;
+    c.TCPIPOnlineProdleva = 5;
+    return c;
+}
+
+TEST(ConnectionSwitch, CopiesTheCurrentConnectionIntoTheActiveLink)
+{
+    struct Case {
+        const char *name;
+        int current;
+        bool bcr;
+        int selected;
+        bool modem, tcp, conflict;
+    };
+    for (const Case &c : {
+             Case{"serial", 0, false, 0, false, false, false},
+             Case{"serial on the reader's port", 0, true, 0, false, false, true},
+             Case{"modem on the reader's port", 1, true, 1, true, false, true},
+             Case{"TCP/IP never conflicts", 2, true, 2, false, true, false},
+             Case{"minus one selects nothing", -1, true, -1, false, false, false},
+             Case{"past the end selects nothing", 3, true, -1, false, false, false},
+         }) {
+        TNastaveni s;
+        s.Connections = {Connection("a", false, false, 4), Connection("b", true, false, 4),
+                         Connection("c", true, true, 4)};
+        s.Current = c.current;
+        s.BCR = c.bcr;
+        s.Port[PortKindBarcode] = 4;
+        const ConnectionSwitch::Result r = ConnectionSwitch::Apply(s);
+        EXPECT_EQ(r.SelectedIndex, c.selected) << c.name;
+        EXPECT_EQ(r.BarcodePortConflict, c.conflict) << c.name;
+        EXPECT_EQ(s.Modem, c.modem) << c.name;
+        EXPECT_EQ(s.TCPIP, c.tcp) << c.name;
+        if (c.selected == 0) {
+            EXPECT_EQ(s.Port[PortKindRegister], 4);
+            EXPECT_EQ(s.Baud[PortKindRegister], 19200);
+            EXPECT_EQ(s.TimeOut[PortKindRegister], 3000);
+        }
+        if (c.selected == 1) {
+            EXPECT_EQ(s.Baud[PortKindModem], 19200);
+            EXPECT_EQ(s.ModemNumber, "123");
+            EXPECT_TRUE(s.ModemTone);
+            EXPECT_EQ(s.Baud[PortKindRegister], 0);
+        }
+        if (c.selected == 2) {
+            EXPECT_EQ(s.TCPIPAddr, "127.0.0.1");
+            EXPECT_EQ(s.TCPIPPort, 14000);
+            EXPECT_EQ(s.TCPIPOnlineProdleva, 5);
+            EXPECT_EQ(s.TimeOut[PortKindRegister], 3000);
+        }
+        if (c.selected == -1) {
+            EXPECT_EQ(s.Baud[PortKindRegister], 0);
+            EXPECT_TRUE(s.TCPIPAddr.empty());
+        }
+    }
+}
+
+} // namespace
