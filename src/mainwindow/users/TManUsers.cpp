@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+TManUsers ManUsers;
+
 namespace {
 
 std::string FillIn(std::string text, const std::string &value)

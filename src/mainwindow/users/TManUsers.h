@@ -39,3 +39,6 @@ public:
 private:
     std::string m_unreadableFile;
 };
+
+// The users list of this run of the program.
+extern TManUsers ManUsers;
