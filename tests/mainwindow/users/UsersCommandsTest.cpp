@@ -226,7 +226,8 @@ TEST_F(UsersCommandsTest, ManagementSavesTheDialogsUsers)
 
 TEST_F(UsersCommandsTest, ManagementNeedsTheRightAndSavesOnlyChanges)
 {
-    WriteUsers({User("Eva", "", "X"), User("Jan", "", "")});
+    // An old clear password: any save would change the file.
+    WriteLines(file, {"ZEFAUSERSFILE1", "2", "Eva", "", "X", "", "Jan", "jan", "", ""});
     const std::string before = testing_env::ReadFile(file);
     {
         current = User("Jan", "", " XXXXXXX");

@@ -300,6 +300,8 @@ TEST_F(UsersDialogTest, AddChangeAndDelete)
     dialog.RunUserDialog = [&](QDialog &d) {
         auto &user = static_cast<TUserDialog &>(d);
         seenNames.push_back(user.JmenoEdit->text());
+        if (seenNames.size() > 2)
+            return int(QDialog::Rejected); // asked once too often
         if (++shown == 1)
             user.JmenoEdit->setText(QString::fromUtf8("\xC4\x8C" "AJ"));
         else
@@ -327,8 +329,11 @@ TEST_F(UsersDialogTest, AddChangeAndDelete)
     // Change Eva: her own name is no clash; the password stays.
     dialog.Modified = false;
     dialog.UsersList->setCurrentRow(1);
+    int changeShown = 0;
     dialog.RunUserDialog = [&](QDialog &d) {
         auto &user = static_cast<TUserDialog &>(d);
+        if (++changeShown > 1)
+            return int(QDialog::Rejected); // its own name taken for another's
         EXPECT_TRUE(user.OLZpravaCheck->isChecked());
         user.JmenoEdit->setText(QStringLiteral("EVA"));
         user.UsersCheck->setChecked(true);
@@ -339,6 +344,7 @@ TEST_F(UsersDialogTest, AddChangeAndDelete)
         ScriptedMessages boxes;
         dialog.ZmenitButton->click();
         EXPECT_TRUE(boxes.asked.empty());
+        EXPECT_EQ(changeShown, 1);
     }
     EXPECT_EQ(dialog.Users[1].Name, "EVA");
     EXPECT_EQ(dialog.Users[1].Rights, "XX      ");
