@@ -13,7 +13,7 @@
 class PasswordHasher {
 public:
     static constexpr int DefaultIterations = 600000;
-    static constexpr int MaxIterations = 100000000; // a larger count in a file is not a stored form
+    static constexpr int MaxIterations = 10000000; // a larger count in a file is not a stored form
     static constexpr size_t SaltLength = 16;
     static constexpr size_t HashLength = 32;
 

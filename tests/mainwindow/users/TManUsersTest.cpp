@@ -250,7 +250,8 @@ TEST(PasswordHasher, OnlyACompleteStoredFormIsOne)
         {"$pbkdf2-sha256$0$" + salt + "$" + hash, false},
         {"$pbkdf2-sha256$01000$" + salt + "$" + hash, false},
         {"$pbkdf2-sha256$$" + salt + "$" + hash, false},
-        {"$pbkdf2-sha256$999999999$" + salt + "$" + hash, false}, // above the largest count
+        {"$pbkdf2-sha256$10000000$" + salt + "$" + hash, true},
+        {"$pbkdf2-sha256$10000001$" + salt + "$" + hash, false}, // above the largest count
         {"$pbkdf2-sha256$1000$" + std::string(32, 'A') + "$" + hash, false},
         {"$pbkdf2-sha256$1000$" + salt + "$" + std::string(64, 'g'), false},
         {"$pbkdf2-sha1$1000$" + salt + "$" + hash, false},
