@@ -44,9 +44,15 @@ const CaseTables &Tables()
 
 } // namespace
 
-char UpCaseCharCz(char c) { return static_cast<char>(Tables().upper[static_cast<std::uint8_t>(c)]); }
+char UpCaseCharCz(char c)
+{
+    return static_cast<char>(Tables().upper[static_cast<std::uint8_t>(c)]);
+}
 
-char LowCaseCharCz(char c) { return static_cast<char>(Tables().lower[static_cast<std::uint8_t>(c)]); }
+char LowCaseCharCz(char c)
+{
+    return static_cast<char>(Tables().lower[static_cast<std::uint8_t>(c)]);
+}
 
 std::string UpperCaseCz(const std::string &text)
 {

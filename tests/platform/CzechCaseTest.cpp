@@ -14,16 +14,16 @@ namespace {
 const std::vector<int> &PythonCase()
 {
     static const std::vector<int> table = [] {
-        const QString code = QStringLiteral(
-            "for m in ('upper', 'lower'):\n"
-            "    for b in range(256):\n"
-            "        c = bytes([b]).decode('cp1250', errors='replace')\n"
-            "        r = getattr(c, m)()\n"
-            "        try:\n"
-            "            e = r.encode('cp1250')\n"
-            "            print(e[0] if len(e) == 1 and c != '\\ufffd' else b)\n"
-            "        except UnicodeEncodeError:\n"
-            "            print(b)\n");
+        const QString code =
+            QStringLiteral("for m in ('upper', 'lower'):\n"
+                           "    for b in range(256):\n"
+                           "        c = bytes([b]).decode('cp1250', errors='replace')\n"
+                           "        r = getattr(c, m)()\n"
+                           "        try:\n"
+                           "            e = r.encode('cp1250')\n"
+                           "            print(e[0] if len(e) == 1 and c != '\\ufffd' else b)\n"
+                           "        except UnicodeEncodeError:\n"
+                           "            print(b)\n");
         std::istringstream in(testing_env::RunPython(code));
         std::vector<int> values;
         int v;
@@ -64,8 +64,14 @@ TEST(CzechCase, LowerCaseOfEveryByteFollowsPythonForCzechAndSlovakLetters)
 TEST(CzechCase, StringsMapEveryByte)
 {
     // "Čaj ŽLUŤOUČKÝ kůň 5%" in code page 1250, with a zero byte inside.
-    const std::string mixed("\xC8" "aj \x8ELU\x8DOU\xC8K\xDD k\xF9\xF2 5%\0x", 22);
-    EXPECT_EQ(UpperCaseCz(mixed), std::string("\xC8" "AJ \x8ELU\x8DOU\xC8K\xDD K\xD9\xD2 5%\0X", 22));
-    EXPECT_EQ(LowerCaseCz(mixed), std::string("\xE8" "aj \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 5%\0x", 22));
+    const std::string mixed("\xC8"
+                            "aj \x8ELU\x8DOU\xC8K\xDD k\xF9\xF2 5%\0x",
+                            22);
+    EXPECT_EQ(UpperCaseCz(mixed), std::string("\xC8"
+                                              "AJ \x8ELU\x8DOU\xC8K\xDD K\xD9\xD2 5%\0X",
+                                              22));
+    EXPECT_EQ(LowerCaseCz(mixed), std::string("\xE8"
+                                              "aj \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 5%\0x",
+                                              22));
     EXPECT_EQ(UpperCaseCz(""), "");
 }

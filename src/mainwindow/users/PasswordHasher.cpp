@@ -73,7 +73,8 @@ bool Parse(const std::string &line, StoredForm &form)
     const size_t saltEnd = line.find('$', countEnd + 1);
     if (saltEnd == std::string::npos)
         return false;
-    return FromHex(line.substr(countEnd + 1, saltEnd - countEnd - 1), PasswordHasher::SaltLength, form.salt) &&
+    return FromHex(line.substr(countEnd + 1, saltEnd - countEnd - 1), PasswordHasher::SaltLength,
+                   form.salt) &&
            FromHex(line.substr(saltEnd + 1), PasswordHasher::HashLength, form.hash);
 }
 

@@ -59,7 +59,8 @@ THesloDialog::THesloDialog(QWidget *parent) : QDialog(parent)
 void THesloDialog::ApplyLanguage()
 {
     setWindowTitle(Text(740)); // ui: 740-744
-    ApplyTexts({{Label1, 741}, {Label5, 742}, {Label2, 743}, {Label3, 744}, {OKButton, 134}, {StornoButton, 135}});
+    ApplyTexts(
+        {{Label1, 741}, {Label5, 742}, {Label2, 743}, {Label3, 744}, {OKButton, 134}, {StornoButton, 135}});
 }
 
 void THesloDialog::Prepare(const std::string &name, const std::string &storedPassword)
@@ -71,7 +72,10 @@ void THesloDialog::Prepare(const std::string &name, const std::string &storedPas
     FocusField(Heslo0Edit);
 }
 
-std::string THesloDialog::NewPassword() const { return FieldText(Heslo1Edit); }
+std::string THesloDialog::NewPassword() const
+{
+    return FieldText(Heslo1Edit);
+}
 
 void THesloDialog::OKButtonClick()
 {

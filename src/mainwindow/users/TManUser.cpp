@@ -14,7 +14,10 @@ bool TManUser::IsFileDenied(int fileNumber) const
     return DeniedFiles == AllFiles || DeniedFiles.find(FileTag(fileNumber)) != std::string::npos;
 }
 
-bool TManUser::CanAccessFile(int fileNumber) const { return !CurrentUser.IsFileDenied(fileNumber); }
+bool TManUser::CanAccessFile(int fileNumber) const
+{
+    return !CurrentUser.IsFileDenied(fileNumber);
+}
 
 bool TManUser::CanReceiveFile(int fileNumber, int always) const
 {

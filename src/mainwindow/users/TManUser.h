@@ -7,14 +7,14 @@
 class TManUser {
 public:
     // Rights, position 1..8 of the rights text.
-    static constexpr int RightUsers = 1;          // manage users
-    static constexpr int RightOnlineReport = 2;   // on-line financial report
-    static constexpr int RightOnlineJournal = 3;  // on-line journal
-    static constexpr int RightOnlinePlu = 4;      // on-line PLU sales
-    static constexpr int RightOnlineTables = 5;   // on-line open tables
-    static constexpr int RightResets = 6;         // sending resets
-    static constexpr int RightFlash = 7;          // firmware upload
-    static constexpr int RightSettings = 8;       // settings and connections
+    static constexpr int RightUsers = 1;         // manage users
+    static constexpr int RightOnlineReport = 2;  // on-line financial report
+    static constexpr int RightOnlineJournal = 3; // on-line journal
+    static constexpr int RightOnlinePlu = 4;     // on-line PLU sales
+    static constexpr int RightOnlineTables = 5;  // on-line open tables
+    static constexpr int RightResets = 6;        // sending resets
+    static constexpr int RightFlash = 7;         // firmware upload
+    static constexpr int RightSettings = 8;      // settings and connections
     static constexpr int RightCount = 8;
 
     static constexpr const char *AllFiles = "ALLFILES";

@@ -35,7 +35,10 @@ bool ReadCount(const std::string &line, int &count)
 }
 
 // A native (UTF-8) path as message text.
-std::string PathText(const std::string &path) { return platform::FromQ(QString::fromStdString(path)); }
+std::string PathText(const std::string &path)
+{
+    return platform::FromQ(QString::fromStdString(path));
+}
 
 std::string NotUsersFileText(const std::string &fileName)
 {

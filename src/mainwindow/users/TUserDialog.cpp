@@ -96,16 +96,29 @@ TUserDialog::TUserDialog(QWidget *parent) : QDialog(parent)
 
 std::array<QCheckBox *, TManUser::RightCount> TUserDialog::RightChecks() const
 {
-    return {UsersCheck, OLZpravaCheck, OLZurnalCheck, OLPLUCheck, OLStolyCheck, ResetyCheck, FlashCheck, KonfigCheck};
+    return {UsersCheck,   OLZpravaCheck, OLZurnalCheck, OLPLUCheck,
+            OLStolyCheck, ResetyCheck,   FlashCheck,    KonfigCheck};
 }
 
 void TUserDialog::ApplyLanguage()
 {
     setWindowTitle(Text(748)); // ui: 741, 748-753, 757, 758, 762, 763, 147, 277, 435, 509, 528
-    ApplyTexts({{Label1, 741},        {Label2, 749},         {Label3, 750},       {PravaGroupBox, 751},
-                {UsersCheck, 752},    {OLZpravaCheck, 147},  {OLZurnalCheck, 277}, {OLPLUCheck, 435},
-                {OLStolyCheck, 509},  {ResetyCheck, 757},    {FlashCheck, 528},   {KonfigCheck, 758},
-                {Label4, 753},        {PovolButton, 762},    {ZakazButton, 763},  {OKButton, 134},
+    ApplyTexts({{Label1, 741},
+                {Label2, 749},
+                {Label3, 750},
+                {PravaGroupBox, 751},
+                {UsersCheck, 752},
+                {OLZpravaCheck, 147},
+                {OLZurnalCheck, 277},
+                {OLPLUCheck, 435},
+                {OLStolyCheck, 509},
+                {ResetyCheck, 757},
+                {FlashCheck, 528},
+                {KonfigCheck, 758},
+                {Label4, 753},
+                {PovolButton, 762},
+                {ZakazButton, 763},
+                {OKButton, 134},
                 {StornoButton, 135}});
     ListFiles();
 }
@@ -141,9 +154,15 @@ void TUserDialog::CheckAllFiles(bool denied)
         FilesList->item(i)->setCheckState(denied ? Qt::Checked : Qt::Unchecked);
 }
 
-void TUserDialog::PovolButtonClick() { CheckAllFiles(false); }
+void TUserDialog::PovolButtonClick()
+{
+    CheckAllFiles(false);
+}
 
-void TUserDialog::ZakazButtonClick() { CheckAllFiles(true); }
+void TUserDialog::ZakazButtonClick()
+{
+    CheckAllFiles(true);
+}
 
 void TUserDialog::Clear()
 {
@@ -167,14 +186,16 @@ void TUserDialog::Fill(const TManUser &user)
         checks[static_cast<size_t>(n - 1)]->setChecked(user.HasRight(n));
     for (int i = 0; i < FilesList->count(); ++i) {
         QListWidgetItem *item = FilesList->item(i);
-        item->setCheckState(user.IsFileDenied(item->data(Qt::UserRole).toInt()) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(user.IsFileDenied(item->data(Qt::UserRole).toInt()) ? Qt::Checked
+                                                                                : Qt::Unchecked);
     }
     FocusField(JmenoEdit);
 }
 
 void TUserDialog::OKButtonClick()
 {
-    const int fault = UserDialogRules::CheckFields(FieldText(JmenoEdit), FieldText(Heslo1Edit), FieldText(Heslo2Edit));
+    const int fault =
+        UserDialogRules::CheckFields(FieldText(JmenoEdit), FieldText(Heslo1Edit), FieldText(Heslo2Edit));
     if (fault == 0) {
         accept();
         return;

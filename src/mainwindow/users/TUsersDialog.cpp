@@ -58,7 +58,11 @@ TUsersDialog::~TUsersDialog() = default;
 void TUsersDialog::ApplyLanguage()
 {
     setWindowTitle(Text(736)); // ui: 676-678, 736
-    ApplyTexts({{PridatButton, 676}, {ZmenitButton, 677}, {SmazatButton, 678}, {OKButton, 134}, {StornoButton, 135}});
+    ApplyTexts({{PridatButton, 676},
+                {ZmenitButton, 677},
+                {SmazatButton, 678},
+                {OKButton, 134},
+                {StornoButton, 135}});
     if (m_userDialog)
         m_userDialog->ApplyLanguage();
 }

@@ -9,7 +9,8 @@ const std::string UserDialogRules::PasswordPlaceholder("\x01\x02\x03\x04\x05\x06
 bool UserDialogRules::IsListedFile(int fileNumber, int group)
 {
     static const int excluded[] = {25, 67, 69, 86, 88, 89, 90, 91, 92};
-    return group != 0 && std::find(std::begin(excluded), std::end(excluded), fileNumber) == std::end(excluded);
+    return group != 0 &&
+           std::find(std::begin(excluded), std::end(excluded), fileNumber) == std::end(excluded);
 }
 
 std::string UserDialogRules::RightsText(const std::array<bool, TManUser::RightCount> &granted)
@@ -43,7 +44,8 @@ bool UserDialogRules::HasManager(const std::vector<TManUser> &users)
                        [](const TManUser &u) { return u.HasRight(TManUser::RightUsers); });
 }
 
-int UserDialogRules::CheckFields(const std::string &name, const std::string &password1, const std::string &password2)
+int UserDialogRules::CheckFields(const std::string &name, const std::string &password1,
+                                 const std::string &password2)
 {
     if (name.empty())
         return EmptyNameStringId;

@@ -36,7 +36,8 @@ public:
 
     // What the dialog's OK finds wrong with the fields: 0, EmptyNameStringId or
     // PasswordsDifferStringId.
-    static int CheckFields(const std::string &name, const std::string &password1, const std::string &password2);
+    static int CheckFields(const std::string &name, const std::string &password1,
+                           const std::string &password2);
 
     enum class PasswordChange { Keep, Clear, Set };
     // What the password field means once the fields agree.

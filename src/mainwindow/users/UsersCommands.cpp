@@ -31,7 +31,8 @@ public:
 
 class ClosureBracket {
 public:
-    ClosureBracket(const std::function<void()> &suspend, const std::function<void()> &resume) : m_resume(resume)
+    ClosureBracket(const std::function<void()> &suspend, const std::function<void()> &resume)
+        : m_resume(resume)
     {
         if (suspend)
             suspend();
@@ -61,10 +62,12 @@ UsersMenuState UsersMenuState::For(const TManUser &user)
 
 UsersCommands::UsersCommands(QWidget *parent, TManUsers &users, TManUser &current, std::string usersFileName)
     : m_parent(parent), m_users(users), m_current(current), m_fileName(std::move(usersFileName))
-{
-}
+{}
 
-QString UsersCommands::Title() const { return Text(ProductNameStringId); }
+QString UsersCommands::Title() const
+{
+    return Text(ProductNameStringId);
+}
 
 bool UsersCommands::LoadUsers()
 {
@@ -89,8 +92,9 @@ bool UsersCommands::SaveUsers()
         saved = m_users.Save(m_fileName, &error, &keptAs);
     }
     if (!keptAs.empty())
-        widgets::ShowInformation(m_parent, Title(),
-                                 Text(TManUsers::KeptUnreadableStringId, platform::FromQ(QString::fromStdString(keptAs))));
+        widgets::ShowInformation(
+            m_parent, Title(),
+            Text(TManUsers::KeptUnreadableStringId, platform::FromQ(QString::fromStdString(keptAs))));
     if (!saved)
         widgets::ShowWarning(m_parent, Title(), Text(WriteErrorStringId, error));
     return saved;

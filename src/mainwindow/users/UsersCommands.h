@@ -11,9 +11,9 @@ class TManUsers;
 
 // What the main window shows of the users commands for the logged-in user.
 struct UsersMenuState {
-    bool UsersMenuVisible = false;  // managing users: right 1
-    bool HesloMenuVisible = false;  // change of password: everyone else
-    int UsersButtonHintId = 0;      // 829 "Setup users" or 740 "Change password"
+    bool UsersMenuVisible = false; // managing users: right 1
+    bool HesloMenuVisible = false; // change of password: everyone else
+    int UsersButtonHintId = 0;     // 829 "Setup users" or 740 "Change password"
     static UsersMenuState For(const TManUser &user);
 };
 

@@ -11,9 +11,15 @@
 
 namespace users_ui {
 
-int Run(const DialogRunner &runner, QDialog &dialog) { return runner ? runner(dialog) : dialog.exec(); }
+int Run(const DialogRunner &runner, QDialog &dialog)
+{
+    return runner ? runner(dialog) : dialog.exec();
+}
 
-QString Text(int id) { return platform::ToQ(LoadLangString(id)); }
+QString Text(int id)
+{
+    return platform::ToQ(LoadLangString(id));
+}
 
 QString Text(int id, const std::string &value)
 {
@@ -36,9 +42,15 @@ void ApplyTexts(std::initializer_list<std::pair<QWidget *, int>> bindings)
     }
 }
 
-std::string FieldText(const QLineEdit *edit) { return platform::FromQ(edit->text()); }
+std::string FieldText(const QLineEdit *edit)
+{
+    return platform::FromQ(edit->text());
+}
 
-void SetFieldText(QLineEdit *edit, const std::string &cp1250) { edit->setText(platform::ToQ(cp1250)); }
+void SetFieldText(QLineEdit *edit, const std::string &cp1250)
+{
+    edit->setText(platform::ToQ(cp1250));
+}
 
 void FocusField(QLineEdit *edit)
 {

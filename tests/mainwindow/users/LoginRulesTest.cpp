@@ -34,7 +34,9 @@ TEST(LoginCheck, Decisions)
     TManUsers users;
     users.Users = {
         User("Eva", hasher.Hash("prvni"), "X"),
-        User("\xC8" "aj", "stare", " X"), // "Čaj", an old clear password
+        User("\xC8"
+             "aj",
+             "stare", " X"), // "Čaj", an old clear password
         User("EVA", hasher.Hash("druha"), ""),
         User("Bez", "", ""),
     };
@@ -46,8 +48,14 @@ TEST(LoginCheck, Decisions)
         {"unknown", "Adam", "", Kind::Refused, -1, 729, Focus::Name},
         {"last match wins", "eva", "druha", Kind::User, 2, 0, Focus::Name},
         {"earlier match not asked", "Eva", "prvni", Kind::Refused, -1, 730, Focus::Password},
-        {"Czech capitals", "\xE8" "AJ", "stare", Kind::User, 1, 0, Focus::Name},
-        {"clear password exact", "\xC8" "aj", "Stare", Kind::Refused, -1, 730, Focus::Password},
+        {"Czech capitals",
+         "\xE8"
+         "AJ",
+         "stare", Kind::User, 1, 0, Focus::Name},
+        {"clear password exact",
+         "\xC8"
+         "aj",
+         "Stare", Kind::Refused, -1, 730, Focus::Password},
         {"no password", "bez", "", Kind::User, 3, 0, Focus::Name},
         {"no password but one typed", "bez", "x", Kind::Refused, -1, 730, Focus::Password},
     };
@@ -123,7 +131,8 @@ TEST(LoginCheck, AutoLoginOnlyForASingleUserWithoutPassword)
 
 TEST(UserDialogRules, RightsAndDeniedTags)
 {
-    EXPECT_EQ(UserDialogRules::RightsText({true, false, false, false, false, false, false, false}), "X       ");
+    EXPECT_EQ(UserDialogRules::RightsText({true, false, false, false, false, false, false, false}),
+              "X       ");
     EXPECT_EQ(UserDialogRules::RightsText({false, true, false, true, false, false, false, true}), " X X   X");
     EXPECT_EQ(UserDialogRules::RightsText({}), "        ");
     EXPECT_EQ(UserDialogRules::DeniedTags({3, 24, 1}), "[03][24][01]");
@@ -139,9 +148,18 @@ TEST(UserDialogRules, RightsAndDeniedTags)
 
 TEST(UserDialogRules, NamesAreUniqueUnderCzechCapitals)
 {
-    const std::vector<TManUser> users = {User("\xE8" "aj", "", "X"), User("Eva", "", "")}; // "čaj"
-    EXPECT_TRUE(UserDialogRules::NameTaken(users, "\xC8" "AJ", -1));  // "ČAJ"
-    EXPECT_FALSE(UserDialogRules::NameTaken(users, "\xC8" "AJ", 0)); // the user's own name
+    const std::vector<TManUser> users = {User("\xE8"
+                                              "aj",
+                                              "", "X"),
+                                         User("Eva", "", "")}; // "čaj"
+    EXPECT_TRUE(UserDialogRules::NameTaken(users,
+                                           "\xC8"
+                                           "AJ",
+                                           -1)); // "ČAJ"
+    EXPECT_FALSE(UserDialogRules::NameTaken(users,
+                                            "\xC8"
+                                            "AJ",
+                                            0)); // the user's own name
     EXPECT_TRUE(UserDialogRules::NameTaken(users, "eVA", 0));
     EXPECT_FALSE(UserDialogRules::NameTaken(users, "Eva ", -1));
     EXPECT_FALSE(UserDialogRules::NameTaken(users, "caj", -1));

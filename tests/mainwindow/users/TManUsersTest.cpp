@@ -1,8 +1,8 @@
 #include "mainwindow/users/TManUsers.h"
+#include "mainwindow/users/UsersTestSupport.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/PythonOracle.h"
-#include "mainwindow/users/UsersTestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +25,10 @@ struct DeniedCase {
     bool isDenied;
 };
 
-bool Exists(const std::string &path) { return QFileInfo::exists(QString::fromStdString(path)); }
+bool Exists(const std::string &path)
+{
+    return QFileInfo::exists(QString::fromStdString(path));
+}
 
 class LanguageScope {
 public:
@@ -38,9 +41,9 @@ public:
 TEST(TManUser, RightsFromTheRightsText)
 {
     const RightCase cases[] = {
-        {"X", 1, true},         {"X", 2, false},        {"X", 5, false},        {"", 1, false},
-        {" X", 1, false},       {" X", 2, true},        {"XXXXXXXX", 8, true},  {"XXXXXXXX", 9, false},
-        {"XXXXXXXX", 0, false}, {"x", 1, false},        {"       X", 8, true},  {"XXXXXXX ", 8, false},
+        {"X", 1, true},         {"X", 2, false}, {"X", 5, false},       {"", 1, false},
+        {" X", 1, false},       {" X", 2, true}, {"XXXXXXXX", 8, true}, {"XXXXXXXX", 9, false},
+        {"XXXXXXXX", 0, false}, {"x", 1, false}, {"       X", 8, true}, {"XXXXXXX ", 8, false},
     };
     for (const RightCase &c : cases)
         EXPECT_EQ(User("a", "", c.rights).HasRight(c.n), c.granted) << '"' << c.rights << "\" right " << c.n;
@@ -49,12 +52,13 @@ TEST(TManUser, RightsFromTheRightsText)
 TEST(TManUser, DeniedFilesByTagOrAll)
 {
     const DeniedCase cases[] = {
-        {"[03]", 3, true},     {"[30]", 3, false},     {"[03]", 30, false},     {"[03][24]", 24, true},
-        {"[03][24]", 2, false}, {"ALLFILES", 1, true}, {"ALLFILES", 99, true},  {"allfiles", 1, false},
+        {"[03]", 3, true},      {"[30]", 3, false},    {"[03]", 30, false},    {"[03][24]", 24, true},
+        {"[03][24]", 2, false}, {"ALLFILES", 1, true}, {"ALLFILES", 99, true}, {"allfiles", 1, false},
         {"", 3, false},         {"[3]", 3, false},
     };
     for (const DeniedCase &c : cases)
-        EXPECT_EQ(User("a", "", "", c.denied).IsFileDenied(c.file), c.isDenied) << '"' << c.denied << "\" file " << c.file;
+        EXPECT_EQ(User("a", "", "", c.denied).IsFileDenied(c.file), c.isDenied)
+            << '"' << c.denied << "\" file " << c.file;
 }
 
 TEST(TManUser, FileAccessFollowsTheLoggedInUser)
@@ -75,8 +79,8 @@ TEST(TManUsers, SaveAndLoadKeepEveryUser)
     const std::vector<std::vector<TManUser>> lists = {
         {},
         {User("Admin", "", "X       ", "")},
-        {User("\x8Eofie", "tajn\xE9", "XXXXXXXX", "[03][24]"), User("Pokladn\xED", "", " X  X   ", "ALLFILES"),
-         User("", "", "", "")},
+        {User("\x8Eofie", "tajn\xE9", "XXXXXXXX", "[03][24]"),
+         User("Pokladn\xED", "", " X  X   ", "ALLFILES"), User("", "", "", "")},
     };
     for (size_t i = 0; i < lists.size(); ++i) {
         const std::string file = folder + "users" + std::to_string(i) + ".bin";
@@ -138,7 +142,8 @@ TEST(TManUsers, UnreadableFilesFailWithTheCause)
         EXPECT_FALSE(users.Load(file, &error)) << c.name;
         EXPECT_EQ(users.Count(), 0) << c.name;
         EXPECT_NE(error.find(c.cause), std::string::npos) << c.name << ": " << error;
-        EXPECT_NE(platform::ToQ(error).indexOf(QString::fromStdString(c.name)), -1) << c.name << ": " << error;
+        EXPECT_NE(platform::ToQ(error).indexOf(QString::fromStdString(c.name)), -1)
+            << c.name << ": " << error;
     }
 }
 
@@ -193,7 +198,8 @@ TEST(TManUsers, OldClearPasswordsAreHashedOnSave)
 {
     const std::string folder = FreshFolder("oldplain");
     const std::string file = folder + "users.bin";
-    WriteLines(file, {"ZEFAUSERSFILE1", "3", "Eva", "kobliha", "X", "", "Jan", "kobliha", " X", "", "Ota", "", "", ""});
+    WriteLines(file, {"ZEFAUSERSFILE1", "3", "Eva", "kobliha", "X", "", "Jan", "kobliha", " X", "", "Ota", "",
+                      "", ""});
 
     TManUsers users;
     users.Hasher = FastHasher();
@@ -208,7 +214,7 @@ TEST(TManUsers, OldClearPasswordsAreHashedOnSave)
     EXPECT_TRUE(PasswordHasher::IsStoredForm(lines[3]));
     EXPECT_TRUE(PasswordHasher::IsStoredForm(lines[7]));
     EXPECT_NE(lines[3], lines[7]); // one password, two salts
-    EXPECT_EQ(lines[11], "");       // no password stays none
+    EXPECT_EQ(lines[11], "");      // no password stays none
 
     TManUsers again;
     ASSERT_TRUE(again.Load(file));
@@ -223,11 +229,12 @@ TEST(PasswordHasher, StoredFormEqualsPythonPbkdf2)
     std::string salt;
     for (int i = 0; i < 16; ++i)
         salt.push_back(static_cast<char>(0xF0 + i));
-    const std::string python = testing_env::RunPython(QStringLiteral(
-        "import hashlib\n"
-        "salt = bytes(range(0xF0, 0x100))\n"
-        "pw = '\\u017elu\\u0165ou\\u010dk\\u00fd k\\u016f\\u0148'.encode('cp1250')\n"
-        "print('$pbkdf2-sha256$1234$' + salt.hex() + '$' + hashlib.pbkdf2_hmac('sha256', pw, salt, 1234).hex())\n"));
+    const std::string python = testing_env::RunPython(
+        QStringLiteral("import hashlib\n"
+                       "salt = bytes(range(0xF0, 0x100))\n"
+                       "pw = '\\u017elu\\u0165ou\\u010dk\\u00fd k\\u016f\\u0148'.encode('cp1250')\n"
+                       "print('$pbkdf2-sha256$1234$' + salt.hex() + '$' + hashlib.pbkdf2_hmac('sha256', pw, "
+                       "salt, 1234).hex())\n"));
     ASSERT_FALSE(python.empty()) << "Python did not run";
     EXPECT_EQ(PasswordHasher::HashWithSalt(password, salt, 1234) + "\n", python);
     EXPECT_TRUE(PasswordHasher::Verify(password, python.substr(0, python.size() - 1)));

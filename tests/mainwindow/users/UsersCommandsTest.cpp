@@ -1,9 +1,9 @@
+#include "mainwindow/users/UsersCommands.h"
 #include "mainwindow/users/THesloDialog.h"
 #include "mainwindow/users/TManLoginDialog.h"
 #include "mainwindow/users/TManUsers.h"
 #include "mainwindow/users/TUserDialog.h"
 #include "mainwindow/users/TUsersDialog.h"
-#include "mainwindow/users/UsersCommands.h"
 #include "mainwindow/users/UsersTestSupport.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -22,7 +22,10 @@ using namespace users_test;
 
 namespace {
 
-QString Lang(int id) { return platform::ToQ(LoadLangString(id)); }
+QString Lang(int id)
+{
+    return platform::ToQ(LoadLangString(id));
+}
 
 // One users file in a folder of its own, the commands over it, a count of the closure bracket
 // and the dialogs that came up.
@@ -268,7 +271,8 @@ TEST_F(UsersCommandsTest, ManagementOverAnUnreadableFileKeepsItAsBad)
     ScriptedMessages boxes;
     Commands().UsersMenuClick();
     ASSERT_EQ(boxes.asked.size(), 2u);
-    EXPECT_NE(boxes.asked[0].text.indexOf(QStringLiteral("is not a users file")), -1) << "725 names the cause";
+    EXPECT_NE(boxes.asked[0].text.indexOf(QStringLiteral("is not a users file")), -1)
+        << "725 names the cause";
     EXPECT_EQ(boxes.asked[1].icon, QMessageBox::Information);
     EXPECT_NE(boxes.asked[1].text.indexOf(QStringLiteral("users.bin.bad")), -1);
     EXPECT_EQ(testing_env::ReadFile(file + ".bad"), damaged);

@@ -31,9 +31,15 @@ protected:
     void TearDown() override { LanguageBase = 0; }
 };
 
-QString Lang(int id) { return platform::ToQ(LoadLangString(id)); }
+QString Lang(int id)
+{
+    return platform::ToQ(LoadLangString(id));
+}
 
-std::string Field(const QLineEdit *edit) { return platform::FromQ(edit->text()); }
+std::string Field(const QLineEdit *edit)
+{
+    return platform::FromQ(edit->text());
+}
 
 // The one warning the step showed: its text is UI string `id`, titled with the dialog's caption.
 void ExpectWarning(const ScriptedMessages &boxes, const QDialog &dialog, int id)
@@ -286,7 +292,11 @@ TEST_F(UsersDialogTest, AddChangeAndDelete)
     TUsersDialog dialog(hasher);
     EXPECT_EQ(dialog.windowTitle(), Lang(736));
     dialog.show();
-    dialog.Fill({User("\xE8" "aj", "", "X"), User("Eva", hasher.Hash("e"), " X")}, "Eva");
+    dialog.Fill({User("\xE8"
+                      "aj",
+                      "", "X"),
+                 User("Eva", hasher.Hash("e"), " X")},
+                "Eva");
     EXPECT_EQ(dialog.UsersList->currentRow(), 1);
     EXPECT_TRUE(dialog.ZmenitButton->isEnabled());
     EXPECT_TRUE(dialog.SmazatButton->isEnabled());
@@ -303,7 +313,8 @@ TEST_F(UsersDialogTest, AddChangeAndDelete)
         if (seenNames.size() > 2)
             return int(QDialog::Rejected); // asked once too often
         if (++shown == 1)
-            user.JmenoEdit->setText(QString::fromUtf8("\xC4\x8C" "AJ"));
+            user.JmenoEdit->setText(QString::fromUtf8("\xC4\x8C"
+                                                      "AJ"));
         else
             user.JmenoEdit->setText(QStringLiteral("Ota"));
         user.ResetyCheck->setChecked(true);
@@ -319,7 +330,8 @@ TEST_F(UsersDialogTest, AddChangeAndDelete)
         EXPECT_EQ(boxes.asked[0].title, dialog.windowTitle());
     }
     ASSERT_EQ(seenNames.size(), 2u);
-    EXPECT_EQ(seenNames[1], QString::fromUtf8("\xC4\x8C" "AJ"));
+    EXPECT_EQ(seenNames[1], QString::fromUtf8("\xC4\x8C"
+                                              "AJ"));
     ASSERT_EQ(dialog.Users.size(), 3u);
     EXPECT_EQ(dialog.Users[2].Name, "Ota");
     EXPECT_EQ(dialog.Users[2].Rights, "     X  ");
@@ -359,7 +371,9 @@ TEST_F(UsersDialogTest, AddChangeAndDelete)
         boxes.answers.push_back(QMessageBox::No);
         dialog.SmazatButton->click();
         ASSERT_EQ(boxes.asked.size(), 1u);
-        EXPECT_EQ(boxes.asked[0].text, platform::ToQ(LoadLangString(756)).replace(QStringLiteral("%s"), QString::fromUtf8("\xC4\x8D" "aj")));
+        EXPECT_EQ(boxes.asked[0].text, platform::ToQ(LoadLangString(756))
+                                           .replace(QStringLiteral("%s"), QString::fromUtf8("\xC4\x8D"
+                                                                                            "aj")));
         EXPECT_EQ(boxes.asked[0].defaultButton, QMessageBox::No);
         EXPECT_EQ(boxes.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
     }

@@ -22,7 +22,8 @@ TEST(UsersScreenshots, DialogsInCzechAndEnglish)
     QDir().mkpath(folder);
     const PasswordHasher hasher = FastHasher();
     TManUsers users;
-    users.Users = {User("Spr\xE1vce", hasher.Hash("a"), "X       "), User("Pokladn\xED 1", "", " X X  X ", "[03][24]")};
+    users.Users = {User("Spr\xE1vce", hasher.Hash("a"), "X       "),
+                   User("Pokladn\xED 1", "", " X X  X ", "[03][24]")};
 
     const std::pair<int, const char *> languages[] = {{12000, "cs"}, {27000, "en"}};
     for (const auto &[base, code] : languages) {
@@ -30,7 +31,8 @@ TEST(UsersScreenshots, DialogsInCzechAndEnglish)
         auto save = [&](QWidget &w, const char *name) {
             w.show();
             QApplication::processEvents();
-            const QString path = folder + QStringLiteral("/users-%1-%2.png").arg(QLatin1String(name), QLatin1String(code));
+            const QString path =
+                folder + QStringLiteral("/users-%1-%2.png").arg(QLatin1String(name), QLatin1String(code));
             EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
             w.hide();
         };
