@@ -133,6 +133,10 @@ bool PasswordHasher::Verify(const std::string &entered, const std::string &store
     if (!Parse(stored, form))
         return entered.size() == stored.size() &&
                CRYPTO_memcmp(entered.data(), stored.data(), entered.size()) == 0;
-    const std::string hash = Derive(entered, form.salt, form.iterations);
-    return CRYPTO_memcmp(hash.data(), form.hash.data(), hash.size()) == 0;
+    try {
+        const std::string hash = Derive(entered, form.salt, form.iterations);
+        return CRYPTO_memcmp(hash.data(), form.hash.data(), hash.size()) == 0;
+    } catch (const std::exception &) {
+        return false; // the library could not derive it: no login on a guess
+    }
 }

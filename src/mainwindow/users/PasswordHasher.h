@@ -35,6 +35,7 @@ public:
     static std::string HashWithSalt(const std::string &password, const std::string &salt, int iterations);
     static bool IsStoredForm(const std::string &line);
     // Does the entered password match the stored line (a stored form or an old clear one)?
+    // Never throws.
     static bool Verify(const std::string &entered, const std::string &stored);
 
 private:
