@@ -86,6 +86,15 @@ TUserDialog::TUserDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
 
+    // Typing into a field that holds the placeholder starts a new password: the placeholder's
+    // characters go, what was typed stays (no key produces them).
+    for (QLineEdit *edit : {Heslo1Edit, Heslo2Edit})
+        connect(edit, &QLineEdit::textEdited, this, [edit](const QString &text) {
+            QString typed = text;
+            typed.removeIf([](QChar c) { return c.unicode() < 32; });
+            if (typed != text)
+                edit->setText(typed);
+        });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(PovolButton, &QPushButton::clicked, this, [this] { PovolButtonClick(); });

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -284,6 +285,32 @@ TEST_F(UserDialogTest, PasswordIsNeverShownAndKeptUnlessChanged)
 
     dialog.Fill(User("Jan", "", ""));
     EXPECT_TRUE(dialog.Heslo1Edit->text().isEmpty());
+}
+
+TEST_F(UserDialogTest, TypingOverThePlaceholderStartsANewPassword)
+{
+    const PasswordHasher hasher = FastHasher();
+    const TManUser eva = User("Eva", hasher.Hash("tajne"), "X");
+    TUserDialog dialog;
+    dialog.show();
+    dialog.Fill(eva);
+    auto press = [](QLineEdit *edit, int key, const QString &text) {
+        edit->setFocus();
+        edit->end(false);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(edit, &down);
+    };
+    press(dialog.Heslo1Edit, Qt::Key_N, QStringLiteral("n"));
+    press(dialog.Heslo1Edit, Qt::Key_O, QStringLiteral("o"));
+    EXPECT_EQ(dialog.Heslo1Edit->text(), QStringLiteral("no"));
+    press(dialog.Heslo2Edit, Qt::Key_Backspace, QString());
+    EXPECT_EQ(dialog.Heslo2Edit->text(), QString());
+
+    dialog.Heslo2Edit->setText(QStringLiteral("no"));
+    ScriptedMessages boxes;
+    dialog.OKButton->click();
+    EXPECT_TRUE(boxes.asked.empty());
+    EXPECT_TRUE(PasswordHasher::Verify("no", dialog.MakeUser(eva, hasher).Password));
 }
 
 TEST_F(UsersDialogTest, AddChangeAndDelete)
