@@ -12,8 +12,6 @@ int main(int argc, char *argv[])
         ProgramHooks hooks;
         for (int i = 1; i < argc; ++i)
             hooks.Arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
-        // The login of the users code goes here (hooks.Login); without it no user can log in
-        // and the program ends after the users file check.
         return ProgramMain(hooks);
     } catch (const std::exception &) {
         return 1;

@@ -54,7 +54,8 @@ int ProgramMain(const ProgramHooks &hooks)
     int exitCode = 0;
     {
         TMainForm mainForm(hooks.Arguments);
-        mainForm.SetLoginHook(hooks.Login);
+        if (hooks.Login)
+            mainForm.SetLoginHook(hooks.Login);
         if (hooks.MainFormCreated)
             hooks.MainFormCreated(mainForm);
         cursor.Release();

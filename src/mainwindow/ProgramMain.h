@@ -13,7 +13,7 @@ class TStartForm;
 // modal parts (language dialog, message loop) and a look at the windows as they come.
 struct ProgramHooks {
     std::vector<std::string> Arguments;            // without the program name
-    LoginHook Login;                                // users file and login
+    LoginHook Login;                                // users file and login; empty: the real login
     std::function<bool(TLanguageDialog &)> RunLanguageDialog; // default: modal, true on OK
     std::function<void(TStartForm &)> SplashShown;
     std::function<void(TMainForm &)> MainFormCreated; // wires the other features' commands

@@ -11,6 +11,9 @@
 #include "mainwindow/UsersFileInstall.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
+#include "mainwindow/users/TManUser.h"
+#include "mainwindow/users/TManUsers.h"
+#include "mainwindow/users/UsersCommands.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
@@ -125,6 +128,15 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_firstStart = true;
     m_closing = false;
     m_usersFileName = UsersFileInstall::UsersFileName(m_programFolder);
+    // The users file, the login and the users commands; tests may replace the login and the
+    // commands through SetLoginHook and SetUsersCommand.
+    m_users = std::make_unique<UsersCommands>(this, ManUsers, CurrentUser, m_usersFileName);
+    m_users->SuspendAutoClosure = [this] { SuspendAutoClosure(); };
+    m_users->ResumeAutoClosure = [this] { ResumeAutoClosure(); };
+    m_login = [this](const std::string &) { return m_users->LoadUsersAndLogin(); };
+    m_usersCommand = [this] { m_users->UsersMenuClick(); };
+    m_usersButtonCommand = [this] { m_users->UsersButtonClick(); };
+    m_passwordCommand = [this] { m_users->HesloMenuClick(); };
 
     CreateMenus();
     CreateToolPanel();
@@ -249,7 +261,7 @@ void TMainForm::CreateMenus()
     connect(AddAction(m_konfMenu, "NastaveniMenu"), &QAction::triggered, this,
             [this] { RunCommand(m_settingsCommand); });
     connect(AddAction(m_konfMenu, "UsersMenu"), &QAction::triggered, this, [this] { RunCommand(m_usersCommand); });
-    AddAction(m_konfMenu, "HesloMenu");
+    connect(AddAction(m_konfMenu, "HesloMenu"), &QAction::triggered, this, [this] { RunCommand(m_passwordCommand); });
     m_konfMenu->addSeparator();
     for (const char *name : {"FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu"})
         AddAction(m_konfMenu, name);
@@ -290,7 +302,7 @@ void TMainForm::CreateToolPanel()
     m_toolRow.push_back({AddToolButton("NastaveniButton"), 0, 0});
     m_toolRow.push_back({AddToolButton("UsersButton"), 0, 0});
     connect(m_buttons["NastaveniButton"], &QToolButton::clicked, m_actions["NastaveniMenu"], &QAction::trigger);
-    connect(m_buttons["UsersButton"], &QToolButton::clicked, m_actions["UsersMenu"], &QAction::trigger);
+    connect(m_buttons["UsersButton"], &QToolButton::clicked, this, [this] { RunCommand(m_usersButtonCommand); });
 
     m_pripojeniLabel = new QLabel(m_toolPanel);
     m_pripojeniLabel->setObjectName(QStringLiteral("PripojeniLabel"));
@@ -555,8 +567,17 @@ void TMainForm::SetSettingsCommand(std::function<void()> command)
 
 void TMainForm::SetUsersCommand(std::function<void()> command)
 {
-    m_usersCommand = std::move(command);
+    m_usersCommand = command;
+    m_usersButtonCommand = std::move(command);
     UpdateCommandEnabling();
+}
+
+void TMainForm::ApplyUserMenus()
+{
+    const UsersMenuState state = UsersMenuState::For(CurrentUser);
+    m_actions["UsersMenu"]->setVisible(state.UsersMenuVisible);
+    m_actions["HesloMenu"]->setVisible(state.HesloMenuVisible);
+    m_buttons["UsersButton"]->setToolTip(Q(LoadLangString(state.UsersButtonHintId)));
 }
 
 // --- Layout ---------------------------------------------------------------------------------
@@ -814,6 +835,7 @@ bool TMainForm::StartAfterLogin()
     }
     if (!m_login || !m_login(m_usersFileName))
         return false;
+    ApplyUserMenus();
     m_timers["StartDelayTimer"]->start();
     ResumeAutoClosure();
     return true;

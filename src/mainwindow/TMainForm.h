@@ -33,6 +33,7 @@ class TKomDialog;
 class TSloupec;
 class TSoubor;
 class TSoubory;
+class UsersCommands;
 
 // Loads the users file and logs a user in at start. True when a user is logged in; false when
 // the login was cancelled or the users file could not be read (the program then ends without a
@@ -80,6 +81,8 @@ public:
     // Commands that other features build; a command without a hook stays disabled.
     void SetSettingsCommand(std::function<void()> command);
     void SetUsersCommand(std::function<void()> command);
+    // Shows the users menu or the password menu and the users button's hint for the current user.
+    void ApplyUserMenus();
     // Shows a plain-text program description (the description window of the small forms).
     void SetDescriptionWindow(std::function<void(const std::vector<std::string> &lines)> show)
     {
@@ -191,6 +194,9 @@ private:
     StartHooks m_startHooks;
     std::function<void()> m_settingsCommand;
     std::function<void()> m_usersCommand;
+    std::function<void()> m_usersButtonCommand;
+    std::function<void()> m_passwordCommand;
+    std::unique_ptr<UsersCommands> m_users;
     std::function<void(const std::vector<std::string> &)> m_descriptionWindow;
     bool m_commBusy = false;
     bool m_firstStart = true;

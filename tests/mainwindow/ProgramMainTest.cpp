@@ -1,4 +1,6 @@
 #include "mainwindow/ProgramMain.h"
+#include "mainwindow/users/TManUser.h"
+#include "mainwindow/users/TManUsers.h"
 #include "mainwindow/TLanguageDialog.h"
 #include "mainwindow/TStartForm.h"
 #include "model/text/AppLog.h"
@@ -182,3 +184,38 @@ TEST_F(ProgramStart, CommunicationLogHoldsTheCloseAndDestroyLinesInOrder)
 }
 
 } // namespace
+
+TEST_F(ProgramStart, WithoutALoginHookTheUsersFileLogsItsOnlyUserInAndSetsTheMenus)
+{
+    struct Case {
+        const char *rights;
+        bool usersMenu;
+    };
+    for (const Case c : {Case{"X       ", true}, Case{" XXXXXXX", false}}) {
+        SCOPED_TRACE(c.rights);
+        LanguageBase = 27000;
+        WriteLanguageBase();
+        TManUsers users;
+        TManUser only;
+        only.Name = "Pokladni";
+        only.Rights = c.rights;
+        users.Users.push_back(only);
+        ASSERT_TRUE(users.Save(usersFile));
+        hooks.Login = nullptr;
+        events.clear();
+        bool usersMenuVisible = !c.usersMenu;
+        bool passwordMenuVisible = c.usersMenu;
+        hooks.RunMessageLoop = [&] {
+            events.push_back("loop");
+            usersMenuVisible = mainForm->findChild<QAction *>(QStringLiteral("UsersMenu"))->isVisible();
+            passwordMenuVisible = mainForm->findChild<QAction *>(QStringLiteral("HesloMenu"))->isVisible();
+            mainForm->close();
+            return 0;
+        };
+        EXPECT_EQ(ProgramMain(hooks), 0);
+        EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05", "loop"}));
+        EXPECT_EQ(CurrentUser.Name, "Pokladni");
+        EXPECT_EQ(usersMenuVisible, c.usersMenu);
+        EXPECT_EQ(passwordMenuVisible, !c.usersMenu);
+    }
+}
