@@ -318,6 +318,60 @@ TEST_P(DescriptionTablesTest, PageTextsAndTextLayouts)
     EXPECT_LE(file28->RowCount(), file28->MaxRows);
 }
 
+// The reset commands are named after what the register clears when it gets them, in
+// every language; no two share a name, since the transfer window shows only the name.
+TEST_P(DescriptionTablesTest, ResetNamesAreDistinct)
+{
+    std::unique_ptr<TSoubory> set = MakeSet("ECR 512T/512TF", false);
+    std::set<std::string> names;
+    for (int i = 0; i < TSoubory::ResetCommandCount; ++i)
+        EXPECT_TRUE(names.insert(set->ResetCommand(i)->Name).second) << "reset " << i;
+}
+
+TEST(ResetNames, SayWhatTheRegisterClears)
+{
+    const struct {
+        int number;
+        const char *cs;
+        const char *en;
+    } cases[] = {
+        {0, "Nulování: programovací oblast", "Reset: programming area"},
+        {1, "Nulování: všechny uzávěrky s čítači a celkovou sumou", "Reset: all reports with counters and grand total"},
+        {2, "Nulování: všechna PLU", "Reset: all PLU"},
+        {3, "Nulování: finanční zpráva - denní", "Reset: financial report day"},
+        {4, "Nulování: finanční zpráva - souhrnná", "Reset: financial report period"},
+        {5, "Nulování: zbožové skupiny - denní", "Reset: departments day"},
+        {6, "Nulování: zbožové skupiny - souhrnná", "Reset: departments period"},
+        {7, "Nulování: PLU - denní", "Reset: PLU day"},
+        {8, "Nulování: PLU - souhrnná", "Reset: PLU period"},
+        {9, "Nulování: obsluha - PLU", "Reset: clerk - PLU"},
+        {10, "Nulování: obsluha - denní", "Reset: clerks day"},
+        {11, "Nulování: obsluha - souhrnná", "Reset: clerks period"},
+        {12, "Nulování: vrchní - denní", "Reset: head waiters day"},
+        {13, "Nulování: vrchní - souhrnná", "Reset: head waiters period"},
+        {14, "Nulování: hodinová zpráva", "Reset: hourly report"},
+        {15, "Nulování: tréninkový režim - denní", "Reset: training day"},
+        {16, "Nulování: tréninkový režim - souhrnná", "Reset: training period"},
+        {17, "Vymazání elektronického žurnálu", "Clear electronic journal"},
+        {18, "Inicializace síťového rozhraní", "Initialise network interface"},
+    };
+    static_assert(std::size(cases) == TSoubory::ResetCommandCount);
+    SetStringTable(nullptr);
+    for (const Language &language : {Languages[0], Languages[1]}) {
+        LanguageBase = language.base;
+        const bool czech = language.base == Languages[0].base;
+        for (const std::string &model : {std::string("ECR 512T/512TF"), std::string("KX-2730F")}) {
+            std::unique_ptr<TSoubory> set = MakeSet(model, true);
+            for (const auto &c : cases)
+                EXPECT_EQ(Utf8(set->ResetCommand(c.number)->Name), czech ? c.cs : c.en)
+                    << language.name << " " << model << " reset " << c.number;
+            EXPECT_EQ(Utf8(set->ResetTitles[0]), czech ? "Nulování pokladny" : "ECR reset");
+            EXPECT_EQ(Utf8(set->ResetTitles[1]), czech ? "Nulování uzávěrek" : "Report resets");
+        }
+    }
+    LanguageBase = 0;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, DescriptionTablesTest, ::testing::ValuesIn(Languages),
                          [](const auto &info) { return std::string(info.param.name); });
 
