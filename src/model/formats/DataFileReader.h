@@ -57,6 +57,16 @@ public:
     // Line of the item just read, from 1.
     int LineNumber() const { return m_line; }
 
+    // The sections whose rows Next did not hand out because hasFile said no (or the
+    // number is outside 1..99), in file order; FileNumber -1 stands for lines before the
+    // first section. Line is the line of the "~FILE" mark (of the first such line for -1).
+    struct DroppedSection {
+        int FileNumber;
+        int Rows;
+        int Line;
+    };
+    const std::vector<DroppedSection> &DroppedSections() const { return m_dropped; }
+
     // "ECR 841" and "ECR 512T/512F" as the program names those models now.
     static std::string NormaliseModelName(const std::string &name);
 
@@ -66,6 +76,7 @@ private:
     std::string RequireLine();             // the end of the file is damage
     void PushBack(std::string line);
     std::int32_t RequireInteger(const std::string &line) const;
+    std::int32_t RequireCount(const std::string &line) const; // an integer of 0 or more
     [[noreturn]] void Damaged(const std::string &cause) const;
 
     std::string m_fileName;
@@ -81,4 +92,5 @@ private:
     bool m_flash = false;
     int m_section = 0;
     std::string m_text;
+    std::vector<DroppedSection> m_dropped;
 };
