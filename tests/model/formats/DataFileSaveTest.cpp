@@ -308,15 +308,16 @@ TEST_F(DataFileSave, TargetThatIsNoRegularFileIsRefused)
     const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
     const std::string folder = Path("folder");
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-    const std::string linkToDevice = Path("link-to-null");
-    ASSERT_EQ(symlink("/dev/null", linkToDevice.c_str()), 0);
-
-    std::vector<std::pair<std::string, mode_t>> targets = {
-        {fifo, S_IFIFO}, {socketPath, S_IFSOCK}, {folder, S_IFDIR}, {linkToDevice, S_IFLNK}};
-    if (haveDevice)
+    // (Never a link to /dev/null itself: a writer that followed it would replace the node.)
+    std::vector<std::pair<std::string, mode_t>> targets = {{fifo, S_IFIFO}, {socketPath, S_IFSOCK}, {folder, S_IFDIR}};
+    if (haveDevice) {
+        const std::string linkToDevice = Path("link-to-device");
+        ASSERT_EQ(symlink(device.c_str(), linkToDevice.c_str()), 0);
         targets.push_back({device, S_IFCHR});
-    else
-        std::printf("no device node can be made here; the link to /dev/null stands for one\n");
+        targets.push_back({linkToDevice, S_IFLNK});
+    } else {
+        std::printf("no device node can be made here: that case is left out\n");
+    }
     for (const auto &writer : writers) {
         for (const auto &[target, kind] : targets) {
             SCOPED_TRACE(std::string(writer.name) + " over " + target);
