@@ -341,11 +341,17 @@ void TSoubory::ApplyModelKeyFunctions()
     if (!model.KeepsLogoFile)
         m_files[44].reset();
 
+    // A model's own wording replaces the catalogue's only where the string table has it;
+    // an empty text would leave the key or the line without a caption.
     auto rename = [this](int code, int nameId, int shortNameId) {
+        const std::string name = LoadLangString(nameId);
+        const std::string shortName = LoadLangString(shortNameId);
         for (auto &function : KeyFunctions.Functions)
             if (function->Code == code) {
-                function->Caption = LoadLangString(nameId);
-                function->ListText = LoadLangString(shortNameId);
+                if (!name.empty())
+                    function->Caption = name;
+                if (!shortName.empty())
+                    function->ListText = shortName;
             }
     };
     if (Feature(1)) {
@@ -366,8 +372,9 @@ void TSoubory::ApplyModelKeyFunctions()
     auto replaceLines = [this](int first, std::initializer_list<int> ids) {
         int index = first;
         for (int id : ids) {
-            if (index < static_cast<int>(SRegisterTexts.size()))
-                SRegisterTexts[static_cast<size_t>(index)] = LoadLangString(id);
+            const std::string text = LoadLangString(id);
+            if (index < static_cast<int>(SRegisterTexts.size()) && !text.empty())
+                SRegisterTexts[static_cast<size_t>(index)] = text;
             ++index;
         }
     };

@@ -190,24 +190,14 @@ TEST_P(DescriptionTablesTest, KeyFunctionCatalogue)
             std::unique_ptr<TSoubory> set = MakeSet(model, fiscal);
             const TKlavFunkce &functions = set->KeyFunctions;
             ASSERT_GT(functions.Functions.size(), 40u);
-            // Codes the model renames with UI strings of its own.
-            std::set<int> renamed;
-            if (set->Feature(1))
-                renamed.insert({14, 15});
-            if (set->Feature(2))
-                renamed.insert({58, 59});
-            if (set->Feature(3))
-                renamed.insert(64);
             std::set<int> codes;
             for (const auto &function : functions.Functions) {
                 EXPECT_TRUE(codes.insert(function->Code).second) << "code " << function->Code << " twice";
                 EXPECT_TRUE(function->Code >= 1 && function->Code <= 255) << function->Code;
                 for (int group : {0x29, 0x2A, 0x2C, 0x31, 0x37})
                     EXPECT_NE(function->Code, group) << "function number of a key-code group";
-                if (!renamed.count(function->Code)) {
-                    EXPECT_FALSE(Blank(function->Caption)) << function->Code;
-                    EXPECT_FALSE(Blank(function->ListText)) << function->Code;
-                }
+                EXPECT_FALSE(Blank(function->Caption)) << function->Code;
+                EXPECT_FALSE(Blank(function->ListText)) << function->Code;
             }
             for (const std::string *prefix : {&functions.FuncPrefix, &functions.PLUPrefix, &functions.DeptPrefix,
                                               &functions.CookPrefix, &functions.TenderPrefix, &functions.ClerkPrefix,
@@ -326,6 +316,59 @@ TEST_P(DescriptionTablesTest, ResetNamesAreDistinct)
     std::set<std::string> names;
     for (int i = 0; i < TSoubory::ResetCommandCount; ++i)
         EXPECT_TRUE(names.insert(set->ResetCommand(i)->Name).second) << "reset " << i;
+}
+
+// The models that word some key functions and S-register lines their own way keep a
+// caption on every one of them: a wording the string table lacks leaves the catalogue's.
+TEST(ModelWording, RenamedKeysAndOptionLinesKeepTheirCaptions)
+{
+    const struct {
+        int code;
+        const char *key; // the key's caption as the keyboard shows it
+        const char *cs;
+        const char *en;
+    } keys[] = {
+        {14, "0E00", "KÓD|PLU", "PLU|CODE"}, {15, "0F00", "CENA", "PRICE"},   {58, "3A00", "KARTA 1", "CARD 1"},
+        {59, "3B00", "KARTA 2", "CARD 2"},   {64, "4000", "ODBĚRA-|TEL", "CLIENT"},
+    };
+    SetStringTable(nullptr);
+    int renamedModels = 0;
+    for (const Language &language : {Languages[0], Languages[1]}) {
+        LanguageBase = language.base;
+        const bool czech = language.base == Languages[0].base;
+        const std::unique_ptr<TSoubory> plain = MakeSet("ECR 999X", false); // renames nothing
+        for (const std::string &model : ModelNames()) {
+            SCOPED_TRACE(std::string(language.name) + " " + model);
+            const std::unique_ptr<TSoubory> set = MakeSet(model, false);
+            std::set<int> renamed;
+            if (set->Feature(1))
+                renamed.insert({14, 15});
+            if (set->Feature(2))
+                renamed.insert({58, 59});
+            if (set->Feature(3))
+                renamed.insert(64);
+            renamedModels += !renamed.empty();
+            for (const auto &k : keys) {
+                if (!renamed.count(k.code))
+                    continue;
+                const TPopisKlavFunkce *function = set->KeyFunctions.FindFunction(k.code);
+                ASSERT_NE(function, nullptr) << k.code;
+                EXPECT_EQ(Utf8(function->Caption), czech ? k.cs : k.en) << k.code;
+                EXPECT_EQ(function->ListText, plain->KeyFunctions.FindFunction(k.code)->ListText) << k.code;
+                const std::string shown = set->KeyFunctions.KeyCodeToText(k.key, 0, set.get());
+                EXPECT_EQ(shown.rfind(set->KeyFunctions.FuncPrefix, 0), std::string::npos) << k.key << " " << shown;
+                EXPECT_FALSE(Blank(shown)) << k.key;
+            }
+            // The euro-changeover and price-display lines of the file-14 page.
+            if (set->Feature(5) || set->Feature(6)) {
+                ASSERT_GT(set->SRegisterTexts.size(), 17u);
+                for (size_t line = 12; line <= 18; ++line)
+                    EXPECT_FALSE(Blank(set->SRegisterTexts[line])) << "line " << line;
+            }
+        }
+    }
+    EXPECT_GE(renamedModels, 2 * 10);
+    LanguageBase = 0;
 }
 
 TEST(ResetNames, SayWhatTheRegisterClears)
