@@ -505,3 +505,63 @@ TEST_F(DataFileRead, WarningsLoadTheRestAndASaveKeepsIt)
     ZefaDataFile::Save(*loaded, saved);
     EXPECT_EQ(StreamLines(ReadBytes(saved)), kept);
 }
+
+// Opening a version-1 file as a model whose file 42 has a narrower text column keeps the
+// rows, cuts the texts to the new width and says which; a model of the full width keeps
+// them whole.
+TEST_F(DataFileRead, OpenAsANarrowerModelCutsTextsWithAWarning)
+{
+    const std::string text41 = "Logo text of forty-one characters, A to Z";
+    ASSERT_EQ(text41.size(), 41u);
+    const std::string path =
+        Put("v1.wvt", TextBytes({"WZM1", "~FILE42", "1|" + text41 + "|", "2|short|", "3|" + text41 + "|"}));
+    const struct {
+        const char *model;
+        size_t width;
+    } cases[] = {{"ECR 707T/707TF", 32}, {"ECR 702T/702TF", 32}, {"ECR 708T/708TF", 32}, {"ECR 904F", 48}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        std::vector<std::string> warnings;
+        ZefaDataFile::LoadOptions options;
+        options.warnings = &warnings;
+        const auto set = ZefaDataFile::Open(path, 1, c.model, options);
+        const TSoubor *file42 = set->GetSoubor(42);
+        ASSERT_NE(file42, nullptr);
+        ASSERT_EQ(file42->RowCount(), 3);
+        EXPECT_EQ(file42->Row(0).GetCell(1), text41.substr(0, c.width));
+        EXPECT_EQ(file42->Row(1).GetCell(1), "short");
+        EXPECT_EQ(file42->Row(2).GetCell(1), text41.substr(0, c.width));
+        if (c.width < text41.size()) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("42/1/2: 32, 42/3/2: 32"), std::string::npos) << warnings[0];
+        } else {
+            EXPECT_TRUE(warnings.empty());
+        }
+        // Saved and read back, the set is what was opened: nothing longer than the column.
+        const std::string saved = m_dir.path().toStdString() + "/saved.zfd";
+        ZefaDataFile::Save(*set, saved);
+        EXPECT_EQ(Heads(ZefaDataFile::Open(saved, 5, "")->GetSoubor(42), 2), Heads(file42, 2));
+    }
+}
+
+// Open completes a set exactly as the program does: the key functions of the model are
+// applied, so the models without a logo file lose file 44 that Load alone keeps.
+TEST_F(DataFileRead, OpenAppliesTheKeyFunctionsOfTheModel)
+{
+    const struct {
+        const char *model;
+        bool keepsLogo;
+    } cases[] = {{"ECR 815", false},     {"ECR 841/841R", false}, {"ECR 841F", false},
+                 {"KX-2730F", false},    {"ECR 999 (unknown)", false}, {"ECR 904F", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        const std::string path = Put("model.zfd", StreamBytes({"ZEFA4FILE", "0", c.model, "", "1250", "|",
+                                                               "~FILE44", "1|00|", "ENDOFZEFA3FILE"}));
+        const auto loaded = ZefaDataFile::Load(path, 5);
+        ASSERT_NE(loaded->GetSoubor(44), nullptr) << "Load alone keeps every file of the layout";
+        const auto opened = ZefaDataFile::Open(path, 5, "");
+        EXPECT_EQ(opened->GetSoubor(44) != nullptr, c.keepsLogo);
+        EXPECT_FALSE(opened->Modified);
+    }
+    EXPECT_THROW(ZefaDataFile::Open(Put("v1.wvt", TextBytes({"WZM1"})), 1, ""), EDataFileError);
+}
