@@ -68,17 +68,27 @@ bool WriteAll(int fd, const char *data, size_t size)
 std::string AtomicFile::ErrnoText(int errnum)
 {
     switch (errnum) {
-    case ENOSPC: return "No space left on device";
-    case EDQUOT: return "Disk quota exceeded";
-    case EFBIG: return "File too large (the file size limit was reached)";
-    case EROFS: return "The disk is read-only";
+    case ENOSPC:
+        return "No space left on device";
+    case EDQUOT:
+        return "Disk quota exceeded";
+    case EFBIG:
+        return "File too large (the file size limit was reached)";
+    case EROFS:
+        return "The disk is read-only";
     case EACCES:
-    case EPERM: return "Permission denied";
-    case ENOENT: return "No such file or folder";
-    case ENOTDIR: return "A part of the path is not a folder";
-    case EISDIR: return "Is a folder";
-    case EIO: return "Input/output error";
-    default: return std::strerror(errnum);
+    case EPERM:
+        return "Permission denied";
+    case ENOENT:
+        return "No such file or folder";
+    case ENOTDIR:
+        return "A part of the path is not a folder";
+    case EISDIR:
+        return "Is a folder";
+    case EIO:
+        return "Input/output error";
+    default:
+        return std::strerror(errnum);
     }
 }
 
@@ -104,7 +114,8 @@ bool AtomicFile::CheckTarget(const std::string &path, std::string *cause)
     return true;
 }
 
-bool AtomicFile::Write(const std::string &path, const std::string &bytes, std::string *error, std::string *cause)
+bool AtomicFile::Write(const std::string &path, const std::string &bytes, std::string *error,
+                       std::string *cause)
 {
     return Write(path, bytes, Options{}, error, cause);
 }
@@ -136,7 +147,8 @@ bool AtomicFile::Write(const std::string &path, const std::string &bytes, const 
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
+        temp =
+            folder + "." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return fail("Cannot create", ErrnoText(errno));

@@ -102,7 +102,8 @@ private:
             size_t total = 0;
             for (int i = 0; i < FieldCount(); ++i) {
                 const TSloupec &column = ColumnOfField(i);
-                const int width = &widths == &layouts[0] ? column.FileFieldWidth() : column.WidenedFileFieldWidth();
+                const int width =
+                    &widths == &layouts[0] ? column.FileFieldWidth() : column.WidenedFileFieldWidth();
                 widths.push_back(static_cast<size_t>(std::max(0, width)));
                 total += widths.back();
             }

@@ -14,8 +14,8 @@ std::string ZefaDataFile::ReadWholeFile(const std::string &path)
         throw EDataFileError::Unreadable(path, platform::FromQ(file.errorString()));
     // Checked before reading: a huge file would take several times its size in memory.
     if (file.size() > MaxFileSize)
-        throw EDataFileError::Unreadable(
-            path, DataFileString(EDataFileError::TooLargeStringId, {std::to_string(MaxFileSize / (1024 * 1024))}));
+        throw EDataFileError::Unreadable(path, DataFileString(EDataFileError::TooLargeStringId,
+                                                              {std::to_string(MaxFileSize / (1024 * 1024))}));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EDataFileError::Unreadable(path, platform::FromQ(file.errorString()));
