@@ -39,7 +39,9 @@ public:
     DataFileReader &operator=(const DataFileReader &) = delete;
 
     // The header lines. EDataFileError::Kind::WrongFormat for a magic that does not belong
-    // to the version.
+    // to the version; the damaged-line error for a variant that is no number, a fiscal line
+    // other than "FISKAL" or empty, a code page other than 1250 or 852, or a separator line
+    // that is not one character. The counts of the two sections below must not be negative.
     const Header &ReadHeader();
     // The optional "~KLAVESYDESIGN" and "~SKLADKARTY" sections that the stream versions
     // may have right after the header, in this order; empty when absent. Call both, in

@@ -37,7 +37,8 @@ public:
     // page, separator, key designs, stock cards, flash lines and rows; FileName = path,
     // Modified false. A version-1 file names no model: the set has every register file and
     // the caller sets ModelName, code page 1250 and applies the model. As for every new
-    // set, the caller then loads the descriptions and applies the key functions.
+    // set, the caller then loads the descriptions and applies the key functions (Open does
+    // all of this; a window or tool opening a file for the user calls Open).
     static std::unique_ptr<TSoubory> Load(const std::string &path, int version,
                                           const LoadOptions &options = {});
     // Opens a data file the way the program's Open does, ready to show: Load, then the
