@@ -260,6 +260,14 @@ TEST_F(DataFileSave, FullDiskIsNamedAndKeepsThePreviousFile)
         rmdir(folder.c_str());
         GTEST_SKIP() << "no tmpfs can be mounted here (" << std::strerror(error) << ")";
     }
+    struct Unmount {
+        std::string folder;
+        ~Unmount()
+        {
+            umount(folder.c_str());
+            rmdir(folder.c_str());
+        }
+    } unmount{folder};
     const std::string path = folder + "/full.zfd";
     ZefaDataFile::Save(*MakeSet("ECR 512T/512TF"), path);
     const std::string before = ReadBytes(path);
@@ -272,13 +280,9 @@ TEST_F(DataFileSave, FullDiskIsNamedAndKeepsThePreviousFile)
     } catch (const EDataFileError &e) {
         message = e.what();
     }
-    const std::string after = ReadBytes(path);
-    const std::vector<std::string> entries = FolderEntries(folder);
-    umount(folder.c_str());
-    rmdir(folder.c_str());
     EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
-    EXPECT_EQ(after, before);
-    EXPECT_EQ(entries, std::vector<std::string>{"full.zfd"});
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"full.zfd"});
 }
 
 // A target that exists and is no regular file is refused by every writer and left as it
