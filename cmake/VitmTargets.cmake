@@ -56,8 +56,17 @@ endfunction()
 # vitm_fuzz_target(NAME SOURCE file.cpp CORPUS dir LINKS lib...): the source defines
 # LLVMFuzzerTestOneInput. It always builds as a plain program that replays every file of
 # the corpus folder, registered in CTest; with clang and VITM_LIBFUZZER=ON a libFuzzer
-# binary NAME_libfuzzer is built beside it for real fuzzing runs.
+# binary NAME_libfuzzer is built beside it for real fuzzing runs. That option builds
+# everything (libraries included, so that the fuzzer sees their coverage and the
+# sanitizers check them) with AddressSanitizer, UndefinedBehaviorSanitizer and the
+# fuzzer's coverage instrumentation; configure it in a build folder of its own, e.g.
+#   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVITM_LIBFUZZER=ON
+# (clang is needed only there: CI builds no libFuzzer binaries).
 option(VITM_LIBFUZZER "Build libFuzzer binaries (needs clang)" OFF)
+if(VITM_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 function(vitm_fuzz_target name)
   cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)

@@ -741,6 +741,8 @@ void RegisterLinkProtocol::OnRecordBody(int result, const std::string &body)
             ++m_results.DataErrorCount;
             m_results.DataErrorText += report;
             Log("chyba v datech: " + report);
+            if (m_file->Interpreter->StoresReportedRecord(image)) // a "|" in a text, kept as "?"
+                m_staged.push_back(m_file->MakeRow(m_file->Interpreter->RecordToRow(image)));
         } else {
             Log("data ok");
             m_staged.push_back(m_file->MakeRow(m_file->Interpreter->RecordToRow(image)));

@@ -5,12 +5,32 @@
 namespace platform {
 
 // Writes a file whole or not at all: the bytes go to a temporary file beside the target,
-// which replaces the target only once it is complete and flushed. On any failure the
-// previous file stays as it was.
+// which replaces the target only once every byte is written, flushed and synced. On any
+// failure the previous file stays as it was and the temporary file is removed.
+//
+// The target must be a regular file or not exist yet: a FIFO, socket, device node or
+// folder in its place is refused untouched. A symbolic link is followed, so the file it
+// points to is replaced and the link stays.
 class AtomicFile {
 public:
-    // path is a native (UTF-8) path. Returns false and an error text naming the cause.
-    static bool Write(const std::string &path, const std::string &bytes, std::string *error = nullptr);
+    struct Options {
+        bool sync = true; // fsync before the rename; only a scratch file may do without
+    };
+
+    // path is a native (UTF-8) path. Returns false and an error text naming the path and
+    // the cause; cause alone (e.g. "No space left on device") goes to *cause.
+    static bool Write(const std::string &path, const std::string &bytes, std::string *error = nullptr,
+                      std::string *cause = nullptr);
+    static bool Write(const std::string &path, const std::string &bytes, const Options &options,
+                      std::string *error, std::string *cause);
+
+    // Whether Write may replace path: its folder exists and the target is a regular file
+    // or absent. Lets a writer fail before it prepares its bytes; Write checks again.
+    static bool CheckTarget(const std::string &path, std::string *cause = nullptr);
+
+    // The cause of a failed file operation, for messages: our own words for the causes a
+    // user can act on (a full disk, a file-size limit, no permission), else the system's.
+    static std::string ErrnoText(int errnum);
 };
 
 } // namespace platform

@@ -171,7 +171,9 @@ TEST(Records, ShortImageOverTcpIsAShortAnswer)
     EXPECT_EQ(server.Heard, (std::vector<std::string>{"request"}));
 }
 
-TEST(Records, RecordThatDoesNotConvertIsCountedAndLeftOut)
+// A "|" in a text of the register is no character a cell may hold: the row is stored with
+// "?" in its place and listed as a data error.
+TEST(Records, RecordWithABarIsStoredWithAQuestionMarkAndCounted)
 {
     auto file = MakeFile(2, "I2 T18", "Skupiny");
     const std::string spoiled = WithChecksums(Hex("02 00") + "Zele|ina" + std::string(10, ' '));
@@ -184,7 +186,8 @@ TEST(Records, RecordThatDoesNotConvertIsCountedAndLeftOut)
     EXPECT_EQ(r.ErrorCount, 0);
     EXPECT_EQ(r.DataErrorCount, 1);
     EXPECT_NE(r.DataErrorText.find("Skupiny"), std::string::npos);
-    EXPECT_EQ(RowTexts(*file), (std::vector<std::string>{"1|Maso|", "3|Ovoce|"}));
+    EXPECT_NE(r.DataErrorText.find("Skupiny - #2 - "), std::string::npos) << r.DataErrorText;
+    EXPECT_EQ(RowTexts(*file), (std::vector<std::string>{"1|Maso|", "2|Zele?ina|", "3|Ovoce|"}));
 }
 
 TEST(Records, DesignedStopsAnswerTheEndFrameAndKeepWhatWasRead)

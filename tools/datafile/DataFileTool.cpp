@@ -52,6 +52,11 @@ void PrintError(const std::string &cp1250)
     std::fprintf(stderr, "datafile: %s\n", U(cp1250).toUtf8().constData());
 }
 
+void PrintWarning(const std::string &cp1250)
+{
+    std::fprintf(stderr, "datafile: warning: %s\n", U(cp1250).toUtf8().constData());
+}
+
 // A card whose values have no line form is shown by its error.
 std::string CardText(const TSkladKarta &card)
 {
@@ -150,16 +155,20 @@ int main(int argc, char **argv)
         return 1;
     }
     try {
-        std::unique_ptr<TSoubory> set = ZefaDataFile::Load(file, version);
-        if (!model.isEmpty()) {
-            set->ModelName = platform::FromQ(model);
-            if (version == 1)
-                set->CodePage = 1250;
-            set->ApplyModel();
-        } else if (version == 1 && !save.isEmpty()) {
+        if (version == 1 && model.isEmpty() && !save.isEmpty()) {
             PrintError("a version-1 file names no model: give it with --model");
             return 1;
         }
+        // Loaded exactly as the program opens a file; a version-1 file without a model is
+        // only listed, as read.
+        std::vector<std::string> warnings;
+        ZefaDataFile::LoadOptions options;
+        options.warnings = &warnings;
+        std::unique_ptr<TSoubory> set = version == 1 && model.isEmpty()
+                                            ? ZefaDataFile::Load(file, version, options)
+                                            : ZefaDataFile::Open(file, version, platform::FromQ(model), options);
+        for (const std::string &warning : warnings)
+            PrintWarning(warning);
         if (json)
             Print(QString::fromUtf8(QJsonDocument(Json(*set, version)).toJson(QJsonDocument::Indented))
                       .trimmed());
@@ -167,7 +176,7 @@ int main(int argc, char **argv)
             List(*set, version);
         if (!save.isEmpty())
             ZefaDataFile::Save(*set, save.toStdString());
-    } catch (const EDataFileError &e) {
+    } catch (const std::exception &e) { // EDataFileError, or a description line that does not read
         std::fflush(stdout);
         PrintError(e.what());
         return 1;

@@ -3,6 +3,7 @@ version 5, damaged and foreign files. Arguments: the path of the datafile progra
 folder of the fixture files."""
 import json
 import os
+import stat
 import subprocess
 import sys
 import tempfile
@@ -20,6 +21,28 @@ def check(condition, what):
 
 def run(args, env):
     return subprocess.run([TOOL] + args, capture_output=True, env=env, timeout=60)
+
+
+def stream(lines):
+    """A version-5 data file: each line its 16-bit length and its bytes under the running mask."""
+    out = bytearray()
+    mask = 0xA5
+    for line in lines:
+        data = line.encode("cp1250")
+        out += len(data).to_bytes(2, "little")
+        for b in data:
+            out.append(b ^ mask)
+            mask = (mask - 0x13) & 0xFF
+    return bytes(out)
+
+
+def limited(limit):
+    def apply():
+        import resource
+        import signal
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY))
+    return apply
 
 
 def fixture(name):
@@ -102,6 +125,50 @@ with tempfile.TemporaryDirectory() as tmp:
     # A save that cannot be written keeps nothing half-written.
     r = run(["--save", os.path.join(tmp, "no", "such", "folder.zfd"), fixture("sample-v3.wvt")], env)
     check(r.returncode == 1 and b"folder.zfd" in r.stderr, "unwritable target: %r" % r.stderr)
+
+    # The set is opened as the program opens it: models without a logo file drop file 44.
+    for model, keeps in [("ECR 815", False), ("ECR 841F", False), ("KX-2730F", False), ("ECR 904F", True)]:
+        path = os.path.join(tmp, "logo.zfd")
+        open(path, "wb").write(stream(["ZEFA4FILE", "0", model, "", "1250", "|", "~FILE44", "1|00|",
+                                       "ENDOFZEFA3FILE"]))
+        r = run(["--json", path], env)
+        check(r.returncode == 0 and ("44" in json.loads(r.stdout)["files"]) == keeps, "file 44 of " + model)
+
+    # Rows of a table the model lacks: loaded without them, and said so.
+    path = os.path.join(tmp, "unknown.zfd")
+    open(path, "wb").write(stream(["ZEFA4FILE", "0", "ECR 904F", "", "1250", "|", "~FILE64", "a|", "b|",
+                                   "~FILE1", "1|A|", "ENDOFZEFA3FILE"]))
+    r = run([path], env)
+    err = r.stderr.decode("utf-8")
+    check(r.returncode == 0 and "warning" in err and "64 (7): 2" in err, "unknown table warned: %r" % err)
+
+    # A damaged header value is refused, naming the line.
+    path = os.path.join(tmp, "codepage.zfd")
+    open(path, "wb").write(stream(["ZEFA4FILE", "0", "ECR 904F", "", "9999", "|", "ENDOFZEFA3FILE"]))
+    r = run([path], env)
+    check(r.returncode == 1 and "line 5" in r.stderr.decode("utf-8"), "unknown code page: %r" % r.stderr)
+
+    # A save cut short by the file-size limit (as by a full disk) fails and keeps the old file.
+    target = os.path.join(tmp, "previous.zfd")
+    open(target, "wb").write(b"previous contents")
+    big = os.path.join(tmp, "big.zfd")
+    rows = ["%d|%s|" % (i, "x" * 30) for i in range(1, 400)]
+    open(big, "wb").write(stream(["ZEFA4FILE", "0", "ECR 904F", "", "1250", "|", "~FILE1"] + rows +
+                                 ["ENDOFZEFA3FILE"]))
+    r = subprocess.run([TOOL, "--save", target, big], capture_output=True, env=env, timeout=60,
+                       preexec_fn=limited(4595))
+    err = r.stderr.decode("utf-8")
+    check(r.returncode == 1 and "File too large" in err, "cut save fails: %r" % err)
+    check(open(target, "rb").read() == b"previous contents", "cut save keeps the previous file")
+    check(sorted(os.listdir(tmp)).count("previous.zfd") == 1 and not any(n.endswith(".tmp") for n in os.listdir(tmp)),
+          "no temporary file left")
+
+    # A save over a FIFO is refused and the FIFO stays.
+    fifo = os.path.join(tmp, "fifo")
+    os.mkfifo(fifo)
+    r = run(["--save", fifo, fixture("sample-v3.wvt")], env)
+    check(r.returncode == 1 and "not a regular file" in r.stderr.decode("utf-8"), "save over a FIFO: %r" % r.stderr)
+    check(stat.S_ISFIFO(os.lstat(fifo).st_mode), "the FIFO stays")
 
     r = run([], env)
     check(r.returncode == 2, "usage")

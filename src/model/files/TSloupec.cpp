@@ -192,8 +192,18 @@ bool TSloupec::ImportText(const std::string &text, std::string &cell) const
 
 int TSloupec::FileFieldWidth() const
 {
-    // Decimal numbers need more room than two characters a byte: a byte takes up to
-    // three digits, a binary value up to the digits of 256^width - 1.
+    // Two characters a byte, as the format has always had it. Only a byte written as a
+    // decimal number (a one-byte binary column such as an IP address octet, a
+    // decimal-export table number) needs three digits for its values up to 255.
+    if ((Type == TypeBinary && Width == 1) || DecimalExport)
+        return std::max(3, TextWidth(true));
+    return TextWidth(true);
+}
+
+int TSloupec::WidenedFileFieldWidth() const
+{
+    // Every decimal number given room for its largest value: a decimal-export byte three
+    // digits, a binary value the digits of 256^width - 1.
     if (DecimalExport)
         return std::max(3, TextWidth(true));
     if (Type == TypeBinary) {

@@ -49,9 +49,12 @@ public:
     // first hex pair) and back; ImportText gives false for a number that is no byte.
     std::string ExportText(const std::string &cell) const;
     bool ImportText(const std::string &text, std::string &cell) const;
-    // Width of the column in a fixed-width text file: TextWidth(true), but room for every
-    // value of a binary or decimal-export column written as a decimal number.
+    // Width of the column in a fixed-width text file: TextWidth(true), and three digits
+    // for a one-byte binary or a decimal-export column, whose values do not fit two.
     int FileFieldWidth() const;
+    // The width an earlier build wrote: room for the largest value of every binary and
+    // decimal-export column. Only read, so that such files still import.
+    int WidenedFileFieldWidth() const;
 
 private:
     friend class TSoubor;

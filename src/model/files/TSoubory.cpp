@@ -1,6 +1,8 @@
 #include "model/files/TSoubory.h"
 
 #include "keyboard/DefaultKeyboards.h"
+#include "model/formats/EDataFileError.h"
+
 #include "model/descriptions/DescriptionLine.h"
 #include "model/text/LangStrings.h"
 #include "model/descriptions/ModelDescriptionReader.h"
@@ -203,7 +205,7 @@ std::unique_ptr<TSoubor> TSoubory::MakeFile(const RegisterFileDefinition &def, b
 }
 
 void TSoubory::ReshapeFile(std::unique_ptr<TSoubor> &slot, const RegisterFileDefinition &def,
-                           bool applyRights) const
+                           std::vector<TCutText> &cut, bool applyRights) const
 {
     if (!slot) {
         slot = MakeFile(def, applyRights);
@@ -237,8 +239,19 @@ void TSoubory::ReshapeFile(std::unique_ptr<TSoubor> &slot, const RegisterFileDef
         std::vector<std::unique_ptr<TRadek>> rows;
         for (const auto &old : file.Rows()) {
             auto row = rebuilt->MakeRow("");
-            for (int c = 0; c < std::min(row->CellCount(), old->CellCount()); ++c)
-                row->SetCell(c, old->GetCell(c));
+            for (int c = 0; c < std::min(row->CellCount(), old->CellCount()); ++c) {
+                // A text that no longer fits is cut (the register would cut it on the
+                // way anyway); the row stays and the caller learns of it.
+                const TSloupec &column = *rebuilt->GetColumn(c);
+                const std::string &text = old->GetCell(c);
+                const int width = column.TextWidth(true);
+                if (column.Type == TSloupec::TypeText && width > 0 && static_cast<int>(text.size()) > width) {
+                    row->SetCell(c, text.substr(0, static_cast<size_t>(width)));
+                    cut.push_back({file.Number, static_cast<int>(rows.size()), c, width});
+                } else {
+                    row->SetCell(c, text);
+                }
+            }
             row->Sent = old->Sent;
             rows.push_back(std::move(row));
         }
@@ -263,8 +276,9 @@ void TSoubory::ReshapeFile(std::unique_ptr<TSoubor> &slot, const RegisterFileDef
         file.OptionSwitches = std::make_shared<TPoklRegistry>(def.OptionRows);
 }
 
-void TSoubory::ApplyModel()
+std::vector<TCutText> TSoubory::ApplyModel()
 {
+    std::vector<TCutText> cut;
     const ModelDefinition &model = FindModelDefinition(ModelName);
     Meridan = model.Meridan;
     LogoWidth = model.LogoWidth;
@@ -280,14 +294,15 @@ void TSoubory::ApplyModel()
         if (!wanted[static_cast<size_t>(n)])
             slot.reset();
         else
-            ReshapeFile(slot, *wanted[static_cast<size_t>(n)], true);
+            ReshapeFile(slot, *wanted[static_cast<size_t>(n)], cut, true);
     }
 
     for (int i = 0; i < NamedCopyCount; ++i) {
         auto &slot = m_copies[static_cast<size_t>(i)];
         const int columnsBefore = slot->ColumnCount();
         const std::string name = slot->Name;
-        ReshapeFile(slot, layout.Copies[static_cast<size_t>(i)], false);
+        std::vector<TCutText> copyCut; // working copies are read anew from the register
+        ReshapeFile(slot, layout.Copies[static_cast<size_t>(i)], copyCut, false);
         slot->Name = name;
         if (i + 1 == CopyNewPlu && slot->ColumnCount() != columnsBefore) {
             // The new-PLU row is made of defaults; it is made anew in the new shape.
@@ -295,6 +310,19 @@ void TSoubory::ApplyModel()
             slot->AddRow(-1, "");
         }
     }
+    return cut;
+}
+
+std::string TSoubory::CutTextsWarning(const std::vector<TCutText> &cut)
+{
+    std::string list;
+    for (const TCutText &c : cut) {
+        if (!list.empty())
+            list += ", ";
+        list += std::to_string(c.FileNumber) + "/" + std::to_string(c.Row + 1) + "/" + std::to_string(c.Column + 1) +
+                ": " + std::to_string(c.Width);
+    }
+    return list.empty() ? std::string() : DataFileString(EDataFileError::CutTextsStringId, {list});
 }
 
 void TSoubory::ApplyModelKeyFunctions()
@@ -314,11 +342,17 @@ void TSoubory::ApplyModelKeyFunctions()
     if (!model.KeepsLogoFile)
         m_files[44].reset();
 
+    // A model's own wording replaces the catalogue's only where the string table has it;
+    // an empty text would leave the key or the line without a caption.
     auto rename = [this](int code, int nameId, int shortNameId) {
+        const std::string name = LoadLangString(nameId);
+        const std::string shortName = LoadLangString(shortNameId);
         for (auto &function : KeyFunctions.Functions)
             if (function->Code == code) {
-                function->Caption = LoadLangString(nameId);
-                function->ListText = LoadLangString(shortNameId);
+                if (!name.empty())
+                    function->Caption = name;
+                if (!shortName.empty())
+                    function->ListText = shortName;
             }
     };
     if (Feature(1)) {
@@ -339,8 +373,9 @@ void TSoubory::ApplyModelKeyFunctions()
     auto replaceLines = [this](int first, std::initializer_list<int> ids) {
         int index = first;
         for (int id : ids) {
-            if (index < static_cast<int>(SRegisterTexts.size()))
-                SRegisterTexts[static_cast<size_t>(index)] = LoadLangString(id);
+            const std::string text = LoadLangString(id);
+            if (index < static_cast<int>(SRegisterTexts.size()) && !text.empty())
+                SRegisterTexts[static_cast<size_t>(index)] = text;
             ++index;
         }
     };

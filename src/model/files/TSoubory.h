@@ -55,6 +55,14 @@ struct TCellTextFinding {
     TCellTextFault Fault = TCellTextFault::None;
 };
 
+// A text cut when ApplyModel narrowed its column (row and column from 0).
+struct TCutText {
+    int FileNumber = 0;
+    int Row = -1;
+    int Column = -1;
+    int Width = 0; // characters the column keeps now
+};
+
 // The file set: the whole programming of one cash register in memory. It owns one TSoubor
 // per register file the model has (1..99), the reset commands, the named working copies,
 // the option-switch sets of the model variants, the texts of the model description, the
@@ -156,8 +164,11 @@ public:
     // Cuts the set down to (and shapes it for) the model named by ModelName. Run it again
     // and nothing changes; run it with another name and the set becomes that model's,
     // rows kept (cells of columns the new shape lacks are dropped, new columns take their
-    // defaults).
-    void ApplyModel();
+    // defaults, a text longer than its narrowed column is cut to the new width). Returns
+    // the texts it cut, for a warning the caller shows (CutTextsWarning).
+    std::vector<TCutText> ApplyModel();
+    // The warning text listing cut texts by table and row; empty for none.
+    static std::string CutTextsWarning(const std::vector<TCutText> &cut);
     // Feature flags, option switches, key-function names, description lines and the
     // fiscal limits of the model and the fiscal flag.
     void ApplyModelKeyFunctions();
@@ -262,7 +273,7 @@ private:
 
     std::unique_ptr<TSoubor> MakeFile(const RegisterFileDefinition &def, bool applyRights) const;
     void ReshapeFile(std::unique_ptr<TSoubor> &slot, const RegisterFileDefinition &def,
-                     bool applyRights) const;
+                     std::vector<TCutText> &cut, bool applyRights) const;
 
     EditRight m_mayEdit;
     std::array<std::unique_ptr<TSoubor>, 100> m_files;

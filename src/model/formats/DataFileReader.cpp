@@ -80,7 +80,7 @@ std::optional<std::string> DataFileReader::NextLine()
         return m_dataStream->ReadLine();
     } catch (const EDataStreamReadError &e) {
         // A short read is the end of the file; anything else keeps the stream's cause.
-        Damaged(e.Detail() == "1" ? DataFileString(EDataFileError::EndsEarlyStringId) : e.Detail());
+        Damaged(e.Detail() == TDataStream::EndOfFileDetail() ? DataFileString(EDataFileError::EndsEarlyStringId) : e.Detail());
     }
 }
 
@@ -104,6 +104,14 @@ std::int32_t DataFileReader::RequireInteger(const std::string &line) const
     if (!ParseInt32(line, value))
         Damaged(Quoted(line) + " is not a valid integer value");
     return value;
+}
+
+std::int32_t DataFileReader::RequireCount(const std::string &line) const
+{
+    const std::int32_t count = RequireInteger(line);
+    if (count < 0)
+        Damaged(Quoted(line) + " is no count");
+    return count;
 }
 
 std::string DataFileReader::NormaliseModelName(const std::string &name)
@@ -148,20 +156,29 @@ const DataFileReader::Header &DataFileReader::ReadHeader()
     if (m_version == 1)
         return h; // no header: the caller names the model
 
-    if (m_version != 2) {
-        std::int32_t variant = 0;
-        h.Variant = ParseInt32(RequireLine(), variant) ? variant : 0;
-    }
+    // Every header value is one the program writes; anything else is damage, since a
+    // wrong variant, code page or separator would change every row read after it.
+    if (m_version != 2)
+        h.Variant = RequireInteger(RequireLine());
     h.ModelName = RequireLine();
     if (normalise)
         h.ModelName = NormaliseModelName(h.ModelName);
     h.NamesModel = true;
-    if (m_version == 5)
-        h.Fiscal = RequireLine() == "FISKAL";
-    h.CodePage = RequireInteger(RequireLine());
+    if (m_version == 5) {
+        const std::string fiscal = RequireLine();
+        if (fiscal != "FISKAL" && !fiscal.empty())
+            Damaged(Quoted(fiscal) + " is neither \"FISKAL\" nor an empty line");
+        h.Fiscal = fiscal == "FISKAL";
+    }
+    const std::string codePage = RequireLine();
+    h.CodePage = RequireInteger(codePage);
+    if (h.CodePage != 1250 && h.CodePage != 852)
+        Damaged(Quoted(codePage) + " is no code page of a data file (1250 or 852)");
     const std::string separator = RequireLine();
+    if (separator.size() != 1)
+        Damaged(Quoted(separator) + " is no separator (one character)");
     // A NUL is no separator the program writes: such a file is read as "|".
-    h.Separator = separator.empty() || separator[0] == '\0' ? '|' : separator[0];
+    h.Separator = separator[0] == '\0' ? '|' : separator[0];
     return h;
 }
 
@@ -175,7 +192,7 @@ std::vector<std::unique_ptr<TKlavesaDesign>> DataFileReader::ReadKeyDesigns()
         PushBack(std::move(line));
         return designs;
     }
-    const std::int32_t count = RequireInteger(RequireLine());
+    const std::int32_t count = RequireCount(RequireLine());
     Lines lines(*this);
     for (std::int32_t i = 0; i < count; ++i) {
         auto design = std::make_unique<TKlavesaDesign>();
@@ -195,7 +212,7 @@ std::vector<std::unique_ptr<TSkladKarta>> DataFileReader::ReadStockCards()
         PushBack(std::move(line));
         return cards;
     }
-    const std::int32_t count = RequireInteger(RequireLine());
+    const std::int32_t count = RequireCount(RequireLine());
     for (std::int32_t i = 0; i < count; ++i) {
         const std::string text = RequireLine();
         auto card = std::make_unique<TSkladKarta>();
@@ -224,6 +241,8 @@ DataFileReader::Item DataFileReader::Next(const std::function<bool(int fileNumbe
             m_section = RequireInteger(line.substr(sizeof(FileTag) - 1));
             m_fileSelected = m_section >= 1 && m_section <= 99 && hasFile(m_section);
             m_flash = false;
+            if (!m_fileSelected)
+                m_dropped.push_back({m_section, 0, m_line});
             return Item::Section;
         }
         if (line == FlashTag) {
@@ -242,5 +261,9 @@ DataFileReader::Item DataFileReader::Next(const std::function<bool(int fileNumbe
             m_text = std::move(line);
             return Item::FlashLine;
         }
+        // A row of a file the set does not have, or a line before the first section.
+        if (m_dropped.empty())
+            m_dropped.push_back({-1, 0, m_line});
+        ++m_dropped.back().Rows;
     }
 }

@@ -39,7 +39,9 @@ public:
     DataFileReader &operator=(const DataFileReader &) = delete;
 
     // The header lines. EDataFileError::Kind::WrongFormat for a magic that does not belong
-    // to the version.
+    // to the version; the damaged-line error for a variant that is no number, a fiscal line
+    // other than "FISKAL" or empty, a code page other than 1250 or 852, or a separator line
+    // that is not one character. The counts of the two sections below must not be negative.
     const Header &ReadHeader();
     // The optional "~KLAVESYDESIGN" and "~SKLADKARTY" sections that the stream versions
     // may have right after the header, in this order; empty when absent. Call both, in
@@ -57,6 +59,16 @@ public:
     // Line of the item just read, from 1.
     int LineNumber() const { return m_line; }
 
+    // The sections whose rows Next did not hand out because hasFile said no (or the
+    // number is outside 1..99), in file order; FileNumber -1 stands for lines before the
+    // first section. Line is the line of the "~FILE" mark (of the first such line for -1).
+    struct DroppedSection {
+        int FileNumber;
+        int Rows;
+        int Line;
+    };
+    const std::vector<DroppedSection> &DroppedSections() const { return m_dropped; }
+
     // "ECR 841" and "ECR 512T/512F" as the program names those models now.
     static std::string NormaliseModelName(const std::string &name);
 
@@ -66,6 +78,7 @@ private:
     std::string RequireLine();             // the end of the file is damage
     void PushBack(std::string line);
     std::int32_t RequireInteger(const std::string &line) const;
+    std::int32_t RequireCount(const std::string &line) const; // an integer of 0 or more
     [[noreturn]] void Damaged(const std::string &cause) const;
 
     std::string m_fileName;
@@ -81,4 +94,5 @@ private:
     bool m_flash = false;
     int m_section = 0;
     std::string m_text;
+    std::vector<DroppedSection> m_dropped;
 };

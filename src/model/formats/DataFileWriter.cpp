@@ -120,13 +120,26 @@ void DataFileWriter::Open()
     }
 }
 
+void DataFileWriter::OpenMemory()
+{
+    m_stream = std::make_unique<TDataStream>(m_path, 0);
+    m_stream->OpenWriteMemory();
+}
+
+const std::string &DataFileWriter::Bytes() const
+{
+    return m_stream->WrittenBytes();
+}
+
 void DataFileWriter::WriteHeader()
 {
     Line(m_set.Meridan ? "MRD4" : "ZEFA4FILE");
     Line(std::to_string(m_set.ModelVariant));
     Line(m_set.ModelName);
     Line(m_set.Fiscal ? "FISKAL" : "");
-    Line(std::to_string(m_set.CodePage));
+    // Only 852 converts the rows; every other set holds Windows text (a new set may not
+    // have its code page set yet), which the reader knows as 1250.
+    Line(m_set.CodePage == 852 ? "852" : "1250");
     Line(std::string(1, m_separator));
 }
 

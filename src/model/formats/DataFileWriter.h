@@ -31,6 +31,9 @@ public:
     std::vector<std::string> StockCardLines() const;
 
     void Open();
+    // Writes into memory instead of the file: Commit keeps the bytes for Bytes().
+    void OpenMemory();
+    const std::string &Bytes() const;
     void WriteHeader();
     void WriteKeyDesigns();
     void WriteStockCards(const std::vector<std::string> &lines);

@@ -27,6 +27,14 @@ const char *EnglishText(int id)
         return "the line would be read as a section mark";
     case EDataFileError::UnreadableStringId:
         return "The file \"%s\" cannot be read: %s";
+    case EDataFileError::DroppedRowsStringId:
+        return "The file \"%s\" holds rows of tables that this register model does not have. They were "
+               "not loaded and a save will not keep them (table (line of the file): rows): %s";
+    case EDataFileError::CutTextsStringId:
+        return "Texts longer than their column allows for this register model were cut (table/row/column: "
+               "new width): %s";
+    case EDataFileError::TooLargeStringId:
+        return "the file is larger than %d MB, which no data file is";
     default:
         return "";
     }
@@ -59,6 +67,11 @@ std::string DataFileString(int id)
 {
     std::string text = LoadLangString(id);
     return text.empty() ? std::string(EnglishText(id)) : text;
+}
+
+std::string DataFileString(int id, std::initializer_list<std::string> values)
+{
+    return Fill(DataFileString(id), values);
 }
 
 EDataFileError EDataFileError::WrongFormat(const std::string &fileName)

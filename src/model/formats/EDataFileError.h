@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -18,7 +19,7 @@ public:
         Write,       // the disk refused the write (the line-stream write text)
     };
 
-    // UI strings of the messages; until the string tables hold 1920-1925 the English
+    // UI strings of the messages; until the string tables hold 1920-1928 the English
     // texts of EDataFileError.cpp stand in.
     static constexpr int WrongFormatStringId = 228; // "%s" takes the product name
     static constexpr int WrongFormatTitleId = 229;
@@ -28,6 +29,10 @@ public:
     static constexpr int EndsEarlyStringId = 1923;   // cause: the file ends early
     static constexpr int MarkLineStringId = 1924;    // cause: a line that reads as a mark
     static constexpr int UnreadableStringId = 1925;  // file, cause
+    // Warnings of a load that went through, and further causes.
+    static constexpr int DroppedRowsStringId = 1926; // file, list of tables and row counts
+    static constexpr int CutTextsStringId = 1927;    // list of tables, rows and widths
+    static constexpr int TooLargeStringId = 1928;    // cause: the size limit in MB
 
     EDataFileError(Kind kind, std::string fileName, std::string message, int line = 0)
         : std::runtime_error(message), m_kind(kind), m_fileName(std::move(fileName)), m_line(line)
@@ -62,3 +67,5 @@ private:
 
 // A UI string, or the English text when the table has none (code page 1250 either way).
 std::string DataFileString(int id);
+// The same with its "%s" and "%d" filled in the order they stand.
+std::string DataFileString(int id, std::initializer_list<std::string> values);

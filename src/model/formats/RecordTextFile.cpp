@@ -94,16 +94,29 @@ private:
     {
         if (m_options.codePage == TSoubor::CodePageRegister)
             line = RegisterToWinStr(line);
-        size_t total = 0;
-        for (int i = 0; i < FieldCount(); ++i)
-            total += static_cast<size_t>(std::max(0, ColumnOfField(i).FileFieldWidth()));
-        if (line.size() != total)
+        // The line is in the widths this program writes or in the wider widths an earlier
+        // build wrote. These only grow, so two layouts of one length are the same layout.
+        std::vector<size_t> layouts[2];
+        const std::vector<size_t> *used = nullptr;
+        for (auto &widths : layouts) {
+            size_t total = 0;
+            for (int i = 0; i < FieldCount(); ++i) {
+                const TSloupec &column = ColumnOfField(i);
+                const int width =
+                    &widths == &layouts[0] ? column.FileFieldWidth() : column.WidenedFileFieldWidth();
+                widths.push_back(static_cast<size_t>(std::max(0, width)));
+                total += widths.back();
+            }
+            if (!used && line.size() == total)
+                used = &widths;
+        }
+        if (!used)
             throw ETextImportError(lineNumber, Reason::LineLength);
         std::vector<std::string> cells;
         size_t position = 0;
         for (int i = 0; i < FieldCount(); ++i) {
             const TSloupec &column = ColumnOfField(i);
-            const size_t width = static_cast<size_t>(std::max(0, column.FileFieldWidth()));
+            const size_t width = (*used)[static_cast<size_t>(i)];
             const std::string piece = line.substr(position, width);
             position += width;
             const std::string text =

@@ -1,11 +1,11 @@
 #include "model/formats/TDataStream.h"
 
 #include "model/formats/LineCipher.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -27,8 +27,6 @@ std::string FormatText(const char *utf8Format, const std::string &fileName, cons
 
 const char ReadText[] = "Při čtení ze souboru \"%s\" došlo k chybě: %s";
 const char WriteText[] = "Při zápisu do souboru \"%s\" došlo k chybě: %s";
-// The cause given when a read or write moves fewer bytes than asked.
-const char ShortTransfer[] = "1";
 
 std::string DamagedLine(int lineNumber)
 {
@@ -36,6 +34,12 @@ std::string DamagedLine(int lineNumber)
 }
 
 } // namespace
+
+const std::string &TDataStream::EndOfFileDetail()
+{
+    static const std::string text = Cp1250("soubor končí předčasně");
+    return text;
+}
 
 TDataStream::TDataStream(std::string fileName, std::uint8_t mode)
     : m_fileName(std::move(fileName)), m_mode(mode)
@@ -83,24 +87,36 @@ void TDataStream::OpenReadBytes(std::string bytes)
 void TDataStream::OpenWrite()
 {
     Close();
-    auto file = std::make_unique<QSaveFile>(QString::fromStdString(m_fileName));
-    if (!file->open(QIODevice::WriteOnly))
-        throw EDataStreamWriteError(FormatText(WriteText, m_fileName, platform::FromQ(file->errorString())),
-                                    m_fileName, platform::FromQ(file->errorString()), 0);
-    m_device = std::move(file);
+    std::string cause;
+    if (!platform::AtomicFile::CheckTarget(m_fileName, &cause))
+        throw EDataStreamWriteError(FormatText(WriteText, m_fileName, cause), m_fileName, cause, 0);
+    m_toMemory = false;
+    m_out.clear();
+    Start(State::Writing);
+}
+
+void TDataStream::OpenWriteMemory()
+{
+    Close();
+    m_toMemory = true;
+    m_out.clear();
+    m_written.clear();
     Start(State::Writing);
 }
 
 void TDataStream::Close()
 {
     if (m_state == State::Writing) {
-        auto *file = static_cast<QSaveFile *>(m_device.get());
-        const bool committed = file->commit();
-        const std::string error = platform::FromQ(file->errorString());
+        std::string bytes = std::move(m_out);
         m_state = State::WriteFailed;
         Abandon();
-        if (!committed)
-            throw EDataStreamWriteError(FormatText(WriteText, m_fileName, error), m_fileName, error, 0);
+        if (m_toMemory) {
+            m_written = std::move(bytes);
+            return;
+        }
+        std::string cause;
+        if (!platform::AtomicFile::Write(m_fileName, bytes, nullptr, &cause))
+            throw EDataStreamWriteError(FormatText(WriteText, m_fileName, cause), m_fileName, cause, 0);
         return;
     }
     Abandon();
@@ -108,9 +124,9 @@ void TDataStream::Close()
 
 void TDataStream::Abandon()
 {
-    if (m_state == State::Writing || m_state == State::WriteFailed)
-        static_cast<QSaveFile *>(m_device.get())->cancelWriting(); // no-op once committed
-    m_device.reset(); // a save file that was not committed removes its temporary file here
+    m_out.clear();
+    m_out.shrink_to_fit();
+    m_device.reset();
     m_cipher.reset(); // the cipher wipes its key schedule
     m_state = State::Closed;
 }
@@ -145,7 +161,7 @@ void TDataStream::ReadExact(char *dest, size_t size)
         ThrowRead(DeviceError());
     m_byteCount += got;
     if (static_cast<size_t>(got) < size)
-        ThrowRead(ShortTransfer);
+        ThrowRead(EndOfFileDetail());
 }
 
 std::uint16_t TDataStream::ReadLength()
@@ -195,14 +211,8 @@ std::string TDataStream::ReadLine()
 
 void TDataStream::WriteBytes(const char *data, size_t size)
 {
-    if (size == 0)
-        return;
-    const qint64 put = m_device->write(data, static_cast<qint64>(size));
-    if (put < 0)
-        ThrowWrite(DeviceError());
-    m_byteCount += put;
-    if (static_cast<size_t>(put) < size)
-        ThrowWrite(ShortTransfer);
+    m_out.append(data, size);
+    m_byteCount += static_cast<std::int64_t>(size);
 }
 
 void TDataStream::WriteLength(size_t length)

@@ -45,8 +45,9 @@ public:
 // such streams.
 //
 // Reading takes the file as it is. Writing never touches the target until Close: the lines
-// go to a temporary file beside it, which replaces the target only when everything was
-// written and flushed. A stream that is abandoned, destroyed while open or had a failed
+// are gathered in memory and written to a temporary file beside the target, which replaces
+// it only when every byte was written and synced (platform::AtomicFile; a target that is
+// not a regular file is refused). A stream that is abandoned, destroyed while open or had a failed
 // write leaves the previous file as it was. There is no end-of-file test in the format:
 // readers stop at their own end lines, and reading past the end raises the read error.
 class TDataStream {
@@ -70,6 +71,11 @@ public:
     void OpenReadBytes(std::string bytes);
     // Starts writing the file anew (the target stays until Close). EDataStreamWriteError.
     void OpenWrite();
+    // Starts writing into memory only: Close keeps the bytes for WrittenBytes and touches
+    // no file (the file name still names the stream in messages).
+    void OpenWriteMemory();
+    // The bytes of the last stream written into memory and closed.
+    const std::string &WrittenBytes() const { return m_written; }
     // Ends the stream. A write stream is committed here: the target is replaced, or
     // EDataStreamWriteError is raised and the target stays. After a failed WriteLine, Close
     // only drops the unfinished file. Opening again closes first.
@@ -84,6 +90,9 @@ public:
     // on a failed write and on a line longer than the mode can hold; the stream then stays
     // failed and will not replace the target.
     void WriteLine(const std::string &line);
+
+    // The cause of a read error when the file ends inside a line (code page 1250).
+    static const std::string &EndOfFileDetail();
 
     // True when a read stream has no more bytes (or no stream is open for reading).
     bool AtEnd() const;
@@ -113,5 +122,8 @@ private:
     std::int64_t m_byteCount = 0;
     int m_lineNumber = 0;
     State m_state = State::Closed;
-    std::unique_ptr<QIODevice> m_device; // a file or a memory buffer when reading, a save file when writing
+    std::unique_ptr<QIODevice> m_device; // a file or a memory buffer when reading
+    std::string m_out;                   // the bytes written since OpenWrite
+    bool m_toMemory = false;
+    std::string m_written; // what the last memory stream wrote
 };

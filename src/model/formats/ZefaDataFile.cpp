@@ -12,6 +12,10 @@ std::string ZefaDataFile::ReadWholeFile(const std::string &path)
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
         throw EDataFileError::Unreadable(path, platform::FromQ(file.errorString()));
+    // Checked before reading: a huge file would take several times its size in memory.
+    if (file.size() > MaxFileSize)
+        throw EDataFileError::Unreadable(path, DataFileString(EDataFileError::TooLargeStringId,
+                                                              {std::to_string(MaxFileSize / (1024 * 1024))}));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EDataFileError::Unreadable(path, platform::FromQ(file.errorString()));
@@ -21,6 +25,28 @@ std::string ZefaDataFile::ReadWholeFile(const std::string &path)
 std::unique_ptr<TSoubory> ZefaDataFile::Load(const std::string &path, int version, const LoadOptions &options)
 {
     return LoadBytes(ReadWholeFile(path), path, version, options);
+}
+
+std::unique_ptr<TSoubory> ZefaDataFile::Open(const std::string &path, int version, const std::string &model,
+                                             const LoadOptions &options)
+{
+    if (version == 1 && model.empty())
+        throw EDataFileError(EDataFileError::Kind::Refused, path,
+                             "\"" + platform::FromQ(QString::fromStdString(path)) +
+                                 "\" is a version-1 data file, which names no register model");
+    std::unique_ptr<TSoubory> set = Load(path, version, options);
+    if (!model.empty()) {
+        set->ModelName = model;
+        if (version == 1)
+            set->CodePage = 1250;
+        const std::string warning = TSoubory::CutTextsWarning(set->ApplyModel());
+        if (options.warnings && !warning.empty())
+            options.warnings->push_back(warning);
+    }
+    set->LoadDescriptions();
+    set->ApplyModelKeyFunctions();
+    set->Modified = false;
+    return set;
 }
 
 std::unique_ptr<TSoubory> ZefaDataFile::LoadBytes(const std::string &bytes, const std::string &path,
@@ -72,21 +98,41 @@ std::unique_ptr<TSoubory> ZefaDataFile::LoadBytes(const std::string &bytes, cons
         }
     }
 
+    if (options.warnings && !reader.DroppedSections().empty()) {
+        std::string list;
+        for (const DataFileReader::DroppedSection &dropped : reader.DroppedSections()) {
+            if (dropped.Rows == 0)
+                continue;
+            if (!list.empty())
+                list += ", ";
+            // "-" stands for lines before the first table.
+            list += (dropped.FileNumber < 0 ? std::string("-") : std::to_string(dropped.FileNumber)) + " (" +
+                    std::to_string(dropped.Line) + "): " + std::to_string(dropped.Rows);
+        }
+        if (!list.empty())
+            options.warnings->push_back(DataFileString(
+                EDataFileError::DroppedRowsStringId, {platform::FromQ(QString::fromStdString(path)), list}));
+    }
+
     set->FileName = path;
     set->Modified = false;
     return set;
 }
 
-void ZefaDataFile::Save(const TSoubory &set, const std::string &path, const TProgressFn &progress)
+namespace {
+
+void WriteSet(const TSoubory &set, DataFileWriter &writer, bool toMemory, const TProgressFn &progress)
 {
-    DataFileWriter writer(set, path);
     const std::vector<TSoubor *> files = set.Files();
     for (const TSoubor *file : files)
         writer.CheckFile(*file);
     writer.CheckFlashLines();
     const std::vector<std::string> stockCards = writer.StockCardLines();
 
-    writer.Open();
+    if (toMemory)
+        writer.OpenMemory();
+    else
+        writer.Open();
     writer.WriteHeader();
     writer.WriteKeyDesigns();
     writer.WriteStockCards(stockCards);
@@ -96,4 +142,19 @@ void ZefaDataFile::Save(const TSoubory &set, const std::string &path, const TPro
     for (const TSoubor *file : files)
         writer.WriteFile(*file, progress, rowsWritten, total);
     writer.Commit();
+}
+
+} // namespace
+
+void ZefaDataFile::Save(const TSoubory &set, const std::string &path, const TProgressFn &progress)
+{
+    DataFileWriter writer(set, path);
+    WriteSet(set, writer, false, progress);
+}
+
+std::string ZefaDataFile::SaveBytes(const TSoubory &set, const std::string &path)
+{
+    DataFileWriter writer(set, path);
+    WriteSet(set, writer, true, {});
+    return writer.Bytes();
 }

@@ -49,7 +49,7 @@ public:
         } catch (const EDataStreamReadError &e) {
             throw EDataFileError::Damaged(
                 m_path, m_line,
-                e.Detail() == "1" ? DataFileString(EDataFileError::EndsEarlyStringId) : e.Detail());
+                e.Detail() == TDataStream::EndOfFileDetail() ? DataFileString(EDataFileError::EndsEarlyStringId) : e.Detail());
         }
     }
     int Line() const { return m_line; }

@@ -20,6 +20,14 @@ public:
     // Lines naming what in the record does not convert; empty when it is sound. The
     // transfer stores a record only after an empty answer.
     virtual std::string CheckRecord(const TSoubor &file, const std::string &record) const;
+    // True when a record that CheckRecord reports can still be stored as RecordToRow gives
+    // it (a text holding "|" becomes "?"): the transfer then stores it and still counts the
+    // data error, so the user sees the row and what was changed in it.
+    virtual bool StoresReportedRecord(const std::string &record) const
+    {
+        (void)record;
+        return false;
+    }
 
     // Names of report lines, keyed by the two record numbers.
     virtual void ClearLineNames() {}

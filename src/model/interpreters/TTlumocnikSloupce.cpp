@@ -183,6 +183,14 @@ std::string TTlumocnikSloupce::RecordToRow(const std::string &record) const
     return row;
 }
 
+bool TTlumocnikSloupce::StoresReportedRecord(const std::string &record) const
+{
+    size_t size = 0;
+    for (int i = 0; i < ConvertedColumns(); ++i)
+        size += WidthOf(*(*m_columns)[static_cast<size_t>(i)]);
+    return record.size() >= size;
+}
+
 std::string TTlumocnikSloupce::CheckRecord(const TSoubor &file, const std::string &record) const
 {
     std::string report;

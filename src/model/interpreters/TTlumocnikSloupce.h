@@ -22,6 +22,8 @@ public:
     std::string RowToRecord(const TRadek &row) const override;
     std::string RecordToRow(const std::string &record) const override;
     std::string CheckRecord(const TSoubor &file, const std::string &record) const override;
+    // Every field is complete: only a "|" in a text is wrong, and it reads as "?".
+    bool StoresReportedRecord(const std::string &record) const override;
 
     // One field both ways. DecodeField gives false when the bytes are fewer than the
     // column's width or a text holds "|", which no cell may hold (it then becomes "?").

@@ -1,16 +1,13 @@
 // Data-file reader on arbitrary bytes, every version, the version found by the version
 // test as the program finds it. A file is either refused with EDataFileError or loads into
 // a set that, saved as version 5 and loaded again, is the same set. A save may refuse a
-// set only for a cell or line it cannot write; it never fails otherwise.
+// set only for a cell or line it cannot write; it never fails otherwise. The set is written
+// into memory (the writer's bytes are those of a saved file, without disk and sync).
 #include "model/DataFileFixture.h"
 #include "model/formats/DataFileReader.h"
 #include "model/formats/DataFileType.h"
 #include "model/formats/EDataFileError.h"
 #include "model/formats/ZefaDataFile.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <cstdint>
 #include <cstdio>
@@ -25,13 +22,6 @@ void Check(bool condition, const char *what)
         std::fprintf(stderr, "datafile: %s\n", what);
         std::abort();
     }
-}
-
-const std::string &ScratchFile()
-{
-    static const std::string path = QDir::tempPath().toStdString() + "/datafile_fuzz_" +
-                                    std::to_string(QCoreApplication::applicationPid()) + ".zfd";
-    return path;
 }
 
 } // namespace
@@ -64,20 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
         set->ApplyModel();
     }
 
-    const std::string path = ScratchFile();
+    std::string saved;
     try {
-        ZefaDataFile::Save(*set, path);
+        saved = ZefaDataFile::SaveBytes(*set, "fuzz.zfd");
     } catch (const EDataFileError &e) {
         Check(e.GetKind() == EDataFileError::Kind::CellText || e.GetKind() == EDataFileError::Kind::Refused ||
                   (e.GetKind() == EDataFileError::Kind::Write && e.Line() > 0),
               "save failed without a cell, line or value to blame");
-        QFile::remove(QString::fromStdString(path));
         return 0;
     }
-    Check(DetectFileType(path) == 5, "a saved file is no version 5");
-    const std::unique_ptr<TSoubory> again = ZefaDataFile::Load(path, 5);
+    Check(DetectFileTypeOfBytes(saved) == 5, "a saved file is no version 5");
+    const std::unique_ptr<TSoubory> again = ZefaDataFile::LoadBytes(saved, "fuzz.zfd", 5);
     Check(data_file_fixture::Dump(*again, 12) == data_file_fixture::Dump(*set, 12),
           "save and load changed the set");
-    QFile::remove(QString::fromStdString(path));
     return 0;
 }

@@ -4,33 +4,10 @@
 // the same when its lines are written again.
 #include "model/formats/TDataStream.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-const std::string &ScratchFile()
-{
-    static const std::string path = QDir::tempPath().toStdString() + "/linestream_fuzz_" +
-                                    std::to_string(QCoreApplication::applicationPid()) + ".dat";
-    return path;
-}
-
-std::string ReadAll(const std::string &path)
-{
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly))
-        std::abort();
-    return f.readAll().toStdString();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
 {
@@ -52,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     if (in.ByteCount() != static_cast<std::int64_t>(file.size()))
         std::abort();
 
-    TDataStream out(ScratchFile(), mode);
-    out.OpenWrite();
+    // Written into memory: the bytes are those a file would get, without disk and sync.
+    TDataStream out("fuzz.dat", mode);
+    out.OpenWriteMemory();
     for (const auto &line : lines)
         out.WriteLine(line);
     out.Close();
-    if (ReadAll(ScratchFile()) != file)
+    if (out.WrittenBytes() != file)
         std::abort();
-    QFile::remove(QString::fromStdString(ScratchFile()));
     return 0;
 }

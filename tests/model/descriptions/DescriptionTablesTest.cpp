@@ -190,24 +190,14 @@ TEST_P(DescriptionTablesTest, KeyFunctionCatalogue)
             std::unique_ptr<TSoubory> set = MakeSet(model, fiscal);
             const TKlavFunkce &functions = set->KeyFunctions;
             ASSERT_GT(functions.Functions.size(), 40u);
-            // Codes the model renames with UI strings of its own.
-            std::set<int> renamed;
-            if (set->Feature(1))
-                renamed.insert({14, 15});
-            if (set->Feature(2))
-                renamed.insert({58, 59});
-            if (set->Feature(3))
-                renamed.insert(64);
             std::set<int> codes;
             for (const auto &function : functions.Functions) {
                 EXPECT_TRUE(codes.insert(function->Code).second) << "code " << function->Code << " twice";
                 EXPECT_TRUE(function->Code >= 1 && function->Code <= 255) << function->Code;
                 for (int group : {0x29, 0x2A, 0x2C, 0x31, 0x37})
                     EXPECT_NE(function->Code, group) << "function number of a key-code group";
-                if (!renamed.count(function->Code)) {
-                    EXPECT_FALSE(Blank(function->Caption)) << function->Code;
-                    EXPECT_FALSE(Blank(function->ListText)) << function->Code;
-                }
+                EXPECT_FALSE(Blank(function->Caption)) << function->Code;
+                EXPECT_FALSE(Blank(function->ListText)) << function->Code;
             }
             for (const std::string *prefix : {&functions.FuncPrefix, &functions.PLUPrefix, &functions.DeptPrefix,
                                               &functions.CookPrefix, &functions.TenderPrefix, &functions.ClerkPrefix,
@@ -316,6 +306,113 @@ TEST_P(DescriptionTablesTest, PageTextsAndTextLayouts)
     }
     EXPECT_NO_THROW(set.Text28ToRecords());
     EXPECT_LE(file28->RowCount(), file28->MaxRows);
+}
+
+// The reset commands are named after what the register clears when it gets them, in
+// every language; no two share a name, since the transfer window shows only the name.
+TEST_P(DescriptionTablesTest, ResetNamesAreDistinct)
+{
+    std::unique_ptr<TSoubory> set = MakeSet("ECR 512T/512TF", false);
+    std::set<std::string> names;
+    for (int i = 0; i < TSoubory::ResetCommandCount; ++i)
+        EXPECT_TRUE(names.insert(set->ResetCommand(i)->Name).second) << "reset " << i;
+}
+
+// The models that word some key functions and S-register lines their own way keep a
+// caption on every one of them: a wording the string table lacks leaves the catalogue's.
+TEST(ModelWording, RenamedKeysAndOptionLinesKeepTheirCaptions)
+{
+    const struct {
+        int code;
+        const char *key; // the key's caption as the keyboard shows it
+        const char *cs;
+        const char *en;
+    } keys[] = {
+        {14, "0E00", "KÓD|PLU", "PLU|CODE"}, {15, "0F00", "CENA", "PRICE"},   {58, "3A00", "KARTA 1", "CARD 1"},
+        {59, "3B00", "KARTA 2", "CARD 2"},   {64, "4000", "ODBĚRA-|TEL", "CLIENT"},
+    };
+    SetStringTable(nullptr);
+    int renamedModels = 0;
+    for (const Language &language : {Languages[0], Languages[1]}) {
+        LanguageBase = language.base;
+        const bool czech = language.base == Languages[0].base;
+        const std::unique_ptr<TSoubory> plain = MakeSet("ECR 999X", false); // renames nothing
+        for (const std::string &model : ModelNames()) {
+            SCOPED_TRACE(std::string(language.name) + " " + model);
+            const std::unique_ptr<TSoubory> set = MakeSet(model, false);
+            std::set<int> renamed;
+            if (set->Feature(1))
+                renamed.insert({14, 15});
+            if (set->Feature(2))
+                renamed.insert({58, 59});
+            if (set->Feature(3))
+                renamed.insert(64);
+            renamedModels += !renamed.empty();
+            for (const auto &k : keys) {
+                if (!renamed.count(k.code))
+                    continue;
+                const TPopisKlavFunkce *function = set->KeyFunctions.FindFunction(k.code);
+                ASSERT_NE(function, nullptr) << k.code;
+                EXPECT_EQ(Utf8(function->Caption), czech ? k.cs : k.en) << k.code;
+                EXPECT_EQ(function->ListText, plain->KeyFunctions.FindFunction(k.code)->ListText) << k.code;
+                const std::string shown = set->KeyFunctions.KeyCodeToText(k.key, 0, set.get());
+                EXPECT_EQ(shown.rfind(set->KeyFunctions.FuncPrefix, 0), std::string::npos) << k.key << " " << shown;
+                EXPECT_FALSE(Blank(shown)) << k.key;
+            }
+            // The euro-changeover and price-display lines of the file-14 page.
+            if (set->Feature(5) || set->Feature(6)) {
+                ASSERT_GT(set->SRegisterTexts.size(), 17u);
+                for (size_t line = 12; line <= 18; ++line)
+                    EXPECT_FALSE(Blank(set->SRegisterTexts[line])) << "line " << line;
+            }
+        }
+    }
+    EXPECT_GE(renamedModels, 2 * 10);
+    LanguageBase = 0;
+}
+
+TEST(ResetNames, SayWhatTheRegisterClears)
+{
+    const struct {
+        int number;
+        const char *cs;
+        const char *en;
+    } cases[] = {
+        {0, "Nulování: programovací oblast", "Reset: programming area"},
+        {1, "Nulování: všechny uzávěrky s čítači a celkovou sumou", "Reset: all reports with counters and grand total"},
+        {2, "Nulování: všechna PLU", "Reset: all PLU"},
+        {3, "Nulování: finanční zpráva - denní", "Reset: financial report day"},
+        {4, "Nulování: finanční zpráva - souhrnná", "Reset: financial report period"},
+        {5, "Nulování: zbožové skupiny - denní", "Reset: departments day"},
+        {6, "Nulování: zbožové skupiny - souhrnná", "Reset: departments period"},
+        {7, "Nulování: PLU - denní", "Reset: PLU day"},
+        {8, "Nulování: PLU - souhrnná", "Reset: PLU period"},
+        {9, "Nulování: obsluha - PLU", "Reset: clerk - PLU"},
+        {10, "Nulování: obsluha - denní", "Reset: clerks day"},
+        {11, "Nulování: obsluha - souhrnná", "Reset: clerks period"},
+        {12, "Nulování: vrchní - denní", "Reset: head waiters day"},
+        {13, "Nulování: vrchní - souhrnná", "Reset: head waiters period"},
+        {14, "Nulování: hodinová zpráva", "Reset: hourly report"},
+        {15, "Nulování: tréninkový režim - denní", "Reset: training day"},
+        {16, "Nulování: tréninkový režim - souhrnná", "Reset: training period"},
+        {17, "Vymazání elektronického žurnálu", "Clear electronic journal"},
+        {18, "Inicializace síťového rozhraní", "Initialise network interface"},
+    };
+    static_assert(std::size(cases) == TSoubory::ResetCommandCount);
+    SetStringTable(nullptr);
+    for (const Language &language : {Languages[0], Languages[1]}) {
+        LanguageBase = language.base;
+        const bool czech = language.base == Languages[0].base;
+        for (const std::string &model : {std::string("ECR 512T/512TF"), std::string("KX-2730F")}) {
+            std::unique_ptr<TSoubory> set = MakeSet(model, true);
+            for (const auto &c : cases)
+                EXPECT_EQ(Utf8(set->ResetCommand(c.number)->Name), czech ? c.cs : c.en)
+                    << language.name << " " << model << " reset " << c.number;
+            EXPECT_EQ(Utf8(set->ResetTitles[0]), czech ? "Nulování pokladny" : "ECR reset");
+            EXPECT_EQ(Utf8(set->ResetTitles[1]), czech ? "Nulování uzávěrek" : "Report resets");
+        }
+    }
+    LanguageBase = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DescriptionTablesTest, ::testing::ValuesIn(Languages),

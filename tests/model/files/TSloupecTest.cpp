@@ -108,11 +108,16 @@ TEST(TSloupec, DefaultsAndDecimalExport)
     EXPECT_EQ(table.ExportText("0B"), "11");
     EXPECT_EQ(table.ExportText("FF"), "255");
     EXPECT_EQ(table.FileFieldWidth(), 3);
-    // Binary values are decimal numbers in a fixed-width file: 255, 65535, 16777215.
+    // Fixed-width files keep two characters a byte; a byte written as a decimal number
+    // (one-byte binary, decimal export) takes three. Earlier builds widened every binary
+    // column to its largest value (255, 65535, 16777215); such files are still read.
     const auto binary = MakeFile(21, "I1 I2 I3 B2 T5");
-    const int widths[] = {3, 5, 8, 4, 5};
-    for (int i = 0; i < 5; ++i)
+    const int widths[] = {3, 4, 6, 4, 5};
+    const int widened[] = {3, 5, 8, 4, 5};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Column(*binary, i).FileFieldWidth(), widths[i]) << i;
+        EXPECT_EQ(Column(*binary, i).WidenedFileFieldWidth(), widened[i]) << i;
+    }
     std::string cell;
     EXPECT_TRUE(table.ImportText("11", cell));
     EXPECT_EQ(cell, "0B");

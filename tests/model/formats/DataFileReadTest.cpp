@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace data_file_fixture;
 
@@ -78,7 +81,7 @@ TEST_F(DataFileRead, EveryVersion)
          {"1|FOOD|", "2|" + zlut + "|"},
          {"Hello", ""}},
         {"version 5, empty fiscal line, register code page",
-         StreamBytes({"ZEFA4FILE", "x", "ECR 512T/512F", "", "852", "|", "~FILE1", "1|" + zlutRegister + "|",
+         StreamBytes({"ZEFA4FILE", "0", "ECR 512T/512F", "", "852", "|", "~FILE1", "1|" + zlutRegister + "|",
                       "ENDOFZEFA3FILE"}),
          5,
          "ECR 512T/512TF",
@@ -107,20 +110,20 @@ TEST_F(DataFileRead, EveryVersion)
          {}},
         {"version 4: no fiscal line, model renamed",
          StreamBytes(
-             {"ZEFA3FILE", "2", "ECR 841", "0", ";", "~FILE1", "5;A;", "~FILE1", "6;B;", "ENDOFZEFA3FILE"}),
+             {"ZEFA3FILE", "2", "ECR 841", "1250", ";", "~FILE1", "5;A;", "~FILE1", "6;B;", "ENDOFZEFA3FILE"}),
          4,
          "ECR 841/841R",
          "ECR 841/841R",
          2,
          false,
          false,
-         0,
+         1250,
          ';',
          1,
          {"5|A|", "6|B|"},
          {}},
         {"version 4, MERIDAN",
-         StreamBytes({"MRD3", "0", "KX-620/622", "1250", "", "~FILE1", "1|X|", "ENDOFZEFA3FILE"}),
+         StreamBytes({"MRD3", "0", "KX-620/622", "1250", "|", "~FILE1", "1|X|", "ENDOFZEFA3FILE"}),
          4,
          "KX-620/622",
          "",
@@ -253,12 +256,15 @@ TEST_F(DataFileRead, ModelIsAppliedBeforeTheRows)
 
 TEST_F(DataFileRead, BodyRules)
 {
+    std::vector<std::string> warnings;
+    ZefaDataFile::LoadOptions options;
+    options.warnings = &warnings;
     const auto set = ZefaDataFile::LoadBytes(StreamBytes({"ZEFA4FILE",
                                                           "0",
                                                           "ECR 904F",
                                                           "",
                                                           "1250",
-                                                          "",
+                                                          "|",
                                                           "dropped: no file, no flash",
                                                           "~FLASH",
                                                           "flash 1",
@@ -273,8 +279,11 @@ TEST_F(DataFileRead, BodyRules)
                                                           "1|G|",
                                                           "ENDOFZEFA3FILE",
                                                           "after the end"}),
-                                             "body.zfd", 5);
-    EXPECT_EQ(set->Separator, '|'); // an empty separator line
+                                             "body.zfd", 5, options);
+    // What was not loaded is told, by table, line of its mark and row count.
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"body.zfd\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("- (7): 1, 100 (10): 1, 64 (12): 1"), std::string::npos) << warnings[0];
     EXPECT_EQ(set->FlashLines, std::vector<std::string>{"flash 1"});
     EXPECT_EQ(Heads(set->GetSoubor(1), 2), std::vector<std::string>{"1|A|"});
     // "~FLASH" inside a section leaves the rows with the file.
@@ -335,6 +344,21 @@ TEST_F(DataFileRead, DamagedFilesAreRefusedWithFileAndLine)
         {"file number no number", stream({"~FILE1x", "1|A|", "ENDOFZEFA3FILE"}), 5, 7, "1x"},
         {"code page no number", StreamBytes({"ZEFA4FILE", "0", "ECR 904F", "", "12a", "|"}), 5, 5, "12a"},
         {"key-design count no number", stream({"~KLAVESYDESIGN", "two"}), 5, 8, "two"},
+        // Before, these loaded: a negative count dropped the sections after it and a wrong
+        // header value was taken for a default.
+        {"negative key-design count", stream({"~KLAVESYDESIGN", "-1", "~SKLADKARTY", "0", "~FILE1", "1|A|"}), 5, 8,
+         "\"-1\" is no count"},
+        {"negative stock-card count", stream({"~SKLADKARTY", "-3", "~FILE1", "1|A|", "ENDOFZEFA3FILE"}), 5, 8,
+         "\"-3\" is no count"},
+        {"variant no number", StreamBytes({"ZEFA4FILE", "X", "ECR 904F", "", "1250", "|"}), 5, 2, "\"X\""},
+        {"text version variant no number", TextBytes({"WZM3", "X", "ECR 904F", "1250", "|"}), 3, 2, "\"X\""},
+        {"bad fiscal mark", StreamBytes({"ZEFA4FILE", "0", "ECR 904F", "FISKALX", "1250", "|"}), 5, 4,
+         "\"FISKALX\""},
+        {"code page 0", StreamBytes({"ZEFA4FILE", "0", "ECR 904F", "", "0", "|"}), 5, 5, "\"0\" is no code page"},
+        {"code page 9999", StreamBytes({"ZEFA3FILE", "0", "ECR 904F", "9999", "|"}), 4, 4, "\"9999\""},
+        {"empty separator", StreamBytes({"ZEFA4FILE", "0", "ECR 904F", "", "1250", ""}), 5, 6,
+         "\"\" is no separator"},
+        {"separator of two characters", TextBytes({"WZM2", "ECR 904F", "1250", ";;"}), 2, 4, "\";;\""},
         {"key designs cut", stream({"~KLAVESYDESIGN", "1", "name", "line"}), 5, 11, "ends too early"},
         {"stock card damaged", stream({"~SKLADKARTY", "1", "1~name~"}), 5, 9, "Stock card"},
         {"text version ends in the header", TextBytes({"WZM3", "0", "ECR 904F"}), 3, 4, "ends too early"},
@@ -434,4 +458,110 @@ TEST_F(DataFileRead, UnreadableFile)
         EXPECT_EQ(e.Line(), 0);
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
     }
+}
+
+// A file larger than any data file is refused before a byte of it is read (a sparse file:
+// it takes no room on the disk).
+TEST_F(DataFileRead, OversizeFileIsRefusedBeforeReading)
+{
+    const std::string path = Put("huge.zfd", StreamBytes({"ZEFA4FILE", "0", "ECR 904F", "", "1250", "|"}));
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.resize(ZefaDataFile::MaxFileSize + 1));
+    try {
+        ZefaDataFile::Load(path, 5);
+        ADD_FAILURE() << "loaded";
+    } catch (const EDataFileError &e) {
+        EXPECT_NE(std::string(e.what()).find("larger than 256 MB"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+}
+
+// A file with rows of a table the model lacks loads the rest with a warning; saving it
+// then keeps every other part of the file, line for line.
+TEST_F(DataFileRead, WarningsLoadTheRestAndASaveKeepsIt)
+{
+    auto set = MakeSet("ECR 904F");
+    set->CodePage = 1250;
+    set->KeyDesigns.push_back(SampleDesign("12"));
+    set->SkladKarty.Add(SampleCard(4));
+    set->FlashLines = {"flash"};
+    set->GetSoubor(1)->AddRow(-1, "1|A|");
+    set->GetSoubor(2)->AddRow(-1, "1|G|");
+    const std::vector<std::string> kept = StreamLines(ZefaDataFile::SaveBytes(*set, "x"));
+    std::vector<std::string> withUnknown = kept;
+    const auto firstFile = std::find(withUnknown.begin(), withUnknown.end(), "~FILE1");
+    ASSERT_NE(firstFile, withUnknown.end());
+    const long markLine = firstFile - withUnknown.begin() + 1;
+    withUnknown.insert(firstFile, {"~FILE64", "64 row 1", "64 row 2"});
+
+    std::vector<std::string> warnings;
+    ZefaDataFile::LoadOptions options;
+    options.warnings = &warnings;
+    const auto loaded = ZefaDataFile::Load(Put("unknown.zfd", StreamBytes(withUnknown)), 5, options);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("64 (" + std::to_string(markLine) + "): 2"), std::string::npos) << warnings[0];
+
+    const std::string saved = m_dir.path().toStdString() + "/saved.zfd";
+    ZefaDataFile::Save(*loaded, saved);
+    EXPECT_EQ(StreamLines(ReadBytes(saved)), kept);
+}
+
+// Opening a version-1 file as a model whose file 42 has a narrower text column keeps the
+// rows, cuts the texts to the new width and says which; a model of the full width keeps
+// them whole.
+TEST_F(DataFileRead, OpenAsANarrowerModelCutsTextsWithAWarning)
+{
+    const std::string text41 = "Logo text of forty-one characters, A to Z";
+    ASSERT_EQ(text41.size(), 41u);
+    const std::string path =
+        Put("v1.wvt", TextBytes({"WZM1", "~FILE42", "1|" + text41 + "|", "2|short|", "3|" + text41 + "|"}));
+    const struct {
+        const char *model;
+        size_t width;
+    } cases[] = {{"ECR 707T/707TF", 32}, {"ECR 702T/702TF", 32}, {"ECR 708T/708TF", 32}, {"ECR 904F", 48}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        std::vector<std::string> warnings;
+        ZefaDataFile::LoadOptions options;
+        options.warnings = &warnings;
+        const auto set = ZefaDataFile::Open(path, 1, c.model, options);
+        const TSoubor *file42 = set->GetSoubor(42);
+        ASSERT_NE(file42, nullptr);
+        ASSERT_EQ(file42->RowCount(), 3);
+        EXPECT_EQ(file42->Row(0).GetCell(1), text41.substr(0, c.width));
+        EXPECT_EQ(file42->Row(1).GetCell(1), "short");
+        EXPECT_EQ(file42->Row(2).GetCell(1), text41.substr(0, c.width));
+        if (c.width < text41.size()) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("42/1/2: 32, 42/3/2: 32"), std::string::npos) << warnings[0];
+        } else {
+            EXPECT_TRUE(warnings.empty());
+        }
+        // Saved and read back, the set is what was opened: nothing longer than the column.
+        const std::string saved = m_dir.path().toStdString() + "/saved.zfd";
+        ZefaDataFile::Save(*set, saved);
+        EXPECT_EQ(Heads(ZefaDataFile::Open(saved, 5, "")->GetSoubor(42), 2), Heads(file42, 2));
+    }
+}
+
+// Open completes a set exactly as the program does: the key functions of the model are
+// applied, so the models without a logo file lose file 44 that Load alone keeps.
+TEST_F(DataFileRead, OpenAppliesTheKeyFunctionsOfTheModel)
+{
+    const struct {
+        const char *model;
+        bool keepsLogo;
+    } cases[] = {{"ECR 815", false},     {"ECR 841/841R", false}, {"ECR 841F", false},
+                 {"KX-2730F", false},    {"ECR 999 (unknown)", false}, {"ECR 904F", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        const std::string path = Put("model.zfd", StreamBytes({"ZEFA4FILE", "0", c.model, "", "1250", "|",
+                                                               "~FILE44", "1|00|", "ENDOFZEFA3FILE"}));
+        const auto loaded = ZefaDataFile::Load(path, 5);
+        ASSERT_NE(loaded->GetSoubor(44), nullptr) << "Load alone keeps every file of the layout";
+        const auto opened = ZefaDataFile::Open(path, 5, "");
+        EXPECT_EQ(opened->GetSoubor(44) != nullptr, c.keepsLogo);
+        EXPECT_FALSE(opened->Modified);
+    }
+    EXPECT_THROW(ZefaDataFile::Open(Put("v1.wvt", TextBytes({"WZM1"})), 1, ""), EDataFileError);
 }

@@ -3,15 +3,26 @@
 #include "model/formats/EDataFileError.h"
 #include "model/text/RegisterData.h"
 #include "model/files/RegisterFileTable.h"
+#include "model/formats/SingleFileExport.h"
 #include "model/formats/ZefaDataFile.h"
+#include "model/formats/ZefaExportFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace data_file_fixture;
 
@@ -206,6 +217,137 @@ TEST_F(DataFileSave, FullDiskKeepsThePreviousFile)
     }
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(FolderEntries(m_dir.path().toStdString()), std::vector<std::string>{"full.zfd"});
+}
+
+// A limit reached anywhere in the write, also part-way through a block as a filling disk
+// stops it, fails the save with the cause in words; the previous file stays byte for byte.
+TEST_F(DataFileSave, FileSizeLimitPartWayKeepsThePreviousFile)
+{
+    const std::string path = Path("limit.zfd");
+    ZefaDataFile::Save(*MakeSet("ECR 512T/512TF"), path);
+    const std::string before = ReadBytes(path);
+    auto big = FilledSet("ECR 904F", true, 1250, ';');
+    FillRows(*big, 40);
+    const size_t size = ZefaDataFile::SaveBytes(*big, path).size();
+    ASSERT_GT(size, 8000u);
+    for (const rlim_t limit : {rlim_t(0), rlim_t(before.size() + 4000), rlim_t(size / 2 + 1), rlim_t(size - 1)}) {
+        SCOPED_TRACE(limit);
+        {
+            FileSizeLimit lowered(limit);
+            try {
+                ZefaDataFile::Save(*big, path);
+                ADD_FAILURE() << "saved";
+            } catch (const EDataFileError &e) {
+                EXPECT_EQ(e.GetKind(), EDataFileError::Kind::Write);
+                EXPECT_NE(std::string(e.what()).find("File too large"), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(FolderEntries(m_dir.path().toStdString()), std::vector<std::string>{"limit.zfd"});
+    }
+    // At the limit's size the file fits.
+    FileSizeLimit lowered(size);
+    EXPECT_NO_THROW(ZefaDataFile::Save(*big, path));
+}
+
+// A small filesystem that fills during the save (needs the right to mount).
+TEST_F(DataFileSave, FullDiskIsNamedAndKeepsThePreviousFile)
+{
+    const std::string folder = Path("small");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") != 0) {
+        const int error = errno;
+        rmdir(folder.c_str());
+        GTEST_SKIP() << "no tmpfs can be mounted here (" << std::strerror(error) << ")";
+    }
+    struct Unmount {
+        std::string folder;
+        ~Unmount()
+        {
+            umount(folder.c_str());
+            rmdir(folder.c_str());
+        }
+    } unmount{folder};
+    const std::string path = folder + "/full.zfd";
+    ZefaDataFile::Save(*MakeSet("ECR 512T/512TF"), path);
+    const std::string before = ReadBytes(path);
+    auto big = FilledSet("ECR 904F", true, 1250, ';');
+    FillRows(*big, 40);
+    std::string message;
+    try {
+        ZefaDataFile::Save(*big, path);
+        ADD_FAILURE() << "saved";
+    } catch (const EDataFileError &e) {
+        message = e.what();
+    }
+    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"full.zfd"});
+}
+
+// A target that exists and is no regular file is refused by every writer and left as it
+// was; a symbolic link to a regular file is followed and stays a link.
+TEST_F(DataFileSave, TargetThatIsNoRegularFileIsRefused)
+{
+    auto set = FilledSet("ECR 904F", false, 1250, ';');
+    const struct {
+        const char *name;
+        std::function<void(const std::string &)> save;
+    } writers[] = {
+        {"data file", [&](const std::string &path) { ZefaDataFile::Save(*set, path); }},
+        {"single-file export", [&](const std::string &path) { SingleFileExport::Export(*set, 1, path); }},
+        {"exchange export", [&](const std::string &path) { ZefaExportFile::Export(*set->GetSoubor(3), path, *set); }},
+        {"text export",
+         [&](const std::string &path) { set->GetSoubor(1)->SaveToTextFile(path, 1250, false, set.get(), 1, ';'); }},
+    };
+    const std::string fifo = Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = Path("socket");
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const std::string device = Path("null");
+    const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    const std::string folder = Path("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    // (Never a link to /dev/null itself: a writer that followed it would replace the node.)
+    std::vector<std::pair<std::string, mode_t>> targets = {{fifo, S_IFIFO}, {socketPath, S_IFSOCK}, {folder, S_IFDIR}};
+    if (haveDevice) {
+        const std::string linkToDevice = Path("link-to-device");
+        ASSERT_EQ(symlink(device.c_str(), linkToDevice.c_str()), 0);
+        targets.push_back({device, S_IFCHR});
+        targets.push_back({linkToDevice, S_IFLNK});
+    } else {
+        std::printf("no device node can be made here: that case is left out\n");
+    }
+    for (const auto &writer : writers) {
+        for (const auto &[target, kind] : targets) {
+            SCOPED_TRACE(std::string(writer.name) + " over " + target);
+            try {
+                writer.save(target);
+                ADD_FAILURE() << "saved";
+            } catch (const std::exception &e) {
+                EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+            }
+            struct stat info {};
+            ASSERT_EQ(lstat(target.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & S_IFMT, kind);
+        }
+        // A link to a regular file: the file is replaced, the link stays.
+        const std::string real = Path("real.dat");
+        const std::string link = Path("link.dat");
+        WriteBytes(real, "previous");
+        unlink(link.c_str());
+        ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+        writer.save(link);
+        struct stat info {};
+        ASSERT_EQ(lstat(link.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << writer.name;
+        EXPECT_NE(ReadBytes(real), "previous") << writer.name;
+    }
+    close(sock);
 }
 
 TEST_F(DataFileSave, RefusedCellTouchesNoDisk)

@@ -193,6 +193,63 @@ TEST(RecordTextFile, RoundTripInBothFormatsAndCodePages)
     }
 }
 
+// Fixed-width lines written out by hand in the format's layout (two characters a byte,
+// three for a byte written as a decimal number) import, and export again to the same
+// line; the wider lines of earlier builds still import to the same rows.
+TEST(RecordTextFile, FixedWidthLinesInTheFormatsLayout)
+{
+    const struct {
+        int number;
+        const char *layout;
+        bool editable;
+        int startColumn;
+        std::string line;     // as written by hand, every column from the start column
+        std::string widened;  // the same row as earlier builds wrote it
+    } cases[] = {
+        // Departments: I2 4, T18 18, B4 8, B4 8, B1 2, B1 2, B1 2, B2 4, H1 2, B1 2 = 52.
+        {1, "I2 T18 B4 B4 B1 B1 B1 B2 H1 B1", true, 0,
+         "  12Pecivo                1234       5 1 0 2  1501 3",
+         "   12Pecivo                1234       5 1 0 2  1501 3"},
+        {2, "I2 T18", true, 0, "   7Napoje            ", "    7Napoje            "},
+        {4, "I2 T18 B4 B4 B1 B1 B1 B1", true, 0, "  50Obal                   500      12 1 0 9 2",
+         "   50Obal                   500      12 1 0 9 2"},
+        {5, "I2 T18", true, 0, "  99Skupina 99        ", "   99Skupina 99        "},
+        // TCP/IP: the row number is left out; every octet three digits wide.
+        {21, "I2 I1 I1 I1 I1 I1 I1 I1 I1 I1 I1 I1 I1 I1 I1", true, 1,
+         "192168  1 10255255255  0192168  1  1  0  0", ""},
+        // Stock counter: I2 4, D4 9.
+        {66, "I2 D4", true, 0, "   3  -12.500", "    3  -12.500"},
+        // Open tables (not editable: every column): I2 4, H1x 3, B7 14.
+        {89, "I2 H1x B7", false, 0, "   4255      12345678", "    4255      12345678"},
+    };
+    const std::string path = TempPath("fixed.txt");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        int width = 0;
+        {
+            auto probe = MakeFile(c.number, c.layout, c.editable);
+            for (int col = c.startColumn; col < probe->ColumnCount(); ++col)
+                width += probe->GetColumn(col)->FileFieldWidth();
+        }
+        ASSERT_EQ(c.line.size(), static_cast<size_t>(width)) << "hand-written line";
+        testing_env::WriteFile(path, c.line + "\r\n");
+        auto file = MakeFile(c.number, c.layout, c.editable);
+        ASSERT_EQ(file->TextStartColumn(), c.startColumn);
+        file->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, c.startColumn, TSoubor::FormatFixedWidth,
+                               ';');
+        ASSERT_EQ(file->RowCount(), 1);
+        file->SaveToTextFile(path, TSoubor::CodePageWindows, false, nullptr, TSoubor::FormatFixedWidth, ';');
+        EXPECT_EQ(testing_env::ReadFile(path), c.line + "\r\n");
+        if (c.widened.empty())
+            continue;
+        testing_env::WriteFile(path, c.widened + "\r\n");
+        auto old = MakeFile(c.number, c.layout, c.editable);
+        old->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, c.startColumn, TSoubor::FormatFixedWidth,
+                              ';');
+        EXPECT_EQ(RowTexts(*old), RowTexts(*file));
+    }
+}
+
 TEST(RecordTextFile, ImportOfHandWrittenCsv)
 {
     const std::string path = TempPath("hand.csv");

@@ -250,8 +250,9 @@ TEST(TDataStream, EveryTruncationGivesTheReadError)
                     ASSERT_EQ(s.ReadLine(), lines[i]) << "mode " << mode << " cut " << cut;
                 ADD_FAILURE() << "no error, mode " << mode << " cut " << cut;
             } catch (const EDataStreamReadError &e) {
-                EXPECT_EQ(e.Detail(), "1");
-                EXPECT_EQ(e.what(), Cp("Při čtení ze souboru \"") + part + Cp("\" došlo k chybě: 1"));
+                EXPECT_EQ(e.Detail(), Cp("soubor končí předčasně"));
+                EXPECT_EQ(e.what(), Cp("Při čtení ze souboru \"") + part +
+                                        Cp("\" došlo k chybě: soubor končí předčasně"));
             }
         }
         // Past the last line is an error too: the format has no end mark of its own.
