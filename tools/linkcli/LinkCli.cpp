@@ -305,9 +305,7 @@ int Probe(const TNastaveni &settings, const TSoubory &set, int irc)
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Run(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const std::optional<Options> parsed = Parse(QCoreApplication::arguments());
@@ -403,4 +401,18 @@ int main(int argc, char **argv)
         }
     }
     return exitCode > 125 ? 125 : exitCode;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Whatever goes wrong, the tool ends with the cause on stderr rather than an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception &e) {
+        return Fail(Utf8(e.what()));
+    } catch (...) {
+        return Fail("unknown failure");
+    }
 }
