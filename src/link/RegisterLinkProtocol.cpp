@@ -1,13 +1,13 @@
 #include "link/RegisterLinkProtocol.h"
 
 #include "link/LinkProtocolRules.h"
+#include "model/files/TRadek.h"
+#include "model/files/TSoubor.h"
+#include "model/interpreters/TTlumocnik.h"
 #include "model/text/AppLog.h"
 #include "model/text/EKomError.h"
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
-#include "model/files/TRadek.h"
-#include "model/files/TSoubor.h"
-#include "model/interpreters/TTlumocnik.h"
 #include "model/text/TextRoutines.h"
 
 #include <algorithm>

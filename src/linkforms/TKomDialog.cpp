@@ -9,9 +9,9 @@
 #include "link/TransferWindowTexts.h"
 #include "linkforms/TChybyDialog.h"
 #include "linkforms/TCompareDialog.h"
-#include "model/text/LangStrings.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
 

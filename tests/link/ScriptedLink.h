@@ -3,10 +3,10 @@
 #include "link/ITransferLink.h"
 #include "link/LinkProtocolRules.h"
 #include "link/TransferEngine.h"
-#include "model/text/LangStrings.h"
-#include "model/text/RegisterData.h"
 #include "model/files/TSoubor.h"
 #include "model/interpreters/TTlumocnikSloupce.h"
+#include "model/text/LangStrings.h"
+#include "model/text/RegisterData.h"
 
 #include <gtest/gtest.h>
 

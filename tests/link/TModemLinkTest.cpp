@@ -381,8 +381,12 @@ TEST(ModemDialString, OrdinaryNumbersPassAndControlCharactersAreRefused)
         {"123\r", false},
         {"123\nATH", false},
         {"12\t3", false},
-        {"12\x1B" "3", false},
-        {"12\x7F" "3", false},
+        {"12\x1B"
+         "3",
+         false},
+        {"12\x7F"
+         "3",
+         false},
         {std::string("12\0"
                      "3",
                      4),

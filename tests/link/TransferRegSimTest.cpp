@@ -9,9 +9,9 @@
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "link/TransferTestSupport.h"
-#include "model/text/AppLog.h"
 #include "model/files/TSoubory.h"
 #include "model/interpreters/TTlumocnikSloupce.h"
+#include "model/text/AppLog.h"
 
 #include <QFile>
 
@@ -284,8 +284,8 @@ TEST(DoubledFF, CopiesArrivingAfterTheReadSliceAreStillDropped)
         expected.push_back(plu->MakeRow(plu->Interpreter->RecordToRow(Image(*plu, row)))->GetText());
     WriteModels(dir + "/models.json", *set, 11, 12);
     auto sim = StartRegister(dir,
-                             {"--model", "ECR 512T/512TF", "--models", dir + "/models.json", "--ff-copy-delay",
-                              std::to_string(4 * kSliceMs), "--piece-bytes", "7"},
+                             {"--model", "ECR 512T/512TF", "--models", dir + "/models.json",
+                              "--ff-copy-delay", std::to_string(4 * kSliceMs), "--piece-bytes", "7"},
                              Wire::TcpDoubledFF);
     if (!sim)
         GTEST_SKIP() << "ports 14000-14009 are all taken on this machine";

@@ -8,8 +8,8 @@
 #include "link/TransferEngine.h"
 #include "linkforms/TChybyDialog.h"
 #include "linkforms/TCompareDialog.h"
-#include "model/text/EKomError.h"
 #include "model/files/TSoubory.h"
+#include "model/text/EKomError.h"
 #include "platform/CodePage.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
@@ -403,8 +403,9 @@ TEST_F(DialogTest, KeyQuestionOfTheShortReportIsAnsweredNo)
     dialog.StartButton->click();
 
     ASSERT_EQ(messages.asked.size(), 1u);
-    EXPECT_EQ(messages.asked[0].text, Q("Klíč v pokladně není v poloze OFF.\n\nPřejete si přesto pokračovat v "
-                                        "načítání dat z pokladny?"));
+    EXPECT_EQ(messages.asked[0].text,
+              Q("Klíč v pokladně není v poloze OFF.\n\nPřejete si přesto pokračovat v "
+                "načítání dat z pokladny?"));
     EXPECT_EQ(messages.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(messages.asked[0].defaultButton, QMessageBox::No);
     ASSERT_EQ(modals.size(), 1u);
