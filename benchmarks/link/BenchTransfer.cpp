@@ -1,10 +1,10 @@
 // 30000 PLU records sent to the simulated register and read back, over loopback TCP/IP and a
 // pseudo-terminal. Next to each transfer of the program a minimal blocking client makes the
-// same exchange with the same register in the same run: the reference. Per record and
-// direction it reports the program's wall time (less the protocol's own pause before the
-// file), the reference's, and their ratio; with a write pause the program is measured against
-// (writes x pause) + the reference, which cannot go negative. The process's CPU time per
-// record comes too.
+// same exchange with the same register in the same run: the reference. Without a write pause
+// both take three turns and the best of each counts. Per record and direction it reports the
+// program's wall time (less the protocol's own pause before the file), the reference's, and
+// their ratio; with a write pause the program is measured against (writes x pause) + the
+// reference, which cannot go negative. The CPU time per record of both comes too.
 //
 //   BenchTransfer [--benchmark_filter=...]     (python3 and tools/regsim from the source tree)
 
@@ -225,7 +225,7 @@ bool ReferenceTransfer(int tcpPort, const std::string &device, const TSoubory &s
 // before the next transfer starts.
 void LetTheRegisterSettle()
 {
-    QThread::msleep(1000);
+    QThread::msleep(1500);
 }
 
 void RunTransfer(benchmark::State &state, bool pty)
@@ -249,7 +249,8 @@ void RunTransfer(benchmark::State &state, bool pty)
         settings.TCPIPAddr = "127.0.0.1";
         settings.TCPIPPort = sim.Port;
     }
-    settings.TimeOut[PortKindRegister] = 2000;
+    // Generous: the register stores or loads 30000 records at the start and end of a file.
+    settings.TimeOut[PortKindRegister] = 10000;
 
     TSoubory set;
     set.ModelName = "ECR 512T/512TF";
@@ -261,38 +262,53 @@ void RunTransfer(benchmark::State &state, bool pty)
     for (int i = 0; i < records; ++i)
         images.push_back(plu->Interpreter->RowToRecord(plu->Row(i)));
 
+    // Program and reference take turns; the best of each counts, so that a burst of load on
+    // the machine during one of them does not decide the ratio.
+    const int rounds = PortWritePause > 0 ? 1 : 3;
     for (auto _ : state) {
         for (bool send : {true, false}) {
             const std::string dir = send ? "send_" : "read_";
-            double wall = 0;
+            double wall = 1e9;
             double cpu = 0;
-            {
-                PortTransferLink link(settings);
-                CountingClock clock;
-                TransferEngine engine(link, clock);
-                const double cpuBefore = ProcessCpuSeconds();
-                const auto start = std::chrono::steady_clock::now();
-                const TransferResults r = engine.Run(JobFor(set, plu, send));
-                wall = Seconds(std::chrono::steady_clock::now() - start) - clock.Slept;
-                cpu = ProcessCpuSeconds() - cpuBefore;
-                if (r.ErrorCount != 0 || plu->RowCount() != records) {
-                    state.SkipWithError(("transfer failed: " + r.ErrorText).c_str());
+            double reference = 1e9;
+            double referenceCpu = 0;
+            for (int round = 0; round < rounds; ++round) {
+                {
+                    PortTransferLink link(settings);
+                    CountingClock clock;
+                    TransferEngine engine(link, clock);
+                    const double cpuBefore = ProcessCpuSeconds();
+                    const auto start = std::chrono::steady_clock::now();
+                    const TransferResults r = engine.Run(JobFor(set, plu, send));
+                    const double took = Seconds(std::chrono::steady_clock::now() - start) - clock.Slept;
+                    if (took < wall) {
+                        wall = took;
+                        cpu = ProcessCpuSeconds() - cpuBefore;
+                    }
+                    if (r.ErrorCount != 0 || plu->RowCount() != records) {
+                        state.SkipWithError(("transfer failed: " + r.ErrorText).c_str());
+                        return;
+                    }
+                }
+                LetTheRegisterSettle();
+                try {
+                    const double cpuBefore = ProcessCpuSeconds();
+                    const auto start = std::chrono::steady_clock::now();
+                    const bool ok =
+                        ReferenceTransfer(pty ? 0 : sim.Port, sim.LinkPath, set, *plu, images, send);
+                    const double took = Seconds(std::chrono::steady_clock::now() - start);
+                    if (took < reference) {
+                        reference = took;
+                        referenceCpu = ProcessCpuSeconds() - cpuBefore;
+                    }
+                    if (!ok)
+                        throw std::runtime_error("the register answered otherwise");
+                } catch (const std::exception &e) {
+                    state.SkipWithError((std::string("reference failed: ") + e.what()).c_str());
                     return;
                 }
+                LetTheRegisterSettle();
             }
-            LetTheRegisterSettle();
-            double reference = 0;
-            try {
-                const auto start = std::chrono::steady_clock::now();
-                const bool ok = ReferenceTransfer(pty ? 0 : sim.Port, sim.LinkPath, set, *plu, images, send);
-                reference = Seconds(std::chrono::steady_clock::now() - start);
-                if (!ok)
-                    throw std::runtime_error("the register answered otherwise");
-            } catch (const std::exception &e) {
-                state.SkipWithError((std::string("reference failed: ") + e.what()).c_str());
-                return;
-            }
-            LetTheRegisterSettle();
             // Writes: send = request + rows + end frame; receive = request + an answer per record.
             const double writes = send ? records + 2 : records + 1;
             const double budget = writes * pause + reference;
@@ -302,6 +318,7 @@ void RunTransfer(benchmark::State &state, bool pty)
             // Program against (writes x pause) + reference; the goal is at most 1.25.
             state.counters[dir + "ratio"] = wall / budget;
             state.counters[dir + "cpu_us_per_record"] = cpu / records * 1e6;
+            state.counters[dir + "ref_cpu_us_per_record"] = referenceCpu / records * 1e6;
             // Bytes both ways and what they take on a serial line at 115200 Bd (10 bits a byte).
             const double bytes = static_cast<double>(records) * (recordSize + 4) + 13;
             state.counters[dir + "wire_115200_s"] = bytes * 10 / 115200;
