@@ -292,6 +292,8 @@ void TKomDialog::StartButtonClick()
         results.FailureCode = 10;
         results.ErrorCount = 1;
         results.ErrorText = std::string(e.what()) + "\r";
+        if (Silent && LastKomErrorCode == 0)
+            LastKomErrorCode = results.FailureCode;
     }
     Busy = false;
 
