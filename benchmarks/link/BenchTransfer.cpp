@@ -151,6 +151,10 @@ public:
                 throw std::runtime_error("reference: no connection");
             const int one = 1;
             setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            // A register that stops answering ends the run instead of holding it for ever;
+            // the time-out costs no system call of its own.
+            timeval limit{10, 0};
+            setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         } else {
             m_fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
             if (m_fd < 0)
@@ -158,6 +162,10 @@ public:
             termios t{};
             tcgetattr(m_fd, &t);
             cfmakeraw(&t);
+            t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+            // Each read returns what is there, or nothing after 10 s.
+            t.c_cc[VMIN] = 0;
+            t.c_cc[VTIME] = 100;
             tcsetattr(m_fd, TCSANOW, &t);
         }
     }
