@@ -1,7 +1,10 @@
 // 30000 PLU records sent to the simulated register and read back, over loopback TCP/IP and a
-// pseudo-terminal. Besides the wall time it reports the program's own share: the process's
-// CPU time, and the wall time less the simulator's CPU time and the pauses the protocol
-// prescribes (PortWritePause before every write, 100 ms between files), both per record.
+// pseudo-terminal. Next to each transfer of the program a minimal blocking client makes the
+// same exchange with the same register in the same run: the reference. Without a write pause
+// both take three turns and the best of each counts. Per record and direction it reports the
+// program's wall time (less the protocol's own pause before the file), the reference's, and
+// their ratio; with a write pause the program is measured against (writes x pause) + the
+// reference, which cannot go negative. The CPU time per record of both comes too.
 //
 //   BenchTransfer [--benchmark_filter=...]     (python3 and tools/regsim from the source tree)
 
@@ -10,8 +13,8 @@
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "link/TransferEngine.h"
-#include "model/text/RegisterData.h"
 #include "model/files/TSoubory.h"
+#include "model/text/RegisterData.h"
 
 #include <QDir>
 #include <QProcess>
@@ -23,9 +26,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 #include <string>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -44,26 +53,6 @@ double ProcessCpuSeconds()
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-// utime + stime of another process, seconds.
-double CpuSecondsOf(qint64 pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string f;
-    long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> f; ++i) {
-        if (i == 14)
-            utime = std::stoll(f);
-        if (i == 15)
-            stime = std::stoll(f);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // What one QThread::msleep(PortWritePause) really takes.
@@ -103,7 +92,6 @@ public:
         m_process.closeWriteChannel();
         m_process.waitForFinished(30000);
     }
-    double CpuSeconds() const { return CpuSecondsOf(m_process.processId()); }
 
     int Port = 0;
     std::string LinkPath;
@@ -136,6 +124,118 @@ TransferJob JobFor(const TSoubory &set, TSoubor *file, bool send)
     return job;
 }
 
+// The real clock, keeping count of the pauses the protocol itself prescribes.
+class CountingClock : public SteadyTransferClock {
+public:
+    void Sleep(int ms) override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        SteadyTransferClock::Sleep(ms);
+        Slept += Seconds(std::chrono::steady_clock::now() - start);
+    }
+    double Slept = 0;
+};
+
+// The reference: a blocking client that writes a frame and reads its answer, nothing else.
+class MinimalClient {
+public:
+    MinimalClient(int tcpPort, const std::string &device)
+    {
+        if (tcpPort != 0) {
+            m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(static_cast<uint16_t>(tcpPort));
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (connect(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0)
+                throw std::runtime_error("reference: no connection");
+            const int one = 1;
+            setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            // A register that stops answering ends the run instead of holding it for ever;
+            // the time-out costs no system call of its own.
+            timeval limit{10, 0};
+            setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        } else {
+            m_fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+            if (m_fd < 0)
+                throw std::runtime_error("reference: no device " + device);
+            termios t{};
+            tcgetattr(m_fd, &t);
+            cfmakeraw(&t);
+            t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+            // Each read returns what is there, or nothing after 10 s.
+            t.c_cc[VMIN] = 0;
+            t.c_cc[VTIME] = 100;
+            tcsetattr(m_fd, TCSANOW, &t);
+        }
+    }
+    ~MinimalClient() { close(m_fd); }
+
+    void Write(const std::string &bytes)
+    {
+        if (write(m_fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            throw std::runtime_error("reference: write failed");
+    }
+    std::string Read(size_t count)
+    {
+        std::string got(count, '\0');
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t n = read(m_fd, got.data() + done, count - done);
+            if (n <= 0)
+                throw std::runtime_error("reference: read failed");
+            done += static_cast<size_t>(n);
+        }
+        return got;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// The same exchange as the program's transfer of the PLU file, bytes only (the images are
+// made beforehand, nothing is converted); false when the register answered otherwise.
+bool ReferenceTransfer(int tcpPort, const std::string &device, const TSoubory &set, const TSoubor &plu,
+                       const std::vector<std::string> &images, bool send)
+{
+    MinimalClient client(tcpPort, device);
+    const int recordSize = plu.Interpreter->RecordSize();
+    if (send) {
+        const std::string ack = AnswerFrame(set.DtxCode(), 0x06);
+        client.Write(RequestFrame(set.DtxCode(), 0, RequestFileByte(plu, true, false)));
+        if (client.Read(4)[0] != static_cast<char>(set.DtxCode()))
+            return false;
+        for (const std::string &image : images) {
+            client.Write(image);
+            if (client.Read(4) != ack)
+                return false;
+        }
+        client.Write(EofFrame());
+        return true;
+    }
+    const std::string ack = AnswerFrame(set.DrqCode(), 0x06);
+    client.Write(RequestFrame(set.DrqCode(), 0, RequestFileByte(plu, false, false)));
+    if (client.Read(4)[0] != static_cast<char>(set.DrqCode()))
+        return false;
+    int records = 0;
+    for (;;) {
+        std::string image = client.Read(4);
+        if (image == EofFrame())
+            break;
+        image += client.Read(static_cast<size_t>(recordSize - 4));
+        ++records;
+        client.Write(ack);
+    }
+    return records == static_cast<int>(images.size());
+}
+
+// The register stores a file it received once the file ends; it gets the time for that
+// before the next transfer starts.
+void LetTheRegisterSettle()
+{
+    QThread::msleep(1500);
+}
+
 void RunTransfer(benchmark::State &state, bool pty)
 {
     const int records = static_cast<int>(state.range(0));
@@ -157,7 +257,8 @@ void RunTransfer(benchmark::State &state, bool pty)
         settings.TCPIPAddr = "127.0.0.1";
         settings.TCPIPPort = sim.Port;
     }
-    settings.TimeOut[PortKindRegister] = 2000;
+    // Generous: the register stores or loads 30000 records at the start and end of a file.
+    settings.TimeOut[PortKindRegister] = 10000;
 
     TSoubory set;
     set.ModelName = "ECR 512T/512TF";
@@ -165,33 +266,67 @@ void RunTransfer(benchmark::State &state, bool pty)
     TSoubor *plu = set.GetSoubor(3);
     FillPlu(*plu, records);
     const int recordSize = plu->Interpreter->RecordSize();
+    std::vector<std::string> images;
+    for (int i = 0; i < records; ++i)
+        images.push_back(plu->Interpreter->RowToRecord(plu->Row(i)));
 
+    // Program and reference take turns; the best of each counts, so that a burst of load on
+    // the machine during one of them does not decide the ratio.
+    const int rounds = PortWritePause > 0 ? 1 : 3;
     for (auto _ : state) {
         for (bool send : {true, false}) {
-            PortTransferLink link(settings);
-            SteadyTransferClock clock;
-            TransferEngine engine(link, clock);
-            const double simBefore = sim.CpuSeconds();
-            const double cpuBefore = ProcessCpuSeconds();
-            const auto start = std::chrono::steady_clock::now();
-            const TransferResults r = engine.Run(JobFor(set, plu, send));
-            const double wall = Seconds(std::chrono::steady_clock::now() - start);
-            const double cpu = ProcessCpuSeconds() - cpuBefore;
-            const double simCpu = sim.CpuSeconds() - simBefore;
-            if (r.ErrorCount != 0 || plu->RowCount() != records) {
-                state.SkipWithError(("transfer failed: " + r.ErrorText).c_str());
-                return;
+            const std::string dir = send ? "send_" : "read_";
+            double wall = 1e9;
+            double cpu = 0;
+            double reference = 1e9;
+            double referenceCpu = 0;
+            for (int round = 0; round < rounds; ++round) {
+                {
+                    PortTransferLink link(settings);
+                    CountingClock clock;
+                    TransferEngine engine(link, clock);
+                    const double cpuBefore = ProcessCpuSeconds();
+                    const auto start = std::chrono::steady_clock::now();
+                    const TransferResults r = engine.Run(JobFor(set, plu, send));
+                    const double took = Seconds(std::chrono::steady_clock::now() - start) - clock.Slept;
+                    if (took < wall) {
+                        wall = took;
+                        cpu = ProcessCpuSeconds() - cpuBefore;
+                    }
+                    if (r.ErrorCount != 0 || plu->RowCount() != records) {
+                        state.SkipWithError(("transfer failed: " + r.ErrorText).c_str());
+                        return;
+                    }
+                }
+                LetTheRegisterSettle();
+                try {
+                    const double cpuBefore = ProcessCpuSeconds();
+                    const auto start = std::chrono::steady_clock::now();
+                    const bool ok =
+                        ReferenceTransfer(pty ? 0 : sim.Port, sim.LinkPath, set, *plu, images, send);
+                    const double took = Seconds(std::chrono::steady_clock::now() - start);
+                    if (took < reference) {
+                        reference = took;
+                        referenceCpu = ProcessCpuSeconds() - cpuBefore;
+                    }
+                    if (!ok)
+                        throw std::runtime_error("the register answered otherwise");
+                } catch (const std::exception &e) {
+                    state.SkipWithError((std::string("reference failed: ") + e.what()).c_str());
+                    return;
+                }
+                LetTheRegisterSettle();
             }
             // Writes: send = request + rows + end frame; receive = request + an answer per record.
-            const double writes = records + 2;
-            const double prescribed = writes * pause + 0.1;
-            const double own = wall - simCpu - prescribed;
-            const std::string dir = send ? "send_" : "read_";
-            state.counters[dir + "wall_s"] = wall;
-            state.counters[dir + "sim_cpu_s"] = simCpu;
-            state.counters[dir + "pauses_s"] = prescribed;
-            state.counters[dir + "own_us_per_record"] = own / records * 1e6;
-            state.counters[dir + "own_cpu_us_per_record"] = cpu / records * 1e6;
+            const double writes = send ? records + 2 : records + 1;
+            const double budget = writes * pause + reference;
+            state.counters[dir + "us_per_record"] = wall / records * 1e6;
+            state.counters[dir + "ref_us_per_record"] = reference / records * 1e6;
+            state.counters[dir + "pauses_us_per_record"] = writes * pause / records * 1e6;
+            // Program against (writes x pause) + reference; the goal is at most 1.25.
+            state.counters[dir + "ratio"] = wall / budget;
+            state.counters[dir + "cpu_us_per_record"] = cpu / records * 1e6;
+            state.counters[dir + "ref_cpu_us_per_record"] = referenceCpu / records * 1e6;
             // Bytes both ways and what they take on a serial line at 115200 Bd (10 bits a byte).
             const double bytes = static_cast<double>(records) * (recordSize + 4) + 13;
             state.counters[dir + "wire_115200_s"] = bytes * 10 / 115200;

@@ -1,13 +1,13 @@
 #include "link/RegisterLinkProtocol.h"
 
 #include "link/LinkProtocolRules.h"
+#include "model/files/TRadek.h"
+#include "model/files/TSoubor.h"
+#include "model/interpreters/TTlumocnik.h"
 #include "model/text/AppLog.h"
 #include "model/text/EKomError.h"
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
-#include "model/files/TRadek.h"
-#include "model/files/TSoubor.h"
-#include "model/interpreters/TTlumocnik.h"
 #include "model/text/TextRoutines.h"
 
 #include <algorithm>
@@ -27,6 +27,11 @@ constexpr std::uint8_t kSortNotAllowed = 0x0E;
 constexpr std::uint8_t kMemoryFull = 0x16;
 constexpr std::uint8_t kServiceError = 0x17;
 constexpr int kMaxTries = 5;
+// After a cut image the line counts as quiet once nothing came for the time-out; the wait for
+// that ends after this many time-outs even on a line that never falls quiet.
+constexpr int kSettleTimeouts = 2;
+// What a read may take at once while the rest of a cut image is dropped.
+constexpr int kSettleReadBytes = 256;
 constexpr int kFilePauseMs = 100;
 constexpr int kTcpRecoveryPauseMs = 1500;
 constexpr int kPluUpdateWaitMs = 7000;
@@ -150,13 +155,15 @@ RegisterLinkProtocol::Wait RegisterLinkProtocol::Waiting() const
     if (m_writesOutstanding > 0 || m_step == Step::KeyQuestion || m_step == Step::ModemRecovery ||
         m_step == Step::Draining)
         return Wait::Reply;
-    if (IsReadStep(m_step))
+    if (IsReadStep(m_step) || m_step == Step::Settling)
         return Wait::Bytes;
     return Wait::Pause;
 }
 
 int RegisterLinkProtocol::BytesWanted() const
 {
+    if (m_step == Step::Settling)
+        return kSettleReadBytes;
     if (!IsReadStep(m_step))
         return 0;
     return std::max(0, m_want - static_cast<int>(m_got.size()) - static_cast<int>(m_input.size()));
@@ -194,7 +201,12 @@ void RegisterLinkProtocol::StartFailed(const std::string &message)
 void RegisterLinkProtocol::Feed(const std::string &bytes, std::int64_t nowMs)
 {
     m_now = nowMs;
-    if (!bytes.empty() && m_step != Step::Done) {
+    if (!bytes.empty() && m_step == Step::Settling) {
+        // The rest of a cut image: dropped, and the line is not quiet yet.
+        if (Logging())
+            WriteCommLog("zahazuji " + std::to_string(bytes.size()) + " bytu: ", bytes);
+        m_deadline = std::min(m_now + m_timeoutMs, m_settleEnd);
+    } else if (!bytes.empty() && m_step != Step::Done) {
         m_input += bytes;
         // On TCP/IP the time-out runs from the last byte that came.
         if (IsTcp() && IsReadStep(m_step))
@@ -294,6 +306,13 @@ void RegisterLinkProtocol::Advance()
             m_got.clear();
             m_step = Step::Idle;
             Guarded([&] { OnRead(step, result, bytes); });
+            continue;
+        }
+        if (m_step == Step::Settling) {
+            if (m_now < m_deadline)
+                return;
+            m_step = Step::Idle;
+            Guarded([&] { AskForRepeat(true); });
             continue;
         }
         if (m_step == Step::FilePause || m_step == Step::UpdatePause) {
@@ -721,14 +740,17 @@ void RegisterLinkProtocol::OnRecordBody(int result, const std::string &body)
         if (m_tries >= kMaxTries)
             throw EKomError(16);
         ++m_tries;
-        Log(kLogRepeat);
-        if (!complete) {
-            // The rest of a broken image may still come; it must not pass for the next one.
-            m_input.clear();
-            m_actions.push_back(LinkAction{LinkAction::Kind::Flush, {}, {}});
+        if (complete) {
+            AskForRepeat(false);
+            return;
         }
-        Send(AnswerFrame(m_job.DrqCode, kRepeat), kLogSent);
-        ExpectRecordHead();
+        // The rest of a cut image may still be on its way; taken for the repeated image it
+        // would shift every image after it. The line must fall quiet first: the port's
+        // flush cannot drop what has not come yet.
+        m_input.clear();
+        m_step = Step::Settling;
+        m_settleEnd = m_now + kSettleTimeouts * static_cast<std::int64_t>(m_timeoutMs);
+        m_deadline = std::min(m_now + m_timeoutMs, m_settleEnd);
         return;
     }
     m_tries = 1;
@@ -767,6 +789,15 @@ void RegisterLinkProtocol::OnRecordBody(int result, const std::string &body)
         Send(AnswerFrame(m_job.DrqCode, kAck), kLogSent);
         ExpectRecordHead();
     }
+}
+
+void RegisterLinkProtocol::AskForRepeat(bool afterCut)
+{
+    Log(kLogRepeat);
+    if (afterCut)
+        m_actions.push_back(LinkAction{LinkAction::Kind::Flush, {}, {}});
+    Send(AnswerFrame(m_job.DrqCode, kRepeat), kLogSent);
+    ExpectRecordHead();
 }
 
 bool RegisterLinkProtocol::StopsAfterRecord(bool endMarker) const

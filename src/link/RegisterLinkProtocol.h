@@ -95,6 +95,8 @@ struct LinkAction {
 // Reads behave as the port's do: on TCP/IP the time-out is a gap between bytes and anything
 // short of the count is a short answer; on a serial line it is the whole wait and a read that
 // brought some bytes comes back with them (the length decides); a modem waits five more times.
+// An image cut short on a serial line or modem is asked for again only once the line has been
+// quiet for the time-out, so that its late rest cannot pass for the repeated image.
 //
 // A file being read is built apart and replaces the file's rows only when the file ends as
 // the register or the protocol wants (end frame, file 85 after one record, the journal limit,
@@ -154,6 +156,7 @@ private:
         UpdatePause,
         UpdateAnswer,
         ModemRecovery,
+        Settling, // a cut image: what still comes is dropped until the line is quiet
         Draining,
         Done
     };
@@ -197,6 +200,8 @@ private:
     void ExpectRecordHead();
     void OnRecordHead(int result, const std::string &head);
     void OnRecordBody(int result, const std::string &body);
+    // Asks for the record again; after a cut image the port is flushed first.
+    void AskForRepeat(bool afterCut);
     bool StopsAfterRecord(bool endMarker) const;
     void RecordsEnded();
     void CommitReceive();
@@ -226,6 +231,7 @@ private:
     AfterDrain m_afterDrain = AfterDrain::FileDone;
     std::int64_t m_now = 0;
     std::int64_t m_deadline = 0;
+    std::int64_t m_settleEnd = 0;
     int m_want = 0;
     int m_readTimeoutMs = 0;
     std::string m_got;

@@ -106,10 +106,14 @@ bool TModemLink::ModemControlsVisible(const TNastaveni &settings)
 
 bool TModemLink::IsDiallableNumber(const std::string &number)
 {
-    static const std::string dialling = " *#,;WP!@";
-    for (char c : number)
-        if (!(c >= '0' && c <= '9') && dialling.find(c) == std::string::npos)
+    // Modems skip what they do not dial ("-", "(", ")", "/", blanks) and know many more dial
+    // modifiers than anyone could list; only a control character can end the dial command
+    // and start another one.
+    for (char c : number) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
             return false;
+    }
     return number.find_first_not_of(' ') != std::string::npos;
 }
 
@@ -187,13 +191,8 @@ void TModemLink::DialModem(const TNastaveni &settings, bool showStorno, bool sil
         ShowModemState(ModemTerminated, true);
     }
     m_services.SetStornoButtonVisible(false);
-    if (ModemState != ModemConnected) {
-        try {
-            HangUpModem();
-        } catch (const std::exception &e) {
-            WriteCommLog(std::string("Modem: ") + e.what());
-        }
-    }
+    if (ModemState != ModemConnected)
+        HangUpModem();
 }
 
 void TModemLink::Dial(const TNastaveni &settings, bool silent)
@@ -286,9 +285,9 @@ void TModemLink::HangUpModem()
         std::string answer;
         Command("ATH0\r", CommandTimeout, false, answer);
         ModemPort->Flush();
-    } catch (...) {
-        ShowModemState(ModemTerminated, true);
-        throw;
+    } catch (const std::exception &e) {
+        // A modem that went away (unplugged, switched off) is as hung up as it gets.
+        WriteCommLog(std::string("Modem: ") + e.what());
     }
     ShowModemState(ModemTerminated, true);
 }

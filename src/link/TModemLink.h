@@ -71,16 +71,17 @@ public:
     // ModemPanel, ModemSepMenu, VolatMenu and ZavesitMenu are shown exactly when the active
     // link is a modem (TCP/IP takes precedence).
     static bool ModemControlsVisible(const TNastaveni &settings);
-    // Digits, blanks and the dialling characters * # , ; W P ! @ only, and at least one that
-    // is no blank: anything else (a carriage return above all) would end the dial command
-    // and start another.
+    // At least one character that is no blank, and no control character: CR, LF and the like
+    // would end the dial command and start another. Everything else a modem may dial or skip
+    // ("0-602-123 456", "+420 (602) 123/456", "T0W123p4").
     static bool IsDiallableNumber(const std::string &number);
 
     // Opens the modem port with a copy of the settings and dials. A connected modem stays
     // open; any other outcome ends hung up with the state showing why. Automatic closures
     // are suspended for the whole call.
     void DialModem(const TNastaveni &settings, bool showStorno, bool silent);
-    // Escapes to command mode and hangs up a connected modem; frees the port in any case.
+    // Escapes to command mode and hangs up a connected modem; frees the port in any case and
+    // never fails: a port that no longer works is logged and the state ends terminated.
     void HangUpModem();
 
     void VolatButtonClick(const TNastaveni &settings) { DialModem(settings, true, false); }

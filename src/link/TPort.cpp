@@ -236,6 +236,8 @@ void TPort::Close()
         WriteCommLog("SocketStream free");
         m_streamOpen = false;
     }
+    m_tcpInput.clear();
+    m_ffCopyDue = false;
     if (m_socket) {
         WriteCommLog("ClientSocket Close");
         m_socket->Close();
@@ -283,20 +285,45 @@ int TPort::Read(std::string &answer, int count, int timeoutMs, bool modem)
     return ReadSerial(answer, count, timeoutMs, modem && m_kind == PortKindModem);
 }
 
+void TPort::TakeIn(const char *bytes, int count)
+{
+    if (!DoublesFF()) {
+        m_tcpInput.append(bytes, static_cast<size_t>(count));
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const char c = bytes[i];
+        if (m_ffCopyDue) {
+            m_ffCopyDue = false;
+            if (c == '\xFF')
+                continue;
+            // A lone FFh: the byte after it is data, not a copy.
+            WriteCommLog("FFh without its copy", std::string(1, c));
+        }
+        m_tcpInput += c;
+        if (c == '\xFF')
+            m_ffCopyDue = true;
+    }
+}
+
 int TPort::ReadTcp(std::string &answer, int count, int timeoutMs)
 {
     answer.clear();
     const int wait = timeoutMs > 0 ? timeoutMs : m_timeOut;
-    WriteCommLog("cteni " + Num(count) + " bytu");
-    const bool doubled = DoublesFF();
-    bool dropNext = false; // the doubled copy of an FFh byte is still to come
-    while (static_cast<int>(answer.size()) < count || dropNext) {
-        // Never more than is still missing, so nothing of the next answer is taken.
-        char buffer[256];
-        const int want = std::min<int>(static_cast<int>(sizeof buffer),
-                                       count - static_cast<int>(answer.size()) + (dropNext ? 1 : 0));
+    if (!CommLogFileName.empty())
+        WriteCommLog("cteni " + Num(count) + " bytu");
+    while (static_cast<int>(answer.size()) < count) {
+        if (!m_tcpInput.empty()) {
+            const size_t take = std::min(m_tcpInput.size(), static_cast<size_t>(count) - answer.size());
+            answer.append(m_tcpInput, 0, take);
+            m_tcpInput.erase(0, take);
+            continue;
+        }
+        // What is there, also beyond this answer: the rest stays in the port for the next read,
+        // and so does a pending FFh copy, whatever the caller's wait.
+        char buffer[4096];
         std::string error = "not connected";
-        const int n = m_socket ? m_socket->Read(buffer, want, wait, &error) : -1;
+        const int n = m_socket ? m_socket->Read(buffer, static_cast<int>(sizeof buffer), wait, &error) : -1;
         if (n == 0)
             break;
         if (n < 0) {
@@ -304,21 +331,10 @@ int TPort::ReadTcp(std::string &answer, int count, int timeoutMs)
                 break; // what came counts; the short answer shows in the result
             throw EPortError("SocketRead: " + error);
         }
-        for (int i = 0; i < n; ++i) {
-            const char c = buffer[i];
-            if (dropNext) {
-                dropNext = false;
-                if (c == '\xFF')
-                    continue;
-                // A lone FFh: the byte after it is data, not a copy.
-                WriteCommLog("FFh without its copy", std::string(1, c));
-            }
-            answer += c;
-            if (doubled && c == '\xFF')
-                dropNext = true;
-        }
+        TakeIn(buffer, n);
     }
-    WriteCommLog("nacteno    " + Num(static_cast<long long>(answer.size())) + " bytu: ", answer);
+    if (!CommLogFileName.empty())
+        WriteCommLog("nacteno    " + Num(static_cast<long long>(answer.size())) + " bytu: ", answer);
     return static_cast<int>(answer.size()) == count ? 0 : 1;
 }
 

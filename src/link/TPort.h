@@ -47,7 +47,9 @@ public:
     int Write(const std::string &bytes);
     // Up to count bytes into answer. timeoutMs negative: the kind's time-out. Serial: 0 when
     // at least one byte came, else 2 (the caller checks the length). TCP: 0 when all count
-    // bytes came, else 1. modem: on a modem port, up to five further reads for what is missing.
+    // bytes came, else 1; the time-out is the longest gap between bytes, and bytes that came
+    // beyond count wait in the port for the next read. modem: on a modem port, up to five
+    // further reads for what is missing.
     int Read(std::string &answer, int count, int timeoutMs = -1, bool modem = false);
     // Write of frame, then frame receives the answer of up to count bytes (results as Read;
     // 2 at once when the serial write timed out).
@@ -82,6 +84,8 @@ private:
     // Sends the bytes; 2 for a serial write time-out.
     int Send(const std::string &bytes);
     int ReadTcp(std::string &answer, int count, int timeoutMs);
+    // Bytes from the socket into m_tcpInput, the copies of doubled FFh dropped.
+    void TakeIn(const char *bytes, int count);
     int ReadSerial(std::string &answer, int count, int timeoutMs, bool furtherReads);
 
     bool m_open = false;
@@ -96,4 +100,8 @@ private:
     int m_tcpPort = 0;
     int m_closeDelay = 0;
     std::unique_ptr<platform::TcpClient> m_socket;
+    // TCP: what came and was not read yet. The FFh pair state lives here too, so that a copy
+    // arriving after the caller's wait is still known for one.
+    std::string m_tcpInput;
+    bool m_ffCopyDue = false;
 };

@@ -3,11 +3,11 @@
 #include "model/text/LangStrings.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "widgets/MessageBox.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,7 +39,14 @@ TChybyDialog::TChybyDialog(QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(OKButton);
     layout->addLayout(buttons);
-    connect(UlozitButton, &QPushButton::clicked, this, [this] { UlozitButtonClick(); });
+    connect(UlozitButton, &QPushButton::clicked, this, [this] {
+        // A save that fails in an unforeseen way is reported, never let out of the slot.
+        try {
+            UlozitButtonClick();
+        } catch (const std::exception &e) {
+            widgets::ShowError(this, windowTitle(), platform::ToQ(e.what()));
+        }
+    });
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     resize(520, 320);
 }
@@ -71,7 +78,7 @@ void TChybyDialog::UlozitButtonClick()
     std::string error;
     // The writer names the file by its native (UTF-8) path.
     if (!SaveLines(path, &error))
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
+        widgets::ShowWarning(this, windowTitle(), QString::fromStdString(error));
 }
 
 bool TChybyDialog::SaveLines(const QString &path, std::string *error) const

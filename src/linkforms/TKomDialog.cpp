@@ -9,10 +9,11 @@
 #include "link/TransferWindowTexts.h"
 #include "linkforms/TChybyDialog.h"
 #include "linkforms/TCompareDialog.h"
-#include "model/text/LangStrings.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "widgets/MessageBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,7 +21,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -112,9 +112,9 @@ TKomDialog::TKomDialog(QWidget *parent) : QDialog(parent)
     StartTimer->setSingleShot(true);
     StartTimer->setInterval(200);
 
-    connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(); });
-    connect(StornoButton, &QPushButton::clicked, this, [this] { StornoButtonClick(); });
-    connect(StartTimer, &QTimer::timeout, this, [this] { StartTimerTimer(); });
+    connect(StartButton, &QPushButton::clicked, this, [this] { Guarded([this] { StartButtonClick(); }); });
+    connect(StornoButton, &QPushButton::clicked, this, [this] { Guarded([this] { StornoButtonClick(); }); });
+    connect(StartTimer, &QTimer::timeout, this, [this] { Guarded([this] { StartTimerTimer(); }); });
 
     MainTitle = LoadLangString(236);
     Label2->setText(Lang(255));
@@ -274,18 +274,27 @@ void TKomDialog::StartButtonClick()
     StornoButton->setText(Lang(135));
     Busy = true;
 
-    const TNastaveni noSettings;
-    const TNastaveni &settings = Settings ? *Settings : noSettings;
-    std::unique_ptr<ITransferLink> link =
-        LinkFactory ? LinkFactory(settings) : std::make_unique<PortTransferLink>(settings);
-    ShowLinkImages(link->Kind() == LinkKind::Modem);
-    SteadyTransferClock steadyClock;
     TransferResults results;
-    {
+    try {
+        const TNastaveni noSettings;
+        const TNastaveni &settings = Settings ? *Settings : noSettings;
+        std::unique_ptr<ITransferLink> link =
+            LinkFactory ? LinkFactory(settings) : std::make_unique<PortTransferLink>(settings);
+        ShowLinkImages(link->Kind() == LinkKind::Modem);
+        SteadyTransferClock steadyClock;
         TransferEngine engine(*link, Clock ? *Clock : steadyClock, this);
         results = engine.Run(MakeJob());
+    } catch (const std::exception &e) {
+        // The engine reports what the link and the register do; anything else still ends the
+        // transfer as a failure, and the window does not stay busy.
+        results = TransferResults{};
+        results.FailureMessage = e.what();
+        results.FailureCode = 10;
+        results.ErrorCount = 1;
+        results.ErrorText = std::string(e.what()) + "\r";
+        if (Silent && LastKomErrorCode == 0)
+            LastKomErrorCode = results.FailureCode;
     }
-    link.reset();
     Busy = false;
 
     Finished = results.Finished;
@@ -299,7 +308,7 @@ void TKomDialog::StartButtonClick()
     StornoButton->setText(Lang(136));
 
     if (!Silent && !results.FailureMessage.empty())
-        QMessageBox::warning(this, windowTitle(), UiText(LoadLangString(323) + " " + results.FailureMessage));
+        widgets::ShowWarning(this, windowTitle(), UiText(LoadLangString(323) + " " + results.FailureMessage));
     if (!Silent && (ErrorCount >= 1 || DataErrorCount >= 1)) {
         TChybyDialog errors(this);
         errors.SetText(ErrorText + "\r\r" + DataErrorText);
@@ -351,15 +360,27 @@ void TKomDialog::ShowProgress(const TransferProgress &progress)
 
 bool TKomDialog::AskYesNo(const std::string &text)
 {
-    QMessageBox box(QMessageBox::Warning, platform::ToQ(MainTitle), UiText(text),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return widgets::ShowMessage(this, {QMessageBox::Warning, platform::ToQ(MainTitle), UiText(text),
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No}) ==
+           QMessageBox::Yes;
 }
 
 void TKomDialog::Warn(const std::string &text)
 {
-    QMessageBox::warning(this, platform::ToQ(MainTitle), UiText(text));
+    widgets::ShowWarning(this, platform::ToQ(MainTitle), UiText(text));
+}
+
+template <typename F> void TKomDialog::Guarded(F &&slot)
+{
+    try {
+        slot();
+    } catch (const std::exception &e) {
+        Busy = false;
+        widgets::ShowError(this, windowTitle(), platform::ToQ(e.what()));
+    } catch (...) {
+        Busy = false;
+        widgets::ShowError(this, windowTitle(), QStringLiteral("?"));
+    }
 }
 
 void TKomDialog::Pump()

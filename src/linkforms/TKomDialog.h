@@ -120,6 +120,8 @@ private:
     void ApplyTexts();
     void ShowLinkImages(bool modem);
     TransferJob MakeJob() const;
+    // Runs a slot's work; a failure shows in an error box and never leaves the slot.
+    template <typename F> void Guarded(F &&slot);
 
     // ITransferUi
     void ShowProgress(const TransferProgress &progress) override;

@@ -143,7 +143,11 @@ int TcpClient::Read(char *buffer, int maxBytes, int timeoutMs, std::string *erro
     if (maxBytes <= 0)
         return 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
+    // Wait first, then take what is there: a register answers after the request, so a receive
+    // tried before the wait would only fail.
     for (;;) {
+        if (!WaitFor(m_fd, POLLIN, deadline))
+            return 0;
         const ssize_t n = recv(m_fd, buffer, static_cast<size_t>(maxBytes), 0);
         if (n > 0)
             return static_cast<int>(n);
@@ -158,7 +162,7 @@ int TcpClient::Read(char *buffer, int maxBytes, int timeoutMs, std::string *erro
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return Fail(errno, error, "read");
-        if (MsLeft(deadline) == 0 || !WaitFor(m_fd, POLLIN, deadline))
+        if (MsLeft(deadline) == 0)
             return 0;
     }
 }

@@ -3,10 +3,10 @@
 #include "link/ITransferLink.h"
 #include "link/LinkProtocolRules.h"
 #include "link/TransferEngine.h"
-#include "model/text/LangStrings.h"
-#include "model/text/RegisterData.h"
 #include "model/files/TSoubor.h"
 #include "model/interpreters/TTlumocnikSloupce.h"
+#include "model/text/LangStrings.h"
+#include "model/text/RegisterData.h"
 
 #include <gtest/gtest.h>
 
@@ -167,16 +167,17 @@ public:
         }
         return out;
     }
-    // Whatever the register sent before is gone, also what is still on its way.
+    // What has come is gone; what the register is still sending arrives later all the same,
+    // as with a real port's flush.
     void Flush() override
     {
         Events.push_back("flush");
-        m_pending.clear();
+        DropArrived();
     }
     void DiscardInput() override
     {
         Events.push_back("discard input");
-        m_pending.clear();
+        DropArrived();
     }
     void Reopen() override
     {
@@ -206,6 +207,11 @@ private:
         std::string Bytes;
     };
     bool Available() const { return !m_pending.empty() && m_pending.front().At <= Now; }
+    void DropArrived()
+    {
+        while (Available())
+            m_pending.pop_front();
+    }
 
     bool m_open = false;
     std::deque<Pending> m_pending;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -290,6 +291,32 @@ TEST_F(ModemLink, HangUpEscapesBetweenTwoSilencesAndHangsUp)
     EXPECT_FALSE(ModemSettings);
 }
 
+TEST_F(ModemLink, HangUpOfAModemThatWentAwayStillFreesThePort)
+{
+    Connect();
+    CommLogCapture log("modem-gone.log");
+    // The cable is pulled: every write to the port fails from now on.
+    modem.Stop();
+    pty.CloseMaster();
+    sleeps.clear();
+    services.labels.clear();
+
+    EXPECT_NO_THROW(link.ZavesitButtonClick());
+
+    EXPECT_EQ(ModemState, ModemTerminated);
+    EXPECT_FALSE(ModemPort);
+    EXPECT_FALSE(ModemSettings);
+    EXPECT_EQ(services.labels, (std::vector<std::string>{"Modem terminating...", "Modem terminated."}));
+    EXPECT_EQ(services.cursor, (std::vector<bool>{true, false}));
+    EXPECT_EQ(sleeps, (std::vector<int>{1000})); // no pause after an escape that did not go out
+    const std::vector<std::string> lines = log.TakeLines();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string &line) { return line.rfind("Modem: sio_write: ", 0) == 0; }),
+              lines.end());
+    // The panel can dial again.
+    EXPECT_TRUE(TModemLink::StateView(ModemState).DialEnabled);
+}
+
 TEST_F(ModemLink, EscapeCharacterComesFromTheModem)
 {
     PtyPair starPty(kCom);
@@ -336,31 +363,52 @@ TEST_F(ModemLink, StornoDuringTheDialHangsUp)
     EXPECT_EQ(services.resumes, 1);
 }
 
-TEST_F(ModemLink, NothingToDialWithIsRefusedBeforeThePortOpens)
+TEST(ModemDialString, OrdinaryNumbersPassAndControlCharactersAreRefused)
 {
-    modem.Start();
     const struct {
         std::string number;
         bool diallable;
     } cases[] = {
         {"0123456789", true},
         {"0 800 123 456", true},
+        {"0-602-123 456", true},
+        {"+420 (602) 123/456", true},
         {"*31#,0W123P4!@;", true},
+        {"T0w123p4", true},
+        {"0,,602 123 456", true},
+        {"12a3", true}, // the modem decides what it dials
         {"123\rATZ", false},
         {"123\r", false},
         {"123\nATH", false},
-        {"", false},
-        {"   ", false},
-        {"12a3", false},
-        {"+420123", false},
+        {"12\t3", false},
+        {"12\x1B"
+         "3",
+         false},
+        {"12\x7F"
+         "3",
+         false},
         {std::string("12\0"
                      "3",
                      4),
          false},
+        {"", false},
+        {"   ", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TModemLink::IsDiallableNumber(c.number), c.diallable) << c.number;
+}
 
+TEST_F(ModemLink, NumberWithDashesDialsAsWritten)
+{
+    settings.ModemNumber = "0-602-123 456";
+    Connect();
+    const auto commands = modem.Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "ATX3DT0-602-123 456"), commands.end());
+}
+
+TEST_F(ModemLink, NothingToDialWithIsRefusedBeforeThePortOpens)
+{
+    modem.Start();
     settings.ModemNumber = "0123\rATDT0900999999";
     link.DialModem(settings, true, false);
     EXPECT_EQ(ModemState, ModemError);

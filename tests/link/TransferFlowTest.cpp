@@ -132,27 +132,56 @@ TEST(Records, BadImagesAreAskedForAgainUpToTheFifth)
     }
 }
 
-TEST(Records, RestOfAShortSerialImageIsFlushedBeforeTheRepeat)
+TEST(Records, RestOfACutSerialImageIsWaitedOutBeforeTheRepeat)
 {
-    auto file = MakeFile(2, "I2 T18");
-    const std::vector<std::string> images = Images(*file, {"1|Maso|", "2|Zelenina|"});
-    RecordServer server(0xD9, images, [](int record, int n, const std::string &image) -> Replies {
-        if (record == 1 && n == 1) // half the image, the rest long after the time-out
-            return {{image.substr(0, 10)}, {image.substr(10), 700}};
-        return {{image}};
-    });
-    ScriptedLink link;
-    link.Timeout = 500;
-    link.Respond = server.Responder();
-    TransferJob job = OwnJob(false);
-    job.Files = {file.get()};
-    const TransferResults r = RunTransfer(link, job);
-    EXPECT_EQ(r.ErrorCount, 0) << r.ErrorText;
-    EXPECT_EQ(RowTexts(*file), (std::vector<std::string>{"1|Maso|", "2|Zelenina|"}));
-    const auto flush = std::find(link.Events.begin(), link.Events.end(), "flush");
-    const auto repeat = std::find(link.Events.begin(), link.Events.end(), "W " + ToHex(Frame(0xD9, 0x15)));
-    ASSERT_NE(repeat, link.Events.end());
-    EXPECT_LT(flush, repeat);
+    // Half the first image, its rest RestMs later (the time-out is 500 ms).
+    const struct {
+        const char *Name;
+        int RestMs;
+        std::int64_t RepeatAt; // when the repeat request goes out, from the read request
+    } cases[] = {
+        {"rest soon after the time-out", 700, 700 + 500},
+        {"rest never comes", -1, 500 + 500},
+        {"line that never falls quiet", 0, 500 + 1000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto file = MakeFile(2, "I2 T18");
+        const std::vector<std::string> images = Images(*file, {"1|Maso|", "2|Zelenina|"});
+        RecordServer server(0xD9, images, [&](int record, int n, const std::string &image) -> Replies {
+            if (record != 1 || n != 1)
+                return {{image}};
+            Replies out = {{image.substr(0, 10)}};
+            if (c.RestMs > 0)
+                out.push_back({image.substr(10), c.RestMs});
+            for (int ms = 100; c.RestMs == 0 && ms <= 1400; ms += 100)
+                out.push_back({"\x55", 100}); // noise every 100 ms
+            return out;
+        });
+        ScriptedLink link;
+        link.Timeout = 500;
+        std::int64_t requestAt = -1;
+        std::int64_t repeatAt = -1;
+        link.Respond = [&, serve = server.Responder()](const std::string &written) {
+            if (written.size() == 5)
+                requestAt = link.Now;
+            if (written == Frame(0xD9, 0x15))
+                repeatAt = link.Now;
+            return serve(written);
+        };
+        TransferJob job = OwnJob(false);
+        job.Files = {file.get()};
+        const TransferResults r = RunTransfer(link, job);
+        EXPECT_EQ(r.ErrorCount, 0) << r.ErrorText;
+        EXPECT_EQ(RowTexts(*file), (std::vector<std::string>{"1|Maso|", "2|Zelenina|"}));
+        EXPECT_EQ(server.Heard, (std::vector<std::string>{"request", "repeat", "ack", "ack"}));
+        EXPECT_EQ(repeatAt - requestAt, c.RepeatAt);
+        const auto flush = std::find(link.Events.begin(), link.Events.end(), "flush");
+        const auto repeat =
+            std::find(link.Events.begin(), link.Events.end(), "W " + ToHex(Frame(0xD9, 0x15)));
+        ASSERT_NE(repeat, link.Events.end());
+        EXPECT_LT(flush, repeat);
+    }
 }
 
 TEST(Records, ShortImageOverTcpIsAShortAnswer)
@@ -753,7 +782,7 @@ TEST(Timeouts, AnAnswerInTwoPiecesIsWholeOrShortByLinkKind)
         const char *Name;
         LinkKind Kind;
         int Gap;
-        int Error;
+        int Error; // 0: the answer counts as whole
     };
     // Time-out 500 ms; the answer's second half comes Gap ms after the first, 300 ms after the
     // request.
@@ -767,19 +796,25 @@ TEST(Timeouts, AnAnswerInTwoPiecesIsWholeOrShortByLinkKind)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         auto file = MakeFile(2, "I2 T18", "Skupiny");
+        file->AddRow(-1, "9|Stary|");
         ScriptedLink link;
         link.LinkType = c.Kind;
         link.OwnPort = c.Kind != LinkKind::Modem;
         link.Timeout = 500;
         const std::string answer = Frame(0xD9, 0x20);
-        link.Respond = Script({{{}, {{answer.substr(0, 2), 300}, {answer.substr(2), c.Gap}}}});
-        // The register sends no record: only the answer's completeness counts.
+        // Right behind the answer the register ends the file: a whole answer reads an empty file.
+        link.Respond =
+            Script({{{}, {{answer.substr(0, 2), 300}, {answer.substr(2), c.Gap}, {EofFrame(), 0}}}});
         TransferJob job = OwnJob(false);
         job.Files = {file.get()};
         const TransferResults r = RunTransfer(link, job);
-        const int expected = c.Error ? c.Error : (c.Kind == LinkKind::Tcp ? 5 : 4);
-        // A whole answer gets as far as waiting for the first record, which never comes.
-        EXPECT_EQ(r.ErrorText, "Skupiny: " + KomErrorText(expected) + "\r");
+        if (c.Error == 0) {
+            EXPECT_EQ(r.ErrorCount, 0) << r.ErrorText;
+            EXPECT_EQ(file->RowCount(), 0);
+        } else {
+            EXPECT_EQ(r.ErrorText, "Skupiny: " + KomErrorText(c.Error) + "\r");
+            EXPECT_EQ(RowTexts(*file), (std::vector<std::string>{"9|Stary|"}));
+        }
         EXPECT_EQ(link.Writes.size(), 1u);
     }
 }

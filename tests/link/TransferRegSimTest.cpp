@@ -9,9 +9,9 @@
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "link/TransferTestSupport.h"
-#include "model/text/AppLog.h"
 #include "model/files/TSoubory.h"
 #include "model/interpreters/TTlumocnikSloupce.h"
+#include "model/text/AppLog.h"
 
 #include <QFile>
 
@@ -165,6 +165,17 @@ TransferResults RunOver(const TNastaveni &settings, const TransferJob &job)
 
 enum class Wire { Tcp, TcpDoubledFF, Serial };
 
+// Register file lines (hex, without the check bytes) of the rows.
+std::string RecordsHex(const TSoubor &file, const std::vector<std::string> &rows)
+{
+    std::string text;
+    for (const std::string &row : rows) {
+        const std::string image = file.Interpreter->RowToRecord(*file.MakeRow(row));
+        text += BytesToHex(image.substr(0, image.size() - 2)) + "\n";
+    }
+    return text;
+}
+
 // A register of the model on the wire; an FFh-doubling TCP port is one of 14000-14009.
 std::unique_ptr<RegSim> StartRegister(const std::string &dir, std::vector<std::string> args, Wire wire)
 {
@@ -248,6 +259,48 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"meridan_2748F_serial", "KX-2748F", false, 1, 1, Wire::Serial},
                       RoundTrip{"meridan_2736F_tcp", "KX-2736F", false, 2, 2, Wire::Tcp}),
     [](const auto &info) { return std::string(info.param.Name); });
+
+// ---- doubled FFh split between reads ------------------------------------------------------------
+
+// The copy of every doubled FFh comes well after the engine's read slice has given up: the
+// pair must still be known as one, or every image after it is a byte off (#16).
+TEST(DoubledFF, CopiesArrivingAfterTheReadSliceAreStillDropped)
+{
+    constexpr int kSliceMs = 20;
+    const std::string dir = MakeDataDir("ff-late-copy");
+    auto set = MakeSet("ECR 512T/512TF", false);
+    TSoubor *plu = set->GetSoubor(3);
+    ASSERT_NE(plu, nullptr);
+    // The PLU number is binary (FFh 00h, FFh 01h, FFh 02h), the last column an FFh flag byte.
+    std::vector<std::string> rows;
+    for (int number : {0xFF, 0x1FF, 0x2FF})
+        rows.push_back(std::to_string(number) + "|8590000000001|PLU|1250|0|1|1|0|0|0|0|0|0|0|0|" +
+                       (number == 0x1FF ? "FF" : "00") + "|");
+    for (const std::string &row : rows)
+        ASSERT_NE(Image(*plu, row).find('\xFF'), std::string::npos) << row;
+    testing_env::WriteFile(dir + "/03.hex", RecordsHex(*plu, rows));
+    std::vector<std::string> expected;
+    for (const std::string &row : rows)
+        expected.push_back(plu->MakeRow(plu->Interpreter->RecordToRow(Image(*plu, row)))->GetText());
+    WriteModels(dir + "/models.json", *set, 11, 12);
+    auto sim = StartRegister(dir,
+                             {"--model", "ECR 512T/512TF", "--models", dir + "/models.json",
+                              "--ff-copy-delay", std::to_string(4 * kSliceMs), "--piece-bytes", "7"},
+                             Wire::TcpDoubledFF);
+    if (!sim)
+        GTEST_SKIP() << "ports 14000-14009 are all taken on this machine";
+    ASSERT_TRUE(sim->Ready()) << sim->StartError();
+
+    plu->ClearRows();
+    PortTransferLink link(TcpSettings(sim->Port()));
+    SkippingClock clock;
+    TransferEngine engine(link, clock);
+    engine.SetSliceMs(kSliceMs);
+    const TransferResults r = engine.Run(JobFor(*set, false, {plu}));
+    EXPECT_EQ(r.ErrorCount, 0) << r.ErrorText;
+    EXPECT_EQ(RowTexts(*plu), expected);
+    EXPECT_EQ(sim->Stop(), 0) << sim->Stderr();
+}
 
 // ---- the modem -------------------------------------------------------------------------------
 
@@ -352,16 +405,6 @@ struct FaultCase {
     int RowsAfter; // rows of the local table afterwards (receive) / rows taken (send)
     std::vector<std::string> Extra = {};
 };
-
-std::string RecordsHex(const TSoubor &file, const std::vector<std::string> &rows)
-{
-    std::string text;
-    for (const std::string &row : rows) {
-        const std::string image = file.Interpreter->RowToRecord(*file.MakeRow(row));
-        text += BytesToHex(image.substr(0, image.size() - 2)) + "\n";
-    }
-    return text;
-}
 
 class RegisterFaults : public ::testing::TestWithParam<FaultCase> {};
 

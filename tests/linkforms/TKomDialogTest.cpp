@@ -8,9 +8,10 @@
 #include "link/TransferEngine.h"
 #include "linkforms/TChybyDialog.h"
 #include "linkforms/TCompareDialog.h"
-#include "model/text/EKomError.h"
 #include "model/files/TSoubory.h"
+#include "model/text/EKomError.h"
 #include "platform/CodePage.h"
+#include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -139,8 +140,9 @@ protected:
         ScriptedLink &m_link;
     };
 
-    // Every modal window that opens is handed to answer (which should close it) and its
-    // class and text are recorded.
+    // Every modal window that opens (the error list, the compare result; message boxes go to
+    // `messages`) is handed to answer (which should close it) and its class and text are
+    // recorded.
     void AnswerModals(std::function<void(QWidget *)> answer)
     {
         auto *timer = new QTimer(&dialog);
@@ -181,6 +183,7 @@ protected:
     ScriptedLink *link = owned.get();
     TKomDialog dialog;
     std::vector<QString> modals;
+    ScriptedMessages messages;
 };
 
 TEST_F(DialogTest, SetupShowsTheTextsOfTheTransferKind)
@@ -364,8 +367,9 @@ TEST_F(DialogTest, ErrorListThatCannotBeSavedNamesTheFile)
     const QString path = QString::fromStdString(testing_env::ProgramDir()) + Q("Stažené/chyby.txt");
     errors.FileNameProvider = [&] { return path; };
     errors.UlozitButtonClick();
-    ASSERT_EQ(modals.size(), 1u);
-    EXPECT_TRUE(modals[0].contains(path)) << modals[0].toStdString();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(messages.asked[0].text.contains(path)) << messages.asked[0].text.toStdString();
 }
 
 TEST_F(DialogTest, PortThatDoesNotOpenIsReportedInABoxAndTheList)
@@ -377,9 +381,10 @@ TEST_F(DialogTest, PortThatDoesNotOpenIsReportedInABoxAndTheList)
     dialog.SetupTransfer(set);
     dialog.StartButton->click();
     const std::string failure = KomErrorText(9) + " (Open TCPIP: connection refused)";
-    ASSERT_EQ(modals.size(), 2u);
-    EXPECT_EQ(modals[0], QStringLiteral("box: ") + platform::ToQ(LoadLangString(323) + " " + failure));
-    EXPECT_EQ(modals[1], QStringLiteral("errors: ") + platform::ToQ(failure) + QStringLiteral("\n\n\n"));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text, platform::ToQ(LoadLangString(323) + " " + failure));
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_EQ(modals[0], QStringLiteral("errors: ") + platform::ToQ(failure) + QStringLiteral("\n\n\n"));
     EXPECT_EQ(dialog.ErrorCount, 1);
     EXPECT_EQ(file->RowCount(), 1);
 }
@@ -390,16 +395,21 @@ TEST_F(DialogTest, KeyQuestionOfTheShortReportIsAnsweredNo)
     link->Respond = [&](const std::string &) -> Replies {
         return {{Frame(0xD9, 0x10)}, {Image(*report, "1|1234|")}};
     };
-    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::No); });
+    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
+    messages.answers = {QMessageBox::No};
     dialog.TransferList = {report.get()};
     dialog.SetupTransfer(set);
     dialog.AskKeyNotOff = true;
     dialog.StartButton->click();
 
-    ASSERT_EQ(modals.size(), 2u);
-    EXPECT_EQ(modals[0], Q("box: Klíč v pokladně není v poloze OFF.\n\nPřejete si přesto pokračovat v "
-                           "načítání dat z pokladny?"));
-    EXPECT_TRUE(modals[1].contains(QStringLiteral("#58:")));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text,
+              Q("Klíč v pokladně není v poloze OFF.\n\nPřejete si přesto pokračovat v "
+                "načítání dat z pokladny?"));
+    EXPECT_EQ(messages.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(messages.asked[0].defaultButton, QMessageBox::No);
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_TRUE(modals[0].contains(QStringLiteral("#58:")));
     EXPECT_EQ(dialog.KeyPosition, "R");
     EXPECT_EQ(report->RowCount(), 0);
 }
@@ -476,11 +486,46 @@ TEST_F(DialogTest, SilentTransferShowsNothingAndLeavesTheErrorForTheCaller)
     LastKomErrorCode = 0;
     dialog.StartButtonClick();
     EXPECT_TRUE(modals.empty());
+    EXPECT_TRUE(messages.asked.empty());
     EXPECT_EQ(dialog.ErrorCount, 1);
     EXPECT_EQ(dialog.ErrorText, KomErrorText(17) + "\r");
     EXPECT_EQ(LastKomErrorCode, 17);
     EXPECT_FALSE(dialog.Finished);
     LastKomErrorCode = 0;
+}
+
+// A failure no one foresaw (here: the link cannot be made) stays inside the window: it is
+// reported, the window is no longer busy and can be closed.
+TEST_F(DialogTest, FailureOutsideTheProtocolIsReportedAndLeavesTheWindowUsable)
+{
+    auto file = FileWithRows(2, "Skupiny", 1);
+    dialog.LinkFactory = [](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
+        throw std::runtime_error("no link for you");
+    };
+    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
+    dialog.TransferList = {file.get()};
+    dialog.SetupTransfer(set);
+    dialog.show();
+    EXPECT_NO_THROW(dialog.StartButton->click());
+    EXPECT_FALSE(dialog.Busy);
+    EXPECT_EQ(dialog.ErrorCount, 1);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("no link for you")));
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_TRUE(modals[0].contains(QStringLiteral("no link for you")));
+    EXPECT_EQ(file->RowCount(), 1);
+    dialog.StornoButton->click();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(DialogTest, SaveOfTheErrorListThatThrowsIsReported)
+{
+    TChybyDialog errors(&dialog);
+    errors.SetText("#04:x\r");
+    errors.FileNameProvider = []() -> QString { throw std::runtime_error("the disk is gone"); };
+    EXPECT_NO_THROW(errors.UlozitButton->click());
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text, QStringLiteral("the disk is gone"));
 }
 
 } // namespace

@@ -16,13 +16,13 @@
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "link/TransferEngine.h"
-#include "model/text/AppLog.h"
+#include "model/files/TSoubory.h"
 #include "model/formats/DataFileType.h"
+#include "model/formats/ZefaDataFile.h"
+#include "model/text/AppLog.h"
 #include "model/text/EKomError.h"
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
-#include "model/files/TSoubory.h"
-#include "model/formats/ZefaDataFile.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -305,9 +305,7 @@ int Probe(const TNastaveni &settings, const TSoubory &set, int irc)
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Run(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const std::optional<Options> parsed = Parse(QCoreApplication::arguments());
@@ -403,4 +401,18 @@ int main(int argc, char **argv)
         }
     }
     return exitCode > 125 ? 125 : exitCode;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Whatever goes wrong, the tool ends with the cause on stderr rather than an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception &e) {
+        return Fail(Utf8(e.what()));
+    } catch (...) {
+        return Fail("unknown failure");
+    }
 }

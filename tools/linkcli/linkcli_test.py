@@ -100,5 +100,61 @@ class LinkCliTest(unittest.TestCase):
                 self.assertEqual(rc, 126)
 
 
+class LinkCliModemTest(unittest.TestCase):
+    """The register (behind its modem) goes away in the middle of a transfer."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="linkcli-modem-")
+        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+        self.data = os.path.join(self.dir, "ecr")
+        shutil.copytree(EXAMPLE, self.data)
+        faults = os.path.join(self.dir, "faults.json")
+        with open(faults, "w") as f:
+            # The second record never comes: the program waits for it when the register dies.
+            f.write('{"faults": [{"direction": "read", "file": 1, "record": 2, "kind": "silence"}]}')
+        self.capture = os.path.join(self.dir, "capture.jsonl")
+        self.link = os.path.join(self.dir, "com")
+        self.sim = subprocess.Popen([sys.executable, REGSIM, "--data", self.data, "--pty", self.link,
+                                     "--modem", "--faults", faults, "--capture", self.capture],
+                                    stdout=subprocess.PIPE, text=True)
+        self.addCleanup(self.sim.stdout.close)
+        self.addCleanup(self.sim.wait)
+        self.addCleanup(self.sim.kill)
+        ready = self.sim.stdout.readline()
+        self.assertTrue(ready.startswith("READY"), ready)
+        self.ini = os.path.join(self.dir, "settings.ini")
+        with open(self.ini, "w", newline="\r\n") as f:
+            f.write("[General]\nIRC=0\n[Connection]\nCount=1\nCurrent=0\nConn1Name=modem\n"
+                    "Conn1Modem=1\nConn1ModemNumber=0-602-123 456\nConn1Port=9\nConn1BaudRate=9600\n"
+                    "Conn1TimeOut=2000\n")
+
+    def captured(self, kind):
+        try:
+            with open(self.capture) as f:
+                return any(f'"kind": "{kind}"' in line and '"dir": "tx"' in line for line in f)
+        except OSError:
+            return False
+
+    def test_register_gone_mid_transfer(self):
+        saved = os.path.join(self.dir, "read.zfd")
+        cli = subprocess.Popen([LINKCLI, "--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "1",
+                                "--save", saved],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                               env=dict(os.environ, VITM_PROGRAM_DIR=self.dir, HOME=self.dir,
+                                        XDG_CONFIG_HOME=self.dir, VITM_COM9=self.link))
+        deadline = time.monotonic() + 30
+        while not self.captured("record") and time.monotonic() < deadline and cli.poll() is None:
+            time.sleep(0.02)
+        self.assertTrue(self.captured("record"), "the transfer did not start")
+        self.sim.kill()
+        out, err = cli.communicate(timeout=60)
+        self.assertEqual(cli.returncode, 1, out + err)  # one failed file, no abort
+        self.assertIn("the device hung up", out)
+        self.assertIn("finished: no", out)
+        self.assertTrue(os.path.getsize(saved) > 0)
+        # hung up all the same: terminating, then terminated
+        self.assertEqual(err.splitlines()[-2:], ["modem: Ukončuje se spojení...", "modem: Modem odpojen."])
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])

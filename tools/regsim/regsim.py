@@ -18,7 +18,7 @@ from regsimlib.datafolder import DataError  # noqa: E402
 from regsimlib.faults import FaultError  # noqa: E402
 from regsimlib.models import ModelError, ModelTable  # noqa: E402
 from regsimlib.simulator import DEFAULT_MODEL, MODES, Simulator  # noqa: E402
-from regsimlib.transport import PtyServer, TcpServer  # noqa: E402
+from regsimlib.transport import Pacing, PtyServer, TcpServer  # noqa: E402
 
 
 def parse_args(argv):
@@ -32,6 +32,12 @@ def parse_args(argv):
     p.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
     p.add_argument("--ff-doubling", choices=("auto", "on", "off"), default="auto",
                    help="double FFh on TCP: auto = on ports 14000-14009 (default)")
+    p.add_argument("--ff-copy-delay", metavar="MS", type=float, default=0,
+                   help="send the copy of each doubled FFh MS ms after the FFh (TCP)")
+    p.add_argument("--piece-bytes", metavar="N", type=int, default=0,
+                   help="send every frame in pieces of at most N bytes")
+    p.add_argument("--piece-delay", metavar="MS", type=float, default=0,
+                   help="pause between those pieces (0)")
     p.add_argument("--model", default=DEFAULT_MODEL, help=f"model name (default {DEFAULT_MODEL!r})")
     p.add_argument("--models", metavar="FILE", help="model definitions JSON (default: the fallback)")
     p.add_argument("--list-models", action="store_true", help="print the model names and exit")
@@ -86,10 +92,11 @@ def main(argv=None) -> int:
                         apply_resets=args.apply_resets, modem_guard_ms=args.modem_guard_ms,
                         modem_connect=args.modem_connect,
                         modem_escape_ok=not args.modem_silent_escape, warn=warn)
+        pacing = Pacing(args.ff_copy_delay / 1000, args.piece_bytes, args.piece_delay / 1000)
         if args.tcp is not None:
-            server = TcpServer(sim, args.host, args.tcp, args.ff_doubling)
+            server = TcpServer(sim, args.host, args.tcp, args.ff_doubling, pacing)
         else:
-            server = PtyServer(sim, args.pty)
+            server = PtyServer(sim, args.pty, pacing)
     except (ModelError, FaultError, DataError, ValueError, OSError) as e:
         warn(str(e))
         return 2

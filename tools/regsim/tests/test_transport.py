@@ -13,6 +13,7 @@ import unittest
 
 from regsimlib import EOF_FRAME, with_checks
 from regsimlib.frames import answer
+from regsimlib.transport import Pacing
 from tests.helpers import SimTestCase, ack, request
 
 REGSIM = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "regsim.py")
@@ -104,6 +105,38 @@ class TcpTest(CliTestCase):
         s.close()
         self.stop(proc)
         self.assertEqual(self.read_records(1), [rec, rec2])
+
+    def test_ff_copy_late_and_frames_in_pieces(self):
+        rec = (1).to_bytes(2, "little") + b"\xff\x01" + bytes(31)
+        self.write_records(1, [rec])
+        proc, info = self.start("--tcp", "0", "--ff-doubling", "on", "--ff-copy-delay", "150")
+        s, read = self.connect(info)
+        s.sendall(request(D9, 0, 0x01))
+        wire = answer(D9, 0x20) + with_checks(rec).replace(b"\xff", b"\xff\xff")
+        cut = wire.index(b"\xff") + 1
+        got = recv_exactly(read, cut)
+        self.assertEqual(got, wire[:cut])
+        start = time.monotonic()
+        # the copy is not there yet
+        self.assertEqual(recv_exactly(read, 1, timeout=0.08), b"")
+        self.assertEqual(recv_exactly(read, len(wire) - cut), wire[cut:])
+        self.assertGreaterEqual(time.monotonic() - start, 0.12)
+        s.close()
+        self.stop(proc)
+
+    def test_pacing_cuts_a_frame(self):
+        cases = [
+            (Pacing(), b"\x01\xff\x02", True, [(0.0, b"\x01\xff\xff\x02")]),
+            (Pacing(0.1), b"\x01\xff\x02", True, [(0.0, b"\x01\xff"), (0.1, b"\xff\x02")]),
+            (Pacing(0.1), b"\x01\xff\x02", False, [(0.0, b"\x01\xff\x02")]),
+            (Pacing(0.1), b"\xff\xff", True,
+             [(0.0, b"\xff"), (0.1, b"\xff\xff"), (0.1, b"\xff")]),
+            (Pacing(0, 2, 0.05), b"\x01\x02\x03\x04\x05", False,
+             [(0.0, b"\x01\x02"), (0.05, b"\x03\x04"), (0.05, b"\x05")]),
+        ]
+        for pacing, data, doubled, expected in cases:
+            with self.subTest(data=data, doubled=doubled):
+                self.assertEqual(pacing.pieces(data, doubled), expected)
 
     def test_stops_when_its_stdin_closes(self):
         proc = subprocess.Popen([sys.executable, REGSIM, "--data", self.dir, "--tcp", "0",
