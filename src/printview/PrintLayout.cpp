@@ -489,6 +489,8 @@ private:
         if (table.hasFooter && flow)
             ctx.footer = AddFooter(table);
         const double weight = table.ruleWeight / 100.0;
+        // Rules above and below run under the columns, which may not fill the table.
+        const double usedWidth = cols.x.back() + cols.w.back() - x0;
         bool firstData = true;
         for (size_t r = 0; r < table.rows.size(); ++r) {
             const Row &row = table.rows[r];
@@ -499,7 +501,7 @@ private:
                 rowCtx.keepGroup = nextGroup_++;
             if (table.rulesAboveBelow && firstData && row.kind != RowKind::Heading) {
                 Band rule;
-                rule.lines.push_back({x0, 0, x0 + tableWidth, 0, weight});
+                rule.lines.push_back({x0, 0, x0 + usedWidth, 0, weight});
                 Emit(std::move(rule), rowCtx, out);
                 rowCtx.breakBefore = false;
                 firstData = false;
@@ -527,7 +529,7 @@ private:
         }
         if (table.rulesAboveBelow) {
             Band rule;
-            rule.lines.push_back({x0, 0, x0 + tableWidth, 0, weight});
+            rule.lines.push_back({x0, 0, x0 + usedWidth, 0, weight});
             Emit(std::move(rule), ctx, out);
         }
     }
