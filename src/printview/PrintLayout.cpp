@@ -198,26 +198,35 @@ private:
 
     // Breaks one line at blanks so that it fits maxWidth; a word wider than that stands on
     // a line of its own (and is cut when drawn).
-    void Wrap(const QString &line, const FontKey &font, double maxWidth, std::vector<QString> &out) const
+    void Wrap(const QString &line, const FontKey &font, double maxWidth, std::vector<QString> &out,
+              std::vector<double> &widths) const
     {
-        if (m_.Width(line, font) <= maxWidth) {
+        const double whole = line.isEmpty() ? 0 : m_.Width(line, font);
+        if (whole <= maxWidth) {
             out.push_back(line);
+            widths.push_back(whole);
             return;
         }
         const QStringList words = line.split(QLatin1Char(' '));
         QString current;
+        double currentWidth = 0;
         bool started = false;
         for (const QString &word : words) {
             const QString candidate = started ? current + QLatin1Char(' ') + word : word;
-            if (!started || m_.Width(candidate, font) <= maxWidth) {
+            const double width = m_.Width(candidate, font);
+            if (!started || width <= maxWidth) {
                 current = candidate;
+                currentWidth = width;
                 started = true;
             } else {
                 out.push_back(current);
+                widths.push_back(currentWidth);
                 current = word;
+                currentWidth = m_.Width(word, font);
             }
         }
         out.push_back(current);
+        widths.push_back(currentWidth);
     }
 
     struct Columns {
@@ -330,6 +339,7 @@ private:
     // Lays out a text cell's lines into the box (x, w) from y = 0; returns the content height.
     struct CellText {
         std::vector<QString> lines;
+        std::vector<double> widths; // measured, or empty: measure when placed
         FontKey font;
         double lineHeight = 0;
     };
@@ -341,7 +351,7 @@ private:
         ct.lineHeight = m_.LineHeight(ct.font);
         const double inner = std::max(0.0, width - 2 * PrintLayout::kPadX);
         for (const QString &line : SplitLines(platform::ToQ(cell.text)))
-            Wrap(line, ct.font, inner, ct.lines);
+            Wrap(line, ct.font, inner, ct.lines, ct.widths);
         return ct;
     }
 
@@ -351,15 +361,17 @@ private:
         const double left = x + PrintLayout::kPadX;
         const double inner = std::max(0.0, w - 2 * PrintLayout::kPadX);
         double y = top;
-        for (const QString &line : ct.lines) {
+        const double ascent = m_.Ascent(ct.font);
+        for (size_t l = 0; l < ct.lines.size(); ++l) {
+            const QString &line = ct.lines[l];
             if (!line.trimmed().isEmpty()) {
                 TextRun run;
                 run.font = ct.font;
                 run.grey = cell.style.grey;
                 run.text = line;
-                run.width = m_.Width(line, ct.font);
+                run.width = l < ct.widths.size() ? ct.widths[l] : m_.Width(line, ct.font);
                 run.height = ct.lineHeight;
-                run.ascent = m_.Ascent(ct.font);
+                run.ascent = ascent;
                 run.y = y;
                 if (run.width > inner + 1e-6) {
                     run.x = left;
@@ -398,7 +410,10 @@ private:
         const size_t count = cols.w.size();
         const bool heading = row.kind == RowKind::Heading;
         std::vector<CellText> texts(count);
-        std::vector<Band> nested(count);
+        std::vector<Band> nested(std::any_of(row.cells.begin(), row.cells.end(),
+                                             [](const Cell &c) { return c.table != nullptr; })
+                                     ? count
+                                     : 0);
         std::vector<bool> isTable(count, false);
         double height = 0;
         for (size_t i = 0; i < count; ++i) {
@@ -430,13 +445,22 @@ private:
                     top = (height - content) / 2;
                 PlaceText(ct, cell, CellAlign(table, row, i, cell), cols.x[i], cols.w[i], top, 0, height, band);
             }
-            if (table.style == 1 || table.style == 2)
+            if (table.style == 1)
                 Frame(band, cols.x[i], 0, cols.w[i], height, weight);
+            else if (table.style == 2)
+                band.lines.push_back({cols.x[i], 0, cols.x[i], height, weight});
             if (cell.style.ruleUnder > 0) {
                 const double y = height - PrintLayout::kPadY / 2;
                 band.lines.push_back({cols.x[i] + PrintLayout::kPadX / 2, y,
                                       cols.x[i] + cols.w[i] - PrintLayout::kPadX / 2, y, cell.style.ruleUnder * 0.25});
             }
+        }
+        if (table.style == 2 && count > 0) {
+            const double left = cols.x.front();
+            const double right = cols.x.back() + cols.w.back();
+            band.lines.push_back({right, 0, right, height, weight});
+            band.lines.push_back({left, 0, right, 0, weight});
+            band.lines.push_back({left, height, right, height, weight});
         }
         return band;
     }
@@ -570,13 +594,29 @@ private:
             empty = true;
         };
         auto place = [&](const Band &band) {
-            Band copy = band;
-            Shift(copy, PrintLayout::kMargin, top + y);
+            const double dx = PrintLayout::kMargin;
+            const double dy = top + y;
             LaidOutPage &page = out_.pages_.back();
-            page.fills.insert(page.fills.end(), copy.fills.begin(), copy.fills.end());
-            page.lines.insert(page.lines.end(), copy.lines.begin(), copy.lines.end());
-            page.texts.insert(page.texts.end(), std::make_move_iterator(copy.texts.begin()),
-                              std::make_move_iterator(copy.texts.end()));
+            for (Fill f : band.fills) {
+                f.x += dx;
+                f.y += dy;
+                page.fills.push_back(f);
+            }
+            for (RuleLine l : band.lines) {
+                l.x1 += dx;
+                l.x2 += dx;
+                l.y1 += dy;
+                l.y2 += dy;
+                page.lines.push_back(l);
+            }
+            for (const TextRun &t : band.texts) {
+                page.texts.push_back(t);
+                TextRun &placed = page.texts.back();
+                placed.x += dx;
+                placed.y += dy;
+                placed.clipX += dx;
+                placed.clipY += dy;
+            }
             y += band.height;
             if (band.height > 0 || !band.texts.empty() || !band.lines.empty())
                 empty = false;
@@ -611,6 +651,10 @@ private:
             }
             if (!empty && y + b.height > limit + 1e-6)
                 breakTo(i);
+            if (y + b.height <= limit + 1e-6 || b.height <= 0) {
+                place(b);
+                continue;
+            }
             Band piece = b;
             while (y + piece.height > limit + 1e-6 && piece.height > 0) {
                 Band rest = SplitBand(piece, std::max(1.0, limit - y));

@@ -24,11 +24,15 @@ void PrintRenderer::DrawPage(QPainter &painter, const PrintLayout &layout, int p
     painter.save();
     for (const Fill &f : page.fills)
         painter.fillRect(QRectF(f.x * k, f.y * k, f.w * k, f.h * k), QColor(f.grey, f.grey, f.grey));
+    QPen pen(Qt::black);
+    pen.setCapStyle(Qt::FlatCap);
+    double penWidth = -1;
     for (const RuleLine &l : page.lines) {
-        QPen pen(Qt::black);
-        pen.setWidthF(std::max(0.1, l.widthPt * kMmPerPoint * k));
-        pen.setCapStyle(Qt::FlatCap);
-        painter.setPen(pen);
+        if (l.widthPt != penWidth) {
+            penWidth = l.widthPt;
+            pen.setWidthF(std::max(0.1, l.widthPt * kMmPerPoint * k));
+            painter.setPen(pen);
+        }
         painter.drawLine(QPointF(l.x1 * k, l.y1 * k), QPointF(l.x2 * k, l.y2 * k));
     }
     QFont font(layout.FontFamily());
