@@ -364,6 +364,8 @@ private:
         const double ascent = m_.Ascent(ct.font);
         for (size_t l = 0; l < ct.lines.size(); ++l) {
             const QString &line = ct.lines[l];
+            if (y >= clipTop + clipHeight - 1e-6 && l > 0)
+                break; // wholly below the box
             if (!line.trimmed().isEmpty()) {
                 TextRun run;
                 run.font = ct.font;
@@ -494,7 +496,8 @@ private:
             f.sizePt = std::max(PrintLayout::kMinFontPt, def.font.sizePt + cell.style.sizeDelta);
             height = std::max(height, m_.LineHeight(f) * static_cast<double>(SplitLines(platform::ToQ(cell.text)).size()));
         }
-        def.height = height;
+        // A footer never takes more than a third of the page; the rest of it is cut.
+        def.height = std::min(height, (out_.pageHeight_ - 2 * PrintLayout::kMargin) / 3);
         footers_.push_back(def);
         return static_cast<int>(footers_.size()) - 1;
     }
