@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -92,4 +93,45 @@ TEST(PrintViewWindow, SaveAsPdf)
     answer.clear();
     window.SavePdfAction()->trigger();
     EXPECT_EQ(messages.asked.size(), 1u);
+}
+
+namespace {
+
+QImage Grab(const PrintDocument &doc)
+{
+    const QtTextMeasure measure(FontFamilyFor(platform::ToQ(doc.fontName)));
+    PrintViewWindow window(std::make_unique<PrintLayout>(doc, measure), platform::ToQ(doc.title));
+    window.show();
+    window.Preview()->updatePreview();
+    Settle();
+    return window.grab().toImage();
+}
+
+int DarkPixels(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            dark += qGray(image.pixel(x, y)) < 80 ? 1 : 0;
+    return dark;
+}
+
+} // namespace
+
+// The previews of the four kinds of print a user looks at most, saved into the build folder
+// for a look by eye; each shows more ink than the preview of an empty print.
+TEST(PrintViewWindow, ScreenshotsOfTypicalPrints)
+{
+    const QString out = QStringLiteral(VITM_BINARY_DIR "/screenshots");
+    QDir().mkpath(out);
+    const int blank = DarkPixels(Grab(PrintMarkupParser::Parse("TSKS1")));
+    const char *samples[] = {"journal-whole", "table-print-ph", "label-sheet", "closure-hourly"};
+    for (const char *name : samples) {
+        SCOPED_TRACE(name);
+        QFile file(QStringLiteral(VITM_SAMPLES_DIR "/%1.txt").arg(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QImage image = Grab(PrintMarkupParser::Parse(file.readAll().toStdString()));
+        ASSERT_TRUE(image.save(QStringLiteral("%1/printview-%2.png").arg(out, QString::fromLatin1(name))));
+        EXPECT_GT(DarkPixels(image), blank + 100) << "the page shows its text";
+    }
 }
