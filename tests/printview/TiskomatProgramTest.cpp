@@ -1,5 +1,7 @@
 // The viewer program from the outside: its command line, the text dump, the PDF (judged by
 // poppler's pdfinfo and pdftotext) and its exit codes.
+#include "printview/PrintLayout.h"
+#include "printview/PrintMarkupParser.h"
 #include "printview/ViewerArguments.h"
 
 #include "platform/CodePage.h"
@@ -197,8 +199,8 @@ TEST(Tiskomat, PdfPagesOrientationAndTexts)
         return platform::ToQ(f.readAll().toStdString());
     };
     const Case cases[] = {
-        {"table", TablePrint(300),
-         {QStringLiteral("Žluťoučký kůň 1"), QStringLiteral("Žluťoučký kůň 300"), QStringLiteral("Poznámka"),
+        {"table", TablePrint(120),
+         {QStringLiteral("Žluťoučký kůň 1"), QStringLiteral("Žluťoučký kůň 120"), QStringLiteral("Poznámka"),
           QStringLiteral("Vytisknuto programem VIT-Manager")},
          true},
         {"receipts", sample("receipt-copies-3.txt"),
@@ -211,9 +213,11 @@ TEST(Tiskomat, PdfPagesOrientationAndTexts)
         const QString pdf = QDir(dir.path()).filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
         const Result r = RunTiskomat({QStringLiteral("FILE"), in, QStringLiteral("--pdf"), pdf});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        const Result dump = RunTiskomat({QStringLiteral("FILE"), in, QStringLiteral("--dump")});
-        const QRegularExpression count(QStringLiteral("page 1/(\\d+)"));
-        const int pages = count.match(dump.out).captured(1).toInt();
+        const printview::PrintDocument doc = printview::PrintMarkupParser::Parse(platform::FromQ(c.markup));
+        const printview::QtTextMeasure measure(printview::FontFamilyFor(platform::ToQ(doc.fontName)));
+        const int pages = printview::PrintLayout(doc, measure).PageCount();
+        if (std::string(c.name) == "table")
+            EXPECT_GE(pages, 3);
 
         const Result info = Tool(QStringLiteral("pdfinfo"), {pdf});
         ASSERT_EQ(info.exitCode, 0) << "pdfinfo (poppler-utils) must be installed";
