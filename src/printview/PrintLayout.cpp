@@ -406,7 +406,7 @@ private:
     }
 
     // One row that moves as a whole; nested tables in it are laid out inside their cells.
-    Band RowBand(const Table &table, const Row &row, const Columns &cols, int depth) const
+    Band RowBand(const Table &table, const Row &row, const Columns &cols, int depth)
     {
         Band band;
         const size_t count = cols.w.size();
@@ -468,10 +468,10 @@ private:
     }
 
     // A table inside one cell, as one block.
-    Band NestedBand(const Table &table, double x, double width, int depth) const
+    Band NestedBand(const Table &table, double x, double width, int depth)
     {
         std::vector<Band> parts;
-        const_cast<LayoutBuilder *>(this)->LayTable(table, x, width, Context{}, parts, depth, false);
+        LayTable(table, x, width, Context{}, parts, depth, false);
         Band band;
         for (const Band &part : parts) {
             Append(band, part, band.height);
@@ -542,7 +542,7 @@ private:
                 else if (!IsEmptyCell(row.cells[i]))
                     othersEmpty = false;
             }
-            if (flow && tableCell < count && othersEmpty && depth < PrintMarkupParserDepth) {
+            if (flow && tableCell < count && othersEmpty && depth < kMaxFlowDepth) {
                 LayTable(*row.cells[tableCell].table, cols.x[tableCell], cols.w[tableCell], rowCtx, out, depth + 1,
                          true);
             } else {
@@ -571,7 +571,8 @@ private:
         return static_cast<int>(out.size()) - 1;
     }
 
-    static constexpr int PrintMarkupParserDepth = 64;
+    // Deeper than the parser ever nests; keeps the recursion bounded whatever the tree.
+    static constexpr int kMaxFlowDepth = 64;
 
     double FooterHeight(int footer) const
     {
