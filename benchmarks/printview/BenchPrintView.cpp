@@ -98,7 +98,8 @@ void BM_TableDrawPdf(benchmark::State &state)
 }
 BENCHMARK(BM_TableDrawPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same number of texts and lines, placed by hand with plain QPainter calls.
+// The same texts and lines (8 texts, 9 column rules and 2 row rules per row, 0.5 pt rules, the
+// same font), placed by hand with plain QPainter calls on a fixed grid.
 void BM_TableReferencePdf(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -109,16 +110,22 @@ void BM_TableReferencePdf(benchmark::State &state)
         QPainter painter(&writer);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPointSizeF(10);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setKerning(false);
         painter.setFont(font);
         const double k = 600 / 25.4;
-        const int rowsPerPage = 36;
-        const double xs[8] = {10, 30, 110, 140, 165, 190, 215, 250};
+        QPen pen(Qt::black);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setWidthF(0.5 * kMmPerPoint * k);
+        painter.setPen(pen);
+        const int rowsPerPage = 37;
+        const double xs[9] = {10, 30, 110, 140, 165, 190, 215, 250, 287};
         for (int i = 1; i <= 30000; ++i) {
             const int onPage = (i - 1) % rowsPerPage;
             if (i > 1 && onPage == 0)
                 writer.newPage();
-            const double y = (20 + onPage * 4.8) * k;
-            const std::string n = std::to_string(i);
+            const double top = (20 + onPage * 4.8) * k;
+            const double bottom = top + 4.8 * k;
             const QString texts[8] = {QString::number(i),
                                       QStringLiteral("Zboží číslo ") + QString::number(i),
                                       QString::number(i % 1000) + QStringLiteral(",50"),
@@ -127,11 +134,13 @@ void BM_TableReferencePdf(benchmark::State &state)
                                       QString::number(i % 77),
                                       QStringLiteral("859") + QString::number(i),
                                       QStringLiteral("1")};
-            for (int c = 0; c < 8; ++c) {
-                painter.drawText(QPointF(xs[c] * k, y), texts[c]);
-                painter.drawLine(QPointF(xs[c] * k, y - 4 * k), QPointF(xs[c] * k, y + 0.8 * k));
-            }
-            painter.drawLine(QPointF(10 * k, y + 0.8 * k), QPointF(287 * k, y + 0.8 * k));
+            for (int c = 0; c < 8; ++c)
+                painter.drawLine(QPointF(xs[c] * k, top), QPointF(xs[c] * k, bottom));
+            painter.drawLine(QPointF(xs[8] * k, top), QPointF(xs[8] * k, bottom));
+            painter.drawLine(QPointF(xs[0] * k, top), QPointF(xs[8] * k, top));
+            painter.drawLine(QPointF(xs[0] * k, bottom), QPointF(xs[8] * k, bottom));
+            for (int c = 0; c < 8; ++c)
+                painter.drawText(QPointF((xs[c] + 0.8) * k, top + 3.6 * k), texts[c]);
         }
     }
 }

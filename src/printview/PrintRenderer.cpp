@@ -24,17 +24,26 @@ void PrintRenderer::DrawPage(QPainter &painter, const PrintLayout &layout, int p
     painter.save();
     for (const Fill &f : page.fills)
         painter.fillRect(QRectF(f.x * k, f.y * k, f.w * k, f.h * k), QColor(f.grey, f.grey, f.grey));
+    // Rules of one weight go to the painter in one call.
     QPen pen(Qt::black);
     pen.setCapStyle(Qt::FlatCap);
+    QList<QLineF> batch;
     double penWidth = -1;
+    auto flush = [&] {
+        if (!batch.isEmpty())
+            painter.drawLines(batch);
+        batch.clear();
+    };
     for (const RuleLine &l : page.lines) {
         if (l.widthPt != penWidth) {
+            flush();
             penWidth = l.widthPt;
             pen.setWidthF(std::max(0.1, l.widthPt * kMmPerPoint * k));
             painter.setPen(pen);
         }
-        painter.drawLine(QPointF(l.x1 * k, l.y1 * k), QPointF(l.x2 * k, l.y2 * k));
+        batch.append(QLineF(l.x1 * k, l.y1 * k, l.x2 * k, l.y2 * k));
     }
+    flush();
     QFont font(layout.FontFamily());
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
