@@ -1,6 +1,7 @@
 #include "printview/ViewerArguments.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace printview {
@@ -54,6 +55,18 @@ QString ViewerArguments::Resolve(const QString &file, const QString &viewerDir, 
 QString ViewerArguments::Usage()
 {
     return QStringLiteral("usage: Tiskomat FILE <print file> [--pdf OUT.pdf | --dump | --screenshot OUT.png]");
+}
+
+bool ViewerArguments::ReadFile(const QString &path, std::string &bytes, QString &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Nemohu přečíst tiskový soubor \"%1\": %2").arg(QDir::toNativeSeparators(path),
+                                                                                file.errorString());
+        return false;
+    }
+    bytes = file.readAll().toStdString();
+    return true;
 }
 
 } // namespace printview

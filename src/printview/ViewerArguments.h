@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace printview {
 
 // The viewer's command line: "FILE <path>" as two arguments or as one ("FILE tisk.tmp", the
@@ -19,6 +21,8 @@ struct ViewerArguments {
     // A relative path is looked for in the viewer's folder first, then the working folder.
     static QString Resolve(const QString &file, const QString &viewerDir, const QString &workingDir);
     static QString Usage();
+    // The bytes of the print file; false and the message for the user when it cannot be read.
+    static bool ReadFile(const QString &path, std::string &bytes, QString &error);
 };
 
 } // namespace printview

@@ -135,3 +135,24 @@ TEST(PrintViewWindow, ScreenshotsOfTypicalPrints)
         EXPECT_GT(DarkPixels(image), blank + 100) << "the page shows its text";
     }
 }
+
+// Opening a file that cannot be read: a warning naming it, and no window.
+TEST(PrintViewWindow, UnreadableFileGivesAWarningAndNoWindow)
+{
+    QTemporaryDir dir;
+    ScriptedMessages messages;
+    EXPECT_EQ(PrintViewWindow::Open(QDir(dir.path()).filePath(QStringLiteral("tisk.tmp"))), nullptr);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("tisk.tmp")));
+
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("ok.tmp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("TSKS1[N\xe1hled]");
+    file.close();
+    const auto window = PrintViewWindow::Open(path);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Náhled"));
+    EXPECT_EQ(messages.asked.size(), 1u);
+}

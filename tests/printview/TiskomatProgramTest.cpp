@@ -216,8 +216,9 @@ TEST(Tiskomat, PdfPagesOrientationAndTexts)
         const printview::PrintDocument doc = printview::PrintMarkupParser::Parse(platform::FromQ(c.markup));
         const printview::QtTextMeasure measure(printview::FontFamilyFor(platform::ToQ(doc.fontName)));
         const int pages = printview::PrintLayout(doc, measure).PageCount();
-        if (std::string(c.name) == "table")
+        if (std::string(c.name) == "table") {
             EXPECT_GE(pages, 3);
+        }
 
         const Result info = Tool(QStringLiteral("pdfinfo"), {pdf});
         ASSERT_EQ(info.exitCode, 0) << "pdfinfo (poppler-utils) must be installed";

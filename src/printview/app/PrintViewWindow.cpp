@@ -1,6 +1,10 @@
 #include "printview/app/PrintViewWindow.h"
 
+#include "printview/PrintMarkupParser.h"
 #include "printview/PrintRenderer.h"
+#include "printview/ViewerArguments.h"
+
+#include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
@@ -67,6 +71,19 @@ PrintViewWindow::PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QStr
 }
 
 PrintViewWindow::~PrintViewWindow() = default;
+
+std::unique_ptr<PrintViewWindow> PrintViewWindow::Open(const QString &path)
+{
+    std::string bytes;
+    QString error;
+    if (!ViewerArguments::ReadFile(path, bytes, error)) {
+        widgets::ShowWarning(nullptr, QStringLiteral("Tiskomat"), error);
+        return nullptr;
+    }
+    const printview::PrintDocument doc = PrintMarkupParser::Parse(bytes);
+    const QtTextMeasure measure(FontFamilyFor(platform::ToQ(doc.fontName)));
+    return std::make_unique<PrintViewWindow>(std::make_unique<PrintLayout>(doc, measure), platform::ToQ(doc.title));
+}
 
 int PrintViewWindow::CurrentPage() const { return preview_->currentPage(); }
 

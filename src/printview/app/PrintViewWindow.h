@@ -24,6 +24,9 @@ public:
 
     PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QString &title, QWidget *parent = nullptr);
     ~PrintViewWindow() override;
+    // Reads, parses and lays out a print file for the window. A file that cannot be read is
+    // reported in a message box and gives no window.
+    static std::unique_ptr<PrintViewWindow> Open(const QString &path);
 
     void SetSaveFileChooser(SaveFileChooser chooser) { chooser_ = std::move(chooser); }
     QPrintPreviewWidget *Preview() const { return preview_; }

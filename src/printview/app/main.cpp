@@ -7,11 +7,9 @@
 #include "printview/app/PrintViewWindow.h"
 
 #include "platform/CodePage.h"
-#include "widgets/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QPrintPreviewWidget>
 #include <QTimer>
 
@@ -40,17 +38,21 @@ int Run(int argc, char **argv)
         return 2;
     }
     const QString path = ViewerArguments::Resolve(args.file, QApplication::applicationDirPath(), QDir::currentPath());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString message = QStringLiteral("Nemohu přečíst tiskový soubor \"%1\": %2")
-                                    .arg(QDir::toNativeSeparators(path), file.errorString());
-        PrintError(message);
-        if (args.mode == ViewerArguments::Mode::Window)
-            widgets::ShowWarning(nullptr, QStringLiteral("Tiskomat"), message);
+    if (args.mode == ViewerArguments::Mode::Window) {
+        const auto window = printview::PrintViewWindow::Open(path);
+        if (!window) {
+            PrintError(QStringLiteral("cannot read \"%1\"").arg(QDir::toNativeSeparators(path)));
+            return 2;
+        }
+        window->show();
+        return QApplication::exec();
+    }
+    std::string bytes;
+    QString error;
+    if (!ViewerArguments::ReadFile(path, bytes, error)) {
+        PrintError(error);
         return 2;
     }
-    const std::string bytes = file.readAll().toStdString();
-    file.close();
 
     const printview::PrintDocument doc = printview::PrintMarkupParser::Parse(bytes);
     const QString title = platform::ToQ(doc.title);
@@ -64,9 +66,9 @@ int Run(int argc, char **argv)
         return 0;
     }
     case ViewerArguments::Mode::Pdf: {
-        QString error;
-        if (!printview::PrintRenderer::WritePdf(*layout, title, args.output, &error)) {
-            PrintError(QStringLiteral("cannot write \"%1\": %2").arg(args.output, error));
+        QString writeError;
+        if (!printview::PrintRenderer::WritePdf(*layout, title, args.output, &writeError)) {
+            PrintError(QStringLiteral("cannot write \"%1\": %2").arg(args.output, writeError));
             return 1;
         }
         return 0;
@@ -86,9 +88,7 @@ int Run(int argc, char **argv)
     case ViewerArguments::Mode::Window:
         break;
     }
-    printview::PrintViewWindow window(std::move(layout), title);
-    window.show();
-    return QApplication::exec();
+    return 0;
 }
 
 } // namespace
