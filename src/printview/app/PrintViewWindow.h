@@ -1,0 +1,57 @@
+#pragma once
+
+#include "printview/PrintLayout.h"
+
+#include <QMainWindow>
+#include <QPrinter>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPrintPreviewWidget;
+
+namespace printview {
+
+// The viewer's window: the laid-out pages in a print preview with page navigation, zoom,
+// printing and saving as PDF. It owns the layout; the title is the document's title.
+class PrintViewWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Asks for the PDF file name (empty: cancelled). Tests answer it without a dialog.
+    using SaveFileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
+
+    PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QString &title, QWidget *parent = nullptr);
+    ~PrintViewWindow() override;
+    // Reads, parses and lays out a print file for the window. A file that cannot be read is
+    // reported in a message box and gives no window.
+    static std::unique_ptr<PrintViewWindow> Open(const QString &path);
+
+    void SetSaveFileChooser(SaveFileChooser chooser) { chooser_ = std::move(chooser); }
+    QPrintPreviewWidget *Preview() const { return preview_; }
+    int CurrentPage() const;
+    int PageCount() const;
+    QAction *NextPageAction() const { return next_; }
+    QAction *PreviousPageAction() const { return previous_; }
+    QAction *SavePdfAction() const { return savePdf_; }
+
+private slots:
+    void PaintPages(QPrinter *printer);
+    void UpdatePageLabel();
+    void PrintDocument();
+    void SavePdf();
+
+private:
+    std::unique_ptr<PrintLayout> layout_;
+    QString title_;
+    QPrinter printer_;
+    QPrintPreviewWidget *preview_ = nullptr;
+    QLabel *pageLabel_ = nullptr;
+    QAction *next_ = nullptr;
+    QAction *previous_ = nullptr;
+    QAction *savePdf_ = nullptr;
+    SaveFileChooser chooser_;
+};
+
+} // namespace printview
