@@ -4,6 +4,7 @@
 // paints every page. Run it with QT_QPA_PLATFORM=offscreen (main sets it when unset).
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,8 @@ std::string Cell(const TSloupec &column, int row, int c)
         return std::string(static_cast<size_t>(2 * column.Width), 'A');
     case TSloupec::TypeText: {
         // Every tenth name has a double-size letter, as shops mark their specials.
-        std::snprintf(text, sizeof text, row % 10 == 0 ? "^ZBO\xDE\xCD %05d" : "ZBO\xDE\xCD %05d \x9Elu\x9D", row);
+        std::snprintf(text, sizeof text, row % 10 == 0 ? "^ZBO\xDE\xCD %05d" : "ZBO\xDE\xCD %05d \x9Elu\x9D",
+                      row);
         std::string s = text;
         const int limit = column.TextKindLimit() >= 0 ? column.TextKindLimit() : column.Width;
         return s.substr(0, static_cast<size_t>(limit));
@@ -80,12 +82,19 @@ std::unique_ptr<TMainForm> FormWithSet()
     return form;
 }
 
-QTableView *Grid(TMainForm &form) { return form.findChild<QTableView *>(QStringLiteral("DataGrid")); }
+QTableView *Grid(TMainForm &form)
+{
+    return form.findChild<QTableView *>(QStringLiteral("DataGrid"));
+}
 
 void BM_ShowPluFile(benchmark::State &state)
 {
     auto form = FormWithSet();
     QTreeWidget *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+    if (form->PluNode() == nullptr) {
+        state.SkipWithError("no PLU node");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         tree->setCurrentItem(form->FileNode(1));
@@ -103,6 +112,10 @@ void BM_PageThroughPluTable(benchmark::State &state)
     form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->PluNode());
     QTableView *grid = Grid(*form);
     QScrollBar *bar = grid->verticalScrollBar();
+    if (!grid->isVisible() || grid->viewport()->height() < 100) {
+        state.SkipWithError("grid not shown");
+        return;
+    }
     long pages = 0;
     for (auto _ : state) {
         bar->setValue(0);
@@ -116,8 +129,8 @@ void BM_PageThroughPluTable(benchmark::State &state)
     }
     state.counters["pages"] = static_cast<double>(pages);
     // Seconds per painted page.
-    state.counters["per_page"] =
-        benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_page"] = benchmark::Counter(
+        static_cast<double>(pages), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PageThroughPluTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -128,6 +141,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    LanguageBase = 27000; // English file names and group captions
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

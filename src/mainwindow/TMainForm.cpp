@@ -193,6 +193,7 @@ TMainForm::~TMainForm()
     WriteCommLog("FileTree.Clear");
     m_fileTree->clear();
     WriteCommLog("Soubory.Free");
+    ReleaseShownFile();
     m_openSet.reset();
     WriteCommLog("Nastaveni.Free");
     m_lekarSoubory.clear();
@@ -752,6 +753,7 @@ TSoubor *TMainForm::GetSoubor(int number) { return m_openSet ? m_openSet->GetSou
 void TMainForm::SetOpenSet(std::unique_ptr<TSoubory> set)
 {
     CurrentFile = nullptr;
+    ReleaseShownFile();
     m_openSet = std::move(set);
     UpdateTransferCaptions();
 }

@@ -217,6 +217,9 @@ private:
     void ApplyAvailability(const CommandAvailability &availability);
     void ShowTable();
     void ShowPage(QWidget *panel);
+    void SizeDataSplitter();
+    // The grid lets go of the files of the set before the set goes.
+    void ReleaseShownFile();
     void SetGridModel(bool report);
     void OnlineTimerTimer();
     QAction *AddAction(QMenu *menu, const char *name);

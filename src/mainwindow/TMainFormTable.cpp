@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -38,19 +39,22 @@
 
 namespace {
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+QString Q(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250);
+}
 
 // Item data of a tree node: the index of its FileTreeNode in the window's node list.
 constexpr int kNodeRole = Qt::UserRole + 1;
 
-// Rows between two steps of the progress bar while a table is filled.
-constexpr int kProgressStep = 512;
+// Milliseconds between two steps of the progress bar while a table is filled.
+constexpr int kProgressIntervalMs = 100;
 
 // Commands that a file's table allows and that BuildFileTree enables once a set is open.
 const char *const kSetCommands[] = {
-    "UlozitMenu",   "UlozitJakoMenu", "ImportMenu",  "NacistVseMenu",  "OdeslatVseMenu",   "FinOLMenu",
-    "ZurnalOLMenu", "PluOLMenu",      "StolyOLMenu", "PopisMenu",      "UlozitButton",     "ImportButton",
-    "NacistRAMButton", "NacistVseButton", "OdeslatVseButton",
+    "UlozitMenu",   "UlozitJakoMenu", "ImportMenu",      "NacistVseMenu",   "OdeslatVseMenu",
+    "FinOLMenu",    "ZurnalOLMenu",   "PluOLMenu",       "StolyOLMenu",     "PopisMenu",
+    "UlozitButton", "ImportButton",   "NacistRAMButton", "NacistVseButton", "OdeslatVseButton",
 };
 
 } // namespace
@@ -200,6 +204,8 @@ void TMainForm::BuildFileTree()
             ApplyCommandState(name, visible, true);
 
     CurrentFile = nullptr;
+    // A model conversion may have rebuilt the files the grid shows.
+    ReleaseShownFile();
     {
         // Clearing the tree changes the selection; nothing of it is to be shown.
         const QSignalBlocker blocker(m_fileTree);
@@ -316,6 +322,7 @@ void TMainForm::FileTreeChange(QTreeWidgetItem *node)
             m_dataToolPanel->setVisible(true);
             m_dataGrid->setVisible(true);
             m_dataPopisMemo->setVisible(!CurrentFile->Descriptions.empty());
+            SizeDataSplitter();
         }
         break;
     }
@@ -390,7 +397,8 @@ void TMainForm::ShowFile()
                 Q(m_openSet ? m_openSet->ResetTitles[CurrentFile->Number == 0 ? 0 : 1] : CurrentFile->Name));
         } else if (TablePageHooks::IsPageFile(CurrentFile->Number)) {
             m_nameLabel->setText(Q(CurrentFile->Name));
-            if (const TablePageHooks::Page *page = m_pageHooks.FilePage(CurrentFile->Number); page && page->Fill)
+            if (const TablePageHooks::Page *page = m_pageHooks.FilePage(CurrentFile->Number);
+                page && page->Fill)
                 RunCommand(page->Fill);
             ApplyAvailability(CommandAvailability::ForPage(
                 CommandAvailability::InputFor(*CurrentFile, true, ClipboardEmpty, m_options.JournalOnly)));
@@ -411,9 +419,14 @@ void TMainForm::ShowTable()
     const int records = file.RowCount();
     BeginProgress(LoadLangString(71), records);
     m_nameLabel->setText(Q(TableFill::Caption(file, m_openSet ? m_openSet->ModelName : std::string())));
-    auto progress = [this](int position, int) {
-        if (position % kProgressStep == 0)
+    // The bar repaints at once on each step: it moves only every tenth of a second.
+    QElapsedTimer sinceStep;
+    sinceStep.start();
+    auto progress = [this, &sinceStep](int position, int) {
+        if (sinceStep.elapsed() >= kProgressIntervalMs) {
             m_progressBar->setValue(position);
+            sinceStep.restart();
+        }
     };
 
     const bool report = TablePageHooks::IsReportFile(file.Number) && m_openSet != nullptr;
@@ -432,7 +445,7 @@ void TMainForm::ShowTable()
         m_dataGrid->verticalHeader()->setVisible(grid.LeadingColumns() > 0);
         for (int c = grid.LeadingColumns(); c < m_fileModel->GridColumnCount(); ++c) {
             const TSloupec *column = m_fileModel->ColumnAt(c);
-            RegisterCellDelegate *delegate = column == nullptr                     ? m_linkDelegate
+            RegisterCellDelegate *delegate = column == nullptr                    ? m_linkDelegate
                                              : column->Type == TSloupec::TypeText ? m_textDelegate
                                                                                   : m_numberDelegate;
             m_dataGrid->setItemDelegateForColumn(grid.ModelColumn(c), delegate);
@@ -455,10 +468,7 @@ void TMainForm::ShowTable()
     for (const std::string &line : file.Descriptions)
         description += line + "\n";
     m_dataPopisMemo->setPlainText(Q(description));
-    if (!file.Descriptions.empty()) {
-        const int width = m_dataPopisMemo->fontMetrics().horizontalAdvance(Q(file.Descriptions.front())) + 30;
-        m_dataSplitter->setSizes({std::max(0, m_dataSplitter->width() - width), std::min(width, m_dataPanel->width() * 2 / 3)});
-    }
+    SizeDataSplitter();
     EndProgress();
     QGuiApplication::restoreOverrideCursor();
     m_gridFilling = false;
@@ -466,21 +476,53 @@ void TMainForm::ShowTable()
         CommandAvailability::InputFor(file, !report, ClipboardEmpty, m_options.JournalOnly)));
 }
 
+void TMainForm::ReleaseShownFile()
+{
+    m_fileModel->Reset(nullptr, nullptr);
+    m_reportModel->SetRows(0, {});
+}
+
+void TMainForm::SizeDataSplitter()
+{
+    // The description beside the grid is as wide as its first line + 30, at most two thirds of
+    // the data panel. Sized once both are shown: a splitter gives hidden widgets no room.
+    const int total = m_dataPanel->width();
+    int width = 0;
+    if (CurrentFile != nullptr && !CurrentFile->Descriptions.empty())
+        width = std::min(
+            m_dataPopisMemo->fontMetrics().horizontalAdvance(Q(CurrentFile->Descriptions.front())) + 30,
+            total * 2 / 3);
+    m_dataSplitter->setSizes({std::max(0, total - width), width});
+}
+
 void TMainForm::AutoSizeGridColumns(int column)
 {
     const ColumnSizer sizer(m_dataGrid->font());
+    std::string scratch;
     if (m_gridShowsReport) {
-        const int width = sizer.Width(m_reportModel->rowCount(), [this, column](int row) {
-            std::string text = m_reportModel->Text(row, column);
-            return text;
+        const int width = sizer.Width(m_reportModel->rowCount(), [&](int row) -> std::string_view {
+            scratch = m_reportModel->Text(row, column);
+            return scratch;
         });
         m_dataGrid->setColumnWidth(column, width);
         return;
     }
     const GridCoordinates &grid = m_fileModel->Grid();
-    // The title row and every row of the file.
-    const int width = sizer.Width(m_fileModel->rowCount() + grid.TitleRows(),
-                                  [this, column](int row) { return m_fileModel->GridText(row, column); });
+    const TSoubor *file = m_fileModel->File();
+    // The title row and every row of the file; the cells are looked at where they lie, only
+    // the keyed names are made.
+    const bool keyed = column == 0 && file != nullptr && (file->Number == 10 || file->Number == 11);
+    const int width =
+        sizer.Width(m_fileModel->rowCount() + grid.TitleRows(), [&](int row) -> std::string_view {
+            if (row < grid.TitleRows() || keyed || file == nullptr) {
+                scratch = m_fileModel->GridText(row, column);
+                return scratch;
+            }
+            const std::vector<std::string> &cells = file->Row(grid.ModelRow(row)).Cells();
+            return column < static_cast<int>(cells.size())
+                       ? std::string_view(cells[static_cast<size_t>(column)])
+                       : std::string_view();
+        });
     if (column < grid.LeadingColumns())
         m_dataGrid->verticalHeader()->setFixedWidth(width);
     else

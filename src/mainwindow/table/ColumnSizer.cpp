@@ -24,7 +24,7 @@ ColumnSizer::ColumnSizer(const QFont &font) : m_font(font)
         m_advance[c] = metrics.horizontalAdvance(platform::ToQ(std::string(1, static_cast<char>(c))));
 }
 
-qreal ColumnSizer::Estimate(const std::string &text) const
+qreal ColumnSizer::Estimate(std::string_view text) const
 {
     qreal sum = 0;
     for (char c : text)
@@ -37,7 +37,7 @@ int ColumnSizer::TextWidth(const std::string &text) const
     return QFontMetrics(m_font).horizontalAdvance(platform::ToQ(text));
 }
 
-int ColumnSizer::Width(int count, const std::function<std::string(int)> &text) const
+int ColumnSizer::Width(int count, const std::function<std::string_view(int)> &text) const
 {
     struct Candidate {
         qreal estimate;
@@ -58,7 +58,8 @@ int ColumnSizer::Width(int count, const std::function<std::string(int)> &text) c
     for (const Candidate &candidate : estimates) {
         if (candidate.estimate < best - 2 * kMargin || !measured.insert(candidate.estimate).second)
             continue;
-        widest = std::max(widest, metrics.horizontalAdvance(platform::ToQ(text(candidate.index))));
+        widest =
+            std::max(widest, metrics.horizontalAdvance(platform::ToQ(std::string(text(candidate.index)))));
     }
     return widest + Padding;
 }

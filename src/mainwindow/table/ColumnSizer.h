@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Column widths of a table: the widest text of a column's cells (title row included) plus
 // 8 pixels, the same as measuring every cell, without measuring every cell. Each text's width
@@ -14,15 +15,16 @@ class ColumnSizer {
 public:
     explicit ColumnSizer(const QFont &font);
 
-    // count texts, text(i) gives text i (code page 1250).
-    int Width(int count, const std::function<std::string(int)> &text) const;
+    // count texts, text(i) gives text i (code page 1250); the view need only live until the
+    // next call.
+    int Width(int count, const std::function<std::string_view(int)> &text) const;
     // Width of one text as the font measures it.
     int TextWidth(const std::string &text) const;
 
     static constexpr int Padding = 8;
 
 private:
-    qreal Estimate(const std::string &text) const;
+    qreal Estimate(std::string_view text) const;
 
     QFont m_font;
     qreal m_advance[256] = {};

@@ -2,8 +2,8 @@
 
 #include "model/files/TSoubor.h"
 
-CommandAvailability::Input CommandAvailability::InputFor(const TSoubor &file, bool titleRow, bool clipboardEmpty,
-                                                         bool journalOnly)
+CommandAvailability::Input CommandAvailability::InputFor(const TSoubor &file, bool titleRow,
+                                                         bool clipboardEmpty, bool journalOnly)
 {
     Input in;
     in.FileNumber = file.Number;
@@ -53,15 +53,15 @@ CommandAvailability CommandAvailability::ForPage(const Input &in)
 std::vector<std::pair<std::string, bool>> CommandAvailability::EnabledItems() const
 {
     return {
-        {"TiskMenu", Tisk},         {"TiskButton", Tisk},         {"HledatMenu", Hledat},
-        {"HledatButton", Hledat},   {"SetriditMenu", Setridit},   {"SetriditButton", Setridit},
-        {"VymazatMenu", Vymazat},   {"VymazatButton", Vymazat},   {"CutMenu", Vymazat},
-        {"CutButton", Vymazat},     {"CopyMenu", Vymazat},        {"CopyButton", Vymazat},
-        {"PasteMenu", Paste},       {"PasteButton", Paste},       {"VlozitMenu", Vlozit},
-        {"VlozitButton", Vlozit},   {"OdebratMenu", Odebrat},     {"OdebratButton", Odebrat},
-        {"NahoruMenu", Odebrat},    {"NahoruButton", Odebrat},    {"DoluMenu", Odebrat},
-        {"DoluButton", Odebrat},    {"NacistMenu", Nacist},       {"NacistButton", Nacist},
-        {"OdeslatMenu", Odeslat},   {"OdeslatButton", Odeslat},
+        {"TiskMenu", Tisk},       {"TiskButton", Tisk},       {"HledatMenu", Hledat},
+        {"HledatButton", Hledat}, {"SetriditMenu", Setridit}, {"SetriditButton", Setridit},
+        {"VymazatMenu", Vymazat}, {"VymazatButton", Vymazat}, {"CutMenu", Vymazat},
+        {"CutButton", Vymazat},   {"CopyMenu", Vymazat},      {"CopyButton", Vymazat},
+        {"PasteMenu", Paste},     {"PasteButton", Paste},     {"VlozitMenu", Vlozit},
+        {"VlozitButton", Vlozit}, {"OdebratMenu", Odebrat},   {"OdebratButton", Odebrat},
+        {"NahoruMenu", Odebrat},  {"NahoruButton", Odebrat},  {"DoluMenu", Odebrat},
+        {"DoluButton", Odebrat},  {"NacistMenu", Nacist},     {"NacistButton", Nacist},
+        {"OdeslatMenu", Odeslat}, {"OdeslatButton", Odeslat},
     };
 }
 

@@ -120,9 +120,9 @@ FileTreeLayout FileTreeBuilder::Build(TSoubory &set, const FileTreeUser &user, b
     layout.FinOLVisible = user.Right(RightOnlineFinancial);
     layout.ZurnalOLVisible = user.Right(RightOnlineJournal);
     layout.PluOLVisible = user.Right(RightOnlinePlu);
-    layout.StolyOLVisible = user.Right(RightOnlineTables) &&
-                            !OneOf(model, {"ECR 511T", "ECR 21T", "ECR 22T/24T", "ECR 512T/512TF",
-                                           "ECR 514T/514TF", "ECR 815"});
+    layout.StolyOLVisible =
+        user.Right(RightOnlineTables) &&
+        !OneOf(model, {"ECR 511T", "ECR 21T", "ECR 22T/24T", "ECR 512T/512TF", "ECR 514T/514TF", "ECR 815"});
     if (layout.FinOLVisible)
         online.Children.push_back(OnlineNode(68, 1));
     if (layout.ZurnalOLVisible)
@@ -154,8 +154,8 @@ FileTreeLayout FileTreeBuilder::Build(TSoubory &set, const FileTreeUser &user, b
     }
 
     const bool flashModel = (set.Meridan && model != "KX-620/622") ||
-                            OneOf(model, {"ECR 904F", "ECR 906F", "ECR 512T/512TF", "ECR 514T/514TF", "ECR 841F",
-                                          "ECR 707T/707TF", "ECR 708T/708TF", "ECR 702T/702TF"});
+                            OneOf(model, {"ECR 904F", "ECR 906F", "ECR 512T/512TF", "ECR 514T/514TF",
+                                          "ECR 841F", "ECR 707T/707TF", "ECR 708T/708TF", "ECR 702T/702TF"});
     if (user.Right(RightFlash) && flashModel) {
         FileTreeNode flash = PageNode(LoadLangString(528), TreePage::None);
         flash.NodeKind = FileTreeNode::Kind::Group;

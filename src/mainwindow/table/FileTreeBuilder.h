@@ -30,10 +30,10 @@ enum class TreePage { None, SklSez, SklDef, Lekar, LekarData, Flash1 };
 struct FileTreeNode {
     enum class Kind { Group, File, Reset, Online, Page };
     Kind NodeKind = Kind::Group;
-    std::string Caption;      // code page 1250
-    int Group = 0;            // register file group 1..3 of a group node; 0 for fixed groups
-    TSoubor *File = nullptr;  // file and reset nodes
-    int OnlineWindow = 0;     // 1 financial, 2 journal, 3 PLU, 4 open tables
+    std::string Caption;     // code page 1250
+    int Group = 0;           // register file group 1..3 of a group node; 0 for fixed groups
+    TSoubor *File = nullptr; // file and reset nodes
+    int OnlineWindow = 0;    // 1 financial, 2 journal, 3 PLU, 4 open tables
     TreePage Page = TreePage::None;
     std::vector<FileTreeNode> Children;
 };

@@ -10,7 +10,9 @@
 class GridCoordinates {
 public:
     GridCoordinates() = default;
-    GridCoordinates(int titleRows, int leadingColumns) : m_titleRows(titleRows), m_leadingColumns(leadingColumns) {}
+    GridCoordinates(int titleRows, int leadingColumns)
+        : m_titleRows(titleRows), m_leadingColumns(leadingColumns)
+    {}
 
     int TitleRows() const { return m_titleRows; }
     int LeadingColumns() const { return m_leadingColumns; }

@@ -11,14 +11,16 @@
 
 namespace {
 
-QString CharAt(unsigned char c) { return platform::ToQ(std::string(1, static_cast<char>(c))); }
+QString CharAt(unsigned char c)
+{
+    return platform::ToQ(std::string(1, static_cast<char>(c)));
+}
 
 } // namespace
 
 RegisterCellDelegate::RegisterCellDelegate(bool titleRow, QObject *parent)
     : QStyledItemDelegate(parent), m_titleRow(titleRow)
-{
-}
+{}
 
 void RegisterCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const

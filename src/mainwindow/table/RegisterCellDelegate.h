@@ -14,7 +14,8 @@ public:
     // titleRow: a register-file table (selection and focus shown); false for a report.
     explicit RegisterCellDelegate(bool titleRow, QObject *parent = nullptr);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
 
 protected:
     // Draws the text into cell; color is the text colour chosen for the cell's state.
@@ -34,8 +35,8 @@ public:
     using RegisterCellDelegate::RegisterCellDelegate;
 
 protected:
-    void PaintText(QPainter *painter, const QRect &cell, const QStyleOptionViewItem &option, const QModelIndex &index,
-                   const QByteArray &text, const QColor &color) const override;
+    void PaintText(QPainter *painter, const QRect &cell, const QStyleOptionViewItem &option,
+                   const QModelIndex &index, const QByteArray &text, const QColor &color) const override;
 
 private:
     // Fonts and metrics of the last font painted with; rebuilt when the font changes.
@@ -60,8 +61,8 @@ public:
     using RegisterCellDelegate::RegisterCellDelegate;
 
 protected:
-    void PaintText(QPainter *painter, const QRect &cell, const QStyleOptionViewItem &option, const QModelIndex &index,
-                   const QByteArray &text, const QColor &color) const override;
+    void PaintText(QPainter *painter, const QRect &cell, const QStyleOptionViewItem &option,
+                   const QModelIndex &index, const QByteArray &text, const QColor &color) const override;
 };
 
 // Extra display columns (file 6's "Nastavení"): the column title in every data row, drawn as a
@@ -73,6 +74,6 @@ public:
     using RegisterCellDelegate::RegisterCellDelegate;
 
 protected:
-    void PaintText(QPainter *painter, const QRect &cell, const QStyleOptionViewItem &option, const QModelIndex &index,
-                   const QByteArray &text, const QColor &color) const override;
+    void PaintText(QPainter *painter, const QRect &cell, const QStyleOptionViewItem &option,
+                   const QModelIndex &index, const QByteArray &text, const QColor &color) const override;
 };

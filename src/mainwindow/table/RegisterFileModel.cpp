@@ -8,7 +8,10 @@
 
 namespace {
 
-bool IsHeadingText(const std::string &text) { return text.size() >= 2 && text[0] == '~' && text[1] == 'L'; }
+bool IsHeadingText(const std::string &text)
+{
+    return text.size() >= 2 && text[0] == '~' && text[1] == 'L';
+}
 
 } // namespace
 
@@ -28,7 +31,10 @@ int RegisterFileModel::GridColumnCount() const
     return m_file == nullptr ? 0 : m_file->ColumnCount() + TableFill::ExtraColumns(*m_file);
 }
 
-int RegisterFileModel::FixedColumns() const { return m_file == nullptr ? 0 : m_file->FixedColumns; }
+int RegisterFileModel::FixedColumns() const
+{
+    return m_file == nullptr ? 0 : m_file->FixedColumns;
+}
 
 const TSloupec *RegisterFileModel::ColumnAt(int gridColumn) const
 {

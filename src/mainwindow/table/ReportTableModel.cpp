@@ -32,7 +32,10 @@ int ReportTableModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int ReportTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_columns; }
+int ReportTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
 
 QVariant ReportTableModel::data(const QModelIndex &index, int role) const
 {

@@ -9,30 +9,37 @@
 
 std::string TableFill::Caption(const TSoubor &file, const std::string &model)
 {
-    if (file.Number == 43 && (model == "ECR 512T/512TF" || model == "ECR 514T/514TF" ||
-                              model == "ECR 707T/707TF" || model == "ECR 708T/708TF" ||
-                              model == "ECR 702T/702TF"))
+    if (file.Number == 43 &&
+        (model == "ECR 512T/512TF" || model == "ECR 514T/514TF" || model == "ECR 707T/707TF" ||
+         model == "ECR 708T/708TF" || model == "ECR 702T/702TF"))
         return file.Name + " " + LoadLangString(897);
     return file.Name;
 }
 
 void TableFill::PrepareRows(TSoubor &file, const TProgressFn &progress)
 {
-    const bool plu = file.Number == 3;
+    // Log lines are made only when there is a log: a PLU table has 30000 rows.
+    const bool log = file.Number == 3 && !CommLogFileName.empty();
     const int rows = file.RowCount();
     const int columns = file.ColumnCount();
+    std::string number;
     for (int r = 0; r < rows; ++r) {
         TRadek &row = file.Row(r);
-        if (plu)
+        if (log)
             WriteCommLog("PLU Radek: " + std::to_string(r + 1));
-        if (file.Numbered)
-            row.SetCell(0, std::to_string(r + 1));
+        if (file.Numbered) {
+            number = std::to_string(r + 1);
+            if (row.CellCount() > 0 && row.Cells()[0] != number)
+                row.SetCell(0, number);
+        }
         if (file.Editable) {
-            for (int c = 0; c < columns; ++c) {
-                if (!row.GetCell(c).empty() || c >= row.CellCount())
+            const std::vector<std::string> &cells = row.Cells();
+            const int count = std::min(columns, row.CellCount());
+            for (int c = 0; c < count; ++c) {
+                if (!cells[static_cast<size_t>(c)].empty())
                     continue;
                 const std::string value = file.GetColumn(c)->DefaultText();
-                if (plu) {
+                if (log) {
                     WriteCommLog("PLU Nastavuji def. text do sl. " + std::to_string(c));
                     WriteCommLog("PLU Sloupec " + std::to_string(c) + ": " + value);
                 }
@@ -42,7 +49,7 @@ void TableFill::PrepareRows(TSoubor &file, const TProgressFn &progress)
         if (progress)
             progress(r, rows);
     }
-    if (plu)
+    if (file.Number == 3)
         WriteCommLog("PLU Tabulka hotova");
 }
 

@@ -42,8 +42,19 @@ void TablePageHooks::UpdateBarcodeReader() const
 bool TablePageHooks::IsPageFile(int n)
 {
     switch (n) {
-    case 13: case 14: case 15: case 18: case 19: case 21: case 23: case 24:
-    case 26: case 27: case 28: case 44: case 87:
+    case 13:
+    case 14:
+    case 15:
+    case 18:
+    case 19:
+    case 21:
+    case 23:
+    case 24:
+    case 26:
+    case 27:
+    case 28:
+    case 44:
+    case 87:
         return true;
     default:
         return false;

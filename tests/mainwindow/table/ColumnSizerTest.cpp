@@ -54,12 +54,13 @@ TEST(ColumnSizer, GivesTheWidthOfMeasuringEveryCell)
         for (int kind : {0, 1}) {
             for (int trial = 0; trial < 20; ++trial) {
                 const std::vector<std::string> texts = Column(kind, 300, random);
-                EXPECT_EQ(sizer.Width(static_cast<int>(texts.size()), [&](int i) { return texts[static_cast<size_t>(i)]; }),
+                EXPECT_EQ(sizer.Width(static_cast<int>(texts.size()),
+                                      [&](int i) { return std::string_view(texts[static_cast<size_t>(i)]); }),
                           MeasureAll(font, texts))
                     << "kind " << kind << " trial " << trial;
             }
         }
-        EXPECT_EQ(sizer.Width(0, [](int) { return std::string(); }), 8);
+        EXPECT_EQ(sizer.Width(0, [](int) { return std::string_view(); }), 8);
     }
 }
 

@@ -18,7 +18,8 @@ TEST(RegisterFileModel, TitleRowIsTheHeaderAndTheFixedColumnTheVerticalHeader)
     auto file = MakeFile(3, "B2 T10 D4");
     file->FixedColumns = 1;
     file->AddRow(-1, "1|^AB|1.500|");
-    file->AddRow(-1, "2|\xE8" "aj|2.000|");
+    file->AddRow(-1, "2|\xE8"
+                     "aj|2.000|");
     RegisterFileModel model;
     model.Reset(file.get(), nullptr);
     EXPECT_EQ(model.rowCount(), 2);
@@ -88,7 +89,8 @@ TEST(RegisterFileModel, GridCoordinatesRoundTrip)
 TEST(RegisterFileModel, HeadingRowsAreMarked)
 {
     ReportTableModel report;
-    report.SetRows(3, {{"Total", "", "      12,00"}, {""}, {"~LAnna", "", "      5,00"}, {"Item", "      2x", ""}});
+    report.SetRows(
+        3, {{"Total", "", "      12,00"}, {""}, {"~LAnna", "", "      5,00"}, {"Item", "      2x", ""}});
     EXPECT_EQ(report.rowCount(), 4);
     EXPECT_EQ(report.columnCount(), 3);
     EXPECT_FALSE(report.index(0, 1).data(TableRoles::HeadingRow).toBool());

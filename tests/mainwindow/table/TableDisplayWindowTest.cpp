@@ -65,9 +65,8 @@ protected:
         form->SetFileTreeUser(std::move(user));
         form->SetOpenSet(MakeSet(model));
         form->BuildFileTree();
-        form->SetMenuPopupForTesting([this](QMenu *menu, const QPoint &) {
-            popups.push_back(menu->objectName().toStdString());
-        });
+        form->SetMenuPopupForTesting(
+            [this](QMenu *menu, const QPoint &) { popups.push_back(menu->objectName().toStdString()); });
         form->show();
         Tree()->expandAll();
         QApplication::processEvents();
@@ -99,7 +98,8 @@ protected:
         Tree()->scrollToItem(item);
         const QPoint at = Tree()->visualItemRect(item).center();
         QWidget *viewport = Tree()->viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), button, button, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), button, button,
+                          Qt::NoModifier);
         QApplication::sendEvent(viewport, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), button, Qt::NoButton,
                             Qt::NoModifier);

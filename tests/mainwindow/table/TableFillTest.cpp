@@ -79,7 +79,8 @@ TEST(TableFill, RestaurantNoteOnFile43)
     auto f42 = MakeFile(42, "B2");
     f42->Name = "Jine";
     const std::string note = " " + LoadLangString(897);
-    for (const char *model : {"ECR 512T/512TF", "ECR 514T/514TF", "ECR 707T/707TF", "ECR 708T/708TF", "ECR 702T/702TF"})
+    for (const char *model :
+         {"ECR 512T/512TF", "ECR 514T/514TF", "ECR 707T/707TF", "ECR 708T/708TF", "ECR 702T/702TF"})
         EXPECT_EQ(TableFill::Caption(*f43, model), "Kuchyne" + note) << model;
     EXPECT_EQ(TableFill::Caption(*f43, "ECR 904F"), "Kuchyne");
     EXPECT_EQ(TableFill::Caption(*f42, "ECR 707T/707TF"), "Jine");
@@ -93,7 +94,7 @@ TEST(TableFill, RestoredCursorIsClampedIntoTheGrid)
         std::optional<Cell> cell;
     };
     const Case cases[] = {
-        {3, 2, 10, 5, 1, Cell{3, 2}},  {40, 9, 10, 5, 1, Cell{9, 4}}, {-1, -1, 10, 5, 1, std::nullopt},
+        {3, 2, 10, 5, 1, Cell{3, 2}},   {40, 9, 10, 5, 1, Cell{9, 4}},  {-1, -1, 10, 5, 1, std::nullopt},
         {0, 2, 10, 5, 1, std::nullopt}, {3, 0, 10, 5, 1, std::nullopt}, {3, 0, 10, 5, 0, Cell{3, 0}},
         {5, 3, 2, 5, 1, Cell{1, 3}},
     };
