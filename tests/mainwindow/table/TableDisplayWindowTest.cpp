@@ -1,6 +1,7 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/ReportTableModel.h"
 #include "mainwindow/table/TableRoles.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -169,6 +170,47 @@ TEST_F(TableDisplay, ClicksThroughGroupsFilesAndPages)
     EXPECT_EQ(Grid()->model()->rowCount(), 1);
     EXPECT_EQ(platform::FromQ(Grid()->model()->index(0, 0).data().toString()), LoadLangString(840));
     EXPECT_TRUE(Grid()->horizontalHeader()->isHidden());
+}
+
+TEST_F(TableDisplay, PagesResetsAndReportsGoToTheirHooks)
+{
+    Open("ECR 904F");
+    auto *textsPage = new QWidget;
+    int fills = 0;
+    form->AddFilePage(24, {textsPage, [&fills] { ++fills; }});
+    auto *resetPage = new QWidget;
+    form->AddResetPage(0, {resetPage, {}});
+    int reports = 0;
+    form->PageHooks().SetReportFiller([&reports](TSoubor &file, TSoubory &, ReportTableModel &model) {
+        ++reports;
+        model.SetRows(3, {{"~L" + file.Name, "", ""}, {"Cash", "      2x", "      10,00"}});
+    });
+
+    Click(form->FileNode(24), Qt::LeftButton);
+    EXPECT_EQ(fills, 1);
+    EXPECT_TRUE(textsPage->isVisible());
+    EXPECT_FALSE(Grid()->isVisible());
+    EXPECT_EQ(NameLabel(), form->GetSoubor(24)->Name);
+    EXPECT_FALSE(Action("PridatPLUMenu")->isVisible());
+
+    QTreeWidgetItem *system = TopNode(form->OpenSet()->GroupCaptions[2]);
+    ASSERT_NE(system, nullptr);
+    QTreeWidgetItem *reset = system->child(system->childCount() - 1);
+    Click(reset, Qt::LeftButton);
+    EXPECT_TRUE(form->CurrentFile->ResetFlag);
+    EXPECT_EQ(NameLabel(), form->OpenSet()->ResetTitles[0]);
+    EXPECT_TRUE(resetPage->isVisible());
+    EXPECT_FALSE(textsPage->isVisible());
+    EXPECT_FALSE(form->findChild<QMenu *>(QStringLiteral("TabulkaMenu"))->isEnabled());
+
+    Click(form->FileNode(72), Qt::LeftButton);
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(Grid()->isVisible());
+    EXPECT_EQ(Grid()->model()->rowCount(), 2);
+    EXPECT_EQ(platform::FromQ(Grid()->model()->index(0, 0).data().toString()), form->GetSoubor(72)->Name);
+    EXPECT_TRUE(Grid()->model()->index(0, 2).data(TableRoles::HeadingRow).toBool());
+    EXPECT_TRUE(form->GetSoubor(72)->Shown);
+    EXPECT_TRUE(form->findChild<QMenu *>(QStringLiteral("TabulkaMenu"))->isEnabled());
 }
 
 TEST_F(TableDisplay, OnlineItemArmsTheTimerAndASecondClickReArmsIt)
