@@ -139,6 +139,9 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_usersCommand = [this] { m_users->UsersMenuClick(); };
     m_usersButtonCommand = [this] { m_users->UsersButtonClick(); };
     m_passwordCommand = [this] { m_users->HesloMenuClick(); };
+    // The tree asks the logged-in user at the moment it is built.
+    m_treeUser = {[](int right) { return CurrentUser.HasRight(right); },
+                  [](int fileNumber, int always) { return CurrentUser.CanReceiveFile(fileNumber, always); }};
 
     CreateMenus();
     CreateToolPanel();

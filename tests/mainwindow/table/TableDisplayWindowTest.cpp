@@ -1,5 +1,6 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/users/TManUser.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportTableModel.h"
 #include "mainwindow/table/TableRoles.h"
@@ -333,3 +334,24 @@ TEST_F(TableDisplay, File6HasItsLinkColumnAndHeadersCarryTheColumns)
 }
 
 } // namespace
+
+TEST_F(TableDisplay, WithoutAnInjectedUserTheTreeFollowsTheLoggedInUser)
+{
+    // Nobody hands the window a user: the tree asks the logged-in one when it is built.
+    const TManUser saved = CurrentUser;
+    auto groupsFor = [this](const char *rights, const char *denied) {
+        CurrentUser = TManUser();
+        CurrentUser.Name = "U";
+        CurrentUser.Rights = rights;
+        CurrentUser.DeniedFiles = denied;
+        form = std::make_unique<TMainForm>();
+        form->SetOpenSet(MakeSet("ECR 707T/707TF"));
+        form->BuildFileTree();
+        return Tree()->topLevelItemCount();
+    };
+    const int all = groupsFor("XXXXXXXX", "");
+    const int none = groupsFor("        ", "ALLFILES");
+    CurrentUser = saved;
+    EXPECT_GT(all, none);
+    EXPECT_GT(none, 0); // the programming files are listed for everybody
+}
