@@ -8,6 +8,7 @@ PACKAGES=(
   zlib1g-dev libssl-dev libshp-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xauth
+  zip unzip 7zip
 )
 
 missing=()

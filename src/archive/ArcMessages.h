@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace archive {
+
+// Message ids the archive component reports errors with, and their English texts.
+enum ArcMessageId : int {
+    kMsgWriteError = 25136,      // "Error writing to file"
+    kMsgDiskFull = 25160,        // "Disk full"
+    kMsgNotAccessible = 25170,   // "is not accessible"
+    kMsgWriteProtected = 25171,  // "disk is write protected"
+    kMsgOpenError = 25235,       // "Error opening file"
+    kMsgCreateError = 25237,     // "Error creating file"
+    kMsgUserCanceled = 25443,    // "User canceled"
+};
+
+// The component's string table: the text of a message id, empty for an unknown id.
+class ArcMessages {
+public:
+    static std::string Text(int id);
+};
+
+} // namespace archive

@@ -1,0 +1,70 @@
+"""Runs arctool the way tests and people use it and checks its output format.
+Argument: the path of the arctool program."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+TOOL = sys.argv[1]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def run(args):
+    return subprocess.run([TOOL] + args, capture_output=True, timeout=60)
+
+
+def dos_time(t):
+    lt = time.localtime(t)
+    return ((lt.tm_year - 1980) << 25) | (lt.tm_mon << 21) | (lt.tm_mday << 16) | \
+        (lt.tm_hour << 11) | (lt.tm_min << 5) | (lt.tm_sec // 2)
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    os.makedirs(os.path.join(tmp, "sub"))
+    os.makedirs(os.path.join(tmp, ".hid"))
+    files = {"a.txt": 5, "B.TXT": 7, "c.bin": 11, "sub/d.txt": 13, ".hid/e.txt": 17}
+    for name, size in files.items():
+        with open(os.path.join(tmp, name), "wb") as f:
+            f.write(b"x" * size)
+    os.chmod(os.path.join(tmp, "c.bin"), 0o444)
+    stamp = 1700000000
+    os.utime(os.path.join(tmp, "a.txt"), (stamp, stamp))
+
+    # Masks, sorting by size, the line format and the summary.
+    r = run(["scan", "--root", tmp, "--mask", "*.txt", "--sort", "size"])
+    check(r.returncode == 0, "scan exit status %d: %s" % (r.returncode, r.stderr))
+    lines = r.stdout.decode().splitlines()
+    check(lines[-1] == "files 3 bytes 25", "summary: %r" % lines[-1:])
+    rows = [l.split("\t") for l in lines[:-1]]
+    check([os.path.relpath(r[3], tmp) for r in rows] == ["a.txt", "B.TXT", "sub/d.txt"], "order: %r" % rows)
+    check(rows[0][1] == "%08X" % dos_time(stamp), "DOS time %s vs %08X" % (rows[0][1], dos_time(stamp)))
+    check(all(r[2] == "0020" for r in rows), "attributes: %r" % rows)
+
+    # Attribute lists, folders ending in "/", hidden folders and no recursion.
+    r = run(["scan", "--root", tmp, "--attr", "readonly,directory", "--hidden-dirs"])
+    out = r.stdout.decode()
+    check("0021\t" + os.path.join(tmp, "c.bin") in out, "read-only file: %s" % out)
+    check("0010\t" + os.path.join(tmp, "sub") + "/\n" in out, "folder entry: %s" % out)
+    check("0012\t" + os.path.join(tmp, ".hid") + "/\n" in out, "hidden folder entry: %s" % out)
+    check(out.endswith("files 1 bytes 11\n"), "summary: %s" % out)
+    r = run(["scan", "--root", tmp, "--no-recurse", "--attr-ex", "readonly"])
+    check(r.stdout.decode().endswith("files 2 bytes 12\n"), "no recursion: %s" % r.stdout)
+
+    # FileSpec lines.
+    r = run(["scan", os.path.join(tmp, "sub", "*.txt"), os.path.join(tmp, "*.bin")])
+    check(r.stdout.decode().endswith("files 2 bytes 24\n"), "specs: %s" % r.stdout)
+
+    # Bad options.
+    r = run(["scan", "--attr", "bogus"])
+    check(r.returncode != 0, "a bad attribute is refused")
+    r = run(["frobnicate"])
+    check(r.returncode != 0, "an unknown command is refused")
+
+sys.exit(1 if failures else 0)
