@@ -6,12 +6,14 @@ namespace archive {
 
 // Message ids the archive component reports errors with, and their English texts.
 enum ArcMessageId : int {
+    kMsgBadBlock = 25116,        // "Bad block"
     kMsgWriteError = 25136,      // "Error writing to file"
     kMsgDiskFull = 25160,        // "Disk full"
     kMsgNotAccessible = 25170,   // "is not accessible"
     kMsgWriteProtected = 25171,  // "disk is write protected"
     kMsgOpenError = 25235,       // "Error opening file"
     kMsgCreateError = 25237,     // "Error creating file"
+    kMsgStackOverflow = 25305,   // "Stack overflow"
     kMsgUserCanceled = 25443,    // "User canceled"
 };
 

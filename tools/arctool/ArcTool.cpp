@@ -1,7 +1,14 @@
 // arctool: runs the archive component from the command line, for tests and by hand.
 //   arctool scan [--root DIR] [--mask MASKS] [--no-recurse] [--hidden-dirs] [--attr LIST]
 //                [--attr-ex LIST] [--sort name|type|size|time] [SPEC...]
+//   arctool decode METHOD FLAGS SIZE IN OUT   (one decoder on a raw member stream)
+#include "archive/ArcExplode.h"
+#include "archive/ArcInflate.h"
+#include "archive/ArcMessages.h"
+#include "archive/ArcUnreduce.h"
+#include "archive/ArcUnshrink.h"
 #include "archive/TArcFileScan.h"
+#include "archive/TFileStream32.h"
 
 #include <cstdio>
 #include <exception>
@@ -17,7 +24,8 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: arctool scan [--root DIR] [--mask MASKS] [--no-recurse] [--hidden-dirs]\n"
-                 "                    [--attr LIST] [--attr-ex LIST] [--sort name|type|size|time] [SPEC...]\n");
+                 "                    [--attr LIST] [--attr-ex LIST] [--sort name|type|size|time] [SPEC...]\n"
+                 "       arctool decode METHOD FLAGS SIZE IN OUT\n");
     return 2;
 }
 
@@ -105,6 +113,73 @@ int RunScan(const std::vector<std::string> &args)
     return 0;
 }
 
+// Methods: 1 unshrink, 2-5 unreduce, 6 explode, 8 inflate (32 KB), 9 inflate (64 KB).
+int RunDecode(const std::vector<std::string> &args)
+{
+    if (args.size() != 5)
+        return Usage();
+    int method = 0;
+    unsigned long flags = 0;
+    unsigned long long size = 0;
+    try {
+        method = std::stoi(args[0]);
+        flags = std::stoul(args[1], nullptr, 0);
+        size = std::stoull(args[2]);
+    } catch (const std::exception &) {
+        return Usage();
+    }
+    const std::string &in = args[3];
+    const std::string &out = args[4];
+    TFileStream32 source(in, TFileStream32::fmOpenRead);
+    if (source.Handle() < 0) {
+        std::fprintf(stderr, "error %d %s: %s\n", kMsgOpenError, ArcMessages::Text(kMsgOpenError).c_str(), in.c_str());
+        return 1;
+    }
+    TFileStream32 target(out, TFileStream32::fmCreate);
+    if (target.Handle() < 0) {
+        std::fprintf(stderr, "error %d %s: %s\n", kMsgCreateError, ArcMessages::Text(kMsgCreateError).c_str(), out.c_str());
+        return 1;
+    }
+    ArcDecoderContext ctx;
+    ctx.CompressedSize = static_cast<std::uint64_t>(source.GetSize());
+    ctx.UncompressedSize = size;
+    ctx.Flags = static_cast<std::uint16_t>(flags);
+    ctx.Read = [&](std::uint8_t *buf, std::int32_t n) { return source.Read(buf, n); };
+    ctx.Write = [&](const std::uint8_t *buf, std::size_t n) {
+        return target.Write(buf, static_cast<std::int32_t>(n)) == static_cast<std::int32_t>(n);
+    };
+    bool ok = false;
+    switch (method) {
+    case 1:
+        ok = ArcUnshrink(ctx);
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        ok = ArcUnreduce(ctx, method - 1);
+        break;
+    case 6:
+        ok = ArcExplode(ctx);
+        break;
+    case 8:
+    case 9:
+        ok = ArcInflate(ctx, method == 9);
+        break;
+    default:
+        std::fprintf(stderr, "error 25326 Unsupported compression method: %s\n", in.c_str());
+        return 1;
+    }
+    if (ok && ctx.OutputCount != size)
+        ok = ctx.Fail(kMsgBadBlock);
+    if (!ok) {
+        const int id = ctx.Error ? ctx.Error : kMsgBadBlock;
+        std::fprintf(stderr, "error %d %s: %s\n", id, ArcMessages::Text(id).c_str(), in.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -116,6 +191,8 @@ int main(int argc, char **argv)
         const std::vector<std::string> args(argv + 2, argv + argc);
         if (command == "scan")
             return RunScan(args);
+        if (command == "decode")
+            return RunDecode(args);
         return Usage();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "error %s\n", e.what());

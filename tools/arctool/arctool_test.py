@@ -61,6 +61,24 @@ with tempfile.TemporaryDirectory() as tmp:
     r = run(["scan", os.path.join(tmp, "sub", "*.txt"), os.path.join(tmp, "*.bin")])
     check(r.stdout.decode().endswith("files 2 bytes 24\n"), "specs: %s" % r.stdout)
 
+    # decode: one decoder on a raw member stream; exit 1 with the error line on bad data.
+    import zlib
+    data = b"pokladna uzaverka " * 4000
+    c = zlib.compressobj(6, zlib.DEFLATED, -15)
+    with open(os.path.join(tmp, "m.raw"), "wb") as f:
+        f.write(c.compress(data) + c.flush())
+    out = os.path.join(tmp, "m.out")
+    for method in ("8",):  # (Deflate64 reads length code 285 differently)
+        r = run(["decode", method, "0", str(len(data)), os.path.join(tmp, "m.raw"), out])
+        check(r.returncode == 0, "decode %s: %s" % (method, r.stderr))
+        check(open(out, "rb").read() == data, "decode %s output" % method)
+    with open(os.path.join(tmp, "bad.raw"), "wb") as f:
+        f.write(b"\x07\x00")
+    r = run(["decode", "8", "0", "10", os.path.join(tmp, "bad.raw"), out])
+    check(r.returncode == 1 and r.stderr.decode().startswith("error 25116 Bad block: "), "bad data: %r" % r.stderr)
+    r = run(["decode", "7", "0", "10", os.path.join(tmp, "bad.raw"), out])
+    check(r.returncode == 1 and b"25326" in r.stderr, "unsupported method: %r" % r.stderr)
+
     # Bad options.
     r = run(["scan", "--attr", "bogus"])
     check(r.returncode != 0, "a bad attribute is refused")
