@@ -69,17 +69,30 @@ int ArcBuildHuffman(const std::uint8_t *lengths, int count, int simpleCount, con
             lookupBits = t.MaxBits > 0 ? t.MaxBits : 1;
         t.LookupBits = lookupBits;
         t.Table.assign(static_cast<std::size_t>(1) << lookupBits, ArcHuffman::Entry{});
+        t.SubBits = t.MaxBits > lookupBits ? t.MaxBits - lookupBits : 0;
         std::uint32_t code = 0;
         std::size_t k = 0;
         for (int len = 1; len <= 16; ++len) {
             for (int n = 0; n < t.Count[len]; ++n, ++code, ++k) {
-                if (len > lookupBits)
-                    continue;
                 ArcHuffman::Entry e = t.Values[t.Symbols[k]];
                 e.Bits = static_cast<std::uint8_t>(len);
                 const std::uint32_t rev = Reverse(code, len);
-                for (std::uint32_t fill = rev; fill < t.Table.size(); fill += 1u << len)
-                    t.Table[fill] = e;
+                if (len <= lookupBits) {
+                    for (std::uint32_t fill = rev; fill < t.Table.size(); fill += 1u << len)
+                        t.Table[fill] = e;
+                    continue;
+                }
+                // Longer codes: the first lookupBits bits lead to a second-level table.
+                ArcHuffman::Entry &link = t.Table[rev & ((1u << lookupBits) - 1)];
+                if (link.Op != 4) {
+                    link = ArcHuffman::Entry{};
+                    link.Op = 4;
+                    link.Value = static_cast<std::uint16_t>(t.Sub.size());
+                    t.Sub.resize(t.Sub.size() + (static_cast<std::size_t>(1) << t.SubBits));
+                }
+                const std::uint32_t rest = rev >> lookupBits;
+                for (std::uint32_t fill = rest; fill < (1u << t.SubBits); fill += 1u << (len - lookupBits))
+                    t.Sub[link.Value + fill] = e;
             }
             code <<= 1;
         }
@@ -100,30 +113,21 @@ bool ArcHuffman::Decode(ArcDecoderContext &ctx, const Entry *&out, bool invert) 
     std::uint32_t bits = ctx.PeekBits(LookupBits);
     if (invert)
         bits ^= (1u << LookupBits) - 1;
-    const Entry &e = Table[bits];
-    if (e.Bits != 0) {
-        ctx.DumpBits(e.Bits);
-        out = &e;
-        return true;
-    }
-    // A code longer than the table: walk the canonical code bit by bit.
-    int code = 0, first = 0, index = 0;
-    for (int len = 1; len <= MaxBits; ++len) {
-        std::uint32_t bit;
-        if (!ctx.GetBits(1, bit))
+    const Entry *e = &Table[bits];
+    if (e->Op == 4) {
+        const int all = LookupBits + SubBits;
+        if (!ctx.NeedBits(all))
             return false;
-        code |= static_cast<int>(invert ? bit ^ 1 : bit);
-        const int n = Count[len];
-        if (code - first < n) {
-            out = &Values[Symbols[static_cast<std::size_t>(index + code - first)]];
-            return true;
-        }
-        index += n;
-        first += n;
-        first <<= 1;
-        code <<= 1;
+        bits = ctx.PeekBits(all);
+        if (invert)
+            bits ^= (1u << all) - 1;
+        e = &Sub[e->Value + (bits >> LookupBits)];
     }
-    return ctx.Fail(25116);
+    if (e->Bits == 0)
+        return ctx.Fail(25116); // no code starts with these bits
+    ctx.DumpBits(e->Bits);
+    out = e;
+    return true;
 }
 
 } // namespace archive

@@ -15,12 +15,15 @@ namespace archive {
 struct ArcHuffman {
     struct Entry {
         std::uint16_t Value = 0;
-        std::uint8_t Op = 3;   // 0 value, 1 end of block, 2 base + extra bits, 3 invalid
+        std::uint8_t Op = 3;   // 0 value, 1 end of block, 2 base + extra bits, 3 invalid,
+                               // 4 link to a second-level table (Value = its start)
         std::uint8_t Extra = 0;
         std::uint8_t Bits = 0; // code length; 0 = longer than LookupBits or no code
     };
     int LookupBits = 0;
     std::vector<Entry> Table;           // 1 << LookupBits
+    std::vector<Entry> Sub;             // second-level tables, 1 << SubBits entries each
+    int SubBits = 0;
     std::uint16_t Count[17] = {};       // codes per length
     std::vector<std::uint16_t> Symbols; // in canonical order
     std::vector<Entry> Values;          // per symbol

@@ -177,12 +177,12 @@ private:
         if (lengths[256] == 0)
             return ctx_.Fail(25116); // no end-of-block code
         ArcHuffman lit, dist;
-        bits = 9;
+        bits = 11; // wider first-level tables than the classic 9 and 6: fewer codes take the slow walk
         const int r1 = ArcBuildHuffman(lengths, static_cast<int>(hlit), 257, enhanced_ ? LengthBase64 : LengthBase,
                                        enhanced_ ? LengthExtra64 : LengthExtra, lit, bits);
         if (r1 != 0 && !(r1 == 1 && lit.MaxBits == 1))
             return ctx_.Fail(25116);
-        bits = 6;
+        bits = 10;
         const int r2 = ArcBuildHuffman(lengths + hlit, static_cast<int>(hdist), 0, DistBase, DistExtra, dist, bits);
         if (r2 != 0 && !(r2 == 1 && dist.MaxBits == 1))
             return ctx_.Fail(25116);
