@@ -2,6 +2,10 @@
 //   arctool scan [--root DIR] [--mask MASKS] [--no-recurse] [--hidden-dirs] [--attr LIST]
 //                [--attr-ex LIST] [--sort name|type|size|time] [SPEC...]
 //   arctool decode METHOD FLAGS SIZE IN OUT   (one decoder on a raw member stream)
+//   arctool detect FILE
+//   arctool outname --extract-dir DIR [--use-stored-dirs] NAME
+//   arctool method METHOD FLAGS
+// Component errors go to standard error as "error ID TEXT: FILE".
 #include "archive/ArcExplode.h"
 #include "archive/ArcInflate.h"
 #include "archive/ArcMessages.h"
@@ -9,6 +13,7 @@
 #include "archive/ArcUnshrink.h"
 #include "archive/TArcFileScan.h"
 #include "archive/TFileStream32.h"
+#include "archive/TZipCommon.h"
 
 #include <cstdio>
 #include <exception>
@@ -20,12 +25,21 @@ using namespace archive;
 
 namespace {
 
+void ReportError(int id, const std::string &file, const std::string &extended = {})
+{
+    std::fprintf(stderr, "error %d %s: %s%s\n", id, ArcMessages::Text(id).c_str(), file.c_str(),
+                 extended.empty() ? "" : (" (" + extended + ")").c_str());
+}
+
 int Usage()
 {
     std::fprintf(stderr,
                  "usage: arctool scan [--root DIR] [--mask MASKS] [--no-recurse] [--hidden-dirs]\n"
                  "                    [--attr LIST] [--attr-ex LIST] [--sort name|type|size|time] [SPEC...]\n"
-                 "       arctool decode METHOD FLAGS SIZE IN OUT\n");
+                 "       arctool decode METHOD FLAGS SIZE IN OUT\n"
+                 "       arctool detect FILE\n"
+                 "       arctool outname --extract-dir DIR [--use-stored-dirs] NAME\n"
+                 "       arctool method METHOD FLAGS\n");
     return 2;
 }
 
@@ -132,12 +146,12 @@ int RunDecode(const std::vector<std::string> &args)
     const std::string &out = args[4];
     TFileStream32 source(in, TFileStream32::fmOpenRead);
     if (source.Handle() < 0) {
-        std::fprintf(stderr, "error %d %s: %s\n", kMsgOpenError, ArcMessages::Text(kMsgOpenError).c_str(), in.c_str());
+        ReportError(kMsgOpenError, in);
         return 1;
     }
     TFileStream32 target(out, TFileStream32::fmCreate);
     if (target.Handle() < 0) {
-        std::fprintf(stderr, "error %d %s: %s\n", kMsgCreateError, ArcMessages::Text(kMsgCreateError).c_str(), out.c_str());
+        ReportError(kMsgCreateError, out);
         return 1;
     }
     ArcDecoderContext ctx;
@@ -167,16 +181,80 @@ int RunDecode(const std::vector<std::string> &args)
         ok = ArcInflate(ctx, method == 9);
         break;
     default:
-        std::fprintf(stderr, "error 25326 Unsupported compression method: %s\n", in.c_str());
+        ReportError(kMsgUnsupportedMethod, in);
         return 1;
     }
     if (ok && ctx.OutputCount != size)
         ok = ctx.Fail(kMsgBadBlock);
     if (!ok) {
         const int id = ctx.Error ? ctx.Error : kMsgBadBlock;
-        std::fprintf(stderr, "error %d %s: %s\n", id, ArcMessages::Text(id).c_str(), in.c_str());
+        ReportError(id, in);
         return 1;
     }
+    return 0;
+}
+
+int RunDetect(const std::vector<std::string> &args)
+{
+    if (args.size() != 1)
+        return Usage();
+    TFileStream32 probe(args[0], TFileStream32::fmOpenRead);
+    if (probe.Handle() < 0) {
+        ReportError(kMsgOpenError, args[0]);
+        return 1;
+    }
+    TZipCommon component;
+    component.SetArchiveFile(args[0]);
+    std::printf("ArcType=%s ArcStartOffset=%lld EndRecordFlags=%d OffsetBias=%d ArcFileSize=%lld\n",
+                ArcTypeEnumName(component.ArcType()).c_str(), static_cast<long long>(component.ArcStartOffset),
+                component.EndRecordFlags, component.OffsetBias, static_cast<long long>(component.ArcFileSize));
+    return 0;
+}
+
+int RunOutname(const std::vector<std::string> &args)
+{
+    TZipCommon component;
+    component.UseStoredDirs = false;
+    std::string name;
+    bool haveName = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--extract-dir" && i + 1 < args.size()) {
+            component.SetExtractDir(args[++i]);
+        } else if (args[i] == "--use-stored-dirs") {
+            component.UseStoredDirs = true;
+        } else if (!haveName) {
+            name = args[i];
+            haveName = true;
+        } else {
+            return Usage();
+        }
+    }
+    if (!haveName || component.ExtractDir().empty())
+        return Usage();
+    std::string out;
+    int error = 0;
+    if (!component.BuildOutputName(name, out, error)) {
+        ReportError(error, name);
+        return 1;
+    }
+    std::printf("%s\n", out.c_str());
+    return 0;
+}
+
+int RunMethod(const std::vector<std::string> &args)
+{
+    if (args.size() != 2)
+        return Usage();
+    int method = 0;
+    unsigned long flags = 0;
+    try {
+        method = std::stoi(args[0]);
+        flags = std::stoul(args[1], nullptr, 0);
+    } catch (const std::exception &) {
+        return Usage();
+    }
+    TZipCommon component; // no archive: the ZIP family
+    std::printf("%s\n", component.MethodName(method, static_cast<std::uint16_t>(flags)).c_str());
     return 0;
 }
 
@@ -193,6 +271,12 @@ int main(int argc, char **argv)
             return RunScan(args);
         if (command == "decode")
             return RunDecode(args);
+        if (command == "detect")
+            return RunDetect(args);
+        if (command == "outname")
+            return RunOutname(args);
+        if (command == "method")
+            return RunMethod(args);
         return Usage();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "error %s\n", e.what());

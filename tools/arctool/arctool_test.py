@@ -79,6 +79,24 @@ with tempfile.TemporaryDirectory() as tmp:
     r = run(["decode", "7", "0", "10", os.path.join(tmp, "bad.raw"), out])
     check(r.returncode == 1 and b"25326" in r.stderr, "unsupported method: %r" % r.stderr)
 
+    # detect, outname, method.
+    import zipfile
+    zpath = os.path.join(tmp, "d.zip")
+    with zipfile.ZipFile(zpath, "w") as z:
+        z.writestr("x.txt", "hello")
+    r = run(["detect", zpath])
+    line = r.stdout.decode().strip()
+    check(r.returncode == 0 and line.startswith("ArcType=atZip ArcStartOffset=") and
+          line.endswith("EndRecordFlags=7 OffsetBias=0 ArcFileSize=%d" % os.path.getsize(zpath)), "detect: %r" % line)
+    r = run(["detect", os.path.join(tmp, "none.zip")])
+    check(r.returncode == 1 and r.stderr.decode().startswith("error 25235 Error opening file: "), "detect missing: %r" % r.stderr)
+    r = run(["outname", "--extract-dir", tmp, "--use-stored-dirs", "dir/a.txt"])
+    check(r.stdout.decode().strip() == os.path.realpath(tmp) + "/dir/a.txt", "outname: %r" % r.stdout)
+    r = run(["outname", "--extract-dir", tmp, "--use-stored-dirs", "../a.txt"])
+    check(r.returncode == 1 and r.stderr.decode() == "error 25117 Unsafe member name: ../a.txt\n", "outname ..: %r" % r.stderr)
+    r = run(["method", "8", "6"])
+    check(r.stdout == b"DeflateS\n", "method: %r" % r.stdout)
+
     # Bad options.
     r = run(["scan", "--attr", "bogus"])
     check(r.returncode != 0, "a bad attribute is refused")
