@@ -1,10 +1,20 @@
 #include "archive/TZipCommon.h"
 
+#include "archive/ArcCrc.h"
+#include "archive/ArcDosTime.h"
+#include "archive/ArcHeaderSignatures.h"
 #include "archive/ArcHelpers.h"
 #include "archive/ArcMessages.h"
+#include "archive/EArcError.h"
+#include "archive/TFileStream32.h"
+#include "archive/TInternalMask.h"
+#include "archive/TTempFileStream.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace archive {
@@ -36,6 +46,253 @@ std::string FolderOf(const std::string &path)
 }
 
 } // namespace
+
+TZipCommon::TZipCommon()
+{
+    DiskManager.OnError = [this](int id, const std::string &text) { DoError(text, id); };
+}
+
+void TZipCommon::SetCancel(bool value)
+{
+    cancel_ = value;
+    if (value)
+        DoError(FileName, kMsgUserCanceled);
+}
+
+void TZipCommon::DoError(const std::string &fileName, int code, const std::string &extended, const std::string &volumeId)
+{
+    Timer.Pause();
+    if (cancel_)
+        code = kMsgUserCanceled;
+    if (OnError)
+        OnError(fileName, extended, volumeId, code);
+    Timer.Resume();
+}
+
+void TZipCommon::RaiseError(const std::string &fileName, int code, const std::string &extended, const std::string &volumeId)
+{
+    DoError(fileName, code, extended, volumeId);
+    if (!cancel_)
+        throw EArcError(code, ArcMessages::Text(code));
+}
+
+const std::string &TZipCommon::TempDir() const
+{
+    if (tempDir_.empty() || !DirExists(tempDir_))
+        tempDir_ = GetTempDir();
+    return tempDir_;
+}
+
+void TZipCommon::SetTempDir(const std::string &dir)
+{
+    if (dir.empty()) {
+        tempDir_ = GetTempDir();
+        return;
+    }
+    const std::string d = IncludeTrailingBackslash(dir);
+    if (!DirExists(d)) {
+        if (Ui.YesNo("VIT-Manager", ArcMessages::Text(kMsgCreateDir) + "\n\n" + d) && ForceDirs(d))
+            tempDir_ = d;
+        else
+            tempDir_.clear();
+        return;
+    }
+    tempDir_ = d;
+}
+
+std::string TZipCommon::MakeTempFileName()
+{
+    const std::string dir = TempDir();
+    ForceDirs(dir);
+    std::string name;
+    const int fd = MakeArcTempFile(dir, name);
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return name;
+}
+
+std::uint32_t TZipCommon::FileDateFor(std::uint32_t dosDate) const
+{
+    switch (DateAttribute) {
+    case daSysDate:
+        return FileTimeToDosTime(std::time(nullptr));
+    case daMaxFileDate:
+        return MaxFileDate;
+    default:
+        return dosDate;
+    }
+}
+
+bool TZipCommon::IsExcluded(const std::string &fileName, const std::string &baseDir) const
+{
+    const std::string base = IncludeTrailingBackslash(baseDir);
+    const auto slash = fileName.rfind('/');
+    const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    const std::string relative =
+        !base.empty() && fileName.compare(0, base.size(), base) == 0 ? fileName.substr(base.size()) : fileName;
+    for (const std::string &mask : ExcludeSpec) {
+        const std::string m = BackslashToSlash(mask);
+        const bool path = RecurseDirs && m.find('/') != std::string::npos;
+        if (TInternalMask(m).Matches(path ? relative : name))
+            return true;
+    }
+    return false;
+}
+
+std::int64_t TZipCommon::WriteToOutput(const void *buffer, std::size_t len, int crcWidth)
+{
+    const auto *p = static_cast<const std::uint8_t *>(buffer);
+    std::string converted;
+    const TArcType t = ArcType();
+    if (TextConversion && (t == atGZip || t == atTarGZip || t == atMsGZ)) {
+        converted.reserve(len + len / 8);
+        for (std::size_t i = 0; i < len; ++i) {
+            if (p[i] == '\n' && (i == 0 ? lastOutputByte_ != '\r' : p[i - 1] != '\r'))
+                converted.push_back('\r');
+            converted.push_back(static_cast<char>(p[i]));
+        }
+        if (len > 0)
+            lastOutputByte_ = p[len - 1];
+        p = reinterpret_cast<const std::uint8_t *>(converted.data());
+        len = converted.size();
+    }
+    std::size_t written = len;
+    switch (OutputMode) {
+    case omMemory:
+        MemoryOutput.append(reinterpret_cast<const char *>(p), len);
+        break;
+    case omTest:
+        break;
+    default:
+        if (Output && len > 0) {
+            const std::int32_t n = Output->Write(p, static_cast<std::int32_t>(len));
+            written = n < 0 ? 0 : static_cast<std::size_t>(n);
+            if (written < len) {
+                if (Output->LastSystemError() == ENOSPC) {
+                    FilesDone = 0;
+                    RaiseError(FileName, kMsgDiskFull);
+                } else {
+                    if (FilesDone > 0)
+                        --FilesDone;
+                    DoError(FileName, kMsgWriteError);
+                }
+                return static_cast<std::int64_t>(written);
+            }
+        }
+    }
+    if (crcWidth == 16)
+        OutputCrc = ArcUpdateCRC16(static_cast<std::uint16_t>(OutputCrc), p, len);
+    else
+        OutputCrc = ArcUpdateCRC32(OutputCrc, p, len);
+    return static_cast<std::int64_t>(len);
+}
+
+void TZipCommon::DecryptBuffer(void *buffer, std::size_t len)
+{
+    const TArcType t = ArcType();
+    auto *p = static_cast<std::uint8_t *>(buffer);
+    if (t == atArj || t == atArjExe) {
+        if (Password.empty())
+            return;
+        for (std::size_t i = 0; i < len; ++i)
+            p[i] ^= static_cast<std::uint8_t>(Password[(decryptPos_++) % Password.size()]);
+    } else if (IsZipLike(t) || t == atZipDS || t == atZipMV || t == atBh || t == atBhExe) {
+        ZipCryptDecodeBuffer(Keys, p, len);
+    }
+}
+
+std::int32_t TZipCommon::ReadFromArchive(TStream32 &stream, void *buffer, std::int32_t len, bool decrypt)
+{
+    const std::int32_t n = stream.Read(buffer, len);
+    if (n > 0 && decrypt)
+        DecryptBuffer(buffer, static_cast<std::size_t>(n));
+    if (n > 0 && OnRead)
+        OnRead(buffer, static_cast<std::size_t>(n));
+    return n;
+}
+
+std::int64_t TZipCommon::CopyStored(TStream32 &archive, std::int64_t count, bool decrypt, int crcWidth)
+{
+    std::vector<std::uint8_t> buf(32768);
+    while (count > 0 && !cancel_) {
+        const auto want = static_cast<std::int32_t>(count < 32768 ? count : 32768);
+        const std::int32_t n = ReadFromArchive(archive, buf.data(), want, decrypt);
+        if (n <= 0)
+            break;
+        if (WriteToOutput(buf.data(), static_cast<std::size_t>(n), crcWidth) < n)
+            break;
+        count -= n;
+        MemberLeft -= n;
+        ArchiveLeft -= n;
+        DoProgress();
+    }
+    return count;
+}
+
+void TZipCommon::DoProgress()
+{
+    Ui.ProcessMessages();
+    if (OnProgress)
+        OnProgress(PercentDone(MemberLeft, MemberTotal), PercentDone(ArchiveLeft, ArchiveTotal));
+}
+
+bool TZipCommon::ReadExtraFields(const std::uint8_t *data, std::size_t len, int kind, ExtraSizes &sizes) const
+{
+    std::size_t at = 0;
+    while (at + 4 <= len) {
+        const std::uint16_t id = Le16(data + at);
+        const std::uint16_t size = Le16(data + at + 2);
+        at += 4;
+        if (at + size > len)
+            return false;
+        const std::uint8_t *block = data + at;
+        if (id == 0x0001) {
+            std::size_t k = 0;
+            auto take = [&](std::uint64_t &field) {
+                if (field != 0xFFFFFFFFu)
+                    return true;
+                if (k + 8 > size)
+                    return false;
+                field = Le64(block + k);
+                k += 8;
+                return true;
+            };
+            if (!take(sizes.Uncompressed) || !take(sizes.Compressed))
+                return false;
+            if (kind == hkCentral && !take(sizes.LocalOffset))
+                return false;
+        } else if (id == 100) {
+            const std::size_t own = kind == hkCentral ? 6 : 4;
+            if (size < own)
+                return false;
+            sizes.Tag100.assign(reinterpret_cast<const char *>(block), own);
+        }
+        at += size;
+    }
+    return true;
+}
+
+void TZipCommon::CopyArchive(const std::string &dest, bool move, const std::string &source)
+{
+    if (move && ::rename(source.c_str(), dest.c_str()) == 0)
+        return;
+    TFileStream32 in(source, TFileStream32::fmOpenRead);
+    if (in.Handle() < 0)
+        RaiseError(source, kMsgOpenError);
+    in.Pump = Ui.Pump;
+    in.Cancel = &cancel_;
+    MemberTotal = MemberLeft = in.GetSize();
+    const int result = ReplaceFileFromStream(in, dest, 100000, [this](std::int64_t done, std::int64_t total) {
+        MemberLeft = total - done;
+        if (OnTmpFileProgress)
+            OnTmpFileProgress(done, total);
+    });
+    if (result != 0)
+        RaiseError(dest, result);
+    if (move)
+        ::unlink(source.c_str());
+}
 
 void TZipCommon::SetExtractDir(const std::string &dir)
 {
