@@ -5,6 +5,10 @@
 //   arctool detect FILE
 //   arctool outname --extract-dir DIR [--use-stored-dirs] NAME
 //   arctool method METHOD FLAGS
+//   arctool zip ARCHIVE [--level S|F|N|X] [--store] [--password P] [--no-recurse] [--hidden-dirs]
+//               [--dir-names MODE] [--default-dir DIR] [--temp-dir DIR] [--in-memory]
+//               [--replace yes|no] [--exclude MASK]... [--comment TEXT] SPEC...
+//   arctool list ARCHIVE
 // Component errors go to standard error as "error ID TEXT: FILE".
 #include "archive/ArcExplode.h"
 #include "archive/ArcInflate.h"
@@ -13,8 +17,10 @@
 #include "archive/ArcUnshrink.h"
 #include "archive/TArcFileScan.h"
 #include "archive/TFileStream32.h"
+#include "archive/TZip.h"
 #include "archive/TZipCommon.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -39,7 +45,9 @@ int Usage()
                  "       arctool decode METHOD FLAGS SIZE IN OUT\n"
                  "       arctool detect FILE\n"
                  "       arctool outname --extract-dir DIR [--use-stored-dirs] NAME\n"
-                 "       arctool method METHOD FLAGS\n");
+                 "       arctool method METHOD FLAGS\n"
+                 "       arctool zip ARCHIVE [options] SPEC...\n"
+                 "       arctool list ARCHIVE\n");
     return 2;
 }
 
@@ -258,6 +266,109 @@ int RunMethod(const std::vector<std::string> &args)
     return 0;
 }
 
+int RunZip(const std::vector<std::string> &args)
+{
+    if (args.empty())
+        return Usage();
+    TZip zip;
+    bool failed = false;
+    zip.OnError = [&](const std::string &file, const std::string &extended, const std::string &, int code) {
+        ReportError(code, file, extended);
+        failed = true;
+    };
+    std::vector<std::string> specs;
+    std::string archive = args[0];
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--level") {
+            if (!value(v) || v.size() != 1 || std::string("SFNX").find(v[0]) == std::string::npos)
+                return Usage();
+            zip.DeflateType = static_cast<TDeflateType>(std::string("SFNX").find(v[0]));
+        } else if (a == "--store") {
+            zip.CompressMethod = cmStore;
+        } else if (a == "--password") {
+            if (!value(zip.Password))
+                return Usage();
+        } else if (a == "--no-recurse") {
+            zip.RecurseDirs = false;
+        } else if (a == "--hidden-dirs") {
+            zip.IncludeHiddenDirs = true;
+        } else if (a == "--dir-names") {
+            static const std::vector<std::string> modes = {"none", "absolute", "absolute-nodrv", "absolute-noroot",
+                                                           "relative", "relative-start", "explorer-auto", "explorer-custom"};
+            if (!value(v))
+                return Usage();
+            const auto it = std::find(modes.begin(), modes.end(), v);
+            if (it == modes.end())
+                return Usage();
+            zip.StoredDirNames = static_cast<TStoredDirNames>(it - modes.begin());
+        } else if (a == "--default-dir") {
+            if (!value(zip.DefaultDir))
+                return Usage();
+        } else if (a == "--temp-dir") {
+            if (!value(v))
+                return Usage();
+            zip.SetTempDir(v);
+        } else if (a == "--in-memory") {
+            zip.CompressionMethod = cmInMemory;
+        } else if (a == "--replace") {
+            if (!value(v) || (v != "yes" && v != "no"))
+                return Usage();
+            const bool yes = v == "yes";
+            zip.OnReplaceFile = [yes](const std::string &, const std::string &, bool &replace) { replace = yes; };
+        } else if (a == "--exclude") {
+            if (!value(v))
+                return Usage();
+            zip.ExcludeSpec.push_back(v);
+        } else if (a == "--comment") {
+            if (!value(zip.ArchiveComment))
+                return Usage();
+        } else if (a.rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            specs.push_back(a);
+        }
+    }
+    if (specs.empty())
+        return Usage();
+    zip.SetArchiveFile(archive);
+    zip.FileSpec = specs;
+    const int n = zip.Compress();
+    std::printf("compressed %d\n", n);
+    return failed ? 1 : 0;
+}
+
+int RunList(const std::vector<std::string> &args)
+{
+    if (args.size() != 1)
+        return Usage();
+    TFileStream32 in(args[0], TFileStream32::fmOpenRead);
+    if (in.Handle() < 0) {
+        ReportError(kMsgOpenError, args[0]);
+        return 1;
+    }
+    TZipCommon names;
+    std::vector<TZip::Member> members;
+    if (!ReadZipCentralDirectory(in, names, members)) {
+        ReportError(kMsgUnsupportedType, args[0]);
+        return 1;
+    }
+    for (const TZip::Member &m : members) {
+        std::printf("%s\t%04X\t%llu\t%llu\t%08X\t%08X\t%08X\t%s\n",
+                    names.MethodName(m.Method, m.Flags, !m.Name.empty() && m.Name.back() == '/').c_str(), m.Flags,
+                    static_cast<unsigned long long>(m.CompressedSize), static_cast<unsigned long long>(m.Size), m.Crc,
+                    m.DosTime, m.ExternalAttr, m.Name.c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -277,6 +388,10 @@ int main(int argc, char **argv)
             return RunOutname(args);
         if (command == "method")
             return RunMethod(args);
+        if (command == "zip")
+            return RunZip(args);
+        if (command == "list")
+            return RunList(args);
         return Usage();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "error %s\n", e.what());
