@@ -9,6 +9,9 @@
 //               [--dir-names MODE] [--default-dir DIR] [--temp-dir DIR] [--in-memory]
 //               [--replace yes|no] [--exclude MASK]... [--comment TEXT] SPEC...
 //   arctool list ARCHIVE
+//   arctool unzip ARCHIVE --dir DIR [--use-stored-dirs] [--create-stored-dirs] [--password P]...
+//                 [--ask-password P]... [--on-exists overwrite|skip|rename:NAME] [--no-attr]
+//                 [--no-oem] [MASK...]
 // Component errors go to standard error as "error ID TEXT: FILE".
 #include "archive/ArcExplode.h"
 #include "archive/ArcInflate.h"
@@ -17,6 +20,7 @@
 #include "archive/ArcUnshrink.h"
 #include "archive/TArcFileScan.h"
 #include "archive/TFileStream32.h"
+#include "archive/TUnZip.h"
 #include "archive/TZip.h"
 #include "archive/TZipCommon.h"
 
@@ -24,6 +28,7 @@
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,7 +52,8 @@ int Usage()
                  "       arctool outname --extract-dir DIR [--use-stored-dirs] NAME\n"
                  "       arctool method METHOD FLAGS\n"
                  "       arctool zip ARCHIVE [options] SPEC...\n"
-                 "       arctool list ARCHIVE\n");
+                 "       arctool list ARCHIVE\n"
+                 "       arctool unzip ARCHIVE --dir DIR [options] [MASK...]\n");
     return 2;
 }
 
@@ -369,6 +375,98 @@ int RunList(const std::vector<std::string> &args)
     return 0;
 }
 
+int RunUnzip(const std::vector<std::string> &args)
+{
+    if (args.empty())
+        return Usage();
+    TUnZip unzip;
+    unzip.UseStoredDirs = false;
+    unzip.CreateStoredDirs = false;
+    bool failed = false;
+    unzip.OnError = [&](const std::string &file, const std::string &extended, const std::string &, int code) {
+        ReportError(code, file, extended);
+        failed = true;
+    };
+    std::vector<std::string> masks, asked;
+    std::string dir;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--dir") {
+            if (!value(dir))
+                return Usage();
+        } else if (a == "--use-stored-dirs") {
+            unzip.UseStoredDirs = true;
+        } else if (a == "--create-stored-dirs") {
+            unzip.CreateStoredDirs = true;
+        } else if (a == "--password") {
+            if (!value(v))
+                return Usage();
+            unzip.Passwords.push_back(v);
+        } else if (a == "--ask-password") {
+            if (!value(v))
+                return Usage();
+            asked.push_back(v);
+        } else if (a == "--on-exists") {
+            if (!value(v))
+                return Usage();
+            if (v == "overwrite" || v == "skip") {
+                const TOverwriteMode mode = v == "skip" ? omSkip : omOverwrite;
+                unzip.OnFileExists = [mode](const std::string &, std::string &, TOverwriteMode &m) { m = mode; };
+            } else if (v.rfind("rename:", 0) == 0) {
+                const std::string name = v.substr(7);
+                unzip.OnFileExists = [name](const std::string &, std::string &n, TOverwriteMode &m) {
+                    n = name;
+                    m = omOverwrite;
+                };
+            } else {
+                return Usage();
+            }
+        } else if (a == "--no-attr") {
+            unzip.RestoreFileAttr = false;
+        } else if (a == "--no-oem") {
+            unzip.TranslateOemChar = false;
+        } else if (a.rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            masks.push_back(a);
+        }
+    }
+    if (dir.empty())
+        return Usage();
+    if (!asked.empty()) {
+        auto next = std::make_shared<std::size_t>(0);
+        unzip.OnGetPassword = [asked, next](const std::string &, std::string &pw, bool &again) {
+            if (*next < asked.size())
+                pw = asked[(*next)++];
+            else
+                again = false;
+        };
+    }
+    TFileStream32 probe(args[0], TFileStream32::fmOpenRead);
+    if (probe.Handle() < 0) {
+        ReportError(kMsgOpenError, args[0]);
+        return 1;
+    }
+    unzip.SetArchiveFile(args[0]);
+    unzip.SetExtractDir(dir);
+    unzip.FileSpec = masks;
+    int n = 0;
+    try {
+        n = unzip.Extract();
+    } catch (const std::exception &) {
+        failed = true; // already reported through OnError
+    }
+    std::printf("extracted %d\n", n);
+    return failed ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -392,6 +490,8 @@ int main(int argc, char **argv)
             return RunZip(args);
         if (command == "list")
             return RunList(args);
+        if (command == "unzip")
+            return RunUnzip(args);
         return Usage();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "error %s\n", e.what());

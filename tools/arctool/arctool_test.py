@@ -97,6 +97,27 @@ with tempfile.TemporaryDirectory() as tmp:
     r = run(["method", "8", "6"])
     check(r.stdout == b"DeflateS\n", "method: %r" % r.stdout)
 
+    # zip, list and unzip round trip, checked by Info-ZIP's unzip.
+    zsrc = os.path.join(tmp, "zsrc")
+    os.makedirs(zsrc)
+    with open(os.path.join(zsrc, "t.txt"), "wb") as f:
+        f.write(b"pokladna " * 500)
+    arc = os.path.join(tmp, "w.zip")
+    r = run(["zip", arc, "--level", "X", "--password", "pw", os.path.join(zsrc, "*")])
+    check(r.returncode == 0 and r.stdout == b"compressed 1\n", "zip: %r %r" % (r.stdout, r.stderr))
+    check(subprocess.run(["unzip", "-tq", "-P", "pw", arc], capture_output=True).returncode == 0, "unzip -t")
+    r = run(["list", arc])
+    fields = r.stdout.decode().split("\t")
+    check(fields[0] == "DeflateX" and fields[1] == "0003" and fields[3] == "4500" and fields[6] == "00000020"
+          and fields[7] == "t.txt\n", "list: %r" % r.stdout)
+    out_dir = os.path.join(tmp, "uz")
+    r = run(["unzip", arc, "--dir", out_dir, "--ask-password", "bad", "--ask-password", "pw"])
+    check(r.stdout == b"extracted 1\n" and b"error 26517 Invalid password: t.txt" in r.stderr, "unzip: %r %r" % (r.stdout, r.stderr))
+    check(open(os.path.join(out_dir, "t.txt"), "rb").read() == b"pokladna " * 500, "unzip output")
+    r = run(["zip", arc, os.path.join(zsrc, "t.txt")])
+    check(r.returncode == 1 and b"error 25270 Required event not assigned" in r.stderr and b"(OnReplaceFile)" in r.stderr,
+          "replace without handler: %r" % r.stderr)
+
     # Bad options.
     r = run(["scan", "--attr", "bogus"])
     check(r.returncode != 0, "a bad attribute is refused")
