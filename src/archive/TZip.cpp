@@ -191,12 +191,17 @@ bool TZip::CopyExistingMembers(TStream32 &temp, std::vector<Member> &members)
         DoError(ArchiveFile(), kMsgOpenError);
         return false;
     }
-    TArcComponent detected;
-    if (!ReadZipCentralDirectory(old, detected, members)) {
-        DoError(ArchiveFile(), kMsgUnsupportedType);
-        return false;
+    if (members.empty()) {
+        TArcComponent detected;
+        if (!ReadZipCentralDirectory(old, detected, members)) {
+            DoError(ArchiveFile(), kMsgUnsupportedType);
+            return false;
+        }
+        return true; // read only: the copy follows once replacements are known
     }
     for (Member &m : members) {
+        if (m.Replaced)
+            continue; // a replaced member's data is not carried over
         const std::string lh = ReadAt(old, static_cast<std::int64_t>(m.Offset), 30);
         if (lh.size() != 30 || Le32(reinterpret_cast<const std::uint8_t *>(lh.data())) != kSigLocal) {
             DoError(ArchiveFile(), kMsgBadLocalOffset, m.Name);
@@ -455,7 +460,8 @@ int TZip::Compress()
 
         std::vector<Member> members;
         struct stat st {};
-        if (::stat(archive.c_str(), &st) == 0 && !CopyExistingMembers(*temp, members))
+        const bool exists = ::stat(archive.c_str(), &st) == 0;
+        if (exists && !CopyExistingMembers(*temp, members)) // reads the central directory
             return 0;
 
         TArcFileScan scan;
@@ -486,10 +492,10 @@ int TZip::Compress()
             DoError(archive, kMsgNothingToDo);
             return 0;
         }
-        int count = 0;
+        // Decide every file against the existing members first, so that a replaced member's
+        // data is not copied into the new archive at all.
+        std::vector<std::pair<std::string, std::string>> toAdd;
         for (const auto &[path, stored] : files) {
-            if (GetCancel())
-                break;
             std::uint16_t f = 0;
             const std::string bytes = StoredNameBytes(stored, f);
             auto same = std::find_if(members.begin(), members.end(), [&](const Member &m) {
@@ -506,6 +512,14 @@ int TZip::Compress()
                     continue;
                 same->Replaced = true;
             }
+            toAdd.emplace_back(path, stored);
+        }
+        if (exists && !members.empty() && !CopyExistingMembers(*temp, members))
+            return 0;
+        int count = 0;
+        for (const auto &[path, stored] : toAdd) {
+            if (GetCancel())
+                break;
             bool extract = true;
             if (OnBegin)
                 OnBegin(path, count, extract);

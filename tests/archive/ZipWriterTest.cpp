@@ -158,6 +158,17 @@ TEST(ZipWriter, UpdatesKeepOldMembersAndRefuseSilentReplacement)
     EXPECT_EQ(testing_env::ReadFile(archive), after);
     EXPECT_EQ(arctest::CountArcTemps(f.dir.Path()), 0);
 
+    // Replacing through OnReplaceFile: the old member's data does not stay behind.
+    auto replace = make();
+    replace->FileSpec = {f.src + "a.txt"};
+    replace->OnReplaceFile = [](const std::string &, const std::string &, bool &yes) { yes = true; };
+    codes.clear();
+    ASSERT_EQ(replace->Compress(), 1);
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(testing_env::ReadFile(archive).size(), after.size()) << "same file in, same size out";
+    EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), QString::fromStdString(archive)}), 0);
+    const std::string replaced = testing_env::ReadFile(archive);
+
     // Errors: a missing folder (25158, no file), nothing found (25268, archive unchanged).
     struct Case {
         std::string archive;
@@ -174,7 +185,7 @@ TEST(ZipWriter, UpdatesKeepOldMembersAndRefuseSilentReplacement)
         EXPECT_EQ(codes, std::vector<int>{c.code});
     }
     EXPECT_FALSE(std::filesystem::exists(f.dir / "no"));
-    EXPECT_EQ(testing_env::ReadFile(archive), after);
+    EXPECT_EQ(testing_env::ReadFile(archive), replaced);
 
     TZip ext;
     ext.SetDefaultExt("zipped");
