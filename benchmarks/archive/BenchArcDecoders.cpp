@@ -45,9 +45,12 @@ std::string MixedData(std::size_t size)
         case 3:
             s.append(n, '\0');
             break;
-        default:
-            while (s.size() % n != 0 || s.size() == 0)
+        default: {
+            const std::size_t target = s.size() + n;
+            while (s.size() < target)
                 s += words[gen() % 5];
+            s.resize(target);
+        }
         }
     }
     s.resize(size);

@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <fstream>
 #include <random>
 #include <string>
@@ -38,9 +40,12 @@ const std::string &MixedData()
             case 3:
                 s.append(n, '\0');
                 break;
-            default:
-                while (s.size() % n != 0 || s.size() == 0)
+            default: {
+                const std::size_t target = s.size() + n;
+                while (s.size() < target)
                     s += words[gen() % 5];
+                s.resize(target);
+            }
             }
         }
         s.resize(FileSize);
@@ -92,7 +97,9 @@ void BM_DeflateStreamLevelN(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize));
 }
-BENCHMARK(BM_DeflateStreamLevelN)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Best of three, as the Python figures are.
+double Min(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+BENCHMARK(BM_DeflateStreamLevelN)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ComputeStatistics("min", Min);
 
 void BM_DecompressStream(benchmark::State &state)
 {
@@ -111,7 +118,7 @@ void BM_DecompressStream(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize));
 }
-BENCHMARK(BM_DecompressStream)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DecompressStream)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ComputeStatistics("min", Min);
 
 double PythonSeconds(const std::string &op)
 {

@@ -23,9 +23,9 @@ std::uint8_t *TMemoryStream32::Realloc(std::int32_t &newCapacity)
         return nullptr;
     }
     try {
+        // The vector keeps its own geometric growth underneath, so a stream written in many
+        // chunks is not copied over and over.
         memory_.resize(static_cast<std::size_t>(newCapacity));
-        if (memory_.capacity() > memory_.size() * 2)
-            memory_.shrink_to_fit();
     } catch (const std::bad_alloc &) {
         throw EArcError("Out of memory while expanding memory stream");
     } catch (const std::length_error &) {
