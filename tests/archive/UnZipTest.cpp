@@ -116,6 +116,10 @@ TEST(UnZip, DamagedForeignAndHostileArchivesNeverHarmGoodFiles)
     flipped[30 + 5 + 100] ^= 0x01; // a data byte of the stored member: only the CRC can tell
     testing_env::WriteFile(d + "flipped.zip", flipped);
     testing_env::WriteFile(d + "random.zip", arctest::RandomBytes(5000, 3));
+    testing_env::WriteFile(d + "truncated.zip", good.substr(0, good.size() - 100));
+    testing_env::WriteFile(d + "c.txt", "plain member");
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-Z"), QStringLiteral("bzip2"), QStringLiteral("bz.zip"), QStringLiteral("a.txt")}, d));
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("bz.zip"), QStringLiteral("c.txt")}, d));
     testing_env::WriteFile(d + "prefix.zip", std::string(1000, 'x') + good);
     // A bomb: the header says 1 KiB, the data inflates to far more.
     {
@@ -140,6 +144,8 @@ TEST(UnZip, DamagedForeignAndHostileArchivesNeverHarmGoodFiles)
     } cases[] = {
         {"flipped.zip", "a.txt", 0, {25151}},
         {"random.zip", "a.txt", 0, {25244}},
+        {"truncated.zip", "a.txt", 0, {25118}},
+        {"bz.zip", "a.txt", 1, {25326}}, // the bzip2 member is refused, the other one extracted
         {"prefix.zip", "", 1, {}},
         {"bomb.zip", "member.bin", 0, {25119}},
     };
