@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xauth
   fonts-liberation2 poppler-utils
+  zip unzip 7zip
 )
 
 missing=()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "archive/TZipCommon.h"
+
+#include <functional>
+#include <string>
+
+namespace archive {
+
+// Extracts ZIP archives (first part of the reader). Each member is decoded into a temporary
+// file in its target folder, which replaces the target only when the member decoded
+// completely, its size matched and its CRC passed; otherwise the temporary file goes and an
+// existing target stays as it was. Member names never leave ExtractDir.
+class TUnZip : public TZipCommon {
+public:
+    TUnZip();
+
+    // Number of members extracted.
+    int Extract();
+
+    bool CreateStoredDirs = true;
+    bool RestoreFileAttr = true;
+    // (file name, new file name, overwrite mode)
+    std::function<void(const std::string &, std::string &, TOverwriteMode &)> OnFileExists;
+
+};
+
+} // namespace archive

@@ -1,0 +1,566 @@
+#include "archive/TZip.h"
+
+#include "archive/ArcDosTime.h"
+#include "archive/ArcHeaderSignatures.h"
+#include "archive/ArcHelpers.h"
+#include "archive/ArcMessages.h"
+#include "archive/ArcStreams.h"
+#include "archive/EArcError.h"
+#include "archive/TFileStream32.h"
+#include "archive/TMemoryStream32.h"
+#include "archive/TStoreStream.h"
+#include "archive/TTempFileStream.h"
+#include "archive/TTempMemStream.h"
+#include "platform/CodePage.h"
+
+#include <QString>
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <sys/stat.h>
+
+namespace archive {
+
+namespace {
+
+constexpr std::uint32_t Max32 = 0xFFFFFFFFu;
+
+void Put16(std::string &s, std::uint32_t v)
+{
+    s.push_back(static_cast<char>(v & 0xFF));
+    s.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+void Put32(std::string &s, std::uint32_t v)
+{
+    Put16(s, v & 0xFFFF);
+    Put16(s, v >> 16);
+}
+void Put64(std::string &s, std::uint64_t v)
+{
+    Put32(s, static_cast<std::uint32_t>(v));
+    Put32(s, static_cast<std::uint32_t>(v >> 32));
+}
+
+std::string Upper(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string LocalHeader(const TZip::Member &m)
+{
+    std::string h;
+    Put32(h, kSigLocal);
+    Put16(h, m.Version);
+    Put16(h, m.Flags);
+    Put16(h, m.Method);
+    Put32(h, m.DosTime);
+    Put32(h, m.Crc);
+    const bool zip64 = !m.LocalExtra.empty();
+    Put32(h, zip64 ? Max32 : static_cast<std::uint32_t>(m.CompressedSize));
+    Put32(h, zip64 ? Max32 : static_cast<std::uint32_t>(m.Size));
+    Put16(h, static_cast<std::uint32_t>(m.Name.size()));
+    Put16(h, static_cast<std::uint32_t>(m.LocalExtra.size()));
+    return h + m.Name + m.LocalExtra;
+}
+
+void WriteString(TStream32 &s, const std::string &bytes)
+{
+    s.WriteBuffer(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+}
+
+} // namespace
+
+TZip::TZip()
+{
+    StoreFilesOfType = {".ACE", ".ARC", ".ARJ", ".BH",  ".CAB", ".ENC", ".GZ",  ".HA",  ".JAR", ".LHA", ".LZH", ".PAK",
+                        ".PK3", ".PK_", ".RAR", ".TAR", ".TGZ", ".UUE", ".UU",  ".WAR", ".XXE", ".Z",   ".ZIP", ".ZOO"};
+}
+
+void TZip::SetArchiveFile(const std::string &name)
+{
+    std::string n = name;
+    const auto slash = n.rfind('/');
+    const auto dot = n.rfind('.');
+    if (!n.empty() && (dot == std::string::npos || (slash != std::string::npos && dot < slash)))
+        n += defaultExt_;
+    struct stat st {};
+    if (::stat(n.c_str(), &st) == 0) {
+        TArcComponent::SetArchiveFile(n);
+    } else {
+        archiveFile_ = n; // the writer keeps the name of an archive it is about to create
+        arcType_ = atZip;
+    }
+}
+
+void TZip::SetDefaultExt(const std::string &ext)
+{
+    std::string e = ext;
+    if (e.empty() || e == ".") {
+        defaultExt_ = ".ZIP";
+        return;
+    }
+    if (e[0] != '.')
+        e = "." + e;
+    e = e.substr(0, 4);
+    for (char &c : e)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string old = defaultExt_;
+    defaultExt_ = e;
+    if (!archiveFile_.empty()) {
+        const auto dot = archiveFile_.rfind('.');
+        const auto slash = archiveFile_.rfind('/');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+            archiveFile_ += e;
+        else if (Upper(archiveFile_.substr(dot)) == Upper(old))
+            archiveFile_ = archiveFile_.substr(0, dot) + e;
+    }
+}
+
+std::string TZip::StoredNameBytes(const std::string &name, std::uint16_t &flags) const
+{
+    const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    const std::string ansi = platform::CodePage::UnicodeToCp1250(text);
+    if (platform::CodePage::Cp1250ToUnicode(ansi) != text) {
+        flags |= 0x0800; // code page 1250 cannot hold it: UTF-8
+        return BackslashToSlash(name);
+    }
+    return AnsiToOemName(ansi, TranslateOemChar);
+}
+
+bool ReadZipCentralDirectory(TStream32 &archive, TArcComponent &detected, std::vector<TZip::Member> &members)
+{
+    const TArcType type = detected.DetectArcType(archive);
+    if (!IsZipLike(type) || !(detected.EndRecordFlags & TArcComponent::efCentralOk))
+        return false;
+    std::uint64_t entries = detected.End.Entries;
+    std::uint64_t cdSize = detected.End.CentralSize;
+    std::int64_t cdPos = detected.EndRecordEnd - 22 - static_cast<std::int64_t>(cdSize);
+    if (detected.EndRecordFlags & TArcComponent::efZip64End) {
+        const std::string z = ReadAt(archive, detected.EndRecordEnd - 22 - 20 - 56, 56);
+        if (z.size() == 56) {
+            entries = Le64(reinterpret_cast<const std::uint8_t *>(z.data()) + 32);
+            cdSize = Le64(reinterpret_cast<const std::uint8_t *>(z.data()) + 40);
+            cdPos = detected.EndRecordEnd - 22 - 20 - 56 - static_cast<std::int64_t>(cdSize);
+        }
+    } else if (detected.End.Signature == kSigEndExt) {
+        cdPos = static_cast<std::int64_t>(detected.End.CentralOffset);
+    }
+    const std::string cd = ReadAt(archive, cdPos, static_cast<std::size_t>(cdSize));
+    if (cd.size() != cdSize)
+        return false;
+    const auto *p = reinterpret_cast<const std::uint8_t *>(cd.data());
+    std::size_t at = 0;
+    TZipCommon helper;
+    const std::int64_t bias = cdPos - static_cast<std::int64_t>(detected.End.CentralOffset);
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        if (at + 46 > cd.size() || Le32(p + at) != kSigCentral)
+            return false;
+        TZip::Member m;
+        m.Version = Le16(p + at + 6);
+        m.Flags = Le16(p + at + 8);
+        m.Method = Le16(p + at + 10);
+        m.DosTime = Le32(p + at + 12);
+        m.Crc = Le32(p + at + 16);
+        m.CompressedSize = Le32(p + at + 20);
+        m.Size = Le32(p + at + 24);
+        const std::size_t nameLen = Le16(p + at + 28), extraLen = Le16(p + at + 30), commentLen = Le16(p + at + 32);
+        m.InternalAttr = Le16(p + at + 36);
+        m.ExternalAttr = Le32(p + at + 38);
+        m.Offset = Le32(p + at + 42);
+        if (at + 46 + nameLen + extraLen + commentLen > cd.size())
+            return false;
+        m.Name = cd.substr(at + 46, nameLen);
+        TZipCommon::ExtraSizes sizes{m.Size, m.CompressedSize, m.Offset, {}};
+        if (!helper.ReadExtraFields(p + at + 46 + nameLen, extraLen, hkCentral, sizes))
+            return false;
+        m.Size = sizes.Uncompressed;
+        m.CompressedSize = sizes.Compressed;
+        m.Offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(sizes.LocalOffset) + bias);
+        members.push_back(m);
+        at += 46 + nameLen + extraLen + commentLen;
+    }
+    return true;
+}
+
+bool TZip::CopyExistingMembers(TStream32 &temp, std::vector<Member> &members)
+{
+    TFileStream32 old(ArchiveFile(), TFileStream32::fmOpenRead);
+    if (old.Handle() < 0) {
+        DoError(ArchiveFile(), kMsgOpenError);
+        return false;
+    }
+    if (members.empty()) {
+        TArcComponent detected;
+        if (!ReadZipCentralDirectory(old, detected, members)) {
+            DoError(ArchiveFile(), kMsgUnsupportedType);
+            return false;
+        }
+        return true; // read only: the copy follows once replacements are known
+    }
+    for (Member &m : members) {
+        if (m.Replaced)
+            continue; // a replaced member's data is not carried over
+        const std::string lh = ReadAt(old, static_cast<std::int64_t>(m.Offset), 30);
+        if (lh.size() != 30 || Le32(reinterpret_cast<const std::uint8_t *>(lh.data())) != kSigLocal) {
+            DoError(ArchiveFile(), kMsgBadLocalOffset, m.Name);
+            return false;
+        }
+        const auto *h = reinterpret_cast<const std::uint8_t *>(lh.data());
+        const std::int64_t dataAt = static_cast<std::int64_t>(m.Offset) + 30 + Le16(h + 26) + Le16(h + 28);
+        m.LocalExtra = ReadAt(old, static_cast<std::int64_t>(m.Offset) + 30 + Le16(h + 26), Le16(h + 28));
+        m.Offset = static_cast<std::uint64_t>(temp.GetPosition());
+        // The header as it was, with the name as the list holds it.
+        std::string header = lh.substr(0, 26);
+        Put16(header, static_cast<std::uint32_t>(m.Name.size()));
+        Put16(header, static_cast<std::uint32_t>(m.LocalExtra.size()));
+        WriteString(temp, header + m.Name + m.LocalExtra);
+        old.SetPosition(dataAt);
+        // (CopyFrom with a count of 0 would copy the whole archive.)
+        if (m.CompressedSize > 0 &&
+            temp.CopyFrom(old, static_cast<std::int64_t>(m.CompressedSize)) != static_cast<std::int64_t>(m.CompressedSize)) {
+            if (!GetCancel())
+                DoError(ArchiveFile(), kMsgDamagedArchive, m.Name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TZip::CompressFile(TStream32 &temp, const std::string &path, const std::string &storedName, Member &m)
+{
+    TFileStream32 file(path, TFileStream32::fmOpenRead);
+    if (file.Handle() < 0) {
+        DoError(path, kMsgOpenError);
+        return false;
+    }
+    const std::int64_t size = file.GetSize();
+    m = Member{};
+    m.Name = StoredNameBytes(storedName, m.Flags);
+    m.Size = static_cast<std::uint64_t>(size);
+    m.DosTime = FileDateFor(GetFileDosTime(file.Handle(), 1));
+    m.ExternalAttr = FileAttributesOf(path);
+    m.Offset = static_cast<std::uint64_t>(temp.GetPosition());
+    const bool encrypted = size > 0 && !Password.empty();
+    int level = CompressMethod == cmStore ? dtDeflateS : DeflateType;
+    const auto dot = path.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : Upper(path.substr(dot));
+    if (level != dtDeflateS && std::find(StoreFilesOfType.begin(), StoreFilesOfType.end(), ext) != StoreFilesOfType.end())
+        level = dtDeflateS;
+    m.Method = size == 0 || level == dtDeflateS ? 0 : 8;
+    // Room for a ZIP64 extra when the data could reach 4 GiB.
+    const std::uint64_t worst = m.Size + m.Size / 1000 + 64;
+    if (worst >= Max32) {
+        m.LocalExtra.assign(20, '\0');
+        m.Version = 45;
+    }
+    WriteString(temp, LocalHeader(m));
+    const std::int64_t dataStart = temp.GetPosition();
+
+    TMemberStreamRec rec;
+    rec.Cancel = CancelFlag();
+    ZipCryptKeys keys;
+    std::uint32_t crc = 0;
+    std::string cryptHeader;
+    if (encrypted) {
+        TMemberStreamRec crcRec;
+        crcRec.Cancel = CancelFlag();
+        crc = CalcStreamCRC(file, crcRec, {}, 0) ^ 0xFFFFFFFFu;
+        if (GetCancel())
+            return false;
+        cryptHeader = ZipCryptMakeHeader(keys, Password, crc);
+        WriteString(temp, cryptHeader);
+        rec.Encrypted = true;
+        rec.Keys = &keys;
+        rec.Crc = crc;
+        m.Flags |= 1;
+    }
+    if (m.Method == 8 && size < 257) {
+        TMemoryStream32 packed;
+        TMemberStreamRec memRec = rec;
+        ZipCryptKeys memKeys = keys;
+        memRec.Keys = encrypted ? &memKeys : nullptr;
+        std::uint32_t c = 0;
+        DeflateStream(file, packed, memRec, c, static_cast<std::uint8_t>(level), {}, -15, Ui.Pump);
+        if (packed.Size() <= size) {
+            if (!encrypted)
+                crc = c;
+            temp.WriteBuffer(packed.Memory(), packed.Size());
+        } else {
+            m.Method = 0;
+            if (encrypted) { // fresh header, and the keys start over for the stored data
+                temp.SetPosition(dataStart);
+                cryptHeader = ZipCryptMakeHeader(keys, Password, crc);
+                WriteString(temp, cryptHeader);
+            }
+        }
+    }
+    if (m.Method == 8 && size >= 257) {
+        std::uint32_t c = 0;
+        if (!DeflateStream(file, temp, rec, c, static_cast<std::uint8_t>(level), {}, -15, Ui.Pump))
+            return false;
+        if (!encrypted)
+            crc = c;
+    } else if (m.Method == 0 && size > 0) {
+        TStoreStream store(temp, rec, TCustomStream::Crc32);
+        store.Pump = Ui.Pump;
+        file.SetPosition(0);
+        store.CopyFrom(file, 0);
+        if (GetCancel())
+            return false;
+        if (!encrypted)
+            crc = store.CrcRegister() ^ 0xFFFFFFFFu;
+    }
+    if (GetCancel())
+        return false;
+    const std::int64_t end = temp.GetPosition();
+    m.CompressedSize = static_cast<std::uint64_t>(end - dataStart);
+    m.Crc = size == 0 ? 0 : crc;
+    if (m.Method == 8)
+        m.Flags |= static_cast<std::uint16_t>((level == dtDeflateX ? 2 : level == dtDeflateF ? 4 : 0));
+    if (!m.LocalExtra.empty()) {
+        m.LocalExtra.clear();
+        Put16(m.LocalExtra, 0x0001);
+        Put16(m.LocalExtra, 16);
+        Put64(m.LocalExtra, m.Size);
+        Put64(m.LocalExtra, m.CompressedSize);
+    }
+    temp.SetPosition(static_cast<std::int64_t>(m.Offset));
+    WriteString(temp, LocalHeader(m));
+    temp.SetPosition(end);
+    return true;
+}
+
+bool TZip::WriteCentralDirectory(TStream32 &temp, const std::vector<Member> &members)
+{
+    const std::uint64_t cdOffset = static_cast<std::uint64_t>(temp.GetPosition());
+    std::string cd;
+    std::uint64_t count = 0;
+    for (const Member &m : members) {
+        if (m.Replaced)
+            continue;
+        ++count;
+        std::string extra;
+        const bool bigSizes = m.Size >= Max32 || m.CompressedSize >= Max32 || !m.LocalExtra.empty();
+        const bool bigOffset = m.Offset >= Max32;
+        if (bigSizes || bigOffset) {
+            std::string body;
+            if (bigSizes) {
+                Put64(body, m.Size);
+                Put64(body, m.CompressedSize);
+            }
+            if (bigOffset)
+                Put64(body, m.Offset);
+            Put16(extra, 0x0001);
+            Put16(extra, static_cast<std::uint32_t>(body.size()));
+            extra += body;
+        }
+        const std::uint16_t version = (bigSizes || bigOffset) ? 45 : m.Version;
+        Put32(cd, kSigCentral);
+        Put16(cd, version);
+        Put16(cd, version);
+        Put16(cd, m.Flags);
+        Put16(cd, m.Method);
+        Put32(cd, m.DosTime);
+        Put32(cd, m.Crc);
+        Put32(cd, bigSizes ? Max32 : static_cast<std::uint32_t>(m.CompressedSize));
+        Put32(cd, bigSizes ? Max32 : static_cast<std::uint32_t>(m.Size));
+        Put16(cd, static_cast<std::uint32_t>(m.Name.size()));
+        Put16(cd, static_cast<std::uint32_t>(extra.size()));
+        Put16(cd, 0);
+        Put16(cd, 0);
+        Put16(cd, m.InternalAttr);
+        Put32(cd, m.ExternalAttr);
+        Put32(cd, bigOffset ? Max32 : static_cast<std::uint32_t>(m.Offset));
+        cd += m.Name + extra;
+    }
+    if (count == 0)
+        return true;
+    std::string tail;
+    const std::uint64_t cdEnd = cdOffset + cd.size();
+    const bool zip64 = count >= 0xFFFF || cd.size() >= Max32 || cdOffset >= Max32;
+    if (zip64) {
+        Put32(tail, kSigZip64End);
+        Put64(tail, 44);
+        Put16(tail, 45);
+        Put16(tail, 45);
+        Put32(tail, 0);
+        Put32(tail, 0);
+        Put64(tail, count);
+        Put64(tail, count);
+        Put64(tail, cd.size());
+        Put64(tail, cdOffset);
+        Put32(tail, kSigZip64Locator);
+        Put32(tail, 0);
+        Put64(tail, cdEnd);
+        Put32(tail, 1);
+    }
+    const std::string comment = ArchiveComment.substr(0, 0xFFFF);
+    Put32(tail, kSigEnd);
+    Put16(tail, 0);
+    Put16(tail, 0);
+    Put16(tail, count >= 0xFFFF ? 0xFFFF : static_cast<std::uint32_t>(count));
+    Put16(tail, count >= 0xFFFF ? 0xFFFF : static_cast<std::uint32_t>(count));
+    Put32(tail, cd.size() >= Max32 ? Max32 : static_cast<std::uint32_t>(cd.size()));
+    Put32(tail, cdOffset >= Max32 ? Max32 : static_cast<std::uint32_t>(cdOffset));
+    Put16(tail, static_cast<std::uint32_t>(comment.size()));
+    tail += comment;
+    try {
+        WriteString(temp, cd);
+        WriteString(temp, tail);
+    } catch (const EArcError &e) {
+        DoError(ArchiveFile(), e.MessageId == kMsgDiskFull ? kMsgDiskFull : kMsgWriteError);
+        return false;
+    }
+    return true;
+}
+
+int TZip::Compress()
+{
+    SetCancel(false);
+    FilesDone = 0;
+    if (Switch != swAdd) {
+        DoError(ArchiveFile(), kMsgUnsupportedType, "only adding is built");
+        return 0;
+    }
+    if (EncryptHeaders) {
+        DoError(ArchiveFile(), kMsgUnsupportedType, "EncryptHeaders");
+        return 0;
+    }
+    const std::string archive = ArchiveFile();
+    const auto slash = archive.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : archive.substr(0, slash + 1);
+    if (archive.empty() || !DirExists(folder)) {
+        DoError(archive, kMsgInvalidDir);
+        return 0;
+    }
+    if (OnActivate)
+        OnActivate();
+    Timer.Start();
+    int result = 0;
+    try {
+        std::unique_ptr<TStream32> temp;
+        TTempFileStream *tempFile = nullptr;
+        TTempMemStream *tempMem = nullptr;
+        if (CompressionMethod == cmInMemory) {
+            temp = std::make_unique<TTempMemStream>(archive);
+            tempMem = static_cast<TTempMemStream *>(temp.get());
+        } else {
+            temp = std::make_unique<TTempFileStream>(TempDir(), archive);
+            tempFile = static_cast<TTempFileStream *>(temp.get());
+            if (tempFile->Handle() < 0) {
+                DoError(archive, kMsgCreateError);
+                return 0;
+            }
+        }
+        temp->Pump = Ui.Pump;
+        temp->Cancel = CancelFlag();
+        const std::string tempName = tempFile ? tempFile->TempFileName() : std::string();
+
+        std::vector<Member> members;
+        struct stat st {};
+        const bool exists = ::stat(archive.c_str(), &st) == 0;
+        if (exists && !CopyExistingMembers(*temp, members)) // reads the central directory
+            return 0;
+
+        TArcFileScan scan;
+        scan.SetFileSpec(FileSpec);
+        scan.Attributes = Attributes;
+        scan.AttributesEx = AttributesEx;
+        scan.RecurseDirs = RecurseDirs;
+        scan.IncludeHiddenDirs = IncludeHiddenDirs;
+        scan.Ui = Ui;
+        std::string root;
+        std::vector<std::string> roots;
+        scan.OnRootDirChange = [&](const std::string &dir) { root = dir; };
+        scan.OnScanFile = [&](const std::string &, int, std::int64_t) { roots.push_back(root); };
+        scan.BuildMasks();
+        TFilesList &found = scan.List();
+        std::vector<std::pair<std::string, std::string>> files; // path, stored name
+        for (int i = 0, k = 0; i < found.Count(); ++i) {
+            if (found[i].FileName.empty())
+                continue;
+            const std::string path = found[i].Path();
+            const std::string base = k < static_cast<int>(roots.size()) ? roots[static_cast<std::size_t>(k)] : std::string();
+            ++k;
+            if (path == tempName || path == archive || IsExcluded(path, base))
+                continue;
+            files.emplace_back(path, ApplyStoredDirNames(path, base));
+        }
+        if (files.empty()) {
+            DoError(archive, kMsgNothingToDo);
+            return 0;
+        }
+        // Decide every file against the existing members first, so that a replaced member's
+        // data is not copied into the new archive at all.
+        std::vector<std::pair<std::string, std::string>> toAdd;
+        for (const auto &[path, stored] : files) {
+            std::uint16_t f = 0;
+            const std::string bytes = StoredNameBytes(stored, f);
+            auto same = std::find_if(members.begin(), members.end(), [&](const Member &m) {
+                return !m.Replaced && Upper(m.Name) == Upper(bytes);
+            });
+            if (same != members.end()) {
+                if (!OnReplaceFile) {
+                    DoError(path, kMsgEventMissing, "OnReplaceFile");
+                    continue;
+                }
+                bool replace = false;
+                OnReplaceFile(bytes, path, replace);
+                if (!replace)
+                    continue;
+                same->Replaced = true;
+            }
+            toAdd.emplace_back(path, stored);
+        }
+        if (exists && !members.empty() && !CopyExistingMembers(*temp, members))
+            return 0;
+        int count = 0;
+        for (const auto &[path, stored] : toAdd) {
+            if (GetCancel())
+                break;
+            bool extract = true;
+            if (OnBegin)
+                OnBegin(path, count, extract);
+            if (!extract)
+                continue;
+            Member m;
+            const std::int64_t before = temp->GetPosition();
+            if (CompressFile(*temp, path, stored, m)) {
+                members.push_back(m);
+                ++count;
+                if (OnEnd)
+                    OnEnd(path, true);
+            } else {
+                temp->SetPosition(before); // the failed member is dropped
+                temp->SetSize(before);
+                if (GetCancel())
+                    break;
+            }
+        }
+        if (GetCancel() || count == 0)
+            return 0; // the temporary archive goes, the old archive stays
+        if (!WriteCentralDirectory(*temp, members))
+            return 0;
+        const int commit = tempFile ? tempFile->Commit() : tempMem->Commit();
+        if (commit != 0) {
+            DoError(archive, commit);
+            return 0;
+        }
+        FilesDone = count;
+        result = count;
+    } catch (const EArcError &e) {
+        DoError(ArchiveFile(), e.MessageId != 0 ? e.MessageId : kMsgWriteError, e.what());
+        result = 0;
+        FilesDone = 0;
+    }
+    Timer.Stop();
+    if (OnElapsedTime)
+        OnElapsedTime(Timer.Elapsed());
+    if (OnDeactivate)
+        OnDeactivate();
+    return result;
+}
+
+} // namespace archive

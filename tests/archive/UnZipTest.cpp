@@ -1,0 +1,217 @@
+#include "ArcTestUtil.h"
+#include "LegacyEncoders.h"
+
+#include "archive/TUnZip.h"
+#include "archive/TZip.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <filesystem>
+#include <sys/stat.h>
+#include <zlib.h>
+
+using namespace archive;
+using arctest::TempFolder;
+
+namespace {
+
+bool Peer(const QString &program, const QStringList &args, const std::string &cwd)
+{
+    QProcess p;
+    p.setWorkingDirectory(QString::fromStdString(cwd));
+    p.start(program, args);
+    return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+std::uint32_t Crc(const std::string &s)
+{
+    return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef *>(s.data()), static_cast<uInt>(s.size())));
+}
+
+struct Result {
+    int count;
+    std::vector<int> errors;
+};
+
+Result Extract(const std::string &archive, const std::string &dir, std::function<void(TUnZip &)> setup = {})
+{
+    TUnZip unzip;
+    Result r{0, {}};
+    unzip.OnError = [&](const std::string &, const std::string &, const std::string &, int c) { r.errors.push_back(c); };
+    unzip.SetArchiveFile(archive);
+    unzip.SetExtractDir(dir);
+    if (setup)
+        setup(unzip);
+    r.count = unzip.Extract();
+    return r;
+}
+
+} // namespace
+
+TEST(UnZip, ArchivesOfThePeersAndOfOldMethodsExtractIdentically)
+{
+    TempFolder dir;
+    const std::string text = arctest::TextBytes(50000);
+    const std::string random = arctest::RandomBytes(40000, 8);
+    testing_env::WriteFile(dir / "text.txt", text);
+    testing_env::WriteFile(dir / "rand.bin", random + random);
+    const QString t = QStringLiteral("text.txt"), r = QStringLiteral("rand.bin");
+    const std::string d = dir.Path();
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q0"), QStringLiteral("z0.zip"), t, r}, d));
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q6"), QStringLiteral("z6.zip"), t, r}, d));
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q9"), QStringLiteral("z9.zip"), t, r}, d));
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-qe"), QStringLiteral("-P"), QStringLiteral("pw"), QStringLiteral("ze.zip"), t, r}, d));
+    ASSERT_TRUE(Peer(QStringLiteral("7zz"), {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mm=Deflate64"), QStringLiteral("s64.zip"), t, r}, d));
+    ASSERT_TRUE(Peer(QStringLiteral("7zz"), {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mm=Copy"), QStringLiteral("-ppw"), QStringLiteral("-mem=ZipCrypto"), QStringLiteral("scp.zip"), t, r}, d));
+    ASSERT_EQ(arctest::Python("import zipfile, os\nos.chdir('" + d + "')\n"
+                              "for n, m in (('ps.zip', zipfile.ZIP_STORED), ('pd.zip', zipfile.ZIP_DEFLATED)):\n"
+                              "    with zipfile.ZipFile(n, 'w', m) as z: z.write('text.txt'); z.write('rand.bin')\n"
+                              "print('ok')\n"),
+              "ok\n");
+    testing_env::WriteFile(d + "shrunk.zip", legacy::ZipAround(legacy::Shrink(text), 1, 0, Crc(text), static_cast<std::uint32_t>(text.size())));
+    testing_env::WriteFile(d + "imploded.zip", legacy::ZipAround(legacy::Implode(text, 6), 6, 6, Crc(text), static_cast<std::uint32_t>(text.size())));
+    testing_env::WriteFile(d + "reduced.zip", legacy::ZipAround(legacy::Reduce(text, 3), 4, 0, Crc(text), static_cast<std::uint32_t>(text.size())));
+    {
+        TZip ours;
+        ours.SetArchiveFile(d + "ours.zip");
+        ours.FileSpec = {d + "text.txt", d + "rand.bin"};
+        ours.Password = "pw";
+        ASSERT_EQ(ours.Compress(), 2);
+    }
+    struct Case {
+        const char *archive;
+        int members;
+    } cases[] = {{"z0.zip", 2}, {"z6.zip", 2}, {"z9.zip", 2}, {"ze.zip", 2}, {"s64.zip", 2}, {"scp.zip", 2},
+                 {"ps.zip", 2}, {"pd.zip", 2}, {"shrunk.zip", 1}, {"imploded.zip", 1}, {"reduced.zip", 1}, {"ours.zip", 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.archive);
+        const std::string out = dir / (std::string("out_") + c.archive);
+        const Result res = Extract(d + c.archive, out, [](TUnZip &u) { u.Passwords = {"pw"}; });
+        EXPECT_EQ(res.count, c.members);
+        EXPECT_TRUE(res.errors.empty()) << res.errors.size();
+        if (c.members == 2) {
+            EXPECT_EQ(testing_env::ReadFile(out + "/text.txt"), text);
+            EXPECT_EQ(testing_env::ReadFile(out + "/rand.bin"), random + random);
+            struct stat a {}, b {};
+            ::stat((out + "/text.txt").c_str(), &a);
+            ::stat((d + "text.txt").c_str(), &b);
+            EXPECT_LE(std::llabs(static_cast<long long>(a.st_mtime - b.st_mtime)), 2);
+        } else {
+            EXPECT_EQ(testing_env::ReadFile(out + "/member.bin"), text);
+        }
+    }
+}
+
+TEST(UnZip, DamagedForeignAndHostileArchivesNeverHarmGoodFiles)
+{
+    TempFolder dir;
+    const std::string d = dir.Path();
+    const std::string text = arctest::TextBytes(30000);
+    testing_env::WriteFile(d + "a.txt", text);
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("good.zip"), QStringLiteral("a.txt")}, d));
+    const std::string good = testing_env::ReadFile(d + "good.zip");
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q0"), QStringLiteral("stored.zip"), QStringLiteral("a.txt")}, d));
+    std::string flipped = testing_env::ReadFile(d + "stored.zip");
+    flipped[30 + 5 + 100] ^= 0x01; // a data byte of the stored member: only the CRC can tell
+    testing_env::WriteFile(d + "flipped.zip", flipped);
+    testing_env::WriteFile(d + "random.zip", arctest::RandomBytes(5000, 3));
+    testing_env::WriteFile(d + "truncated.zip", good.substr(0, good.size() - 100));
+    testing_env::WriteFile(d + "c.txt", "plain member");
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-Z"), QStringLiteral("bzip2"), QStringLiteral("bz.zip"), QStringLiteral("a.txt")}, d));
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("bz.zip"), QStringLiteral("c.txt")}, d));
+    testing_env::WriteFile(d + "prefix.zip", std::string(1000, 'x') + good);
+    // A bomb: the header says 1 KiB, the data inflates to far more.
+    {
+        const std::string big(200000, 'b');
+        z_stream zs{};
+        deflateInit2(&zs, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        std::string packed(deflateBound(&zs, big.size()), '\0');
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(big.data()));
+        zs.avail_in = static_cast<uInt>(big.size());
+        zs.next_out = reinterpret_cast<Bytef *>(packed.data());
+        zs.avail_out = static_cast<uInt>(packed.size());
+        deflate(&zs, Z_FINISH);
+        packed.resize(zs.total_out);
+        deflateEnd(&zs);
+        testing_env::WriteFile(d + "bomb.zip", legacy::ZipAround(packed, 8, 0, Crc(big.substr(0, 1024)), 1024));
+    }
+    struct Case {
+        const char *archive;
+        std::string target; // file whose old content must survive
+        int count;
+        std::vector<int> errors;
+    } cases[] = {
+        {"flipped.zip", "a.txt", 0, {25151}},
+        {"random.zip", "a.txt", 0, {25244}},
+        {"truncated.zip", "a.txt", 0, {25118}},
+        {"bz.zip", "a.txt", 1, {25326}}, // the bzip2 member is refused, the other one extracted
+        {"prefix.zip", "", 1, {}},
+        {"bomb.zip", "member.bin", 0, {25119}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.archive);
+        const std::string out = dir / (std::string("out_") + c.archive);
+        std::filesystem::create_directories(out);
+        if (!c.target.empty())
+            testing_env::WriteFile(out + "/" + c.target, "the old, good file");
+        const Result r = Extract(d + c.archive, out);
+        EXPECT_EQ(r.count, c.count);
+        EXPECT_EQ(r.errors, c.errors);
+        if (!c.target.empty()) {
+            EXPECT_EQ(testing_env::ReadFile(out + "/" + c.target), "the old, good file");
+        }
+        EXPECT_EQ(arctest::CountArcTemps(out), 0);
+    }
+
+    // Traversal names made with Python: nothing outside the folder, one 25117 per member.
+    ASSERT_EQ(arctest::Python("import zipfile\n"
+                              "with zipfile.ZipFile('" + d + "evil.zip', 'w') as z:\n"
+                              "    for n in ['../x', 'a/../../x', 'C:\\\\..\\\\x', '..\\\\..\\\\x', 'safe.txt', '/etc/x']:\n"
+                              "        i = zipfile.ZipInfo(n); z.writestr(i, b'data')\n"
+                              "print('ok')\n"),
+              "ok\n");
+    const std::string out = dir / "deep/out";
+    std::filesystem::create_directories(out);
+    const Result r = Extract(d + "evil.zip", out);
+    EXPECT_EQ(r.errors, (std::vector<int>{25117, 25117, 25117, 25117}));
+    EXPECT_EQ(r.count, 2);
+    EXPECT_TRUE(std::filesystem::exists(out + "/safe.txt"));
+    EXPECT_TRUE(std::filesystem::exists(out + "/etc/x"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "deep/x"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+}
+
+TEST(UnZip, PasswordsFromTheListTheHandlerOrNone)
+{
+    TempFolder dir;
+    const std::string d = dir.Path();
+    testing_env::WriteFile(d + "s.txt", "secret text");
+    testing_env::WriteFile(d + "p.txt", "plain text");
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-qe"), QStringLiteral("-P"), QStringLiteral("pw"), QStringLiteral("m.zip"), QStringLiteral("s.txt")}, d));
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("m.zip"), QStringLiteral("p.txt")}, d));
+    {
+        const Result r = Extract(d + "m.zip", dir / "none");
+        EXPECT_EQ(r.count, 1) << "the plain member";
+        EXPECT_EQ(r.errors, std::vector<int>{25270});
+    }
+    {
+        int asked = 0;
+        const Result r = Extract(d + "m.zip", dir / "wrong", [&](TUnZip &u) {
+            u.OnGetPassword = [&](const std::string &, std::string &pw, bool &) {
+                ++asked;
+                pw = "bad" + std::to_string(asked);
+            };
+        });
+        EXPECT_EQ(asked, 3);
+        EXPECT_EQ(r.errors, (std::vector<int>{26517, 26517, 26517}));
+        EXPECT_FALSE(std::filesystem::exists(dir / "wrong/s.txt"));
+    }
+    {
+        const Result r = Extract(d + "m.zip", dir / "ok", [](TUnZip &u) {
+            u.OnGetPassword = [](const std::string &, std::string &pw, bool &) { pw = "pw"; };
+        });
+        EXPECT_EQ(r.count, 2);
+        EXPECT_EQ(testing_env::ReadFile(dir / "ok/s.txt"), "secret text");
+    }
+}

@@ -1,0 +1,500 @@
+// arctool: runs the archive component from the command line, for tests and by hand.
+//   arctool scan [--root DIR] [--mask MASKS] [--no-recurse] [--hidden-dirs] [--attr LIST]
+//                [--attr-ex LIST] [--sort name|type|size|time] [SPEC...]
+//   arctool decode METHOD FLAGS SIZE IN OUT   (one decoder on a raw member stream)
+//   arctool detect FILE
+//   arctool outname --extract-dir DIR [--use-stored-dirs] NAME
+//   arctool method METHOD FLAGS
+//   arctool zip ARCHIVE [--level S|F|N|X] [--store] [--password P] [--no-recurse] [--hidden-dirs]
+//               [--dir-names MODE] [--default-dir DIR] [--temp-dir DIR] [--in-memory]
+//               [--replace yes|no] [--exclude MASK]... [--comment TEXT] SPEC...
+//   arctool list ARCHIVE
+//   arctool unzip ARCHIVE --dir DIR [--use-stored-dirs] [--create-stored-dirs] [--password P]...
+//                 [--ask-password P]... [--on-exists overwrite|skip|rename:NAME] [--no-attr]
+//                 [--no-oem] [MASK...]
+// Component errors go to standard error as "error ID TEXT: FILE".
+#include "archive/ArcExplode.h"
+#include "archive/ArcInflate.h"
+#include "archive/ArcMessages.h"
+#include "archive/ArcUnreduce.h"
+#include "archive/ArcUnshrink.h"
+#include "archive/TArcFileScan.h"
+#include "archive/TFileStream32.h"
+#include "archive/TUnZip.h"
+#include "archive/TZip.h"
+#include "archive/TZipCommon.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace archive;
+
+namespace {
+
+void ReportError(int id, const std::string &file, const std::string &extended = {})
+{
+    std::fprintf(stderr, "error %d %s: %s%s\n", id, ArcMessages::Text(id).c_str(), file.c_str(),
+                 extended.empty() ? "" : (" (" + extended + ")").c_str());
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: arctool scan [--root DIR] [--mask MASKS] [--no-recurse] [--hidden-dirs]\n"
+                 "                    [--attr LIST] [--attr-ex LIST] [--sort name|type|size|time] [SPEC...]\n"
+                 "       arctool decode METHOD FLAGS SIZE IN OUT\n"
+                 "       arctool detect FILE\n"
+                 "       arctool outname --extract-dir DIR [--use-stored-dirs] NAME\n"
+                 "       arctool method METHOD FLAGS\n"
+                 "       arctool zip ARCHIVE [options] SPEC...\n"
+                 "       arctool list ARCHIVE\n"
+                 "       arctool unzip ARCHIVE --dir DIR [options] [MASK...]\n");
+    return 2;
+}
+
+bool ParseAttrs(const std::string &list, TArcFileAttrs &set)
+{
+    static const std::map<std::string, TArcFileAttr> names = {
+        {"zero", fsZeroAttr},         {"readonly", fsReadOnly},   {"hidden", fsHidden},
+        {"system", fsSysFile},        {"volume", fsVolumeID},     {"directory", fsDirectory},
+        {"archive", fsArchive},       {"compressed", fsCompressed}, {"encrypted", fsEncrypted}};
+    set = 0;
+    std::string rest = list;
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        const std::string name = rest.substr(0, comma);
+        rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
+        if (name.empty())
+            continue;
+        const auto it = names.find(name);
+        if (it == names.end()) {
+            std::fprintf(stderr, "unknown attribute: %s\n", name.c_str());
+            return false;
+        }
+        set |= ArcAttr(it->second);
+    }
+    return true;
+}
+
+int RunScan(const std::vector<std::string> &args)
+{
+    TArcFileScan scan;
+    std::vector<std::string> specs;
+    TArcSortOptions sort = soUnsort;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--root") {
+            if (!value(v))
+                return Usage();
+            scan.SetRootDir(v);
+        } else if (a == "--mask") {
+            if (!value(v))
+                return Usage();
+            scan.SetMask(v);
+        } else if (a == "--no-recurse") {
+            scan.RecurseDirs = false;
+        } else if (a == "--hidden-dirs") {
+            scan.IncludeHiddenDirs = true;
+        } else if (a == "--attr" || a == "--attr-ex") {
+            TArcFileAttrs set = 0;
+            if (!value(v) || !ParseAttrs(v, set))
+                return Usage();
+            (a == "--attr" ? scan.Attributes : scan.AttributesEx) = set;
+        } else if (a == "--sort") {
+            if (!value(v))
+                return Usage();
+            static const std::map<std::string, TArcSortOptions> sorts = {
+                {"name", soByName}, {"type", soByType}, {"size", soBySize}, {"time", soByTime}};
+            const auto it = sorts.find(v);
+            if (it == sorts.end())
+                return Usage();
+            sort = it->second;
+        } else if (a.rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            specs.push_back(a);
+        }
+    }
+    if (!specs.empty())
+        scan.SetFileSpec(specs);
+    scan.SetSorted(sort);
+    scan.BuildMasks();
+    TFilesList &list = scan.List();
+    for (int i = 0; i < list.Count(); ++i) {
+        const TFileObject &f = list[i];
+        std::printf("%llu\t%08X\t%04X\t%s\n", static_cast<unsigned long long>(f.Size()), f.DosTime,
+                    f.Attributes & 0xFFFF, f.Path().c_str());
+    }
+    std::printf("files %d bytes %lld\n", scan.FilesCount(), static_cast<long long>(scan.FilesSize()));
+    return 0;
+}
+
+// Methods: 1 unshrink, 2-5 unreduce, 6 explode, 8 inflate (32 KB), 9 inflate (64 KB).
+int RunDecode(const std::vector<std::string> &args)
+{
+    if (args.size() != 5)
+        return Usage();
+    int method = 0;
+    unsigned long flags = 0;
+    unsigned long long size = 0;
+    try {
+        method = std::stoi(args[0]);
+        flags = std::stoul(args[1], nullptr, 0);
+        size = std::stoull(args[2]);
+    } catch (const std::exception &) {
+        return Usage();
+    }
+    const std::string &in = args[3];
+    const std::string &out = args[4];
+    TFileStream32 source(in, TFileStream32::fmOpenRead);
+    if (source.Handle() < 0) {
+        ReportError(kMsgOpenError, in);
+        return 1;
+    }
+    TFileStream32 target(out, TFileStream32::fmCreate);
+    if (target.Handle() < 0) {
+        ReportError(kMsgCreateError, out);
+        return 1;
+    }
+    ArcDecoderContext ctx;
+    ctx.CompressedSize = static_cast<std::uint64_t>(source.GetSize());
+    ctx.UncompressedSize = size;
+    ctx.Flags = static_cast<std::uint16_t>(flags);
+    ctx.Read = [&](std::uint8_t *buf, std::int32_t n) { return source.Read(buf, n); };
+    ctx.Write = [&](const std::uint8_t *buf, std::size_t n) {
+        return target.Write(buf, static_cast<std::int32_t>(n)) == static_cast<std::int32_t>(n);
+    };
+    bool ok = false;
+    switch (method) {
+    case 1:
+        ok = ArcUnshrink(ctx);
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        ok = ArcUnreduce(ctx, method - 1);
+        break;
+    case 6:
+        ok = ArcExplode(ctx);
+        break;
+    case 8:
+    case 9:
+        ok = ArcInflate(ctx, method == 9);
+        break;
+    default:
+        ReportError(kMsgUnsupportedMethod, in);
+        return 1;
+    }
+    if (ok && ctx.OutputCount != size)
+        ok = ctx.Fail(kMsgBadBlock);
+    if (!ok) {
+        const int id = ctx.Error ? ctx.Error : kMsgBadBlock;
+        ReportError(id, in);
+        return 1;
+    }
+    return 0;
+}
+
+int RunDetect(const std::vector<std::string> &args)
+{
+    if (args.size() != 1)
+        return Usage();
+    TFileStream32 probe(args[0], TFileStream32::fmOpenRead);
+    if (probe.Handle() < 0) {
+        ReportError(kMsgOpenError, args[0]);
+        return 1;
+    }
+    TZipCommon component;
+    component.SetArchiveFile(args[0]);
+    std::printf("ArcType=%s ArcStartOffset=%lld EndRecordFlags=%d OffsetBias=%d ArcFileSize=%lld\n",
+                ArcTypeEnumName(component.ArcType()).c_str(), static_cast<long long>(component.ArcStartOffset),
+                component.EndRecordFlags, component.OffsetBias, static_cast<long long>(component.ArcFileSize));
+    return 0;
+}
+
+int RunOutname(const std::vector<std::string> &args)
+{
+    TZipCommon component;
+    component.UseStoredDirs = false;
+    std::string name;
+    bool haveName = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--extract-dir" && i + 1 < args.size()) {
+            component.SetExtractDir(args[++i]);
+        } else if (args[i] == "--use-stored-dirs") {
+            component.UseStoredDirs = true;
+        } else if (!haveName) {
+            name = args[i];
+            haveName = true;
+        } else {
+            return Usage();
+        }
+    }
+    if (!haveName || component.ExtractDir().empty())
+        return Usage();
+    std::string out;
+    int error = 0;
+    if (!component.BuildOutputName(name, out, error)) {
+        ReportError(error, name);
+        return 1;
+    }
+    std::printf("%s\n", out.c_str());
+    return 0;
+}
+
+int RunMethod(const std::vector<std::string> &args)
+{
+    if (args.size() != 2)
+        return Usage();
+    int method = 0;
+    unsigned long flags = 0;
+    try {
+        method = std::stoi(args[0]);
+        flags = std::stoul(args[1], nullptr, 0);
+    } catch (const std::exception &) {
+        return Usage();
+    }
+    TZipCommon component; // no archive: the ZIP family
+    std::printf("%s\n", component.MethodName(method, static_cast<std::uint16_t>(flags)).c_str());
+    return 0;
+}
+
+int RunZip(const std::vector<std::string> &args)
+{
+    if (args.empty())
+        return Usage();
+    TZip zip;
+    bool failed = false;
+    zip.OnError = [&](const std::string &file, const std::string &extended, const std::string &, int code) {
+        ReportError(code, file, extended);
+        failed = true;
+    };
+    std::vector<std::string> specs;
+    std::string archive = args[0];
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--level") {
+            if (!value(v) || v.size() != 1 || std::string("SFNX").find(v[0]) == std::string::npos)
+                return Usage();
+            zip.DeflateType = static_cast<TDeflateType>(std::string("SFNX").find(v[0]));
+        } else if (a == "--store") {
+            zip.CompressMethod = cmStore;
+        } else if (a == "--password") {
+            if (!value(zip.Password))
+                return Usage();
+        } else if (a == "--no-recurse") {
+            zip.RecurseDirs = false;
+        } else if (a == "--hidden-dirs") {
+            zip.IncludeHiddenDirs = true;
+        } else if (a == "--dir-names") {
+            static const std::vector<std::string> modes = {"none", "absolute", "absolute-nodrv", "absolute-noroot",
+                                                           "relative", "relative-start", "explorer-auto", "explorer-custom"};
+            if (!value(v))
+                return Usage();
+            const auto it = std::find(modes.begin(), modes.end(), v);
+            if (it == modes.end())
+                return Usage();
+            zip.StoredDirNames = static_cast<TStoredDirNames>(it - modes.begin());
+        } else if (a == "--default-dir") {
+            if (!value(zip.DefaultDir))
+                return Usage();
+        } else if (a == "--temp-dir") {
+            if (!value(v))
+                return Usage();
+            zip.SetTempDir(v);
+        } else if (a == "--in-memory") {
+            zip.CompressionMethod = cmInMemory;
+        } else if (a == "--replace") {
+            if (!value(v) || (v != "yes" && v != "no"))
+                return Usage();
+            const bool yes = v == "yes";
+            zip.OnReplaceFile = [yes](const std::string &, const std::string &, bool &replace) { replace = yes; };
+        } else if (a == "--exclude") {
+            if (!value(v))
+                return Usage();
+            zip.ExcludeSpec.push_back(v);
+        } else if (a == "--comment") {
+            if (!value(zip.ArchiveComment))
+                return Usage();
+        } else if (a.rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            specs.push_back(a);
+        }
+    }
+    if (specs.empty())
+        return Usage();
+    zip.SetArchiveFile(archive);
+    zip.FileSpec = specs;
+    const int n = zip.Compress();
+    std::printf("compressed %d\n", n);
+    return failed ? 1 : 0;
+}
+
+int RunList(const std::vector<std::string> &args)
+{
+    if (args.size() != 1)
+        return Usage();
+    TFileStream32 in(args[0], TFileStream32::fmOpenRead);
+    if (in.Handle() < 0) {
+        ReportError(kMsgOpenError, args[0]);
+        return 1;
+    }
+    TZipCommon names;
+    std::vector<TZip::Member> members;
+    if (!ReadZipCentralDirectory(in, names, members)) {
+        ReportError(kMsgUnsupportedType, args[0]);
+        return 1;
+    }
+    for (const TZip::Member &m : members) {
+        std::printf("%s\t%04X\t%llu\t%llu\t%08X\t%08X\t%08X\t%s\n",
+                    names.MethodName(m.Method, m.Flags, !m.Name.empty() && m.Name.back() == '/').c_str(), m.Flags,
+                    static_cast<unsigned long long>(m.CompressedSize), static_cast<unsigned long long>(m.Size), m.Crc,
+                    m.DosTime, m.ExternalAttr, m.Name.c_str());
+    }
+    return 0;
+}
+
+int RunUnzip(const std::vector<std::string> &args)
+{
+    if (args.empty())
+        return Usage();
+    TUnZip unzip;
+    unzip.UseStoredDirs = false;
+    unzip.CreateStoredDirs = false;
+    bool failed = false;
+    unzip.OnError = [&](const std::string &file, const std::string &extended, const std::string &, int code) {
+        ReportError(code, file, extended);
+        failed = true;
+    };
+    std::vector<std::string> masks, asked;
+    std::string dir;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--dir") {
+            if (!value(dir))
+                return Usage();
+        } else if (a == "--use-stored-dirs") {
+            unzip.UseStoredDirs = true;
+        } else if (a == "--create-stored-dirs") {
+            unzip.CreateStoredDirs = true;
+        } else if (a == "--password") {
+            if (!value(v))
+                return Usage();
+            unzip.Passwords.push_back(v);
+        } else if (a == "--ask-password") {
+            if (!value(v))
+                return Usage();
+            asked.push_back(v);
+        } else if (a == "--on-exists") {
+            if (!value(v))
+                return Usage();
+            if (v == "overwrite" || v == "skip") {
+                const TOverwriteMode mode = v == "skip" ? omSkip : omOverwrite;
+                unzip.OnFileExists = [mode](const std::string &, std::string &, TOverwriteMode &m) { m = mode; };
+            } else if (v.rfind("rename:", 0) == 0) {
+                const std::string name = v.substr(7);
+                unzip.OnFileExists = [name](const std::string &, std::string &n, TOverwriteMode &m) {
+                    n = name;
+                    m = omOverwrite;
+                };
+            } else {
+                return Usage();
+            }
+        } else if (a == "--no-attr") {
+            unzip.RestoreFileAttr = false;
+        } else if (a == "--no-oem") {
+            unzip.TranslateOemChar = false;
+        } else if (a.rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            masks.push_back(a);
+        }
+    }
+    if (dir.empty())
+        return Usage();
+    if (!asked.empty()) {
+        auto next = std::make_shared<std::size_t>(0);
+        unzip.OnGetPassword = [asked, next](const std::string &, std::string &pw, bool &again) {
+            if (*next < asked.size())
+                pw = asked[(*next)++];
+            else
+                again = false;
+        };
+    }
+    TFileStream32 probe(args[0], TFileStream32::fmOpenRead);
+    if (probe.Handle() < 0) {
+        ReportError(kMsgOpenError, args[0]);
+        return 1;
+    }
+    unzip.SetArchiveFile(args[0]);
+    unzip.SetExtractDir(dir);
+    unzip.FileSpec = masks;
+    int n = 0;
+    try {
+        n = unzip.Extract();
+    } catch (const std::exception &) {
+        failed = true; // already reported through OnError
+    }
+    std::printf("extracted %d\n", n);
+    return failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        if (argc < 2)
+            return Usage();
+        const std::string command = argv[1];
+        const std::vector<std::string> args(argv + 2, argv + argc);
+        if (command == "scan")
+            return RunScan(args);
+        if (command == "decode")
+            return RunDecode(args);
+        if (command == "detect")
+            return RunDetect(args);
+        if (command == "outname")
+            return RunOutname(args);
+        if (command == "method")
+            return RunMethod(args);
+        if (command == "zip")
+            return RunZip(args);
+        if (command == "list")
+            return RunList(args);
+        if (command == "unzip")
+            return RunUnzip(args);
+        return Usage();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "error %s\n", e.what());
+        return 1;
+    }
+}

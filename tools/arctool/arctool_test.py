@@ -1,0 +1,127 @@
+"""Runs arctool the way tests and people use it and checks its output format.
+Argument: the path of the arctool program."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+TOOL = sys.argv[1]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def run(args):
+    return subprocess.run([TOOL] + args, capture_output=True, timeout=60)
+
+
+def dos_time(t):
+    lt = time.localtime(t)
+    return ((lt.tm_year - 1980) << 25) | (lt.tm_mon << 21) | (lt.tm_mday << 16) | \
+        (lt.tm_hour << 11) | (lt.tm_min << 5) | (lt.tm_sec // 2)
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    os.makedirs(os.path.join(tmp, "sub"))
+    os.makedirs(os.path.join(tmp, ".hid"))
+    files = {"a.txt": 5, "B.TXT": 7, "c.bin": 11, "sub/d.txt": 13, ".hid/e.txt": 17}
+    for name, size in files.items():
+        with open(os.path.join(tmp, name), "wb") as f:
+            f.write(b"x" * size)
+    os.chmod(os.path.join(tmp, "c.bin"), 0o444)
+    stamp = 1700000000
+    os.utime(os.path.join(tmp, "a.txt"), (stamp, stamp))
+
+    # Masks, sorting by size, the line format and the summary.
+    r = run(["scan", "--root", tmp, "--mask", "*.txt", "--sort", "size"])
+    check(r.returncode == 0, "scan exit status %d: %s" % (r.returncode, r.stderr))
+    lines = r.stdout.decode().splitlines()
+    check(lines[-1] == "files 3 bytes 25", "summary: %r" % lines[-1:])
+    rows = [l.split("\t") for l in lines[:-1]]
+    check([os.path.relpath(r[3], tmp) for r in rows] == ["a.txt", "B.TXT", "sub/d.txt"], "order: %r" % rows)
+    check(rows[0][1] == "%08X" % dos_time(stamp), "DOS time %s vs %08X" % (rows[0][1], dos_time(stamp)))
+    check(all(r[2] == "0020" for r in rows), "attributes: %r" % rows)
+
+    # Attribute lists, folders ending in "/", hidden folders and no recursion.
+    r = run(["scan", "--root", tmp, "--attr", "readonly,directory", "--hidden-dirs"])
+    out = r.stdout.decode()
+    check("0021\t" + os.path.join(tmp, "c.bin") in out, "read-only file: %s" % out)
+    check("0010\t" + os.path.join(tmp, "sub") + "/\n" in out, "folder entry: %s" % out)
+    check("0012\t" + os.path.join(tmp, ".hid") + "/\n" in out, "hidden folder entry: %s" % out)
+    check(out.endswith("files 1 bytes 11\n"), "summary: %s" % out)
+    r = run(["scan", "--root", tmp, "--no-recurse", "--attr-ex", "readonly"])
+    check(r.stdout.decode().endswith("files 2 bytes 12\n"), "no recursion: %s" % r.stdout)
+
+    # FileSpec lines.
+    r = run(["scan", os.path.join(tmp, "sub", "*.txt"), os.path.join(tmp, "*.bin")])
+    check(r.stdout.decode().endswith("files 2 bytes 24\n"), "specs: %s" % r.stdout)
+
+    # decode: one decoder on a raw member stream; exit 1 with the error line on bad data.
+    import zlib
+    data = b"pokladna uzaverka " * 4000
+    c = zlib.compressobj(6, zlib.DEFLATED, -15)
+    with open(os.path.join(tmp, "m.raw"), "wb") as f:
+        f.write(c.compress(data) + c.flush())
+    out = os.path.join(tmp, "m.out")
+    for method in ("8",):  # (Deflate64 reads length code 285 differently)
+        r = run(["decode", method, "0", str(len(data)), os.path.join(tmp, "m.raw"), out])
+        check(r.returncode == 0, "decode %s: %s" % (method, r.stderr))
+        check(open(out, "rb").read() == data, "decode %s output" % method)
+    with open(os.path.join(tmp, "bad.raw"), "wb") as f:
+        f.write(b"\x07\x00")
+    r = run(["decode", "8", "0", "10", os.path.join(tmp, "bad.raw"), out])
+    check(r.returncode == 1 and r.stderr.decode().startswith("error 25116 Bad block: "), "bad data: %r" % r.stderr)
+    r = run(["decode", "7", "0", "10", os.path.join(tmp, "bad.raw"), out])
+    check(r.returncode == 1 and b"25326" in r.stderr, "unsupported method: %r" % r.stderr)
+
+    # detect, outname, method.
+    import zipfile
+    zpath = os.path.join(tmp, "d.zip")
+    with zipfile.ZipFile(zpath, "w") as z:
+        z.writestr("x.txt", "hello")
+    r = run(["detect", zpath])
+    line = r.stdout.decode().strip()
+    check(r.returncode == 0 and line.startswith("ArcType=atZip ArcStartOffset=") and
+          line.endswith("EndRecordFlags=7 OffsetBias=0 ArcFileSize=%d" % os.path.getsize(zpath)), "detect: %r" % line)
+    r = run(["detect", os.path.join(tmp, "none.zip")])
+    check(r.returncode == 1 and r.stderr.decode().startswith("error 25235 Error opening file: "), "detect missing: %r" % r.stderr)
+    r = run(["outname", "--extract-dir", tmp, "--use-stored-dirs", "dir/a.txt"])
+    check(r.stdout.decode().strip() == os.path.realpath(tmp) + "/dir/a.txt", "outname: %r" % r.stdout)
+    r = run(["outname", "--extract-dir", tmp, "--use-stored-dirs", "../a.txt"])
+    check(r.returncode == 1 and r.stderr.decode() == "error 25117 Unsafe member name: ../a.txt\n", "outname ..: %r" % r.stderr)
+    r = run(["method", "8", "6"])
+    check(r.stdout == b"DeflateS\n", "method: %r" % r.stdout)
+
+    # zip, list and unzip round trip, checked by Info-ZIP's unzip.
+    zsrc = os.path.join(tmp, "zsrc")
+    os.makedirs(zsrc)
+    with open(os.path.join(zsrc, "t.txt"), "wb") as f:
+        f.write(b"pokladna " * 500)
+    arc = os.path.join(tmp, "w.zip")
+    r = run(["zip", arc, "--level", "X", "--password", "pw", os.path.join(zsrc, "*")])
+    check(r.returncode == 0 and r.stdout == b"compressed 1\n", "zip: %r %r" % (r.stdout, r.stderr))
+    check(subprocess.run(["unzip", "-tq", "-P", "pw", arc], capture_output=True).returncode == 0, "unzip -t")
+    r = run(["list", arc])
+    fields = r.stdout.decode().split("\t")
+    check(fields[0] == "DeflateX" and fields[1] == "0003" and fields[3] == "4500" and fields[6] == "00000020"
+          and fields[7] == "t.txt\n", "list: %r" % r.stdout)
+    out_dir = os.path.join(tmp, "uz")
+    r = run(["unzip", arc, "--dir", out_dir, "--ask-password", "bad", "--ask-password", "pw"])
+    check(r.stdout == b"extracted 1\n" and b"error 26517 Invalid password: t.txt" in r.stderr, "unzip: %r %r" % (r.stdout, r.stderr))
+    check(open(os.path.join(out_dir, "t.txt"), "rb").read() == b"pokladna " * 500, "unzip output")
+    r = run(["zip", arc, os.path.join(zsrc, "t.txt")])
+    check(r.returncode == 1 and b"error 25270 Required event not assigned" in r.stderr and b"(OnReplaceFile)" in r.stderr,
+          "replace without handler: %r" % r.stderr)
+
+    # Bad options.
+    r = run(["scan", "--attr", "bogus"])
+    check(r.returncode != 0, "a bad attribute is refused")
+    r = run(["frobnicate"])
+    check(r.returncode != 0, "an unknown command is refused")
+
+sys.exit(1 if failures else 0)
