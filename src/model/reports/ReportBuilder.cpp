@@ -31,6 +31,14 @@ std::int64_t AmountValue(const std::string &text)
     return result.ec == std::errc() && result.ptr == end ? value : 0;
 }
 
+// A cell without a copy; the empty text outside the row.
+const std::string &CellOf(const TRadek &row, int index)
+{
+    static const std::string none;
+    const auto &cells = row.Cells();
+    return index >= 0 && static_cast<size_t>(index) < cells.size() ? cells[static_cast<size_t>(index)] : none;
+}
+
 std::string HourText(int hour)
 {
     return (hour < 10 ? " " : "") + std::to_string(hour);
@@ -58,6 +66,16 @@ public:
         cells.resize(static_cast<size_t>(m_table.Columns));
         m_table.Rows.push_back({std::move(cells), false});
     }
+    // The long item reports add their rows here, without copying the texts.
+    void Add(std::string name, std::string middle, std::string amount)
+    {
+        std::vector<std::string> cells(static_cast<size_t>(m_table.Columns));
+        cells[0] = std::move(name);
+        cells[1] = std::move(middle);
+        cells[2] = std::move(amount);
+        m_table.Rows.push_back({std::move(cells), false});
+    }
+    void Reserve(size_t rows) { m_table.Rows.reserve(rows); }
     void Blank() { Add({}); }
     // "~L" + text; the amount column may carry a subtotal.
     size_t Heading(const std::string &text, const std::string &amount = {})
@@ -345,18 +363,19 @@ ReportTable ReportBuilder::Plu(const TSoubor &file) const
     const auto &records = file.Rows();
     std::int64_t total = 0;
     for (const auto &record : records)
-        total += AmountValue(record->GetCell(2));
+        total += AmountValue(CellOf(*record, 2));
+    out.Reserve(records.size() + 2);
     out.Add({String(838), {}, out.Money(total)});
     out.Blank();
     for (size_t i = 0; i < records.size(); ++i) {
         const TRadek &record = *records[i];
         if (m_progress && i % 1024 == 0)
             m_progress(static_cast<int>(i), static_cast<int>(records.size()));
-        const std::string amount = record.GetCell(2);
-        const std::string quantity = record.GetCell(4);
+        const std::string &amount = CellOf(record, 2);
+        const std::string &quantity = CellOf(record, 4);
         if (IsZero(amount) && IsZeroQuantity(quantity))
             continue;
-        out.Add({names.Plu(record.GetCell(3)), Rows::Count(quantity, false), out.Money(amount)});
+        out.Add(names.Plu(CellOf(record, 3)), Rows::Count(quantity, false), out.Money(amount));
     }
     return out.Done();
 }

@@ -3,6 +3,9 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Column 1 of record n (from 1); false when the file or the record is missing.
@@ -55,17 +58,23 @@ std::string ReportNames::HeadWaiter(int n) const
 
 std::string ReportNames::Plu(const std::string &code) const
 {
+    const TSoubor *file = m_set.GetSoubor(3);
     if (!m_pluIndexed) {
         m_pluIndexed = true;
-        if (const TSoubor *file = m_set.GetSoubor(3)) {
-            m_pluNames.reserve(static_cast<size_t>(file->RowCount()));
-            // Later rows overwrite earlier ones: the last row with a code names it.
-            for (const auto &row : file->Rows())
-                m_pluNames[row->GetCell(1)] = row->GetCell(2);
+        if (file != nullptr) {
+            m_pluIndex.reserve(static_cast<size_t>(file->RowCount()));
+            for (int r = 0; r < file->RowCount(); ++r) {
+                const auto &cells = file->Row(r).Cells();
+                if (cells.size() > 1)
+                    m_pluIndex.emplace_back(cells[1], r);
+            }
+            std::sort(m_pluIndex.begin(), m_pluIndex.end());
         }
     }
-    const auto found = m_pluNames.find(code);
-    if (found != m_pluNames.end())
-        return found->second;
+    // The last row with the code names it.
+    const auto after = std::upper_bound(m_pluIndex.begin(), m_pluIndex.end(), std::string_view(code),
+                                        [](std::string_view key, const auto &entry) { return key < entry.first; });
+    if (after != m_pluIndex.begin() && std::prev(after)->first == code)
+        return file->Row(std::prev(after)->second).GetCell(2);
     return Word(PluWordId) + " " + code;
 }

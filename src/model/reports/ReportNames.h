@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 class TSoubory;
 
@@ -11,7 +13,8 @@ class TSoubory;
 // head waiters (7). A lookup never fails: where the named file lacks the record the name is
 // the generic word and the number ("PLATBA 2", "ZS 5", "PLU 123", "Link PLU 4"). Numbers
 // count records from 1. The file set must outlive the object; PLU names are indexed once,
-// on the first PLU asked for, so the object belongs to one fill.
+// on the first PLU asked for, and the index points into file 3, so the object belongs to one
+// fill during which file 3 does not change.
 class ReportNames {
 public:
     using StringFn = std::function<std::string(int id)>;
@@ -44,5 +47,6 @@ private:
     const TSoubory &m_set;
     StringFn m_strings;
     mutable bool m_pluIndexed = false;
-    mutable std::unordered_map<std::string, std::string> m_pluNames;
+    // (code, row of file 3) sorted by code, then row: one allocation for the whole file.
+    mutable std::vector<std::pair<std::string_view, int>> m_pluIndex;
 };
