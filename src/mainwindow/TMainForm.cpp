@@ -42,7 +42,9 @@
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -203,6 +205,7 @@ TMainForm::~TMainForm()
     WriteCommLog("FileTree.Clear");
     m_fileTree->clear();
     WriteCommLog("Soubory.Free");
+    ReleaseShownFile();
     m_openSet.reset();
     WriteCommLog("Nastaveni.Free");
     m_lekarSoubory.clear();
@@ -428,14 +431,18 @@ void TMainForm::CreateDataArea()
     m_dataToolPanel = Panel(m_tablePage, "DataToolPanel");
     m_dataToolPanel->setFixedHeight(34);
     pageColumn->addWidget(m_dataToolPanel);
-    auto *dataSplitter = new QSplitter(Qt::Horizontal, m_tablePage);
-    dataSplitter->setObjectName(QStringLiteral("DataSplitter"));
-    m_dataGrid = new QTableWidget(dataSplitter);
+    m_dataSplitter = new QSplitter(Qt::Horizontal, m_tablePage);
+    m_dataSplitter->setObjectName(QStringLiteral("DataSplitter"));
+    m_dataGrid = new QTableView(m_dataSplitter);
     m_dataGrid->setObjectName(QStringLiteral("DataGrid"));
-    m_dataPopisMemo = new QPlainTextEdit(dataSplitter);
+    m_dataPopisMemo = new QPlainTextEdit(m_dataSplitter);
     m_dataPopisMemo->setObjectName(QStringLiteral("DataPopisMemo"));
     m_dataPopisMemo->setReadOnly(true);
-    pageColumn->addWidget(dataSplitter, 1);
+    pageColumn->addWidget(m_dataSplitter, 1);
+    m_pageHost = new QStackedWidget(m_tablePage);
+    m_pageHost->setObjectName(QStringLiteral("PageHost"));
+    m_pageHost->setVisible(false);
+    pageColumn->addWidget(m_pageHost, 1);
     m_dataStack->addWidget(m_tablePage);
 
     m_modemMemo = new QPlainTextEdit(m_dataPanel);
@@ -446,6 +453,7 @@ void TMainForm::CreateDataArea()
     column->addWidget(m_fileSplitter, 1);
     setCentralWidget(central);
     m_dataStack->setCurrentWidget(m_helpScrollBox);
+    CreateTableView();
 }
 
 void TMainForm::CreateStatusBar()
@@ -480,6 +488,7 @@ void TMainForm::CreateTimers()
     }
     connect(m_timers["StartDelayTimer"], &QTimer::timeout, this, &TMainForm::StartDelayTimerTimer);
     connect(m_timers["ZacatekTimer"], &QTimer::timeout, this, &TMainForm::ZacatekTimerTimer);
+    connect(m_timers["OnlineTimer"], &QTimer::timeout, this, &TMainForm::OnlineTimerTimer);
 }
 
 QTimer *TMainForm::Timer(const char *name) const
@@ -546,6 +555,14 @@ void TMainForm::UpdateCommandEnabling()
     m_buttons["NastaveniButton"]->setEnabled(settings);
     m_actions["UsersMenu"]->setEnabled(users);
     m_buttons["UsersButton"]->setEnabled(users);
+}
+
+bool TMainForm::IsUnbuiltCommand(const std::string &name)
+{
+    for (const char *unbuilt : kUnbuiltCommands)
+        if (name == unbuilt)
+            return true;
+    return false;
 }
 
 void TMainForm::RunCommand(const std::function<void()> &command)
@@ -650,6 +667,16 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_fileTree != nullptr && watched == m_fileTree->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            m_selectedAtPress = m_fileTree->currentItem();
+            m_pressedOn = m_fileTree->itemAt(mouse->position().toPoint());
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            FileTreeMouseUp(mouse->button(), mouse->position().toPoint());
+        }
+    }
     if (event->type() == QEvent::Resize) {
         if (watched == m_toolPanel)
             LayoutToolBar();
@@ -669,10 +696,15 @@ void TMainForm::StatusBarResize()
 
 void TMainForm::UpdatePanelsForFile()
 {
+    // A focused grid that is hidden passes the focus on by a Tab of its own, which would move
+    // its cursor; the tree takes the focus first.
+    if (m_dataGrid->hasFocus())
+        m_fileTree->setFocus();
     m_dataGrid->setVisible(false);
     m_dataToolPanel->setVisible(false);
     m_namePanel->setVisible(false);
     m_dataPopisMemo->setVisible(false);
+    m_pageHost->setVisible(false);
     for (const char *name : {"TabulkaMenu"})
         if (QMenu *menu = findChild<QMenu *>(QString::fromLatin1(name)))
             menu->setEnabled(false);
@@ -742,6 +774,7 @@ TSoubor *TMainForm::GetSoubor(int number) { return m_openSet ? m_openSet->GetSou
 void TMainForm::SetOpenSet(std::unique_ptr<TSoubory> set)
 {
     CurrentFile = nullptr;
+    ReleaseShownFile();
     m_openSet = std::move(set);
     UpdateTransferCaptions();
 }

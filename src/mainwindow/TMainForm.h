@@ -6,6 +6,8 @@
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/table/FileTreeBuilder.h"
+#include "mainwindow/table/TablePageHooks.h"
 
 #include <QMainWindow>
 
@@ -25,10 +27,16 @@ class QProgressBar;
 class QScrollArea;
 class QSplitter;
 class QStackedLayout;
-class QTableWidget;
+class QStackedWidget;
+class QTableView;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
+struct CommandAvailability;
+class RegisterCellDelegate;
+class RegisterFileModel;
+class ReportTableModel;
 class TKomDialog;
 class TSloupec;
 class TSoubor;
@@ -120,6 +128,36 @@ public:
     // pause that ends a modem answer.
     void SetModemTimingForTesting(TModemLink::SleepFunction sleep, int answerGapMs);
 
+    // --- File tree and table ---
+    // Rebuilds the tree, the caption and the model- and rights-dependent menu items.
+    void BuildFileTree();
+    // Shows CurrentFile: a table, a report or the name of its page.
+    void ShowFile();
+    // Width of a grid column from its widest text (title included) + 8 pixels.
+    void AutoSizeGridColumns(int column);
+    void FileTreeChange(QTreeWidgetItem *node);
+    void FileTreeMouseUp(Qt::MouseButton button, const QPoint &position);
+    // Remembers the cursor (grid coordinates) in CurrentFile unless a table is being filled.
+    void DataGridSelectCell(int column, int row);
+    // The logged-in user's rights as the tree asks them; without it only group 1 is listed.
+    void SetFileTreeUser(FileTreeUser user) { m_treeUser = std::move(user); }
+    // Pages, report fillers and the barcode reader of other features. A page panel is taken
+    // into the data area.
+    TablePageHooks &PageHooks() { return m_pageHooks; }
+    void AddFilePage(int fileNumber, TablePageHooks::Page page);
+    void AddPanelPage(TreePage id, TablePageHooks::Page page);
+    void AddResetPage(int which, TablePageHooks::Page page);
+    bool GridFilling() const { return m_gridFilling; }
+    bool ClipboardEmpty = true; // the table clipboard holds no cells
+    // Remembered nodes; null when not built.
+    QTreeWidgetItem *Group1Node() const { return m_group1Node; }
+    QTreeWidgetItem *Group2Node() const { return m_group2Node; }
+    QTreeWidgetItem *PluNode() const { return m_pluNode; }
+    QTreeWidgetItem *JournalNode() const { return m_journalNode; }
+    QTreeWidgetItem *FileNode(int fileNumber) const;
+    // Tests see the group menus instead of a real popup.
+    void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup) { m_menuPopup = std::move(popup); }
+
     // --- State ---
     const StartOptions &Options() const { return m_options; }
     const std::string &ProgramFolder() const { return m_programFolder; }
@@ -167,6 +205,8 @@ private:
     void CreateTimers();
     void ApplyShellTexts();
     void UpdateCommandEnabling();
+    // A command whose code is not part of the program yet; it stays disabled.
+    static bool IsUnbuiltCommand(const std::string &name);
     // Runs a command of another feature; an error it lets out is shown, not passed to Qt.
     void RunCommand(const std::function<void()> &command);
     void StatusBarResize();
@@ -174,6 +214,17 @@ private:
     void StartDelayTimerTimer();
     void ZacatekTimerTimer();
     LayoutScreen Screen() const;
+    // File tree and table (TMainFormTable.cpp).
+    void CreateTableView();
+    void ApplyCommandState(const std::string &name, bool on, bool visibility);
+    void ApplyAvailability(const CommandAvailability &availability);
+    void ShowTable();
+    void ShowPage(QWidget *panel);
+    void SizeDataSplitter();
+    // The grid lets go of the files of the set before the set goes.
+    void ReleaseShownFile();
+    void SetGridModel(bool report);
+    void OnlineTimerTimer();
     QAction *AddAction(QMenu *menu, const char *name);
     QToolButton *AddToolButton(const char *name);
 
@@ -235,7 +286,33 @@ private:
     QWidget *m_tablePage = nullptr;
     QFrame *m_namePanel = nullptr;
     QFrame *m_dataToolPanel = nullptr;
-    QTableWidget *m_dataGrid = nullptr;
+    QTableView *m_dataGrid = nullptr;
+    QLabel *m_nameLabel = nullptr;
+    QSplitter *m_dataSplitter = nullptr;
+    QStackedWidget *m_pageHost = nullptr;
+    QMenu *m_progrPopupMenu = nullptr;
+    QMenu *m_repPopupMenu = nullptr;
+    QMenu *m_systemPopupMenu = nullptr;
+    RegisterFileModel *m_fileModel = nullptr;
+    ReportTableModel *m_reportModel = nullptr;
+    RegisterCellDelegate *m_textDelegate = nullptr;
+    RegisterCellDelegate *m_numberDelegate = nullptr;
+    RegisterCellDelegate *m_linkDelegate = nullptr;
+    RegisterCellDelegate *m_reportTextDelegate = nullptr;
+    RegisterCellDelegate *m_reportNumberDelegate = nullptr;
+    bool m_gridShowsReport = false;
+    bool m_gridFilling = false;
+    FileTreeUser m_treeUser;
+    TablePageHooks m_pageHooks;
+    std::vector<FileTreeNode> m_treeNodes; // what each tree item stands for, by its index
+    std::map<int, QTreeWidgetItem *> m_fileItems;
+    QTreeWidgetItem *m_group1Node = nullptr;
+    QTreeWidgetItem *m_group2Node = nullptr;
+    QTreeWidgetItem *m_pluNode = nullptr;
+    QTreeWidgetItem *m_journalNode = nullptr;
+    QTreeWidgetItem *m_pressedOn = nullptr;
+    QTreeWidgetItem *m_selectedAtPress = nullptr;
+    std::function<void(QMenu *, const QPoint &)> m_menuPopup;
     QPlainTextEdit *m_dataPopisMemo = nullptr;
     QPlainTextEdit *m_modemMemo = nullptr;
     QLabel *m_statusPanel0 = nullptr;

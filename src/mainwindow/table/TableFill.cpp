@@ -1,0 +1,75 @@
+#include "mainwindow/table/TableFill.h"
+
+#include "model/files/TSoubory.h"
+#include "model/text/AppLog.h"
+#include "model/text/LangStrings.h"
+#include "model/text/TextRoutines.h"
+
+#include <algorithm>
+
+std::string TableFill::Caption(const TSoubor &file, const std::string &model)
+{
+    if (file.Number == 43 &&
+        (model == "ECR 512T/512TF" || model == "ECR 514T/514TF" || model == "ECR 707T/707TF" ||
+         model == "ECR 708T/708TF" || model == "ECR 702T/702TF"))
+        return file.Name + " " + LoadLangString(897);
+    return file.Name;
+}
+
+void TableFill::PrepareRows(TSoubor &file, const TProgressFn &progress)
+{
+    // Log lines are made only when there is a log: a PLU table has 30000 rows.
+    const bool log = file.Number == 3 && !CommLogFileName.empty();
+    const int rows = file.RowCount();
+    const int columns = file.ColumnCount();
+    std::string number;
+    for (int r = 0; r < rows; ++r) {
+        TRadek &row = file.Row(r);
+        if (log)
+            WriteCommLog("PLU Radek: " + std::to_string(r + 1));
+        if (file.Numbered) {
+            number = std::to_string(r + 1);
+            if (row.CellCount() > 0 && row.Cells()[0] != number)
+                row.SetCell(0, number);
+        }
+        if (file.Editable) {
+            const std::vector<std::string> &cells = row.Cells();
+            const int count = std::min(columns, row.CellCount());
+            for (int c = 0; c < count; ++c) {
+                if (!cells[static_cast<size_t>(c)].empty())
+                    continue;
+                const std::string value = file.GetColumn(c)->DefaultText();
+                if (log) {
+                    WriteCommLog("PLU Nastavuji def. text do sl. " + std::to_string(c));
+                    WriteCommLog("PLU Sloupec " + std::to_string(c) + ": " + value);
+                }
+                row.SetCell(c, value);
+            }
+        }
+        if (progress)
+            progress(r, rows);
+    }
+    if (file.Number == 3)
+        WriteCommLog("PLU Tabulka hotova");
+}
+
+std::string TableFill::CellText(const TSoubor &file, const TSoubory *set, int row, int column)
+{
+    const TRadek &record = file.Row(row);
+    if (column == 0 && set != nullptr && (file.Number == 10 || file.Number == 11)) {
+        const int number = file.Number == 10 ? row + 1 : row + (set->Fiscal ? 3 : 1);
+        const std::string key = (file.Number == 10 ? "PS" : "PW") + ZeroPadInt(number, 2);
+        std::string text = set->FindKeyedText(key);
+        if (!text.empty())
+            return text;
+    }
+    return record.GetCell(column);
+}
+
+std::optional<TableFill::Cell> TableFill::RestoreCursor(int row, int column, int rowCount, int columnCount,
+                                                        int fixedRows, int fixedColumns)
+{
+    if (row < fixedRows || column < fixedColumns || rowCount <= fixedRows || columnCount <= fixedColumns)
+        return std::nullopt;
+    return Cell{std::min(row, rowCount - 1), std::min(column, columnCount - 1)};
+}

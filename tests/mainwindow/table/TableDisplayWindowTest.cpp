@@ -1,0 +1,335 @@
+#include "link/TNastaveni.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/ReportTableModel.h"
+#include "mainwindow/table/TableRoles.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+std::unique_ptr<TSoubory> MakeSet(const std::string &model)
+{
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = model;
+    set->ApplyModel();
+    set->LoadDescriptions();
+    set->FileName = "/data/shop.vit";
+    return set;
+}
+
+FileTreeUser AllRights()
+{
+    FileTreeUser user;
+    user.HasRight = [](int) { return true; };
+    user.CanReceiveFile = [](int, int) { return true; };
+    return user;
+}
+
+// An English main window, shown offscreen, with a set of one model and its tree built.
+class TableDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LanguageBase = 27000;
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        LanguageBase = 0;
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    }
+
+    void Open(const std::string &model, std::vector<std::string> args = {}, FileTreeUser user = AllRights())
+    {
+        form = std::make_unique<TMainForm>(args);
+        form->resize(1000, 600);
+        form->SetFileTreeUser(std::move(user));
+        form->SetOpenSet(MakeSet(model));
+        form->BuildFileTree();
+        form->SetMenuPopupForTesting(
+            [this](QMenu *menu, const QPoint &) { popups.push_back(menu->objectName().toStdString()); });
+        form->show();
+        Tree()->expandAll();
+        QApplication::processEvents();
+    }
+
+    QTreeWidget *Tree() const { return form->findChild<QTreeWidget *>(QStringLiteral("FileTree")); }
+    QTableView *Grid() const { return form->findChild<QTableView *>(QStringLiteral("DataGrid")); }
+    QWidget *Child(const char *name) const { return form->findChild<QWidget *>(QString::fromLatin1(name)); }
+    QAction *Action(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
+    std::string NameLabel() const
+    {
+        return platform::FromQ(form->findChild<QLabel *>(QStringLiteral("NameLabel"))->text());
+    }
+    QTimer *OnlineTimer() const { return form->Timer("OnlineTimer"); }
+    bool HelpShown() const
+    {
+        auto *stack = Child("DataPanel")->findChild<QStackedLayout *>();
+        return stack->currentWidget() == Child("HelpScrollBox");
+    }
+    QTreeWidgetItem *TopNode(const std::string &caption) const
+    {
+        for (int i = 0; i < Tree()->topLevelItemCount(); ++i)
+            if (platform::FromQ(Tree()->topLevelItem(i)->text(0)) == caption)
+                return Tree()->topLevelItem(i);
+        return nullptr;
+    }
+    void Click(QTreeWidgetItem *item, Qt::MouseButton button)
+    {
+        Tree()->scrollToItem(item);
+        const QPoint at = Tree()->visualItemRect(item).center();
+        QWidget *viewport = Tree()->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), button, button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), button, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+    }
+
+    void WaitForOnlineTimer()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (OnlineTimer()->isActive() && clock.elapsed() < 3000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    std::unique_ptr<TMainForm> form;
+    std::vector<std::string> popups;
+};
+
+TEST_F(TableDisplay, ClicksThroughGroupsFilesAndPages)
+{
+    Open("ECR 904F");
+    EXPECT_EQ(form->windowTitle(), platform::ToQ(TMainForm::MainTitle() + " - [/data/shop.vit]"));
+    ASSERT_NE(form->Group1Node(), nullptr);
+    ASSERT_NE(form->PluNode(), nullptr);
+    EXPECT_EQ(form->Group2Node(), TopNode(form->OpenSet()->GroupCaptions[1]));
+
+    Click(form->PluNode(), Qt::LeftButton);
+    TSoubor *plu = form->GetSoubor(3);
+    EXPECT_EQ(form->CurrentFile, plu);
+    EXPECT_FALSE(HelpShown());
+    EXPECT_TRUE(Grid()->isVisible());
+    EXPECT_EQ(NameLabel(), plu->Name);
+    EXPECT_EQ(Grid()->model()->rowCount(), plu->RowCount());
+    EXPECT_TRUE(Action("PridatPLUMenu")->isVisible());
+    EXPECT_TRUE(Grid()->hasFocus()) << "the mouse release hands focus to the grid";
+
+    Click(form->Group1Node(), Qt::LeftButton);
+    EXPECT_TRUE(HelpShown());
+
+    // A file with a page of its own and no page registered: only its name.
+    Click(form->FileNode(24), Qt::LeftButton);
+    EXPECT_EQ(form->CurrentFile, form->GetSoubor(24));
+    EXPECT_FALSE(Grid()->isVisible());
+    EXPECT_TRUE(Child("NamePanel")->isVisible());
+    EXPECT_FALSE(Action("PridatPLUMenu")->isVisible());
+
+    // The stock list is a registered page; the card definitions are not.
+    auto *stockPage = new QWidget;
+    stockPage->setObjectName(QStringLiteral("SklSezPanel"));
+    int fills = 0;
+    form->AddPanelPage(TreePage::SklSez, {stockPage, [&fills] { ++fills; }});
+    QTreeWidgetItem *stock = TopNode(LoadLangString(898));
+    ASSERT_NE(stock, nullptr);
+    Click(stock->child(0), Qt::LeftButton);
+    EXPECT_EQ(form->CurrentFile, nullptr);
+    EXPECT_EQ(fills, 1);
+    EXPECT_TRUE(stockPage->isVisible());
+    EXPECT_EQ(NameLabel(), LoadLangString(899));
+    EXPECT_FALSE(form->findChild<QMenu *>(QStringLiteral("TabulkaMenu"))->isEnabled());
+    Click(stock->child(1), Qt::LeftButton);
+    EXPECT_FALSE(stockPage->isVisible());
+    EXPECT_TRUE(Child("NamePanel")->isVisible());
+    EXPECT_EQ(NameLabel(), LoadLangString(900));
+
+    // A report without its filler says that it holds no data.
+    Click(form->FileNode(70), Qt::LeftButton);
+    EXPECT_EQ(Grid()->model()->rowCount(), 1);
+    EXPECT_EQ(platform::FromQ(Grid()->model()->index(0, 0).data().toString()), LoadLangString(840));
+    EXPECT_TRUE(Grid()->horizontalHeader()->isHidden());
+}
+
+TEST_F(TableDisplay, PagesResetsAndReportsGoToTheirHooks)
+{
+    Open("ECR 904F");
+    auto *textsPage = new QWidget;
+    int fills = 0;
+    form->AddFilePage(24, {textsPage, [&fills] { ++fills; }});
+    auto *resetPage = new QWidget;
+    form->AddResetPage(0, {resetPage, {}});
+    int reports = 0;
+    form->PageHooks().SetReportFiller([&reports](TSoubor &file, TSoubory &, ReportTableModel &model) {
+        ++reports;
+        model.SetRows(3, {{"~L" + file.Name, "", ""}, {"Cash", "      2x", "      10,00"}});
+    });
+
+    Click(form->FileNode(24), Qt::LeftButton);
+    EXPECT_EQ(fills, 1);
+    EXPECT_TRUE(textsPage->isVisible());
+    EXPECT_FALSE(Grid()->isVisible());
+    EXPECT_EQ(NameLabel(), form->GetSoubor(24)->Name);
+    EXPECT_FALSE(Action("PridatPLUMenu")->isVisible());
+
+    QTreeWidgetItem *system = TopNode(form->OpenSet()->GroupCaptions[2]);
+    ASSERT_NE(system, nullptr);
+    QTreeWidgetItem *reset = system->child(system->childCount() - 1);
+    Click(reset, Qt::LeftButton);
+    EXPECT_TRUE(form->CurrentFile->ResetFlag);
+    EXPECT_EQ(NameLabel(), form->OpenSet()->ResetTitles[0]);
+    EXPECT_TRUE(resetPage->isVisible());
+    EXPECT_FALSE(textsPage->isVisible());
+    EXPECT_FALSE(form->findChild<QMenu *>(QStringLiteral("TabulkaMenu"))->isEnabled());
+
+    Click(form->FileNode(72), Qt::LeftButton);
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(Grid()->isVisible());
+    EXPECT_EQ(Grid()->model()->rowCount(), 2);
+    EXPECT_EQ(platform::FromQ(Grid()->model()->index(0, 0).data().toString()), form->GetSoubor(72)->Name);
+    EXPECT_TRUE(Grid()->model()->index(0, 2).data(TableRoles::HeadingRow).toBool());
+    EXPECT_TRUE(form->GetSoubor(72)->Shown);
+    EXPECT_TRUE(form->findChild<QMenu *>(QStringLiteral("TabulkaMenu"))->isEnabled());
+}
+
+TEST_F(TableDisplay, OnlineItemArmsTheTimerAndASecondClickReArmsIt)
+{
+    std::vector<int> opened;
+    Open("ECR 904F");
+    TMainForm::StartHooks hooks;
+    hooks.OpenOnlineWindow = [&opened](int window) { opened.push_back(window); };
+    form->SetStartHooks(hooks);
+    QTreeWidgetItem *online = TopNode(LoadLangString(67));
+    ASSERT_NE(online, nullptr);
+    ASSERT_EQ(online->childCount(), 4);
+    Click(online->child(2), Qt::LeftButton);
+    EXPECT_TRUE(OnlineTimer()->isActive());
+    EXPECT_EQ(OnlineTimer()->property("Tag").toInt(), 3);
+    EXPECT_EQ(OnlineTimer()->interval(), 250);
+    WaitForOnlineTimer();
+    EXPECT_EQ(opened, std::vector<int>{3});
+    // The window was closed in between: the second click on the selected item opens it again.
+    Click(online->child(2), Qt::LeftButton);
+    EXPECT_TRUE(OnlineTimer()->isActive());
+    WaitForOnlineTimer();
+    EXPECT_EQ(opened, (std::vector<int>{3, 3}));
+    // Another item takes one click.
+    Click(online->child(0), Qt::LeftButton);
+    WaitForOnlineTimer();
+    EXPECT_EQ(opened, (std::vector<int>{3, 3, 1}));
+    // A second click on a file node does nothing more.
+    Click(form->FileNode(1), Qt::LeftButton);
+    form->CurrentFile->GridRow = -7;
+    Click(form->FileNode(1), Qt::LeftButton);
+    EXPECT_EQ(form->CurrentFile->GridRow, -7);
+    EXPECT_FALSE(OnlineTimer()->isActive());
+}
+
+TEST_F(TableDisplay, RightClickOnAGroupPopsItsMenu)
+{
+    Open("ECR 904F");
+    Click(form->Group1Node(), Qt::LeftButton);
+    Click(form->Group1Node(), Qt::RightButton);
+    Click(form->Group2Node(), Qt::LeftButton);
+    Click(form->Group2Node(), Qt::RightButton);
+    QTreeWidgetItem *system = TopNode(form->OpenSet()->GroupCaptions[2]);
+    ASSERT_NE(system, nullptr);
+    Click(system, Qt::LeftButton);
+    Click(system, Qt::RightButton);
+    // Fixed groups and files have none.
+    Click(TopNode(LoadLangString(898)), Qt::LeftButton);
+    Click(TopNode(LoadLangString(898)), Qt::RightButton);
+    Click(form->PluNode(), Qt::LeftButton);
+    Click(form->PluNode(), Qt::RightButton);
+    EXPECT_EQ(popups, (std::vector<std::string>{"ProgrPopupMenu", "RepPopupMenu", "SystemPopupMenu"}));
+}
+
+TEST_F(TableDisplay, JournalOnlyShowsTheJournalAndKeepsExportDisabled)
+{
+    Open("ECR 904F", {"/ZURNAL"});
+    ASSERT_EQ(Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(Tree()->topLevelItem(0), form->Group2Node());
+    ASSERT_EQ(form->Group2Node()->childCount(), 1);
+    EXPECT_EQ(form->Group2Node()->child(0), form->JournalNode());
+    Click(form->JournalNode(), Qt::LeftButton);
+    EXPECT_EQ(form->CurrentFile, form->GetSoubor(87));
+    Click(form->Group2Node(), Qt::LeftButton);
+    Click(form->Group2Node(), Qt::RightButton);
+    EXPECT_EQ(popups, std::vector<std::string>{"RepPopupMenu"});
+}
+
+TEST_F(TableDisplay, CursorIsRememberedAndSelectionsDuringTheFillAreIgnored)
+{
+    Open("ECR 904F");
+    TSoubor *plu = form->GetSoubor(3);
+    for (int i = 0; i < 5; ++i)
+        plu->AddRow(-1, "");
+    const int rows = plu->RowCount();
+    for (int c = 0; c < plu->ColumnCount(); ++c)
+        plu->Row(rows - 1).SetCell(c, "");
+    // A remembered cell beyond the rows: the grid clamps it, the memory keeps it.
+    plu->GridRow = rows + 40;
+    plu->GridColumn = 3;
+    Click(form->PluNode(), Qt::LeftButton);
+    auto *model = static_cast<RegisterFileModel *>(Grid()->model());
+    GridCoordinates::Cell cell = model->Grid().FromIndex(Grid()->currentIndex());
+    EXPECT_EQ(cell.Row, rows);
+    EXPECT_EQ(cell.Column, 3);
+    EXPECT_EQ(plu->GridRow, rows + 40);
+    EXPECT_FALSE(form->GridFilling());
+
+    // The user moves; the cell is remembered across another file.
+    Grid()->setCurrentIndex(model->Grid().ToIndex(*model, 2, 4));
+    EXPECT_EQ(plu->GridRow, 2);
+    EXPECT_EQ(plu->GridColumn, 4);
+    Click(form->FileNode(1), Qt::LeftButton);
+    EXPECT_EQ(plu->GridRow, 2);
+    EXPECT_EQ(plu->GridColumn, 4);
+    Click(form->PluNode(), Qt::LeftButton);
+    EXPECT_EQ(plu->GridColumn, 4);
+    cell = model->Grid().FromIndex(Grid()->currentIndex());
+    EXPECT_EQ(cell.Row, 2);
+    EXPECT_EQ(cell.Column, 4);
+
+    // Empty cells of the new rows got their defaults; the set is not modified by showing.
+    EXPECT_FALSE(form->OpenSet()->Modified);
+    for (int c = 0; c < plu->ColumnCount(); ++c)
+        if (plu->GetColumn(c)->Type != TSloupec::TypeText && !(c == 0 && plu->Numbered)) {
+            EXPECT_EQ(plu->Row(rows - 1).GetCell(c), plu->GetColumn(c)->DefaultText()) << c;
+        }
+}
+
+TEST_F(TableDisplay, File6HasItsLinkColumnAndHeadersCarryTheColumns)
+{
+    Open("ECR 904F");
+    Click(form->FileNode(6), Qt::LeftButton);
+    const QAbstractItemModel *model = Grid()->model();
+    const int last = model->columnCount() - 1;
+    EXPECT_EQ(platform::FromQ(model->headerData(last, Qt::Horizontal).toString()), LoadLangString(187));
+    EXPECT_EQ(model->headerData(last, Qt::Horizontal, TableRoles::ColumnObject).value<void *>(), nullptr);
+    EXPECT_NE(model->headerData(0, Qt::Horizontal, TableRoles::ColumnObject).value<void *>(), nullptr);
+    EXPECT_GT(Grid()->columnWidth(last), 8);
+}
+
+} // namespace

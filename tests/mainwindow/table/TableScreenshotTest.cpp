@@ -1,0 +1,76 @@
+#include "link/TNastaveni.h"
+#include "mainwindow/TMainForm.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTableView>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pictures of the tables as the user sees them, saved for a look by eye (build/screenshots):
+// the PLU table with a double-size letter and file 6 with its settings column.
+QImage Save(QWidget &widget, const char *name)
+{
+    const QString folder = QStringLiteral(VITM_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const QImage image = widget.grab().toImage();
+    EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QString::fromLatin1(name)));
+    return image;
+}
+
+TEST(TableScreenshots, PluTableAndClerksWithTheirLinkColumn)
+{
+    LanguageBase = 27000;
+    QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    {
+        auto set = std::make_unique<TSoubory>();
+        set->ModelName = "ECR 904F";
+        set->ApplyModel();
+        set->LoadDescriptions();
+        set->FileName = "/data/shop.vit";
+        TSoubor *plu = set->GetSoubor(3);
+        const char *names[] = {"^AB", "ROHL\xCDK", "^M^L^E^K^O 1l",
+                               "CHL\xC9"
+                               "B",
+                               "~LNOT A HEADING"};
+        for (int r = 0; r < 5; ++r) {
+            TRadek &row = plu->AddRow(-1, "");
+            row.SetCell(1, std::to_string(8590000 + r));
+            row.SetCell(2, names[r]);
+        }
+        TSoubor *clerks = set->GetSoubor(6);
+        for (const char *name : {"ANNA", "PETR", "^J^A^N"}) {
+            TRadek &row = clerks->AddRow(-1, "");
+            row.SetCell(1, name);
+        }
+        TMainForm form;
+        FileTreeUser user;
+        user.HasRight = [](int) { return true; };
+        user.CanReceiveFile = [](int, int) { return true; };
+        form.SetFileTreeUser(user);
+        form.resize(1220, 560);
+        form.SetOpenSet(std::move(set));
+        form.BuildFileTree();
+        form.show();
+        auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+        tree->expandItem(form.Group1Node());
+        tree->setCurrentItem(form.PluNode());
+        QApplication::processEvents();
+        const QImage pluImage = Save(form, "table-plu.png");
+        auto *grid = form.findChild<QTableView *>(QStringLiteral("DataGrid"));
+        EXPECT_GT(grid->viewport()->width(), 300);
+        tree->setCurrentItem(form.FileNode(6));
+        QApplication::processEvents();
+        const QImage clerkImage = Save(form, "table-clerks.png");
+        EXPECT_NE(pluImage, clerkImage);
+    }
+    LanguageBase = 0;
+}
+
+} // namespace
