@@ -6,6 +6,7 @@
 #include "mainwindow/table/CommandAvailability.h"
 #include "mainwindow/table/RegisterCellDelegate.h"
 #include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/ReportFiller.h"
 #include "mainwindow/table/ReportTableModel.h"
 #include "mainwindow/table/TableFill.h"
 #include "model/files/TSloupec.h"
@@ -89,6 +90,7 @@ void TMainForm::CreateTableView()
 
     m_fileModel = new RegisterFileModel(this);
     m_reportModel = new ReportTableModel(this);
+    m_pageHooks.SetReportFiller(MakeReportFiller());
     m_textDelegate = new TextCellDelegate(true, this);
     m_numberDelegate = new NumberCellDelegate(true, this);
     m_linkDelegate = new LinkCellDelegate(true, this);
