@@ -5,8 +5,8 @@
 
 void FillReportTable(const TSoubor &file, const TSoubory &set, ReportTableModel &model)
 {
-    const ReportTable table = ReportBuilder(set).Build(file);
-    model.SetRows(table.Columns, table.GridRows());
+    ReportTable table = ReportBuilder(set).Build(file);
+    model.SetRows(table.Columns, table.TakeGridRows());
 }
 
 TablePageHooks::ReportFiller MakeReportFiller()

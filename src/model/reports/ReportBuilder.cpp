@@ -55,6 +55,16 @@ std::vector<std::vector<std::string>> ReportTable::GridRows() const
     return rows;
 }
 
+std::vector<std::vector<std::string>> ReportTable::TakeGridRows()
+{
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(Rows.size());
+    for (ReportRow &row : Rows)
+        rows.push_back(std::move(row.Cells));
+    Rows.clear();
+    return rows;
+}
+
 // Appends the rows of one report: every row has the report's column count, the last
 // column is the amount column.
 class ReportBuilder::Rows {

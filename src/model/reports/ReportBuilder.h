@@ -24,6 +24,8 @@ struct ReportTable {
     bool NoData = false; // the one row saying the report holds nothing
     // The cells of every row, the form the report grid model takes.
     std::vector<std::vector<std::string>> GridRows() const;
+    // The same, moved out of the table (its rows are left empty).
+    std::vector<std::vector<std::string>> TakeGridRows();
 };
 
 // Lays out a received report file (70-85) of a file set as a readable report: names of
