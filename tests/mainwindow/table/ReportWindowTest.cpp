@@ -156,8 +156,10 @@ TEST_F(ReportWindow, HourlyReportReadFromTheRegisterShowsAsTheReport)
                               {" 9:00 -  9:59", "      3", U("      12,50 Kč")},
                               {"17:00 - 17:59", "      41", U("      1 234,56 Kč")},
                           }));
-    // Every column is wide enough for its widest text.
+    // Every column is wide enough for its widest text; the names are painted in the register's
+    // fixed pitch.
     const QFontMetrics metrics(Grid()->font());
+    EXPECT_GE(Grid()->columnWidth(0), 13 * metrics.horizontalAdvance(QLatin1Char('A')));
     EXPECT_GE(Grid()->columnWidth(2), metrics.horizontalAdvance(QString::fromUtf8("      1 234,56 Kč")));
     Save(*form, "report-hourly.png");
 }
