@@ -2,10 +2,12 @@
 
 #include "mainwindow/TMainForm.h"
 
+#include "mainwindow/table/CaretText.h"
 #include "mainwindow/table/ColumnSizer.h"
 #include "mainwindow/table/CommandAvailability.h"
 #include "mainwindow/table/RegisterCellDelegate.h"
 #include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/ReportFiller.h"
 #include "mainwindow/table/ReportTableModel.h"
 #include "mainwindow/table/TableFill.h"
 #include "model/files/TSloupec.h"
@@ -89,6 +91,7 @@ void TMainForm::CreateTableView()
 
     m_fileModel = new RegisterFileModel(this);
     m_reportModel = new ReportTableModel(this);
+    m_pageHooks.SetReportFiller(MakeReportFiller());
     m_textDelegate = new TextCellDelegate(true, this);
     m_numberDelegate = new NumberCellDelegate(true, this);
     m_linkDelegate = new LinkCellDelegate(true, this);
@@ -500,10 +503,23 @@ void TMainForm::AutoSizeGridColumns(int column)
     const ColumnSizer sizer(m_dataGrid->font());
     std::string scratch;
     if (m_gridShowsReport) {
-        const int width = sizer.Width(m_reportModel->rowCount(), [&](int row) -> std::string_view {
+        int width = sizer.Width(m_reportModel->rowCount(), [&](int row) -> std::string_view {
             scratch = m_reportModel->Text(row, column);
             return scratch;
         });
+        // Column 0 is painted in the register's fixed pitch, which is wider than the font's own
+        // widths of narrow characters such as ":" of the hourly report.
+        if (column == 0) {
+            int pitches = 0;
+            for (int row = 0; row < m_reportModel->rowCount(); ++row) {
+                std::string text = m_reportModel->Text(row, 0);
+                if (text.rfind("~L", 0) == 0)
+                    text.erase(0, 2);
+                pitches = std::max(pitches, CaretTextPitches(text));
+            }
+            const int pitch = QFontMetrics(m_dataGrid->font()).horizontalAdvance(QLatin1Char('A'));
+            width = std::max(width, pitches * pitch + 2 + 8);
+        }
         m_dataGrid->setColumnWidth(column, width);
         return;
     }

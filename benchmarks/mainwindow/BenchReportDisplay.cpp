@@ -1,0 +1,82 @@
+// Showing the largest report: file 74 (PLU day report) of an "ECR 707T/707TF" set with 30000
+// records, named from a 30000-row file 3, in the main window offscreen: clicking the node
+// lays out the report, fills the report grid, sizes its columns and paints it once. Run it
+// with QT_QPA_PLATFORM=offscreen (main sets it when unset).
+#include "mainwindow/TMainForm.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int Records = 30000;
+
+std::unique_ptr<TSoubory> ReportSet()
+{
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = "ECR 707T/707TF";
+    set->ApplyModel();
+    set->LoadDescriptions();
+    TSoubor &plu = *set->GetSoubor(3);
+    TSoubor &report = *set->GetSoubor(74);
+    char text[96];
+    for (int i = 0; i < Records; ++i) {
+        std::snprintf(text, sizeof text, "%d|859%010d|ZBOZI %05d|", i + 1, i, i);
+        plu.AddRow(-1, text);
+        std::snprintf(text, sizeof text, "%d||%d|859%010d|%d.%03d|0|", i + 1, 100 + i * 7, Records - 1 - i,
+                      i % 50, i % 1000);
+        report.AddRow(-1, text);
+    }
+    return set;
+}
+
+void BM_ShowPluReport(benchmark::State &state)
+{
+    auto form = std::make_unique<TMainForm>();
+    FileTreeUser user;
+    user.HasRight = [](int) { return true; };
+    user.CanReceiveFile = [](int, int) { return true; };
+    form->SetFileTreeUser(user);
+    form->resize(1280, 800);
+    form->SetOpenSet(ReportSet());
+    form->BuildFileTree();
+    form->show();
+    QApplication::processEvents();
+    QTreeWidget *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+    QTableView *grid = form->findChild<QTableView *>(QStringLiteral("DataGrid"));
+    if (form->FileNode(74) == nullptr) {
+        state.SkipWithError("no node of file 74");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree->setCurrentItem(form->FileNode(1));
+        state.ResumeTiming();
+        tree->setCurrentItem(form->FileNode(74));
+        benchmark::DoNotOptimize(grid->viewport()->grab());
+    }
+    state.counters["rows"] = grid->model()->rowCount();
+}
+BENCHMARK(BM_ShowPluReport)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    LanguageBase = 12000;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,80 @@
+#include "model/reports/ReportNames.h"
+
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Column 1 of record n (from 1); false when the file or the record is missing.
+bool RecordName(const TSoubor *file, int n, std::string &name)
+{
+    if (file == nullptr || n < 1 || n > file->RowCount())
+        return false;
+    name = file->Row(n - 1).GetCell(1);
+    return true;
+}
+
+} // namespace
+
+ReportNames::ReportNames(const TSoubory &set, StringFn strings)
+    : m_set(set), m_strings(std::move(strings))
+{
+}
+
+std::string ReportNames::Word(int id) const
+{
+    return m_strings ? m_strings(id) : LoadLangString(id);
+}
+
+std::string ReportNames::Numbered(int fileNumber, int n, int wordId) const
+{
+    std::string name;
+    if (RecordName(m_set.GetSoubor(fileNumber), n, name))
+        return name;
+    return Word(wordId) + " " + std::to_string(n);
+}
+
+std::string ReportNames::Payment(int n) const { return Numbered(8, n, PaymentWordId); }
+std::string ReportNames::Currency(int n) const { return Numbered(16, n, CurrencyWordId); }
+std::string ReportNames::Department(int n) const { return Numbered(1, n, DepartmentWordId); }
+std::string ReportNames::LinkPlu(int n) const { return Numbered(4, n, LinkPluWordId); }
+
+std::string ReportNames::Clerk(int n) const
+{
+    std::string name;
+    RecordName(m_set.GetSoubor(6), n, name);
+    return name;
+}
+
+std::string ReportNames::HeadWaiter(int n) const
+{
+    std::string name;
+    RecordName(m_set.GetSoubor(7), n, name);
+    return name;
+}
+
+std::string ReportNames::Plu(const std::string &code) const
+{
+    const TSoubor *file = m_set.GetSoubor(3);
+    if (!m_pluIndexed) {
+        m_pluIndexed = true;
+        if (file != nullptr) {
+            m_pluIndex.reserve(static_cast<size_t>(file->RowCount()));
+            for (int r = 0; r < file->RowCount(); ++r) {
+                const auto &cells = file->Row(r).Cells();
+                if (cells.size() > 1)
+                    m_pluIndex.emplace_back(cells[1], r);
+            }
+            std::sort(m_pluIndex.begin(), m_pluIndex.end());
+        }
+    }
+    // The last row with the code names it.
+    const auto after = std::upper_bound(m_pluIndex.begin(), m_pluIndex.end(), std::string_view(code),
+                                        [](std::string_view key, const auto &entry) { return key < entry.first; });
+    if (after != m_pluIndex.begin() && std::prev(after)->first == code)
+        return file->Row(std::prev(after)->second).GetCell(2);
+    return Word(PluWordId) + " " + code;
+}
