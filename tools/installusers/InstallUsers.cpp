@@ -1,0 +1,27 @@
+// installusers FILE: writes the users file of a new installation ("insusers.bin" beside the
+// program): one user "Admin" with every right and no password. An existing file is left alone.
+// Exit status 0 when written, 1 when not (the cause on standard error), 2 on a wrong command line.
+#include "mainwindow/users/InstalledUsersFile.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: installusers FILE\n", stderr);
+        return 2;
+    }
+    try {
+        std::string error;
+        if (!InstalledUsersFile::Write(argv[1], &error)) {
+            std::fprintf(stderr, "installusers: %s: %s\n", argv[1], error.c_str());
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "installusers: %s\n", e.what());
+        return 1;
+    }
+}
