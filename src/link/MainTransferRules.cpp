@@ -187,26 +187,6 @@ VariantAdoption AdoptModelVariant(const std::string &modelName, std::int32_t sto
     return result;
 }
 
-std::vector<int> ValidationMessageIds(int code)
-{
-    switch (code) {
-    case 1:
-        return {89};
-    case 2:
-        return {90};
-    case 3:
-        return {91};
-    case 4:
-        return {92, 93};
-    case 5:
-        return {94, 95};
-    case 6:
-        return {96, 826};
-    default:
-        return {};
-    }
-}
-
 bool AsksPluReadBack(bool finished, int errorCount, bool updateMode, bool aktualPlu)
 {
     return finished && errorCount == 0 && updateMode && !aktualPlu;

@@ -8,8 +8,7 @@
 // What the main window's send and receive commands decide before anything goes on the wire:
 // which register files a command lists and in which order, the companion files a report needs
 // for its names, the short answer time-outs of some models, the reset requests of a reset
-// button, the model variant a receive adopts and the message texts of a table that fails its
-// check. Plain functions over plain facts, so the window only gathers the facts and runs the
+// button, and the model variant a receive adopts. Plain functions over plain facts, so the window only gathers the facts and runs the
 // transfer.
 
 // What the rules need to know of one register file of the open set.
@@ -68,9 +67,6 @@ struct VariantAdoption {
     bool RebuildKeyboard = false; // the default keyboard follows the new code
 };
 VariantAdoption AdoptModelVariant(const std::string &modelName, std::int32_t stored, std::int32_t reported);
-
-// The UI strings of a validation code, joined by two line breaks; empty for an unknown code.
-std::vector<int> ValidationMessageIds(int code);
 
 // The read-back question after a PLU send: asked only after an update send that ended without
 // errors, and only when the settings do not suppress it.

@@ -253,17 +253,8 @@ TEST(MainTransferRules, ModelVariantAdoption)
     }
 }
 
-TEST(MainTransferRules, ValidationCodesAndReadBackQuestion)
+TEST(MainTransferRules, ReadBackQuestionOnlyAfterACleanUpdateSend)
 {
-    EXPECT_EQ(ValidationMessageIds(1), (std::vector<int>{89}));
-    EXPECT_EQ(ValidationMessageIds(2), (std::vector<int>{90}));
-    EXPECT_EQ(ValidationMessageIds(3), (std::vector<int>{91}));
-    EXPECT_EQ(ValidationMessageIds(4), (std::vector<int>{92, 93}));
-    EXPECT_EQ(ValidationMessageIds(5), (std::vector<int>{94, 95}));
-    EXPECT_EQ(ValidationMessageIds(6), (std::vector<int>{96, 826}));
-    EXPECT_TRUE(ValidationMessageIds(0).empty());
-    EXPECT_TRUE(ValidationMessageIds(7).empty());
-
     EXPECT_TRUE(AsksPluReadBack(true, 0, true, false));
     EXPECT_FALSE(AsksPluReadBack(true, 0, false, false)); // overwrite
     EXPECT_FALSE(AsksPluReadBack(true, 1, true, false));  // an error
