@@ -97,7 +97,7 @@ const ButtonBinding kButtonTexts[] = {
 const char *const kUnbuiltCommands[] = {
     "NovyMenu", "OtevritMenu", "UlozitMenu", "UlozitJakoMenu", "ImportMenu", "ExportMenu",
     "ImportCSVMenu", "ExportCSVMenu", "CLOVERMenu", "TiskMenu", "CopyMenu", "CutMenu", "PasteMenu", "VlozitMenu",
-    "PridatPLUMenu", "VymazatMenu", "OdebratMenu", "NahoruMenu", "DoluMenu", "SetriditMenu",
+    "VymazatMenu", "OdebratMenu", "NahoruMenu", "DoluMenu", "SetriditMenu",
     "HledatMenu", "HledatDalsiMenu", "TucneMenu", "GenPLUMenu", "HesloMenu", "FinOLMenu",
     "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "AboutMenu",
     "NovyButton", "OtevritButton", "UlozitButton", "NacistRAMButton", "Zurnal5Button", "OdeslatBinDataButton",

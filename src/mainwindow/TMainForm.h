@@ -191,6 +191,8 @@ public:
     // group 0 = all, else the group of the file tree.
     void SendTables(int group);
     void ReceiveTables(int group);
+    // Adds a PLU typed in a small form and sends it at once (the PLU table must be shown).
+    void PridatPLUButtonClick();
     // The reset button's tag chooses the reset requests.
     void Res1ButtonClick(int tag);
     void SelectFileNode(int fileNumber);

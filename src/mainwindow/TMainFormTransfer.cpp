@@ -8,8 +8,10 @@
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TOdeslPLUDialog.h"
+#include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/users/TManUser.h"
+#include "model/files/TRadek.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -19,6 +21,8 @@
 #include "widgets/MessageBox.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -107,6 +111,7 @@ void TMainForm::ConnectTransferCommands()
     bind("ProgrNacistMenu", [this] { ReceiveTables(1); });
     bind("RepNacistMenu", [this] { ReceiveTables(2); });
     bind("SystemNacistMenu", [this] { ReceiveTables(3); });
+    bind("PridatPLUMenu", [this] { PridatPLUButtonClick(); });
     connect(m_buttons["OdeslatVseButton"], &QToolButton::clicked, m_actions["OdeslatVseMenu"], &QAction::trigger);
     connect(m_buttons["NacistVseButton"], &QToolButton::clicked, m_actions["NacistVseMenu"], &QAction::trigger);
 
@@ -356,6 +361,61 @@ void TMainForm::ReceiveTables(int group)
     run.ShortTimeoutTags = main_transfer::ShortTimeoutTags(m_openSet->ModelName);
     if (RunTransfer(run))
         AfterReceive();
+}
+
+void TMainForm::PridatPLUButtonClick()
+{
+    if (m_openSet == nullptr || CurrentFile == nullptr || CurrentFile != m_openSet->GetSoubor(3))
+        return;
+    AutoClosureBracket bracket(*this);
+    if (!CurrentUser.CanAccessFile(3)) {
+        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
+        return;
+    }
+    TSoubor &plu = *CurrentFile;
+    TSoubor *newPlu = m_openSet->NamedCopy(TSoubory::CopyNewPlu);
+    if (newPlu == nullptr)
+        return;
+    const auto columnLabel = [&plu](int column) {
+        const TSloupec *c = plu.GetColumn(column);
+        return Q(c ? c->Caption : std::string()).trimmed() + QStringLiteral(":");
+    };
+    TPridatPLUDialog form(this);
+    for (int i = 0; i < 14; ++i)
+        form.Labels[i]->setText(columnLabel(i + 1));
+    const bool withPrice = plu.ColumnCount() > 15;
+    form.Labels[14]->setVisible(withPrice);
+    form.Edits[14]->setVisible(withPrice);
+    if (withPrice)
+        form.Labels[14]->setText(columnLabel(15));
+    form.Edits[0]->setText(QStringLiteral("0"));
+    form.Edits[1]->clear();
+    form.Edits[2]->setText(QStringLiteral("0"));
+    form.Edits[3]->setText(QStringLiteral("0"));
+    if (form.exec() != QDialog::Accepted)
+        return;
+
+    if (newPlu->RowCount() == 0)
+        newPlu->AddRow(-1, "");
+    TRadek &row = newPlu->Row(0);
+    row.SetCell(0, "1");
+    for (int i = 1; i <= 14 && i < newPlu->ColumnCount(); ++i)
+        row.SetCell(i, platform::FromQ(form.Edits[i - 1]->text()));
+    if (newPlu->ColumnCount() > 15)
+        row.SetCell(15, form.PriceText());
+    // The row goes through the same checks as a table: a malformed price or a separator in
+    // the name must not reach the register.
+    if (!CheckBeforeSend(*newPlu, true, false))
+        return;
+
+    TransferRun run;
+    run.Send = true;
+    run.Files.push_back(newPlu);
+    run.PluUpdateMode = true;
+    if (!RunTransfer(run))
+        return;
+    if (main_transfer::AsksPluReadBack(m_komDialog->Finished, m_komDialog->ErrorCount, true, m_nastaveni.AktualPLU))
+        AskPluReadBack();
 }
 
 void TMainForm::Res1ButtonClick(int tag)

@@ -10,6 +10,7 @@
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TOdeslPLUDialog.h"
+#include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/users/TManUser.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
@@ -24,6 +25,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -351,6 +355,95 @@ TEST_F(TransferCommands, RefusalsSendNothing)
         EXPECT_TRUE(Asked(messages, c.MessageId));
         EXPECT_EQ(form->IsCommBusy(), busy) << "the flag is left as it was";
     }
+}
+
+void Type(QLineEdit *edit, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+void Backspace(QLineEdit *edit)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+}
+
+// Fills the add-PLU form once it is shown and presses Send.
+void AnswerPridatPLU(const QString &number, const QString &third)
+{
+    QTimer::singleShot(0, [number, third] {
+        auto *form = qobject_cast<TPridatPLUDialog *>(QApplication::activeModalWidget());
+        if (form == nullptr)
+            return;
+        form->Edits[0]->setText(number);
+        form->Edits[1]->setText(QStringLiteral("Bread"));
+        form->Edits[2]->setText(third);
+        form->OdeslatButton->click();
+    });
+}
+
+TEST_F(TransferCommands, AddedPluGoesToTheRegisterInUpdateModeUnlessItFailsTheTableCheck)
+{
+    Open("ECR 707T/707TF", false, 18);
+    StartRegister("add-plu", 18, 19);
+    Show(3);
+    ScriptedMessages messages;
+    messages.answers.push_back(QMessageBox::No); // the read-back question
+    AnswerPridatPLU(QStringLiteral("42"), QStringLiteral("0"));
+    form->PridatPLUButtonClick();
+    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    TSoubor *newPlu = form->OpenSet()->NamedCopy(TSoubory::CopyNewPlu);
+    ASSERT_EQ(newPlu->RowCount(), 1);
+    EXPECT_EQ(newPlu->Row(0).GetCell(1), "42");
+    EXPECT_EQ(newPlu->Row(0).GetCell(2), "Bread");
+    EXPECT_TRUE(Asked(messages, 101));
+
+    // A number the register cannot take stays in the form's row and is not sent.
+    messages.asked.clear();
+    AnswerPridatPLU(QStringLiteral("43"), QStringLiteral("1.2.3"));
+    form->PridatPLUButtonClick();
+    EXPECT_EQ(newPlu->Row(0).GetCell(3), "1.2.3");
+    EXPECT_FALSE(Asked(messages, 101));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+    std::vector<std::string> requested = Requests();
+    EXPECT_EQ(std::count(requested.begin(), requested.end(), "03"), 1) << "one PLU update only";
+}
+
+TEST(PridatPLUDialog, KeyFiltersPriceTextInitAndTheMissingNumber)
+{
+    TPridatPLUDialog form;
+    form.show();
+    Type(form.Edits[0], QStringLiteral("1a2-3"));
+    EXPECT_EQ(form.Edits[0]->text(), QStringLiteral("123"));
+    Type(form.Edits[1], QStringLiteral("Pivo 12|"));
+    EXPECT_EQ(form.Edits[1]->text(), QStringLiteral("Pivo 12|")) << "the name takes any text";
+    Type(form.Edits[14], QStringLiteral("-1x2,5"));
+    EXPECT_EQ(form.Edits[14]->text(), QStringLiteral("-12.5"));
+    Backspace(form.Edits[14]);
+    EXPECT_EQ(form.Edits[14]->text(), QStringLiteral("-12."));
+
+    const std::pair<const char *, const char *> prices[] = {
+        {"12", "12.000"}, {"12.3456", "12.345"}, {"-3", "-3.000"}, {"1.5", "1.500"}, {"0.", "0.000"}};
+    for (const auto &[typed, expected] : prices)
+        EXPECT_EQ(TPridatPLUDialog::PriceText(typed), expected) << typed;
+
+    form.InitButtonClick();
+    EXPECT_EQ(form.Edits[0]->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form.Edits[1]->text().isEmpty());
+    EXPECT_EQ(form.Edits[13]->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.PriceText(), "0.000");
+
+    ScriptedMessages messages;
+    form.OdeslatButtonClick(); // PLU 0
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text, platform::ToQ(LoadLangString(410)));
+    EXPECT_EQ(form.result(), 0);
+    form.Edits[0]->setText(QStringLiteral("7"));
+    form.OdeslatButtonClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
 TEST(OdeslPLUDialog, OkOnlyAfterAChoiceAndTheChoiceGivesTheMode)
