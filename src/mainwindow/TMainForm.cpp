@@ -142,8 +142,8 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
 
     CreateMenus();
     CreateToolPanel();
-    ConnectTransferCommands();
     CreateDataArea();
+    ConnectTransferCommands();
     CreateStatusBar();
     CreateTimers();
     m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this));

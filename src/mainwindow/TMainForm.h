@@ -36,6 +36,7 @@ class QTreeWidgetItem;
 struct CommandAvailability;
 class RegisterCellDelegate;
 class RegisterFileModel;
+class ResetPages;
 class ReportTableModel;
 class TKomDialog;
 class TSloupec;
@@ -343,4 +344,5 @@ private:
     QProgressBar *m_progressBar = nullptr;
     std::map<std::string, QTimer *> m_timers;
     TKomDialog *m_komDialog = nullptr;
+    ResetPages *m_resetPages = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "link/MainTransferRules.h"
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
+#include "mainwindow/ResetPages.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
@@ -114,6 +115,12 @@ void TMainForm::ConnectTransferCommands()
     bind("PridatPLUMenu", [this] { PridatPLUButtonClick(); });
     connect(m_buttons["OdeslatVseButton"], &QToolButton::clicked, m_actions["OdeslatVseMenu"], &QAction::trigger);
     connect(m_buttons["NacistVseButton"], &QToolButton::clicked, m_actions["NacistVseMenu"], &QAction::trigger);
+
+    m_resetPages = new ResetPages(
+        this, [this](int tag) { RunCommand([this, tag] { Res1ButtonClick(tag); }); },
+        [this]() -> const TSoubory * { return m_openSet.get(); });
+    AddResetPage(0, {m_resetPages->Res1Panel, {}});
+    AddResetPage(1, {m_resetPages->Res2Panel, {}});
 
     AskPluSendMode = [this](bool &updateMode) {
         TOdeslPLUDialog form(this);

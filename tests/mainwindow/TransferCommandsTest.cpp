@@ -8,6 +8,7 @@
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
+#include "mainwindow/ResetPages.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
@@ -201,12 +202,12 @@ TEST_F(TransferCommands, PluFileSentInUpdateAndOverwriteModeWithLongNamesWhenThe
         {"update with long names", true, true, false, {"03", "25"}, true},
         {"update, read-back suppressed", true, false, true, {"03"}, false},
     };
+    // One register for all cases: each case reads the requests it added to the capture.
+    Open("ECR 707T/707TF", false, 18);
+    StartRegister("plu-modes", 18, 19);
+    size_t seen = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        Open("ECR 707T/707TF", false, 18);
-        StartRegister(std::string("plu-") + (c.Update ? "u" : "o") + (c.LongNames ? "l" : "") +
-                          (c.AktualPlu ? "a" : ""),
-                      18, 19);
         TSoubor *plu = form->GetSoubor(3);
         plu->ClearRows();
         AddPlu(*plu, 1, "Bread");
@@ -225,8 +226,9 @@ TEST_F(TransferCommands, PluFileSentInUpdateAndOverwriteModeWithLongNamesWhenThe
         EXPECT_TRUE(form->KomDialog()->Finished);
         EXPECT_EQ(Asked(messages, 101), c.ReadBackAsked);
         EXPECT_FALSE(form->IsCommBusy());
-        std::vector<std::string> sent = Requests();
-        // The enquiry requests the keyboard's model first: only file bytes of sends count.
+        const std::vector<std::string> all = RequestedFileBytes(dir + "/capture.jsonl");
+        std::vector<std::string> sent(all.begin() + static_cast<std::ptrdiff_t>(seen), all.end());
+        seen = all.size();
         std::erase_if(sent, [](const std::string &b) { return b != "03" && b != "61" && b != "25"; });
         EXPECT_EQ(sent, c.Expected);
     }
@@ -465,6 +467,54 @@ TEST(OdeslPLUDialog, OkOnlyAfterAChoiceAndTheChoiceGivesTheMode)
     form.AktualRadio->click();
     form.PrepsatRadio->click();
     EXPECT_FALSE(form.UpdateMode()) << "the radios stay exclusive after the reset";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ResetPages, ButtonsStackedForFiscalAndNonFiscalSets)
+{
+    struct Case {
+        const char *Model;
+        bool Fiscal;
+        std::vector<std::pair<const char *, int>> FirstPage; // visible buttons and their tops
+        std::vector<const char *> HiddenOnSecond;
+    };
+    const Case cases[] = {
+        {"ECR 707T/707TF", false,
+         {{"Res1Button", 8}, {"Res11Button", 41}, {"Res12Button", 74}, {"Res13Button", 107}, {"Res14Button", 140}},
+         {}},
+        {"ECR 707T/707TF", true, {{"Res11Button", 8}, {"Res13Button", 41}}, {"Res21Button"}},
+        {"ECR 21T", false,
+         {{"Res1Button", 8}, {"Res11Button", 41}, {"Res12Button", 74}, {"Res13Button", 107}, {"Res14Button", 140}},
+         {"Res2Button", "Res214Button"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Model << " fiscal " << c.Fiscal);
+        std::vector<std::pair<std::string, int>> first;
+        std::vector<std::string> hidden;
+        for (const ResetButtonPlace &p : ResetButtonPlaces(c.Model, c.Fiscal, 25)) {
+            const bool firstPage = p.Tag == -1 || (p.Tag >= 0 && p.Tag <= 2) || p.Tag == 17;
+            if (firstPage && p.Visible)
+                first.emplace_back(p.Name, p.Top);
+            if (!firstPage && !p.Visible)
+                hidden.push_back(p.Name);
+        }
+        std::vector<std::pair<std::string, int>> expectedFirst(c.FirstPage.begin(), c.FirstPage.end());
+        EXPECT_EQ(first, expectedFirst);
+        EXPECT_EQ(hidden, std::vector<std::string>(c.HiddenOnSecond.begin(), c.HiddenOnSecond.end()));
+    }
+}
+
+TEST(ResetPages, ButtonSendsItsTag)
+{
+    std::vector<int> sent;
+    QWidget host;
+    ResetPages pages(&host, [&sent](int tag) { sent.push_back(tag); }, [] { return nullptr; });
+    for (const char *name : {"Res1Button", "Res13Button", "Res14Button", "Res2Button", "Res21Button", "Res214Button"})
+        pages.Button(name)->click();
+    EXPECT_EQ(sent, (std::vector<int>{-1, 2, 17, -2, 3, 16}));
 }
 
 } // namespace
