@@ -410,6 +410,16 @@ void TMainForm::PridatPLUButtonClick()
         row.SetCell(i, platform::FromQ(form.Edits[i - 1]->text()));
     if (newPlu->ColumnCount() > 15)
         row.SetCell(15, form.PriceText());
+    // No cell may hold the data file's field separator.
+    for (int i = 1; i < newPlu->ColumnCount(); ++i) {
+        if (row.GetCell(i).find(m_openSet->Separator) != std::string::npos) {
+            std::string text = LoadLangString(1907);
+            if (const size_t at = text.find("%s"); at != std::string::npos)
+                text.replace(at, 2, std::string(1, m_openSet->Separator));
+            widgets::ShowWarning(this, Q(MainTitle()), Q(text));
+            return;
+        }
+    }
     // The row goes through the same checks as a table: a malformed price or a separator in
     // the name must not reach the register.
     if (!CheckBeforeSend(*newPlu, true, false))

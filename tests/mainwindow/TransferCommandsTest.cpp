@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -373,14 +374,14 @@ void Backspace(QLineEdit *edit)
 }
 
 // Fills the add-PLU form once it is shown and presses Send.
-void AnswerPridatPLU(const QString &number, const QString &third)
+void AnswerPridatPLU(const QString &number, const QString &third, const QString &name = QStringLiteral("Bread"))
 {
-    QTimer::singleShot(0, [number, third] {
+    QTimer::singleShot(0, [number, third, name] {
         auto *form = qobject_cast<TPridatPLUDialog *>(QApplication::activeModalWidget());
         if (form == nullptr)
             return;
         form->Edits[0]->setText(number);
-        form->Edits[1]->setText(QStringLiteral("Bread"));
+        form->Edits[1]->setText(name);
         form->Edits[2]->setText(third);
         form->OdeslatButton->click();
     });
@@ -410,6 +411,15 @@ TEST_F(TransferCommands, AddedPluGoesToTheRegisterInUpdateModeUnlessItFailsTheTa
     EXPECT_FALSE(Asked(messages, 101));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+
+    // Nor does a name holding the data file's field separator.
+    messages.asked.clear();
+    AnswerPridatPLU(QStringLiteral("44"), QStringLiteral("0"), QStringLiteral("Bread|Rolls"));
+    form->PridatPLUButtonClick();
+    EXPECT_FALSE(Asked(messages, 101));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].text.contains(QLatin1Char('|')));
+
     std::vector<std::string> requested = Requests();
     EXPECT_EQ(std::count(requested.begin(), requested.end(), "03"), 1) << "one PLU update only";
 }
@@ -515,6 +525,35 @@ TEST(ResetPages, ButtonSendsItsTag)
     for (const char *name : {"Res1Button", "Res13Button", "Res14Button", "Res2Button", "Res21Button", "Res214Button"})
         pages.Button(name)->click();
     EXPECT_EQ(sent, (std::vector<int>{-1, 2, 17, -2, 3, 16}));
+}
+
+} // namespace
+
+namespace {
+
+// The reset pages of a non-fiscal and a fiscal set, saved for a look by eye (build/screenshots).
+TEST(ResetPages, ScreenshotsOfBothPagesFilledFromTheSet)
+{
+    LanguageBase = 27000;
+    for (bool fiscal : {false, true}) {
+        auto set = MakeSet("ECR 707T/707TF", fiscal, 18);
+        QWidget host;
+        host.resize(420, 520);
+        ResetPages pages(&host, [](int) {}, [&set] { return set.get(); });
+        pages.Res1Panel->setGeometry(0, 0, 420, 200);
+        pages.Res2Panel->setGeometry(0, 200, 420, 320);
+        host.show();
+        QApplication::processEvents();
+        EXPECT_EQ(pages.Button("Res1Button")->isVisible(), !fiscal);
+        EXPECT_EQ(pages.Button("Res21Button")->isVisible(), !fiscal);
+        EXPECT_EQ(platform::FromQ(pages.Button("Res11Button")->text()), set->ResetCommand(0)->Name);
+        EXPECT_EQ(pages.Button("Res13Button")->y(), fiscal ? 41 : 107);
+        const QString folder = QStringLiteral(VITM_BINARY_DIR "/screenshots");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(host.grab().save(folder + (fiscal ? QStringLiteral("/resets-fiscal.png")
+                                                       : QStringLiteral("/resets.png"))));
+    }
+    LanguageBase = 0;
 }
 
 } // namespace
