@@ -96,14 +96,11 @@ const ButtonBinding kButtonTexts[] = {
 // Commands whose code is not part of the program yet: they stay disabled.
 const char *const kUnbuiltCommands[] = {
     "NovyMenu", "OtevritMenu", "UlozitMenu", "UlozitJakoMenu", "ImportMenu", "ExportMenu",
-    "ImportCSVMenu", "ExportCSVMenu", "CLOVERMenu", "TiskMenu", "NacistMenu", "OdeslatMenu",
-    "NacistVseMenu", "OdeslatVseMenu", "ProgrNacistMenu", "ProgrOdeslatMenu", "RepNacistMenu",
-    "SystemNacistMenu", "SystemOdeslatMenu", "CopyMenu", "CutMenu", "PasteMenu", "VlozitMenu",
-    "PridatPLUMenu", "VymazatMenu", "OdebratMenu", "NahoruMenu", "DoluMenu", "SetriditMenu",
+    "ImportCSVMenu", "ExportCSVMenu", "CLOVERMenu", "TiskMenu", "CopyMenu", "CutMenu", "PasteMenu", "VlozitMenu",
+    "VymazatMenu", "OdebratMenu", "NahoruMenu", "DoluMenu", "SetriditMenu",
     "HledatMenu", "HledatDalsiMenu", "TucneMenu", "GenPLUMenu", "HesloMenu", "FinOLMenu",
     "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "AboutMenu",
-    "NovyButton", "OtevritButton", "UlozitButton", "NacistVseButton", "OdeslatVseButton",
-    "NacistRAMButton", "Zurnal5Button", "OdeslatBinDataButton",
+    "NovyButton", "OtevritButton", "UlozitButton", "NacistRAMButton", "Zurnal5Button", "OdeslatBinDataButton",
 };
 
 QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
@@ -146,6 +143,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     CreateMenus();
     CreateToolPanel();
     CreateDataArea();
+    ConnectTransferCommands();
     CreateStatusBar();
     CreateTimers();
     m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this));

@@ -36,6 +36,7 @@ class QTreeWidgetItem;
 struct CommandAvailability;
 class RegisterCellDelegate;
 class RegisterFileModel;
+class ResetPages;
 class ReportTableModel;
 class TKomDialog;
 class TSloupec;
@@ -183,6 +184,22 @@ public:
     TSloupec *ReportColumnBcd() const;
     QTimer *Timer(const char *name) const;
 
+    // --- Send and receive commands (TMainFormTransfer.cpp) ---
+    void OdeslatButtonClick();
+    void OdeslatVseButtonClick() { SendTables(0); }
+    void NacistButtonClick();
+    void NacistVseButtonClick() { ReceiveTables(0); }
+    // group 0 = all, else the group of the file tree.
+    void SendTables(int group);
+    void ReceiveTables(int group);
+    // Adds a PLU typed in a small form and sends it at once (the PLU table must be shown).
+    void PridatPLUButtonClick();
+    // The reset button's tag chooses the reset requests.
+    void Res1ButtonClick(int tag);
+    void SelectFileNode(int fileNumber);
+    // Asks the PLU send mode; false when cancelled. Tests answer it instead of the form.
+    std::function<bool(bool &updateMode)> AskPluSendMode;
+
 protected:
     void closeEvent(QCloseEvent *event) override; // FormClose
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -226,6 +243,14 @@ private:
     void SetGridModel(bool report);
     void OnlineTimerTimer();
     QAction *AddAction(QMenu *menu, const char *name);
+    // Send and receive (TMainFormTransfer.cpp).
+    void ConnectTransferCommands();
+    struct TransferRun;
+    // False when the transfer did not start (busy, no connection).
+    bool RunTransfer(const TransferRun &run);
+    bool CheckBeforeSend(TSoubor &file, bool updateMode, bool showFile);
+    void AfterReceive();
+    void AskPluReadBack();
     QToolButton *AddToolButton(const char *name);
 
     StartOptions m_options;
@@ -319,4 +344,5 @@ private:
     QProgressBar *m_progressBar = nullptr;
     std::map<std::string, QTimer *> m_timers;
     TKomDialog *m_komDialog = nullptr;
+    ResetPages *m_resetPages = nullptr;
 };

@@ -109,7 +109,7 @@ TEST_F(MainWindowShell, ComSwitchLocksSettingsAndUsers)
 TEST_F(MainWindowShell, CommandsOfLaterFeaturesExistDisabled)
 {
     TMainForm form;
-    for (const char *name : {"NovyMenu", "OtevritMenu", "NacistVseMenu", "FinOLMenu", "AboutMenu"})
+    for (const char *name : {"NovyMenu", "OtevritMenu", "TiskMenu", "FinOLMenu", "AboutMenu"})
         EXPECT_FALSE(Find<QAction>(form, name)->isEnabled()) << name;
     EXPECT_TRUE(Find<QAction>(form, "KonecMenu")->isEnabled());
     EXPECT_TRUE(Find<QAction>(form, "PopisMenu")->isEnabled());

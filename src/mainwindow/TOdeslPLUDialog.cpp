@@ -1,0 +1,95 @@
+#include "mainwindow/TOdeslPLUDialog.h"
+
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Lang(int id) { return platform::ToQ(LoadLangString(id)); }
+
+template <typename W> W *Named(QWidget *parent, const char *name)
+{
+    auto *widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+TOdeslPLUDialog::TOdeslPLUDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("OdeslPLUDialog"));
+    Label1 = Named<QLabel>(this, "Label1");
+    PrepsatRadio = Named<QRadioButton>(this, "PrepsatRadio");
+    Label4 = Named<QLabel>(this, "Label4");
+    AktualRadio = Named<QRadioButton>(this, "AktualRadio");
+    Label5 = Named<QLabel>(this, "Label5");
+    AktualVseRadio = Named<QRadioButton>(this, "AktualVseRadio");
+    AktualVseLabel = Named<QLabel>(this, "AktualVseLabel");
+    OKButton = Named<QPushButton>(this, "OKButton");
+    StornoButton = Named<QPushButton>(this, "StornoButton");
+    for (QLabel *label : {Label1, Label4, Label5, AktualVseLabel})
+        label->setWordWrap(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    for (QWidget *w : {static_cast<QWidget *>(PrepsatRadio), static_cast<QWidget *>(Label4),
+                       static_cast<QWidget *>(AktualRadio), static_cast<QWidget *>(Label5),
+                       static_cast<QWidget *>(AktualVseRadio), static_cast<QWidget *>(AktualVseLabel)})
+        layout->addWidget(w);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addWidget(StornoButton);
+    layout->addLayout(buttons);
+
+    AktualRadio->setChecked(true);
+    OKButton->setEnabled(false);
+    OKButton->setDefault(true);
+    for (QRadioButton *radio : {PrepsatRadio, AktualRadio, AktualVseRadio})
+        connect(radio, &QRadioButton::toggled, this, [this] { RadioClick(); });
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
+    ApplyTexts();
+}
+
+void TOdeslPLUDialog::ApplyTexts()
+{
+    setWindowTitle(Lang(237));
+    Label1->setText(Lang(238));
+    PrepsatRadio->setText(Lang(239));
+    Label4->setText(Lang(240));
+    AktualRadio->setText(Lang(241));
+    Label5->setText(Lang(242));
+    OKButton->setText(Lang(9));
+    StornoButton->setText(Lang(135));
+}
+
+void TOdeslPLUDialog::PrepareForSend()
+{
+    // Exclusive radios cannot all be cleared one by one.
+    for (QRadioButton *radio : {PrepsatRadio, AktualRadio, AktualVseRadio})
+        radio->setAutoExclusive(false);
+    PrepsatRadio->setChecked(false);
+    AktualRadio->setChecked(false);
+    AktualVseRadio->setChecked(false);
+    for (QRadioButton *radio : {PrepsatRadio, AktualRadio, AktualVseRadio})
+        radio->setAutoExclusive(true);
+    OKButton->setEnabled(false);
+    AktualVseRadio->hide();
+    AktualVseLabel->hide();
+    PrepsatRadio->setEnabled(true);
+}
+
+bool TOdeslPLUDialog::UpdateMode() const { return AktualRadio->isChecked() || AktualVseRadio->isChecked(); }
+
+void TOdeslPLUDialog::RadioClick()
+{
+    OKButton->setEnabled(PrepsatRadio->isChecked() || AktualRadio->isChecked() || AktualVseRadio->isChecked());
+}

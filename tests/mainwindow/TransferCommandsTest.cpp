@@ -1,0 +1,559 @@
+// The main window's send and receive commands: against the simulated register over loopback
+// TCP (file bytes of the PLU send modes, the long names after the PLU, the companions of a
+// report, the model variant a receive adopts, the reset requests of a fiscal set), and the
+// refusals that must leave the wire silent (a running transfer, no chosen connection, a
+// table that fails its check, a missing right).
+
+#include "link/RegSim.h"
+#include "link/TNastaveni.h"
+#include "link/TPripojeni.h"
+#include "linkforms/TKomDialog.h"
+#include "mainwindow/ResetPages.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/TOdeslPLUDialog.h"
+#include "mainwindow/TPridatPLUDialog.h"
+#include "mainwindow/users/TManUser.h"
+#include "model/files/TRadek.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/interpreters/TTlumocnik.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using transfer_test::RegSim;
+
+namespace {
+
+std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal, int variant)
+{
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = model;
+    set->Fiscal = fiscal;
+    set->ModelVariant = variant;
+    set->ApplyModel();
+    set->LoadDescriptions();
+    set->FileName = "/data/shop.vit";
+    return set;
+}
+
+// The register's model definitions from the program's own set, so both sides agree on sizes.
+void WriteModels(const std::string &path, const TSoubory &set, int code, int fiscalCode)
+{
+    std::string json = "{\"format\": 1, \"models\": {\"" + set.ModelName +
+                       "\": {\"model_code\": " + std::to_string(code) +
+                       ", \"fiscal_model_code\": " + std::to_string(fiscalCode) +
+                       ", \"meridan\": " + (set.Meridan ? "true" : "false") + ", \"files\": {";
+    bool first = true;
+    for (const TSoubor *file : set.Files()) {
+        if (!file->Interpreter)
+            continue;
+        json += std::string(first ? "" : ", ") + "\"" + std::to_string(file->Number) +
+                "\": {\"record_size\": " + std::to_string(file->Interpreter->RecordSize()) + "}";
+        first = false;
+    }
+    json += "}}}}";
+    testing_env::WriteFile(path, json);
+}
+
+// File bytes of the requests the register received, in order.
+std::vector<std::string> RequestedFileBytes(const std::string &capturePath)
+{
+    std::vector<std::string> bytes;
+    const std::string capture = testing_env::ReadFile(capturePath);
+    size_t at = 0;
+    while ((at = capture.find("\"file_byte\": \"", at)) != std::string::npos) {
+        at += 14;
+        bytes.push_back(capture.substr(at, 2));
+    }
+    return bytes;
+}
+
+bool Asked(const ScriptedMessages &messages, int id)
+{
+    const QString text = platform::ToQ(LoadLangString(id));
+    for (const auto &request : messages.asked)
+        if (request.text.contains(text))
+            return true;
+    return false;
+}
+
+class TransferCommands : public ::testing::Test {
+public: // the refusal cases prepare the window through the fixture
+    void SetUp() override
+    {
+        LanguageBase = 27000;
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+        m_savedUser = CurrentUser;
+        CurrentUser = TManUser();
+        CurrentUser.Name = "U";
+        CurrentUser.Rights = "XXXXXXXX";
+    }
+    void TearDown() override
+    {
+        form.reset();
+        sim.reset();
+        CurrentUser = m_savedUser;
+        LanguageBase = 0;
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    }
+
+    // A window with the set open and, when a register runs, a TCP connection to it.
+    void Open(const std::string &model, bool fiscal, int variant)
+    {
+        form = std::make_unique<TMainForm>();
+        form->SetOpenSet(MakeSet(model, fiscal, variant));
+        form->BuildFileTree();
+        TNastaveni &s = form->Nastaveni();
+        s.NotConfirm = true;
+        s.Connections.clear();
+        TPripojeni connection;
+        connection.Name = "shop";
+        s.Connections.push_back(connection);
+        s.Current = 0;
+        form->AskPluSendMode = [this](bool &update) {
+            ++pluModeAsked;
+            update = pluUpdate;
+            return pluModeOk;
+        };
+    }
+
+    // Starts the register for the open set's model; the window's link points at it.
+    void StartRegister(const std::string &name, int code, int fiscalCode, std::vector<std::string> extra = {})
+    {
+        dir = transfer_test::MakeDataDir("transfer-commands-" + name);
+        WriteModels(dir + "/models.json", *form->OpenSet(), code, fiscalCode);
+        std::vector<std::string> args = {"--model", form->OpenSet()->ModelName, "--models", dir + "/models.json",
+                                         "--capture", dir + "/capture.jsonl"};
+        if (form->OpenSet()->Fiscal)
+            args.push_back("--fiscal");
+        args.insert(args.end(), extra.begin(), extra.end());
+        sim = std::make_unique<RegSim>(dir, args);
+        ASSERT_TRUE(sim->Ready()) << sim->StartError();
+        TNastaveni &s = form->Nastaveni();
+        s.TCPIP = true;
+        s.TCPIPAddr = "127.0.0.1";
+        s.TCPIPPort = sim->Port();
+        s.TimeOut[PortKindRegister] = 400;
+    }
+    std::vector<std::string> Requests()
+    {
+        sim->Stop();
+        return RequestedFileBytes(dir + "/capture.jsonl");
+    }
+    // A link that must never be opened.
+    void ForbidLink()
+    {
+        form->KomDialog()->LinkFactory = [this](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
+            ++linkOpened;
+            throw std::runtime_error("no transfer expected");
+        };
+    }
+    void Show(int fileNumber)
+    {
+        form->CurrentFile = form->GetSoubor(fileNumber);
+        ASSERT_NE(form->CurrentFile, nullptr);
+    }
+    void AddPlu(TSoubor &plu, int number, const std::string &name)
+    {
+        (void)name;
+        plu.AddRow(-1, "").SetCell(0, std::to_string(number));
+    }
+
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<RegSim> sim;
+    std::string dir;
+    int pluModeAsked = 0;
+    bool pluUpdate = true;
+    bool pluModeOk = true;
+    int linkOpened = 0;
+
+private:
+    TManUser m_savedUser;
+};
+
+TEST_F(TransferCommands, PluFileSentInUpdateAndOverwriteModeWithLongNamesWhenTheyHaveRows)
+{
+    struct Case {
+        const char *Name;
+        bool Update;
+        bool LongNames;
+        bool AktualPlu;
+        std::vector<std::string> Expected;
+        bool ReadBackAsked;
+    };
+    const Case cases[] = {
+        {"update", true, false, false, {"03"}, true},
+        {"overwrite", false, false, false, {"61"}, false},
+        {"update with long names", true, true, false, {"03", "25"}, true},
+        {"update, read-back suppressed", true, false, true, {"03"}, false},
+    };
+    // One register for all cases: each case reads the requests it added to the capture.
+    Open("ECR 707T/707TF", false, 18);
+    StartRegister("plu-modes", 18, 19);
+    size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSoubor *plu = form->GetSoubor(3);
+        plu->ClearRows();
+        AddPlu(*plu, 1, "Bread");
+        TSoubor *longNames = form->GetSoubor(25);
+        ASSERT_NE(longNames, nullptr);
+        longNames->ClearRows();
+        if (c.LongNames)
+            longNames->AddRow(-1, "1|");
+        pluUpdate = c.Update;
+        form->Nastaveni().AktualPLU = c.AktualPlu;
+        Show(3);
+        ScriptedMessages messages;
+        messages.answers.push_back(QMessageBox::No);
+        form->OdeslatButtonClick();
+        EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+        EXPECT_TRUE(form->KomDialog()->Finished);
+        EXPECT_EQ(Asked(messages, 101), c.ReadBackAsked);
+        EXPECT_FALSE(form->IsCommBusy());
+        const std::vector<std::string> all = RequestedFileBytes(dir + "/capture.jsonl");
+        std::vector<std::string> sent(all.begin() + static_cast<std::ptrdiff_t>(seen), all.end());
+        seen = all.size();
+        std::erase_if(sent, [](const std::string &b) { return b != "03" && b != "61" && b != "25"; });
+        EXPECT_EQ(sent, c.Expected);
+    }
+}
+
+TEST_F(TransferCommands, PluSendCancelledSendsNothing)
+{
+    Open("ECR 707T/707TF", false, 18);
+    ForbidLink();
+    Show(3);
+    pluModeOk = false;
+    ScriptedMessages messages;
+    form->OdeslatButtonClick();
+    EXPECT_EQ(pluModeAsked, 1);
+    EXPECT_EQ(linkOpened, 0);
+    EXPECT_TRUE(messages.asked.empty());
+}
+
+TEST_F(TransferCommands, ReceivingAReportTakesItsEmptyCompanionFirst)
+{
+    Open("ECR 702T/702TF", false, 23);
+    StartRegister("receive-74", 18, 19);
+    form->GetSoubor(3)->ClearRows();
+    form->OpenSet()->Modified = false;
+    Show(74);
+    ScriptedMessages messages;
+    form->NacistButtonClick();
+    std::vector<std::string> requested = Requests();
+    ASSERT_GE(requested.size(), 2u);
+    // File 3 (read as 03h) before the report 74.
+    const auto plu = std::find(requested.begin(), requested.end(), "03");
+    const auto report = std::find(requested.begin(), requested.end(), "74");
+    ASSERT_NE(plu, requested.end());
+    ASSERT_NE(report, requested.end());
+    EXPECT_LT(plu, report);
+    EXPECT_TRUE(form->OpenSet()->Modified);
+    EXPECT_EQ(form->OpenSet()->ModelVariant, 23) << "no model code without the keyboard";
+}
+
+TEST_F(TransferCommands, ReceivingTheKeyboardAdoptsTheRegistersModelVariant)
+{
+    Open("ECR 702T/702TF", false, 23);
+    StartRegister("receive-15", 18, 19);
+    Show(15);
+    ScriptedMessages messages;
+    form->NacistButtonClick();
+    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    std::vector<std::string> requested = Requests();
+    std::erase_if(requested, [](const std::string &b) { return b != "15" && b != "08" && b != "40"; });
+    // The keyboard's model enquiry, the keyboard, then tenders and kitchen messages.
+    EXPECT_EQ(requested, (std::vector<std::string>{"15", "15", "08", "40"}));
+    EXPECT_EQ(form->KomDialog()->ModelCode, 18);
+    EXPECT_EQ(form->OpenSet()->ModelVariant, 22) << "702T keeps the register's 18 as 22";
+    EXPECT_FALSE(form->IsCommBusy());
+}
+
+TEST_F(TransferCommands, ResetsOfAFiscalSetSkipTheFinancialDay)
+{
+    Open("ECR 707T/707TF", true, 19);
+    StartRegister("reset-fiscal", 18, 19);
+    ScriptedMessages messages;
+    form->Res1ButtonClick(-2);
+    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    std::vector<std::string> requested = Requests();
+    const std::vector<std::string> expected{"49", "4A", "4B", "4C", "4D", "4E", "4F",
+                                            "50", "51", "52", "53", "54", "55"};
+    std::erase_if(requested, [](const std::string &b) { return b < "45" || b > "57"; });
+    EXPECT_EQ(requested, expected);
+}
+
+TEST_F(TransferCommands, RefusalsSendNothing)
+{
+    struct Case {
+        const char *Name;
+        std::function<void(TransferCommands &)> Prepare;
+        std::function<void(TMainForm &)> Command;
+        int MessageId;
+    };
+    const Case cases[] = {
+        {"busy: send current",
+         [](TransferCommands &t) {
+             t.Show(6);
+             t.form->SetCommBusy(true);
+         },
+         [](TMainForm &f) { f.OdeslatButtonClick(); }, 103},
+        {"busy: receive all", [](TransferCommands &t) { t.form->SetCommBusy(true); },
+         [](TMainForm &f) { f.ReceiveTables(0); }, 104},
+        {"no connection: send current",
+         [](TransferCommands &t) {
+             t.Show(6);
+             t.form->Nastaveni().Connections.clear();
+         },
+         [](TMainForm &f) { f.OdeslatButtonClick(); }, 1945},
+        {"no connection: receive current",
+         [](TransferCommands &t) {
+             t.Show(6);
+             t.form->Nastaveni().Current = 5;
+         },
+         [](TMainForm &f) { f.NacistButtonClick(); }, 1945},
+        {"missing right: resets", [](TransferCommands &) { CurrentUser.Rights = "XXXXX-XX"; },
+         [](TMainForm &f) { f.Res1ButtonClick(-1); }, 759},
+        {"denied file: send current",
+         [](TransferCommands &t) {
+             t.Show(6);
+             CurrentUser.DeniedFiles = "[06]";
+         },
+         [](TMainForm &f) { f.OdeslatButtonClick(); }, 759},
+        {"number not filled: send all stops before anything",
+         [](TransferCommands &t) {
+             TSoubor *clerks = t.form->GetSoubor(6);
+             clerks->AddRow(-1, "").SetCell(0, "1.2.3");
+         },
+         [](TMainForm &f) { f.SendTables(1); }, 90},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        CurrentUser.Rights = "XXXXXXXX";
+        CurrentUser.DeniedFiles.clear();
+        Open("ECR 707T/707TF", false, 18);
+        ForbidLink();
+        c.Prepare(*this);
+        const bool busy = form->IsCommBusy();
+        ScriptedMessages messages;
+        c.Command(*form);
+        EXPECT_EQ(linkOpened, 0);
+        EXPECT_TRUE(Asked(messages, c.MessageId));
+        EXPECT_EQ(form->IsCommBusy(), busy) << "the flag is left as it was";
+    }
+}
+
+void Type(QLineEdit *edit, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+void Backspace(QLineEdit *edit)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+}
+
+// Fills the add-PLU form once it is shown and presses Send.
+void AnswerPridatPLU(const QString &number, const QString &third, const QString &name = QStringLiteral("Bread"))
+{
+    QTimer::singleShot(0, [number, third, name] {
+        auto *form = qobject_cast<TPridatPLUDialog *>(QApplication::activeModalWidget());
+        if (form == nullptr)
+            return;
+        form->Edits[0]->setText(number);
+        form->Edits[1]->setText(name);
+        form->Edits[2]->setText(third);
+        form->OdeslatButton->click();
+    });
+}
+
+TEST_F(TransferCommands, AddedPluGoesToTheRegisterInUpdateModeUnlessItFailsTheTableCheck)
+{
+    Open("ECR 707T/707TF", false, 18);
+    StartRegister("add-plu", 18, 19);
+    Show(3);
+    ScriptedMessages messages;
+    messages.answers.push_back(QMessageBox::No); // the read-back question
+    AnswerPridatPLU(QStringLiteral("42"), QStringLiteral("0"));
+    form->PridatPLUButtonClick();
+    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    TSoubor *newPlu = form->OpenSet()->NamedCopy(TSoubory::CopyNewPlu);
+    ASSERT_EQ(newPlu->RowCount(), 1);
+    EXPECT_EQ(newPlu->Row(0).GetCell(1), "42");
+    EXPECT_EQ(newPlu->Row(0).GetCell(2), "Bread");
+    EXPECT_TRUE(Asked(messages, 101));
+
+    // A number the register cannot take stays in the form's row and is not sent.
+    messages.asked.clear();
+    AnswerPridatPLU(QStringLiteral("43"), QStringLiteral("1.2.3"));
+    form->PridatPLUButtonClick();
+    EXPECT_EQ(newPlu->Row(0).GetCell(3), "1.2.3");
+    EXPECT_FALSE(Asked(messages, 101));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+
+    // Nor does a name holding the data file's field separator.
+    messages.asked.clear();
+    AnswerPridatPLU(QStringLiteral("44"), QStringLiteral("0"), QStringLiteral("Bread|Rolls"));
+    form->PridatPLUButtonClick();
+    EXPECT_FALSE(Asked(messages, 101));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].text.contains(QLatin1Char('|')));
+
+    std::vector<std::string> requested = Requests();
+    EXPECT_EQ(std::count(requested.begin(), requested.end(), "03"), 1) << "one PLU update only";
+}
+
+TEST(PridatPLUDialog, KeyFiltersPriceTextInitAndTheMissingNumber)
+{
+    TPridatPLUDialog form;
+    form.show();
+    Type(form.Edits[0], QStringLiteral("1a2-3"));
+    EXPECT_EQ(form.Edits[0]->text(), QStringLiteral("123"));
+    Type(form.Edits[1], QStringLiteral("Pivo 12|"));
+    EXPECT_EQ(form.Edits[1]->text(), QStringLiteral("Pivo 12|")) << "the name takes any text";
+    Type(form.Edits[14], QStringLiteral("-1x2,5"));
+    EXPECT_EQ(form.Edits[14]->text(), QStringLiteral("-12.5"));
+    Backspace(form.Edits[14]);
+    EXPECT_EQ(form.Edits[14]->text(), QStringLiteral("-12."));
+
+    const std::pair<const char *, const char *> prices[] = {
+        {"12", "12.000"}, {"12.3456", "12.345"}, {"-3", "-3.000"}, {"1.5", "1.500"}, {"0.", "0.000"}};
+    for (const auto &[typed, expected] : prices)
+        EXPECT_EQ(TPridatPLUDialog::PriceText(typed), expected) << typed;
+
+    form.InitButtonClick();
+    EXPECT_EQ(form.Edits[0]->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form.Edits[1]->text().isEmpty());
+    EXPECT_EQ(form.Edits[13]->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.PriceText(), "0.000");
+
+    ScriptedMessages messages;
+    form.OdeslatButtonClick(); // PLU 0
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text, platform::ToQ(LoadLangString(410)));
+    EXPECT_EQ(form.result(), 0);
+    form.Edits[0]->setText(QStringLiteral("7"));
+    form.OdeslatButtonClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST(OdeslPLUDialog, OkOnlyAfterAChoiceAndTheChoiceGivesTheMode)
+{
+    for (bool update : {false, true}) {
+        TOdeslPLUDialog form;
+        form.PrepareForSend();
+        EXPECT_FALSE(form.PrepsatRadio->isChecked());
+        EXPECT_FALSE(form.AktualRadio->isChecked());
+        EXPECT_FALSE(form.OKButton->isEnabled());
+        EXPECT_TRUE(form.AktualVseRadio->isHidden());
+        EXPECT_TRUE(form.AktualVseLabel->isHidden());
+        (update ? form.AktualRadio : form.PrepsatRadio)->click();
+        EXPECT_TRUE(form.OKButton->isEnabled());
+        EXPECT_EQ(form.UpdateMode(), update);
+    }
+    TOdeslPLUDialog form;
+    form.PrepareForSend();
+    form.AktualRadio->click();
+    form.PrepsatRadio->click();
+    EXPECT_FALSE(form.UpdateMode()) << "the radios stay exclusive after the reset";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ResetPages, ButtonsStackedForFiscalAndNonFiscalSets)
+{
+    struct Case {
+        const char *Model;
+        bool Fiscal;
+        std::vector<std::pair<const char *, int>> FirstPage; // visible buttons and their tops
+        std::vector<const char *> HiddenOnSecond;
+    };
+    const Case cases[] = {
+        {"ECR 707T/707TF", false,
+         {{"Res1Button", 8}, {"Res11Button", 41}, {"Res12Button", 74}, {"Res13Button", 107}, {"Res14Button", 140}},
+         {}},
+        {"ECR 707T/707TF", true, {{"Res11Button", 8}, {"Res13Button", 41}}, {"Res21Button"}},
+        {"ECR 21T", false,
+         {{"Res1Button", 8}, {"Res11Button", 41}, {"Res12Button", 74}, {"Res13Button", 107}, {"Res14Button", 140}},
+         {"Res2Button", "Res214Button"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Model << " fiscal " << c.Fiscal);
+        std::vector<std::pair<std::string, int>> first;
+        std::vector<std::string> hidden;
+        for (const ResetButtonPlace &p : ResetButtonPlaces(c.Model, c.Fiscal, 25)) {
+            const bool firstPage = p.Tag == -1 || (p.Tag >= 0 && p.Tag <= 2) || p.Tag == 17;
+            if (firstPage && p.Visible)
+                first.emplace_back(p.Name, p.Top);
+            if (!firstPage && !p.Visible)
+                hidden.push_back(p.Name);
+        }
+        std::vector<std::pair<std::string, int>> expectedFirst(c.FirstPage.begin(), c.FirstPage.end());
+        EXPECT_EQ(first, expectedFirst);
+        EXPECT_EQ(hidden, std::vector<std::string>(c.HiddenOnSecond.begin(), c.HiddenOnSecond.end()));
+    }
+}
+
+TEST(ResetPages, ButtonSendsItsTag)
+{
+    std::vector<int> sent;
+    QWidget host;
+    ResetPages pages(&host, [&sent](int tag) { sent.push_back(tag); }, [] { return nullptr; });
+    for (const char *name : {"Res1Button", "Res13Button", "Res14Button", "Res2Button", "Res21Button", "Res214Button"})
+        pages.Button(name)->click();
+    EXPECT_EQ(sent, (std::vector<int>{-1, 2, 17, -2, 3, 16}));
+}
+
+} // namespace
+
+namespace {
+
+// The reset pages of a non-fiscal and a fiscal set, saved for a look by eye (build/screenshots).
+TEST(ResetPages, ScreenshotsOfBothPagesFilledFromTheSet)
+{
+    LanguageBase = 27000;
+    for (bool fiscal : {false, true}) {
+        auto set = MakeSet("ECR 707T/707TF", fiscal, 18);
+        QWidget host;
+        host.resize(420, 520);
+        ResetPages pages(&host, [](int) {}, [&set] { return set.get(); });
+        pages.Res1Panel->setGeometry(0, 0, 420, 200);
+        pages.Res2Panel->setGeometry(0, 200, 420, 320);
+        host.show();
+        QApplication::processEvents();
+        EXPECT_EQ(pages.Button("Res1Button")->isVisible(), !fiscal);
+        EXPECT_EQ(pages.Button("Res21Button")->isVisible(), !fiscal);
+        EXPECT_EQ(platform::FromQ(pages.Button("Res11Button")->text()), set->ResetCommand(0)->Name);
+        EXPECT_EQ(pages.Button("Res13Button")->y(), fiscal ? 41 : 107);
+        const QString folder = QStringLiteral(VITM_BINARY_DIR "/screenshots");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(host.grab().save(folder + (fiscal ? QStringLiteral("/resets-fiscal.png")
+                                                       : QStringLiteral("/resets.png"))));
+    }
+    LanguageBase = 0;
+}
+
+} // namespace
