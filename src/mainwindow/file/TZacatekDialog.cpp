@@ -53,7 +53,7 @@ TZacatekDialog::TZacatekDialog(QWidget *parent) : QDialog(parent)
         return button;
     };
     m_novy = flat("NovyButton", "Vytvo\xF8it nov\xFD soubor", QStyle::SP_FileIcon);
-    m_open = flat("OpenButton", "Otev\xF8\xEDt ulo\x9Een\xFD soubor", QStyle::SP_DialogOpenButton);
+    m_open = flat("OpenButton", "Otev\xF8\xEDt ulo\x9E" "en\xFD soubor", QStyle::SP_DialogOpenButton);
     column->addStretch(1);
     m_storno = new QPushButton(QStringLiteral("Storno"), this);
     m_storno->setObjectName(QStringLiteral("StornoButton"));
