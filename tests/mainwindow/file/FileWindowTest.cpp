@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -202,6 +204,35 @@ TEST_F(FileWindow, StartWithAModelCodeCreatesItWithoutADialog)
     ASSERT_NE(form->OpenSet(), nullptr);
     EXPECT_EQ(form->OpenSet()->ModelName, "ECR 904F");
     EXPECT_TRUE(dialogs.empty());
+}
+
+// The start: the welcome dialog's "new file" leads to New, "open file" to Open.
+TEST_F(FileWindow, WelcomeDialogAtStartLeadsToNewOrOpen)
+{
+    const std::string good = SavedFile("good.zfd", "ECR 707T/707TF");
+    for (const char *button : {"NovyButton", "OpenButton"}) {
+        SCOPED_TRACE(button);
+        form = std::make_unique<TMainForm>();
+        form->SetFileTreeUser({[](int) { return true; }, [](int, int) { return true; }});
+        form->SetDialogRunnerForTesting([this, button](QDialog &dialog) {
+            if (auto *welcome = qobject_cast<TZacatekDialog *>(&dialog)) {
+                welcome->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+                return welcome->result();
+            }
+            if (auto *novy = qobject_cast<TNovyDialog *>(&dialog))
+                novy->PoklListViewFlash()->setCurrentRow(6);
+            return int(QDialog::Accepted);
+        });
+        files.Choose(QString::fromStdString(good));
+        form->Timer("ZacatekTimer")->start(1);
+        QElapsedTimer waited;
+        waited.start();
+        while (form->OpenSet() == nullptr && waited.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        ASSERT_NE(form->OpenSet(), nullptr);
+        EXPECT_EQ(form->OpenSet()->ModelName, std::string(button) == "NovyButton" ? "ECR 904F" : "ECR 707T/707TF");
+        files.answers.clear();
+    }
 }
 
 TEST(NovyDialog, KeepsExactlyOneItemSelectedAndRefusesOkWithoutOne)
