@@ -143,6 +143,19 @@ TEST_F(FileWindow, OpenShowsTheFileAndADamagedFileLeavesTheOpenSet)
     EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("ProgressBar"))->isVisible());
 }
 
+TEST_F(FileWindow, OpenShowsTheLoadWarningsOfAFileThatLoaded)
+{
+    // Table 7 is no table of the ECR 21T: its row is dropped and the user is told.
+    testing_env::WriteFile(Path("old.wzm"), "WZM2\r\nECR 21T\r\n1250\r\n|\r\n~FILE3\r\n1|99|PLU|\r\n~FILE7\r\n1|2|3|\r\n");
+    EXPECT_TRUE(form->OpenDataFile(Path("old.wzm")));
+    ASSERT_NE(form->OpenSet(), nullptr);
+    EXPECT_EQ(form->OpenSet()->ModelName, "ECR 21T");
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("old.wzm"))) << messages.asked[0].text.toStdString();
+    EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("7 (7): 1"))) << messages.asked[0].text.toStdString();
+}
+
 TEST_F(FileWindow, SaveAsWritesTheFileWithTheFiscalFilterAndSaveKeepsTheName)
 {
     Action("NovyMenu")->trigger();
