@@ -9,6 +9,7 @@
 #include "mainwindow/StatusBarLayout.h"
 #include "mainwindow/TransferCaptions.h"
 #include "mainwindow/UsersFileInstall.h"
+#include "mainwindow/file/FileCommands.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
 #include "mainwindow/users/TManUser.h"
@@ -95,12 +96,11 @@ const ButtonBinding kButtonTexts[] = {
 
 // Commands whose code is not part of the program yet: they stay disabled.
 const char *const kUnbuiltCommands[] = {
-    "NovyMenu", "OtevritMenu", "UlozitMenu", "UlozitJakoMenu", "ImportMenu", "ExportMenu",
-    "ImportCSVMenu", "ExportCSVMenu", "CLOVERMenu", "TiskMenu", "CopyMenu", "CutMenu", "PasteMenu", "VlozitMenu",
-    "VymazatMenu", "OdebratMenu", "NahoruMenu", "DoluMenu", "SetriditMenu",
-    "HledatMenu", "HledatDalsiMenu", "TucneMenu", "GenPLUMenu", "HesloMenu", "FinOLMenu",
-    "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "AboutMenu",
-    "NovyButton", "OtevritButton", "UlozitButton", "NacistRAMButton", "Zurnal5Button", "OdeslatBinDataButton",
+    "ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu", "TiskMenu", "CopyMenu", "CutMenu",
+    "PasteMenu", "VlozitMenu", "VymazatMenu", "OdebratMenu", "NahoruMenu", "DoluMenu",
+    "SetriditMenu", "HledatMenu", "HledatDalsiMenu", "TucneMenu", "GenPLUMenu", "FinOLMenu",
+    "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton", "Zurnal5Button",
+    "OdeslatBinDataButton",
 };
 
 QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
@@ -146,6 +146,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     ConnectTransferCommands();
     CreateStatusBar();
     CreateTimers();
+    CreateFileCommands();
     m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this));
     m_helpScrollBox->setVisible(true);
 
@@ -251,7 +252,7 @@ void TMainForm::CreateMenus()
     for (const char *name : {"ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu", "CLOVERMenu", "TiskMenu"})
         AddAction(m_souborMenu, name);
     m_souborMenu->addSeparator();
-    connect(AddAction(m_souborMenu, "KonecMenu"), &QAction::triggered, this, &QWidget::close);
+    AddAction(m_souborMenu, "KonecMenu");
 
     for (const char *name : {"NacistMenu", "OdeslatMenu", "NacistVseMenu", "OdeslatVseMenu", "ProgrNacistMenu",
                              "ProgrOdeslatMenu", "RepNacistMenu", "SystemNacistMenu", "SystemOdeslatMenu"})
@@ -647,6 +648,10 @@ void TMainForm::ShowRestored()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    if (!m_closeQueryPassed && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     m_closing = true;
     WriteCommLog("Save Registr");
     if (!m_layoutRead)

@@ -34,6 +34,10 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct CommandAvailability;
+class FileCommands;
+class IFileCommandPorts;
+class MainFileCommandPorts;
+class QDialog;
 class RegisterCellDelegate;
 class RegisterFileModel;
 class ResetPages;
@@ -159,6 +163,25 @@ public:
     // Tests see the group menus instead of a real popup.
     void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup) { m_menuPopup = std::move(popup); }
 
+    // --- Data files (TMainFormFile.cpp) ---
+    void NovyMenuClick();
+    void OtevritMenuClick();
+    // Opens path into a new data set; false when it was not opened (the old set stays).
+    bool OpenDataFile(const std::string &path);
+    // Saves under the set's name, asking for one when it has none; true when saved.
+    bool SaveDataFile();
+    void UlozitMenuClick() { SaveDataFile(); }
+    void UlozitJakoMenuClick();
+    // True when the caller may drop the open set (asks to save a modified one).
+    bool QuerySaveChanges();
+    void KonecMenuClick();
+    void CLOVERMenuClick();
+    void AboutMenuClick();
+    // The welcome dialog: 0 cancelled, 1 new file, 2 open file.
+    int RunWelcomeDialog();
+    // Tests answer the modal dialogs of the file commands (model choice, welcome, about) here.
+    void SetDialogRunnerForTesting(std::function<int(QDialog &)> run) { m_runDialog = std::move(run); }
+
     // --- State ---
     const StartOptions &Options() const { return m_options; }
     const std::string &ProgramFolder() const { return m_programFolder; }
@@ -205,6 +228,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class MainFileCommandPorts;
     // IModemServices
     void ProcessEvents() override;
     void ShowModemState(const ModemStateView &view) override;
@@ -242,6 +266,10 @@ private:
     void ReleaseShownFile();
     void SetGridModel(bool report);
     void OnlineTimerTimer();
+    // Data files (TMainFormFile.cpp).
+    void CreateFileCommands();
+    bool FormCloseQuery();
+    int RunDialog(QDialog &dialog);
     QAction *AddAction(QMenu *menu, const char *name);
     // Send and receive (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
@@ -345,4 +373,8 @@ private:
     std::map<std::string, QTimer *> m_timers;
     TKomDialog *m_komDialog = nullptr;
     ResetPages *m_resetPages = nullptr;
+    std::unique_ptr<IFileCommandPorts> m_filePorts;
+    std::unique_ptr<FileCommands> m_fileCommands;
+    std::function<int(QDialog &)> m_runDialog;
+    bool m_closeQueryPassed = false;
 };

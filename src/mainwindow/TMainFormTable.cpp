@@ -194,10 +194,11 @@ void TMainForm::BuildFileTree()
 {
     m_dataStack->setCurrentWidget(m_helpScrollBox);
     WriteCommLog("Obnovuji seznam souboru");
-    std::string caption = MainTitle();
+    // The file name is a path of the file system (UTF-8), the title a UI text.
+    QString caption = Q(MainTitle());
     if (m_openSet && !m_openSet->FileName.empty())
-        caption += " - [" + m_openSet->FileName + "]";
-    setWindowTitle(Q(caption));
+        caption += QStringLiteral(" - [") + QString::fromStdString(m_openSet->FileName) + QLatin1Char(']');
+    setWindowTitle(caption);
     ShowModelInStatusBar();
     for (const char *name : kSetCommands)
         ApplyCommandState(name, true, false);

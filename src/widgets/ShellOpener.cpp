@@ -19,6 +19,10 @@ ShellOpener *&Current()
 
 bool DesktopShellOpener::Open(const QString &localPath)
 {
+    // A web page or a mail link (the about box) goes to the desktop as it is.
+    for (const char *scheme : {"http://", "https://", "mailto:"})
+        if (localPath.startsWith(QLatin1String(scheme)))
+            return QDesktopServices::openUrl(QUrl(localPath));
     return QDesktopServices::openUrl(QUrl::fromLocalFile(localPath));
 }
 

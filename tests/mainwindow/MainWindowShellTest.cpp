@@ -109,9 +109,13 @@ TEST_F(MainWindowShell, ComSwitchLocksSettingsAndUsers)
 TEST_F(MainWindowShell, CommandsOfLaterFeaturesExistDisabled)
 {
     TMainForm form;
-    for (const char *name : {"NovyMenu", "OtevritMenu", "TiskMenu", "FinOLMenu", "AboutMenu"})
+    for (const char *name : {"TiskMenu", "FinOLMenu"})
         EXPECT_FALSE(Find<QAction>(form, name)->isEnabled()) << name;
-    EXPECT_TRUE(Find<QAction>(form, "KonecMenu")->isEnabled());
+    // The file commands exist; saving waits for a data set.
+    for (const char *name : {"NovyMenu", "OtevritMenu", "AboutMenu", "KonecMenu"})
+        EXPECT_TRUE(Find<QAction>(form, name)->isEnabled()) << name;
+    for (const char *name : {"UlozitMenu", "UlozitJakoMenu"})
+        EXPECT_FALSE(Find<QAction>(form, name)->isEnabled()) << name;
     EXPECT_TRUE(Find<QAction>(form, "PopisMenu")->isEnabled());
     EXPECT_EQ(Find<QAction>(form, "PopisMenu")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(Find<QMenu>(form, "SouborMenu")->title(), QStringLiteral("File"));

@@ -205,10 +205,12 @@ TEST_F(ProgramStart, WithoutALoginHookTheUsersFileLogsItsOnlyUserInAndSetsTheMen
         events.clear();
         bool usersMenuVisible = !c.usersMenu;
         bool passwordMenuVisible = c.usersMenu;
+        bool passwordMenuEnabled = false;
         hooks.RunMessageLoop = [&] {
             events.push_back("loop");
             usersMenuVisible = mainForm->findChild<QAction *>(QStringLiteral("UsersMenu"))->isVisible();
             passwordMenuVisible = mainForm->findChild<QAction *>(QStringLiteral("HesloMenu"))->isVisible();
+            passwordMenuEnabled = mainForm->findChild<QAction *>(QStringLiteral("HesloMenu"))->isEnabled();
             mainForm->close();
             return 0;
         };
@@ -217,5 +219,6 @@ TEST_F(ProgramStart, WithoutALoginHookTheUsersFileLogsItsOnlyUserInAndSetsTheMen
         EXPECT_EQ(CurrentUser.Name, "Pokladni");
         EXPECT_EQ(usersMenuVisible, c.usersMenu);
         EXPECT_EQ(passwordMenuVisible, !c.usersMenu);
+        EXPECT_TRUE(passwordMenuEnabled);
     }
 }

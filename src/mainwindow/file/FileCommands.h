@@ -1,0 +1,110 @@
+#pragma once
+
+#include "model/files/TSoubory.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the file commands need of the main window and its dialogs. The window implements it;
+// tests answer it from a script. Texts are code page 1250.
+class IFileCommandPorts {
+public:
+    virtual ~IFileCommandPorts() = default;
+
+    enum class Answer { Yes, No, Cancel };
+    // Yes/No/Cancel question with the question icon.
+    virtual Answer Ask(const std::string &title, const std::string &text) = 0;
+    virtual void Warn(const std::string &title, const std::string &text) = 0;
+    // The same question titled with the window's caption.
+    virtual Answer AskWithWindowCaption(const std::string &text) = 0;
+    virtual std::string MainTitle() const = 0;
+    // Caption: main title, " - [", path (UTF-8), "]".
+    virtual void ShowFileCaption(const std::string &path) = 0;
+
+    // File dialogs; nullopt when cancelled. filter as the string tables hold it.
+    struct OpenRequest {
+        int TitleId = 0;
+        std::string Filter;
+        std::string DefaultSuffix;
+    };
+    virtual std::optional<std::string> AskOpenPath(const OpenRequest &request) = 0;
+    struct SaveChoice {
+        std::string Path;
+        int FilterIndex = 1;
+    };
+    // Title UI 50, the two data-file filters, filterIndex chosen first, suffix "wvt".
+    virtual std::optional<SaveChoice> AskSavePath(int filterIndex) = 0;
+    // The model dialog with the given caption; fixedChoice: code page and fiscal choice at 0
+    // and disabled. nullopt when cancelled; otherwise the model name and the fiscal choice.
+    struct ModelChoice {
+        std::string ModelName;
+        bool Fiscal = false;
+    };
+    virtual std::optional<ModelChoice> AskModel(int captionId, bool fixedChoice) = 0;
+
+    // Progress in the status bar and the hourglass.
+    virtual void BeginProgress(const std::string &text, int max) = 0;
+    virtual void SetProgress(int position) = 0;
+    virtual void EndProgress() = 0;
+    virtual void SetBusyCursor(bool busy) = 0;
+
+    virtual void SuspendAutoClosure() = 0;
+    virtual void ResumeAutoClosure() = 0;
+    virtual bool ClosureQueued() const = 0;
+    virtual void HangUpModem() = 0;
+    virtual void WriteLog(const std::string &line) = 0;
+
+    // The open set; null without one.
+    virtual TSoubory *OpenSet() = 0;
+    // Replaces the data set: panels, tree, settings reload, the new set, tree rebuilt.
+    virtual void InstallSet(std::unique_ptr<TSoubory> set) = 0;
+    // After a save: status bar. After a refused cell: shows the table with the cell.
+    virtual void ShowModelInStatusBar() = 0;
+    virtual void ShowCell(int fileNumber, int row, int column) = 0;
+    // The rights of the logged-in user for a new set.
+    virtual TSoubory::EditRight EditRight() const = 0;
+    // The "/MODEL=" code the program was started with; empty for none.
+    virtual std::string StartModelCode() const = 0;
+    virtual std::string ProductName() const = 0;
+};
+
+// New, Open, Save, Save As, the close query and the CLOVER import, without a window. A set is
+// read whole into a new TSoubory before it replaces the open one, so a damaged file leaves
+// everything as it was; a save writes through the data-file writer, which keeps the previous
+// file when it fails, and the set's name and fiscal flag change only once the file is written.
+class FileCommands {
+public:
+    explicit FileCommands(IFileCommandPorts &ports) : m_ports(ports) {}
+
+    // New: the model of "/MODEL=" without a question, or the model dialog.
+    void New();
+    // Open: save question, file dialog, OpenDataFile.
+    void Open();
+    // Opens path into a new set; false when it was not opened (the old set stays).
+    bool OpenDataFile(const std::string &path);
+    // Save under the set's name, asking for one when it has none; true when saved.
+    bool SaveDataFile();
+    // Save under a new name; the old name stays when cancelled or failed.
+    bool SaveAs();
+    // True when the caller may drop the open set.
+    bool QuerySaveChanges();
+    // The close query of the main window; true when the program may end.
+    bool CloseQuery();
+    // Import of a CLOVER file as a new set.
+    void ImportClover();
+
+    // A new set of model, fiscal flag and code page 1250 with its default keyboard, description
+    // texts and key functions, as New builds it.
+    static std::unique_ptr<TSoubory> BuildNewSet(const std::string &modelName, bool fiscal,
+                                                 const TSoubory::EditRight &mayEdit);
+    // The question of the close query when a closure is still queued.
+    static std::string QueuedClosureQuestion();
+
+private:
+    bool Save(bool askName);
+    void ShowError(const std::exception &error, const std::string &title);
+
+    IFileCommandPorts &m_ports;
+};

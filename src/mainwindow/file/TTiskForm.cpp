@@ -1,0 +1,35 @@
+#include "mainwindow/file/TTiskForm.h"
+
+#include "platform/CodePage.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TTiskForm::TTiskForm(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("TiskForm"));
+    setWindowTitle(QStringLiteral("Tisk"));
+    auto *row = new QHBoxLayout(this);
+    auto *image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    row->addWidget(image);
+    auto *column = new QVBoxLayout;
+    m_label = new QLabel(platform::ToQ("Generuji tiskovou sestavu..."), this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    column->addWidget(m_label);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar"));
+    m_progress->setRange(0, 100);
+    column->addWidget(m_progress);
+    row->addLayout(column, 1);
+    setFixedSize(360, 90);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}

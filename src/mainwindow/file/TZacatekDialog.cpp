@@ -1,0 +1,100 @@
+#include "mainwindow/file/TZacatekDialog.h"
+
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWelcomeId = 276;
+constexpr int kProductNameId = 236;
+constexpr int kCaptionWidth = 225;
+
+} // namespace
+
+TZacatekDialog::TZacatekDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ZacatekDialog"));
+    Volba = 0;
+    auto *row = new QHBoxLayout(this);
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(64, 64));
+    picture->setAlignment(Qt::AlignTop);
+    row->addWidget(picture);
+
+    auto *column = new QVBoxLayout;
+    m_nazev1 = new QLabel(this);
+    m_nazev1->setObjectName(QStringLiteral("NazevLabel1"));
+    m_nazev2 = new QLabel(this);
+    m_nazev2->setObjectName(QStringLiteral("NazevLabel2"));
+    QFont big = m_nazev1->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    m_nazev1->setFont(big);
+    m_nazev2->setFont(big);
+    column->addWidget(m_nazev1);
+    column->addWidget(m_nazev2);
+    column->addSpacing(12);
+    auto *label2 = new QLabel(platform::ToQ("\xC8\xEDm si p\xF8" "ejete za\xE8\xEDt:"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    column->addWidget(label2);
+    auto flat = [this, column](const char *name, const char *caption, QStyle::StandardPixmap icon) {
+        auto *button = new QPushButton(style()->standardIcon(icon), platform::ToQ(caption), this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFlat(true);
+        button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
+        column->addWidget(button);
+        return button;
+    };
+    m_novy = flat("NovyButton", "Vytvo\xF8it nov\xFD soubor", QStyle::SP_FileIcon);
+    m_open = flat("OpenButton", "Otev\xF8\xEDt ulo\x9E" "en\xFD soubor", QStyle::SP_DialogOpenButton);
+    column->addStretch(1);
+    m_storno = new QPushButton(QStringLiteral("Storno"), this);
+    m_storno->setObjectName(QStringLiteral("StornoButton"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(m_storno);
+    column->addLayout(bottom);
+    row->addLayout(column, 1);
+
+    connect(m_novy, &QPushButton::clicked, this, [this] {
+        Volba = 1;
+        accept();
+    });
+    connect(m_open, &QPushButton::clicked, this, [this] {
+        Volba = 2;
+        accept();
+    });
+    connect(m_storno, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TZacatekDialog::PadCaption(const QString &caption, const QFontMetrics &metrics, int width)
+{
+    QString text = caption;
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    while (metrics.horizontalAdvance(text) < width)
+        text += QLatin1Char(' ');
+    return text;
+}
+
+void TZacatekDialog::FormActivate()
+{
+    m_nazev1->setText(platform::ToQ(LoadLangString(kWelcomeId)));
+    m_nazev2->setText(platform::ToQ(LoadLangString(kProductNameId) + "!"));
+    const QFontMetrics metrics(m_novy->font());
+    for (QPushButton *button : {m_novy, m_open})
+        button->setText(PadCaption(button->text(), metrics, kCaptionWidth));
+}
+
+void TZacatekDialog::showEvent(QShowEvent *event)
+{
+    FormActivate();
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace widgets {
+
+// Every open and save dialog goes through ShowFileDialog. Filters are given the way the string
+// tables hold them, "description|pattern;pattern|description|pattern", and the filter index
+// counts from 1. The dialog is Qt's own (not the desktop's), so tests and a virtual display see
+// the same window. Tests install a handler (ScopedFileDialogHandler) that answers from a script.
+struct FileDialogRequest {
+    bool save = false;
+    QString title;
+    QString folder;
+    QString filter;            // "desc|pat;pat|desc|pat"
+    int filterIndex = 1;       // 1-based, chosen first
+    QString defaultSuffix;     // without the dot; added when the name has none
+    bool mustExist = false;    // open: the file must exist
+    bool overwritePrompt = true; // save: ask before replacing a file
+};
+
+struct FileDialogResult {
+    bool accepted = false;
+    QString path;
+    int filterIndex = 1; // 1-based, the filter chosen when the dialog ended
+};
+
+using FileDialogHandler = std::function<FileDialogResult(QWidget *parent, const FileDialogRequest &request)>;
+
+FileDialogResult ShowFileDialog(QWidget *parent, const FileDialogRequest &request);
+
+// "desc|pat;pat|..." as Qt's name filters: "desc (pat pat)". A description that already ends
+// with its patterns in brackets keeps them as its text. An odd last part is a description
+// without patterns and gets "*".
+QStringList QtNameFilters(const QString &windowsFilter);
+
+class ScopedFileDialogHandler {
+public:
+    explicit ScopedFileDialogHandler(FileDialogHandler handler);
+    ~ScopedFileDialogHandler();
+    ScopedFileDialogHandler(const ScopedFileDialogHandler &) = delete;
+    ScopedFileDialogHandler &operator=(const ScopedFileDialogHandler &) = delete;
+
+private:
+    FileDialogHandler previous_;
+};
+
+} // namespace widgets
