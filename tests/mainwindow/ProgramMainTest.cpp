@@ -219,6 +219,6 @@ TEST_F(ProgramStart, WithoutALoginHookTheUsersFileLogsItsOnlyUserInAndSetsTheMen
         EXPECT_EQ(CurrentUser.Name, "Pokladni");
         EXPECT_EQ(usersMenuVisible, c.usersMenu);
         EXPECT_EQ(passwordMenuVisible, !c.usersMenu);
-        EXPECT_TRUE(passwordMenuEnabled);
+        EXPECT_EQ(passwordMenuEnabled, !c.usersMenu); // a hidden action reports itself disabled
     }
 }
