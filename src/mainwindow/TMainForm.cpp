@@ -98,9 +98,7 @@ const char *const kUnbuiltCommands[] = {
     "NovyMenu", "OtevritMenu", "UlozitMenu", "UlozitJakoMenu", "ImportMenu", "ExportMenu",
     "ImportCSVMenu", "ExportCSVMenu", "CLOVERMenu", "TiskMenu", "NacistMenu", "OdeslatMenu",
     "NacistVseMenu", "OdeslatVseMenu", "ProgrNacistMenu", "ProgrOdeslatMenu", "RepNacistMenu",
-    "SystemNacistMenu", "SystemOdeslatMenu", "CopyMenu", "CutMenu", "PasteMenu", "VlozitMenu",
-    "PridatPLUMenu", "VymazatMenu", "OdebratMenu", "NahoruMenu", "DoluMenu", "SetriditMenu",
-    "HledatMenu", "HledatDalsiMenu", "TucneMenu", "GenPLUMenu", "HesloMenu", "FinOLMenu",
+    "SystemNacistMenu", "SystemOdeslatMenu", "PridatPLUMenu", "HesloMenu", "FinOLMenu",
     "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "AboutMenu",
     "NovyButton", "OtevritButton", "UlozitButton", "NacistVseButton", "OdeslatVseButton",
     "NacistRAMButton", "Zurnal5Button", "OdeslatBinDataButton",
@@ -457,6 +455,7 @@ void TMainForm::CreateDataArea()
     setCentralWidget(central);
     m_dataStack->setCurrentWidget(m_helpScrollBox);
     CreateTableView();
+    CreateGridEditing();
 }
 
 void TMainForm::CreateStatusBar()
@@ -670,6 +669,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (GridEditEvent(watched, event))
+        return true;
     if (m_fileTree != nullptr && watched == m_fileTree->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
