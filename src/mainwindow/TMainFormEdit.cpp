@@ -224,13 +224,14 @@ void TMainForm::GridEditExit(bool advance)
             return;
         }
     }
-    m_gridEditOpening = true; // hiding moves the focus: no second exit from that
-    const bool hadFocus = m_gridEdit->hasFocus();
+    // The grid takes the focus before the editor hides: a hidden focused editor would pass it
+    // on by a Tab of the grid's own, which moves the cursor.
+    m_gridEditOpening = true;
+    if (m_gridEdit->hasFocus())
+        m_dataGrid->setFocus();
     m_gridEdit->hide();
     m_gridEditOpening = false;
     m_actions["TucneMenu"]->setEnabled(false);
-    if (hadFocus)
-        m_dataGrid->setFocus();
     if (!advance)
         return;
     const int lastColumn = m_fileModel->GridColumnCount() - 1;
@@ -316,7 +317,7 @@ bool TMainForm::GridEditKeyPress(QKeyEvent *key)
 
 bool TMainForm::DataGridKeyPress(QKeyEvent *key)
 {
-    if (m_gridShowsReport || CurrentFile == nullptr)
+    if (m_gridShowsReport || CurrentFile == nullptr || m_gridEdit->isVisible())
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const int lastRow = m_fileModel->rowCount();
