@@ -238,6 +238,7 @@ private:
     GridRect GridSelection() const;
     void PositionGridEdit();
     bool PositionCellControls(const QPoint &viewportPoint);
+    void OpenOptionDialog(TSoubor &file, int gridRow);
     QLineEdit *m_gridEdit = nullptr;
     ClipboardBlock m_clipboard;
     bool m_gridEditOpening = false;

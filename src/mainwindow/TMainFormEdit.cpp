@@ -4,11 +4,13 @@
 #include "mainwindow/TMainForm.h"
 
 #include "mainwindow/EditDialogs.h"
+#include "mainwindow/OptionDialogs.h"
 #include "mainwindow/editing/CellEditRules.h"
 #include "mainwindow/editing/ExtDataItems.h"
 #include "mainwindow/editing/RecordSort.h"
 #include "mainwindow/editing/RowCommands.h"
 #include "mainwindow/table/RegisterFileModel.h"
+#include "model/files/TPoklRegistry.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -23,12 +25,15 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -157,8 +162,14 @@ void TMainForm::EditGridCell()
     EditRow = cell.Row;
     EditColumn = cell.Column;
     // The option dialogs of clerks and tenders take these cells.
-    if ((CurrentFile->Number == 6 && EditColumn > 5) || (CurrentFile->Number == 8 && EditColumn == 3))
+    if ((CurrentFile->Number == 6 && EditColumn > 5) || (CurrentFile->Number == 8 && EditColumn == 3)) {
+        if (cell.Row > CurrentFile->RowCount() && !RowCommands::EnsureRecord(*CurrentFile, cell.Row)) {
+            WarnNoInsert();
+            return;
+        }
+        OpenOptionDialog(*CurrentFile, cell.Row);
         return;
+    }
     const QModelIndex index = m_fileModel->Grid().ToIndex(*m_fileModel, EditRow, EditColumn);
     const QRect rect = m_dataGrid->visualRect(index);
     if (rect.width() <= 0 || rect.height() <= 0)
@@ -175,6 +186,47 @@ void TMainForm::EditGridCell()
     m_gridEditOpening = false;
     // GridEditEnter: bold marks only in a text column.
     m_actions["TucneMenu"]->setEnabled(column != nullptr && column->Type == TSloupec::TypeText);
+}
+
+void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
+{
+    if (!file.OptionSwitches)
+        return;
+    AutoClosurePause pause(*this);
+    const bool clerks = file.Number == 6;
+    const std::string model = m_openSet ? m_openSet->ModelName : std::string();
+    // The third status column of the clerks exists only for these registers.
+    static const char *const kThirdColumn[] = {"ECR 904F",       "ECR 906F",       "ECR 512T/512TF",
+                                               "ECR 514T/514TF", "ECR 841F",       "ECR 22T/24T",
+                                               "ECR 707T/707TF", "ECR 708T/708TF", "ECR 702T/702TF"};
+    const bool third = (m_openSet && m_openSet->Meridan) ||
+                       std::any_of(std::begin(kThirdColumn), std::end(kThirdColumn),
+                                   [&](const char *name) { return model == name; });
+    const std::vector<int> cells = clerks ? std::vector<int>{6, 7, 8} : std::vector<int>{3};
+    TRadek &record = file.Row(gridRow - 1);
+    std::vector<std::string> values;
+    for (int c : cells)
+        values.push_back(record.GetCell(c));
+    const int lists = clerks ? (third ? 3 : 2) : 1;
+    TOptionDialog dialog(*file.OptionSwitches, values, lists, this);
+    const std::string who = m_fileModel->GridText(gridRow, 0) + " - " + m_fileModel->GridText(gridRow, 1);
+    if (clerks) {
+        dialog.setWindowTitle(Q(LoadLangString(187) + " \"" + file.Name + "\""));
+        for (int i = 0; i < 3; ++i)
+            dialog.Labels[static_cast<size_t>(i)]->setText(Q(m_fileModel->GridText(0, 6 + i)));
+        dialog.Labels[0]->setText(Q(LoadLangString(512) + " " + who + "\n") + dialog.Labels[0]->text());
+    } else {
+        dialog.setWindowTitle(Q(who));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::vector<std::string> result = dialog.Values();
+    for (size_t i = 0; i < cells.size() && i < static_cast<size_t>(lists); ++i) {
+        record.SetCell(cells[i], result[i]);
+        m_fileModel->CellChanged(gridRow, cells[i]);
+    }
+    if (m_openSet)
+        m_openSet->Modified = true;
 }
 
 void TMainForm::GridEditChange()

@@ -1,5 +1,7 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/EditDialogs.h"
+#include "mainwindow/OptionDialogs.h"
+#include "model/files/TPoklRegistry.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -274,6 +277,37 @@ TEST_F(TableEditing, SortByNameAndGeneratePluUpToTheMaximum)
     form->GenPLUMenuClick();
     EXPECT_EQ(Plu().RowCount(), 5);
     EXPECT_EQ(Grid()->model()->rowCount(), 5);
+}
+
+TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
+{
+    TSoubor *clerks = form->GetSoubor(6);
+    ASSERT_NE(clerks, nullptr);
+    ASSERT_TRUE(clerks->OptionSwitches);
+    ASSERT_FALSE(clerks->OptionSwitches->Switches().empty());
+    clerks->ClearRows();
+    clerks->AddRow(-1, "1|ANNA|");
+    const std::string before = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7) + clerks->Row(0).GetCell(8);
+    form->FileTreeChange(form->FileNode(6));
+    ASSERT_EQ(form->CurrentFile, clerks);
+    form->OpenSet()->Modified = false;
+    Grid()->setCurrentIndex(Grid()->model()->index(0, 5)); // grid column 6
+    Grid()->setFocus();
+    int shownLists = 0;
+    AnswerDialog<TOptionDialog>([&](TOptionDialog &dialog) {
+        for (QListWidget *list : dialog.ListViews)
+            shownLists += list->isVisibleTo(&dialog) ? 1 : 0;
+        for (QListWidget *list : dialog.ListViews)
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setCheckState(list->item(i)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        dialog.OKButton->click();
+    });
+    Key(Grid(), Qt::Key_F2);
+    EXPECT_EQ(shownLists, 3) << "ECR 904F has the third status column";
+    EXPECT_FALSE(Editor()->isVisible());
+    const std::string after = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7) + clerks->Row(0).GetCell(8);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(form->OpenSet()->Modified);
 }
 
 TEST_F(TableEditing, ScreenshotsOfTheEditorAndTheVatPopup)
