@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -77,6 +78,7 @@ void TMainForm::CreateGridEditing()
     m_gridEdit->installEventFilter(this);
     m_dataGrid->installEventFilter(this);
     m_dataGrid->viewport()->installEventFilter(this);
+    m_fileTree->installEventFilter(this);
     connect(m_gridEdit, &QLineEdit::textChanged, this, [this] { RunCommand([this] { GridEditChange(); }); });
     connect(m_dataGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         RunCommand([this, index] {
@@ -453,6 +455,15 @@ bool TMainForm::GridEditEvent(QObject *watched, QEvent *event)
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
                 RunCommand([this] { GridEditExit(AdvanceAfterEdit); });
+        }
+        return false;
+    }
+    // FileTreeKeyPress: Enter takes the focus into the shown table.
+    if (watched == m_fileTree && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_dataGrid->isVisible()) {
+            m_dataGrid->setFocus();
+            return true;
         }
         return false;
     }

@@ -279,6 +279,37 @@ TEST_F(TableEditing, SortByNameAndGeneratePluUpToTheMaximum)
     EXPECT_EQ(Grid()->model()->rowCount(), 5);
 }
 
+TEST_F(TableEditing, BoldMarksNeedASelectionAndRoom)
+{
+    ScriptedMessages messages;
+    Select(2, 2);
+    Key(Grid(), Qt::Key_F2);
+    ASSERT_TRUE(Editor()->isVisible());
+    Editor()->setCursorPosition(0);
+    form->TucneMenuClick();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(106));
+    Editor()->setSelection(0, 2);
+    form->TucneMenuClick();
+    EXPECT_EQ(Plu().Row(1).GetCell(2), "^K^AVA");
+    EXPECT_EQ(messages.asked.size(), 1u);
+    Editor()->setText(QString(Editor()->maxLength(), QLatin1Char('A')));
+    Editor()->setSelection(0, 1);
+    form->TucneMenuClick();
+    ASSERT_EQ(messages.asked.size(), 2u);
+    EXPECT_EQ(platform::FromQ(messages.asked[1].text), LoadLangString(107));
+}
+
+TEST_F(TableEditing, EnterInTheTreeGoesIntoTheTable)
+{
+    auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+    tree->setCurrentItem(form->FileNode(3));
+    tree->setFocus();
+    ASSERT_TRUE(Grid()->isVisible());
+    Key(tree, Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), Grid());
+}
+
 TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
 {
     TSoubor *clerks = form->GetSoubor(6);
