@@ -763,6 +763,16 @@ void TMainForm::GenPLUMenuClick()
     if (added > 0 && m_openSet)
         m_openSet->Modified = true;
     ShowFile();
+    // The maximum stopped the generation before the end of the range.
+    int wanted = 0;
+    for (int n = from; n <= to && n <= CurrentFile->MaxRows; ++n)
+        ++wanted;
+    if (added < wanted) {
+        std::string text = LoadLangString(1915);
+        if (const size_t at = text.find("%d"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(added));
+        widgets::ShowInformation(this, Q(MainTitle()), Q(text));
+    }
 }
 
 void TMainForm::TucneMenuClick()

@@ -269,13 +269,16 @@ TEST_F(TableEditing, SortByNameAndGeneratePluUpToTheMaximum)
     Plu().MaxRows = 5;
     AnswerDialog<TGenPLUDialog>([](TGenPLUDialog &dialog) {
         EXPECT_FALSE(dialog.OKButton->isEnabled());
-        dialog.CisloOdEdit->setText(QStringLiteral("4"));
+        dialog.CisloOdEdit->setText(QStringLiteral("1"));
         EXPECT_FALSE(dialog.OKButton->isEnabled());
         dialog.CisloDoEdit->setText(QStringLiteral("9"));
         dialog.OKButton->click();
     });
+    ScriptedMessages messages;
     form->GenPLUMenuClick();
     EXPECT_EQ(Plu().RowCount(), 5);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_NE(platform::FromQ(messages.asked[0].text).find("2"), std::string::npos) << "two of the five numbers within the maximum";
     EXPECT_EQ(Grid()->model()->rowCount(), 5);
 }
 
