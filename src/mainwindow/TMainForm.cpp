@@ -96,9 +96,7 @@ const ButtonBinding kButtonTexts[] = {
 
 // Commands whose code is not part of the program yet: they stay disabled.
 const char *const kUnbuiltCommands[] = {
-    "ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu", "TiskMenu", "CopyMenu", "CutMenu",
-    "PasteMenu", "VlozitMenu", "VymazatMenu", "OdebratMenu", "NahoruMenu", "DoluMenu",
-    "SetriditMenu", "HledatMenu", "HledatDalsiMenu", "TucneMenu", "GenPLUMenu", "FinOLMenu",
+    "ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu", "TiskMenu", "FinOLMenu",
     "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton", "Zurnal5Button",
     "OdeslatBinDataButton",
 };
@@ -456,6 +454,7 @@ void TMainForm::CreateDataArea()
     setCentralWidget(central);
     m_dataStack->setCurrentWidget(m_helpScrollBox);
     CreateTableView();
+    CreateGridEditing();
 }
 
 void TMainForm::CreateStatusBar()
@@ -673,6 +672,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (GridEditEvent(watched, event))
+        return true;
     if (m_fileTree != nullptr && watched == m_fileTree->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);

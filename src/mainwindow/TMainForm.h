@@ -6,6 +6,8 @@
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/editing/ClipboardBlock.h"
+#include "mainwindow/editing/FindCursor.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
 
@@ -19,8 +21,10 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
@@ -223,6 +227,30 @@ public:
     // Asks the PLU send mode; false when cancelled. Tests answer it instead of the form.
     std::function<bool(bool &updateMode)> AskPluSendMode;
 
+    // --- Grid editing (TMainFormEdit.cpp) ---
+    void EditGridCell();
+    void VlozitButtonClick();
+    void NahoruButtonClick();
+    void DoluButtonClick();
+    void OdebratButtonClick();
+    void CopyMenuClick();
+    void CutMenuClick();
+    void PasteMenuClick();
+    void VymazatMenuClick();
+    void HledatMenuClick();
+    void HledatDalsiMenuClick();
+    void SetriditMenuClick();
+    void SortCurrentFile(int keyColumn);
+    void GenPLUMenuClick();
+    void TucneMenuClick();
+    void ExtDataMenuItemClick(const std::string &caption);
+    QLineEdit *GridEdit() const { return m_gridEdit; }
+    const ClipboardBlock &ClipboardCells() const { return m_clipboard; }
+    int EditRow = -1;
+    int EditColumn = -1;
+    bool AdvanceAfterEdit = true;
+    FindCursor Find;
+
 protected:
     void closeEvent(QCloseEvent *event) override; // FormClose
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -238,6 +266,23 @@ private:
     void ShowInformation(const std::string &text) override;
     void ShowWarning(const std::string &text) override;
 
+    void CreateGridEditing();
+    bool GridEditEvent(QObject *watched, QEvent *event);
+    bool GridEditKeyPress(QKeyEvent *key);
+    bool DataGridKeyPress(QKeyEvent *key);
+    void GridEditChange();
+    void GridEditExit(bool advance);
+    void SelectGridCell(int gridRow, int gridColumn);
+    bool InsertAllowed() const;
+    void WarnNoInsert();
+    void CellsChanged(const GridRect &area, bool changed);
+    GridRect GridSelection() const;
+    void PositionGridEdit();
+    bool PositionCellControls(const QPoint &viewportPoint);
+    void OpenOptionDialog(TSoubor &file, int gridRow);
+    QLineEdit *m_gridEdit = nullptr;
+    ClipboardBlock m_clipboard;
+    bool m_gridEditOpening = false;
     void CreateMenus();
     void CreateToolPanel();
     void CreateDataArea();

@@ -117,3 +117,12 @@ Qt::ItemFlags RegisterFileModel::flags(const QModelIndex &index) const
         return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
+
+void RegisterFileModel::CellChanged(int gridRow, int gridColumn)
+{
+    const QModelIndex cell = m_grid.ToIndex(*this, gridRow, gridColumn);
+    if (cell.isValid())
+        emit dataChanged(cell, cell);
+    else if (gridColumn < m_grid.LeadingColumns())
+        emit headerDataChanged(Qt::Vertical, m_grid.ModelRow(gridRow), m_grid.ModelRow(gridRow));
+}

@@ -28,6 +28,8 @@ public:
     const TSloupec *ColumnAt(int gridColumn) const;
     // Text of a grid cell (row 0 the titles), code page 1250.
     std::string GridText(int gridRow, int gridColumn) const;
+    // A cell of the shown file changed (the editor, the clipboard): the grid repaints it.
+    void CellChanged(int gridRow, int gridColumn);
     // Fixed leading columns of the grid (the vertical header and painted-fixed columns).
     int FixedColumns() const;
 

@@ -1,0 +1,795 @@
+// Editing of the shown table: the cell editor, row commands, the cell clipboard, find, sort,
+// PLU generation, bold marks and the popup list of related values.
+
+#include "mainwindow/TMainForm.h"
+
+#include "mainwindow/EditDialogs.h"
+#include "mainwindow/OptionDialogs.h"
+#include "mainwindow/editing/CellEditRules.h"
+#include "mainwindow/editing/ExtDataItems.h"
+#include "mainwindow/editing/RecordSort.h"
+#include "mainwindow/editing/RowCommands.h"
+#include "mainwindow/table/RegisterFileModel.h"
+#include "model/files/TPoklRegistry.h"
+#include "model/files/TSloupec.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/text/AppLog.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "widgets/MessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+
+// The UI string with its "%s" replaced by the texts in order.
+std::string Format(int id, std::initializer_list<std::string> texts)
+{
+    std::string result = LoadLangString(id);
+    size_t from = 0;
+    for (const std::string &text : texts) {
+        const size_t at = result.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        result.replace(at, 2, text);
+        from = at + text.size();
+    }
+    return result;
+}
+
+// Long commands keep the automatic closure of the connection away, also when they fail.
+class AutoClosurePause {
+public:
+    explicit AutoClosurePause(MainWindowServices &window) : m_window(window) { m_window.SuspendAutoClosure(); }
+    ~AutoClosurePause() { m_window.ResumeAutoClosure(); }
+    AutoClosurePause(const AutoClosurePause &) = delete;
+    AutoClosurePause &operator=(const AutoClosurePause &) = delete;
+
+private:
+    MainWindowServices &m_window;
+};
+
+} // namespace
+
+void TMainForm::CreateGridEditing()
+{
+    m_gridEdit = new QLineEdit(m_dataGrid->viewport());
+    m_gridEdit->setObjectName(QStringLiteral("GridEdit"));
+    m_gridEdit->setFrame(false);
+    m_gridEdit->hide();
+    m_gridEdit->installEventFilter(this);
+    m_dataGrid->installEventFilter(this);
+    m_dataGrid->viewport()->installEventFilter(this);
+    m_fileTree->installEventFilter(this);
+    connect(m_gridEdit, &QLineEdit::textChanged, this, [this] { RunCommand([this] { GridEditChange(); }); });
+    connect(m_dataGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        RunCommand([this, index] {
+            if (!PositionCellControls(m_dataGrid->visualRect(index).center()))
+                EditGridCell();
+        });
+    });
+    const std::pair<const char *, void (TMainForm::*)()> commands[] = {
+        {"CopyMenu", &TMainForm::CopyMenuClick},         {"CutMenu", &TMainForm::CutMenuClick},
+        {"PasteMenu", &TMainForm::PasteMenuClick},       {"VymazatMenu", &TMainForm::VymazatMenuClick},
+        {"VlozitMenu", &TMainForm::VlozitButtonClick},   {"OdebratMenu", &TMainForm::OdebratButtonClick},
+        {"NahoruMenu", &TMainForm::NahoruButtonClick},   {"DoluMenu", &TMainForm::DoluButtonClick},
+        {"HledatMenu", &TMainForm::HledatMenuClick},     {"HledatDalsiMenu", &TMainForm::HledatDalsiMenuClick},
+        {"SetriditMenu", &TMainForm::SetriditMenuClick}, {"TucneMenu", &TMainForm::TucneMenuClick},
+        {"GenPLUMenu", &TMainForm::GenPLUMenuClick},
+    };
+    for (const auto &[name, method] : commands) {
+        if (QAction *action = m_actions[name])
+            connect(action, &QAction::triggered, this, [this, m = method] { RunCommand([this, m] { (this->*m)(); }); });
+    }
+    m_actions["TucneMenu"]->setEnabled(false);
+}
+
+// --- The cell editor ------------------------------------------------------------------------
+
+GridRect TMainForm::GridSelection() const
+{
+    const GridCoordinates &grid = m_fileModel->Grid();
+    const QItemSelection selection = m_dataGrid->selectionModel()->selection();
+    GridRect rect;
+    if (selection.isEmpty()) {
+        const GridCoordinates::Cell cell = grid.FromIndex(m_dataGrid->currentIndex());
+        rect = {cell.Column, cell.Row, cell.Column, cell.Row};
+        return rect;
+    }
+    rect = {INT32_MAX, INT32_MAX, -1, -1};
+    for (const QItemSelectionRange &range : selection) {
+        rect.Left = std::min(rect.Left, grid.GridColumn(range.left()));
+        rect.Right = std::max(rect.Right, grid.GridColumn(range.right()));
+        rect.Top = std::min(rect.Top, grid.GridRow(range.top()));
+        rect.Bottom = std::max(rect.Bottom, grid.GridRow(range.bottom()));
+    }
+    return rect;
+}
+
+void TMainForm::SelectGridCell(int gridRow, int gridColumn)
+{
+    const QModelIndex index = m_fileModel->Grid().ToIndex(*m_fileModel, gridRow, gridColumn);
+    if (index.isValid())
+        m_dataGrid->setCurrentIndex(index);
+}
+
+bool TMainForm::InsertAllowed() const
+{
+    const auto it = m_actions.find("VlozitMenu");
+    return it != m_actions.end() && it->second->isEnabled();
+}
+
+void TMainForm::WarnNoInsert()
+{
+    widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(760) + "\n\n" + LoadLangString(761)));
+}
+
+void TMainForm::PositionGridEdit()
+{
+    const QModelIndex index = m_fileModel->Grid().ToIndex(*m_fileModel, EditRow, EditColumn);
+    const QRect cell = m_dataGrid->visualRect(index);
+    if (cell.width() > 0 && cell.height() > 0)
+        m_gridEdit->setGeometry(cell);
+}
+
+void TMainForm::EditGridCell()
+{
+    if (CurrentFile == nullptr || !CurrentFile->Editable || m_gridShowsReport)
+        return;
+    const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(m_dataGrid->currentIndex());
+    if (cell.Row < 1 || cell.Column < m_fileModel->FixedColumns())
+        return;
+    if (cell.Row > CurrentFile->RowCount() && !InsertAllowed()) {
+        WarnNoInsert();
+        return;
+    }
+    EditRow = cell.Row;
+    EditColumn = cell.Column;
+    // The option dialogs of clerks and tenders take these cells.
+    if ((CurrentFile->Number == 6 && EditColumn > 5) || (CurrentFile->Number == 8 && EditColumn == 3)) {
+        if (cell.Row > CurrentFile->RowCount() && !RowCommands::EnsureRecord(*CurrentFile, cell.Row)) {
+            WarnNoInsert();
+            return;
+        }
+        OpenOptionDialog(*CurrentFile, cell.Row);
+        return;
+    }
+    const QModelIndex index = m_fileModel->Grid().ToIndex(*m_fileModel, EditRow, EditColumn);
+    const QRect rect = m_dataGrid->visualRect(index);
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    const TSloupec *column = m_fileModel->ColumnAt(EditColumn);
+    m_gridEditOpening = true;
+    m_gridEdit->setMaxLength(column != nullptr ? std::max(1, column->TextWidth(false)) : 32767);
+    m_gridEdit->setText(Q(m_fileModel->GridText(EditRow, EditColumn)));
+    m_gridEdit->selectAll();
+    m_gridEdit->setFont(m_dataGrid->font());
+    m_gridEdit->setGeometry(rect);
+    m_gridEdit->show();
+    m_gridEdit->setFocus();
+    m_gridEditOpening = false;
+    // GridEditEnter: bold marks only in a text column.
+    m_actions["TucneMenu"]->setEnabled(column != nullptr && column->Type == TSloupec::TypeText);
+}
+
+void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
+{
+    if (!file.OptionSwitches)
+        return;
+    AutoClosurePause pause(*this);
+    const bool clerks = file.Number == 6;
+    const std::string model = m_openSet ? m_openSet->ModelName : std::string();
+    // The third status column of the clerks exists only for these registers.
+    static const char *const kThirdColumn[] = {"ECR 904F",       "ECR 906F",       "ECR 512T/512TF",
+                                               "ECR 514T/514TF", "ECR 841F",       "ECR 22T/24T",
+                                               "ECR 707T/707TF", "ECR 708T/708TF", "ECR 702T/702TF"};
+    const bool third = (m_openSet && m_openSet->Meridan) ||
+                       std::any_of(std::begin(kThirdColumn), std::end(kThirdColumn),
+                                   [&](const char *name) { return model == name; });
+    const std::vector<int> cells = clerks ? std::vector<int>{6, 7, 8} : std::vector<int>{3};
+    TRadek &record = file.Row(gridRow - 1);
+    std::vector<std::string> values;
+    for (int c : cells)
+        values.push_back(record.GetCell(c));
+    const int lists = clerks ? (third ? 3 : 2) : 1;
+    TOptionDialog dialog(*file.OptionSwitches, values, lists, this);
+    const std::string who = m_fileModel->GridText(gridRow, 0) + " - " + m_fileModel->GridText(gridRow, 1);
+    if (clerks) {
+        dialog.setWindowTitle(Q(LoadLangString(187) + " \"" + file.Name + "\""));
+        for (int i = 0; i < 3; ++i)
+            dialog.Labels[static_cast<size_t>(i)]->setText(Q(m_fileModel->GridText(0, 6 + i)));
+        dialog.Labels[0]->setText(Q(LoadLangString(512) + " " + who + "\n") + dialog.Labels[0]->text());
+    } else {
+        dialog.setWindowTitle(Q(who));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::vector<std::string> result = dialog.Values();
+    for (size_t i = 0; i < cells.size() && i < static_cast<size_t>(lists); ++i) {
+        record.SetCell(cells[i], result[i]);
+        m_fileModel->CellChanged(gridRow, cells[i]);
+    }
+    if (m_openSet)
+        m_openSet->Modified = true;
+}
+
+void TMainForm::GridEditChange()
+{
+    if (m_gridEditOpening || CurrentFile == nullptr || !m_gridEdit->isVisible() || EditRow < 1)
+        return;
+    TSoubor &file = *CurrentFile;
+    if (EditRow > file.RowCount()) {
+        if (!InsertAllowed() || !RowCommands::EnsureRecord(file, EditRow)) {
+            WarnNoInsert();
+            return;
+        }
+    }
+    const TSloupec *column = m_fileModel->ColumnAt(EditColumn);
+    const std::string value = CellEditRules::StoredValue(column, platform::FromQ(m_gridEdit->text()));
+    if (file.Number == 3)
+        WriteCommLog("PLU Zapisuji text " + value + " " + std::to_string(EditRow) + " " + std::to_string(EditColumn));
+    TRadek &record = file.Row(EditRow - 1);
+    if (EditColumn < file.ColumnCount() && record.GetCell(EditColumn) != value) {
+        record.SetCell(EditColumn, value);
+        m_fileModel->CellChanged(EditRow, EditColumn);
+        if (m_openSet)
+            m_openSet->Modified = true;
+    }
+    AutoSizeGridColumns(EditColumn);
+    PositionGridEdit();
+}
+
+void TMainForm::GridEditExit(bool advance)
+{
+    if (!m_gridEdit->isVisible() || m_gridEditOpening)
+        return;
+    if (CurrentFile != nullptr && CurrentFile->Number == 3 && EditColumn == 1) {
+        const std::string code = platform::FromQ(m_gridEdit->text());
+        for (int r = 0; !code.empty() && r < CurrentFile->RowCount(); ++r) {
+            if (r == EditRow - 1 || CurrentFile->Row(r).GetCell(1) != code)
+                continue;
+            // The box is posted: it must not open inside the focus change that brought us here.
+            const std::string text = Format(1010, {code, CurrentFile->Row(r).GetCell(2)});
+            QTimer::singleShot(0, this, [this, text] {
+                widgets::ShowWarning(this, Q(MainTitle()), Q(text));
+                if (m_gridEdit->isVisible())
+                    m_gridEdit->setFocus();
+            });
+            SelectGridCell(EditRow, EditColumn);
+            m_gridEdit->setFocus();
+            return;
+        }
+    }
+    // The grid takes the focus before the editor hides: a hidden focused editor would pass it
+    // on by a Tab of the grid's own, which moves the cursor.
+    m_gridEditOpening = true;
+    if (m_gridEdit->hasFocus())
+        m_dataGrid->setFocus();
+    m_gridEdit->hide();
+    m_gridEditOpening = false;
+    m_actions["TucneMenu"]->setEnabled(false);
+    if (!advance)
+        return;
+    const int lastColumn = m_fileModel->GridColumnCount() - 1;
+    if (EditColumn < lastColumn)
+        SelectGridCell(EditRow, EditColumn + 1);
+    else if (EditRow < m_fileModel->rowCount())
+        SelectGridCell(EditRow + 1, m_fileModel->FixedColumns());
+}
+
+bool TMainForm::GridEditKeyPress(QKeyEvent *key)
+{
+    const int lastRow = m_fileModel->rowCount();
+    const int lastColumn = m_fileModel->GridColumnCount() - 1;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        AdvanceAfterEdit = false;
+        GridEditExit(false);
+        AdvanceAfterEdit = true;
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        GridEditExit(AdvanceAfterEdit);
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Left: {
+        const int caret = m_gridEdit->cursorPosition();
+        const bool selected = m_gridEdit->hasSelectedText();
+        if (key->key() == Qt::Key_Right && (selected || caret < m_gridEdit->text().size()))
+            return false;
+        if (key->key() == Qt::Key_Left && (selected || caret > 0))
+            return false;
+        const int row = EditRow;
+        const int column = EditColumn;
+        GridEditExit(false);
+        if (m_gridEdit->isVisible())
+            return true; // a duplicate code keeps the editor
+        if (key->key() == Qt::Key_Down && row < lastRow)
+            SelectGridCell(row + 1, column);
+        else if (key->key() == Qt::Key_Up && row > 1)
+            SelectGridCell(row - 1, column);
+        else if (key->key() == Qt::Key_Right && column < lastColumn)
+            SelectGridCell(row, column + 1);
+        else if (key->key() == Qt::Key_Left && column > m_fileModel->FixedColumns())
+            SelectGridCell(row, column - 1);
+        return true;
+    }
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return false;
+    default:
+        break;
+    }
+    if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Undo))
+        return false;
+    const std::string typed = platform::FromQ(key->text());
+    if (typed.size() != 1)
+        return false;
+    char c = typed[0];
+    const char separator = m_openSet ? m_openSet->Separator : '|';
+    switch (CellEditRules::CheckKey(m_fileModel->ColumnAt(EditColumn), c, separator)) {
+    case CellEditRules::KeyVerdict::Refused:
+        return true;
+    case CellEditRules::KeyVerdict::Separator:
+        statusBar()->showMessage(
+            Q(TRadek::CellTextFaultMessage(c == '|' ? TCellTextFault::RowSeparator : TCellTextFault::FieldSeparator,
+                                           separator)),
+            5000);
+        return true;
+    case CellEditRules::KeyVerdict::Accepted:
+        if (c != typed[0]) {
+            m_gridEdit->insert(Q(std::string(1, c)));
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool TMainForm::DataGridKeyPress(QKeyEvent *key)
+{
+    if (m_gridShowsReport || CurrentFile == nullptr || m_gridEdit->isVisible())
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const int lastRow = m_fileModel->rowCount();
+    switch (key->key()) {
+    case Qt::Key_Delete:
+        if (mods != Qt::NoModifier)
+            return false;
+        if (m_actions["VymazatMenu"]->isEnabled())
+            VymazatMenuClick();
+        return true;
+    case Qt::Key_Insert:
+        if (mods == Qt::NoModifier) {
+            if (InsertAllowed())
+                VlozitButtonClick();
+            else
+                WarnNoInsert();
+        } else if (mods == Qt::ControlModifier) {
+            if (m_actions["CopyMenu"]->isEnabled())
+                CopyMenuClick();
+        } else if (mods == Qt::ShiftModifier) {
+            if (m_actions["PasteMenu"]->isEnabled())
+                PasteMenuClick();
+        }
+        return true;
+    case Qt::Key_F2:
+        EditGridCell();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        EditGridCell();
+        return true;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp: {
+        if (!(mods & Qt::ControlModifier) || lastRow < 1)
+            return false;
+        const int target = key->key() == Qt::Key_PageDown ? lastRow : 1;
+        const GridCoordinates::Cell cursor = m_fileModel->Grid().FromIndex(m_dataGrid->currentIndex());
+        const int column = std::max(cursor.Column, m_fileModel->FixedColumns());
+        if (!(mods & Qt::ShiftModifier)) {
+            SelectGridCell(target, column);
+            return true;
+        }
+        GridRect selection = GridSelection();
+        const int kept = cursor.Row == selection.Top ? selection.Bottom : selection.Top;
+        const GridCoordinates &grid = m_fileModel->Grid();
+        const QModelIndex current = grid.ToIndex(*m_fileModel, target, column);
+        m_dataGrid->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        const QModelIndex a = grid.ToIndex(*m_fileModel, std::min(kept, target), selection.Left);
+        const QModelIndex b = grid.ToIndex(*m_fileModel, std::max(kept, target), selection.Right);
+        m_dataGrid->selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
+        return true;
+    }
+    default:
+        break;
+    }
+    const std::string typed = platform::FromQ(key->text());
+    if (typed.size() != 1 || static_cast<unsigned char>(typed[0]) < 32 || (mods & Qt::ControlModifier))
+        return false;
+    const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(m_dataGrid->currentIndex());
+    char c = typed[0];
+    const char separator = m_openSet ? m_openSet->Separator : '|';
+    if (CellEditRules::CheckKey(m_fileModel->ColumnAt(cell.Column), c, separator) != CellEditRules::KeyVerdict::Accepted)
+        return true;
+    EditGridCell();
+    if (m_gridEdit->isVisible())
+        m_gridEdit->insert(Q(std::string(1, c)));
+    return true;
+}
+
+bool TMainForm::GridEditEvent(QObject *watched, QEvent *event)
+{
+    if (m_gridEdit == nullptr)
+        return false;
+    if (watched == m_gridEdit) {
+        if (event->type() == QEvent::KeyPress) {
+            bool handled = false;
+            RunCommand([&] { handled = GridEditKeyPress(static_cast<QKeyEvent *>(event)); });
+            return handled;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                RunCommand([this] { GridEditExit(AdvanceAfterEdit); });
+        }
+        return false;
+    }
+    // FileTreeKeyPress: Enter takes the focus into the shown table.
+    if (watched == m_fileTree && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_dataGrid->isVisible()) {
+            m_dataGrid->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (watched == m_dataGrid && event->type() == QEvent::KeyPress) {
+        bool handled = false;
+        RunCommand([&] { handled = DataGridKeyPress(static_cast<QKeyEvent *>(event)); });
+        return handled;
+    }
+    if (watched == m_dataGrid->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton && !m_gridShowsReport) {
+            const QModelIndex index = m_dataGrid->indexAt(mouse->position().toPoint());
+            if (index.isValid()) {
+                m_dataGrid->setCurrentIndex(index);
+                const QPoint point = mouse->position().toPoint();
+                RunCommand([this, point] { PositionCellControls(point); });
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// --- Popup list of related values -----------------------------------------------------------
+
+bool TMainForm::PositionCellControls(const QPoint &viewportPoint)
+{
+    if (CurrentFile == nullptr || m_openSet == nullptr)
+        return false;
+    const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(m_dataGrid->indexAt(viewportPoint));
+    if (cell.Row < 1)
+        return false;
+    const std::vector<std::string> items =
+        ExtDataItems::Items(*m_openSet, CurrentFile->Number, cell.Column, {}, QLocale().decimalPoint().at(0).toLatin1());
+    if (items.empty())
+        return false;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ExtDataMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const std::string &item : items) {
+        QAction *action = menu->addAction(Q(item));
+        connect(action, &QAction::triggered, this,
+                [this, item] { RunCommand([this, item] { ExtDataMenuItemClick(item); }); });
+    }
+    const QPoint global = m_dataGrid->viewport()->mapToGlobal(viewportPoint);
+    if (m_menuPopup)
+        m_menuPopup(menu, global);
+    else
+        menu->popup(global);
+    return true;
+}
+
+void TMainForm::ExtDataMenuItemClick(const std::string &caption)
+{
+    if (CurrentFile == nullptr)
+        return;
+    const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(m_dataGrid->currentIndex());
+    if (cell.Row < 1)
+        return;
+    TSoubor &file = *CurrentFile;
+    const bool adds = cell.Row > file.RowCount();
+    // An insert that adds nothing (the file at its maximum) ends the attempt.
+    if (adds && (!InsertAllowed() || !RowCommands::EnsureRecord(file, cell.Row))) {
+        WarnNoInsert();
+        AutoSizeGridColumns(cell.Column);
+        return;
+    }
+    const TSloupec *column = m_fileModel->ColumnAt(cell.Column);
+    const std::string value = column != nullptr ? column->FormatValue(ExtDataItems::ValueOf(caption)) : std::string();
+    if (cell.Column < file.ColumnCount())
+        file.Row(cell.Row - 1).SetCell(cell.Column, value);
+    if (m_openSet)
+        m_openSet->Modified = true;
+    if (adds)
+        ShowFile();
+    else
+        m_fileModel->CellChanged(cell.Row, cell.Column);
+    AutoSizeGridColumns(cell.Column);
+}
+
+// --- Row commands ---------------------------------------------------------------------------
+
+namespace {
+
+int CurrentGridRow(const QTableView &grid, const RegisterFileModel &model)
+{
+    return model.Grid().FromIndex(grid.currentIndex()).Row;
+}
+
+} // namespace
+
+void TMainForm::VlozitButtonClick()
+{
+    if (CurrentFile == nullptr)
+        return;
+    GridEditExit(false);
+    const int row = std::max(0, CurrentGridRow(*m_dataGrid, *m_fileModel));
+    if (!RowCommands::Insert(*CurrentFile, row))
+        return;
+    if (CurrentFile->Number == 3)
+        WriteCommLog("PLU Pridavam radek " + std::to_string(row));
+    if (m_openSet)
+        m_openSet->Modified = true;
+    ShowFile();
+}
+
+void TMainForm::NahoruButtonClick()
+{
+    if (CurrentFile == nullptr)
+        return;
+    GridEditExit(false);
+    if (RowCommands::MoveUp(*CurrentFile, CurrentGridRow(*m_dataGrid, *m_fileModel))) {
+        if (m_openSet)
+            m_openSet->Modified = true;
+        ShowFile();
+    }
+}
+
+void TMainForm::DoluButtonClick()
+{
+    if (CurrentFile == nullptr)
+        return;
+    GridEditExit(false);
+    if (RowCommands::MoveDown(*CurrentFile, CurrentGridRow(*m_dataGrid, *m_fileModel))) {
+        if (m_openSet)
+            m_openSet->Modified = true;
+        ShowFile();
+    }
+}
+
+void TMainForm::OdebratButtonClick()
+{
+    if (CurrentFile == nullptr)
+        return;
+    GridEditExit(false);
+    const GridRect selection = GridSelection();
+    if (RowCommands::Remove(*CurrentFile, selection.Top, selection.Bottom)) {
+        if (m_openSet)
+            m_openSet->Modified = true;
+        ShowFile();
+    }
+}
+
+// --- Cell clipboard -------------------------------------------------------------------------
+
+void TMainForm::CellsChanged(const GridRect &area, bool changed)
+{
+    if (!changed)
+        return;
+    if (m_openSet)
+        m_openSet->Modified = true;
+    for (int row = area.Top; row <= area.Bottom; ++row)
+        for (int column = area.Left; column <= area.Right; ++column)
+            m_fileModel->CellChanged(row, column);
+}
+
+void TMainForm::CopyMenuClick()
+{
+    if (CurrentFile == nullptr || m_gridShowsReport)
+        return;
+    m_clipboard.Copy(*CurrentFile, GridSelection());
+    ClipboardEmpty = m_clipboard.IsEmpty();
+    ApplyCommandState("PasteMenu", CurrentFile->Editable, false);
+    ApplyCommandState("PasteButton", CurrentFile->Editable, false);
+}
+
+void TMainForm::CutMenuClick()
+{
+    if (CurrentFile == nullptr || m_gridShowsReport)
+        return;
+    GridEditExit(false);
+    const GridRect selection = GridSelection();
+    CellsChanged(selection, m_clipboard.Cut(*CurrentFile, selection));
+    ClipboardEmpty = m_clipboard.IsEmpty();
+    ApplyCommandState("PasteMenu", CurrentFile->Editable, false);
+    ApplyCommandState("PasteButton", CurrentFile->Editable, false);
+}
+
+void TMainForm::PasteMenuClick()
+{
+    if (CurrentFile == nullptr || m_gridShowsReport || !CurrentFile->Editable)
+        return;
+    GridEditExit(false);
+    const GridRect selection = GridSelection();
+    const char separator = m_openSet ? m_openSet->Separator : '|';
+    int refused = 0;
+    bool changed = false;
+    const auto result = m_clipboard.Paste(*CurrentFile, selection, separator, refused, changed);
+    if (result == ClipboardBlock::PasteResult::SizeRefused) {
+        widgets::ShowWarning(this, Q(MainTitle()),
+                             Q(LoadLangString(81) + " " + std::to_string(m_clipboard.Width()) + "x" +
+                               std::to_string(m_clipboard.Height()) + ".\n\n" + LoadLangString(82)));
+        return;
+    }
+    CellsChanged(selection, changed);
+    if (refused > 0)
+        widgets::ShowWarning(this, Q(MainTitle()),
+                             Q(TRadek::CellTextFaultMessage(TCellTextFault::FieldSeparator, separator) + " (" +
+                               std::to_string(refused) + ")"));
+}
+
+void TMainForm::VymazatMenuClick()
+{
+    if (CurrentFile == nullptr || m_gridShowsReport || !CurrentFile->Editable ||
+        !m_actions["VymazatMenu"]->isEnabled())
+        return;
+    GridEditExit(false);
+    const GridRect selection = GridSelection();
+    CellsChanged(selection, ClipboardBlock::Clear(*CurrentFile, selection));
+}
+
+// --- Find -----------------------------------------------------------------------------------
+
+void TMainForm::HledatMenuClick()
+{
+    if (CurrentFile == nullptr)
+        return;
+    AutoClosurePause pause(*this);
+    THledatDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(m_dataGrid->currentIndex());
+    Find.Start(platform::FromQ(dialog.HledatEdit->text()), dialog.PismenaCheck->isChecked(),
+               dialog.SloupecCheck->isChecked(), cell.Column, m_fileModel->GridColumnCount() - 1);
+    HledatDalsiMenuClick();
+}
+
+void TMainForm::HledatDalsiMenuClick()
+{
+    if (CurrentFile == nullptr || m_gridShowsReport)
+        return;
+    AutoClosurePause pause(*this);
+    const bool found = Find.Next([this](int row, int column) { return m_fileModel->GridText(row, column); },
+                                 m_fileModel->rowCount(), m_fileModel->FixedColumns(),
+                                 m_fileModel->GridColumnCount() - 1);
+    if (found) {
+        SelectGridCell(Find.Row, Find.Column);
+        m_actions["HledatDalsiMenu"]->setEnabled(true);
+        return;
+    }
+    m_actions["HledatDalsiMenu"]->setEnabled(false);
+    widgets::ShowInformation(this, Q(MainTitle()), Q(Format(83, {Find.Text})));
+}
+
+// --- Sort, generate, bold -------------------------------------------------------------------
+
+void TMainForm::SetriditMenuClick()
+{
+    if (CurrentFile == nullptr)
+        return;
+    SortCurrentFile(CurrentFile->KeyColumn);
+}
+
+void TMainForm::SortCurrentFile(int keyColumn)
+{
+    if (CurrentFile == nullptr || keyColumn < 0)
+        return;
+    GridEditExit(false);
+    AutoClosurePause pause(*this);
+    TSoubor &file = *CurrentFile;
+    QElapsedTimer sinceStep;
+    sinceStep.start();
+    TTrideniDialog dialog(
+        [&](const std::function<void(int, int)> &progress) {
+            RecordSort::SortByColumn(file, keyColumn, [&](int position, int maximum) {
+                if (sinceStep.elapsed() >= 100) {
+                    progress(position, maximum);
+                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                    sinceStep.restart();
+                }
+            });
+        },
+        this);
+    dialog.exec();
+    if (m_openSet)
+        m_openSet->Modified = true;
+    ShowFile();
+}
+
+void TMainForm::GenPLUMenuClick()
+{
+    if (CurrentFile == nullptr)
+        return;
+    GridEditExit(false);
+    AutoClosurePause pause(*this);
+    TGenPLUDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int from = dialog.CisloOdEdit->text().toInt();
+    const int to = dialog.CisloDoEdit->text().toInt();
+    BeginProgress(LoadLangString(132), std::max(1, to - from + 1));
+    const int added = RowCommands::GeneratePlu(*CurrentFile, from, to, [this](int done, int) {
+        if (m_progressBar != nullptr)
+            m_progressBar->setValue(done);
+    });
+    EndProgress();
+    if (added > 0 && m_openSet)
+        m_openSet->Modified = true;
+    ShowFile();
+    // The maximum stopped the generation before the end of the range.
+    int wanted = 0;
+    for (int n = from; n <= to && n <= CurrentFile->MaxRows; ++n)
+        ++wanted;
+    if (added < wanted) {
+        std::string text = LoadLangString(1915);
+        if (const size_t at = text.find("%d"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(added));
+        widgets::ShowInformation(this, Q(MainTitle()), Q(text));
+    }
+}
+
+void TMainForm::TucneMenuClick()
+{
+    if (!m_gridEdit->isVisible() || !m_gridEdit->hasSelectedText()) {
+        widgets::ShowInformation(this, Q(ProductName()), Q(LoadLangString(106)));
+        return;
+    }
+    AutoClosurePause pause(*this);
+    std::string text = platform::FromQ(m_gridEdit->text());
+    const int start = m_gridEdit->selectionStart();
+    int length = static_cast<int>(m_gridEdit->selectedText().size());
+    if (BoldMarks::Apply(text, start, length, m_gridEdit->maxLength()) == BoldMarks::Result::TooLong) {
+        widgets::ShowInformation(this, Q(ProductName()), Q(LoadLangString(107)));
+        return;
+    }
+    m_gridEdit->setText(Q(text)); // stored by the change handler
+    m_gridEdit->setSelection(start, length);
+    m_gridEdit->setFocus();
+}

@@ -1,0 +1,71 @@
+#include "mainwindow/editing/ExtDataItems.h"
+
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TSoubory> Set()
+{
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = "ECR 707T/707TF";
+    set->ApplyModel();
+    return set;
+}
+
+TEST(ExtDataItems, PanelsByFileAndColumn)
+{
+    using ExtDataItems::CellPanel;
+    EXPECT_EQ(ExtDataItems::PanelFor(3, 9), CellPanel::HaloLalo);
+    EXPECT_EQ(ExtDataItems::PanelFor(8, 2), CellPanel::HaloLalo);
+    EXPECT_EQ(ExtDataItems::PanelFor(3, 14), CellPanel::ObjKuch);
+    EXPECT_EQ(ExtDataItems::PanelFor(16, 2), CellPanel::MenaStat);
+    EXPECT_EQ(ExtDataItems::PanelFor(3, 5), CellPanel::None);
+}
+
+TEST(ExtDataItems, RatesRecordsKeysAndPorts)
+{
+    auto set = Set();
+    TSoubor *vat = set->GetSoubor(30);
+    TSoubor *departments = set->GetSoubor(1);
+    ASSERT_NE(vat, nullptr);
+    ASSERT_NE(departments, nullptr);
+    vat->ClearRows();
+    vat->AddRow(-1, "1|2100|");
+    vat->AddRow(-1, "2|5|");
+    departments->ClearRows();
+    departments->AddRow(-1, "1|POTRAVINY|");
+    set->HelpTexts = {"PLS1 Zapnuto", "PLS2 Vypnuto"};
+
+    EXPECT_EQ(ExtDataItems::RateText("2100"), "21,00 %");
+    EXPECT_EQ(ExtDataItems::RateText("5", '.'), "0.05 %");
+    EXPECT_EQ(ExtDataItems::Items(*set, 3, 5, {}), (std::vector<std::string>{"1 - 21,00 %", "2 - 0,05 %"}));
+    EXPECT_EQ(ExtDataItems::Items(*set, 3, 7, {}), (std::vector<std::string>{"1 - POTRAVINY"}));
+    const auto keys = ExtDataItems::Items(*set, 3, 8, {});
+    ASSERT_EQ(keys.size(), 8u);
+    EXPECT_EQ(keys[0], "Zapnuto");
+    EXPECT_EQ(keys[1], "Vypnuto");
+    EXPECT_EQ(keys[2], "");
+    EXPECT_TRUE(ExtDataItems::Items(*set, 3, 2, {}).empty());
+    EXPECT_EQ(ExtDataItems::ValueOf("1 - 21,00 %"), "1");
+    EXPECT_EQ(ExtDataItems::ValueOf("Zapnuto"), "Zapnuto");
+}
+
+TEST(ExtDataItems, PortListTakesTheChoiceOfTheFirstTwoDigits)
+{
+    auto set = Set();
+    TSoubor *ports = set->GetSoubor(23);
+    if (ports == nullptr)
+        GTEST_SKIP() << "model without file 23";
+    ports->ClearRows();
+    ports->AddRow(-1, "1|0100|");
+    ports->AddRow(-1, "2|7|");    // too short
+    ports->AddRow(-1, "3|0200|"); // no choice 2
+    ports->AddRow(-1, "4|00|");
+    const std::vector<std::string> names = {"Nic", "V\xE1ha"};
+    EXPECT_EQ(ExtDataItems::Items(*set, 43, 3, names), (std::vector<std::string>{"1 - V\xE1ha", "4 - Nic"}));
+}
+
+} // namespace

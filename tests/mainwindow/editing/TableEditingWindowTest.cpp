@@ -1,0 +1,377 @@
+#include "link/TNastaveni.h"
+#include "mainwindow/EditDialogs.h"
+#include "mainwindow/OptionDialogs.h"
+#include "model/files/TPoklRegistry.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/table/FileTreeBuilder.h"
+#include "mainwindow/table/TablePageHooks.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "support/ScriptedMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Cp1250(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+
+// An English main window, offscreen, with the PLU table of an ECR 904F set shown.
+class TableEditing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LanguageBase = 27000;
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+        auto set = std::make_unique<TSoubory>();
+        set->ModelName = "ECR 904F";
+        set->ApplyModel();
+        set->LoadDescriptions();
+        set->FileName = "/data/shop.vit";
+        TSoubor *plu = set->GetSoubor(3);
+        plu->ClearRows();
+        plu->AddRow(-1, "1|101|" + Cp1250("ČAJ NA CESTU") + "|");
+        plu->AddRow(-1, "2|102|KAVA|");
+        plu->AddRow(-1, "3|103|^ASTRA|");
+        form = std::make_unique<TMainForm>();
+        form->resize(1100, 600);
+        FileTreeUser user;
+        user.HasRight = [](int) { return true; };
+        user.CanReceiveFile = [](int, int) { return true; };
+        form->SetFileTreeUser(std::move(user));
+        form->SetOpenSet(std::move(set));
+        form->BuildFileTree();
+        form->SetMenuPopupForTesting([this](QMenu *menu, const QPoint &) { popup = menu; });
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        form->FileTreeChange(form->FileNode(3));
+        QApplication::processEvents();
+        form->OpenSet()->Modified = false;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        LanguageBase = 0;
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    }
+
+    TSoubor &Plu() const { return *form->GetSoubor(3); }
+    QTableView *Grid() const { return form->findChild<QTableView *>(QStringLiteral("DataGrid")); }
+    QLineEdit *Editor() const { return form->GridEdit(); }
+    QAction *Action(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
+    void Select(int gridRow, int gridColumn)
+    {
+        const auto *model = Grid()->model();
+        // PLU: column 0 is the vertical header, so the model's column c is grid column c+1.
+        Grid()->setCurrentIndex(model->index(gridRow - 1, gridColumn - 1));
+        Grid()->setFocus();
+    }
+    std::pair<int, int> Cursor() const
+    {
+        const QModelIndex index = Grid()->currentIndex();
+        return {index.row() + 1, index.column() + 1};
+    }
+    static void Key(QWidget *target, int key, const QString &text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(target, &press);
+    }
+    void Type(QWidget *target, const char *utf8)
+    {
+        for (QChar c : QString::fromUtf8(utf8))
+            Key(target, 0, QString(c));
+    }
+    // Answers the next modal dialog of type D.
+    template <typename D> void AnswerDialog(std::function<void(D &)> fill)
+    {
+        QTimer::singleShot(0, [fill] {
+            if (auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget()))
+                fill(*dialog);
+        });
+    }
+
+    std::unique_ptr<TMainForm> form;
+    QMenu *popup = nullptr;
+};
+
+TEST_F(TableEditing, TypingOverACellEnterStaysTabAdvancesArrowsLeaveAtTheEnds)
+{
+    ASSERT_EQ(form->CurrentFile, &Plu());
+    Select(1, 2);
+    Type(Grid(), "X");
+    ASSERT_TRUE(Editor()->isVisible());
+    Type(Editor(), "Y");
+    EXPECT_EQ(Plu().Row(0).GetCell(2), "XY") << "stored while typing";
+    EXPECT_TRUE(form->OpenSet()->Modified);
+    EXPECT_TRUE(Action("TucneMenu")->isEnabled());
+    Key(Editor(), Qt::Key_Return);
+    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_EQ(Cursor(), std::make_pair(1, 2)) << "Enter stays";
+
+    Key(Grid(), Qt::Key_F2);
+    ASSERT_TRUE(Editor()->isVisible());
+    Key(Editor(), Qt::Key_Tab);
+    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_EQ(Cursor(), std::make_pair(1, 3)) << "Tab goes to the next cell";
+
+    const int last = Grid()->model()->columnCount();
+    Select(1, last);
+    Key(Grid(), Qt::Key_F2);
+    Key(Editor(), Qt::Key_Tab);
+    EXPECT_EQ(Cursor(), std::make_pair(2, 1)) << "from the last column to the next row's first column";
+
+    // Right leaves only from the end of the text with nothing selected; Left only from 0.
+    Select(2, 2);
+    Key(Grid(), Qt::Key_F2);
+    Key(Editor(), Qt::Key_Right); // the whole text was selected: the caret moves
+    EXPECT_TRUE(Editor()->isVisible());
+    Key(Editor(), Qt::Key_Right);
+    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_EQ(Cursor(), std::make_pair(2, 3));
+    Key(Grid(), Qt::Key_F2);
+    Editor()->setCursorPosition(0);
+    Key(Editor(), Qt::Key_Left);
+    EXPECT_EQ(Cursor(), std::make_pair(2, 2));
+    Key(Grid(), Qt::Key_F2);
+    Key(Editor(), Qt::Key_Down);
+    EXPECT_EQ(Cursor(), std::make_pair(3, 2));
+}
+
+TEST_F(TableEditing, KeyFilterPerColumnType)
+{
+    Select(2, 1); // the code: digits; a refused first key opens nothing
+    Type(Grid(), "a");
+    EXPECT_FALSE(Editor()->isVisible());
+    Type(Grid(), "1");
+    Type(Editor(), "2a4");
+    Key(Editor(), Qt::Key_Return);
+    EXPECT_EQ(Plu().Row(1).GetCell(1), "124");
+    Select(2, 2);
+    Type(Grid(), "Č");
+    Type(Editor(), "|a");
+    Key(Editor(), Qt::Key_Return);
+    EXPECT_EQ(Plu().Row(1).GetCell(2), Cp1250("Ča")) << "the separator is refused";
+}
+
+TEST_F(TableEditing, ADuplicateCodeKeepsTheEditorOnTheCell)
+{
+    ScriptedMessages messages;
+    Select(2, 1);
+    Type(Grid(), "1");
+    Type(Editor(), "01");
+    Key(Editor(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_NE(platform::FromQ(messages.asked[0].text).find("101"), std::string::npos);
+    EXPECT_TRUE(Editor()->isVisible());
+    EXPECT_EQ(Cursor(), std::make_pair(2, 1));
+}
+
+TEST_F(TableEditing, GridKeysInsertDeleteJumpCopyAndPaste)
+{
+    Select(1, 2);
+    Key(Grid(), Qt::Key_Insert);
+    EXPECT_EQ(Plu().RowCount(), 4);
+    EXPECT_EQ(Plu().Row(1).GetCell(2), "");
+    EXPECT_EQ(Cursor().first, 2) << "the cursor lands on the new row";
+    EXPECT_TRUE(form->OpenSet()->Modified);
+
+    form->OpenSet()->Modified = false;
+    Select(1, 2);
+    Key(Grid(), Qt::Key_Delete);
+    EXPECT_EQ(Plu().Row(0).GetCell(2), "");
+    EXPECT_TRUE(form->OpenSet()->Modified) << "a cleared cell is a change to save";
+
+    Key(Grid(), Qt::Key_PageDown, {}, Qt::ControlModifier);
+    EXPECT_EQ(Cursor().first, 4);
+
+    // Copy one code, paste it over three codes.
+    Select(4, 1);
+    Key(Grid(), Qt::Key_Insert, {}, Qt::ControlModifier);
+    EXPECT_TRUE(Action("PasteMenu")->isEnabled());
+    const auto *model = Grid()->model();
+    Grid()->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(2, 0)),
+                                     QItemSelectionModel::ClearAndSelect);
+    Key(Grid(), Qt::Key_Insert, {}, Qt::ShiftModifier);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(Plu().Row(r).GetCell(1), "103");
+
+    // A 2x1 block does not tile a 3x1 selection.
+    ScriptedMessages messages;
+    Grid()->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(0, 1)),
+                                     QItemSelectionModel::ClearAndSelect);
+    Key(Grid(), Qt::Key_Insert, {}, Qt::ControlModifier);
+    Grid()->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(1, 2)),
+                                     QItemSelectionModel::ClearAndSelect);
+    Key(Grid(), Qt::Key_Insert, {}, Qt::ShiftModifier);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_NE(platform::FromQ(messages.asked[0].text).find(LoadLangString(82)), std::string::npos);
+}
+
+TEST_F(TableEditing, InsertOnASystemTableWarns)
+{
+    TSoubor *system = nullptr;
+    for (TSoubor *file : form->OpenSet()->Files())
+        if (file->SystemTable && file->Editable && form->FileNode(file->Number) &&
+            !TablePageHooks::IsPageFile(file->Number) && !TablePageHooks::IsReportFile(file->Number)) {
+            system = file;
+            break;
+        }
+    ASSERT_NE(system, nullptr);
+    form->FileTreeChange(form->FileNode(system->Number));
+    ASSERT_EQ(form->CurrentFile, system);
+    ASSERT_FALSE(Action("VlozitMenu")->isEnabled());
+    ScriptedMessages messages;
+    const int rows = system->RowCount();
+    Grid()->setFocus();
+    Key(Grid(), Qt::Key_Insert);
+    EXPECT_EQ(system->RowCount(), rows);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(760) + "\n\n" + LoadLangString(761));
+}
+
+TEST_F(TableEditing, FindThenFindNextToTheEnd)
+{
+    ScriptedMessages messages;
+    Select(3, 3);
+    AnswerDialog<THledatDialog>([](THledatDialog &dialog) {
+        dialog.HledatEdit->setText(QString::fromUtf8("čaj"));
+        dialog.OKButton->click();
+    });
+    form->HledatMenuClick();
+    EXPECT_EQ(Cursor(), std::make_pair(1, 2));
+    EXPECT_TRUE(Action("HledatDalsiMenu")->isEnabled());
+    form->HledatDalsiMenuClick();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(platform::FromQ(messages.asked[0].text).find(Cp1250("\"čaj\"")) != std::string::npos, true);
+    EXPECT_FALSE(Action("HledatDalsiMenu")->isEnabled());
+}
+
+TEST_F(TableEditing, SortByNameAndGeneratePluUpToTheMaximum)
+{
+    form->SortCurrentFile(2);
+    EXPECT_EQ(Plu().Row(0).GetCell(2), "^ASTRA") << "names compare without their marks";
+    EXPECT_TRUE(form->OpenSet()->Modified);
+
+    Plu().MaxRows = 5;
+    AnswerDialog<TGenPLUDialog>([](TGenPLUDialog &dialog) {
+        EXPECT_FALSE(dialog.OKButton->isEnabled());
+        dialog.CisloOdEdit->setText(QStringLiteral("1"));
+        EXPECT_FALSE(dialog.OKButton->isEnabled());
+        dialog.CisloDoEdit->setText(QStringLiteral("9"));
+        dialog.OKButton->click();
+    });
+    ScriptedMessages messages;
+    form->GenPLUMenuClick();
+    EXPECT_EQ(Plu().RowCount(), 5);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_NE(platform::FromQ(messages.asked[0].text).find("2"), std::string::npos) << "two of the five numbers within the maximum";
+    EXPECT_EQ(Grid()->model()->rowCount(), 5);
+}
+
+TEST_F(TableEditing, BoldMarksNeedASelectionAndRoom)
+{
+    ScriptedMessages messages;
+    Select(2, 2);
+    Key(Grid(), Qt::Key_F2);
+    ASSERT_TRUE(Editor()->isVisible());
+    Editor()->setCursorPosition(0);
+    form->TucneMenuClick();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(106));
+    Editor()->setSelection(0, 2);
+    form->TucneMenuClick();
+    EXPECT_EQ(Plu().Row(1).GetCell(2), "^K^AVA");
+    EXPECT_EQ(messages.asked.size(), 1u);
+    Editor()->setText(QString(Editor()->maxLength(), QLatin1Char('A')));
+    Editor()->setSelection(0, 1);
+    form->TucneMenuClick();
+    ASSERT_EQ(messages.asked.size(), 2u);
+    EXPECT_EQ(platform::FromQ(messages.asked[1].text), LoadLangString(107));
+}
+
+TEST_F(TableEditing, EnterInTheTreeGoesIntoTheTable)
+{
+    auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+    tree->setCurrentItem(form->FileNode(3));
+    tree->setFocus();
+    ASSERT_TRUE(Grid()->isVisible());
+    Key(tree, Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), Grid());
+}
+
+TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
+{
+    TSoubor *clerks = form->GetSoubor(6);
+    ASSERT_NE(clerks, nullptr);
+    ASSERT_TRUE(clerks->OptionSwitches);
+    ASSERT_FALSE(clerks->OptionSwitches->Switches().empty());
+    clerks->ClearRows();
+    clerks->AddRow(-1, "1|ANNA|");
+    const std::string before = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7) + clerks->Row(0).GetCell(8);
+    form->FileTreeChange(form->FileNode(6));
+    ASSERT_EQ(form->CurrentFile, clerks);
+    form->OpenSet()->Modified = false;
+    Grid()->setCurrentIndex(Grid()->model()->index(0, 5)); // grid column 6
+    Grid()->setFocus();
+    int shownLists = 0;
+    AnswerDialog<TOptionDialog>([&](TOptionDialog &dialog) {
+        for (QListWidget *list : dialog.ListViews)
+            shownLists += list->isVisibleTo(&dialog) ? 1 : 0;
+        for (QListWidget *list : dialog.ListViews)
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setCheckState(list->item(i)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        dialog.OKButton->click();
+    });
+    Key(Grid(), Qt::Key_F2);
+    EXPECT_EQ(shownLists, 3) << "ECR 904F has the third status column";
+    EXPECT_FALSE(Editor()->isVisible());
+    const std::string after = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7) + clerks->Row(0).GetCell(8);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(form->OpenSet()->Modified);
+}
+
+TEST_F(TableEditing, ScreenshotsOfTheEditorAndTheVatPopup)
+{
+    const QString folder = QStringLiteral(VITM_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    Select(1, 2);
+    Key(Grid(), Qt::Key_F2);
+    ASSERT_TRUE(Editor()->isVisible());
+    EXPECT_TRUE(form->grab().save(folder + QStringLiteral("/editor-over-plu-name.png")));
+    Key(Editor(), Qt::Key_Escape);
+    Key(Editor(), Qt::Key_Return);
+
+    TSoubor *vat = form->GetSoubor(30);
+    ASSERT_NE(vat, nullptr);
+    vat->ClearRows();
+    vat->AddRow(-1, "1|2100|");
+    vat->AddRow(-1, "2|1500|");
+    const auto *model = Grid()->model();
+    Grid()->scrollTo(model->index(0, 4)); // grid column 5: the VAT rate
+    QMouseEvent press(QEvent::MouseButtonPress, Grid()->visualRect(model->index(0, 4)).center(), QPointF(),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(Grid()->viewport(), &press);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->actions().size(), 2);
+    EXPECT_EQ(popup->actions()[0]->text(), QStringLiteral("1 - 21") + QLocale().decimalPoint() + QStringLiteral("00 %"));
+    popup->adjustSize();
+    EXPECT_TRUE(popup->grab().save(folder + QStringLiteral("/vat-popup.png")));
+    popup->actions()[1]->trigger();
+    EXPECT_EQ(Plu().Row(0).GetCell(5), "2");
+}
+
+} // namespace
