@@ -23,6 +23,13 @@ public:
     // (file name, new file name, overwrite mode)
     std::function<void(const std::string &, std::string &, TOverwriteMode &)> OnFileExists;
 
+    // The begin-of-member decision for the output path out (may change it): OnRenameFile and
+    // OnBegin when OnBegin is assigned; then, with ConfirmOverwrites, OnFileExists for an
+    // existing target (not assigned: 25270 "OnFileExists", member skipped); without it
+    // OverwriteMode decides (omSkip keeps an existing target). Names a handler gives that are
+    // not absolute stay inside ExtractDir.
+    bool BeginMember(const std::string &memberName, std::string &out);
+
 };
 
 } // namespace archive

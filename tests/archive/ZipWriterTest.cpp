@@ -149,7 +149,9 @@ TEST(ZipWriter, UpdatesKeepOldMembersAndRefuseSilentReplacement)
     EXPECT_EQ(after.substr(0, oldData), before.substr(0, oldData));
     EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), QString::fromStdString(archive)}), 0);
 
-    // The same name without OnReplaceFile: 25270, archive byte-identical.
+    // A changed file (here only its time) of the same name without OnReplaceFile: 25270,
+    // archive byte-identical.
+    std::filesystem::last_write_time(f.src + "a.txt", std::filesystem::last_write_time(f.src + "a.txt") - std::chrono::hours(30));
     auto again = make();
     again->FileSpec = {f.src + "a.txt"};
     codes.clear();
@@ -192,4 +194,127 @@ TEST(ZipWriter, UpdatesKeepOldMembersAndRefuseSilentReplacement)
     EXPECT_EQ(ext.DefaultExt(), ".zip");
     ext.SetArchiveFile(f.dir / "noext");
     EXPECT_EQ(ext.ArchiveFile(), f.dir / "noext.zip");
+}
+
+TEST(ZipWriter, SwitchesRefreshDeleteMoveReadRenameAndEmptyFolders)
+{
+    Fixture f;
+    const std::string archive = f.dir / "s.zip";
+    std::vector<int> codes;
+    auto make = [&](TZipSwitch sw, std::vector<std::string> spec) {
+        auto zip = std::make_unique<TZip>();
+        zip->OnError = [&](const std::string &, const std::string &, const std::string &, int c) { codes.push_back(c); };
+        zip->SetArchiveFile(archive);
+        zip->Switch = sw;
+        zip->FileSpec = std::move(spec);
+        return zip;
+    };
+    auto peersPass = [&] {
+        const QString a = QString::fromStdString(archive);
+        return RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), a}) == 0 &&
+               RunPeer(QStringLiteral("zip"), {QStringLiteral("-T"), a}) == 0 &&
+               RunPeer(QStringLiteral("7zz"), {QStringLiteral("t"), a}) == 0;
+    };
+    auto names = [&] {
+        return arctest::Python("import zipfile\nprint(sorted(zipfile.ZipFile('" + archive + "').namelist()))\n");
+    };
+    // Empty folders go in as "name/" entries.
+    std::filesystem::create_directories(f.src + "empty/inner");
+    std::filesystem::create_directories(f.src + "full");
+    testing_env::WriteFile(f.src + "full/x.txt", "x");
+    auto first = make(swAdd, {f.src + "*"});
+    first->StoreEmptySubDirs = true;
+    ASSERT_EQ(first->Compress(), 6);
+    EXPECT_EQ(names(), "['a.txt', 'd.ZIP', 'e.bin', 'empty/inner/', 'full/x.txt', 'r.bin']\n");
+    EXPECT_TRUE(peersPass());
+
+    // Refresh: unchanged files leave the archive byte-identical; a changed one is replaced
+    // without asking; a file without a member is not added.
+    const std::string before = testing_env::ReadFile(archive);
+    testing_env::WriteFile(f.dir / "other.txt", "not in the archive");
+    codes.clear();
+    EXPECT_EQ(make(swRefresh, {f.src + "*.bin", f.dir / "other.txt"})->Compress(), 0);
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(testing_env::ReadFile(archive), before);
+    testing_env::WriteFile(f.src + "r.bin", "changed");
+    EXPECT_EQ(make(swRefresh, {f.src + "*.bin"})->Compress(), 1);
+    EXPECT_EQ(arctest::Python("import zipfile\nprint(zipfile.ZipFile('" + archive + "').read('r.bin'))\n"), "b'changed'\n");
+    EXPECT_EQ(names(), "['a.txt', 'd.ZIP', 'e.bin', 'empty/inner/', 'full/x.txt', 'r.bin']\n");
+
+    // Duplicate rename: the old member gets a new name (asked again while it is taken), the file
+    // goes in under its own.
+    auto dupe = make(swAdd, {f.src + "e.bin"});
+    std::vector<std::string> offered = {"a.txt", "e-old.bin"};
+    dupe->OnRenameDupeFile = [&](const std::string &, std::string &n, bool &rename) {
+        n = offered.front();
+        offered.erase(offered.begin());
+        rename = true;
+    };
+    EXPECT_EQ(dupe->Compress(), 1);
+    EXPECT_TRUE(offered.empty()) << "a name that is taken is asked again";
+    EXPECT_EQ(names(), "['a.txt', 'd.ZIP', 'e-old.bin', 'e.bin', 'empty/inner/', 'full/x.txt', 'r.bin']\n");
+    EXPECT_TRUE(peersPass());
+
+    // Delete by stored names (a mask and a path); nothing matching -> 25268, archive unchanged.
+    auto del = make(swDelete, {"*.bin", "full/x.txt"});
+    del->RecurseDirs = false;
+    std::vector<std::string> dropped;
+    del->OnDeleteFile = [&](const std::string &n, int, int) { dropped.push_back(n); };
+    EXPECT_EQ(del->Compress(), 4);
+    EXPECT_EQ(dropped.size(), 4u);
+    EXPECT_EQ(names(), "['a.txt', 'd.ZIP', 'empty/inner/']\n");
+    EXPECT_TRUE(peersPass());
+    const std::string afterDelete = testing_env::ReadFile(archive);
+    codes.clear();
+    EXPECT_EQ(make(swDelete, {"*.none"})->Compress(), 0);
+    EXPECT_EQ(codes, std::vector<int>{25268});
+    EXPECT_EQ(testing_env::ReadFile(archive), afterDelete);
+
+    // Read: one OnRead per member with its local header's offset.
+    auto read = make(swRead, {});
+    std::vector<std::pair<std::int64_t, int>> listed;
+    read->OnRead = [&](std::int64_t offset, int index) { listed.emplace_back(offset, index); };
+    EXPECT_EQ(read->Compress(), 3);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0], std::make_pair(std::int64_t{0}, 0));
+    EXPECT_EQ(afterDelete.substr(static_cast<std::size_t>(listed[2].first), 4), std::string("PK\3\4"));
+
+    // Move: sources go to the trash only after the archive is in place, verified first.
+    const std::string trash = f.dir / "xdg";
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(trash));
+    testing_env::WriteFile(f.dir / "m1.txt", arctest::TextBytes(5000));
+    testing_env::WriteFile(f.dir / "m2.txt", "second");
+    auto move = make(swMove, {f.dir / "m*.txt"});
+    move->VerifyBeforeDelete = true;
+    EXPECT_EQ(move->Compress(), 2);
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "m1.txt"));
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "m2.txt"));
+    EXPECT_TRUE(std::filesystem::exists(trash + "/Trash/files/m1.txt"));
+    EXPECT_TRUE(peersPass());
+    // A move that cannot commit (a read-only archive refused) keeps its sources.
+    testing_env::WriteFile(f.dir / "m3.txt", "third");
+    std::filesystem::permissions(archive, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    codes.clear();
+    EXPECT_EQ(make(swMove, {f.dir / "m3.txt"})->Compress(), 0);
+    EXPECT_EQ(codes, std::vector<int>{25270}) << "OnNonWriteableArchive not assigned";
+    EXPECT_TRUE(std::filesystem::exists(f.dir / "m3.txt"));
+    auto allowed = make(swMove, {f.dir / "m3.txt"});
+    allowed->OnNonWriteableArchive = [](const std::string &, bool &write) { write = true; };
+    allowed->DeleteOptions = doFinal;
+    EXPECT_EQ(allowed->Compress(), 1);
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "m3.txt"));
+    EXPECT_FALSE(std::filesystem::exists(trash + "/Trash/files/m3.txt")) << "doFinal deletes for good";
+    qunsetenv("XDG_DATA_HOME");
+
+    // Deleting every member leaves a valid empty archive.
+    EXPECT_EQ(make(swDelete, {"*"})->Compress(), 6);
+    EXPECT_EQ(testing_env::ReadFile(archive).size(), 22u);
+    EXPECT_EQ(names(), "[]\n");
+}
+
+TEST(ZipWriter, ExplorerAutoCutsTheCommonFolderAtASeparator)
+{
+    EXPECT_EQ(CommonFolderOf({"/home/ab/x.txt", "/home/ac/y.txt"}), "/home/");
+    EXPECT_EQ(CommonFolderOf({"/home/AB/x.txt", "/home/ab/sub/y.txt"}), "/home/AB/");
+    EXPECT_EQ(CommonFolderOf({"x.txt", "/home/y.txt"}), "");
 }

@@ -114,6 +114,9 @@ with tempfile.TemporaryDirectory() as tmp:
     r = run(["unzip", arc, "--dir", out_dir, "--ask-password", "bad", "--ask-password", "pw"])
     check(r.stdout == b"extracted 1\n" and b"error 26517 Invalid password: t.txt" in r.stderr, "unzip: %r %r" % (r.stdout, r.stderr))
     check(open(os.path.join(out_dir, "t.txt"), "rb").read() == b"pokladna " * 500, "unzip output")
+    # A changed file (its time) of a member's name needs OnReplaceFile.
+    st = os.stat(os.path.join(zsrc, "t.txt"))
+    os.utime(os.path.join(zsrc, "t.txt"), (st.st_atime, st.st_mtime - 86400))
     r = run(["zip", arc, os.path.join(zsrc, "t.txt")])
     check(r.returncode == 1 and b"error 25270 Required event not assigned" in r.stderr and b"(OnReplaceFile)" in r.stderr,
           "replace without handler: %r" % r.stderr)
