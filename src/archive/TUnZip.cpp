@@ -49,6 +49,16 @@ std::string FolderOf(const std::string &path)
 
 TUnZip::TUnZip() { UseStoredDirs = true; }
 
+bool TUnZip::HandlerName(const std::string &name, std::string &out, int &error)
+{
+    // A handler's relative name keeps its folders, inside the extraction folder.
+    const bool stored = UseStoredDirs;
+    UseStoredDirs = true;
+    const bool ok = BuildOutputName(name, out, error);
+    UseStoredDirs = stored;
+    return ok;
+}
+
 bool TUnZip::BeginMember(const std::string &memberName, std::string &out)
 {
     bool extract = true;
@@ -61,7 +71,7 @@ bool TUnZip::BeginMember(const std::string &memberName, std::string &out)
                 if (renamed[0] != '/') {
                     int error = 0;
                     std::string inside;
-                    if (!BuildOutputName(renamed, inside, error)) {
+                    if (!HandlerName(renamed, inside, error)) {
                         DoError(memberName, error);
                         return false;
                     }
@@ -96,7 +106,7 @@ bool TUnZip::BeginMember(const std::string &memberName, std::string &out)
             if (newName[0] != '/') {
                 int error = 0;
                 std::string inside;
-                if (!BuildOutputName(newName, inside, error)) {
+                if (!HandlerName(newName, inside, error)) {
                     DoError(newName, error);
                     return false;
                 }
@@ -152,7 +162,7 @@ int TUnZip::Extract()
         FileName = name;
         const bool folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
         const std::string plain = folder ? name.substr(0, name.size() - 1) : name;
-        if (!IsPathSelected(plain, spec, ExcludeSpec, RecurseDirs))
+        if (FileSpec.empty() ? !IsMemberSelected(plain, {"*"}, ExcludeSpec) : !IsPathSelected(plain, spec, ExcludeSpec, RecurseDirs))
             continue;
         std::string out;
         int error = 0;

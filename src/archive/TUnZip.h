@@ -30,6 +30,9 @@ public:
     // not absolute stay inside ExtractDir.
     bool BeginMember(const std::string &memberName, std::string &out);
 
+private:
+    bool HandlerName(const std::string &name, std::string &out, int &error);
+
 };
 
 } // namespace archive

@@ -1,6 +1,7 @@
 #include "ArcTestUtil.h"
 #include "LegacyEncoders.h"
 
+#include "archive/ArcSelect.h"
 #include "archive/TUnZip.h"
 #include "archive/TZip.h"
 
@@ -214,4 +215,113 @@ TEST(UnZip, PasswordsFromTheListTheHandlerOrNone)
         EXPECT_EQ(r.count, 2);
         EXPECT_EQ(testing_env::ReadFile(dir / "ok/s.txt"), "secret text");
     }
+}
+
+TEST(UnZip, RestoreProfileSelectionAndOverwriteRules)
+{
+    TempFolder dir;
+    const std::string src = dir / "src/";
+    std::filesystem::create_directories(src + "x");
+    for (const char *n : {"Uctenky_1.bin", "Uctenky_2.bin", "notes.txt", "x/Uctenky_3.bin"})
+        testing_env::WriteFile(src + n, std::string("data of ") + n);
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-qr"), QString::fromStdString(dir / "r.zip"), QStringLiteral(".")}, src));
+    const std::string archive = dir / "r.zip";
+    // Flat restore by a mask: two files without recursion, three with it; an existing file is replaced.
+    for (const bool recurse : {false, true}) {
+        const std::string out = dir / (recurse ? "rec" : "flat");
+        std::filesystem::create_directories(out);
+        testing_env::WriteFile(out + "/Uctenky_1.bin", "old");
+        const Result r = Extract(archive, out, [&](TUnZip &u) {
+            u.FileSpec = {"Uctenky_*.bin"};
+            u.UseStoredDirs = false;
+            u.RecurseDirs = recurse;
+        });
+        EXPECT_EQ(r.count, recurse ? 3 : 2);
+        EXPECT_TRUE(r.errors.empty());
+        EXPECT_EQ(testing_env::ReadFile(out + "/Uctenky_1.bin"), "data of Uctenky_1.bin");
+        EXPECT_EQ(std::filesystem::exists(out + "/Uctenky_3.bin"), recurse);
+        EXPECT_FALSE(std::filesystem::exists(out + "/notes.txt"));
+    }
+
+    // IsPathSelected as a table: name, spec, exclude, recurse -> selected.
+    struct Sel {
+        const char *name, *spec, *exclude;
+        bool recurse, selected;
+    } sels[] = {{"x/Uctenky_3.bin", "x/Uctenky_3.bin", "*.bin", false, true}, // whole name: no exclusion test
+                {"x/Uctenky_3.bin", "Uctenky_*.bin", "", false, false},
+                {"x/Uctenky_3.bin", "Uctenky_*.bin", "", true, true},
+                {"x/Uctenky_3.bin", "X\\*.BIN", "", false, true},
+                {"x/y/Uctenky_3.bin", "x/*.bin", "", true, true},
+                {"y/Uctenky_3.bin", "x/*.bin", "", true, false},
+                {"notes.txt", "*.*", "", false, true},
+                {"README", "*.*", "", false, true},
+                {"README", "README", "", false, true},
+                {"notes.txt", "*", "*.txt", true, false},
+                {"Uctenky_1.bin", "uctenky_1", "", false, false}};
+    for (const Sel &s : sels) {
+        SCOPED_TRACE(std::string(s.name) + " " + s.spec);
+        std::vector<std::string> spec = {s.spec};
+        std::vector<std::string> exclude;
+        if (*s.exclude)
+            exclude.push_back(s.exclude);
+        EXPECT_EQ(IsPathSelected(s.name, spec, exclude, s.recurse), s.selected);
+    }
+    EXPECT_TRUE(IsMemberSelected("README", {"*.*"}, {}));
+    EXPECT_FALSE(IsMemberSelected("a.txt", {"*.*"}, {"*.TXT"}));
+
+    // Overwrite rules for an existing notes.txt: (confirm, handler answer, mode) -> content, errors.
+    struct Case {
+        bool confirm;
+        int handler; // -1 none, 0 overwrite, 1 skip, 2 rename to "renamed.txt"
+        TOverwriteMode mode;
+        const char *content;
+        std::vector<int> errors;
+        bool renamed;
+    } cases[] = {{false, -1, omOverwrite, "data of notes.txt", {}, false},
+                 {false, -1, omSkip, "old", {}, false},
+                 {true, -1, omOverwrite, "old", {25270}, false},
+                 {true, 0, omSkip, "data of notes.txt", {}, false},
+                 {true, 1, omOverwrite, "old", {}, false},
+                 {true, 2, omOverwrite, "old", {}, true}};
+    int i = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(i);
+        const std::string out = dir / ("ow" + std::to_string(i++));
+        std::filesystem::create_directories(out);
+        testing_env::WriteFile(out + "/notes.txt", "old");
+        int asked = 0;
+        const Result r = Extract(archive, out, [&](TUnZip &u) {
+            u.FileSpec = {"notes.txt"};
+            u.ConfirmOverwrites = c.confirm;
+            u.OverwriteMode = c.mode;
+            if (c.handler >= 0)
+                u.OnFileExists = [&, h = c.handler](const std::string &, std::string &n, TOverwriteMode &m) {
+                    ++asked;
+                    m = h == 1 ? omSkip : omOverwrite;
+                    if (h == 2)
+                        n = "renamed.txt";
+                };
+        });
+        EXPECT_EQ(testing_env::ReadFile(out + "/notes.txt"), c.content);
+        EXPECT_EQ(r.errors, c.errors);
+        EXPECT_EQ(asked, c.handler >= 0 && c.confirm ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(out + "/renamed.txt"), c.renamed);
+    }
+
+    // OnRenameFile (with OnBegin) moves the output; OnBegin can refuse a member.
+    const std::string out = dir / "ren";
+    std::filesystem::create_directories(out);
+    const Result r = Extract(archive, out, [&](TUnZip &u) {
+        u.FileSpec = {"*.bin"};
+        u.UseStoredDirs = false;
+        u.RecurseDirs = false;
+        u.OnRenameFile = [](const std::string &name, std::string &n) {
+            if (name.find("_2") != std::string::npos)
+                n = "sub/two.bin";
+        };
+        u.OnBegin = [](const std::string &name, int, bool &extract) { extract = name.find("_1") == std::string::npos; };
+    });
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(testing_env::ReadFile(out + "/sub/two.bin"), "data of Uctenky_2.bin");
+    EXPECT_FALSE(std::filesystem::exists(out + "/Uctenky_1.bin"));
 }
