@@ -325,3 +325,59 @@ TEST(UnZip, RestoreProfileSelectionAndOverwriteRules)
     EXPECT_EQ(testing_env::ReadFile(out + "/sub/two.bin"), "data of Uctenky_2.bin");
     EXPECT_FALSE(std::filesystem::exists(out + "/Uctenky_1.bin"));
 }
+
+TEST(UnZip, AttributesFoldersAndAMovedLocalOffset)
+{
+    TempFolder dir;
+    // Attributes 0x21 and 0x20, a folder entry and a moved second local-header offset, written
+    // with Python so the attributes are exactly these.
+    const std::string archive = dir / "a.zip";
+    arctest::Python("import zipfile\n"
+                    "z = zipfile.ZipFile('" + archive + "', 'w')\n"
+                    "for name, attr in (('ro.txt', 0x21), ('rw.txt', 0x20), ('folder/', 0x10)):\n"
+                    "    i = zipfile.ZipInfo(name, (2020, 5, 6, 7, 8, 10))\n"
+                    "    i.external_attr = attr\n"
+                    "    z.writestr(i, b'' if name.endswith('/') else name.encode() * 10)\n"
+                    "z.close()\n");
+    struct Case {
+        bool restore, stored, create;
+        bool roWritable, folder;
+    } cases[] = {{true, true, true, false, true}, {false, true, false, true, false}, {true, false, true, false, false}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        const std::string out = dir / ("o" + std::to_string(n++));
+        std::filesystem::create_directories(out);
+        const Result r = Extract(archive, out, [&](TUnZip &u) {
+            u.RestoreFileAttr = c.restore;
+            u.UseStoredDirs = c.stored;
+            u.CreateStoredDirs = c.create;
+        });
+        EXPECT_EQ(r.count, 2);
+        EXPECT_TRUE(r.errors.empty());
+        struct stat ro {}, rw {};
+        ASSERT_EQ(::stat((out + "/ro.txt").c_str(), &ro), 0);
+        ASSERT_EQ(::stat((out + "/rw.txt").c_str(), &rw), 0);
+        EXPECT_EQ((ro.st_mode & 0222) != 0, c.roWritable);
+        EXPECT_NE(rw.st_mode & S_IWUSR, 0u);
+        EXPECT_EQ(std::filesystem::is_directory(out + "/folder"), c.folder);
+        std::filesystem::permissions(out + "/ro.txt", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    }
+
+    // The second central record's local offset moved by 7: 25115 for that member only.
+    arctest::Python("import struct\n"
+                    "b = bytearray(open('" + archive + "', 'rb').read())\n"
+                    "n, size, off = struct.unpack('<HII', b[-12:-2])\n"
+                    "p = off\n"
+                    "p += 46 + struct.unpack('<HHH', b[p+28:p+34])[0] + sum(struct.unpack('<HH', b[p+30:p+34]))\n"
+                    "b[p+42:p+46] = struct.pack('<I', struct.unpack('<I', b[p+42:p+46])[0] + 7)\n"
+                    "open('" + archive + "', 'wb').write(b)\n");
+    const std::string out = dir / "moved";
+    std::filesystem::create_directories(out);
+    testing_env::WriteFile(out + "/rw.txt", "old");
+    const Result r = Extract(archive, out);
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(r.errors, std::vector<int>{25115});
+    EXPECT_EQ(testing_env::ReadFile(out + "/rw.txt"), "old");
+    std::filesystem::permissions(out + "/ro.txt", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
