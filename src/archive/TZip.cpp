@@ -362,6 +362,9 @@ bool TZip::WriteCentralDirectory(TStream32 &temp, const std::vector<Member> &mem
             Put16(extra, static_cast<std::uint32_t>(body.size()));
             extra += body;
         }
+        extra += m.CentralExtra;
+        if (extra.size() > 0xFFFF)
+            extra.resize(0xFFFF);
         const std::uint16_t version = (bigSizes || bigOffset) ? 45 : m.Version;
         Put32(cd, kSigCentral);
         Put16(cd, version);
@@ -617,6 +620,77 @@ int TZip::ListMembers()
         ++index;
     }
     return index;
+}
+
+void TZip::SetArchiveComment(const std::string &comment)
+{
+    ArchiveComment = comment.substr(0, 0xFFFF);
+    headerChanged_ = true;
+}
+
+bool TZip::SetMemberExtra(const std::string &memberName, const std::string &extra)
+{
+    TFileStream32 file(ArchiveFile(), TFileStream32::fmOpenRead);
+    TArcComponent detected;
+    std::vector<Member> members;
+    if (file.Handle() < 0 || !ReadZipCentralDirectory(file, detected, members))
+        return false;
+    for (const Member &m : members)
+        if (NameToUtf8(m.Name, m.Flags, TranslateOemChar) == memberName) {
+            memberExtras_.emplace_back(memberName, extra.substr(0, 0xFFFF - 28));
+            headerChanged_ = true;
+            return true;
+        }
+    return false;
+}
+
+bool TZip::SaveHeaderChanges()
+{
+    if (!headerChanged_)
+        return true;
+    const std::string archive = ArchiveFile();
+    TFileStream32 probe(archive, TFileStream32::fmOpenRead);
+    if (probe.Handle() < 0) {
+        DoError(archive, kMsgOpenError);
+        return false;
+    }
+    probe.Close();
+    try {
+        TTempFileStream temp(TempDir(), archive);
+        if (temp.Handle() < 0) {
+            DoError(archive, kMsgCreateError);
+            return false;
+        }
+        temp.Pump = Ui.Pump;
+        temp.Cancel = CancelFlag();
+        std::vector<Member> members;
+        if (!CopyExistingMembers(temp, members)) // reads the central directory
+            return false;
+        for (Member &m : members)
+            for (const auto &[name, extra] : memberExtras_)
+                if (NameToUtf8(m.Name, m.Flags, TranslateOemChar) == name)
+                    m.CentralExtra = extra;
+        if (!CopyExistingMembers(temp, members) || GetCancel())
+            return false;
+        if (!WriteCentralDirectory(temp, members))
+            return false;
+        if (temp.GetSize() == 0) {
+            std::string end = std::string("PK\x05\x06", 4) + std::string(16, '\0');
+            Put16(end, static_cast<std::uint32_t>(ArchiveComment.size()));
+            WriteString(temp, end + ArchiveComment);
+        }
+        const int commit = temp.Commit();
+        if (commit != 0) {
+            DoError(archive, commit);
+            return false;
+        }
+    } catch (const EArcError &e) {
+        DoError(archive, e.MessageId != 0 ? e.MessageId : kMsgWriteError, e.what());
+        return false;
+    }
+    headerChanged_ = false;
+    memberExtras_.clear();
+    return true;
 }
 
 int TZip::Compress()

@@ -53,6 +53,16 @@ public:
     // swRead: lists the members of the existing archive; their number, 0 after an error.
     int ListMembers();
 
+    // Header changes of an existing archive, written by SaveHeaderChanges: the archive comment,
+    // and a member's central extra field (a complete extra block list, kept as given; empty
+    // removes it). False when no member has that stored name.
+    void SetArchiveComment(const std::string &comment);
+    bool SetMemberExtra(const std::string &memberName, const std::string &extra);
+    // Rewrites the archive through a temporary archive with the changes above; the members' data
+    // is copied unchanged. 25235 when the archive cannot be opened; false on any error, the old
+    // archive then stays as it was.
+    bool SaveHeaderChanges();
+
     // Number of files compressed (0 on failure; errors go to OnError).
     int Compress();
 
@@ -66,6 +76,7 @@ public:
         std::string LocalExtra; // as written in the local header
         bool Replaced = false;
         std::string SourcePath; // file added in this run
+        std::string CentralExtra; // set through SetMemberExtra
     };
 
 private:
@@ -80,6 +91,8 @@ private:
     std::vector<std::string> EmptyFolders(const std::vector<std::string> &roots) const;
 
     std::string defaultExt_ = ".ZIP";
+    bool headerChanged_ = false;
+    std::vector<std::pair<std::string, std::string>> memberExtras_; // UTF-8 name, extra
 };
 
 // Reads the central directory of a ZIP archive into members (sizes completed from ZIP64

@@ -318,3 +318,48 @@ TEST(ZipWriter, ExplorerAutoCutsTheCommonFolderAtASeparator)
     EXPECT_EQ(CommonFolderOf({"/home/AB/x.txt", "/home/ab/sub/y.txt"}), "/home/AB/");
     EXPECT_EQ(CommonFolderOf({"x.txt", "/home/y.txt"}), "");
 }
+
+TEST(ZipWriter, HeaderChangesRewriteCommentAndExtraAndVanishedSourcesCountLess)
+{
+    Fixture f;
+    const std::string archive = f.dir / "h.zip";
+    std::vector<int> codes;
+    TZip zip;
+    zip.OnError = [&](const std::string &, const std::string &, const std::string &, int c) { codes.push_back(c); };
+    zip.SetArchiveFile(archive);
+    zip.FileSpec = {f.src + "*"};
+    // A source that vanishes before it is read: 25235, one file less, the rest committed.
+    zip.OnBegin = [&](const std::string &name, int, bool &) {
+        if (name.find("r.bin") != std::string::npos)
+            std::filesystem::remove(name);
+    };
+    EXPECT_EQ(zip.Compress(), 3);
+    EXPECT_EQ(codes, std::vector<int>{25235});
+    zip.OnBegin = nullptr;
+
+    zip.SetArchiveComment("pokladna 1");
+    const std::string extra = std::string("\xFE\xCA\x04\x00", 4) + "ZEFA";
+    EXPECT_TRUE(zip.SetMemberExtra("a.txt", extra));
+    EXPECT_FALSE(zip.SetMemberExtra("none.txt", extra));
+    codes.clear();
+    ASSERT_TRUE(zip.SaveHeaderChanges());
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), QString::fromStdString(archive)}), 0);
+    EXPECT_EQ(RunPeer(QStringLiteral("7zz"), {QStringLiteral("t"), QString::fromStdString(archive)}), 0);
+    const std::string py = arctest::Python(
+        "import zipfile\n"
+        "z = zipfile.ZipFile('" + archive + "')\n"
+        "print(z.comment, z.getinfo('a.txt').extra, z.getinfo('e.bin').extra, len(z.infolist()))\n"
+        "print(z.read('a.txt') == open('" + f.src + "a.txt', 'rb').read())\n");
+    EXPECT_EQ(py, "b'pokladna 1' b'\\xfe\\xca\\x04\\x00ZEFA' b'' 3\nTrue\n");
+
+    // An archive that cannot be opened: 25235, nothing made.
+    TZip missing;
+    missing.OnError = zip.OnError;
+    missing.SetArchiveFile(f.dir / "missing.zip");
+    missing.SetArchiveComment("x");
+    codes.clear();
+    EXPECT_FALSE(missing.SaveHeaderChanges());
+    EXPECT_EQ(codes, std::vector<int>{25235});
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "missing.zip"));
+}
