@@ -704,12 +704,18 @@ int TZip::Compress()
     const std::string archive = ArchiveFile();
     const auto slash = archive.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : archive.substr(0, slash + 1);
+    if (Switch == swRead)
+        return archive.empty() || !DirExists(folder) ? (DoError(archive, kMsgInvalidDir), 0) : ListMembers();
+    // The drive first: a missing or write-protected disk is asked for (or reported) before
+    // anything is looked at or written.
+    DiskManager.Ui = Ui;
+    DiskManager.OnError = [this, archive](int id, const std::string &text) { DoError(archive, id, text); };
+    if (!archive.empty() && !DiskManager.CheckDrive(archive))
+        return 0;
     if (archive.empty() || !DirExists(folder)) {
         DoError(archive, kMsgInvalidDir);
         return 0;
     }
-    if (Switch == swRead)
-        return ListMembers();
     if (StoredDirNames == sdExplorer_CustomDefaultDir && !FileSpec.empty() &&
         (DefaultDir.empty() || !DirExists(DefaultDir))) {
         DoError(archive, kMsgPropertyMissing, "DefaultDir");

@@ -1,6 +1,7 @@
 #include "ArcTestUtil.h"
 
 #include "archive/TZip.h"
+#include "platform/FakeDriveProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -362,4 +363,32 @@ TEST(ZipWriter, HeaderChangesRewriteCommentAndExtraAndVanishedSourcesCountLess)
     EXPECT_FALSE(missing.SaveHeaderChanges());
     EXPECT_EQ(codes, std::vector<int>{25235});
     EXPECT_FALSE(std::filesystem::exists(f.dir / "missing.zip"));
+}
+
+TEST(ZipWriter, AWriteProtectedDiskIsReportedBeforeAnythingIsWritten)
+{
+    Fixture f;
+    platform::FakeDriveProvider drives;
+    const std::string mount = f.dir / "A";
+    drives.AddDrive(mount, 2);
+    platform::FakeDriveProvider::Disk disk;
+    disk.Folder = f.dir / "disk1";
+    disk.Capacity = 1000000;
+    disk.ReadOnly = true;
+    ASSERT_TRUE(drives.InsertDisk(mount, disk));
+    platform::DriveProvider::SetCurrent(&drives);
+    std::vector<int> codes;
+    TZip zip;
+    zip.OnError = [&](const std::string &, const std::string &, const std::string &, int c) { codes.push_back(c); };
+    zip.SetArchiveFile(mount + "/b.zip");
+    zip.FileSpec = {f.src + "*"};
+    EXPECT_EQ(zip.Compress(), 0);
+    EXPECT_EQ(codes, std::vector<int>{25171});
+    EXPECT_FALSE(std::filesystem::exists(mount + "/b.zip"));
+    // The tab moved: the same writer succeeds.
+    drives.CurrentDisk(mount)->ReadOnly = false;
+    codes.clear();
+    EXPECT_EQ(zip.Compress(), 4);
+    EXPECT_TRUE(codes.empty());
+    platform::DriveProvider::SetCurrent(nullptr);
 }
