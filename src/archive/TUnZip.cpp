@@ -18,6 +18,7 @@
 #include "archive/TTempFileStream.h"
 #include "archive/TZip.h"
 #include "platform/CodePage.h"
+#include "platform/Trash.h"
 
 #include <QString>
 #include <cerrno>
@@ -48,6 +49,13 @@ std::string FolderOf(const std::string &path)
 } // namespace
 
 TUnZip::TUnZip() { UseStoredDirs = true; }
+
+bool TUnZip::DeleteFileTo(const std::string &fileName, bool toRecycleBin)
+{
+    if (!toRecycleBin)
+        return ::unlink(fileName.c_str()) == 0;
+    return FileExistsFF(fileName) && platform::MoveToTrash(fileName);
+}
 
 bool TUnZip::HandlerName(const std::string &name, std::string &out, int &error)
 {

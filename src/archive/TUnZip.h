@@ -29,6 +29,9 @@ public:
     // OverwriteMode decides (omSkip keeps an existing target). Names a handler gives that are
     // not absolute stay inside ExtractDir.
     bool BeginMember(const std::string &memberName, std::string &out);
+    // Deletes a file, or with toRecycleBin moves it to the user's trash; a trash that cannot
+    // take it gives false and the file stays (never a plain delete then).
+    bool DeleteFileTo(const std::string &fileName, bool toRecycleBin);
 
 private:
     bool HandlerName(const std::string &name, std::string &out, int &error);

@@ -381,3 +381,25 @@ TEST(UnZip, AttributesFoldersAndAMovedLocalOffset)
     EXPECT_EQ(testing_env::ReadFile(out + "/rw.txt"), "old");
     std::filesystem::permissions(out + "/ro.txt", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
+
+TEST(UnZip, DeleteFileToTheTrashOrForGood)
+{
+    TempFolder dir;
+    const std::string trash = dir / "xdg";
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(trash));
+    testing_env::WriteFile(dir / "a.txt", "a");
+    testing_env::WriteFile(dir / "b.txt", "b");
+    TUnZip unzip;
+    EXPECT_TRUE(unzip.DeleteFileTo(dir / "a.txt", true));
+    EXPECT_EQ(testing_env::ReadFile(trash + "/Trash/files/a.txt"), "a");
+    EXPECT_NE(testing_env::ReadFile(trash + "/Trash/info/a.txt.trashinfo").find("Path=" + (dir / "a.txt")), std::string::npos);
+    EXPECT_FALSE(unzip.DeleteFileTo(dir / "gone.txt", true));
+    // A trash that cannot be made (its place is a file): false, the file stays.
+    testing_env::WriteFile(dir / "blocked", "");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir / "blocked"));
+    EXPECT_FALSE(unzip.DeleteFileTo(dir / "b.txt", true));
+    EXPECT_TRUE(std::filesystem::exists(dir / "b.txt"));
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(unzip.DeleteFileTo(dir / "b.txt", false));
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
+}

@@ -1,5 +1,6 @@
 #include "ArcTestUtil.h"
 
+#include "archive/TFileStream32.h"
 #include "archive/TZip.h"
 #include "platform/FakeDriveProvider.h"
 
@@ -391,4 +392,39 @@ TEST(ZipWriter, AWriteProtectedDiskIsReportedBeforeAnythingIsWritten)
     EXPECT_EQ(zip.Compress(), 4);
     EXPECT_TRUE(codes.empty());
     platform::DriveProvider::SetCurrent(nullptr);
+}
+
+TEST(ZipWriter, DeflateLevelAndPasswordGiveFlagsAndSizes)
+{
+    Fixture f;
+    const std::string text = f.src + "a.txt";
+    struct Case {
+        TDeflateType level;
+        bool password;
+        int method, flags;
+    } cases[] = {{dtDeflateN, false, 8, 0}, {dtDeflateN, true, 8, 1}, {dtDeflateX, false, 8, 2}, {dtDeflateX, true, 8, 3},
+                 {dtDeflateF, false, 8, 4}, {dtDeflateF, true, 8, 5}, {dtDeflateS, false, 0, 0}, {dtDeflateS, true, 0, 1}};
+    std::map<int, std::uint64_t> plainSize; // level -> compressed size without a password
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        const std::string archive = f.dir / ("l" + std::to_string(n++) + ".zip");
+        TZip zip;
+        zip.SetArchiveFile(archive);
+        zip.FileSpec = {text};
+        zip.DeflateType = c.level;
+        zip.Password = c.password ? "heslo" : "";
+        ASSERT_EQ(zip.Compress(), 1);
+        TFileStream32 in(archive, TFileStream32::fmOpenRead);
+        TArcComponent detected;
+        std::vector<TZip::Member> members;
+        ASSERT_TRUE(ReadZipCentralDirectory(in, detected, members));
+        ASSERT_EQ(members.size(), 1u);
+        EXPECT_EQ(members[0].Method, c.method);
+        EXPECT_EQ(members[0].Flags, c.flags);
+        if (!c.password)
+            plainSize[c.level] = members[0].CompressedSize;
+        else
+            EXPECT_EQ(members[0].CompressedSize, plainSize[c.level] + 12) << "the encryption header";
+    }
 }
