@@ -37,7 +37,7 @@ int RunPeer(const QString &program, const QStringList &args, const std::string &
     if (!cwd.empty())
         p.setWorkingDirectory(QString::fromStdString(cwd));
     p.start(program, args);
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(600000))
         return -1;
     return p.exitCode();
 }
@@ -426,5 +426,47 @@ TEST(ZipWriter, DeflateLevelAndPasswordGiveFlagsAndSizes)
             plainSize[c.level] = members[0].CompressedSize;
         else
             EXPECT_EQ(members[0].CompressedSize, plainSize[c.level] + 12) << "the encryption header";
+    }
+}
+
+// Slow (4.5 GiB members, 70,000 files): runs only with VITM_SLOW_TESTS=1, outside the normal run.
+TEST(ZipWriterSlow, Zip64MembersAndManyFilesPassEveryPeer)
+{
+    if (qEnvironmentVariableIntValue("VITM_SLOW_TESTS") != 1)
+        GTEST_SKIP() << "set VITM_SLOW_TESTS=1";
+    TempFolder dir;
+    const std::uint64_t big = 4608ull * 1024 * 1024;
+    std::filesystem::create_directories(dir / "big");
+    testing_env::WriteFile(dir / "big/sparse.bin", "");
+    std::filesystem::resize_file(dir / "big/sparse.bin", big);
+    testing_env::WriteFile(dir / "big/z-small.txt", "after the big one");
+    std::filesystem::create_directories(dir / "many");
+    for (int i = 0; i < 70000; ++i)
+        testing_env::WriteFile(dir / ("many/f" + std::to_string(i)), "");
+    struct Case {
+        const char *name;
+        std::string spec;
+        TDeflateType level;
+        std::string expect; // count and size of the first member as Python lists them
+    } cases[] = {{"deflated.zip", dir / "big/sparse.bin", dtDeflateN, "1 " + std::to_string(big)},
+                 {"stored.zip", dir / "big/*", dtDeflateS, "2 " + std::to_string(big)},
+                 {"many.zip", dir / "many/*", dtDeflateN, "70000 0"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = dir / c.name;
+        TZip zip;
+        zip.SetArchiveFile(archive);
+        zip.FileSpec = {c.spec};
+        zip.DeflateType = c.level;
+        ASSERT_GT(zip.Compress(), 0);
+        const QString a = QString::fromStdString(archive);
+        EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), a}), 0);
+        EXPECT_EQ(RunPeer(QStringLiteral("zip"), {QStringLiteral("-T"), a}), 0);
+        EXPECT_EQ(RunPeer(QStringLiteral("7zz"), {QStringLiteral("t"), a}), 0);
+        EXPECT_EQ(RunPeer(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("zipfile"), QStringLiteral("-t"), a}), 0);
+        EXPECT_EQ(arctest::Python("import zipfile\nz = zipfile.ZipFile('" + archive + "')\n"
+                                  "l = sorted(z.infolist(), key=lambda i: i.filename)\n"
+                                  "print(len(l), l[0].file_size)\n"),
+                  c.expect + "\n");
     }
 }
