@@ -403,3 +403,38 @@ TEST(UnZip, DeleteFileToTheTrashOrForGood)
     EXPECT_TRUE(unzip.DeleteFileTo(dir / "b.txt", false));
     EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
 }
+
+// Slow (a 4.5 GiB member): runs only with VITM_SLOW_TESTS=1, outside the normal run.
+TEST(UnZipSlow, AZip64MemberOver4GiBExtractsWithTheSameBytes)
+{
+    if (qEnvironmentVariableIntValue("VITM_SLOW_TESTS") != 1)
+        GTEST_SKIP() << "set VITM_SLOW_TESTS=1";
+    TempFolder dir;
+    const std::uint64_t big = 4608ull * 1024 * 1024;
+    std::filesystem::create_directories(dir / "src");
+    testing_env::WriteFile(dir / "src/sparse.bin", "head");
+    std::filesystem::resize_file(dir / "src/sparse.bin", big);
+    {
+        std::FILE *f = std::fopen((dir / "src/sparse.bin").c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, static_cast<long>(big - 4), SEEK_SET);
+        std::fwrite("tail", 1, 4, f);
+        std::fclose(f);
+    }
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q1"), QStringLiteral("../z.zip"), QStringLiteral("sparse.bin")}, dir / "src"));
+    std::filesystem::create_directories(dir / "out");
+    const Result r = Extract(dir / "z.zip", dir / "out");
+    EXPECT_EQ(r.count, 1);
+    EXPECT_TRUE(r.errors.empty());
+    ASSERT_EQ(std::filesystem::file_size(dir / "out/sparse.bin"), big);
+    const std::string sums = arctest::Python(
+        "import hashlib\n"
+        "def h(p):\n"
+        "    d = hashlib.sha256()\n"
+        "    with open(p, 'rb') as f:\n"
+        "        for b in iter(lambda: f.read(1 << 22), b''):\n"
+        "            d.update(b)\n"
+        "    return d.hexdigest()\n"
+        "print(h('" + (dir / "src/sparse.bin") + "') == h('" + (dir / "out/sparse.bin") + "'))\n");
+    EXPECT_EQ(sums, "True\n");
+}
