@@ -13,10 +13,12 @@
 #include "archive/EArcError.h"
 #include "archive/TDecompressStream.h"
 #include "archive/TFileStream32.h"
+#include "archive/ArcSelect.h"
 #include "archive/TInternalMask.h"
 #include "archive/TTempFileStream.h"
 #include "archive/TZip.h"
 #include "platform/CodePage.h"
+#include "platform/Trash.h"
 
 #include <QString>
 #include <cerrno>
@@ -28,8 +30,6 @@
 
 namespace archive {
 
-namespace {
-
 std::string NameToUtf8(const std::string &stored, std::uint16_t flags, bool translate)
 {
     if (flags & 0x0800)
@@ -37,6 +37,8 @@ std::string NameToUtf8(const std::string &stored, std::uint16_t flags, bool tran
     const std::string ansi = translate ? platform::CodePage::Cp852ToCp1250(stored) : stored;
     return platform::CodePage::Cp1250ToUnicode(ansi).toStdString();
 }
+
+namespace {
 
 std::string FolderOf(const std::string &path)
 {
@@ -47,6 +49,90 @@ std::string FolderOf(const std::string &path)
 } // namespace
 
 TUnZip::TUnZip() { UseStoredDirs = true; }
+
+bool TUnZip::DeleteFileTo(const std::string &fileName, bool toRecycleBin)
+{
+    if (!toRecycleBin)
+        return ::unlink(fileName.c_str()) == 0;
+    return FileExistsFF(fileName) && platform::MoveToTrash(fileName);
+}
+
+bool TUnZip::HandlerName(const std::string &name, std::string &out, int &error)
+{
+    // A handler's relative name keeps its folders, inside the extraction folder.
+    const bool stored = UseStoredDirs;
+    UseStoredDirs = true;
+    const bool ok = BuildOutputName(name, out, error);
+    UseStoredDirs = stored;
+    return ok;
+}
+
+bool TUnZip::BeginMember(const std::string &memberName, std::string &out)
+{
+    bool extract = true;
+    if (OnBegin) {
+        if (OnRenameFile) {
+            std::string renamed;
+            OnRenameFile(out, renamed);
+            if (!renamed.empty()) {
+                // A relative name stays inside the extraction folder like a stored one.
+                if (renamed[0] != '/') {
+                    int error = 0;
+                    std::string inside;
+                    if (!HandlerName(renamed, inside, error)) {
+                        DoError(memberName, error);
+                        return false;
+                    }
+                    renamed = inside;
+                }
+                out = renamed;
+                ForceDirs(FolderOf(out));
+            }
+        }
+        OnBegin(out, FilesDone + 1, extract);
+    }
+    if (GetCancel() || !extract)
+        return false;
+    if (!ConfirmOverwrites) // no question: an existing target is replaced, or kept with omSkip
+        return OverwriteMode == omOverwrite || !FileExistsFF(out);
+    TOverwriteMode mode = omOverwrite;
+    if (FileExistsFF(out)) {
+        if (!OnFileExists) {
+            DoError(memberName, kMsgEventMissing, "OnFileExists");
+            return false;
+        }
+        for (int rounds = 0; rounds < 1000; ++rounds) {
+            std::string newName;
+            OnFileExists(out, newName, mode);
+            if (GetCancel() || mode == omSkip)
+                return false;
+            if (newName.empty() || newName == out) {
+                if (mode == omOverwrite)
+                    break;
+                continue;
+            }
+            if (newName[0] != '/') {
+                int error = 0;
+                std::string inside;
+                if (!HandlerName(newName, inside, error)) {
+                    DoError(newName, error);
+                    return false;
+                }
+                newName = inside;
+            }
+            ForceDirs(FolderOf(newName));
+            out = newName;
+            if (!FileExistsFF(out))
+                break;
+        }
+    }
+    struct stat st {};
+    if (::stat(out.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        DoError(memberName, kMsgWriteError);
+        return false;
+    }
+    return !out.empty();
+}
 
 int TUnZip::Extract()
 {
@@ -75,9 +161,7 @@ int TUnZip::Extract()
         SetExtractDir("");
     if (OnActivate)
         OnActivate();
-    std::vector<TInternalMask> masks;
-    for (const std::string &spec : FileSpec.empty() ? std::vector<std::string>{"*"} : FileSpec)
-        masks.emplace_back(spec);
+    std::vector<std::string> spec = FileSpec.empty() ? std::vector<std::string>{"*"} : FileSpec;
     int count = 0;
     for (const TZip::Member &m : members) {
         if (GetCancel())
@@ -86,12 +170,7 @@ int TUnZip::Extract()
         FileName = name;
         const bool folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
         const std::string plain = folder ? name.substr(0, name.size() - 1) : name;
-        const auto slash = BackslashToSlash(plain).rfind('/');
-        const std::string last = slash == std::string::npos ? plain : plain.substr(slash + 1);
-        bool selected = false;
-        for (const TInternalMask &mask : masks)
-            selected = selected || mask.Matches(last) || mask.Matches(BackslashToSlash(plain));
-        if (!selected)
+        if (FileSpec.empty() ? !IsMemberSelected(plain, {"*"}, ExcludeSpec) : !IsPathSelected(plain, spec, ExcludeSpec, RecurseDirs))
             continue;
         std::string out;
         int error = 0;
@@ -159,24 +238,8 @@ int TUnZip::Extract()
             dataAt += 12;
             csize = csize >= 12 ? csize - 12 : 0;
         }
-        if (FileExistsFF(out)) {
-            TOverwriteMode mode = OverwriteMode;
-            if (OnFileExists) {
-                std::string newName;
-                OnFileExists(out, newName, mode);
-                if (!newName.empty() && mode == omOverwrite) {
-                    std::string renamed;
-                    int e2 = 0;
-                    if (!BuildOutputName(newName, renamed, e2)) {
-                        DoError(newName, e2);
-                        continue;
-                    }
-                    out = renamed;
-                }
-            }
-            if (mode == omSkip)
-                continue;
-        }
+        if (!BeginMember(name, out))
+            continue;
         ForceDirs(FolderOf(out));
         std::string tempName;
         THandleStream32 temp(MakeArcTempFile(FolderOf(out), tempName));

@@ -4,7 +4,10 @@
 #include "archive/ArcHeaderSignatures.h"
 #include "archive/ArcHelpers.h"
 #include "archive/ArcMessages.h"
+#include "archive/ArcCrc.h"
+#include "archive/ArcSelect.h"
 #include "archive/ArcStreams.h"
+#include "archive/TDecompressStream.h"
 #include "archive/EArcError.h"
 #include "archive/TFileStream32.h"
 #include "archive/TMemoryStream32.h"
@@ -12,12 +15,15 @@
 #include "archive/TTempFileStream.h"
 #include "archive/TTempMemStream.h"
 #include "platform/CodePage.h"
+#include "platform/Trash.h"
 
 #include <QString>
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace archive {
 
@@ -356,6 +362,9 @@ bool TZip::WriteCentralDirectory(TStream32 &temp, const std::vector<Member> &mem
             Put16(extra, static_cast<std::uint32_t>(body.size()));
             extra += body;
         }
+        extra += m.CentralExtra;
+        if (extra.size() > 0xFFFF)
+            extra.resize(0xFFFF);
         const std::uint16_t version = (bigSizes || bigOffset) ? 45 : m.Version;
         Put32(cd, kSigCentral);
         Put16(cd, version);
@@ -416,14 +425,278 @@ bool TZip::WriteCentralDirectory(TStream32 &temp, const std::vector<Member> &mem
     return true;
 }
 
+std::string CommonFolderOf(const std::vector<std::string> &fileSpec)
+{
+    std::vector<QString> folders;
+    for (const std::string &line : fileSpec) {
+        if (line.empty())
+            continue;
+        const std::string l = BackslashToSlash(line);
+        const auto slash = l.rfind('/');
+        folders.push_back(QString::fromStdString(slash == std::string::npos ? std::string() : l.substr(0, slash + 1)));
+    }
+    if (folders.empty())
+        return {};
+    QString common = folders.front();
+    for (const QString &f : folders) {
+        qsizetype n = 0;
+        while (n < common.size() && n < f.size() && common[n].toCaseFolded() == f[n].toCaseFolded())
+            ++n;
+        common.truncate(n);
+    }
+    // Never cut inside a folder name: back to the last separator.
+    common.truncate(common.lastIndexOf(QLatin1Char('/')) + 1);
+    return common.toStdString();
+}
+
+bool TZip::AddFolder(TStream32 &temp, const std::string &path, const std::string &storedName, Member &m)
+{
+    m = Member{};
+    std::string name = storedName;
+    if (name.empty() || name.back() != '/')
+        name += '/';
+    m.Name = StoredNameBytes(name, m.Flags);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        DoError(path, kMsgOpenError);
+        return false;
+    }
+    m.DosTime = FileDateFor(FileTimeToDosTime(st.st_mtime));
+    m.ExternalAttr = FileAttributesOf(path) | 0x10;
+    m.Offset = static_cast<std::uint64_t>(temp.GetPosition());
+    WriteString(temp, LocalHeader(m));
+    return true;
+}
+
+std::vector<std::string> TZip::EmptyFolders(const std::vector<std::string> &roots) const
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    for (const std::string &root : roots) {
+        std::error_code ec;
+        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), endIt;
+        for (; !ec && it != endIt; it.increment(ec)) {
+            const fs::path p = it->path();
+            const bool hidden = p.filename().string().rfind('.', 0) == 0;
+            if (it->is_symlink() || !it->is_directory()) {
+                continue;
+            }
+            if (hidden && !IncludeHiddenDirs) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            if (!RecurseDirs)
+                it.disable_recursion_pending();
+            if (IsDirEmpty(p.string()))
+                out.push_back(p.string());
+        }
+    }
+    return out;
+}
+
+bool TZip::ArchiveWriteable(const std::string &archive)
+{
+    struct stat st {};
+    if (::stat(archive.c_str(), &st) != 0)
+        return true;
+    const auto slash = archive.rfind('/');
+    const std::string base = slash == std::string::npos ? archive : archive.substr(slash + 1);
+    const bool readOnly = (st.st_mode & S_IWUSR) == 0;
+    const bool hidden = !base.empty() && base[0] == '.';
+    if (!readOnly && !hidden && !S_ISDIR(st.st_mode))
+        return true;
+    if (!OnNonWriteableArchive) {
+        DoError(archive, kMsgEventMissing, "OnNonWriteableArchive");
+        return false;
+    }
+    bool write = false;
+    OnNonWriteableArchive(archive, write);
+    if (!write)
+        return false;
+    if (S_ISDIR(st.st_mode)) {
+        DoError(archive, kMsgCreateError);
+        return false;
+    }
+    ::chmod(archive.c_str(), (st.st_mode & 07777) | S_IWUSR); // "normal": the write bit back
+    return true;
+}
+
+bool TZip::VerifyMember(TStream32 &archive, const Member &m)
+{
+    const std::string lh = ReadAt(archive, static_cast<std::int64_t>(m.Offset), 30);
+    if (lh.size() != 30)
+        return false;
+    const auto *h = reinterpret_cast<const std::uint8_t *>(lh.data());
+    archive.SetPosition(static_cast<std::int64_t>(m.Offset) + 30 + Le16(h + 26) + Le16(h + 28));
+    ZipCryptKeys keys;
+    std::uint64_t csize = m.CompressedSize;
+    const bool encrypted = (m.Flags & 1) != 0;
+    if (encrypted) {
+        std::uint8_t buf[24];
+        if (archive.Read(buf + 12, 12) != 12 || !ZipCryptCheckHeader(keys, buf, m.Flags, m.Crc, Password, m.DosTime))
+            return false;
+        csize -= 12;
+    }
+    std::uint32_t crc = 0xFFFFFFFFu;
+    std::uint64_t total = 0;
+    std::vector<std::uint8_t> buf(65536);
+    if (m.Method == 8) {
+        TMemberStreamRec rec;
+        rec.Encrypted = encrypted;
+        rec.Keys = encrypted ? &keys : nullptr;
+        TDecompressStream inflater(archive, -15, rec);
+        std::int32_t n;
+        while ((n = inflater.Read(buf.data(), static_cast<std::int32_t>(buf.size()))) > 0) {
+            crc = ArcUpdateCRC32(crc, buf.data(), static_cast<std::size_t>(n));
+            total += static_cast<std::uint64_t>(n);
+        }
+        if (n < 0 || !inflater.AtEnd())
+            return false;
+    } else {
+        while (csize > 0) {
+            const auto want = static_cast<std::int32_t>(csize < buf.size() ? csize : buf.size());
+            const std::int32_t n = archive.Read(buf.data(), want);
+            if (n <= 0)
+                return false;
+            if (encrypted)
+                ZipCryptDecodeBuffer(keys, buf.data(), static_cast<std::size_t>(n));
+            crc = ArcUpdateCRC32(crc, buf.data(), static_cast<std::size_t>(n));
+            total += static_cast<std::uint64_t>(n);
+            csize -= static_cast<std::uint64_t>(n);
+        }
+    }
+    return total == m.Size && (crc ^ 0xFFFFFFFFu) == m.Crc;
+}
+
+void TZip::DeleteSources(const std::vector<Member> &members)
+{
+    std::vector<const Member *> added;
+    for (const Member &m : members)
+        if (!m.Replaced && !m.SourcePath.empty())
+            added.push_back(&m);
+    std::unique_ptr<TFileStream32> check;
+    if (VerifyBeforeDelete)
+        check = std::make_unique<TFileStream32>(ArchiveFile(), TFileStream32::fmOpenRead);
+    int count = 0;
+    for (const Member *m : added) {
+        if ((m->ExternalAttr & 0x10) && !IsDirEmpty(m->SourcePath))
+            continue; // a folder that got files meanwhile stays
+        if (check && (check->Handle() < 0 || !VerifyMember(*check, *m))) {
+            DoError(m->SourcePath, kMsgCrcError);
+            continue;
+        }
+        ++count;
+        if (OnDeleteFile)
+            OnDeleteFile(m->SourcePath, count, static_cast<int>(added.size()));
+        bool gone;
+        if (DeleteOptions == doAllowUndo)
+            gone = platform::MoveToTrash(m->SourcePath);
+        else
+            gone = (m->ExternalAttr & 0x10) ? ::rmdir(m->SourcePath.c_str()) == 0 : ::unlink(m->SourcePath.c_str()) == 0;
+        if (!gone)
+            DoError(m->SourcePath, kMsgWriteError, "the file was not deleted");
+    }
+}
+
+int TZip::ListMembers()
+{
+    TFileStream32 file(ArchiveFile(), TFileStream32::fmOpenRead);
+    if (file.Handle() < 0) {
+        DoError(ArchiveFile(), kMsgOpenError);
+        return 0;
+    }
+    TArcComponent detected;
+    std::vector<Member> members;
+    if (!ReadZipCentralDirectory(file, detected, members)) {
+        DoError(ArchiveFile(), kMsgDamagedArchive);
+        return 0;
+    }
+    int index = 0;
+    for (const Member &m : members) {
+        if (GetCancel())
+            return 0;
+        if (OnRead)
+            OnRead(static_cast<std::int64_t>(m.Offset), index);
+        ++index;
+    }
+    return index;
+}
+
+void TZip::SetArchiveComment(const std::string &comment)
+{
+    ArchiveComment = comment.substr(0, 0xFFFF);
+    headerChanged_ = true;
+}
+
+bool TZip::SetMemberExtra(const std::string &memberName, const std::string &extra)
+{
+    TFileStream32 file(ArchiveFile(), TFileStream32::fmOpenRead);
+    TArcComponent detected;
+    std::vector<Member> members;
+    if (file.Handle() < 0 || !ReadZipCentralDirectory(file, detected, members))
+        return false;
+    for (const Member &m : members)
+        if (NameToUtf8(m.Name, m.Flags, TranslateOemChar) == memberName) {
+            memberExtras_.emplace_back(memberName, extra.substr(0, 0xFFFF - 28));
+            headerChanged_ = true;
+            return true;
+        }
+    return false;
+}
+
+bool TZip::SaveHeaderChanges()
+{
+    if (!headerChanged_)
+        return true;
+    const std::string archive = ArchiveFile();
+    TFileStream32 probe(archive, TFileStream32::fmOpenRead);
+    if (probe.Handle() < 0) {
+        DoError(archive, kMsgOpenError);
+        return false;
+    }
+    probe.Close();
+    try {
+        TTempFileStream temp(TempDir(), archive);
+        if (temp.Handle() < 0) {
+            DoError(archive, kMsgCreateError);
+            return false;
+        }
+        temp.Pump = Ui.Pump;
+        temp.Cancel = CancelFlag();
+        std::vector<Member> members;
+        if (!CopyExistingMembers(temp, members)) // reads the central directory
+            return false;
+        for (Member &m : members)
+            for (const auto &[name, extra] : memberExtras_)
+                if (NameToUtf8(m.Name, m.Flags, TranslateOemChar) == name)
+                    m.CentralExtra = extra;
+        if (!CopyExistingMembers(temp, members) || GetCancel())
+            return false;
+        if (!WriteCentralDirectory(temp, members))
+            return false;
+        if (temp.GetSize() == 0) {
+            std::string end = std::string("PK\x05\x06", 4) + std::string(16, '\0');
+            Put16(end, static_cast<std::uint32_t>(ArchiveComment.size()));
+            WriteString(temp, end + ArchiveComment);
+        }
+        const int commit = temp.Commit();
+        if (commit != 0) {
+            DoError(archive, commit);
+            return false;
+        }
+    } catch (const EArcError &e) {
+        DoError(archive, e.MessageId != 0 ? e.MessageId : kMsgWriteError, e.what());
+        return false;
+    }
+    headerChanged_ = false;
+    memberExtras_.clear();
+    return true;
+}
+
 int TZip::Compress()
 {
     SetCancel(false);
     FilesDone = 0;
-    if (Switch != swAdd) {
-        DoError(ArchiveFile(), kMsgUnsupportedType, "only adding is built");
-        return 0;
-    }
     if (EncryptHeaders) {
         DoError(ArchiveFile(), kMsgUnsupportedType, "EncryptHeaders");
         return 0;
@@ -431,14 +704,33 @@ int TZip::Compress()
     const std::string archive = ArchiveFile();
     const auto slash = archive.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : archive.substr(0, slash + 1);
+    if (Switch == swRead)
+        return archive.empty() || !DirExists(folder) ? (DoError(archive, kMsgInvalidDir), 0) : ListMembers();
+    // The drive first: a missing or write-protected disk is asked for (or reported) before
+    // anything is looked at or written.
+    DiskManager.Ui = Ui;
+    DiskManager.OnError = [this, archive](int id, const std::string &text) { DoError(archive, id, text); };
+    if (!archive.empty() && !DiskManager.CheckDrive(archive))
+        return 0;
     if (archive.empty() || !DirExists(folder)) {
         DoError(archive, kMsgInvalidDir);
         return 0;
     }
+    if (StoredDirNames == sdExplorer_CustomDefaultDir && !FileSpec.empty() &&
+        (DefaultDir.empty() || !DirExists(DefaultDir))) {
+        DoError(archive, kMsgPropertyMissing, "DefaultDir");
+        return 0;
+    }
+    if (StoredDirNames == sdExplorer_Auto && !FileSpec.empty())
+        DefaultDir = CommonFolderOf(FileSpec);
+    if (!ArchiveWriteable(archive))
+        return 0;
     if (OnActivate)
         OnActivate();
     Timer.Start();
     int result = 0;
+    std::vector<Member> members;
+    bool committed = false;
     try {
         std::unique_ptr<TStream32> temp;
         TTempFileStream *tempFile = nullptr;
@@ -458,103 +750,198 @@ int TZip::Compress()
         temp->Cancel = CancelFlag();
         const std::string tempName = tempFile ? tempFile->TempFileName() : std::string();
 
-        std::vector<Member> members;
         struct stat st {};
         const bool exists = ::stat(archive.c_str(), &st) == 0;
         if (exists && !CopyExistingMembers(*temp, members)) // reads the central directory
             return 0;
-
-        TArcFileScan scan;
-        scan.SetFileSpec(FileSpec);
-        scan.Attributes = Attributes;
-        scan.AttributesEx = AttributesEx;
-        scan.RecurseDirs = RecurseDirs;
-        scan.IncludeHiddenDirs = IncludeHiddenDirs;
-        scan.Ui = Ui;
-        std::string root;
-        std::vector<std::string> roots;
-        scan.OnRootDirChange = [&](const std::string &dir) { root = dir; };
-        scan.OnScanFile = [&](const std::string &, int, std::int64_t) { roots.push_back(root); };
-        scan.BuildMasks();
-        TFilesList &found = scan.List();
-        std::vector<std::pair<std::string, std::string>> files; // path, stored name
-        for (int i = 0, k = 0; i < found.Count(); ++i) {
-            if (found[i].FileName.empty())
-                continue;
-            const std::string path = found[i].Path();
-            const std::string base = k < static_cast<int>(roots.size()) ? roots[static_cast<std::size_t>(k)] : std::string();
-            ++k;
-            if (path == tempName || path == archive || IsExcluded(path, base))
-                continue;
-            files.emplace_back(path, ApplyStoredDirNames(path, base));
-        }
-        if (files.empty()) {
-            DoError(archive, kMsgNothingToDo);
+        if (!exists && Switch == swDelete) {
+            DoError(archive, kMsgOpenError);
             return 0;
         }
-        // Decide every file against the existing members first, so that a replaced member's
-        // data is not copied into the new archive at all.
-        std::vector<std::pair<std::string, std::string>> toAdd;
-        for (const auto &[path, stored] : files) {
-            std::uint16_t f = 0;
-            const std::string bytes = StoredNameBytes(stored, f);
-            auto same = std::find_if(members.begin(), members.end(), [&](const Member &m) {
-                return !m.Replaced && Upper(m.Name) == Upper(bytes);
-            });
-            if (same != members.end()) {
-                if (!OnReplaceFile) {
-                    DoError(path, kMsgEventMissing, "OnReplaceFile");
+
+        int count = 0;
+        int dropped = 0;
+        if (Switch == swDelete) {
+            std::vector<Member *> selected;
+            std::vector<std::string> spec = FileSpec;
+            for (Member &m : members)
+                if (IsPathSelected(NameToUtf8(m.Name, m.Flags, TranslateOemChar), spec, ExcludeSpec, RecurseDirs))
+                    selected.push_back(&m);
+            if (selected.empty()) {
+                DoError(archive, kMsgNothingToDo);
+                return 0;
+            }
+            for (Member *m : selected) {
+                m->Replaced = true;
+                ++dropped;
+                if (OnDeleteFile)
+                    OnDeleteFile(NameToUtf8(m->Name, m->Flags, TranslateOemChar), dropped, static_cast<int>(selected.size()));
+            }
+            if (!CopyExistingMembers(*temp, members))
+                return 0;
+        } else {
+            TArcFileScan scan;
+            scan.SetFileSpec(FileSpec);
+            scan.Attributes = Attributes;
+            scan.AttributesEx = AttributesEx;
+            scan.RecurseDirs = RecurseDirs;
+            scan.IncludeHiddenDirs = IncludeHiddenDirs;
+            scan.Ui = Ui;
+            std::string root;
+            std::vector<std::string> roots, allRoots;
+            scan.OnRootDirChange = [&](const std::string &dir) {
+                root = dir;
+                if (std::find(allRoots.begin(), allRoots.end(), dir) == allRoots.end())
+                    allRoots.push_back(dir);
+            };
+            scan.OnScanFile = [&](const std::string &, int, std::int64_t) { roots.push_back(root); };
+            scan.BuildMasks();
+            TFilesList &found = scan.List();
+            struct Source {
+                std::string path, stored;
+                bool folder = false;
+            };
+            std::vector<Source> files;
+            for (int i = 0, k = 0; i < found.Count(); ++i) {
+                if (found[i].FileName.empty())
+                    continue;
+                const std::string path = found[i].Path();
+                const std::string base = k < static_cast<int>(roots.size()) ? roots[static_cast<std::size_t>(k)] : std::string();
+                ++k;
+                if (path == tempName || path == archive || IsExcluded(path, base))
+                    continue;
+                files.push_back({path, ApplyStoredDirNames(path, base), false});
+            }
+            if (StoreEmptySubDirs) {
+                for (const std::string &r : allRoots)
+                    for (const std::string &dir : EmptyFolders({r}))
+                        if (!IsExcluded(dir, r))
+                            files.push_back({dir, ApplyStoredDirNames(dir, r) + "/", true});
+            }
+            if (files.empty()) {
+                DoError(archive, kMsgNothingToDo);
+                return 0;
+            }
+            // Decide every file against the existing members first, so that a replaced
+            // member's data is not copied into the new archive at all.
+            auto findMember = [&](const std::string &bytes) {
+                return std::find_if(members.begin(), members.end(), [&](const Member &m) {
+                    return !m.Replaced && Upper(m.Name) == Upper(bytes);
+                });
+            };
+            std::vector<Source> toAdd;
+            for (const Source &src : files) {
+                std::uint16_t f = 0;
+                const std::string bytes = StoredNameBytes(src.stored, f);
+                auto same = findMember(bytes);
+                if (same == members.end() && FileSpec.size() > 1)
+                    same = findMember(StoredNameBytes(src.path, f));
+                if (same == members.end()) {
+                    if (Switch != swRefresh)
+                        toAdd.push_back(src);
                     continue;
                 }
-                bool replace = false;
-                OnReplaceFile(bytes, path, replace);
-                if (!replace)
+                struct stat fst {};
+                const bool statOk = ::stat(src.path.c_str(), &fst) == 0;
+                const std::uint32_t dosTime = statOk ? FileDateFor(FileTimeToDosTime(fst.st_mtime)) : 0;
+                const std::uint64_t size = statOk && !src.folder ? static_cast<std::uint64_t>(fst.st_size) : 0;
+                const std::uint32_t attr = FileAttributesOf(src.path) | (src.folder ? 0x10u : 0u);
+                const bool unchanged = statOk && same->DosTime == dosTime && same->Size == size && same->ExternalAttr == attr;
+                if (unchanged && Switch == swRefresh)
                     continue;
-                same->Replaced = true;
+                bool replace = false;
+                if (!unchanged) {
+                    if (Switch == swRefresh) {
+                        replace = true;
+                    } else if (!OnReplaceFile) {
+                        DoError(src.path, kMsgEventMissing, "OnReplaceFile");
+                        continue;
+                    } else {
+                        OnReplaceFile(NameToUtf8(same->Name, same->Flags, TranslateOemChar), src.path, replace);
+                    }
+                }
+                if (replace) {
+                    same->Replaced = true;
+                    ++dropped;
+                    if (OnDeleteFile)
+                        OnDeleteFile(NameToUtf8(same->Name, same->Flags, TranslateOemChar), dropped, static_cast<int>(members.size()));
+                    toAdd.push_back(src);
+                    continue;
+                }
+                if (!OnRenameDupeFile)
+                    continue; // the member stays, the file is skipped
+                const std::string oldName = NameToUtf8(same->Name, same->Flags, TranslateOemChar);
+                std::string newName = oldName;
+                bool rename = true;
+                std::string newBytes;
+                std::uint16_t newFlags = 0;
+                for (;;) {
+                    OnRenameDupeFile(oldName, newName, rename);
+                    if (!rename || newName.empty() || newName == oldName)
+                        break;
+                    newFlags = static_cast<std::uint16_t>(same->Flags & ~0x0800);
+                    newBytes = StoredNameBytes(BackslashToSlash(newName), newFlags);
+                    if (findMember(newBytes) == members.end() && Upper(newBytes) != Upper(bytes))
+                        break;
+                    if (GetCancel())
+                        break;
+                }
+                if (!rename || newName.empty() || newName == oldName || GetCancel())
+                    continue;
+                same->Name = newBytes;
+                same->Flags = newFlags;
+                toAdd.push_back(src);
             }
-            toAdd.emplace_back(path, stored);
-        }
-        if (exists && !members.empty() && !CopyExistingMembers(*temp, members))
-            return 0;
-        int count = 0;
-        for (const auto &[path, stored] : toAdd) {
-            if (GetCancel())
-                break;
-            bool extract = true;
-            if (OnBegin)
-                OnBegin(path, count, extract);
-            if (!extract)
-                continue;
-            Member m;
-            const std::int64_t before = temp->GetPosition();
-            if (CompressFile(*temp, path, stored, m)) {
-                members.push_back(m);
-                ++count;
-                if (OnEnd)
-                    OnEnd(path, true);
-            } else {
-                temp->SetPosition(before); // the failed member is dropped
-                temp->SetSize(before);
+            if (exists && !members.empty() && !CopyExistingMembers(*temp, members))
+                return 0;
+            for (const Source &src : toAdd) {
                 if (GetCancel())
                     break;
+                bool extract = true;
+                if (OnBegin)
+                    OnBegin(src.path, count + 1, extract);
+                if (!extract)
+                    continue;
+                Member m;
+                const std::int64_t before = temp->GetPosition();
+                const bool ok = src.folder ? AddFolder(*temp, src.path, src.stored, m)
+                                           : CompressFile(*temp, src.path, src.stored, m);
+                if (ok) {
+                    m.SourcePath = src.path;
+                    members.push_back(m);
+                    ++count;
+                    if (OnEnd)
+                        OnEnd(src.path, true);
+                } else {
+                    temp->SetPosition(before); // the failed member is dropped
+                    temp->SetSize(before);
+                    if (GetCancel())
+                        break;
+                }
             }
         }
-        if (GetCancel() || count == 0)
+        if (GetCancel() || (count == 0 && dropped == 0))
             return 0; // the temporary archive goes, the old archive stays
         if (!WriteCentralDirectory(*temp, members))
             return 0;
+        if (temp->GetSize() == 0)
+            WriteString(*temp, std::string("PK\x05\x06", 4) + std::string(18, '\0')); // every member deleted
         const int commit = tempFile ? tempFile->Commit() : tempMem->Commit();
         if (commit != 0) {
             DoError(archive, commit);
             return 0;
         }
-        FilesDone = count;
-        result = count;
+        committed = true;
+        result = Switch == swDelete ? dropped : count;
+        FilesDone = result;
     } catch (const EArcError &e) {
         DoError(ArchiveFile(), e.MessageId != 0 ? e.MessageId : kMsgWriteError, e.what());
         result = 0;
         FilesDone = 0;
     }
+    // Sources go only once the new archive is in place.
+    if (committed && Switch == swMove)
+        DeleteSources(members);
     Timer.Stop();
     if (OnElapsedTime)
         OnElapsedTime(Timer.Elapsed());

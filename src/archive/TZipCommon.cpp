@@ -202,6 +202,22 @@ void TZipCommon::DecryptBuffer(void *buffer, std::size_t len)
     }
 }
 
+std::int64_t TZipCommon::WriteEncrypted(const void *buffer, std::size_t len, bool encrypted, int crcWidth)
+{
+    const TArcType t = ArcType();
+    if (!encrypted || !(IsZipLike(t) || t == atZipDS || t == atZipMV || t == atBh || t == atBhExe))
+        return WriteToOutput(buffer, len, crcWidth);
+    std::string copy(static_cast<const char *>(buffer), len);
+    ZipCryptEncodeBuffer(Keys, copy.data(), copy.size());
+    return WriteToOutput(copy.data(), copy.size(), crcWidth);
+}
+
+std::int64_t TZipCommon::WriteDecryptedBuffer(void *buffer, std::size_t len, int crcWidth)
+{
+    DecryptBuffer(buffer, len);
+    return WriteToOutput(buffer, len, crcWidth);
+}
+
 std::int32_t TZipCommon::ReadFromArchive(TStream32 &stream, void *buffer, std::int32_t len, bool decrypt)
 {
     const std::int32_t n = stream.Read(buffer, len);

@@ -110,6 +110,11 @@ public:
     // Reads from the archive and decrypts for encrypted ZIP-like members.
     std::int32_t ReadFromArchive(TStream32 &stream, void *buffer, std::int32_t len, bool decrypt);
     void DecryptBuffer(void *buffer, std::size_t len);
+    // The writer's path: encrypts the bytes of an encrypted ZIP-like, BH or JAR member with Keys,
+    // then WriteToOutput. The caller's buffer is left as it was.
+    std::int64_t WriteEncrypted(const void *buffer, std::size_t len, bool encrypted, int crcWidth);
+    // The reader's path: decrypts the whole buffer in place (DecryptBuffer), then WriteToOutput.
+    std::int64_t WriteDecryptedBuffer(void *buffer, std::size_t len, int crcWidth);
     ZipCryptKeys Keys;
     // Copies a stored member (count bytes) from the archive to the output in 32 KB chunks;
     // returns the bytes left (0 when complete).

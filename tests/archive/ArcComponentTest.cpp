@@ -272,3 +272,24 @@ TEST(ArcComponent, StoredDirNamesMethodNamesAndVolumeNames)
     EXPECT_EQ(c.GetNextVolumeName("/b/backup.zip", 99), "/b/backup.z99");
     EXPECT_EQ(c.GetNextVolumeName("/b/backup.zip", 100), "/b/backup.z100");
 }
+
+// Slow (a 4.5 GiB archive is written): runs only with VITM_SLOW_TESTS=1, outside the normal run.
+TEST(ArcDetectionSlow, Zip64RecordsOfAnInfoZipArchiveOver4GiB)
+{
+    if (qEnvironmentVariableIntValue("VITM_SLOW_TESTS") != 1)
+        GTEST_SKIP() << "set VITM_SLOW_TESTS=1";
+    TempFolder dir;
+    std::filesystem::resize_file([&] {
+        testing_env::WriteFile(dir / "big.bin", "");
+        return dir / "big.bin";
+    }(), 4608ull * 1024 * 1024);
+    QProcess zip;
+    zip.setWorkingDirectory(QString::fromStdString(dir.Path()));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-q0"), QStringLiteral("big.zip"), QStringLiteral("big.bin")});
+    ASSERT_TRUE(zip.waitForFinished(-1));
+    ASSERT_EQ(zip.exitCode(), 0);
+    std::filesystem::remove(dir / "big.bin");
+    const Detected d = Detect(dir / "big.zip");
+    EXPECT_EQ(d.type, atZip);
+    EXPECT_EQ(d.flags & 0x1E, 2 | 4 | 8 | 16) << "central ok, end, ZIP64 locator and ZIP64 end record";
+}

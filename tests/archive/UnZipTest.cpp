@@ -1,6 +1,7 @@
 #include "ArcTestUtil.h"
 #include "LegacyEncoders.h"
 
+#include "archive/ArcSelect.h"
 #include "archive/TUnZip.h"
 #include "archive/TZip.h"
 
@@ -214,4 +215,226 @@ TEST(UnZip, PasswordsFromTheListTheHandlerOrNone)
         EXPECT_EQ(r.count, 2);
         EXPECT_EQ(testing_env::ReadFile(dir / "ok/s.txt"), "secret text");
     }
+}
+
+TEST(UnZip, RestoreProfileSelectionAndOverwriteRules)
+{
+    TempFolder dir;
+    const std::string src = dir / "src/";
+    std::filesystem::create_directories(src + "x");
+    for (const char *n : {"Uctenky_1.bin", "Uctenky_2.bin", "notes.txt", "x/Uctenky_3.bin"})
+        testing_env::WriteFile(src + n, std::string("data of ") + n);
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-qr"), QString::fromStdString(dir / "r.zip"), QStringLiteral(".")}, src));
+    const std::string archive = dir / "r.zip";
+    // Flat restore by a mask: two files without recursion, three with it; an existing file is replaced.
+    for (const bool recurse : {false, true}) {
+        const std::string out = dir / (recurse ? "rec" : "flat");
+        std::filesystem::create_directories(out);
+        testing_env::WriteFile(out + "/Uctenky_1.bin", "old");
+        const Result r = Extract(archive, out, [&](TUnZip &u) {
+            u.FileSpec = {"Uctenky_*.bin"};
+            u.UseStoredDirs = false;
+            u.RecurseDirs = recurse;
+        });
+        EXPECT_EQ(r.count, recurse ? 3 : 2);
+        EXPECT_TRUE(r.errors.empty());
+        EXPECT_EQ(testing_env::ReadFile(out + "/Uctenky_1.bin"), "data of Uctenky_1.bin");
+        EXPECT_EQ(std::filesystem::exists(out + "/Uctenky_3.bin"), recurse);
+        EXPECT_FALSE(std::filesystem::exists(out + "/notes.txt"));
+    }
+
+    // IsPathSelected as a table: name, spec, exclude, recurse -> selected.
+    struct Sel {
+        const char *name, *spec, *exclude;
+        bool recurse, selected;
+    } sels[] = {{"x/Uctenky_3.bin", "x/Uctenky_3.bin", "*.bin", false, true}, // whole name: no exclusion test
+                {"x/Uctenky_3.bin", "Uctenky_*.bin", "", false, false},
+                {"x/Uctenky_3.bin", "Uctenky_*.bin", "", true, true},
+                {"x/Uctenky_3.bin", "X\\*.BIN", "", false, true},
+                {"x/y/Uctenky_3.bin", "x/*.bin", "", true, true},
+                {"y/Uctenky_3.bin", "x/*.bin", "", true, false},
+                {"notes.txt", "*.*", "", false, true},
+                {"README", "*.*", "", false, true},
+                {"README", "README", "", false, true},
+                {"notes.txt", "*", "*.txt", true, false},
+                {"Uctenky_1.bin", "uctenky_1", "", false, false}};
+    for (const Sel &s : sels) {
+        SCOPED_TRACE(std::string(s.name) + " " + s.spec);
+        std::vector<std::string> spec = {s.spec};
+        std::vector<std::string> exclude;
+        if (*s.exclude)
+            exclude.push_back(s.exclude);
+        EXPECT_EQ(IsPathSelected(s.name, spec, exclude, s.recurse), s.selected);
+    }
+    EXPECT_TRUE(IsMemberSelected("README", {"*.*"}, {}));
+    EXPECT_FALSE(IsMemberSelected("a.txt", {"*.*"}, {"*.TXT"}));
+
+    // Overwrite rules for an existing notes.txt: (confirm, handler answer, mode) -> content, errors.
+    struct Case {
+        bool confirm;
+        int handler; // -1 none, 0 overwrite, 1 skip, 2 rename to "renamed.txt"
+        TOverwriteMode mode;
+        const char *content;
+        std::vector<int> errors;
+        bool renamed;
+    } cases[] = {{false, -1, omOverwrite, "data of notes.txt", {}, false},
+                 {false, -1, omSkip, "old", {}, false},
+                 {true, -1, omOverwrite, "old", {25270}, false},
+                 {true, 0, omSkip, "data of notes.txt", {}, false},
+                 {true, 1, omOverwrite, "old", {}, false},
+                 {true, 2, omOverwrite, "old", {}, true}};
+    int i = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(i);
+        const std::string out = dir / ("ow" + std::to_string(i++));
+        std::filesystem::create_directories(out);
+        testing_env::WriteFile(out + "/notes.txt", "old");
+        int asked = 0;
+        const Result r = Extract(archive, out, [&](TUnZip &u) {
+            u.FileSpec = {"notes.txt"};
+            u.ConfirmOverwrites = c.confirm;
+            u.OverwriteMode = c.mode;
+            if (c.handler >= 0)
+                u.OnFileExists = [&, h = c.handler](const std::string &, std::string &n, TOverwriteMode &m) {
+                    ++asked;
+                    m = h == 1 ? omSkip : omOverwrite;
+                    if (h == 2)
+                        n = "renamed.txt";
+                };
+        });
+        EXPECT_EQ(testing_env::ReadFile(out + "/notes.txt"), c.content);
+        EXPECT_EQ(r.errors, c.errors);
+        EXPECT_EQ(asked, c.handler >= 0 && c.confirm ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(out + "/renamed.txt"), c.renamed);
+    }
+
+    // OnRenameFile (with OnBegin) moves the output; OnBegin can refuse a member.
+    const std::string out = dir / "ren";
+    std::filesystem::create_directories(out);
+    const Result r = Extract(archive, out, [&](TUnZip &u) {
+        u.FileSpec = {"*.bin"};
+        u.UseStoredDirs = false;
+        u.RecurseDirs = false;
+        u.OnRenameFile = [](const std::string &name, std::string &n) {
+            if (name.find("_2") != std::string::npos)
+                n = "sub/two.bin";
+        };
+        u.OnBegin = [](const std::string &name, int, bool &extract) { extract = name.find("_1") == std::string::npos; };
+    });
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(testing_env::ReadFile(out + "/sub/two.bin"), "data of Uctenky_2.bin");
+    EXPECT_FALSE(std::filesystem::exists(out + "/Uctenky_1.bin"));
+}
+
+TEST(UnZip, AttributesFoldersAndAMovedLocalOffset)
+{
+    TempFolder dir;
+    // Attributes 0x21 and 0x20, a folder entry and a moved second local-header offset, written
+    // with Python so the attributes are exactly these.
+    const std::string archive = dir / "a.zip";
+    arctest::Python("import zipfile\n"
+                    "z = zipfile.ZipFile('" + archive + "', 'w')\n"
+                    "for name, attr in (('ro.txt', 0x21), ('rw.txt', 0x20), ('folder/', 0x10)):\n"
+                    "    i = zipfile.ZipInfo(name, (2020, 5, 6, 7, 8, 10))\n"
+                    "    i.external_attr = attr\n"
+                    "    z.writestr(i, b'' if name.endswith('/') else name.encode() * 10)\n"
+                    "z.close()\n");
+    struct Case {
+        bool restore, stored, create;
+        bool roWritable, folder;
+    } cases[] = {{true, true, true, false, true}, {false, true, false, true, false}, {true, false, true, false, false}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        const std::string out = dir / ("o" + std::to_string(n++));
+        std::filesystem::create_directories(out);
+        const Result r = Extract(archive, out, [&](TUnZip &u) {
+            u.RestoreFileAttr = c.restore;
+            u.UseStoredDirs = c.stored;
+            u.CreateStoredDirs = c.create;
+        });
+        EXPECT_EQ(r.count, 2);
+        EXPECT_TRUE(r.errors.empty());
+        struct stat ro {}, rw {};
+        ASSERT_EQ(::stat((out + "/ro.txt").c_str(), &ro), 0);
+        ASSERT_EQ(::stat((out + "/rw.txt").c_str(), &rw), 0);
+        EXPECT_EQ((ro.st_mode & 0222) != 0, c.roWritable);
+        EXPECT_NE(rw.st_mode & S_IWUSR, 0u);
+        EXPECT_EQ(std::filesystem::is_directory(out + "/folder"), c.folder);
+        std::filesystem::permissions(out + "/ro.txt", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    }
+
+    // The second central record's local offset moved by 7: 25115 for that member only.
+    arctest::Python("import struct\n"
+                    "b = bytearray(open('" + archive + "', 'rb').read())\n"
+                    "n, size, off = struct.unpack('<HII', b[-12:-2])\n"
+                    "p = off\n"
+                    "p += 46 + struct.unpack('<HHH', b[p+28:p+34])[0] + sum(struct.unpack('<HH', b[p+30:p+34]))\n"
+                    "b[p+42:p+46] = struct.pack('<I', struct.unpack('<I', b[p+42:p+46])[0] + 7)\n"
+                    "open('" + archive + "', 'wb').write(b)\n");
+    const std::string out = dir / "moved";
+    std::filesystem::create_directories(out);
+    testing_env::WriteFile(out + "/rw.txt", "old");
+    const Result r = Extract(archive, out);
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(r.errors, std::vector<int>{25115});
+    EXPECT_EQ(testing_env::ReadFile(out + "/rw.txt"), "old");
+    std::filesystem::permissions(out + "/ro.txt", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
+TEST(UnZip, DeleteFileToTheTrashOrForGood)
+{
+    TempFolder dir;
+    const std::string trash = dir / "xdg";
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(trash));
+    testing_env::WriteFile(dir / "a.txt", "a");
+    testing_env::WriteFile(dir / "b.txt", "b");
+    TUnZip unzip;
+    EXPECT_TRUE(unzip.DeleteFileTo(dir / "a.txt", true));
+    EXPECT_EQ(testing_env::ReadFile(trash + "/Trash/files/a.txt"), "a");
+    EXPECT_NE(testing_env::ReadFile(trash + "/Trash/info/a.txt.trashinfo").find("Path=" + (dir / "a.txt")), std::string::npos);
+    EXPECT_FALSE(unzip.DeleteFileTo(dir / "gone.txt", true));
+    // A trash that cannot be made (its place is a file): false, the file stays.
+    testing_env::WriteFile(dir / "blocked", "");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir / "blocked"));
+    EXPECT_FALSE(unzip.DeleteFileTo(dir / "b.txt", true));
+    EXPECT_TRUE(std::filesystem::exists(dir / "b.txt"));
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(unzip.DeleteFileTo(dir / "b.txt", false));
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
+}
+
+// Slow (a 4.5 GiB member): runs only with VITM_SLOW_TESTS=1, outside the normal run.
+TEST(UnZipSlow, AZip64MemberOver4GiBExtractsWithTheSameBytes)
+{
+    if (qEnvironmentVariableIntValue("VITM_SLOW_TESTS") != 1)
+        GTEST_SKIP() << "set VITM_SLOW_TESTS=1";
+    TempFolder dir;
+    const std::uint64_t big = 4608ull * 1024 * 1024;
+    std::filesystem::create_directories(dir / "src");
+    testing_env::WriteFile(dir / "src/sparse.bin", "head");
+    std::filesystem::resize_file(dir / "src/sparse.bin", big);
+    {
+        std::FILE *f = std::fopen((dir / "src/sparse.bin").c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, static_cast<long>(big - 4), SEEK_SET);
+        std::fwrite("tail", 1, 4, f);
+        std::fclose(f);
+    }
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q1"), QStringLiteral("../z.zip"), QStringLiteral("sparse.bin")}, dir / "src"));
+    std::filesystem::create_directories(dir / "out");
+    const Result r = Extract(dir / "z.zip", dir / "out");
+    EXPECT_EQ(r.count, 1);
+    EXPECT_TRUE(r.errors.empty());
+    ASSERT_EQ(std::filesystem::file_size(dir / "out/sparse.bin"), big);
+    const std::string sums = arctest::Python(
+        "import hashlib\n"
+        "def h(p):\n"
+        "    d = hashlib.sha256()\n"
+        "    with open(p, 'rb') as f:\n"
+        "        for b in iter(lambda: f.read(1 << 22), b''):\n"
+        "            d.update(b)\n"
+        "    return d.hexdigest()\n"
+        "print(h('" + (dir / "src/sparse.bin") + "') == h('" + (dir / "out/sparse.bin") + "'))\n");
+    EXPECT_EQ(sums, "True\n");
 }

@@ -6,6 +6,7 @@
 #include "archive/TFileStream32.h"
 #include "archive/THeaderObj.h"
 #include "archive/TMemoryStream32.h"
+#include "archive/TZip.h"
 #include "archive/TZipCommon.h"
 
 #include <gtest/gtest.h>
@@ -159,4 +160,40 @@ TEST(ZipCommon, CopyArchiveKeepsTheOldArchiveOnFailure)
     EXPECT_EQ(testing_env::ReadFile(dir / "old.zip"), "new archive");
     EXPECT_FALSE(std::filesystem::exists(dir / "new.zip"));
     EXPECT_EQ(arctest::CountArcTemps(dir.Path()), 0);
+}
+
+TEST(ZipCommon, EncryptedWritesAndDecryptedBuffersGoThroughTheCipher)
+{
+    TempFolder dir;
+    const std::string plain = arctest::TextBytes(500);
+    struct Case {
+        bool zipType, encrypted;
+        bool changed;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.zipType) + std::to_string(c.encrypted));
+        TZip w; // the writer's type is atZip for an archive about to be made
+        TZipCommon other;
+        TZipCommon &out = c.zipType ? static_cast<TZipCommon &>(w) : other;
+        if (c.zipType)
+            w.SetArchiveFile(dir / "w.zip");
+        out.OutputMode = omMemory;
+        ZipCryptInitKeys(out.Keys, "heslo");
+        std::string buf = plain;
+        EXPECT_EQ(out.WriteEncrypted(buf.data(), buf.size(), c.encrypted, 32), 500);
+        EXPECT_EQ(buf, plain) << "the caller's bytes stay";
+        EXPECT_EQ(out.MemoryOutput != plain, c.changed);
+        if (!c.changed)
+            continue;
+        // The reader's path gives the plain bytes back.
+        TZip r;
+        r.SetArchiveFile(dir / "r.zip");
+        r.OutputMode = omMemory;
+        ZipCryptInitKeys(r.Keys, "heslo");
+        std::string cipher = out.MemoryOutput;
+        EXPECT_EQ(r.WriteDecryptedBuffer(cipher.data(), cipher.size(), 32), 500);
+        EXPECT_EQ(r.MemoryOutput, plain);
+        EXPECT_EQ(r.OutputCrc ^ 0xFFFFFFFFu,
+                  static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef *>(plain.data()), 500)));
+    }
 }

@@ -1,6 +1,8 @@
 #include "ArcTestUtil.h"
 
+#include "archive/TFileStream32.h"
 #include "archive/TZip.h"
+#include "platform/FakeDriveProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,7 @@ int RunPeer(const QString &program, const QStringList &args, const std::string &
     if (!cwd.empty())
         p.setWorkingDirectory(QString::fromStdString(cwd));
     p.start(program, args);
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(600000))
         return -1;
     return p.exitCode();
 }
@@ -149,7 +151,9 @@ TEST(ZipWriter, UpdatesKeepOldMembersAndRefuseSilentReplacement)
     EXPECT_EQ(after.substr(0, oldData), before.substr(0, oldData));
     EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), QString::fromStdString(archive)}), 0);
 
-    // The same name without OnReplaceFile: 25270, archive byte-identical.
+    // A changed file (here only its time) of the same name without OnReplaceFile: 25270,
+    // archive byte-identical.
+    std::filesystem::last_write_time(f.src + "a.txt", std::filesystem::last_write_time(f.src + "a.txt") - std::chrono::hours(30));
     auto again = make();
     again->FileSpec = {f.src + "a.txt"};
     codes.clear();
@@ -192,4 +196,277 @@ TEST(ZipWriter, UpdatesKeepOldMembersAndRefuseSilentReplacement)
     EXPECT_EQ(ext.DefaultExt(), ".zip");
     ext.SetArchiveFile(f.dir / "noext");
     EXPECT_EQ(ext.ArchiveFile(), f.dir / "noext.zip");
+}
+
+TEST(ZipWriter, SwitchesRefreshDeleteMoveReadRenameAndEmptyFolders)
+{
+    Fixture f;
+    const std::string archive = f.dir / "s.zip";
+    std::vector<int> codes;
+    auto make = [&](TZipSwitch sw, std::vector<std::string> spec) {
+        auto zip = std::make_unique<TZip>();
+        zip->OnError = [&](const std::string &, const std::string &, const std::string &, int c) { codes.push_back(c); };
+        zip->SetArchiveFile(archive);
+        zip->Switch = sw;
+        zip->FileSpec = std::move(spec);
+        return zip;
+    };
+    auto peersPass = [&] {
+        const QString a = QString::fromStdString(archive);
+        return RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), a}) == 0 &&
+               RunPeer(QStringLiteral("zip"), {QStringLiteral("-T"), a}) == 0 &&
+               RunPeer(QStringLiteral("7zz"), {QStringLiteral("t"), a}) == 0;
+    };
+    auto names = [&] {
+        return arctest::Python("import zipfile\nprint(sorted(zipfile.ZipFile('" + archive + "').namelist()))\n");
+    };
+    // Empty folders go in as "name/" entries.
+    std::filesystem::create_directories(f.src + "empty/inner");
+    std::filesystem::create_directories(f.src + "full");
+    testing_env::WriteFile(f.src + "full/x.txt", "x");
+    auto first = make(swAdd, {f.src + "*"});
+    first->StoreEmptySubDirs = true;
+    ASSERT_EQ(first->Compress(), 6);
+    EXPECT_EQ(names(), "['a.txt', 'd.ZIP', 'e.bin', 'empty/inner/', 'full/x.txt', 'r.bin']\n");
+    EXPECT_TRUE(peersPass());
+
+    // Refresh: unchanged files leave the archive byte-identical; a changed one is replaced
+    // without asking; a file without a member is not added.
+    const std::string before = testing_env::ReadFile(archive);
+    testing_env::WriteFile(f.dir / "other.txt", "not in the archive");
+    codes.clear();
+    EXPECT_EQ(make(swRefresh, {f.src + "*.bin", f.dir / "other.txt"})->Compress(), 0);
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(testing_env::ReadFile(archive), before);
+    testing_env::WriteFile(f.src + "r.bin", "changed");
+    EXPECT_EQ(make(swRefresh, {f.src + "*.bin"})->Compress(), 1);
+    EXPECT_EQ(arctest::Python("import zipfile\nprint(zipfile.ZipFile('" + archive + "').read('r.bin'))\n"), "b'changed'\n");
+    EXPECT_EQ(names(), "['a.txt', 'd.ZIP', 'e.bin', 'empty/inner/', 'full/x.txt', 'r.bin']\n");
+
+    // Duplicate rename: the old member gets a new name (asked again while it is taken), the file
+    // goes in under its own.
+    auto dupe = make(swAdd, {f.src + "e.bin"});
+    std::vector<std::string> offered = {"a.txt", "e-old.bin"};
+    dupe->OnRenameDupeFile = [&](const std::string &, std::string &n, bool &rename) {
+        n = offered.front();
+        offered.erase(offered.begin());
+        rename = true;
+    };
+    EXPECT_EQ(dupe->Compress(), 1);
+    EXPECT_TRUE(offered.empty()) << "a name that is taken is asked again";
+    EXPECT_EQ(names(), "['a.txt', 'd.ZIP', 'e-old.bin', 'e.bin', 'empty/inner/', 'full/x.txt', 'r.bin']\n");
+    EXPECT_TRUE(peersPass());
+
+    // Delete by stored names (a mask and a path); nothing matching -> 25268, archive unchanged.
+    auto del = make(swDelete, {"*.bin", "full/x.txt"});
+    del->RecurseDirs = false;
+    std::vector<std::string> dropped;
+    del->OnDeleteFile = [&](const std::string &n, int, int) { dropped.push_back(n); };
+    EXPECT_EQ(del->Compress(), 4);
+    EXPECT_EQ(dropped.size(), 4u);
+    EXPECT_EQ(names(), "['a.txt', 'd.ZIP', 'empty/inner/']\n");
+    EXPECT_TRUE(peersPass());
+    const std::string afterDelete = testing_env::ReadFile(archive);
+    codes.clear();
+    EXPECT_EQ(make(swDelete, {"*.none"})->Compress(), 0);
+    EXPECT_EQ(codes, std::vector<int>{25268});
+    EXPECT_EQ(testing_env::ReadFile(archive), afterDelete);
+
+    // Read: one OnRead per member with its local header's offset.
+    auto read = make(swRead, {});
+    std::vector<std::pair<std::int64_t, int>> listed;
+    read->OnRead = [&](std::int64_t offset, int index) { listed.emplace_back(offset, index); };
+    EXPECT_EQ(read->Compress(), 3);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0], std::make_pair(std::int64_t{0}, 0));
+    EXPECT_EQ(afterDelete.substr(static_cast<std::size_t>(listed[2].first), 4), std::string("PK\3\4"));
+
+    // Move: sources go to the trash only after the archive is in place, verified first.
+    const std::string trash = f.dir / "xdg";
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(trash));
+    testing_env::WriteFile(f.dir / "m1.txt", arctest::TextBytes(5000));
+    testing_env::WriteFile(f.dir / "m2.txt", "second");
+    auto move = make(swMove, {f.dir / "m*.txt"});
+    move->VerifyBeforeDelete = true;
+    EXPECT_EQ(move->Compress(), 2);
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "m1.txt"));
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "m2.txt"));
+    EXPECT_TRUE(std::filesystem::exists(trash + "/Trash/files/m1.txt"));
+    EXPECT_TRUE(peersPass());
+    // A move that cannot commit (a read-only archive refused) keeps its sources.
+    testing_env::WriteFile(f.dir / "m3.txt", "third");
+    std::filesystem::permissions(archive, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    codes.clear();
+    EXPECT_EQ(make(swMove, {f.dir / "m3.txt"})->Compress(), 0);
+    EXPECT_EQ(codes, std::vector<int>{25270}) << "OnNonWriteableArchive not assigned";
+    EXPECT_TRUE(std::filesystem::exists(f.dir / "m3.txt"));
+    auto allowed = make(swMove, {f.dir / "m3.txt"});
+    allowed->OnNonWriteableArchive = [](const std::string &, bool &write) { write = true; };
+    allowed->DeleteOptions = doFinal;
+    EXPECT_EQ(allowed->Compress(), 1);
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "m3.txt"));
+    EXPECT_FALSE(std::filesystem::exists(trash + "/Trash/files/m3.txt")) << "doFinal deletes for good";
+    qunsetenv("XDG_DATA_HOME");
+
+    // Deleting every member leaves a valid empty archive.
+    EXPECT_EQ(make(swDelete, {"*"})->Compress(), 6);
+    EXPECT_EQ(testing_env::ReadFile(archive).size(), 22u);
+    EXPECT_EQ(names(), "[]\n");
+}
+
+TEST(ZipWriter, ExplorerAutoCutsTheCommonFolderAtASeparator)
+{
+    EXPECT_EQ(CommonFolderOf({"/home/ab/x.txt", "/home/ac/y.txt"}), "/home/");
+    EXPECT_EQ(CommonFolderOf({"/home/AB/x.txt", "/home/ab/sub/y.txt"}), "/home/AB/");
+    EXPECT_EQ(CommonFolderOf({"x.txt", "/home/y.txt"}), "");
+}
+
+TEST(ZipWriter, HeaderChangesRewriteCommentAndExtraAndVanishedSourcesCountLess)
+{
+    Fixture f;
+    const std::string archive = f.dir / "h.zip";
+    std::vector<int> codes;
+    TZip zip;
+    zip.OnError = [&](const std::string &, const std::string &, const std::string &, int c) { codes.push_back(c); };
+    zip.SetArchiveFile(archive);
+    zip.FileSpec = {f.src + "*"};
+    // A source that vanishes before it is read: 25235, one file less, the rest committed.
+    zip.OnBegin = [&](const std::string &name, int, bool &) {
+        if (name.find("r.bin") != std::string::npos)
+            std::filesystem::remove(name);
+    };
+    EXPECT_EQ(zip.Compress(), 3);
+    EXPECT_EQ(codes, std::vector<int>{25235});
+    zip.OnBegin = nullptr;
+
+    zip.SetArchiveComment("pokladna 1");
+    const std::string extra = std::string("\xFE\xCA\x04\x00", 4) + "ZEFA";
+    EXPECT_TRUE(zip.SetMemberExtra("a.txt", extra));
+    EXPECT_FALSE(zip.SetMemberExtra("none.txt", extra));
+    codes.clear();
+    ASSERT_TRUE(zip.SaveHeaderChanges());
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), QString::fromStdString(archive)}), 0);
+    EXPECT_EQ(RunPeer(QStringLiteral("7zz"), {QStringLiteral("t"), QString::fromStdString(archive)}), 0);
+    const std::string py = arctest::Python(
+        "import zipfile\n"
+        "z = zipfile.ZipFile('" + archive + "')\n"
+        "print(z.comment, z.getinfo('a.txt').extra, z.getinfo('e.bin').extra, len(z.infolist()))\n"
+        "print(z.read('a.txt') == open('" + f.src + "a.txt', 'rb').read())\n");
+    EXPECT_EQ(py, "b'pokladna 1' b'\\xfe\\xca\\x04\\x00ZEFA' b'' 3\nTrue\n");
+
+    // An archive that cannot be opened: 25235, nothing made.
+    TZip missing;
+    missing.OnError = zip.OnError;
+    missing.SetArchiveFile(f.dir / "missing.zip");
+    missing.SetArchiveComment("x");
+    codes.clear();
+    EXPECT_FALSE(missing.SaveHeaderChanges());
+    EXPECT_EQ(codes, std::vector<int>{25235});
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "missing.zip"));
+}
+
+TEST(ZipWriter, AWriteProtectedDiskIsReportedBeforeAnythingIsWritten)
+{
+    Fixture f;
+    platform::FakeDriveProvider drives;
+    const std::string mount = f.dir / "A";
+    drives.AddDrive(mount, 2);
+    platform::FakeDriveProvider::Disk disk;
+    disk.Folder = f.dir / "disk1";
+    disk.Capacity = 1000000;
+    disk.ReadOnly = true;
+    ASSERT_TRUE(drives.InsertDisk(mount, disk));
+    platform::DriveProvider::SetCurrent(&drives);
+    std::vector<int> codes;
+    TZip zip;
+    zip.OnError = [&](const std::string &, const std::string &, const std::string &, int c) { codes.push_back(c); };
+    zip.SetArchiveFile(mount + "/b.zip");
+    zip.FileSpec = {f.src + "*"};
+    EXPECT_EQ(zip.Compress(), 0);
+    EXPECT_EQ(codes, std::vector<int>{25171});
+    EXPECT_FALSE(std::filesystem::exists(mount + "/b.zip"));
+    // The tab moved: the same writer succeeds.
+    drives.CurrentDisk(mount)->ReadOnly = false;
+    codes.clear();
+    EXPECT_EQ(zip.Compress(), 4);
+    EXPECT_TRUE(codes.empty());
+    platform::DriveProvider::SetCurrent(nullptr);
+}
+
+TEST(ZipWriter, DeflateLevelAndPasswordGiveFlagsAndSizes)
+{
+    Fixture f;
+    const std::string text = f.src + "a.txt";
+    struct Case {
+        TDeflateType level;
+        bool password;
+        int method, flags;
+    } cases[] = {{dtDeflateN, false, 8, 0}, {dtDeflateN, true, 8, 1}, {dtDeflateX, false, 8, 2}, {dtDeflateX, true, 8, 3},
+                 {dtDeflateF, false, 8, 4}, {dtDeflateF, true, 8, 5}, {dtDeflateS, false, 0, 0}, {dtDeflateS, true, 0, 1}};
+    std::map<int, std::uint64_t> plainSize; // level -> compressed size without a password
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        const std::string archive = f.dir / ("l" + std::to_string(n++) + ".zip");
+        TZip zip;
+        zip.SetArchiveFile(archive);
+        zip.FileSpec = {text};
+        zip.DeflateType = c.level;
+        zip.Password = c.password ? "heslo" : "";
+        ASSERT_EQ(zip.Compress(), 1);
+        TFileStream32 in(archive, TFileStream32::fmOpenRead);
+        TArcComponent detected;
+        std::vector<TZip::Member> members;
+        ASSERT_TRUE(ReadZipCentralDirectory(in, detected, members));
+        ASSERT_EQ(members.size(), 1u);
+        EXPECT_EQ(members[0].Method, c.method);
+        EXPECT_EQ(members[0].Flags, c.flags);
+        if (!c.password)
+            plainSize[c.level] = members[0].CompressedSize;
+        else
+            EXPECT_EQ(members[0].CompressedSize, plainSize[c.level] + 12) << "the encryption header";
+    }
+}
+
+// Slow (4.5 GiB members, 70,000 files): runs only with VITM_SLOW_TESTS=1, outside the normal run.
+TEST(ZipWriterSlow, Zip64MembersAndManyFilesPassEveryPeer)
+{
+    if (qEnvironmentVariableIntValue("VITM_SLOW_TESTS") != 1)
+        GTEST_SKIP() << "set VITM_SLOW_TESTS=1";
+    TempFolder dir;
+    const std::uint64_t big = 4608ull * 1024 * 1024;
+    std::filesystem::create_directories(dir / "big");
+    testing_env::WriteFile(dir / "big/sparse.bin", "");
+    std::filesystem::resize_file(dir / "big/sparse.bin", big);
+    testing_env::WriteFile(dir / "big/z-small.txt", "after the big one");
+    std::filesystem::create_directories(dir / "many");
+    for (int i = 0; i < 70000; ++i)
+        testing_env::WriteFile(dir / ("many/f" + std::to_string(i)), "");
+    struct Case {
+        const char *name;
+        std::string spec;
+        TDeflateType level;
+        std::string expect; // count and size of the first member as Python lists them
+    } cases[] = {{"deflated.zip", dir / "big/sparse.bin", dtDeflateN, "1 " + std::to_string(big)},
+                 {"stored.zip", dir / "big/*", dtDeflateS, "2 " + std::to_string(big)},
+                 {"many.zip", dir / "many/*", dtDeflateN, "70000 0"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = dir / c.name;
+        TZip zip;
+        zip.SetArchiveFile(archive);
+        zip.FileSpec = {c.spec};
+        zip.DeflateType = c.level;
+        ASSERT_GT(zip.Compress(), 0);
+        const QString a = QString::fromStdString(archive);
+        EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), a}), 0);
+        EXPECT_EQ(RunPeer(QStringLiteral("zip"), {QStringLiteral("-T"), a}), 0);
+        EXPECT_EQ(RunPeer(QStringLiteral("7zz"), {QStringLiteral("t"), a}), 0);
+        EXPECT_EQ(RunPeer(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("zipfile"), QStringLiteral("-t"), a}), 0);
+        EXPECT_EQ(arctest::Python("import zipfile\nz = zipfile.ZipFile('" + archive + "')\n"
+                                  "l = sorted(z.infolist(), key=lambda i: i.filename)\n"
+                                  "print(len(l), l[0].file_size)\n"),
+                  c.expect + "\n");
+    }
 }

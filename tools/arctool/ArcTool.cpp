@@ -333,6 +333,38 @@ int RunZip(const std::vector<std::string> &args)
             if (!value(v))
                 return Usage();
             zip.ExcludeSpec.push_back(v);
+        } else if (a == "--switch") {
+            static const std::vector<std::string> switches = {"add", "refresh", "move", "delete", "read"};
+            if (!value(v))
+                return Usage();
+            const auto it = std::find(switches.begin(), switches.end(), v);
+            if (it == switches.end())
+                return Usage();
+            zip.Switch = static_cast<TZipSwitch>(it - switches.begin());
+        } else if (a == "--rename") {
+            std::string name;
+            if (!value(name))
+                return Usage();
+            zip.OnRenameDupeFile = [name](const std::string &, std::string &n, bool &rename) {
+                n = name;
+                rename = true;
+            };
+        } else if (a == "--store-empty-dirs") {
+            zip.StoreEmptySubDirs = true;
+        } else if (a == "--store-ext") {
+            if (!value(v))
+                return Usage();
+            zip.StoreFilesOfType.clear();
+            std::size_t from = 0;
+            while (from <= v.size()) {
+                const auto comma = v.find(',', from);
+                const std::string ext = v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                if (!ext.empty())
+                    zip.StoreFilesOfType.push_back(ext);
+                if (comma == std::string::npos)
+                    break;
+                from = comma + 1;
+            }
         } else if (a == "--comment") {
             if (!value(zip.ArchiveComment))
                 return Usage();
@@ -342,10 +374,11 @@ int RunZip(const std::vector<std::string> &args)
             specs.push_back(a);
         }
     }
-    if (specs.empty())
+    if (specs.empty() && zip.Switch != swRead)
         return Usage();
     zip.SetArchiveFile(archive);
     zip.FileSpec = specs;
+    zip.OnRead = [](std::int64_t offset, int index) { std::printf("%lld\t%d\n", static_cast<long long>(offset), index); };
     const int n = zip.Compress();
     std::printf("compressed %d\n", n);
     return failed ? 1 : 0;
@@ -382,6 +415,7 @@ int RunUnzip(const std::vector<std::string> &args)
     TUnZip unzip;
     unzip.UseStoredDirs = false;
     unzip.CreateStoredDirs = false;
+    unzip.RecurseDirs = false;
     bool failed = false;
     unzip.OnError = [&](const std::string &file, const std::string &extended, const std::string &, int code) {
         ReportError(code, file, extended);
@@ -428,6 +462,14 @@ int RunUnzip(const std::vector<std::string> &args)
             } else {
                 return Usage();
             }
+        } else if (a == "--recurse") {
+            unzip.RecurseDirs = true;
+        } else if (a == "--confirm-overwrites") {
+            unzip.ConfirmOverwrites = true;
+        } else if (a == "--exclude") {
+            if (!value(v))
+                return Usage();
+            unzip.ExcludeSpec.push_back(v);
         } else if (a == "--no-attr") {
             unzip.RestoreFileAttr = false;
         } else if (a == "--no-oem") {

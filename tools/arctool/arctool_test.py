@@ -114,9 +114,42 @@ with tempfile.TemporaryDirectory() as tmp:
     r = run(["unzip", arc, "--dir", out_dir, "--ask-password", "bad", "--ask-password", "pw"])
     check(r.stdout == b"extracted 1\n" and b"error 26517 Invalid password: t.txt" in r.stderr, "unzip: %r %r" % (r.stdout, r.stderr))
     check(open(os.path.join(out_dir, "t.txt"), "rb").read() == b"pokladna " * 500, "unzip output")
+    # A changed file (its time) of a member's name needs OnReplaceFile.
+    st = os.stat(os.path.join(zsrc, "t.txt"))
+    os.utime(os.path.join(zsrc, "t.txt"), (st.st_atime, st.st_mtime - 86400))
     r = run(["zip", arc, os.path.join(zsrc, "t.txt")])
     check(r.returncode == 1 and b"error 25270 Required event not assigned" in r.stderr and b"(OnReplaceFile)" in r.stderr,
           "replace without handler: %r" % r.stderr)
+
+    # Switches: empty folders, duplicate rename, read, delete; the reader's recursion,
+    # exclusion and overwrite question.
+    ssrc = os.path.join(tmp, "ssrc")
+    os.makedirs(os.path.join(ssrc, "empty"))
+    os.makedirs(os.path.join(ssrc, "d"))
+    for name in ("a.txt", "b.txt", "d/c.txt"):
+        with open(os.path.join(ssrc, name), "wb") as f:
+            f.write(name.encode() * 100)
+    sarc = os.path.join(tmp, "s.zip")
+    r = run(["zip", sarc, "--store-empty-dirs", os.path.join(ssrc, "*")])
+    check(r.stdout == b"compressed 4\n", "zip folders: %r %r" % (r.stdout, r.stderr))
+    names = subprocess.run(["python3", "-c", "import zipfile,sys; print(sorted(zipfile.ZipFile(sys.argv[1]).namelist()))", sarc],
+                           capture_output=True).stdout
+    check(names == b"['a.txt', 'b.txt', 'd/c.txt', 'empty/']\n", "names: %r" % names)
+    r = run(["zip", sarc, "--rename", "a-old.txt", os.path.join(ssrc, "a.txt")])
+    check(r.returncode == 0 and r.stdout == b"compressed 1\n", "rename: %r %r" % (r.stdout, r.stderr))
+    r = run(["zip", sarc, "--switch", "read"])
+    lines = r.stdout.decode().splitlines()
+    check(len(lines) == 6 and lines[0] == "0\t0" and lines[-1] == "compressed 5", "read: %r" % r.stdout)
+    r = run(["zip", sarc, "--switch", "delete", "b.txt"])
+    check(r.returncode == 0 and r.stdout == b"compressed 1\n", "delete: %r %r" % (r.stdout, r.stderr))
+    check(subprocess.run(["unzip", "-tq", sarc], capture_output=True).returncode == 0, "unzip -t after delete")
+    udir = os.path.join(tmp, "su")
+    r = run(["unzip", sarc, "--dir", udir, "--recurse", "--exclude", "a-*", "*.txt"])
+    check(r.stdout == b"extracted 2\n" and sorted(os.listdir(udir)) == ["a.txt", "c.txt"], "unzip recurse: %r %r" % (r.stdout, os.listdir(udir)))
+    r = run(["unzip", sarc, "--dir", udir, "--confirm-overwrites", "a.txt"])
+    check(r.returncode == 1 and b"error 25270 Required event not assigned: a.txt (OnFileExists)" in r.stderr, "confirm: %r" % r.stderr)
+    r = run(["unzip", sarc, "--dir", udir, "--confirm-overwrites", "--on-exists", "rename:a2.txt", "a.txt"])
+    check(r.stdout == b"extracted 1\n" and os.path.exists(os.path.join(udir, "a2.txt")), "confirm rename: %r %r" % (r.stdout, r.stderr))
 
     # Bad options.
     r = run(["scan", "--attr", "bogus"])
