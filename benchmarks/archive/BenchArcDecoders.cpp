@@ -3,6 +3,7 @@
 // the same archive in the same run (wall time of the whole unzip run, manual time). Also
 // ArcInflate in 32 KB mode against zlib on one raw deflate stream, and explode and unshrink
 // on a 4 MiB part of the file (members made by the test-side encoders).
+#include "MixedData.h"
 #include "archive/ArcExplode.h"
 #include "archive/ArcInflate.h"
 #include "archive/ArcUnshrink.h"
@@ -27,35 +28,6 @@ using namespace archive;
 namespace {
 
 const std::size_t FileSize = 64u << 20;
-
-std::string MixedData(std::size_t size)
-{
-    std::string s;
-    s.reserve(size);
-    std::mt19937 gen(42);
-    static const char *const words[] = {"pokladna ", "PLU 1234 ", "DPH 21% ", "uzaverka\r\n", "Kc 99.90 "};
-    int block = 0;
-    while (s.size() < size) {
-        const std::size_t n = 1 << 16;
-        switch (block++ % 4) {
-        case 0:
-            for (std::size_t i = 0; i < n; ++i)
-                s.push_back(static_cast<char>(gen() & 0xFF));
-            break;
-        case 3:
-            s.append(n, '\0');
-            break;
-        default: {
-            const std::size_t target = s.size() + n;
-            while (s.size() < target)
-                s += words[gen() % 5];
-            s.resize(target);
-        }
-        }
-    }
-    s.resize(size);
-    return s;
-}
 
 const std::string &Data()
 {

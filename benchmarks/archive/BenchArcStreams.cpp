@@ -2,6 +2,7 @@
 // DeflateStream at level N (zlib 6) and TDecompressStream on its output, against Python's
 // zlib (raw deflate, window bits -15, level 6) on the same input in the same run. The Python
 // figures come from one timed run each (manual time).
+#include "MixedData.h"
 #include "archive/ArcStreams.h"
 #include "archive/TDecompressStream.h"
 #include "archive/TMemoryStream32.h"
@@ -22,35 +23,9 @@ namespace {
 
 const std::size_t FileSize = 64u << 20;
 
-const std::string &MixedData()
+const std::string &Input()
 {
-    static const std::string data = [] {
-        std::string s;
-        s.reserve(FileSize);
-        std::mt19937 gen(42);
-        static const char *const words[] = {"pokladna ", "PLU 1234 ", "DPH 21% ", "uzaverka\r\n", "Kc 99.90 "};
-        int block = 0;
-        while (s.size() < FileSize) {
-            const std::size_t n = 1 << 16;
-            switch (block++ % 4) {
-            case 0:
-                for (std::size_t i = 0; i < n; ++i)
-                    s.push_back(static_cast<char>(gen() & 0xFF));
-                break;
-            case 3:
-                s.append(n, '\0');
-                break;
-            default: {
-                const std::size_t target = s.size() + n;
-                while (s.size() < target)
-                    s += words[gen() % 5];
-                s.resize(target);
-            }
-            }
-        }
-        s.resize(FileSize);
-        return s;
-    }();
+    static const std::string data = ::MixedData(FileSize);
     return data;
 }
 
@@ -58,7 +33,7 @@ std::string DataFile()
 {
     static const std::string path = [] {
         const std::string p = "/tmp/vitm_bench_mixed_" + std::to_string(::getpid()) + ".bin";
-        std::ofstream(p, std::ios::binary).write(MixedData().data(), static_cast<std::streamsize>(FileSize));
+        std::ofstream(p, std::ios::binary).write(Input().data(), static_cast<std::streamsize>(FileSize));
         return p;
     }();
     return path;
@@ -75,7 +50,7 @@ const std::string &Deflated()
 {
     static const std::string out = [] {
         TMemoryStream32 source, target;
-        Load(source, MixedData());
+        Load(source, Input());
         TMemberStreamRec member;
         std::uint32_t crc = 0;
         DeflateStream(source, target, member, crc, 2, {}, -15);
@@ -87,7 +62,7 @@ const std::string &Deflated()
 void BM_DeflateStreamLevelN(benchmark::State &state)
 {
     TMemoryStream32 source;
-    Load(source, MixedData());
+    Load(source, Input());
     for (auto _ : state) {
         TMemoryStream32 target;
         TMemberStreamRec member;

@@ -2,6 +2,7 @@
 // TZip at level N against "zip -q -6" and at X against "zip -q -9"; TUnZip on the "zip -6"
 // archive and on a stored one against "unzip -o -q -d". The Info-ZIP figures are the wall time
 // of the whole program run (manual time).
+#include "MixedData.h"
 #include "archive/TUnZip.h"
 #include "archive/TZip.h"
 
@@ -25,25 +26,7 @@ const std::string &Folder()
     static const std::string dir = [] {
         const std::string d = "/tmp/vitm_bench_zip_" + std::to_string(::getpid());
         std::system(("mkdir -p " + d + "/src").c_str());
-        std::string s;
-        s.reserve(FileSize);
-        std::mt19937 gen(42);
-        static const char *const words[] = {"pokladna ", "PLU 1234 ", "DPH 21% ", "uzaverka\r\n", "Kc 99.90 "};
-        for (int block = 0; s.size() < FileSize; ++block) {
-            const std::size_t n = 1 << 16;
-            if (block % 4 == 0)
-                for (std::size_t i = 0; i < n; ++i)
-                    s.push_back(static_cast<char>(gen() & 0xFF));
-            else if (block % 4 == 3)
-                s.append(n, '\0');
-            else {
-                const std::size_t target = s.size() + n;
-                while (s.size() < target)
-                    s += words[gen() % 5];
-                s.resize(target);
-            }
-        }
-        s.resize(FileSize);
+        const std::string s = MixedData(FileSize);
         std::ofstream(d + "/src/mixed.bin", std::ios::binary).write(s.data(), static_cast<std::streamsize>(s.size()));
         std::system(("cd " + d + "/src && zip -q -6 ../z6.zip mixed.bin && zip -q -0 ../z0.zip mixed.bin").c_str());
         return d;
