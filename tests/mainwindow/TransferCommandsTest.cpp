@@ -681,6 +681,7 @@ TEST_F(TransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
     for (int r = 0; r < 8; ++r) {
         TRadek &row = plu->AddRow(-1, "");
         row.SetCell(0, std::to_string(r + 1));
+        row.SetCell(1, std::to_string(1001 + r));
         row.SetCell(2, names[r]);
     }
     FileTreeUser user;
