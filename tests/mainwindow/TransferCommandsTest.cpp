@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QProgressBar>
 #include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -554,6 +556,173 @@ TEST(ResetPages, ScreenshotsOfBothPagesFilledFromTheSet)
                                                        : QStringLiteral("/resets.png"))));
     }
     LanguageBase = 0;
+}
+
+} // namespace
+
+namespace {
+
+// The requests the register received (rx frames of kind "request"), as their hex text.
+std::vector<std::string> RequestFrames(const std::string &capturePath)
+{
+    std::vector<std::string> frames;
+    const std::string capture = testing_env::ReadFile(capturePath);
+    size_t line = 0;
+    while (line < capture.size()) {
+        size_t end = capture.find('\n', line);
+        if (end == std::string::npos)
+            end = capture.size();
+        const std::string text = capture.substr(line, end - line);
+        line = end + 1;
+        if (text.find("\"dir\": \"rx\"") == std::string::npos ||
+            text.find("\"kind\": \"request\"") == std::string::npos)
+            continue;
+        const size_t hex = text.find("\"hex\": \"");
+        if (hex != std::string::npos)
+            frames.push_back(text.substr(hex + 8, text.find('"', hex + 8) - hex - 8));
+    }
+    return frames;
+}
+
+// Runs `action` once, from the window messages that the transfer window pumps, as soon as the
+// transfer itself runs (the window shown is not enough: the transfer starts on its own timer).
+class DuringTransfer {
+public:
+    DuringTransfer(TKomDialog &dialog, std::function<void()> action)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &dialog, action = std::move(action)] {
+            if (Ran || !dialog.Busy)
+                return;
+            Ran = true;
+            m_timer.stop();
+            action();
+        });
+        m_timer.start();
+    }
+    bool Ran = false;
+
+private:
+    QTimer m_timer;
+};
+
+TEST_F(TransferCommands, CommandsWhileATransferRunsAreRefusedAndTheRegisterSeesNoSecondRequest)
+{
+    Open("ECR 707T/707TF", false, 18);
+    // Every byte the register sends comes 60 ms after the one before: the answers take a while.
+    StartRegister("busy", 18, 19, {"--piece-bytes", "1", "--piece-delay", "60"});
+    TSoubor *clerks = form->GetSoubor(6);
+    clerks->ClearRows();
+    clerks->AddRow(-1, "").SetCell(0, "1");
+    Show(6);
+    struct Command {
+        const char *Name;
+        std::function<void(TMainForm &)> Run;
+    };
+    const Command commands[] = {
+        {"send current", [](TMainForm &f) { f.OdeslatButtonClick(); }},
+        {"receive current", [](TMainForm &f) { f.NacistButtonClick(); }},
+        {"send all", [](TMainForm &f) { f.SendTables(0); }},
+        {"receive all", [](TMainForm &f) { f.ReceiveTables(0); }},
+        {"reset", [](TMainForm &f) { f.Res1ButtonClick(0); }},
+    };
+    ScriptedMessages messages;
+    std::vector<std::string> during;
+    DuringTransfer second(*form->KomDialog(), [&] {
+        for (const Command &c : commands) {
+            const size_t before = messages.asked.size();
+            c.Run(*form);
+            // Still the first transfer's window, still busy, and one information box.
+            const bool stillBusy = form->KomDialog()->Busy && form->IsCommBusy();
+            during.push_back(std::string(c.Name) + (stillBusy ? "" : " (not busy)") +
+                             (messages.asked.size() == before + 1 ? "" : " (boxes: " +
+                              std::to_string(messages.asked.size() - before) + ")"));
+        }
+    });
+    form->OdeslatButtonClick();
+    ASSERT_TRUE(second.Ran) << "the transfer ended before the commands came";
+    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    EXPECT_TRUE(form->KomDialog()->Finished);
+    EXPECT_FALSE(form->IsCommBusy());
+    EXPECT_EQ(during, (std::vector<std::string>{"send current", "receive current", "send all", "receive all", "reset"}));
+    ASSERT_EQ(messages.asked.size(), std::size(commands));
+    const QString busyText = platform::ToQ(LoadLangString(103) + "\n\n" + LoadLangString(104));
+    for (const auto &request : messages.asked) {
+        EXPECT_EQ(request.icon, QMessageBox::Information);
+        EXPECT_EQ(request.text, busyText);
+    }
+    EXPECT_EQ(pluModeAsked, 1) << "send all asks for the PLU mode before its busy test";
+
+    // The register saw the one request of the first send and nothing after it.
+    const std::vector<std::string> requests = [this] {
+        sim->Stop();
+        return RequestFrames(dir + "/capture.jsonl");
+    }();
+    ASSERT_EQ(requests.size(), 1u) << testing::PrintToString(requests);
+    EXPECT_EQ(RequestedFileBytes(dir + "/capture.jsonl"), std::vector<std::string>{"06"});
+}
+
+} // namespace
+
+namespace {
+
+// The transfer window over the main window while it sends the PLU table, saved for a look by
+// eye (build/screenshots/transfer-plu.png). The dialog is drawn where Qt puts a dialog, centred
+// over its parent.
+TEST_F(TransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
+{
+    Open("ECR 707T/707TF", false, 18);
+    StartRegister("screenshot", 18, 19, {"--piece-bytes", "1", "--piece-delay", "25"});
+    TSoubor *plu = form->GetSoubor(3);
+    plu->ClearRows();
+    const char *names[] = {"ROHL\xCDK", "CHL\xC9"
+                                        "B",
+                           "M\xC1SLO", "ML\xC9KO 1l", "JOGURT", "SYR EIDAM", "PIVO 10", "K\xC1VA"};
+    for (int r = 0; r < 8; ++r) {
+        TRadek &row = plu->AddRow(-1, "");
+        row.SetCell(0, std::to_string(r + 1));
+        row.SetCell(1, std::to_string(1001 + r));
+        row.SetCell(2, names[r]);
+    }
+    FileTreeUser user;
+    user.HasRight = [](int) { return true; };
+    user.CanReceiveFile = [](int, int) { return true; };
+    form->SetFileTreeUser(user);
+    form->resize(1220, 620);
+    form->BuildFileTree();
+    form->show();
+    auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+    tree->expandItem(form->Group1Node());
+    tree->setCurrentItem(form->PluNode());
+    QApplication::processEvents();
+    ASSERT_EQ(form->CurrentFile, plu);
+
+    TKomDialog &dialog = *form->KomDialog();
+    QImage shot;
+    int recordsShown = 0;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        // Half-way through the rows: both bars and both lines say something.
+        if (!shot.isNull() || !dialog.Busy || dialog.ProgressBar2->value() < 4)
+            return;
+        recordsShown = dialog.ProgressBar2->value();
+        shot = form->grab().toImage();
+        const QImage window = dialog.grab().toImage();
+        QPainter painter(&shot);
+        painter.drawImage((shot.width() - window.width()) / 2, (shot.height() - window.height()) / 2, window);
+    });
+    poll.start();
+    ScriptedMessages messages;
+    messages.answers.push_back(QMessageBox::No); // the read-back question
+    form->OdeslatButtonClick();
+    poll.stop();
+    EXPECT_EQ(dialog.ErrorCount, 0) << dialog.ErrorText;
+    ASSERT_FALSE(shot.isNull()) << "the transfer ended before half its rows";
+    EXPECT_GE(recordsShown, 4);
+    const QString folder = QStringLiteral(VITM_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/transfer-plu.png")));
 }
 
 } // namespace
