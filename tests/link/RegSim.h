@@ -1,6 +1,8 @@
 #pragma once
 
 #include "link/ITransferLink.h"
+#include "model/files/TSoubory.h"
+#include "model/interpreters/TTlumocnik.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -114,6 +116,26 @@ inline std::string MakeDataDir(const std::string &name)
     QDir(QString::fromStdString(dir)).removeRecursively();
     QDir().mkpath(QString::fromStdString(dir));
     return dir;
+}
+
+// The register's model definitions written from the program's own file set, so that both
+// sides agree on every record size.
+inline void WriteModels(const std::string &path, const TSoubory &set, int code, int fiscalCode)
+{
+    std::string json = "{\"format\": 1, \"models\": {\"" + set.ModelName +
+                       "\": {\"model_code\": " + std::to_string(code) +
+                       ", \"fiscal_model_code\": " + std::to_string(fiscalCode) +
+                       ", \"meridan\": " + (set.Meridan ? "true" : "false") + ", \"files\": {";
+    bool first = true;
+    for (const TSoubor *file : set.Files()) {
+        if (!file->Interpreter)
+            continue;
+        json += std::string(first ? "" : ", ") + "\"" + std::to_string(file->Number) +
+                "\": {\"record_size\": " + std::to_string(file->Interpreter->RecordSize()) + "}";
+        first = false;
+    }
+    json += "}}}}";
+    testing_env::WriteFile(path, json);
 }
 
 } // namespace transfer_test

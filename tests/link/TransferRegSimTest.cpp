@@ -37,25 +37,6 @@ std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal)
     return set;
 }
 
-// The register's model definitions written from the program's own file set, so that both
-// sides agree on every record size.
-void WriteModels(const std::string &path, const TSoubory &set, int code, int fiscalCode)
-{
-    std::string json = "{\"format\": 1, \"models\": {\"" + set.ModelName +
-                       "\": {\"model_code\": " + std::to_string(code) +
-                       ", \"fiscal_model_code\": " + std::to_string(fiscalCode) +
-                       ", \"meridan\": " + (set.Meridan ? "true" : "false") + ", \"files\": {";
-    bool first = true;
-    for (const TSoubor *file : set.Files()) {
-        if (!file->Interpreter)
-            continue;
-        json += std::string(first ? "" : ", ") + "\"" + std::to_string(file->Number) +
-                "\": {\"record_size\": " + std::to_string(file->Interpreter->RecordSize()) + "}";
-        first = false;
-    }
-    json += "}}}}";
-    testing_env::WriteFile(path, json);
-}
 
 bool IsProgrammingFile(const TSoubor &file)
 {

@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 using transfer_test::RegSim;
+using transfer_test::WriteModels;
 
 namespace {
 
@@ -54,24 +55,6 @@ std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal, int var
     return set;
 }
 
-// The register's model definitions from the program's own set, so both sides agree on sizes.
-void WriteModels(const std::string &path, const TSoubory &set, int code, int fiscalCode)
-{
-    std::string json = "{\"format\": 1, \"models\": {\"" + set.ModelName +
-                       "\": {\"model_code\": " + std::to_string(code) +
-                       ", \"fiscal_model_code\": " + std::to_string(fiscalCode) +
-                       ", \"meridan\": " + (set.Meridan ? "true" : "false") + ", \"files\": {";
-    bool first = true;
-    for (const TSoubor *file : set.Files()) {
-        if (!file->Interpreter)
-            continue;
-        json += std::string(first ? "" : ", ") + "\"" + std::to_string(file->Number) +
-                "\": {\"record_size\": " + std::to_string(file->Interpreter->RecordSize()) + "}";
-        first = false;
-    }
-    json += "}}}}";
-    testing_env::WriteFile(path, json);
-}
 
 // File bytes of the requests the register received, in order.
 std::vector<std::string> RequestedFileBytes(const std::string &capturePath)
