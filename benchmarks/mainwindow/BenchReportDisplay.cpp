@@ -2,6 +2,7 @@
 // records, named from a 30000-row file 3, in the main window offscreen: clicking the node
 // lays out the report, fills the report grid, sizes its columns and paints it once. Run it
 // with QT_QPA_PLATFORM=offscreen (main sets it when unset).
+#include "../model/PluReportSet.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -21,20 +22,8 @@ constexpr int Records = 30000;
 
 std::unique_ptr<TSoubory> ReportSet()
 {
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = "ECR 707T/707TF";
-    set->ApplyModel();
+    auto set = PluReportSet(Records);
     set->LoadDescriptions();
-    TSoubor &plu = *set->GetSoubor(3);
-    TSoubor &report = *set->GetSoubor(74);
-    char text[96];
-    for (int i = 0; i < Records; ++i) {
-        std::snprintf(text, sizeof text, "%d|859%010d|ZBOZI %05d|", i + 1, i, i);
-        plu.AddRow(-1, text);
-        std::snprintf(text, sizeof text, "%d||%d|859%010d|%d.%03d|0|", i + 1, 100 + i * 7, Records - 1 - i,
-                      i % 50, i % 1000);
-        report.AddRow(-1, text);
-    }
     return set;
 }
 
