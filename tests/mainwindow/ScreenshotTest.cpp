@@ -1,3 +1,4 @@
+#include "support/Screenshots.h"
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TLanguageDialog.h"
@@ -18,20 +19,13 @@ namespace {
 
 // Pictures of the start windows and of the main window in English and Czech, saved in the build
 // folder for a look by eye (build/screenshots).
-QString ShotPath(const char *name)
-{
-    const QString folder = QStringLiteral(VITM_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + QString::fromLatin1(name);
-}
-
 void Save(QWidget &widget, const char *name)
 {
     widget.show();
     QApplication::processEvents();
     const QPixmap shot = widget.grab();
     EXPECT_FALSE(shot.isNull()) << name;
-    EXPECT_TRUE(shot.save(ShotPath(name))) << name;
+    EXPECT_TRUE(shot.save(ScreenshotPath(name))) << name;
 }
 
 TEST(Screenshots, SplashAndLanguageDialog)

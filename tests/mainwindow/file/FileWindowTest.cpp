@@ -1,3 +1,4 @@
+#include "support/Screenshots.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/file/FileCommands.h"
@@ -34,13 +35,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString ShotPath(const char *name)
-{
-    const QString folder = QStringLiteral(VITM_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + QString::fromLatin1(name);
-}
 
 // An English main window offscreen whose model dialog picks `model` of the FLASH list.
 class FileWindow : public ::testing::Test {
@@ -336,17 +330,17 @@ TEST(SmallForms, Screenshots)
         TZacatekDialog welcome;
         welcome.show();
         QApplication::processEvents();
-        EXPECT_TRUE(welcome.grab().save(ShotPath(("welcome-" + lang + ".png").c_str())));
+        EXPECT_TRUE(welcome.grab().save(ScreenshotPath(("welcome-" + lang + ".png").c_str())));
         TNovyDialog novy;
         novy.setWindowTitle(platform::ToQ(LoadLangString(74)));
         novy.SetSelection({NovyChoice::Family::Flash, 5, 0, 1});
         novy.show();
         QApplication::processEvents();
-        EXPECT_TRUE(novy.grab().save(ShotPath(("novy-" + lang + ".png").c_str())));
+        EXPECT_TRUE(novy.grab().save(ScreenshotPath(("novy-" + lang + ".png").c_str())));
         TAboutDialog about;
         about.show();
         QApplication::processEvents();
-        EXPECT_TRUE(about.grab().save(ShotPath(("about-" + lang + ".png").c_str())));
+        EXPECT_TRUE(about.grab().save(ScreenshotPath(("about-" + lang + ".png").c_str())));
     }
     LanguageBase = 0;
 }

@@ -1,3 +1,4 @@
+#include "support/Screenshots.h"
 #include "link/PortTransferLink.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
@@ -59,10 +60,8 @@ std::string HourRecord(int hour, long long amount, int count)
 
 QImage Save(QWidget &widget, const char *name)
 {
-    const QString folder = QStringLiteral(VITM_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
     const QImage image = widget.grab().toImage();
-    EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QString::fromLatin1(name)));
+    EXPECT_TRUE(image.save(ScreenshotPath(name)));
     return image;
 }
 

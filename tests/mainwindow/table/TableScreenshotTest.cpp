@@ -1,3 +1,4 @@
+#include "support/Screenshots.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubory.h"
@@ -17,10 +18,8 @@ namespace {
 // the PLU table with a double-size letter and file 6 with its settings column.
 QImage Save(QWidget &widget, const char *name)
 {
-    const QString folder = QStringLiteral(VITM_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
     const QImage image = widget.grab().toImage();
-    EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QString::fromLatin1(name)));
+    EXPECT_TRUE(image.save(ScreenshotPath(name)));
     return image;
 }
 
