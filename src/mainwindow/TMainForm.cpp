@@ -672,18 +672,26 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (GridEditEvent(watched, event))
-        return true;
-    if (m_fileTree != nullptr && watched == m_fileTree->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            m_selectedAtPress = m_fileTree->currentItem();
-            m_pressedOn = m_fileTree->itemAt(mouse->position().toPoint());
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            FileTreeMouseUp(mouse->button(), mouse->position().toPoint());
+    // Keys in the grid editor and clicks in the tree run commands: nothing may leave here.
+    bool handled = false;
+    RunCommand([&] {
+        if (GridEditEvent(watched, event)) {
+            handled = true;
+            return;
         }
-    }
+        if (m_fileTree != nullptr && watched == m_fileTree->viewport()) {
+            if (event->type() == QEvent::MouseButtonPress) {
+                const auto *mouse = static_cast<QMouseEvent *>(event);
+                m_selectedAtPress = m_fileTree->currentItem();
+                m_pressedOn = m_fileTree->itemAt(mouse->position().toPoint());
+            } else if (event->type() == QEvent::MouseButtonRelease) {
+                const auto *mouse = static_cast<QMouseEvent *>(event);
+                FileTreeMouseUp(mouse->button(), mouse->position().toPoint());
+            }
+        }
+    });
+    if (handled)
+        return true;
     if (event->type() == QEvent::Resize) {
         if (watched == m_toolPanel)
             LayoutToolBar();

@@ -112,7 +112,7 @@ void TMainForm::CreateTableView()
     m_systemPopupMenu->addAction(m_actions["SystemOdeslatMenu"]);
 
     connect(m_fileTree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { FileTreeChange(current); });
+            [this](QTreeWidgetItem *current) { RunCommand([this, current] { FileTreeChange(current); }); });
     m_fileTree->viewport()->installEventFilter(this);
 }
 
@@ -130,7 +130,7 @@ void TMainForm::SetGridModel(bool report)
                 if (m_gridShowsReport || !current.isValid())
                     return;
                 const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(current);
-                DataGridSelectCell(cell.Column, cell.Row);
+                RunCommand([this, cell] { DataGridSelectCell(cell.Column, cell.Row); });
             });
 }
 

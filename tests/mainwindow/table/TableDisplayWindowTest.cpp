@@ -1,6 +1,7 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/users/TManUser.h"
+#include "support/ScriptedMessages.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportTableModel.h"
 #include "mainwindow/table/TableRoles.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -354,4 +356,21 @@ TEST_F(TableDisplay, WithoutAnInjectedUserTheTreeFollowsTheLoggedInUser)
     CurrentUser = saved;
     EXPECT_GT(all, none);
     EXPECT_GT(none, 0); // the programming files are listed for everybody
+}
+
+TEST_F(TableDisplay, AFailingReportFillIsReportedAndTheWindowGoesOn)
+{
+    Open("ECR 904F");
+    form->PageHooks().SetReportFiller([](TSoubor &, TSoubory &, ReportTableModel &) {
+        throw std::runtime_error("report could not be filled");
+    });
+    ScriptedMessages messages;
+    Tree()->setCurrentItem(form->FileNode(72)); // the tree's selection change
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(messages.asked[0].text, QStringLiteral("report could not be filled"));
+    Click(form->FileNode(3), Qt::LeftButton); // and clicks, through the tree's mouse handling
+    EXPECT_TRUE(Grid()->isVisible());
+    Click(form->FileNode(72), Qt::LeftButton);
+    EXPECT_GE(messages.asked.size(), 2u);
 }
