@@ -1,0 +1,171 @@
+#include "widgets/WindowTexts.h"
+
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace widgets {
+namespace {
+
+TextLookup &InstalledLookup()
+{
+    static TextLookup lookup;
+    return lookup;
+}
+
+QObject *FindNamed(QWidget &window, const char *name)
+{
+    const QString objectName = QString::fromLatin1(name);
+    if (window.objectName() == objectName)
+        return &window;
+    if (QObject *child = window.findChild<QObject *>(objectName))
+        return child;
+    return nullptr;
+}
+
+// The tab widget whose page this is, or nullptr.
+QTabWidget *OwningTabs(QWidget *page)
+{
+    for (QWidget *up = page ? page->parentWidget() : nullptr; up; up = up->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(up))
+            return tabs->indexOf(page) >= 0 ? tabs : nullptr;
+    }
+    return nullptr;
+}
+
+void SetText(QObject *target, const QString &text)
+{
+    if (auto *action = qobject_cast<QAction *>(target)) {
+        action->setText(text);
+    } else if (auto *menu = qobject_cast<QMenu *>(target)) {
+        menu->setTitle(text);
+    } else if (auto *group = qobject_cast<QGroupBox *>(target)) {
+        group->setTitle(text);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(target)) {
+        button->setText(text);
+    } else if (auto *label = qobject_cast<QLabel *>(target)) {
+        label->setText(text);
+    } else if (auto *widget = qobject_cast<QWidget *>(target)) {
+        if (QTabWidget *tabs = OwningTabs(widget))
+            tabs->setTabText(tabs->indexOf(widget), text);
+        else
+            widget->setWindowTitle(text);
+    }
+}
+
+void SetHint(QObject *target, const QString &hint)
+{
+    if (auto *action = qobject_cast<QAction *>(target))
+        action->setToolTip(hint);
+    else if (auto *widget = qobject_cast<QWidget *>(target))
+        widget->setToolTip(hint);
+}
+
+void SetItems(QObject *target, const QStringList &items)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(target)) {
+        const int current = combo->currentIndex();
+        combo->clear();
+        combo->addItems(items);
+        if (current >= 0 && current < combo->count())
+            combo->setCurrentIndex(current);
+    } else if (auto *list = qobject_cast<QListWidget *>(target)) {
+        const int current = list->currentRow();
+        list->clear();
+        list->addItems(items);
+        if (current >= 0 && current < list->count())
+            list->setCurrentRow(current);
+    }
+}
+
+} // namespace
+
+QString LookUpText(int id, int base)
+{
+    if (const TextLookup &lookup = InstalledLookup())
+        return lookup(id, base);
+    return platform::ToQ(LoadLangString(id, base));
+}
+
+void SetTextLookup(TextLookup lookup) { InstalledLookup() = std::move(lookup); }
+
+void ApplyWindowTexts(QWidget &window, const WindowTexts &texts)
+{
+    if (texts.caption != 0)
+        window.setWindowTitle(LookUpText(texts.caption, texts.base));
+    for (const TextBinding &binding : texts.controls) {
+        QObject *target = FindNamed(window, binding.objectName);
+        if (!target)
+            continue;
+        if (binding.caption != 0) {
+            QString text = LookUpText(binding.caption, texts.base);
+            if (binding.ellipsis)
+                text += QStringLiteral("...");
+            SetText(target, text);
+        }
+        if (binding.hint != 0)
+            SetHint(target, LookUpText(binding.hint, texts.base));
+    }
+    for (const ListBinding &list : texts.lists) {
+        QObject *target = FindNamed(window, list.objectName);
+        if (!target)
+            continue;
+        QStringList items;
+        for (int id : list.items)
+            items << LookUpText(id, texts.base);
+        SetItems(target, items);
+    }
+    for (const FixedText &fixed : texts.fixed) {
+        if (QObject *target = FindNamed(window, fixed.objectName))
+            SetText(target, QString::fromUtf8(fixed.utf8Text));
+    }
+}
+
+std::vector<std::string> MissingControls(const QWidget &window, const WindowTexts &texts)
+{
+    std::vector<std::string> missing;
+    auto check = [&](const char *name) {
+        if (!FindNamed(const_cast<QWidget &>(window), name))
+            missing.emplace_back(name);
+    };
+    for (const TextBinding &binding : texts.controls)
+        check(binding.objectName);
+    for (const ListBinding &list : texts.lists)
+        check(list.objectName);
+    for (const FixedText &fixed : texts.fixed)
+        check(fixed.objectName);
+    return missing;
+}
+
+std::vector<int> UsedIds(const WindowTexts &texts)
+{
+    std::vector<int> ids;
+    auto add = [&](int id) {
+        if (id != 0)
+            ids.push_back(id);
+    };
+    add(texts.caption);
+    for (const TextBinding &binding : texts.controls) {
+        add(binding.caption);
+        add(binding.hint);
+    }
+    for (const ListBinding &list : texts.lists)
+        for (int id : list.items)
+            add(id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+} // namespace widgets

@@ -1,0 +1,131 @@
+#include "widgets/WindowTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <map>
+
+namespace {
+
+// A small dialog with one control of each kind the texts reach.
+struct SampleDialog {
+    QDialog dialog;
+    QPushButton *ok = new QPushButton(&dialog);
+    QLabel *label = new QLabel(&dialog);
+    QGroupBox *group = new QGroupBox(&dialog);
+    QComboBox *combo = new QComboBox(&dialog);
+    QTabWidget *tabs = new QTabWidget(&dialog);
+    QWidget *page = new QWidget;
+    QMenu *menu = new QMenu(&dialog);
+    QAction *action = new QAction(&dialog);
+
+    SampleDialog()
+    {
+        ok->setObjectName(QStringLiteral("OKButton"));
+        label->setObjectName(QStringLiteral("Label1"));
+        group->setObjectName(QStringLiteral("GroupBox1"));
+        combo->setObjectName(QStringLiteral("SizeCombo"));
+        page->setObjectName(QStringLiteral("FirstTab"));
+        tabs->addTab(page, QStringLiteral("design"));
+        menu->setObjectName(QStringLiteral("FileMenu"));
+        action->setObjectName(QStringLiteral("OpenMenu"));
+    }
+};
+
+// Texts by id under a base; ids not in the map are missing.
+class InjectedTexts {
+public:
+    explicit InjectedTexts(std::map<int, const char *> texts) : texts_(std::move(texts))
+    {
+        widgets::SetTextLookup([this](int id, int base) {
+            lookups_.push_back(base);
+            auto it = texts_.find(id);
+            return it == texts_.end() ? QString() : QString::fromUtf8(it->second);
+        });
+    }
+    ~InjectedTexts() { widgets::SetTextLookup({}); }
+    const std::vector<int> &Bases() const { return lookups_; }
+
+private:
+    std::map<int, const char *> texts_;
+    std::vector<int> lookups_;
+};
+
+const widgets::WindowTexts kTexts{
+    .caption = 10,
+    .controls = {{"OKButton", 134, 135},
+                 {"Label1", 11},
+                 {"GroupBox1", 12},
+                 {"FirstTab", 13},
+                 {"FileMenu", 14},
+                 {"OpenMenu", 15, 0, true},
+                 {"Absent", 16}},
+    .lists = {{"SizeCombo", {20, 21, 22}}},
+    .fixed = {{"Label1", "Datum exportu"}},
+};
+
+} // namespace
+
+TEST(WindowTexts, EveryKindOfControlGetsItsTextAndListsAreNotDoubled)
+{
+    InjectedTexts texts({{10, "Caption"}, {134, "OK"}, {135, "Confirm"}, {11, "Label"},
+                         {12, "Group"}, {13, "Page"}, {14, "File"}, {15, "Open"},
+                         {20, "small"}, {21, "regular"}, {22, "big"}});
+    SampleDialog sample;
+    widgets::WindowTexts texts1 = kTexts;
+    texts1.fixed.clear();
+    sample.combo->addItem(QStringLiteral("design-time item"));
+    for (int round = 0; round < 2; ++round) {
+        widgets::ApplyWindowTexts(sample.dialog, texts1);
+        sample.combo->setCurrentIndex(2);
+    }
+    EXPECT_EQ(sample.dialog.windowTitle(), QStringLiteral("Caption"));
+    EXPECT_EQ(sample.ok->text(), QStringLiteral("OK"));
+    EXPECT_EQ(sample.ok->toolTip(), QStringLiteral("Confirm"));
+    EXPECT_EQ(sample.label->text(), QStringLiteral("Label"));
+    EXPECT_EQ(sample.group->title(), QStringLiteral("Group"));
+    EXPECT_EQ(sample.tabs->tabText(0), QStringLiteral("Page"));
+    EXPECT_EQ(sample.menu->title(), QStringLiteral("File"));
+    EXPECT_EQ(sample.action->text(), QStringLiteral("Open..."));
+    ASSERT_EQ(sample.combo->count(), 3);
+    EXPECT_EQ(sample.combo->itemText(0), QStringLiteral("small"));
+    EXPECT_EQ(sample.combo->currentIndex(), 2) << "the chosen item survives a second apply";
+}
+
+TEST(WindowTexts, MissingIdsGiveEmptyTextsAndFixedTextsStayVerbatim)
+{
+    InjectedTexts texts({{10, "Caption"}});
+    SampleDialog sample;
+    sample.label->setText(QStringLiteral("design"));
+    sample.ok->setText(QStringLiteral("design"));
+    widgets::ApplyWindowTexts(sample.dialog, kTexts);
+    EXPECT_EQ(sample.ok->text(), QString());
+    EXPECT_EQ(sample.label->text(), QStringLiteral("Datum exportu"));
+}
+
+TEST(WindowTexts, ATableCanReadAFixedLanguage)
+{
+    InjectedTexts texts({{10, "Caption"}});
+    SampleDialog sample;
+    widgets::WindowTexts czech{.caption = 10, .controls = {{"OKButton", 134}}, .base = 12000};
+    widgets::ApplyWindowTexts(sample.dialog, czech);
+    ASSERT_FALSE(texts.Bases().empty());
+    for (int base : texts.Bases())
+        EXPECT_EQ(base, 12000);
+}
+
+TEST(WindowTexts, BindingCheckNamesControlsTheWindowLacksAndListsUsedIds)
+{
+    SampleDialog sample;
+    EXPECT_EQ(widgets::MissingControls(sample.dialog, kTexts), std::vector<std::string>{"Absent"});
+    EXPECT_EQ(widgets::UsedIds(kTexts),
+              (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 20, 21, 22, 134, 135}));
+}
