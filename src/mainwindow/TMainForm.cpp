@@ -189,6 +189,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     // Dialogs created once, owned by the window.
     m_komDialog = new TKomDialog(this);
     m_komDialog->setObjectName(QStringLiteral("KomDialog"));
+    CreateSettingsCommand();
 
     setWindowTitle(Q(MainTitle()));
     ApplyShellTexts();
@@ -196,6 +197,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
 
 TMainForm::~TMainForm()
 {
+    StopBarcodeReader();
     // Modem port first: hanging up talks to the panel.
     if (ModemPort)
         m_modem->HangUpModem();

@@ -47,6 +47,8 @@ class RegisterFileModel;
 class ResetPages;
 class ReportTableModel;
 class TKomDialog;
+class TNastaveniDialog;
+class TPort;
 class TSloupec;
 class TSoubor;
 class TSoubory;
@@ -186,6 +188,25 @@ public:
     // Tests answer the modal dialogs of the file commands (model choice, welcome, about) here.
     void SetDialogRunnerForTesting(std::function<int(QDialog &)> run) { m_runDialog = std::move(run); }
 
+    // --- Settings and barcode reader (TMainFormSettings.cpp) ---
+    // The settings command: the settings window, and on OK the new settings applied and saved.
+    void NastaveniMenuClick();
+    TNastaveniDialog &NastaveniDialog() const { return *m_nastaveniDialog; }
+    // The reader runs while a PLU table (3, 20, 65) or the online PLU window is in front.
+    void StartBarcodeReader();
+    void StopBarcodeReader();
+    bool BarcodeTargetReady() const;
+    bool BarcodeReaderRunning() const;
+    // One poll of the reader (the BCRTimer tick).
+    void BCRTimerTimer();
+    // What the reader asks of the online PLU window; until that window is there, it is hidden.
+    struct OnlinePluHooks {
+        std::function<bool()> Visible;
+        // True when the window took the code (visible with its PLU grid active).
+        std::function<bool(const std::string &code)> TakeCode;
+    };
+    void SetOnlinePluHooks(OnlinePluHooks hooks) { m_onlinePlu = std::move(hooks); }
+
     // --- State ---
     const StartOptions &Options() const { return m_options; }
     const std::string &ProgramFolder() const { return m_programFolder; }
@@ -280,6 +301,10 @@ private:
     void PositionGridEdit();
     bool PositionCellControls(const QPoint &viewportPoint);
     void OpenOptionDialog(TSoubor &file, int gridRow);
+    // Settings (TMainFormSettings.cpp).
+    void CreateSettingsCommand();
+    void ApplyChangedLanguage(int base);
+    void PutScannedCode(const std::string &code);
     QLineEdit *m_gridEdit = nullptr;
     ClipboardBlock m_clipboard;
     bool m_gridEditOpening = false;
@@ -351,6 +376,9 @@ private:
     bool m_firstStart = true;
     bool m_closing = false;
     bool m_barcodePortConflict = false;
+    std::unique_ptr<TPort> m_barcodePort;
+    OnlinePluHooks m_onlinePlu;
+    TNastaveniDialog *m_nastaveniDialog = nullptr;
     std::string m_savedStatusText;
     std::vector<std::string> m_lekarSoubory;
     std::vector<std::string> m_pojistovny;

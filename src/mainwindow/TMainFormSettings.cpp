@@ -1,0 +1,208 @@
+// The settings command and the barcode reader of the main window.
+
+#include "mainwindow/TMainForm.h"
+
+#include "link/BarcodeBurst.h"
+#include "link/TPort.h"
+#include "linkforms/TNastaveniDialog.h"
+#include "mainwindow/editing/BarcodeRows.h"
+#include "mainwindow/editing/RowCommands.h"
+#include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/users/TManUser.h"
+#include "model/files/TRadek.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/text/AppLog.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "widgets/MessageBox.h"
+
+#include <QComboBox>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+
+// How long the status bar says that a scanned code found no room.
+constexpr int kTableFullMessageMs = 5000;
+// UI string: a scanned code that no row has, while the table holds its maximum of rows.
+constexpr int TableFullStringId = 1980;
+
+// Names of the data set's copies in the language now chosen: the new PLU and the journal
+// copies (the copy of the long PLU names keeps the name the model gave it).
+void NameCopies(TSoubory &set)
+{
+    const std::pair<int, int> names[] = {
+        {TSoubory::CopyNewPlu, 222},
+        {TSoubory::CopyJournalDepartments, 430},
+        {TSoubory::CopyJournalPlu, 223},
+        {TSoubory::CopyJournalLinkPlu, 224},
+        {TSoubory::CopyJournalClerks, 431},
+        {TSoubory::CopyJournalTenders, 432},
+        {TSoubory::CopyJournalCurrencies, 433},
+        {TSoubory::CopyJournalVat, 225},
+    };
+    for (const auto &[copy, id] : names)
+        if (TSoubor *file = set.NamedCopy(copy))
+            file->Name = LoadLangString(id); // ui: 222-225, 430-433
+}
+
+} // namespace
+
+void TMainForm::CreateSettingsCommand()
+{
+    m_nastaveniDialog = new TNastaveniDialog(this);
+    m_settingsCommand = [this] { NastaveniMenuClick(); };
+    UpdateCommandEnabling();
+    connect(m_timers["BCRTimer"], &QTimer::timeout, this, &TMainForm::BCRTimerTimer);
+    m_pageHooks.Barcode.TargetReady = [this] { return BarcodeTargetReady(); };
+    m_pageHooks.Barcode.Start = [this] { StartBarcodeReader(); };
+    m_pageHooks.Barcode.Stop = [this] { StopBarcodeReader(); };
+}
+
+// --- Settings -------------------------------------------------------------------------------
+
+void TMainForm::NastaveniMenuClick()
+{
+    AutoClosureBracket bracket(*this);
+    TNastaveniDialog &dialog = *m_nastaveniDialog;
+    dialog.ApplyUserRights(CurrentUser.HasRight(8));
+    StopBarcodeReader();
+    dialog.JazykCombo->setCurrentIndex(LangBaseToIndex(LanguageBase));
+    dialog.LoadFromNastaveni(m_nastaveni);
+    dialog.PageControl->setCurrentIndex(0);
+    try {
+        if (RunDialog(dialog) == QDialog::Accepted) {
+            dialog.SaveToNastaveni(m_nastaveni);
+            RebuildAutoClosureList();
+            ApplyCurrentConnection();
+            const SettingsFileResult saved = m_nastaveni.Save();
+            if (!saved.Ok)
+                widgets::ShowWarning(this, Q(MainTitle()), Q(saved.MessageText()));
+            const int base = LangIndexToBase(dialog.JazykCombo->currentIndex());
+            if (base != LanguageBase)
+                ApplyChangedLanguage(base);
+        }
+    } catch (const std::exception &e) {
+        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+    }
+    if (BarcodeTargetReady())
+        StartBarcodeReader();
+    ShowModemControls();
+}
+
+void TMainForm::ApplyChangedLanguage(int base)
+{
+    LanguageBase = base;
+    ApplyLanguage();
+    m_nastaveniDialog->ApplyLanguage();
+    WriteLanguageBase();
+    if (!m_openSet)
+        return;
+    try {
+        m_openSet->LoadDescriptions();
+    } catch (const std::exception &e) {
+        // The texts read before the damaged line stay; the rest of the change goes on.
+        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+    }
+    UpdateTransferCaptions();
+    NameCopies(*m_openSet);
+    m_openSet->ApplyModelKeyFunctions();
+    UpdatePanelsForFile();
+    BuildFileTree();
+}
+
+// --- Barcode reader -------------------------------------------------------------------------
+
+bool TMainForm::BarcodeReaderRunning() const { return m_barcodePort != nullptr && m_timers.at("BCRTimer")->isActive(); }
+
+bool TMainForm::BarcodeTargetReady() const
+{
+    if (m_barcodePortConflict)
+        return false;
+    if (m_onlinePlu.Visible && m_onlinePlu.Visible())
+        return true;
+    return CurrentFile != nullptr && BarcodeRows::IsPluTable(CurrentFile->Number);
+}
+
+void TMainForm::StartBarcodeReader()
+{
+    QTimer *timer = m_timers["BCRTimer"];
+    // A reader on the register link's port would take the port from the register.
+    if (!m_nastaveni.BCR || timer->isActive() || m_barcodePortConflict)
+        return;
+    StopBarcodeReader();
+    auto port = std::make_unique<TPort>();
+    try {
+        port->Open(m_nastaveni, PortKindBarcode);
+    } catch (const std::exception &e) {
+        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+        return;
+    }
+    m_barcodePort = std::move(port);
+    timer->start();
+}
+
+void TMainForm::StopBarcodeReader()
+{
+    m_timers["BCRTimer"]->stop();
+    if (m_barcodePort)
+        m_barcodePort->Close();
+    m_barcodePort.reset();
+}
+
+void TMainForm::BCRTimerTimer()
+{
+    if (!m_barcodePort || !m_barcodePort->IsOpen())
+        return;
+    try {
+        std::string code = BarcodeBurst::StripLeadingZeros(BarcodeBurst::Read(*m_barcodePort));
+        if (!code.empty() && m_onlinePlu.TakeCode && m_onlinePlu.TakeCode(code))
+            code.clear();
+        if (!code.empty() && CurrentFile != nullptr && BarcodeRows::IsPluTable(CurrentFile->Number))
+            PutScannedCode(code);
+    } catch (const std::exception &e) {
+        // A reader that fails stays off until it is started again.
+        StopBarcodeReader();
+        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+        return;
+    }
+    if (!BarcodeTargetReady())
+        StopBarcodeReader();
+}
+
+void TMainForm::PutScannedCode(const std::string &code)
+{
+    TSoubor &file = *CurrentFile;
+    const GridCoordinates::Cell current = m_fileModel->Grid().FromIndex(m_dataGrid->currentIndex());
+    if (const int row = BarcodeRows::FindRow(file, code); row >= 0) {
+        SelectGridCell(row + 1, current.Column >= 0 ? current.Column : 1);
+        return;
+    }
+    const int gridRow = std::max(0, current.Row);
+    // As the insert command: a new record after the current one, appended to an empty table.
+    const int index = std::clamp(gridRow, 0, file.RowCount());
+    file.GridRow = gridRow;
+    file.GridColumn = 1;
+    if (!RowCommands::Insert(file, gridRow)) {
+        // The table is full: nothing is overwritten, the code is only reported.
+        std::string text = LoadLangString(TableFullStringId);
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, code);
+        statusBar()->showMessage(Q(text), kTableFullMessageMs);
+        return;
+    }
+    file.GridRow = index + 1;
+    file.Row(index).SetCell(1, code);
+    if (file.Number == 3)
+        WriteCommLog("PLU Pridavam radek " + std::to_string(index + 1));
+    if (m_openSet)
+        m_openSet->Modified = true;
+    ShowFile();
+}
