@@ -169,6 +169,7 @@ void TNastaveniDialog::CreateReaderPage()
     comRow->addWidget(BCRComUpDown);
     comRow->addStretch(1);
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     auto label = [this](const char *name) { return Named(new QLabel(BCRSheet), name); };
     form->addRow(label("Label10"), comRow);
     form->addRow(label("Label11"), BCRRychlCombo);
