@@ -470,6 +470,12 @@ TEST_F(NastaveniDialog, PicturesOfThePages)
         QApplication::processEvents();
         EXPECT_TRUE(dialog->grab().save(ScreenshotPath(name)));
     }
+    TTestBCRDialog &test = dialog->TestBCRDialog();
+    test.BCREdit->setText(QStringLiteral("8594001234567"));
+    test.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(test.grab().save(ScreenshotPath("settings-reader-test.png")));
+    test.hide();
 }
 
 } // namespace
