@@ -8,7 +8,9 @@
 #include "linkforms/TTestBCRDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "model/text/AppLog.h"
 #include "platform/PtyPair.h"
+#include "support/RecordingShellOpener.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 #include "widgets/WindowTexts.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -432,6 +435,29 @@ TEST_F(NastaveniDialog, ReaderTestShowsWhatTheReaderSends)
     EXPECT_FALSE(opened);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("sio_open")));
+}
+
+TEST_F(NastaveniDialog, TheLogButtonOpensTheTextLogBesideTheProgram)
+{
+    RecordingShellOpener shell;
+    Open(Sample());
+    dialog->MoneyLogButtonClick();
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened[0], QString::fromStdString(AppLogFileName()));
+    EXPECT_TRUE(shell.opened[0].endsWith(QStringLiteral("Log.txt")));
+}
+
+TEST_F(NastaveniDialog, TheReaderTimeOutTakesDigitsOnly)
+{
+    Open(Sample());
+    QLineEdit *edit = dialog->BCRTimeOutEdit;
+    edit->setEnabled(true);
+    edit->clear();
+    for (const char *key : {"1", "x", "2", "-", " ", "3", "4", "5", "6", "7"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(key));
+        QApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(edit->text(), QStringLiteral("123456")); // at most six characters
 }
 
 TEST_F(NastaveniDialog, LanguageTextsNameItsControlsAndFollowTheLanguage)

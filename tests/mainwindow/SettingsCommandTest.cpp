@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -187,6 +188,28 @@ TEST_F(SettingsCommand, OkTakesTheSettingsAppliesTheConnectionAndSavesThem)
     // The closure list was rebuilt from the entries the window gave back.
     EXPECT_TRUE(form->Timer("AutoUzavTimer")->isActive());
     EXPECT_EQ(form->AutoClosures().Entries.size(), 1u);
+}
+
+TEST_F(SettingsCommand, RemovingTheCurrentConnectionLeavesNoneChosen)
+{
+    TPripojeni bar = form->Nastaveni().Connections.front();
+    bar.Name = "bar";
+    bar.Port = 2;
+    form->Nastaveni().Connections.push_back(bar);
+    form->Nastaveni().Current = 1;
+    form->ApplyCurrentConnection();
+    messages.answers = {QMessageBox::Yes};
+    RunSettings([&](TNastaveniDialog &d) {
+        d.PripojeniList->setCurrentRow(1);
+        d.PripSmazatButtonClick();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(form->Nastaveni().Connections.size(), 1u);
+    EXPECT_EQ(form->Nastaveni().Current, 1);
+    EXPECT_EQ(form->Nastaveni().CurrentConnection(), nullptr);
+    const auto *combo = form->findChild<QComboBox *>(QStringLiteral("PripojeniCombo"));
+    EXPECT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->currentIndex(), -1);
 }
 
 TEST_F(SettingsCommand, AFailedSaveIsShownAndTheOldFileStays)
