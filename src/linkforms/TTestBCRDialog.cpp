@@ -75,6 +75,7 @@ TTestBCRDialog::~TTestBCRDialog() = default;
 
 const widgets::WindowTexts &TTestBCRDialog::LanguageTexts()
 {
+    // ui: 136, 456, 457
     static const widgets::WindowTexts texts{456, {{"Label1", 457}, {"ZavritButton", 136}}, {}, {}};
     return texts;
 }
