@@ -66,7 +66,7 @@ TEST_F(LabelPrint, FourLabelsThreeAcrossFillTheSecondRowToPositionTwo)
     sheet.Right = 4;
     const std::string expected = "TSKS1L" "03" "08" "05" "12" "03" "04" + Cs("[Štítky]") +
                                  "[TB0W100[LCW033,LCW034,LCW033][L[ $ ]" + Label(1) + Label(2) + "][L" + Label(3) +
-                                 "[ $ ]]";
+                                 "[ $ ]]]";
     const PrintText text = LabelPrintBuilder::Build(*file, sheet);
     EXPECT_EQ(text.Joined(), expected);
     // The six numbers stand on lines of their own, two digits each.
@@ -86,14 +86,14 @@ TEST_F(LabelPrint, CopiesAndMissingLabelsBreakRowsAlike)
     const std::string text = LabelPrintBuilder::Build(*file, sheet).Joined();
     const std::string blank = "[ $ ]";
     EXPECT_EQ(text, "TSKS1L" "02" "10" "00" "00" "00" "00" + Cs("[Štítky]") + "[TB0W100[LCW050,LCW050][L" + blank +
-                        blank + "][L" + blank + Label(1) + "][L" + Label(1) + Label(2) + "][L" + Label(2) + "]");
+                        blank + "][L" + blank + Label(1) + "][L" + Label(1) + Label(2) + "][L" + Label(2) + "]]");
     // Margins of three digits would break the six two-digit numbers: the dialog takes two.
     sheet.Across = 1;
     sheet.Copies = 1;
     sheet.Missing = 0;
     EXPECT_EQ(LabelPrintBuilder::Build(*file, sheet).Joined(),
               "TSKS1L" "01" "10" "00" "00" "00" "00" + Cs("[Štítky]") + "[TB0W100[LCW100][L" + Label(1) + "][L" +
-                  Label(2) + "][L]");
+                  Label(2) + "][L]]");
 }
 
 TEST_F(LabelPrint, ColumnListsByLabelsAcross)

@@ -74,5 +74,7 @@ PrintText LabelPrintBuilder::Build(const TSoubor &file, const LabelSheet &sheet)
     }
     row.FillLastRow();
     text.Add("]");
+    // Closes the sheet's table too: the viewer would otherwise close it itself, with a warning.
+    text.Add("]");
     return text;
 }
