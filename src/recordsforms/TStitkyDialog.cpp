@@ -128,8 +128,9 @@ TStitkyDialog::TStitkyDialog(QWidget *parent) : QDialog(parent)
     for (int f : {Rules::Copies, Rules::Missing, Rules::Across, Rules::Down})
         connect(m_edits[f], &QLineEdit::textChanged, this, [this] { UpdateCounts(); });
 
+    // The dialog takes the size its texts need, in every language.
+    column->setSizeConstraint(QLayout::SetFixedSize);
     widgets::ApplyWindowTexts(*this, LanguageTexts());
-    setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
 }
 
 void TStitkyDialog::Prepare(int itemCount)
