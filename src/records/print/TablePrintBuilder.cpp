@@ -6,10 +6,15 @@
 
 namespace {
 
-std::string Blanked(std::string text)
+// Appends "[" prefix text "]" with every "^" of the text a blank.
+void AppendCell(std::string &line, const std::string &prefix, const std::string &text, size_t from = 0)
 {
-    std::replace(text.begin(), text.end(), '^', ' ');
-    return text;
+    line += '[';
+    line += prefix;
+    const size_t start = line.size();
+    line.append(text, std::min(from, text.size()));
+    std::replace(line.begin() + static_cast<std::ptrdiff_t>(start), line.end(), '^', ' ');
+    line += ']';
 }
 
 const std::string &CellOf(const GridSnapshot &grid, int row, int column)
@@ -36,14 +41,10 @@ void AddReport(PrintText &text, const GridSnapshot &grid, const TablePrintBuilde
         const bool heading = CellOf(grid, r, 0).rfind("~L", 0) == 0;
         const std::string prefix = heading ? "~E02~" : "";
         std::string line = "[";
-        for (int c = 0; c < grid.ColumnCount(); ++c) {
-            std::string cell = CellOf(grid, r, c);
-            if (heading && c == 0)
-                cell.erase(0, 2);
-            line += "[" + prefix + Blanked(std::move(cell)) + "]";
-        }
+        for (int c = 0; c < grid.ColumnCount(); ++c)
+            AppendCell(line, prefix, CellOf(grid, r, c), heading && c == 0 ? 2 : 0);
         line += "[]]";
-        text.Add(line);
+        text.Add(std::move(line));
         if (progress)
             progress(r);
     }
@@ -79,8 +80,9 @@ void AddTable(PrintText &text, const GridSnapshot &grid, const TablePrintBuilder
     for (int r = grid.FixedRows; r < grid.RowCount(); ++r) {
         std::string line = r == grid.FixedRows ? "[D" : "[";
         for (int c = 0; c < grid.ColumnCount(); ++c)
-            line += "[" + Blanked(CellOf(grid, r, c)) + "]";
-        text.Add(line + "]");
+            AppendCell(line, {}, CellOf(grid, r, c));
+        line += ']';
+        text.Add(std::move(line));
         if (progress)
             progress(r);
     }
