@@ -15,7 +15,7 @@ namespace {
 
 std::string Cs(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 
-// A PLU-like file: number, name, second text, price.
+// A PLU-like file: number, name, second text, price; the texts carry double-size marks "^".
 std::unique_ptr<TSoubor> PluFile(int records)
 {
     auto file = std::make_unique<TSoubor>();
@@ -25,14 +25,14 @@ std::unique_ptr<TSoubor> PluFile(int records)
     file->AddColumn(TSloupec::TypeText, 18);
     file->AddColumn(TSloupec::TypeBcd, 5);
     for (int i = 1; i <= records; ++i)
-        file->AddRow(-1, std::to_string(i) + "|" + Cs("Rohlík ") + std::to_string(i) + "|" + Cs("bílý") + "|" +
+        file->AddRow(-1, std::to_string(i) + "|" + Cs("Rohlík^") + std::to_string(i) + "|" + Cs("bí^lý") + "|" +
                              std::to_string(100 * i + 90) + "|");
     return file;
 }
 
 std::string Label(int i)
 {
-    return "[[TB0W100[LCWMAX000,RCWMIN][[~-04~][~-04~]][[" + Cs("Rohlík ") + std::to_string(i) + "$" + Cs("bílý") +
+    return "[[TB0W100[LCWMAX000,RCWMIN][[~-04~][~-04~]][[" + Cs("Rohlík ") + std::to_string(i) + "$" + Cs("bí lý") +
            "][~B+01~" + std::to_string(i) + Cs(",90 Kč") + "]]]]";
 }
 
