@@ -41,7 +41,8 @@ std::string Cell(const TSloupec &column, int row, int c)
     case TSloupec::TypeHex:
         return std::string(static_cast<size_t>(2 * column.Width), 'A');
     case TSloupec::TypeText: {
-        std::snprintf(text, sizeof text, row % 10 == 0 ? "^ZBO\xDE\xCD %05d" : "ZBO\xDE\xCD %05d \x9Elu\x9D", row);
+        std::snprintf(text, sizeof text, row % 10 == 0 ? "^ZBO\xDE\xCD %05d" : "ZBO\xDE\xCD %05d \x9Elu\x9D",
+                      row);
         std::string s = text;
         const int limit = column.TextKindLimit() >= 0 ? column.TextKindLimit() : column.Width;
         return s.substr(0, static_cast<size_t>(limit));
@@ -74,18 +75,18 @@ TMainForm &Form()
 {
     if (!g_form) {
         g_form = [] {
-        auto f = std::make_unique<TMainForm>();
-        FileTreeUser user;
-        user.HasRight = [](int) { return true; };
-        user.CanReceiveFile = [](int, int) { return true; };
-        f->SetFileTreeUser(user);
-        f->resize(1280, 800);
-        f->SetOpenSet(PluSet());
-        f->BuildFileTree();
-        f->show();
-        f->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(f->PluNode());
-        QApplication::processEvents();
-        return f;
+            auto f = std::make_unique<TMainForm>();
+            FileTreeUser user;
+            user.HasRight = [](int) { return true; };
+            user.CanReceiveFile = [](int, int) { return true; };
+            f->SetFileTreeUser(user);
+            f->resize(1280, 800);
+            f->SetOpenSet(PluSet());
+            f->BuildFileTree();
+            f->show();
+            f->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(f->PluNode());
+            QApplication::processEvents();
+            return f;
         }();
     }
     return *g_form;

@@ -32,8 +32,10 @@ void TMainForm::CreatePrintCommands()
 
     m_tiskPluMenu = new QMenu(this);
     m_tiskPluMenu->setObjectName(QStringLiteral("TiskPLUMenu"));
-    connect(AddAction(m_tiskPluMenu, "TiskPLU1Menu"), &QAction::triggered, this, [this] { TiskPLU1MenuClick(); });
-    connect(AddAction(m_tiskPluMenu, "TiskPLU2Menu"), &QAction::triggered, this, [this] { TiskPLU2MenuClick(); });
+    connect(AddAction(m_tiskPluMenu, "TiskPLU1Menu"), &QAction::triggered, this,
+            [this] { TiskPLU1MenuClick(); });
+    connect(AddAction(m_tiskPluMenu, "TiskPLU2Menu"), &QAction::triggered, this,
+            [this] { TiskPLU2MenuClick(); });
 }
 
 void TMainForm::SetPrintCommands(std::function<void()> printTable, std::function<void()> printLabels)

@@ -40,7 +40,8 @@ GridSnapshot GridSnapshotFromView(const QTableView &view, const TSoubor &file)
     s.FixedColumns = titleRow ? std::min(file.FixedColumns, columns) : 0;
     s.FileColumns = titleRow ? file.ColumnCount() : columns;
     for (int c = 0; c < columns; ++c) {
-        s.Widths.push_back(c < leading ? view.verticalHeader()->width() : view.columnWidth(grid.ModelColumn(c)));
+        s.Widths.push_back(c < leading ? view.verticalHeader()->width()
+                                       : view.columnWidth(grid.ModelColumn(c)));
         const TSloupec *column = titleRow ? file.GetColumn(c) : nullptr;
         s.TextColumns.push_back(titleRow ? column != nullptr && column->Type == TSloupec::TypeText : c == 0);
     }
@@ -64,7 +65,8 @@ GridSnapshot GridSnapshotFromView(const QTableView &view, const TSoubor &file)
         cells.reserve(static_cast<size_t>(columns));
         for (int c = 0; c < columns; ++c) {
             if (c < leading)
-                cells.push_back(platform::FromQ(model->headerData(r, Qt::Vertical, Qt::DisplayRole).toString()));
+                cells.push_back(
+                    platform::FromQ(model->headerData(r, Qt::Vertical, Qt::DisplayRole).toString()));
             else
                 cells.push_back(CellText(*model, model->index(r, grid.ModelColumn(c))));
         }

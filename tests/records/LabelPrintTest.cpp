@@ -13,7 +13,10 @@
 
 namespace {
 
-std::string Cs(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+std::string Cs(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
 
 // A PLU-like file: number, name, second text, price; the texts carry double-size marks "^".
 std::unique_ptr<TSoubor> PluFile(int records)
@@ -25,15 +28,15 @@ std::unique_ptr<TSoubor> PluFile(int records)
     file->AddColumn(TSloupec::TypeText, 18);
     file->AddColumn(TSloupec::TypeBcd, 5);
     for (int i = 1; i <= records; ++i)
-        file->AddRow(-1, std::to_string(i) + "|" + Cs("Rohlík^") + std::to_string(i) + "|" + Cs("bí^lý") + "|" +
-                             std::to_string(100 * i + 90) + "|");
+        file->AddRow(-1, std::to_string(i) + "|" + Cs("Rohlík^") + std::to_string(i) + "|" + Cs("bí^lý") +
+                             "|" + std::to_string(100 * i + 90) + "|");
     return file;
 }
 
 std::string Label(int i)
 {
-    return "[[TB0W100[LCWMAX000,RCWMIN][[~-04~][~-04~]][[" + Cs("Rohlík ") + std::to_string(i) + "$" + Cs("bí lý") +
-           "][~B+01~" + std::to_string(i) + Cs(",90 Kč") + "]]]]";
+    return "[[TB0W100[LCWMAX000,RCWMIN][[~-04~][~-04~]][[" + Cs("Rohlík ") + std::to_string(i) + "$" +
+           Cs("bí lý") + "][~B+01~" + std::to_string(i) + Cs(",90 Kč") + "]]]]";
 }
 
 class LabelPrint : public ::testing::Test {
@@ -64,9 +67,15 @@ TEST_F(LabelPrint, FourLabelsThreeAcrossFillTheSecondRowToPositionTwo)
     sheet.Bottom = 12;
     sheet.Left = 3;
     sheet.Right = 4;
-    const std::string expected = "TSKS1L" "03" "08" "05" "12" "03" "04" + Cs("[Štítky]") +
-                                 "[TB0W100[LCW033,LCW034,LCW033][L[ $ ]" + Label(1) + Label(2) + "][L" + Label(3) +
-                                 "[ $ ]]]";
+    const std::string expected = "TSKS1L"
+                                 "03"
+                                 "08"
+                                 "05"
+                                 "12"
+                                 "03"
+                                 "04" +
+                                 Cs("[Štítky]") + "[TB0W100[LCW033,LCW034,LCW033][L[ $ ]" + Label(1) +
+                                 Label(2) + "][L" + Label(3) + "[ $ ]]]";
     const PrintText text = LabelPrintBuilder::Build(*file, sheet);
     EXPECT_EQ(text.Joined(), expected);
     // The six numbers stand on lines of their own, two digits each.
@@ -85,15 +94,28 @@ TEST_F(LabelPrint, CopiesAndMissingLabelsBreakRowsAlike)
     sheet.Down = 10;
     const std::string text = LabelPrintBuilder::Build(*file, sheet).Joined();
     const std::string blank = "[ $ ]";
-    EXPECT_EQ(text, "TSKS1L" "02" "10" "00" "00" "00" "00" + Cs("[Štítky]") + "[TB0W100[LCW050,LCW050][L" + blank +
-                        blank + "][L" + blank + Label(1) + "][L" + Label(1) + Label(2) + "][L" + Label(2) + "]]");
+    EXPECT_EQ(text, "TSKS1L"
+                    "02"
+                    "10"
+                    "00"
+                    "00"
+                    "00"
+                    "00" +
+                        Cs("[Štítky]") + "[TB0W100[LCW050,LCW050][L" + blank + blank + "][L" + blank +
+                        Label(1) + "][L" + Label(1) + Label(2) + "][L" + Label(2) + "]]");
     // Margins of three digits would break the six two-digit numbers: the dialog takes two.
     sheet.Across = 1;
     sheet.Copies = 1;
     sheet.Missing = 0;
-    EXPECT_EQ(LabelPrintBuilder::Build(*file, sheet).Joined(),
-              "TSKS1L" "01" "10" "00" "00" "00" "00" + Cs("[Štítky]") + "[TB0W100[LCW100][L" + Label(1) + "][L" +
-                  Label(2) + "][L]]");
+    EXPECT_EQ(LabelPrintBuilder::Build(*file, sheet).Joined(), "TSKS1L"
+                                                               "01"
+                                                               "10"
+                                                               "00"
+                                                               "00"
+                                                               "00"
+                                                               "00" +
+                                                                   Cs("[Štítky]") + "[TB0W100[LCW100][L" +
+                                                                   Label(1) + "][L" + Label(2) + "][L]]");
 }
 
 TEST_F(LabelPrint, ColumnListsByLabelsAcross)
@@ -115,21 +137,22 @@ TEST(LabelCounts, LabelsAndPages)
     } const cases[] = {
         {10, "2", "3", "3", "8", "20", "1"},
         {25, "2", "3", "3", "8", "50", "3"},
-        {24, "1", "0", "3", "8", "24", "1"},   // exactly one sheet
-        {24, "1", "1", "3", "8", "24", "2"},   // one missing label more
-        {10, "2", "3", "", "8", "20", "?"},    // empty across
+        {24, "1", "0", "3", "8", "24", "1"}, // exactly one sheet
+        {24, "1", "1", "3", "8", "24", "2"}, // one missing label more
+        {10, "2", "3", "", "8", "20", "?"},  // empty across
         {10, "2", "3", "3", "", "20", "?"},
         {10, "2", "", "3", "8", "20", "?"},
-        {10, "0", "3", "3", "8", "0", "?"},    // no copies
-        {10, "", "3", "3", "8", "0", "?"},     // copies not a number count as 0
+        {10, "0", "3", "3", "8", "0", "?"}, // no copies
+        {10, "", "3", "3", "8", "0", "?"},  // copies not a number count as 0
         {10, "x", "3", "3", "8", "0", "?"},
-        {10, "2", "3", "0", "8", "20", "?"},   // across or down 0
+        {10, "2", "3", "0", "8", "20", "?"}, // across or down 0
         {10, "2", "3", "3", "0", "20", "?"},
         {0, "5", "0", "2", "2", "0", "0"},
         {2000000000, "3", "0", "4", "1", "6000000000", "1500000000"}, // no overflow
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.items) + " " + c.copies + " " + c.missing + " " + c.across + " " + c.down);
+        SCOPED_TRACE(std::to_string(c.items) + " " + c.copies + " " + c.missing + " " + c.across + " " +
+                     c.down);
         const LabelCounts counts = LabelCounts::Compute(c.items, c.copies, c.missing, c.across, c.down);
         EXPECT_EQ(counts.Labels, c.labels);
         EXPECT_EQ(counts.Pages, c.pages);

@@ -23,7 +23,10 @@ struct Warning {
 
 class RecordedMessages : public IPrintMessagePort {
 public:
-    void PrintWarning(const std::string &title, const std::string &text) override { warnings.push_back({title, text}); }
+    void PrintWarning(const std::string &title, const std::string &text) override
+    {
+        warnings.push_back({title, text});
+    }
     std::vector<Warning> warnings;
 };
 
@@ -64,7 +67,10 @@ void Write(const QString &path, const std::string &bytes, bool executable = fals
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
 }
 
-std::string Cs(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+std::string Cs(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
 
 // A print text with Czech letters, in code page 1250.
 PrintText SampleText()
@@ -115,8 +121,9 @@ TEST_F(PrintLauncherTest, FakeViewerGetsFileAndTheAbsolutePathOfACodePage1250CrL
     const QString copy = root + QStringLiteral("viewer.copy");
     const QString viewer = root + QStringLiteral("program/Tiskomat");
     Write(viewer,
-          "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + log.toStdString() + ".part'; done\ncp \"$2\" '" +
-              copy.toStdString() + "'\nmv '" + log.toStdString() + ".part' '" + log.toStdString() + "'\n",
+          "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + log.toStdString() +
+              ".part'; done\ncp \"$2\" '" + copy.toStdString() + "'\nmv '" + log.toStdString() + ".part' '" +
+              log.toStdString() + "'\n",
           true);
     ProcessViewerStarter real;
     PrintLauncher launcher(messages, real, env);
@@ -178,7 +185,8 @@ TEST_F(PrintLauncherTest, EachStepOfTheFileChoice)
     // The cache folder was made for the user alone.
     const QFileInfo cache(QString::fromStdString(env.CacheFolder));
     EXPECT_TRUE(cache.isDir());
-    EXPECT_EQ(cache.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+    EXPECT_EQ(cache.permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
               QFileDevice::Permissions());
     variables.erase("TEMP");
     EXPECT_EQ(Launcher().ChooseFile(), env.CacheFolder + "zefatisk.tmp");
@@ -212,7 +220,8 @@ TEST_F(PrintLauncherTest, AViewerThatDoesNotStartIsReportedWithItsCause)
     EXPECT_EQ(Launcher().Launch(SampleText()), PrintLauncher::Result::StartFailed);
     ASSERT_EQ(messages.warnings.size(), 1u);
     EXPECT_EQ(messages.warnings[0].title, "Tisk");
-    EXPECT_EQ(messages.warnings[0].text, Cs("Prohlížeč tisku Tiskomat se nepodařilo spustit: Permission denied"));
+    EXPECT_EQ(messages.warnings[0].text,
+              Cs("Prohlížeč tisku Tiskomat se nepodařilo spustit: Permission denied"));
     // The file was written all the same.
     EXPECT_EQ(Read(QString::fromStdString(env.ProgramFolder + "tisk.tmp")), SampleText().FileBytes());
 
@@ -223,7 +232,8 @@ TEST_F(PrintLauncherTest, AViewerThatDoesNotStartIsReportedWithItsCause)
     EXPECT_EQ(PrintLauncher(messages, real, env).Launch(SampleText()), PrintLauncher::Result::StartFailed);
     ASSERT_EQ(messages.warnings.size(), 1u);
     EXPECT_NE(messages.warnings[0].text.find(Cs("se nepodařilo spustit: ")), std::string::npos);
-    EXPECT_GT(messages.warnings[0].text.size(), Cs("Prohlížeč tisku Tiskomat se nepodařilo spustit: ").size());
+    EXPECT_GT(messages.warnings[0].text.size(),
+              Cs("Prohlížeč tisku Tiskomat se nepodařilo spustit: ").size());
 }
 
 TEST_F(PrintLauncherTest, APlantedLinkIsReplacedAndItsTargetLeftAlone)

@@ -18,7 +18,10 @@
 
 namespace {
 
-std::string Cs(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+std::string Cs(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
 
 struct Run {
     int exitCode = -1;
@@ -54,15 +57,16 @@ void Render(const PrintText &text, const char *name)
     out.write(bytes.data(), static_cast<qint64>(bytes.size()));
     out.close();
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    const Run viewer =
-        Start(QStringLiteral(VITM_BINARY_DIR "/bin/Tiskomat"), {QStringLiteral("FILE"), file, QStringLiteral("--pdf"), pdf});
+    const Run viewer = Start(QStringLiteral(VITM_BINARY_DIR "/bin/Tiskomat"),
+                             {QStringLiteral("FILE"), file, QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(viewer.exitCode, 0) << viewer.err.toStdString();
     ASSERT_TRUE(QFile::exists(pdf)) << name;
     // pdftoppm adds ".png" itself.
     const QString picture = ScreenshotPath(name);
-    const Run png = Start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                       QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, picture});
+    const Run png =
+        Start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                           QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, picture});
     EXPECT_EQ(png.exitCode, 0) << "pdftoppm (poppler-utils) must be installed";
 }
 
@@ -104,7 +108,8 @@ TEST_F(PrintRender, PluListRegisterTableAndReport)
     report.FileColumns = 3;
     report.Widths = {120, 40, 80};
     report.TextColumns = {true, false, false};
-    report.Cells = {{"~LHodina", Cs("Počet"), Cs("Tržba")}, {"08:00", "12", "1 250,00"}, {"09:00", "7", "640,50"}};
+    report.Cells = {
+        {"~LHodina", Cs("Počet"), Cs("Tržba")}, {"08:00", "12", "1 250,00"}, {"09:00", "7", "640,50"}};
     Render(TablePrintBuilder::Build(report, "VIT-Manager"), "print-report");
 }
 
@@ -117,8 +122,8 @@ TEST_F(PrintRender, LabelSheet)
     file.AddColumn(TSloupec::TypeText, 18);
     file.AddColumn(TSloupec::TypeBcd, 5);
     for (int i = 1; i <= 25; ++i)
-        file.AddRow(-1, std::to_string(i) + "|" + Cs("Rohlík tukový ") + std::to_string(i) + "|" + Cs("kus") + "|" +
-                            std::to_string(390 + i * 10) + "|");
+        file.AddRow(-1, std::to_string(i) + "|" + Cs("Rohlík tukový ") + std::to_string(i) + "|" + Cs("kus") +
+                            "|" + std::to_string(390 + i * 10) + "|");
     LabelSheet sheet;
     sheet.Copies = 1;
     sheet.Missing = 4;

@@ -7,7 +7,10 @@
 
 namespace {
 
-std::string Cs(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+std::string Cs(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
 
 std::string Lines(std::initializer_list<std::string> lines)
 {
@@ -17,7 +20,8 @@ std::string Lines(std::initializer_list<std::string> lines)
     return text;
 }
 
-const std::string kHead = "[VIT-Manager - PLU][TB0W100[CCW100]PF-01[[Vytisknuto programem VIT-Manager][#PP/#PT][#DT #TM]]";
+const std::string kHead =
+    "[VIT-Manager - PLU][TB0W100[CCW100]PF-01[[Vytisknuto programem VIT-Manager][#PP/#PT][#DT #TM]]";
 
 // The PLU table: the number in the fixed column, name, price (0 pixels wide), group.
 GridSnapshot PluGrid(std::vector<int> widths)
@@ -57,10 +61,10 @@ TEST(TablePrintBuilder, RegisterTableWithHeadingRowAndWidthShares)
         std::vector<int> rows;
         const PrintText text =
             TablePrintBuilder::Build(PluGrid(c.widths), "VIT-Manager", [&](int row) { rows.push_back(row); });
-        EXPECT_EQ(text.Joined(), Lines({"TSKS1", "PH", kHead, "[[~+04B~PLU]]", "[[ ]]", c.columns,
-                                        "[RC,LC,RC,RC]", "D[FTFBW050]",
-                                        Cs("[H0[~I~Číslo][~I~Název][~I~Cena][~I~Skupina]]"),
-                                        Cs("[D[1][Rohl ík  ][5.90][1]]"), "[[2][[Chleba]][25.00][2]]", "]]]", "]"}));
+        EXPECT_EQ(text.Joined(),
+                  Lines({"TSKS1", "PH", kHead, "[[~+04B~PLU]]", "[[ ]]", c.columns, "[RC,LC,RC,RC]",
+                         "D[FTFBW050]", Cs("[H0[~I~Číslo][~I~Název][~I~Cena][~I~Skupina]]"),
+                         Cs("[D[1][Rohl ík  ][5.90][1]]"), "[[2][[Chleba]][25.00][2]]", "]]]", "]"}));
         EXPECT_EQ(rows, (std::vector<int>{1, 2}));
     }
 }
@@ -78,8 +82,10 @@ TEST(TablePrintBuilder, OtherFilesArePortraitAndAnExtraColumnCountsOutsideTheTot
     g.Cells = {{"A", "B", "C"}, {"1", "x", "y"}};
     const std::string text = TablePrintBuilder::Build(g, "VIT-Manager").Joined();
     EXPECT_EQ(text.substr(0, 7), "TSKS1PV");
-    EXPECT_NE(text.find("[[[TB2W100H[RCW050,LCW050,RCW100][RC,LC,RC]D[FTFBW050][H0[~I~A][~I~B][~I~C]][D[1][x][y]]]]]]"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "[[[TB2W100H[RCW050,LCW050,RCW100][RC,LC,RC]D[FTFBW050][H0[~I~A][~I~B][~I~C]][D[1][x][y]]]]]]"),
+        std::string::npos)
         << text;
 }
 
@@ -97,7 +103,8 @@ TEST(TablePrintBuilder, ReportWithoutFixedRowsSetsOffItsHeadingRows)
     const PrintText text = TablePrintBuilder::Build(g, "VIT-Manager", [&](int) { ++progress; });
     EXPECT_EQ(text.Joined(),
               Lines({"TSKS1", "PV",
-                     Cs("[VIT-Manager - Finanční][TB0W100[CCW100]PF-01[[Vytisknuto programem VIT-Manager][#PP/#PT][#DT #TM]]"),
+                     Cs("[VIT-Manager - Finanční][TB0W100[CCW100]PF-01[[Vytisknuto programem "
+                        "VIT-Manager][#PP/#PT][#DT #TM]]"),
                      Cs("[[~+04B~Finanční]]"), "[[ ]]", "[[[TB0W100[LCWMIN,RCWMIN,RCWMIN,LCWMAX000]",
                      "[[~E02~Hotovost][~E02~][~E02~][]]", "[[Tr ba][12][150.00][]]",
                      "[[~E02~][~E02~~L][~E02~x][]]", "]]]", "]"}));

@@ -2,8 +2,8 @@
 
 #include "model/text/LangStrings.h"
 #include "platform/Registry.h"
-#include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -35,7 +35,10 @@ protected:
         LanguageBase = 0;
     }
     void Set(R::Field field, const char *text) { dialog->Edit(field)->setText(QString::fromLatin1(text)); }
-    QString Label(const char *name) const { return dialog->findChild<QLabel *>(QString::fromLatin1(name))->text(); }
+    QString Label(const char *name) const
+    {
+        return dialog->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    }
     void Type(QLineEdit *edit, Qt::Key key, const QString &text)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -54,8 +57,10 @@ TEST_F(StitkyDialog, TextsDefaultsAndCounts)
     dialog->Prepare(10);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Tisk štítků"));
     EXPECT_EQ(dialog->findChild<QPushButton *>(QStringLiteral("OKButton"))->text(), QStringLiteral("Tisk"));
-    EXPECT_EQ(dialog->findChild<QPushButton *>(QStringLiteral("StornoButton"))->text(), QStringLiteral("Storno"));
-    EXPECT_EQ(dialog->findChild<QGroupBox *>(QStringLiteral("FormatGroup"))->title(), QString::fromUtf8(" Formát štítků"));
+    EXPECT_EQ(dialog->findChild<QPushButton *>(QStringLiteral("StornoButton"))->text(),
+              QStringLiteral("Storno"));
+    EXPECT_EQ(dialog->findChild<QGroupBox *>(QStringLiteral("FormatGroup"))->title(),
+              QString::fromUtf8(" Formát štítků"));
     EXPECT_TRUE(widgets::MissingControls(*dialog, TStitkyDialog::LanguageTexts()).empty());
     // Stored defaults: missing and margins "0", across and down empty; one copy.
     EXPECT_EQ(dialog->Texts(), (R::EditTexts{"1", "0", "", "", "0", "0", "0", "0"}));

@@ -1,5 +1,5 @@
-#include "recordsforms/TablePrintCommands.h"
 #include "recordsforms/TStitkyDialog.h"
+#include "recordsforms/TablePrintCommands.h"
 
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
@@ -10,8 +10,8 @@
 #include "platform/Registry.h"
 #include "platform/SystemEnvironment.h"
 #include "records/print/LabelPrintBuilder.h"
-#include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedMessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +35,10 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int 
 
 namespace {
 
-std::string Cs(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+std::string Cs(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
 
 std::string Read(const std::string &path)
 {
@@ -143,7 +146,8 @@ protected:
         form->activateWindow();
         QApplication::processEvents();
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
-        qt_sendShortcutOverrideEvent(target, 0, Qt::Key_T, Qt::ControlModifier, QStringLiteral("\x14"), false, 1);
+        qt_sendShortcutOverrideEvent(target, 0, Qt::Key_T, Qt::ControlModifier, QStringLiteral("\x14"), false,
+                                     1);
         QApplication::processEvents();
     }
 
@@ -216,8 +220,9 @@ TEST_F(TablePrintWindow, TheGridAsShownIsWhatPrints)
     for (int c = 2; c < File(3).ColumnCount(); ++c)
         columns += std::string(",") + align(c) + "000";
     EXPECT_NE(text.find(columns + "]\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("[H0[~I~" + File(3).GetColumn(0)->Caption + "][~I~" + File(3).GetColumn(1)->Caption + "]"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("[H0[~I~" + File(3).GetColumn(0)->Caption + "][~I~" + File(3).GetColumn(1)->Caption + "]"),
+        std::string::npos)
         << text;
 }
 

@@ -49,8 +49,10 @@ namespace {
 
 int Usage()
 {
-    std::fputs("usage: printtool [--language cs|sk|en|de] table --data SET.zfd --file N [--widths W0,W1,...] --out PRINT.txt\n"
-               "       printtool [--language cs|sk|en|de] labels --data SET.zfd --copies N --missing N --across N --down N\n"
+    std::fputs("usage: printtool [--language cs|sk|en|de] table --data SET.zfd --file N [--widths W0,W1,...] "
+               "--out PRINT.txt\n"
+               "       printtool [--language cs|sk|en|de] labels --data SET.zfd --copies N --missing N "
+               "--across N --down N\n"
                "                 --top N --bottom N --left N --right N --out PRINT.txt\n"
                "       printtool [--language cs|sk|en|de] launch PRINT.txt\n",
                stderr);
@@ -69,7 +71,8 @@ class TerminalMessages : public IPrintMessagePort {
 public:
     void PrintWarning(const std::string &title, const std::string &text) override
     {
-        std::fprintf(stderr, "%s: %s\n", platform::ToQ(title).toUtf8().constData(), platform::ToQ(text).toUtf8().constData());
+        std::fprintf(stderr, "%s: %s\n", platform::ToQ(title).toUtf8().constData(),
+                     platform::ToQ(text).toUtf8().constData());
     }
 };
 
@@ -150,8 +153,8 @@ int Labels(TSoubory &set, const std::map<QString, QString> &values, const std::s
         if (f >= R::Across && texts[static_cast<size_t>(f)].size() > 2)
             texts[static_cast<size_t>(f)].resize(2);
     }
-    const LabelCounts counts =
-        LabelCounts::Compute(file->RowCount(), texts[R::Copies], texts[R::Missing], texts[R::Across], texts[R::Down]);
+    const LabelCounts counts = LabelCounts::Compute(file->RowCount(), texts[R::Copies], texts[R::Missing],
+                                                    texts[R::Across], texts[R::Down]);
     std::printf("labels %s pages %s\n", counts.Labels.c_str(), counts.Pages.c_str());
     const R::Check check = R::Validate(texts);
     if (!check.Ok)
@@ -208,7 +211,8 @@ int Run(QStringList args)
             return Usage();
         values[args[i]] = args[i + 1];
     }
-    if (args.size() % 2 != 0 || !values.count(QStringLiteral("--data")) || !values.count(QStringLiteral("--out")))
+    if (args.size() % 2 != 0 || !values.count(QStringLiteral("--data")) ||
+        !values.count(QStringLiteral("--out")))
         return Usage();
     std::string error;
     std::unique_ptr<TSoubory> set = LoadSet(values[QStringLiteral("--data")].toStdString(), error);

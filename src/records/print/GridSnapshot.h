@@ -13,8 +13,8 @@ struct GridSnapshot {
     int FixedColumns = 0; // grid columns painted fixed, counted from column 0
     // Columns the register file itself has; any further grid columns are extra display columns.
     int FileColumns = 0;
-    std::vector<int> Widths;        // pixels, one per grid column
-    std::vector<bool> TextColumns;  // per grid column: a text column (left aligned)
+    std::vector<int> Widths;       // pixels, one per grid column
+    std::vector<bool> TextColumns; // per grid column: a text column (left aligned)
     // Cells as the grid shows them (code page 1250, carets kept), one vector per grid row, each
     // as long as Widths; row 0 is the title row when FixedRows is 1.
     std::vector<std::vector<std::string>> Cells;

@@ -32,7 +32,8 @@ LabelDialogRules::Check LabelDialogRules::Validate(const EditTexts &texts)
     for (int f = 0; f < FieldCount; ++f) {
         const auto field = static_cast<Field>(f);
         const auto value = ParseWholeNumber(texts[static_cast<size_t>(f)]);
-        const bool fits = value && (field != Across || (*value >= 1 && *value <= 4)) && (field != Down || *value >= 1);
+        const bool fits =
+            value && (field != Across || (*value >= 1 && *value <= 4)) && (field != Down || *value >= 1);
         if (!fits) {
             check.Bad = field;
             check.MessageId = MessageId(field);

@@ -20,9 +20,9 @@ public:
 
     struct Check {
         bool Ok = false;
-        Field Bad = Copies;  // the edit to focus when !Ok
-        int MessageId = 0;   // UI string of the warning when !Ok
-        LabelSheet Sheet;    // the values when Ok
+        Field Bad = Copies; // the edit to focus when !Ok
+        int MessageId = 0;  // UI string of the warning when !Ok
+        LabelSheet Sheet;   // the values when Ok
     };
     // Every edit must hold a whole number; labels across must be 1 to 4 and labels down at least
     // 1, because no other sheet can be laid out.

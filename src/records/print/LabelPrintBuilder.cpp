@@ -75,8 +75,8 @@ PrintText LabelPrintBuilder::Build(const TSoubor &file, const LabelSheet &sheet)
         row.Add("[ $ ]");
     for (int r = 0; r < file.RowCount(); ++r) {
         const TRadek &record = file.Row(r);
-        const std::string label = "[[TB0W100[LCWMAX000,RCWMIN][[~-04~][~-04~]][[" + Blanked(record.GetCell(1)) + "$" +
-                                  Blanked(record.GetCell(2)) + "][~B+01~" +
+        const std::string label = "[[TB0W100[LCWMAX000,RCWMIN][[~-04~][~-04~]][[" +
+                                  Blanked(record.GetCell(1)) + "$" + Blanked(record.GetCell(2)) + "][~B+01~" +
                                   FormatAmountWithCurrency(record.GetCell(3)) + "]]]]";
         for (int copy = 0; copy < sheet.Copies; ++copy)
             row.Add(label);

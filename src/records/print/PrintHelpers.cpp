@@ -18,7 +18,7 @@ std::string PrintSizeCode(int level, int item)
 {
     // Rows: levels -1 to 4; columns: large, medium, small.
     static const char *const kCodes[6][3] = {
-        {"-01", "+00", "+02"}, {"9", "7", "5"},     {"+01", "+02", "+04"},
+        {"-01", "+00", "+02"}, {"9", "7", "5"},       {"+01", "+02", "+04"},
         {"+02", "+03", "+05"}, {"+03", "+04", "+06"}, {"+04", "+06", "+08"},
     };
     if (level < -1 || level > 4)

@@ -43,13 +43,14 @@ bool IsFile(const std::string &path)
 bool FolderWritable(const std::string &folder)
 {
     static std::atomic<unsigned> counter{0};
-    return CanCreateFile(folder + ".vitm-probe-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    return CanCreateFile(folder + ".vitm-probe-" + std::to_string(getpid()) + "-" +
+                         std::to_string(counter++));
 }
 
 } // namespace
 
-bool ProcessViewerStarter::StartDetached(const std::string &program, const std::vector<std::string> &arguments,
-                                         std::string &cause)
+bool ProcessViewerStarter::StartDetached(const std::string &program,
+                                         const std::vector<std::string> &arguments, std::string &cause)
 {
     QProcess process;
     process.setProgram(QString::fromStdString(program));
@@ -69,17 +70,19 @@ PrintEnvironment PrintEnvironment::Current()
 {
     PrintEnvironment env;
     env.ProgramFolder = platform::ProgramFolder::Path();
-    env.ExecutableFolder = WithSlash(
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString() : QDir::currentPath().toStdString());
-    env.CacheFolder = WithSlash(QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString());
+    env.ExecutableFolder =
+        WithSlash(QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString()
+                                               : QDir::currentPath().toStdString());
+    env.CacheFolder =
+        WithSlash(QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString());
     env.Variable = [](const char *name) { return qEnvironmentVariable(name).toStdString(); };
     return env;
 }
 
-PrintLauncher::PrintLauncher(IPrintMessagePort &messages, IViewerStarter &starter, PrintEnvironment environment)
+PrintLauncher::PrintLauncher(IPrintMessagePort &messages, IViewerStarter &starter,
+                             PrintEnvironment environment)
     : m_messages(messages), m_starter(starter), m_env(std::move(environment))
-{
-}
+{}
 
 std::string PrintLauncher::FindViewer() const
 {
@@ -116,7 +119,8 @@ std::string PrintLauncher::ChooseFile() const
         // The cache folder is the user's own: no one else may read the prints there.
         const QString folder = QString::fromStdString(cache);
         if (QDir().mkpath(folder))
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (CanCreateFile(cache + "zefatisk.tmp"))
             return cache + "zefatisk.tmp";
     }

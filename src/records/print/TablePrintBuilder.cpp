@@ -26,7 +26,8 @@ const std::string &CellOf(const GridSnapshot &grid, int row, int column)
 
 bool IsText(const GridSnapshot &grid, int column)
 {
-    return column < static_cast<int>(grid.TextColumns.size()) && grid.TextColumns[static_cast<size_t>(column)];
+    return column < static_cast<int>(grid.TextColumns.size()) &&
+           grid.TextColumns[static_cast<size_t>(column)];
 }
 
 // A report: narrow columns and one that takes the rest; heading rows underlined.
