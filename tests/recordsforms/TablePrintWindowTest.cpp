@@ -127,8 +127,8 @@ protected:
             TRadek &row = file.AddRow(-1, std::string());
             row.SetCell(0, std::to_string(i));
             if (number == 3) {
-                row.SetCell(1, Cs("Rohlík^") + std::to_string(i));
-                row.SetCell(2, Cs("kus"));
+                row.SetCell(1, "85940000000" + std::to_string(10 + i));
+                row.SetCell(2, Cs("Rohlík^") + std::to_string(i));
                 row.SetCell(3, std::to_string(100 * i + 90));
             }
         }
@@ -168,6 +168,7 @@ TEST_F(TablePrintWindow, CtrlTOnThePluTablePopsTheMenuBelowThePrintButton)
     Show(3);
     EXPECT_EQ(Action("TiskMenu")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     ASSERT_TRUE(Action("TiskMenu")->isEnabled());
+    EXPECT_TRUE(form->grab().save(ScreenshotPath("main-plu-print-button.png")));
     CtrlT();
     ASSERT_EQ(popups, std::vector<std::string>{"TiskPLUMenu"});
     auto *button = form->findChild<QToolButton *>(QStringLiteral("TiskButton"));
@@ -185,8 +186,8 @@ TEST_F(TablePrintWindow, CtrlTOnThePluTablePopsTheMenuBelowThePrintButton)
     const std::string text = Read(printFile);
     EXPECT_EQ(text.rfind("TSKS1\r\nPH\r\n[VIT-Manager - ", 0), 0u) << text;
     EXPECT_NE(text.find("[[[TB2W100H[RCWMIN,"), std::string::npos) << text;
-    EXPECT_NE(text.find("[D[1][" + Cs("Rohlík 1") + "]"), std::string::npos) << text;
-    EXPECT_NE(text.find("\r\n[[2][" + Cs("Rohlík 2") + "]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[D[1][8594000000011][" + Cs("Rohlík 1") + "]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n[[2][8594000000012][" + Cs("Rohlík 2") + "]"), std::string::npos) << text;
 }
 
 TEST_F(TablePrintWindow, CtrlTOnAnotherTablePrintsAtOnceAndTheButtonDoesTheSame)
