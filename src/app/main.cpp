@@ -1,4 +1,5 @@
 #include "mainwindow/ProgramMain.h"
+#include "recordsforms/TablePrintCommands.h"
 
 #include <QApplication>
 
@@ -10,6 +11,11 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Ferrovant"));
     try {
         ProgramHooks hooks;
+        hooks.MainFormCreated = [](TMainForm &form) {
+            // Owned by the window.
+            auto *print = new TablePrintCommands(form, &form, form.DataGrid());
+            form.SetPrintCommands([print] { print->PrintTable(); }, [print] { print->TiskPLU2MenuClick(); });
+        };
         for (int i = 1; i < argc; ++i)
             hooks.Arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
         return ProgramMain(hooks);

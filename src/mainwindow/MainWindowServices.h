@@ -26,6 +26,8 @@ public:
 
     // Register file `number` of the open data set; nullptr without a set or without that file.
     virtual TSoubor *GetSoubor(int number) = 0;
+    // The register file whose table or report the data grid shows; nullptr when none.
+    virtual TSoubor *ShownFile() { return nullptr; }
 };
 
 // Suspends the automatic closures for its lifetime and resumes them on every way out.

@@ -76,7 +76,7 @@ const TextBinding kMenuTexts[] = {
     {"TucneMenu", 58},      {"GenPLUMenu", 13},      {"NastaveniMenu", 735, true},
     {"UsersMenu", 736, true}, {"HesloMenu", 737, true}, {"FinOLMenu", 12},   {"ZurnalOLMenu", 64},
     {"PluOLMenu", 435},     {"StolyOLMenu", 509},    {"VolatMenu", 470},     {"ZavesitMenu", 471},
-    {"PopisMenu", 46},      {"AboutMenu", 1},
+    {"PopisMenu", 46},      {"AboutMenu", 1},        {"TiskPLU1Menu", 981},  {"TiskPLU2Menu", 982},
 };
 
 // Tool buttons: caption and hint.
@@ -91,12 +91,12 @@ const ButtonBinding kButtonTexts[] = {
     {"NacistVseButton", 30, 30},      {"OdeslatVseButton", 38, 38},    {"NacistRAMButton", 633, 633},
     {"Zurnal5Button", 18, 17},        {"OdeslatBinDataButton", 9, 10}, {"NastaveniButton", 187, 828},
     {"UsersButton", 736, 736},        {"VolatButton", 470, 470},       {"ZavesitButton", 471, 471},
-    {"ModemStornoButton", 135, 135},
+    {"ModemStornoButton", 135, 135},  {"TiskButton", 129, 56},
 };
 
 // Commands whose code is not part of the program yet: they stay disabled.
 const char *const kUnbuiltCommands[] = {
-    "ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu", "TiskMenu", "FinOLMenu",
+    "ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu", "FinOLMenu",
     "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton", "Zurnal5Button",
     "OdeslatBinDataButton",
 };
@@ -141,6 +141,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     CreateMenus();
     CreateToolPanel();
     CreateDataArea();
+    CreatePrintCommands();
     ConnectTransferCommands();
     CreateStatusBar();
     CreateTimers();

@@ -100,6 +100,8 @@ public:
     // Commands that other features build; a command without a hook stays disabled.
     void SetSettingsCommand(std::function<void()> command);
     void SetUsersCommand(std::function<void()> command);
+    // The table print (PLU list) and the PLU label print; without them printing stays disabled.
+    void SetPrintCommands(std::function<void()> printTable, std::function<void()> printLabels);
     // Shows the users menu or the password menu and the users button's hint for the current user.
     void ApplyUserMenus();
     // Shows a plain-text program description (the description window of the small forms).
@@ -115,6 +117,7 @@ public:
     bool IsCommBusy() const override { return m_commBusy; }
     void SetCommBusy(bool busy) override { m_commBusy = busy; }
     TSoubor *GetSoubor(int number) override;
+    TSoubor *ShownFile() override { return CurrentFile; }
 
     // --- Main window operations ---
     void RebuildAutoClosureList();
@@ -168,6 +171,15 @@ public:
     QTreeWidgetItem *FileNode(int fileNumber) const;
     // Tests see the group menus instead of a real popup.
     void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup) { m_menuPopup = std::move(popup); }
+
+    // --- Printing (TMainFormPrint.cpp) ---
+    // Ctrl+T and the print button: the PLU table offers the list and the labels in TiskPLUMenu
+    // below the print button, any other table is printed at once.
+    void TiskMenuClick();
+    void TiskPLU1MenuClick() { RunCommand(m_printTable); }
+    void TiskPLU2MenuClick() { RunCommand(m_printLabels); }
+    // The grid the table print takes its snapshot of.
+    QTableView *DataGrid() const { return m_dataGrid; }
 
     // --- Data files (TMainFormFile.cpp) ---
     void NovyMenuClick();
@@ -338,6 +350,8 @@ private:
     void OnlineTimerTimer();
     // Data files (TMainFormFile.cpp).
     void CreateFileCommands();
+    void CreatePrintCommands();
+    bool MissingPrintCommand(const std::string &name) const;
     bool FormCloseQuery();
     int RunDialog(QDialog &dialog);
     QAction *AddAction(QMenu *menu, const char *name);
@@ -370,6 +384,9 @@ private:
     std::function<void()> m_usersCommand;
     std::function<void()> m_usersButtonCommand;
     std::function<void()> m_passwordCommand;
+    std::function<void()> m_printTable;
+    std::function<void()> m_printLabels;
+    QMenu *m_tiskPluMenu = nullptr;
     std::unique_ptr<UsersCommands> m_users;
     std::function<void(const std::vector<std::string> &)> m_descriptionWindow;
     bool m_commBusy = false;

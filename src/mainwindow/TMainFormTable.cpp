@@ -173,7 +173,7 @@ void TMainForm::ApplyCommandState(const std::string &name, bool on, bool visibil
         return;
     }
     // A command that is not part of the program yet stays disabled whatever the file allows.
-    const bool enabled = on && !IsUnbuiltCommand(name);
+    const bool enabled = on && !IsUnbuiltCommand(name) && !MissingPrintCommand(name);
     if (action != m_actions.end())
         action->second->setEnabled(enabled);
     if (button != m_buttons.end())

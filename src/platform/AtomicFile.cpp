@@ -131,12 +131,16 @@ bool AtomicFile::Write(const std::string &path, const std::string &bytes, const 
         return false;
     };
 
-    const std::string target = FollowLinks(path);
+    const std::string target = options.followLinks ? FollowLinks(path) : path;
     if (target.empty())
         return fail("Cannot save", ErrnoText(errno));
     struct stat existing {};
-    const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
+    bool exists = (options.followLinks ? stat(target.c_str(), &existing) : lstat(target.c_str(), &existing)) == 0;
+    // A link that is not followed is replaced like an absent file: its target's permissions
+    // are not taken over.
+    if (exists && S_ISLNK(existing.st_mode))
+        exists = false;
+    else if (exists && !S_ISREG(existing.st_mode))
         return fail("Cannot save", NotRegularText);
 
     // A name no one else uses, beside the target so the rename stays on one filesystem.

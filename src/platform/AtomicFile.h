@@ -15,6 +15,9 @@ class AtomicFile {
 public:
     struct Options {
         bool sync = true; // fsync before the rename; only a scratch file may do without
+        // Off: a symbolic link at the path is itself replaced by the new file and the file
+        // it points to is never touched (files in shared folders such as the print file).
+        bool followLinks = true;
     };
 
     // path is a native (UTF-8) path. Returns false and an error text naming the path and

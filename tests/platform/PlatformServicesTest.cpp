@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -72,4 +74,36 @@ TEST(AtomicFile, WritesWholeFileAndKeepsOldOneOnFailure)
 
     EXPECT_FALSE(AtomicFile::Write(testing_env::ProgramDir() + "no/such/folder/f.bin", "x", &error));
     EXPECT_NE(error.find("no/such/folder"), std::string::npos);
+}
+
+TEST(AtomicFile, LinksAreFollowedUnlessTheWriterSaysNot)
+{
+    const std::string dir = testing_env::ProgramDir();
+    const std::string target = dir + "link-target.bin";
+    const std::string link = dir + "link.bin";
+    testing_env::WriteFile(target, "target");
+    ::unlink(link.c_str());
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+
+    // By default the file behind the link is replaced and the link stays.
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write(link, "through the link", &error)) << error;
+    EXPECT_EQ(testing_env::ReadFile(target), "through the link");
+    struct stat info {};
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+    // Not followed: the link itself gives way to the new file, the target keeps its bytes.
+    AtomicFile::Options options;
+    options.followLinks = false;
+    ASSERT_TRUE(AtomicFile::Write(link, "in place of the link", options, &error, nullptr)) << error;
+    EXPECT_EQ(testing_env::ReadFile(target), "through the link");
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(testing_env::ReadFile(link), "in place of the link");
+    // A dangling link is replaced as well.
+    ::unlink(link.c_str());
+    ASSERT_EQ(::symlink((dir + "nowhere/x").c_str(), link.c_str()), 0);
+    ASSERT_TRUE(AtomicFile::Write(link, "again", options, &error, nullptr)) << error;
+    EXPECT_EQ(testing_env::ReadFile(link), "again");
 }

@@ -1,0 +1,74 @@
+// The main window's print commands: the print button of the table tool panel, Ctrl+T and the
+// pop-up menu of the PLU table. The prints themselves come from the records windows.
+#include "mainwindow/TMainForm.h"
+
+#include "model/files/TSoubor.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+void TMainForm::CreatePrintCommands()
+{
+    QToolButton *button = AddToolButton("TiskButton");
+    button->setParent(m_dataToolPanel);
+    auto *row = qobject_cast<QHBoxLayout *>(m_dataToolPanel->layout());
+    if (row == nullptr) {
+        row = new QHBoxLayout(m_dataToolPanel);
+        row->setContentsMargins(4, 2, 4, 2);
+        row->addStretch(1);
+    }
+    row->insertWidget(row->count() - 1, button);
+    connect(button, &QToolButton::clicked, this, [this] { RunCommand([this] { TiskMenuClick(); }); });
+
+    QAction *tisk = m_actions["TiskMenu"];
+    tisk->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(tisk, &QAction::triggered, this, [this] { RunCommand([this] { TiskMenuClick(); }); });
+    // Until a table with rows is shown.
+    tisk->setEnabled(false);
+    button->setEnabled(false);
+
+    m_tiskPluMenu = new QMenu(this);
+    m_tiskPluMenu->setObjectName(QStringLiteral("TiskPLUMenu"));
+    connect(AddAction(m_tiskPluMenu, "TiskPLU1Menu"), &QAction::triggered, this,
+            [this] { TiskPLU1MenuClick(); });
+    connect(AddAction(m_tiskPluMenu, "TiskPLU2Menu"), &QAction::triggered, this,
+            [this] { TiskPLU2MenuClick(); });
+}
+
+void TMainForm::SetPrintCommands(std::function<void()> printTable, std::function<void()> printLabels)
+{
+    m_printTable = std::move(printTable);
+    m_printLabels = std::move(printLabels);
+    m_actions["TiskPLU1Menu"]->setEnabled(static_cast<bool>(m_printTable));
+    m_actions["TiskPLU2Menu"]->setEnabled(static_cast<bool>(m_printLabels));
+    if (CurrentFile == nullptr)
+        return;
+    // The shown table decides as it did before the commands came.
+    const bool rows = CurrentFile->RowCount() >= 1;
+    ApplyCommandState("TiskMenu", rows, false);
+    ApplyCommandState("TiskButton", rows, false);
+}
+
+bool TMainForm::MissingPrintCommand(const std::string &name) const
+{
+    return (name == "TiskMenu" || name == "TiskButton") && !m_printTable;
+}
+
+void TMainForm::TiskMenuClick()
+{
+    if (CurrentFile == nullptr)
+        return;
+    if (CurrentFile->Number != 3) {
+        RunCommand(m_printTable);
+        return;
+    }
+    QToolButton *button = m_buttons["TiskButton"];
+    const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
+    if (m_menuPopup)
+        m_menuPopup(m_tiskPluMenu, corner);
+    else
+        m_tiskPluMenu->popup(corner);
+}

@@ -1,0 +1,106 @@
+#include "recordsforms/TablePrintCommands.h"
+
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/file/TTiskForm.h"
+#include "model/files/TSoubor.h"
+#include "model/text/LangStrings.h"
+#include "records/print/LabelPrintBuilder.h"
+#include "records/print/TablePrintBuilder.h"
+#include "recordsforms/GridSnapshotFromView.h"
+#include "recordsforms/TStitkyDialog.h"
+#include "recordsforms/WidgetPrintMessages.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QTableView>
+
+namespace {
+
+// The hourglass and the progress window while a print text is built; both go on every way out.
+class BuildingPrint {
+public:
+    BuildingPrint(TTiskForm &form, int rows, bool showForm) : m_form(form)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_form.ProgressBar()->setRange(0, std::max(rows, 1));
+        m_form.ProgressBar()->setValue(0);
+        if (showForm)
+            m_form.show();
+        QApplication::processEvents();
+    }
+    ~BuildingPrint()
+    {
+        m_form.hide();
+        QApplication::restoreOverrideCursor();
+    }
+    BuildingPrint(const BuildingPrint &) = delete;
+    BuildingPrint &operator=(const BuildingPrint &) = delete;
+
+private:
+    TTiskForm &m_form;
+};
+
+} // namespace
+
+TablePrintCommands::TablePrintCommands(MainWindowServices &services, QWidget *owner, QTableView *grid)
+    : QObject(owner), m_services(services), m_owner(owner), m_grid(grid)
+{
+    setObjectName(QStringLiteral("TablePrintCommands"));
+    m_stitky = new TStitkyDialog(owner);
+    m_tiskForm = new TTiskForm(owner);
+    m_tiskForm->hide();
+}
+
+TablePrintCommands::~TablePrintCommands() = default;
+
+PrintLauncher TablePrintCommands::MakeLauncher(IPrintMessagePort &messages)
+{
+    return PrintLauncher(messages, *m_starter, m_environment);
+}
+
+void TablePrintCommands::PrintTable()
+{
+    TSoubor *file = m_services.ShownFile();
+    if (file == nullptr || m_grid == nullptr)
+        return;
+    AutoClosureBracket bracket(m_services);
+    WidgetPrintMessages messages(m_owner);
+    PrintLauncher launcher = MakeLauncher(messages);
+    if (!launcher.CheckViewer())
+        return;
+    PrintText text;
+    {
+        const int rows = m_grid->model() != nullptr ? m_grid->model()->rowCount() : 0;
+        m_progressShown = rows > kProgressRows;
+        BuildingPrint building(*m_tiskForm, rows, m_progressShown);
+        const GridSnapshot snapshot = GridSnapshotFromView(*m_grid, *file);
+        QProgressBar *bar = m_tiskForm->ProgressBar();
+        text = TablePrintBuilder::Build(snapshot, LoadLangString(236), [this, bar](int row) {
+            if (!m_progressShown)
+                return;
+            bar->setValue(row);
+            QApplication::processEvents();
+        });
+    }
+    launcher.Launch(text);
+}
+
+void TablePrintCommands::TiskPLU2MenuClick()
+{
+    TSoubor *file = m_services.ShownFile();
+    if (file == nullptr || file->RowCount() < 1)
+        return;
+    AutoClosureBracket bracket(m_services);
+    m_stitky->Prepare(file->RowCount());
+    const int result = m_runDialog ? m_runDialog(*m_stitky) : m_stitky->exec();
+    if (result != QDialog::Accepted)
+        return;
+    LabelDialogRules::Store(m_stitky->Texts());
+    PrintText text;
+    {
+        BuildingPrint building(*m_tiskForm, 0, false);
+        text = LabelPrintBuilder::Build(*file, m_stitky->Sheet());
+    }
+    WidgetPrintMessages messages(m_owner);
+    MakeLauncher(messages).Launch(text);
+}

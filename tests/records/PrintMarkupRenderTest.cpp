@@ -1,0 +1,142 @@
+// The prints as the viewer sees them: read without a warning and rendered to PDF by Tiskomat.
+// The first pages are left as pictures in build/screenshots for a person to look at.
+#include "records/print/LabelPrintBuilder.h"
+#include "records/print/TablePrintBuilder.h"
+
+#include "model/files/TSoubor.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/SystemEnvironment.h"
+#include "printview/PrintMarkupParser.h"
+#include "support/Screenshots.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Cs(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
+
+struct Run {
+    int exitCode = -1;
+    QString err;
+};
+
+Run Start(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    Run r;
+    if (!process.waitForFinished(30000))
+        return r;
+    r.exitCode = process.exitCode();
+    r.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return r;
+}
+
+// Writes the print file, renders it and leaves its first page as a picture.
+void Render(const PrintText &text, const char *name)
+{
+    const printview::PrintDocument document = printview::PrintMarkupParser::Parse(text.FileBytes());
+    std::string warnings;
+    for (const std::string &w : document.warnings)
+        warnings += w + "\n";
+    EXPECT_EQ(warnings, "") << name;
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tisk.tmp"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const std::string bytes = text.FileBytes();
+    out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    out.close();
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const Run viewer = Start(QStringLiteral(VITM_BINARY_DIR "/bin/Tiskomat"),
+                             {QStringLiteral("FILE"), file, QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(viewer.exitCode, 0) << viewer.err.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf)) << name;
+    // pdftoppm adds ".png" itself.
+    const QString picture = ScreenshotPath(name);
+    const Run png =
+        Start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                           QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, picture});
+    EXPECT_EQ(png.exitCode, 0) << "pdftoppm (poppler-utils) must be installed";
+}
+
+class PrintRender : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LanguageBase = 12000;
+        platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
+    }
+    void TearDown() override
+    {
+        LanguageBase = 0;
+        platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
+    }
+};
+
+} // namespace
+
+TEST_F(PrintRender, PluListRegisterTableAndReport)
+{
+    GridSnapshot plu;
+    plu.FileNumber = 3;
+    plu.FileName = "PLU";
+    plu.FixedRows = 1;
+    plu.FixedColumns = 1;
+    plu.FileColumns = 5;
+    plu.Widths = {48, 180, 80, 60, 0};
+    plu.TextColumns = {false, true, false, false, false};
+    plu.Cells.push_back({Cs("Číslo"), Cs("Název"), "Cena", "Skupina", "Skryto"});
+    for (int i = 1; i <= 60; ++i)
+        plu.Cells.push_back({std::to_string(i), Cs("Žluťoučký^kůň ") + std::to_string(i),
+                             std::to_string(i) + ",90", std::to_string(i % 7 + 1), "x"});
+    Render(TablePrintBuilder::Build(plu, "VIT-Manager"), "print-plu-list");
+
+    GridSnapshot report;
+    report.FileNumber = 74;
+    report.FileName = Cs("Hodinová zpráva");
+    report.FileColumns = 3;
+    report.Widths = {120, 40, 80};
+    report.TextColumns = {true, false, false};
+    report.Cells = {
+        {"~LHodina", Cs("Počet"), Cs("Tržba")}, {"08:00", "12", "1 250,00"}, {"09:00", "7", "640,50"}};
+    Render(TablePrintBuilder::Build(report, "VIT-Manager"), "print-report");
+}
+
+TEST_F(PrintRender, LabelSheet)
+{
+    TSoubor file;
+    file.Number = 3;
+    file.AddColumn(TSloupec::TypeBcd, 3);
+    file.AddColumn(TSloupec::TypeText, 18);
+    file.AddColumn(TSloupec::TypeText, 18);
+    file.AddColumn(TSloupec::TypeBcd, 5);
+    for (int i = 1; i <= 25; ++i)
+        file.AddRow(-1, std::to_string(i) + "|" + Cs("Rohlík tukový ") + std::to_string(i) + "|" + Cs("kus") +
+                            "|" + std::to_string(390 + i * 10) + "|");
+    LabelSheet sheet;
+    sheet.Copies = 1;
+    sheet.Missing = 4;
+    sheet.Across = 3;
+    sheet.Down = 8;
+    sheet.Top = 10;
+    sheet.Bottom = 10;
+    sheet.Left = 5;
+    sheet.Right = 5;
+    Render(LabelPrintBuilder::Build(file, sheet), "print-labels");
+    sheet.Across = 1;
+    sheet.Missing = 0;
+    file.ClearRows();
+    file.AddRow(-1, "1|" + Cs("Chléb") + "|kg|2990|");
+    Render(LabelPrintBuilder::Build(file, sheet), "print-labels-one-across");
+}
