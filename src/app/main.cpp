@@ -1,4 +1,5 @@
 #include "mainwindow/ProgramMain.h"
+#include "recordsforms/journal/JournalPageInstaller.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
         ProgramHooks hooks;
         for (int i = 1; i < argc; ++i)
             hooks.Arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+        hooks.MainFormCreated = [](TMainForm &form) { InstallJournalPage(form); };
         return ProgramMain(hooks);
     } catch (const std::exception &) {
         return 1;
