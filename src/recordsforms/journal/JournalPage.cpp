@@ -3,6 +3,7 @@
 #include "model/files/TSoubory.h"
 #include "platform/CodePage.h"
 #include "records/journal/JournalPageRules.h"
+#include "widgets/MessageBox.h"
 #include "widgets/WindowTexts.h"
 
 #include <QCheckBox>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 
@@ -61,8 +64,13 @@ JournalPage::JournalPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
             m_hooks.SifraChanged(checked);
     });
     connect(Zurnal4Button, &QPushButton::clicked, this, [this] {
-        if (m_open)
+        if (!m_open)
+            return;
+        try {
             m_open();
+        } catch (const std::exception &e) {
+            widgets::ShowError(this, windowTitle(), platform::ToQ(e.what()));
+        }
     });
     Fill();
 }
