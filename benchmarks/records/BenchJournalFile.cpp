@@ -89,6 +89,34 @@ void BM_WriteLinesOnly(benchmark::State &state)
     }
 }
 
+// The same without the disk: decoding and the stream's masking or cipher only.
+void BM_WriteJournalToMemory(benchmark::State &state)
+{
+    Fixture &f = Data();
+    const int mode = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        TDataStream stream("memory", static_cast<std::uint8_t>(mode));
+        stream.OpenWriteMemory();
+        JournalFileWriter(stream).WriteJournal(*f.set);
+        stream.Close();
+        benchmark::DoNotOptimize(stream.WrittenBytes());
+    }
+}
+
+void BM_WriteLinesToMemory(benchmark::State &state)
+{
+    Fixture &f = Data();
+    const int mode = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        TDataStream stream("memory", static_cast<std::uint8_t>(mode));
+        stream.OpenWriteMemory();
+        for (const std::string &line : f.lines)
+            stream.WriteLine(line);
+        stream.Close();
+        benchmark::DoNotOptimize(stream.WrittenBytes());
+    }
+}
+
 void BM_ReadJournalFile(benchmark::State &state)
 {
     Fixture &f = Data();
@@ -121,6 +149,8 @@ void BM_ReadLinesOnly(benchmark::State &state)
 
 BENCHMARK(BM_WriteJournalFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteLinesOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteJournalToMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteLinesToMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadJournalFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
