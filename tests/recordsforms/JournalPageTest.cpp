@@ -276,6 +276,14 @@ TEST_F(JournalPageTest, Screenshots)
         EXPECT_TRUE(form->grab().save(ScreenshotPath(shot.name)));
         form.reset();
     }
+    LanguageBase = 12000;
+    TZurnalSouborDialog dialog;
+    std::string text = LoadLangString(125);
+    text.replace(text.find("%s"), 2, "/data/zurnal.txt");
+    dialog.SouborLabel->setText(platform::ToQ(text));
+    dialog.adjustSize();
+    dialog.show();
+    EXPECT_TRUE(dialog.grab().save(ScreenshotPath("journal-existing-file-cs.png")));
 }
 
 } // namespace
