@@ -25,8 +25,12 @@ constexpr int kRecords = 100000;
 
 // Receipts as the register logs them: log-in, sales, PLU, total with insurer, payment, end.
 const char *const kReceipt[] = {
-    "4002000000001234", "01000000001990000101", "0500000000125000000010000000000000012302",
-    "200000000123456702117801011234", "2100000001000000010000000000000000", "80240315050930010700002500",
+    "4002000000001234",
+    "01000000001990000101",
+    "0500000000125000000010000000000000012302",
+    "200000000123456702117801011234",
+    "2100000001000000010000000000000000",
+    "80240315050930010700002500",
 };
 
 struct Fixture {
@@ -45,7 +49,8 @@ struct Fixture {
         for (int i = 0; i < kRecords; ++i) {
             std::string raw = kReceipt[i % 6];
             raw.resize(40, '0');
-            journal->AddRow(-1, std::to_string(i % 65536) + "|" + raw + "|" + std::to_string(i % 65536) + "|");
+            journal->AddRow(-1,
+                            std::to_string(i % 65536) + "|" + raw + "|" + std::to_string(i % 65536) + "|");
         }
         set->GetSoubor(31)->AddRow(-1, "1|^FIRMA NOVAK|");
         TDataStream stream("lines", 0);
@@ -57,7 +62,10 @@ struct Fixture {
         while (!back.AtEnd())
             lines.push_back(back.ReadLine());
     }
-    std::string Path(int mode) const { return dir.filePath(QStringLiteral("journal%1.zur").arg(mode)).toStdString(); }
+    std::string Path(int mode) const
+    {
+        return dir.filePath(QStringLiteral("journal%1.zur").arg(mode)).toStdString();
+    }
 };
 
 Fixture &Data()
@@ -124,7 +132,8 @@ void BM_ReadJournalFile(benchmark::State &state)
     f.set->Fiscal = mode == 1;
     JournalFileWriter::WriteFile(f.Path(mode), *f.set);
     for (auto _ : state) {
-        const JournalFileContent content = JournalFileReader::ReadFile(f.Path(mode), static_cast<std::uint8_t>(mode));
+        const JournalFileContent content =
+            JournalFileReader::ReadFile(f.Path(mode), static_cast<std::uint8_t>(mode));
         if (content.Records.size() != kRecords)
             state.SkipWithError("records lost");
         benchmark::DoNotOptimize(content);

@@ -1,11 +1,11 @@
 // The journal file format: the version-2 lines as written, the reader on both versions with
 // every fault it must name, and the test that tells a journal file's version and coding.
 
+#include "records/journal/JournalFileFormat.h"
 #include "model/formats/TDataStream.h"
 #include "model/text/EKomError.h"
 #include "model/text/LangStrings.h"
 #include "records/journal/EJournalFileError.h"
-#include "records/journal/JournalFileFormat.h"
 #include "records/journal/JournalFileReader.h"
 #include "records/journal/JournalFileWriter.h"
 #include "support/TestEnvironment.h"
@@ -70,7 +70,9 @@ TEST_F(JournalFileFormatTest, Version2LinesAsWritten)
               }),
               (Lines{"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "KONECZURNALU"}));
     // Header lines keep "^" and may be empty.
-    EXPECT_EQ(Written([](JournalFileWriter &w) { w.WriteHeader({"^OBCHOD", ""}); }),
+    EXPECT_EQ(Written([](JournalFileWriter &w) {
+                  w.WriteHeader({"^OBCHOD", ""});
+              }),
               (Lines{"ZURNALZEFAMANAGERSOUBOR2", "2", "2", "^OBCHOD", "^OBCHOD", "", ""}));
 
     struct Case {
@@ -79,8 +81,7 @@ TEST_F(JournalFileFormatTest, Version2LinesAsWritten)
     };
     const Case cases[] = {
         {{"4002000000001234", "SALE", "", ""}, {"4002000000001234", "4002000000001234", "SALE", "SALE"}},
-        {{"20", "TOTAL", "INSURER", ""},
-         {"20", "20", "TOTAL", "TOTAL", "SECOND", "INSURER", "INSURER"}},
+        {{"20", "TOTAL", "INSURER", ""}, {"20", "20", "TOTAL", "TOTAL", "SECOND", "INSURER", "INSURER"}},
         {{"2C", "A", "B", "C"}, {"2C", "2C", "A", "A", "SECOND", "B", "B", "THIRD", "C", "C"}},
         // Only a third line: no SECOND block.
         {{"2C", "A", "", "C"}, {"2C", "2C", "A", "A", "THIRD", "C", "C"}},
@@ -107,14 +108,15 @@ TEST_F(JournalFileFormatTest, ReaderTakesBothVersions)
     const JournalFileContent one = JournalFileReader::ReadFile(v1, 0);
     EXPECT_EQ(one.Version, 1);
     EXPECT_TRUE(one.Header.empty());
-    EXPECT_EQ(one.Records, (std::vector<JournalRecordBlock>{{"", "A", "A2", ""}, {"", "B", "", "B3"}, {"", "C", "", ""}}));
+    EXPECT_EQ(one.Records,
+              (std::vector<JournalRecordBlock>{{"", "A", "A2", ""}, {"", "B", "", "B3"}, {"", "C", "", ""}}));
 
     for (std::uint8_t mode : {0, 1}) {
-        const std::string v2 = WriteLines("v2.zur",
-                                          {"ZURNALZEFAMANAGERSOUBOR2", "1", "1", "^FIRMA", "^FIRMA", "40", "40",
-                                           "SALE", "SALE", "80", "80", "END", "END", "SECOND", "X", "X",
-                                           "KONECZURNALU"},
-                                          mode);
+        const std::string v2 =
+            WriteLines("v2.zur",
+                       {"ZURNALZEFAMANAGERSOUBOR2", "1", "1", "^FIRMA", "^FIRMA", "40", "40", "SALE", "SALE",
+                        "80", "80", "END", "END", "SECOND", "X", "X", "KONECZURNALU"},
+                       mode);
         const JournalFileContent two = JournalFileReader::ReadFile(v2, mode);
         EXPECT_EQ(two.Version, 2);
         EXPECT_EQ(two.Header, Lines{"^FIRMA"});
@@ -143,17 +145,27 @@ TEST_F(JournalFileFormatTest, ReaderNamesEveryFault)
         {"header_line_pair", {"ZURNALZEFAMANAGERSOUBOR2", "1", "1", "A", "B"}, Fault::HeaderPair, badFormat},
         {"count_no_number", {"ZURNALZEFAMANAGERSOUBOR2", "x1", "x1"}, Fault::BadCount, ""},
         {"count_negative", {"ZURNALZEFAMANAGERSOUBOR2", "-1", "-1"}, Fault::BadCount, ""},
-        {"raw_pair", {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "40", "41", "A", "A", "KONECZURNALU"},
-         Fault::RecordPair, badFormat},
-        {"main_pair", {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "40", "40", "A", "B", "KONECZURNALU"},
-         Fault::RecordPair, badFormat},
+        {"raw_pair",
+         {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "40", "41", "A", "A", "KONECZURNALU"},
+         Fault::RecordPair,
+         badFormat},
+        {"main_pair",
+         {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "40", "40", "A", "B", "KONECZURNALU"},
+         Fault::RecordPair,
+         badFormat},
         {"main_pair_v1", {"ZURNALZEFAMANAGERSOUBOR", "A", "B", "KONECZURNALU"}, Fault::RecordPair, badFormat},
         {"second_pair",
          {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "40", "40", "A", "A", "SECOND", "X", "Y", "KONECZURNALU"},
-         Fault::ContinuationPair, KomErrorText(22)},
-        {"third_pair", {"ZURNALZEFAMANAGERSOUBOR", "A", "A", "THIRD", "X", "Y", "KONECZURNALU"},
-         Fault::ContinuationPair, KomErrorText(22)},
-        {"no_terminator", {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "40", "40", "A", "A"}, Fault::NoTerminator, ""},
+         Fault::ContinuationPair,
+         KomErrorText(22)},
+        {"third_pair",
+         {"ZURNALZEFAMANAGERSOUBOR", "A", "A", "THIRD", "X", "Y", "KONECZURNALU"},
+         Fault::ContinuationPair,
+         KomErrorText(22)},
+        {"no_terminator",
+         {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "40", "40", "A", "A"},
+         Fault::NoTerminator,
+         ""},
         {"no_terminator_v1_empty", {"ZURNALZEFAMANAGERSOUBOR"}, Fault::NoTerminator, ""},
         {"cut_inside_pair", {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "40"}, Fault::NoTerminator, ""},
     };
@@ -195,7 +207,8 @@ TEST_F(JournalFileFormatTest, HeaderTellsVersionAndCoding)
          "ZURNALZEFAMANAGERSOUBOR2"},
         {WriteLines("v2m0.zur", {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "KONECZURNALU"}, 0), false,
          "ZURNALZEFAMANAGERSOUBOR2"},
-        {WriteLines("v1m0.zur", {"ZURNALZEFAMANAGERSOUBOR", "KONECZURNALU"}, 0), false, "ZURNALZEFAMANAGERSOUBOR"},
+        {WriteLines("v1m0.zur", {"ZURNALZEFAMANAGERSOUBOR", "KONECZURNALU"}, 0), false,
+         "ZURNALZEFAMANAGERSOUBOR"},
         // Enciphered version-1 files were never written: not recognised.
         {WriteLines("v1m1.zur", {"ZURNALZEFAMANAGERSOUBOR", "KONECZURNALU"}, 1), false, ""},
         {WriteLines("other.zur", {"ZEFAMANAGER"}, 0), false, ""},

@@ -72,7 +72,10 @@ public:
     }
     void Show(Icon icon, Title title, const std::string &text) override
     {
-        Messages.push_back({icon == Icon::Information ? "info" : icon == Icon::Warning ? "warning" : "error", title, text});
+        Messages.push_back({icon == Icon::Information ? "info"
+                            : icon == Icon::Warning   ? "warning"
+                                                      : "error",
+                            title, text});
     }
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {
@@ -84,7 +87,8 @@ public:
         if (!request.Send)
             if (TSoubor *journal = m_set.GetSoubor(87))
                 for (size_t i = 0; i < Journal.size(); ++i)
-                    journal->AddRow(-1, std::to_string(i + 1) + "|" + Journal[i] + "|" + std::to_string(i + 1) + "|");
+                    journal->AddRow(-1, std::to_string(i + 1) + "|" + Journal[i] + "|" +
+                                            std::to_string(i + 1) + "|");
         return request.Send ? ResetOutcome : ReadOutcome;
     }
     std::string ReadZurnalDir() override { return StoredDir; }

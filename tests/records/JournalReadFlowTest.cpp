@@ -24,7 +24,10 @@ const std::string kSale = "4002000000001234000000000000000000000000";
 const std::string kInsurer = "2000000001234567021178010112340000000000";
 const std::string kModel = "ECR 512T/512TF";
 
-std::string Lang(int id) { return LoadLangString(id); }
+std::string Lang(int id)
+{
+    return LoadLangString(id);
+}
 
 std::string WithPath(int id, const std::string &path)
 {
@@ -54,7 +57,10 @@ protected:
         m_ports->Target = m_dir + "journal.txt";
     }
 
-    Result Run(bool clearing, bool sifra = false) { return JournalReadFlow(m_services, *m_ports).Run(*m_set, clearing, sifra); }
+    Result Run(bool clearing, bool sifra = false)
+    {
+        return JournalReadFlow(m_services, *m_ports).Run(*m_set, clearing, sifra);
+    }
 
     // The lines the plain text file must hold for the fake journal.
     std::string PlainText() const
@@ -184,7 +190,7 @@ TEST_F(JournalReadFlowTest, TransferErrorsOrEmptyJournalWriteNothing)
             EXPECT_EQ(m_ports->Messages[0].Text, "link gone");
         } else {
             EXPECT_EQ(m_ports->Log, (std::vector<std::string>{"nacitam zurnal do souboru " + m_ports->Target,
-                                                               "Zurnal nenacten v poradku."}));
+                                                              "Zurnal nenacten v poradku."}));
             EXPECT_TRUE(m_ports->Messages.empty());
         }
         ExpectBracketsClosed();
@@ -217,7 +223,8 @@ TEST_F(JournalReadFlowTest, OutputFormFollowsFiscalFlagAndChoice)
         }
         const JournalFileHeader header = ReadJournalFileHeader(m_ports->Target);
         EXPECT_EQ(header.Enciphered, c.mode == 1);
-        const JournalFileContent content = JournalFileReader::ReadFile(m_ports->Target, static_cast<std::uint8_t>(c.mode));
+        const JournalFileContent content =
+            JournalFileReader::ReadFile(m_ports->Target, static_cast<std::uint8_t>(c.mode));
         ASSERT_EQ(content.Records.size(), 2u);
         EXPECT_EQ(content.Records[1].Raw, kInsurer);
         const JournalLines lines = m_set->DecodeJournal(kInsurer, true);
@@ -355,7 +362,7 @@ TEST_F(JournalReadFlowTest, LogLinesOfPlainText)
     QFile::remove(QString::fromStdString(m_ports->Target));
     ASSERT_EQ(Run(false), Result::Saved);
     EXPECT_EQ(m_ports->Log, (std::vector<std::string>{"nacitam zurnal do souboru " + m_ports->Target,
-                                                       "Zurnal v poradku nacten", "Ulozeni ukonceno"}));
+                                                      "Zurnal v poradku nacten", "Ulozeni ukonceno"}));
 }
 
 TEST_F(JournalReadFlowTest, RemembersTheFolder)
@@ -396,7 +403,8 @@ TEST_F(JournalReadFlowTest, WriteFailureIsShownAndKeepsNothing)
         EXPECT_EQ(Run(true, sifra), Result::Failed);
         ASSERT_EQ(m_ports->Messages.size(), 1u);
         EXPECT_EQ(m_ports->Messages[0].Kind, "error");
-        EXPECT_NE(m_ports->Messages[0].Text.find("no-such-folder"), std::string::npos) << m_ports->Messages[0].Text;
+        EXPECT_NE(m_ports->Messages[0].Text.find("no-such-folder"), std::string::npos)
+            << m_ports->Messages[0].Text;
         EXPECT_EQ(m_ports->Requests.size(), 1u) << "no clearing after a failed save";
         ExpectBracketsClosed();
     }

@@ -69,7 +69,10 @@ std::vector<std::string> LinestreamDecode(const std::string &path)
     return lines;
 }
 
-std::string Utf8(const std::string &cp1250) { return platform::ToQ(cp1250).toStdString(); }
+std::string Utf8(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250).toStdString();
+}
 
 // The file bytes of the requests the register received, in order.
 std::vector<std::string> RequestedFileBytes(const std::string &capture)
@@ -102,8 +105,8 @@ protected:
         testing_env::WriteFile(m_dir + "/journal.hex", journal);
         testing_env::WriteFile(m_dir + "/01.hex", RecordsHex(1, {"1|PE\xC8IVO|", "2|MLECNE VYROBKY|"}));
         testing_env::WriteFile(m_dir + "/31.hex", RecordsHex(31, {"1|^FIRMA NOVAK|", "2|Praha 1|"}));
-        std::vector<std::string> args = {"--model", kModel, "--models", m_dir + "/models.json", "--capture",
-                                         m_dir + "/capture.jsonl"};
+        std::vector<std::string> args = {
+            "--model", kModel, "--models", m_dir + "/models.json", "--capture", m_dir + "/capture.jsonl"};
         if (fiscal)
             args.push_back("--fiscal");
         if (!faults.empty()) {
@@ -163,8 +166,8 @@ TEST_F(JournalRegSimTest, JournalFileFromTheRegister)
         EXPECT_EQ(m_sim->Stderr(), "");
         EXPECT_EQ(ReadJournalFileHeader(m_ports->Target).Enciphered, fiscal);
 
-        std::vector<std::string> expected = {"ZURNALZEFAMANAGERSOUBOR2", "2", "2", "^FIRMA NOVAK", "^FIRMA NOVAK",
-                                             "Praha 1", "Praha 1"};
+        std::vector<std::string> expected = {
+            "ZURNALZEFAMANAGERSOUBOR2", "2", "2", "^FIRMA NOVAK", "^FIRMA NOVAK", "Praha 1", "Praha 1"};
         const std::vector<JournalLines> decoded = Decoded();
         for (size_t i = 0; i < kJournal.size(); ++i) {
             std::string raw = kJournal[i];
@@ -224,8 +227,9 @@ TEST_F(JournalRegSimTest, ClearingOnlyOnYesAfterTheRead)
 
 TEST_F(JournalRegSimTest, SilentRegisterGivesNoFileAndNoClearing)
 {
-    StartRegister("silent", false,
-                  R"({"faults": [{"direction": "read", "file": 87, "record": 2, "kind": "silence", "times": "always"}]})");
+    StartRegister(
+        "silent", false,
+        R"({"faults": [{"direction": "read", "file": 87, "record": 2, "kind": "silence", "times": "always"}]})");
     m_ports->Answers = {true};
     EXPECT_EQ(Run(true), Result::NotRead);
     EXPECT_EQ(m_sim->Stop(), 0);

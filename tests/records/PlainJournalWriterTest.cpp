@@ -59,7 +59,8 @@ TEST(PlainJournalWriter, FailuresAreReportedAndKeepTheOldFile)
     }
 
     // A folder that does not exist.
-    PlainJournalWriter missing(testing_env::ProgramDir() + "none/journal.txt", PlainJournalWriter::Mode::Append);
+    PlainJournalWriter missing(testing_env::ProgramDir() + "none/journal.txt",
+                               PlainJournalWriter::Mode::Append);
     missing.AddLine("X");
     EXPECT_THROW(missing.Commit(), EPlainJournalError);
 }

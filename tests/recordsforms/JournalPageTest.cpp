@@ -2,6 +2,7 @@
 // dialog keeping its choice; the page in the main window, read and cleared against the
 // simulated register; screenshots in Czech and English.
 
+#include "recordsforms/journal/JournalPage.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
@@ -13,7 +14,6 @@
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "records/journal/JournalFileFormat.h"
-#include "recordsforms/journal/JournalPage.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "support/Screenshots.h"
@@ -47,7 +47,10 @@ std::unique_ptr<TSoubory> MakeSet(bool fiscal)
     return set;
 }
 
-std::string Text(const QAbstractButton *button) { return platform::FromQ(button->text()); }
+std::string Text(const QAbstractButton *button)
+{
+    return platform::FromQ(button->text());
+}
 
 class JournalPageTest : public ::testing::Test {
 protected:
@@ -109,14 +112,16 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
 {
     struct Language {
         int base;
-        bool local;  // Czech or Slovak
+        bool local; // Czech or Slovak
         bool slovak;
     };
-    const Language languages[] = {{12000, true, false}, {27000, false, false}, {39000, true, true}, {51000, false, false}};
+    const Language languages[] = {
+        {12000, true, false}, {27000, false, false}, {39000, true, true}, {51000, false, false}};
     for (const Language &language : languages)
         for (bool fiscal : {false, true})
             for (bool right : {false, true}) {
-                SCOPED_TRACE(testing::Message() << language.base << (fiscal ? " fiscal" : "") << (right ? " right 6" : ""));
+                SCOPED_TRACE(testing::Message()
+                             << language.base << (fiscal ? " fiscal" : "") << (right ? " right 6" : ""));
                 LanguageBase = language.base;
                 auto set = MakeSet(fiscal);
                 ASSERT_GE(set->JournalTexts.size(), 5u);
@@ -213,7 +218,8 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     OpenWindow(false);
     dir = transfer_test::MakeDataDir("journal-page");
     transfer_test::WriteModels(dir + "/models.json", *form->OpenSet(), 11, 12);
-    testing_env::WriteFile(dir + "/journal.hex", "3026030500090701\n01000000000125500101\n3126030500091501\n");
+    testing_env::WriteFile(dir + "/journal.hex",
+                           "3026030500090701\n01000000000125500101\n3126030500091501\n");
     sim = std::make_unique<transfer_test::RegSim>(
         dir, std::vector<std::string>{"--model", kModel, "--models", dir + "/models.json"});
     ASSERT_TRUE(sim->Ready()) << sim->StartError();
@@ -267,8 +273,9 @@ TEST_F(JournalPageTest, Screenshots)
         bool fiscal;
         const char *name;
     };
-    for (const Shot &shot : {Shot{12000, false, "journal-page-cs.png"}, Shot{12000, true, "journal-page-cs-fiscal.png"},
-                             Shot{27000, false, "journal-page-en.png"}}) {
+    for (const Shot &shot :
+         {Shot{12000, false, "journal-page-cs.png"}, Shot{12000, true, "journal-page-cs-fiscal.png"},
+          Shot{27000, false, "journal-page-en.png"}}) {
         LanguageBase = shot.base;
         OpenWindow(shot.fiscal);
         ShowJournalNode();

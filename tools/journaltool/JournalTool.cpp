@@ -55,11 +55,12 @@ std::string Utf8(const std::string &cp1250)
 
 int Usage()
 {
-    std::fputs("usage: journaltool header FILE\n"
-               "       journaltool read --ini SETTINGS.ini --data SET.zfd --out FILE [--language cs|sk|en|de]\n"
-               "                        [--sifra 0|1] [--existing append|overwrite|cancel] [--clear yes|no]\n"
-               "                        [--gol LOG]\n",
-               stderr);
+    std::fputs(
+        "usage: journaltool header FILE\n"
+        "       journaltool read --ini SETTINGS.ini --data SET.zfd --out FILE [--language cs|sk|en|de]\n"
+        "                        [--sifra 0|1] [--existing append|overwrite|cancel] [--clear yes|no]\n"
+        "                        [--gol LOG]\n",
+        stderr);
     return kRefused;
 }
 
@@ -181,14 +182,17 @@ public:
     bool Ask(Title, const std::string &text) override
     {
         // The overwrite question of a journal file, or the clearing question.
-        const bool clearing = text.find(LoadLangString(JournalReadFlow::ClearQuestionStringId)) != std::string::npos;
+        const bool clearing =
+            text.find(LoadLangString(JournalReadFlow::ClearQuestionStringId)) != std::string::npos;
         const bool yes = clearing ? m_o.Clear.value_or(false) : m_o.Existing == "overwrite";
         std::printf("question: %s -> %s\n", Utf8(text).c_str(), yes ? "yes" : "no");
         return yes;
     }
     void Show(Icon icon, Title, const std::string &text) override
     {
-        const char *kind = icon == Icon::Information ? "information" : icon == Icon::Warning ? "warning" : "error";
+        const char *kind = icon == Icon::Information ? "information"
+                           : icon == Icon::Warning   ? "warning"
+                                                     : "error";
         std::printf("%s: %s\n", kind, Utf8(text).c_str());
     }
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
@@ -196,8 +200,8 @@ public:
         SteadyTransferClock clock;
         JournalTransferOutcome outcome = RunEngineJournalTransfer(m_settings, m_set, request, clock);
         if (outcome.ErrorCount > 0 || outcome.DataErrorCount > 0)
-            std::printf("transfer: %d errors, %d data errors\n%s\n", outcome.ErrorCount, outcome.DataErrorCount,
-                        Utf8(outcome.ErrorText).c_str());
+            std::printf("transfer: %d errors, %d data errors\n%s\n", outcome.ErrorCount,
+                        outcome.DataErrorCount, Utf8(outcome.ErrorText).c_str());
         return outcome;
     }
     std::string ReadZurnalDir() override { return {}; }
@@ -220,7 +224,8 @@ int Header(const std::string &path)
 
 int Read(const Options &o)
 {
-    static const std::map<std::string, int> bases = {{"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}};
+    static const std::map<std::string, int> bases = {
+        {"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}};
     LanguageBase = bases.at(o.Language);
     if (!o.Gol.empty())
         CommLogFileName = o.Gol;

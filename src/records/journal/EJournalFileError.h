@@ -17,7 +17,8 @@ public:
         Stream,           // the stream could not be read (damaged line, no file)
     };
 
-    EJournalFileError(Fault fault, const std::string &message) : std::runtime_error(message), m_fault(fault) {}
+    EJournalFileError(Fault fault, const std::string &message) : std::runtime_error(message), m_fault(fault)
+    {}
     Fault GetFault() const { return m_fault; }
 
 private:

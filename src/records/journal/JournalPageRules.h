@@ -7,12 +7,12 @@
 // page applies it whenever it is filled and whenever the language changes.
 struct JournalPageState {
     // Captions from the set's journal caption list: lines 0, 1, 3 and 4 (empty when missing).
-    std::string ReadCaption;  // Zurnal1Button
-    std::string ClearCaption; // Zurnal2Button
-    std::string OpenCaption;  // Zurnal4Button
-    std::string SifraCaption; // ZurnalSifraCheck
-    bool ClearVisible = true;   // hidden in Slovak
-    bool ClearEnabled = false;  // only with the reset right
+    std::string ReadCaption;        // Zurnal1Button
+    std::string ClearCaption;       // Zurnal2Button
+    std::string OpenCaption;        // Zurnal4Button
+    std::string SifraCaption;       // ZurnalSifraCheck
+    bool ClearVisible = true;       // hidden in Slovak
+    bool ClearEnabled = false;      // only with the reset right
     bool SifraCheckVisible = false; // Czech or Slovak and a non-fiscal set
     bool SifraLabelVisible = false; // Czech or Slovak and a fiscal set
 };

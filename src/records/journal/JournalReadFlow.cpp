@@ -158,7 +158,8 @@ void JournalReadFlow::WritePlain(TSoubory &set, const std::string &path, bool ap
 {
     const TSoubor &journal = *set.GetSoubor(JournalFile);
     m_ports.CommLog("Oteviram vystupni soubor");
-    PlainJournalWriter writer(path, append ? PlainJournalWriter::Mode::Append : PlainJournalWriter::Mode::Overwrite);
+    PlainJournalWriter writer(path, append ? PlainJournalWriter::Mode::Append
+                                           : PlainJournalWriter::Mode::Overwrite);
     for (int i = 0; i < journal.RowCount(); ++i) {
         const std::string raw = journal.Row(i).GetCell(1);
         m_ports.CommLog("Dekoduji " + std::to_string(i) + ". \"" + raw + "\"");

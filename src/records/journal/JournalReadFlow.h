@@ -74,7 +74,9 @@ public:
     static constexpr int OverwriteStringId = 282;
     static constexpr int NotClearedStringId = 1983;
 
-    JournalReadFlow(MainWindowServices &services, IJournalReadPorts &ports) : m_services(services), m_ports(ports) {}
+    JournalReadFlow(MainWindowServices &services, IJournalReadPorts &ports)
+        : m_services(services), m_ports(ports)
+    {}
 
     // Zurnal1ButtonClick: clearing is the second button (Tag 1). sifraChecked: the enciphered
     // choice is shown and ticked.

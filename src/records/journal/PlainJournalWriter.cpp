@@ -9,8 +9,8 @@ namespace {
 
 std::string WriteErrorText(const std::string &path, const std::string &cause)
 {
-    std::string text = platform::FromQ(QString::fromUtf8("Při zápisu do souboru \"%1\" došlo k chybě: ")
-                                           .arg(QString::fromStdString(path)));
+    std::string text = platform::FromQ(
+        QString::fromUtf8("Při zápisu do souboru \"%1\" došlo k chybě: ").arg(QString::fromStdString(path)));
     return text + cause;
 }
 

@@ -86,9 +86,9 @@ void JournalPage::Fill()
 {
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     const TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    const JournalPageState state =
-        JournalPageRules(m_hooks.Language ? m_hooks.Language() : 0, set != nullptr && set->Fiscal,
-                         m_hooks.ResetRight && m_hooks.ResetRight(), set ? set->JournalTexts : std::vector<std::string>{});
+    const JournalPageState state = JournalPageRules(
+        m_hooks.Language ? m_hooks.Language() : 0, set != nullptr && set->Fiscal,
+        m_hooks.ResetRight && m_hooks.ResetRight(), set ? set->JournalTexts : std::vector<std::string>{});
     Zurnal1Button->setText(platform::ToQ(state.ReadCaption));
     Zurnal2Button->setText(platform::ToQ(state.ClearCaption));
     Zurnal4Button->setText(platform::ToQ(state.OpenCaption));

@@ -21,12 +21,12 @@ class JournalPage : public QFrame {
 
 public:
     struct Hooks {
-        std::function<const TSoubory *()> OpenSet;       // the open data set; may give null
-        std::function<bool()> ResetRight;                // the user holds right 6
-        std::function<int()> Language;                   // the language base
-        std::function<void(bool clearing)> ReadJournal;  // Zurnal1ButtonClick with the button's Tag
-        std::function<bool()> SifraStored;               // "ZurnalSifra" as the window keeps it
-        std::function<void(bool checked)> SifraChanged;  // the enciphered choice changed
+        std::function<const TSoubory *()> OpenSet;      // the open data set; may give null
+        std::function<bool()> ResetRight;               // the user holds right 6
+        std::function<int()> Language;                  // the language base
+        std::function<void(bool clearing)> ReadJournal; // Zurnal1ButtonClick with the button's Tag
+        std::function<bool()> SifraStored;              // "ZurnalSifra" as the window keeps it
+        std::function<void(bool checked)> SifraChanged; // the enciphered choice changed
     };
 
     explicit JournalPage(QWidget *parent, Hooks hooks = {});

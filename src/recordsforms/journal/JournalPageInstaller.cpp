@@ -27,7 +27,10 @@ constexpr int SaveFilterStringId = 51;
 constexpr int SaveTitleStringId = 52;
 constexpr int NoConnectionStringId = 1945;
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+QString Q(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250);
+}
 
 // The dialog's list never outlives the transfer, whichever way it ends.
 class TransferListScope {
@@ -114,7 +117,10 @@ public:
     }
 
     std::string ReadZurnalDir() override { return platform::Registry().ReadString("ZurnalDir"); }
-    void WriteZurnalDir(const std::string &folder) override { platform::Registry().WriteString("ZurnalDir", folder); }
+    void WriteZurnalDir(const std::string &folder) override
+    {
+        platform::Registry().WriteString("ZurnalDir", folder);
+    }
     std::string ProgramFolder() override { return m_form.ProgramFolder(); }
     void CommLog(const std::string &line) override { WriteCommLog(line); }
 

@@ -54,7 +54,10 @@ const widgets::WindowTexts &TZurnalSouborDialog::LanguageTexts()
 {
     static const widgets::WindowTexts texts{
         279,
-        {{"JakRadioGroup", 280}, {"JakRadioItem0", 281}, {"JakRadioItem1", 282}, {"OKButton", 134},
+        {{"JakRadioGroup", 280},
+         {"JakRadioItem0", 281},
+         {"JakRadioItem1", 282},
+         {"OKButton", 134},
          {"StornoButton", 135}},
         {},
         {},
