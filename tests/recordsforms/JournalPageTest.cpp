@@ -233,6 +233,8 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     settings.Connections.push_back(TPripojeni{});
     settings.Current = 0;
     platform::Registry().WriteString("ZurnalDir", dir + "/");
+    transfer_test::SkippingClock clock; // the protocol's pauses pass at once
+    form->KomDialog()->Clock = &clock;
     ShowJournalNode();
     page->ZurnalSifraCheck->setChecked(true);
 
@@ -263,6 +265,49 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     EXPECT_FALSE(form->IsCommBusy());
     EXPECT_TRUE(form->AutoClosureAllowed()) << "closures resumed after the read";
     EXPECT_EQ(form->GetSoubor(87)->RowCount(), 0);
+    form->KomDialog()->Clock = nullptr;
+}
+
+TEST_F(JournalPageTest, RefusalsInTheWindowLeaveTheRegisterAlone)
+{
+    LanguageBase = 27000;
+    Login("XXXXXXXX");
+    OpenWindow(false);
+    int linkOpened = 0;
+    form->KomDialog()->LinkFactory = [&linkOpened](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
+        ++linkOpened;
+        throw std::runtime_error("no transfer expected");
+    };
+    form->Nastaveni().Connections.clear();
+    ShowJournalNode();
+    const std::string target = testing_env::ProgramDir() + "refused.txt";
+    QFile::remove(QString::fromStdString(target));
+
+    // No connection chosen: the window says so and nothing is written.
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.Choose(QString::fromStdString(target));
+        ScriptedMessages messages;
+        page->Zurnal1Button->click();
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(1945));
+    }
+    // A user barred from the journal file: UI 759 under the main window's title, no dialog.
+    CurrentUser.DeniedFiles = "[87]";
+    {
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        page->Zurnal1Button->click();
+        EXPECT_TRUE(dialogs.asked.empty());
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_EQ(platform::FromQ(messages.asked[0].title), TMainForm::MainTitle());
+        EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(759));
+    }
+    EXPECT_EQ(linkOpened, 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
+    EXPECT_FALSE(form->IsCommBusy());
+    EXPECT_TRUE(form->AutoClosureAllowed());
 }
 
 TEST_F(JournalPageTest, Screenshots)
