@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramMain.h"
 #include "recordsforms/TablePrintCommands.h"
+#include "recordsforms/journal/JournalPageInstaller.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
             // Owned by the window.
             auto *print = new TablePrintCommands(form, &form, form.DataGrid());
             form.SetPrintCommands([print] { print->PrintTable(); }, [print] { print->TiskPLU2MenuClick(); });
+            InstallJournalPage(form);
         };
         for (int i = 1; i < argc; ++i)
             hooks.Arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());

@@ -238,6 +238,8 @@ public:
     double KlavScale() const { return m_layout.KlavScale; }
     void SetKlavScale(double scale);
     const MainLayout &Layout() const { return m_layout; }
+    // The journal page's enciphered choice, written to "ZurnalSifra" when the window closes.
+    void SetZurnalSifra(bool on) { m_layout.ZurnalSifra = on; }
     int TableWindowIndex = -1;
     TKomDialog *KomDialog() const { return m_komDialog; }
     TSloupec *ReportColumnText() const;

@@ -1,0 +1,68 @@
+#include "records/journal/JournalFileWriter.h"
+
+#include "model/files/TRadek.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/formats/TDataStream.h"
+
+void JournalFileWriter::WritePair(const std::string &line)
+{
+    m_stream.WriteLine(line);
+    m_stream.WriteLine(line);
+}
+
+void JournalFileWriter::WriteHeader(const std::vector<std::string> &headerLines)
+{
+    m_stream.WriteLine(journal_file::MagicVersion2);
+    WritePair(std::to_string(headerLines.size()));
+    for (const std::string &line : headerLines)
+        WritePair(line);
+}
+
+void JournalFileWriter::WriteRecord(const JournalRecordBlock &block)
+{
+    WritePair(block.Raw);
+    WritePair(block.Main);
+    if (!block.Second.empty()) {
+        m_stream.WriteLine(journal_file::SecondLine);
+        WritePair(block.Second);
+    }
+    if (!block.Third.empty()) {
+        m_stream.WriteLine(journal_file::ThirdLine);
+        WritePair(block.Third);
+    }
+}
+
+void JournalFileWriter::WriteEnd()
+{
+    m_stream.WriteLine(journal_file::EndLine);
+}
+
+void JournalFileWriter::WriteJournal(const TSoubory &set)
+{
+    std::vector<std::string> header;
+    if (const TSoubor *file31 = set.GetSoubor(31))
+        for (int i = 0; i < file31->RowCount(); ++i)
+            header.push_back(file31->Row(i).GetCell(1));
+    WriteHeader(header);
+    if (const TSoubor *file87 = set.GetSoubor(87)) {
+        JournalRecordBlock block;
+        for (int i = 0; i < file87->RowCount(); ++i) {
+            block.Raw = file87->Row(i).GetCell(1);
+            JournalLines lines = set.DecodeJournal(block.Raw, true);
+            block.Main = std::move(lines.main);
+            block.Second = std::move(lines.second);
+            block.Third = std::move(lines.third);
+            WriteRecord(block);
+        }
+    }
+    WriteEnd();
+}
+
+void JournalFileWriter::WriteFile(const std::string &path, const TSoubory &set)
+{
+    TDataStream stream(path, set.Fiscal ? 1 : 0);
+    stream.OpenWrite();
+    JournalFileWriter(stream).WriteJournal(set);
+    stream.Close();
+}

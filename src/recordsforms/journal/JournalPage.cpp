@@ -1,0 +1,116 @@
+#include "recordsforms/journal/JournalPage.h"
+
+#include "model/files/TSoubory.h"
+#include "platform/CodePage.h"
+#include "records/journal/JournalPageRules.h"
+#include "widgets/MessageBox.h"
+#include "widgets/WindowTexts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+constexpr int kButtonWidth = 260;
+
+template <typename W> W *Named(QWidget *parent, const char *name)
+{
+    auto *widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+JournalPage::JournalPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("ZurnalPanel"));
+    Zurnal1Button = Named<QPushButton>(this, "Zurnal1Button");
+    Zurnal1Button->setProperty("Tag", 0);
+    Zurnal2Button = Named<QPushButton>(this, "Zurnal2Button");
+    Zurnal2Button->setProperty("Tag", 1);
+    ZurnalSifraCheck = Named<QCheckBox>(this, "ZurnalSifraCheck");
+    ZurnalSifraLabel = Named<QLabel>(this, "ZurnalSifraLabel");
+    Zurnal4Button = Named<QPushButton>(this, "Zurnal4Button");
+    Zurnal4Button->setEnabled(false);
+    for (QPushButton *button : {Zurnal1Button, Zurnal2Button, Zurnal4Button})
+        button->setMinimumWidth(kButtonWidth);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+    layout->addWidget(Zurnal1Button, 0, Qt::AlignLeft);
+    layout->addWidget(Zurnal2Button, 0, Qt::AlignLeft);
+    layout->addWidget(ZurnalSifraCheck, 0, Qt::AlignLeft);
+    layout->addWidget(ZurnalSifraLabel, 0, Qt::AlignLeft);
+    layout->addSpacing(12);
+    layout->addWidget(Zurnal4Button, 0, Qt::AlignLeft);
+    layout->addStretch();
+
+    for (QPushButton *button : {Zurnal1Button, Zurnal2Button}) {
+        const bool clearing = button->property("Tag").toInt() != 0;
+        connect(button, &QPushButton::clicked, this, [this, clearing] {
+            if (m_hooks.ReadJournal)
+                m_hooks.ReadJournal(clearing);
+        });
+    }
+    connect(ZurnalSifraCheck, &QCheckBox::toggled, this, [this](bool checked) {
+        if (m_hooks.SifraChanged)
+            m_hooks.SifraChanged(checked);
+    });
+    connect(Zurnal4Button, &QPushButton::clicked, this, [this] {
+        if (!m_open)
+            return;
+        try {
+            m_open();
+        } catch (const std::exception &e) {
+            widgets::ShowError(this, windowTitle(), platform::ToQ(e.what()));
+        }
+    });
+    Fill();
+}
+
+const widgets::WindowTexts &JournalPage::LanguageTexts()
+{
+    // The button captions come from the data set's model description (Fill).
+    static const widgets::WindowTexts texts{0, {{"ZurnalSifraLabel", 1981}}, {}, {}};
+    return texts;
+}
+
+void JournalPage::Fill()
+{
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+    const TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
+    const JournalPageState state = JournalPageRules(
+        m_hooks.Language ? m_hooks.Language() : 0, set != nullptr && set->Fiscal,
+        m_hooks.ResetRight && m_hooks.ResetRight(), set ? set->JournalTexts : std::vector<std::string>{});
+    Zurnal1Button->setText(platform::ToQ(state.ReadCaption));
+    Zurnal2Button->setText(platform::ToQ(state.ClearCaption));
+    Zurnal4Button->setText(platform::ToQ(state.OpenCaption));
+    ZurnalSifraCheck->setText(platform::ToQ(state.SifraCaption));
+    Zurnal2Button->setVisible(state.ClearVisible);
+    Zurnal2Button->setEnabled(state.ClearEnabled);
+    ZurnalSifraCheck->setVisible(state.SifraCheckVisible);
+    ZurnalSifraLabel->setVisible(state.SifraLabelVisible);
+    Zurnal4Button->setEnabled(static_cast<bool>(m_open));
+    if (m_hooks.SifraStored) {
+        const QSignalBlocker quiet(ZurnalSifraCheck);
+        ZurnalSifraCheck->setChecked(m_hooks.SifraStored());
+    }
+}
+
+bool JournalPage::SifraChecked() const
+{
+    return !ZurnalSifraCheck->isHidden() && ZurnalSifraCheck->isChecked();
+}
+
+void JournalPage::SetOpenCommand(std::function<void()> command)
+{
+    m_open = std::move(command);
+    Zurnal4Button->setEnabled(static_cast<bool>(m_open));
+}

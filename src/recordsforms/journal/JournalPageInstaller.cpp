@@ -1,0 +1,171 @@
+#include "recordsforms/journal/JournalPageInstaller.h"
+
+#include "link/TNastaveni.h"
+#include "link/TPripojeni.h"
+#include "linkforms/TKomDialog.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/users/TManUser.h"
+#include "model/files/TSoubory.h"
+#include "model/text/AppLog.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
+#include "records/journal/JournalReadFlow.h"
+#include "recordsforms/journal/JournalPage.h"
+#include "recordsforms/journal/TZurnalSouborDialog.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
+
+#include <QDir>
+#include <QSpinBox>
+
+#include <exception>
+
+namespace {
+
+constexpr int SaveFilterStringId = 51;
+constexpr int SaveTitleStringId = 52;
+constexpr int NoConnectionStringId = 1945;
+
+QString Q(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250);
+}
+
+// The dialog's list never outlives the transfer, whichever way it ends.
+class TransferListScope {
+public:
+    explicit TransferListScope(TKomDialog &dialog) : m_dialog(dialog) {}
+    ~TransferListScope() { m_dialog.TransferList.clear(); }
+    TransferListScope(const TransferListScope &) = delete;
+    TransferListScope &operator=(const TransferListScope &) = delete;
+
+private:
+    TKomDialog &m_dialog;
+};
+
+// The journal read's ports in the program: the logged-in user, the main window's message
+// boxes and transfer window, the registry and the communication log.
+class MainJournalPorts : public IJournalReadPorts {
+public:
+    MainJournalPorts(TMainForm &form, TZurnalSouborDialog &choice) : m_form(form), m_choice(choice) {}
+
+    bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
+    bool HasResetRight() override { return CurrentUser.HasRight(TManUser::RightResets); }
+
+    std::string ChooseTargetFile(const std::string &folder) override
+    {
+        widgets::FileDialogRequest request;
+        request.save = true;
+        request.title = Q(LoadLangString(SaveTitleStringId));
+        request.folder = QString::fromStdString(folder);
+        request.filter = Q(LoadLangString(SaveFilterStringId));
+        request.defaultSuffix = QStringLiteral("txt");
+        request.overwritePrompt = false; // the journal read asks itself
+        const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, request);
+        if (!result.accepted || result.path.isEmpty())
+            return {};
+        return QDir::fromNativeSeparators(result.path).toStdString();
+    }
+
+    int ChoosePlainFileMode(const std::string &text) override { return m_choice.Choose(Q(text)); }
+
+    bool Ask(Title title, const std::string &text) override
+    {
+        return widgets::AskYesNo(&m_form, Q(TitleText(title)), Q(text), QMessageBox::No);
+    }
+
+    void Show(Icon icon, Title title, const std::string &text) override
+    {
+        widgets::MessageRequest request;
+        request.icon = icon == Icon::Information ? QMessageBox::Information
+                       : icon == Icon::Warning   ? QMessageBox::Warning
+                                                 : QMessageBox::Critical;
+        request.title = Q(TitleText(title));
+        request.text = Q(text);
+        widgets::ShowMessage(&m_form, request);
+    }
+
+    JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
+    {
+        JournalTransferOutcome outcome;
+        TSoubory *set = m_form.OpenSet();
+        TKomDialog *dialog = m_form.KomDialog();
+        const TPripojeni *connection = m_form.Nastaveni().CurrentConnection();
+        if (set == nullptr || dialog == nullptr)
+            return {false, 1, 0, {}};
+        if (connection == nullptr) {
+            widgets::ShowWarning(&m_form, Q(TMainForm::MainTitle()), Q(LoadLangString(NoConnectionStringId)));
+            return {false, 1, 0, {}};
+        }
+        TransferListScope listScope(*dialog);
+        dialog->TransferList = request.Files;
+        dialog->SendMode = request.Send;
+        dialog->AutoStart = m_form.Nastaveni().NotConfirm;
+        dialog->Settings = &m_form.Nastaveni();
+        dialog->ModelName = set->ModelName;
+        dialog->ModelCode = 0;
+        dialog->SetupTransfer(*set);
+        dialog->AllowReset17 = request.AllowReset17;
+        dialog->NetIDUpDown->setValue(connection->IRC);
+        dialog->exec();
+        outcome.Finished = dialog->Finished;
+        outcome.ErrorCount = dialog->ErrorCount;
+        outcome.DataErrorCount = dialog->DataErrorCount;
+        outcome.ErrorText = dialog->ErrorText;
+        return outcome;
+    }
+
+    std::string ReadZurnalDir() override { return platform::Registry().ReadString("ZurnalDir"); }
+    void WriteZurnalDir(const std::string &folder) override
+    {
+        platform::Registry().WriteString("ZurnalDir", folder);
+    }
+    std::string ProgramFolder() override { return m_form.ProgramFolder(); }
+    void CommLog(const std::string &line) override { WriteCommLog(line); }
+
+private:
+    static std::string TitleText(Title title)
+    {
+        return title == Title::Product ? TMainForm::ProductName() : TMainForm::MainTitle();
+    }
+
+    TMainForm &m_form;
+    TZurnalSouborDialog &m_choice;
+};
+
+} // namespace
+
+TZurnalSouborDialog *JournalFileChoiceDialog(TMainForm &form)
+{
+    auto *dialog = form.findChild<TZurnalSouborDialog *>(QStringLiteral("ZurnalSouborDialog"));
+    if (dialog == nullptr)
+        dialog = new TZurnalSouborDialog(&form);
+    return dialog;
+}
+
+JournalPage *InstallJournalPage(TMainForm &form)
+{
+    TZurnalSouborDialog *choice = JournalFileChoiceDialog(form);
+    auto ports = std::make_shared<MainJournalPorts>(form, *choice);
+    JournalPage::Hooks hooks;
+    hooks.OpenSet = [&form]() -> const TSoubory * { return form.OpenSet(); };
+    hooks.ResetRight = [] { return CurrentUser.HasRight(TManUser::RightResets); };
+    hooks.Language = [] { return LanguageBase; };
+    hooks.SifraStored = [&form] { return form.Layout().ZurnalSifra; };
+    hooks.SifraChanged = [&form](bool checked) { form.SetZurnalSifra(checked); };
+    auto *page = new JournalPage(&form);
+    hooks.ReadJournal = [&form, ports, page](bool clearing) {
+        TSoubory *set = form.OpenSet();
+        if (set == nullptr)
+            return;
+        try {
+            JournalReadFlow(form, *ports).Run(*set, clearing, page->SifraChecked());
+        } catch (const std::exception &e) {
+            widgets::ShowError(&form, Q(TMainForm::MainTitle()), Q(e.what()));
+        }
+    };
+    page->SetHooks(std::move(hooks));
+    form.AddFilePage(87, {page, [page] { page->Fill(); }});
+    return page;
+}

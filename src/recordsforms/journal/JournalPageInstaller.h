@@ -1,0 +1,14 @@
+#pragma once
+
+class JournalPage;
+class TMainForm;
+class TZurnalSouborDialog;
+
+// The journal page in the main window: registered for register file 87 with the file tree's
+// page hook, its buttons running the journal read through the main window's services, its
+// transfer window, message boxes, the save dialog and the existing-file dialog, which is made
+// here once and keeps its choice. Returns the page (owned by the window).
+JournalPage *InstallJournalPage(TMainForm &form);
+
+// The existing-file dialog the installed page uses (the journal print shares it).
+TZurnalSouborDialog *JournalFileChoiceDialog(TMainForm &form);

@@ -1,0 +1,341 @@
+// The journal page: what it shows per language, fiscal flag and reset right; the existing-file
+// dialog keeping its choice; the page in the main window, read and cleared against the
+// simulated register; screenshots in Czech and English.
+
+#include "recordsforms/journal/JournalPage.h"
+#include "link/RegSim.h"
+#include "link/TNastaveni.h"
+#include "link/TPripojeni.h"
+#include "linkforms/TKomDialog.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/users/TManUser.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
+#include "records/journal/JournalFileFormat.h"
+#include "recordsforms/journal/JournalPageInstaller.h"
+#include "recordsforms/journal/TZurnalSouborDialog.h"
+#include "support/Screenshots.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestEnvironment.h"
+#include "widgets/WindowTexts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kModel = "ECR 512T/512TF";
+
+std::unique_ptr<TSoubory> MakeSet(bool fiscal)
+{
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = kModel;
+    set->Fiscal = fiscal;
+    set->ApplyModel();
+    set->LoadDescriptions();
+    return set;
+}
+
+std::string Text(const QAbstractButton *button)
+{
+    return platform::FromQ(button->text());
+}
+
+class JournalPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedUser = CurrentUser;
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        sim.reset();
+        CurrentUser = m_savedUser;
+        LanguageBase = 0;
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    }
+
+    void Login(const std::string &rights)
+    {
+        CurrentUser = TManUser();
+        CurrentUser.Name = "U";
+        CurrentUser.Rights = rights;
+    }
+
+    // A main window with the set open, its tree built and the journal page installed.
+    void OpenWindow(bool fiscal)
+    {
+        form = std::make_unique<TMainForm>();
+        form->resize(900, 520);
+        FileTreeUser user;
+        user.HasRight = [](int) { return true; };
+        user.CanReceiveFile = [](int, int) { return true; };
+        form->SetFileTreeUser(user);
+        form->SetOpenSet(MakeSet(fiscal));
+        page = InstallJournalPage(*form);
+        form->BuildFileTree();
+        form->show();
+        QApplication::processEvents();
+    }
+
+    void ShowJournalNode()
+    {
+        QTreeWidgetItem *node = form->FileNode(87);
+        ASSERT_NE(node, nullptr);
+        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(node);
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TMainForm> form;
+    JournalPage *page = nullptr;
+    std::unique_ptr<transfer_test::RegSim> sim;
+    std::string dir;
+
+private:
+    TManUser m_savedUser;
+};
+
+TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
+{
+    struct Language {
+        int base;
+        bool local; // Czech or Slovak
+        bool slovak;
+    };
+    const Language languages[] = {
+        {12000, true, false}, {27000, false, false}, {39000, true, true}, {51000, false, false}};
+    for (const Language &language : languages)
+        for (bool fiscal : {false, true})
+            for (bool right : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << language.base << (fiscal ? " fiscal" : "") << (right ? " right 6" : ""));
+                LanguageBase = language.base;
+                auto set = MakeSet(fiscal);
+                ASSERT_GE(set->JournalTexts.size(), 5u);
+                JournalPage::Hooks hooks;
+                hooks.OpenSet = [&set]() -> const TSoubory * { return set.get(); };
+                hooks.ResetRight = [right] { return right; };
+                hooks.Language = [] { return LanguageBase; };
+                JournalPage shown(nullptr, hooks);
+                shown.show();
+                EXPECT_EQ(Text(shown.Zurnal1Button), set->JournalTexts[0]);
+                EXPECT_EQ(Text(shown.Zurnal2Button), set->JournalTexts[1]);
+                EXPECT_EQ(Text(shown.Zurnal4Button), set->JournalTexts[3]);
+                EXPECT_EQ(Text(shown.ZurnalSifraCheck), set->JournalTexts[4]);
+                EXPECT_EQ(platform::FromQ(shown.ZurnalSifraLabel->text()), LoadLangString(1981));
+                EXPECT_EQ(shown.Zurnal2Button->isVisible(), !language.slovak);
+                EXPECT_EQ(shown.Zurnal2Button->isEnabled(), right);
+                EXPECT_EQ(shown.ZurnalSifraCheck->isVisible(), language.local && !fiscal);
+                EXPECT_EQ(shown.ZurnalSifraLabel->isVisible(), language.local && fiscal);
+                EXPECT_TRUE(shown.Zurnal1Button->isVisible());
+                EXPECT_TRUE(shown.Zurnal1Button->isEnabled());
+                // The open button waits for the journal-open command.
+                EXPECT_TRUE(shown.Zurnal4Button->isVisible());
+                EXPECT_FALSE(shown.Zurnal4Button->isEnabled());
+                // A hidden choice never counts.
+                shown.ZurnalSifraCheck->setChecked(true);
+                EXPECT_EQ(shown.SifraChecked(), language.local && !fiscal);
+                EXPECT_TRUE(widgets::MissingControls(shown, JournalPage::LanguageTexts()).empty());
+            }
+    // The open command enables its button and runs on a click.
+    LanguageBase = 12000;
+    JournalPage shown(nullptr, {});
+    int opened = 0;
+    shown.SetOpenCommand([&opened] { ++opened; });
+    EXPECT_TRUE(shown.Zurnal4Button->isEnabled());
+    shown.Zurnal4Button->click();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(JournalPageTest, ExistingFileDialogKeepsItsChoice)
+{
+    LanguageBase = 12000;
+    TZurnalSouborDialog dialog;
+    EXPECT_TRUE(widgets::MissingControls(dialog, TZurnalSouborDialog::LanguageTexts()).empty());
+    EXPECT_EQ(platform::FromQ(dialog.windowTitle()), LoadLangString(279));
+    EXPECT_EQ(platform::FromQ(dialog.JakRadioGroup->title()), LoadLangString(280));
+    EXPECT_EQ(Text(dialog.JakRadioItem0), LoadLangString(281));
+    EXPECT_EQ(Text(dialog.JakRadioItem1), LoadLangString(282));
+    EXPECT_EQ(dialog.ItemIndex(), 0) << "append is chosen at start";
+
+    QString shownText;
+    dialog.RunModal = [&shownText](QDialog &d) {
+        auto &self = static_cast<TZurnalSouborDialog &>(d);
+        shownText = self.SouborLabel->text();
+        self.JakRadioItem1->setChecked(true);
+        return static_cast<int>(QDialog::Accepted);
+    };
+    EXPECT_EQ(dialog.Choose(QStringLiteral("file")), 1);
+    EXPECT_EQ(shownText, QStringLiteral("file"));
+    // Next time the last choice is preselected; Storno gives -1.
+    int preselected = -1;
+    dialog.RunModal = [&preselected](QDialog &d) {
+        preselected = static_cast<TZurnalSouborDialog &>(d).ItemIndex();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    EXPECT_EQ(dialog.Choose(QStringLiteral("file")), -1);
+    EXPECT_EQ(preselected, 1);
+}
+
+TEST_F(JournalPageTest, MainWindowShowsThePageAndKeepsTheChoice)
+{
+    LanguageBase = 12000;
+    Login("-----X--");
+    OpenWindow(false);
+    ShowJournalNode();
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(page->ZurnalSifraCheck->isVisible());
+    EXPECT_TRUE(page->Zurnal2Button->isEnabled());
+    EXPECT_FALSE(page->ZurnalSifraCheck->isChecked());
+    page->ZurnalSifraCheck->setChecked(true);
+    EXPECT_TRUE(form->Layout().ZurnalSifra) << "written to \"ZurnalSifra\" when the window closes";
+    // Without right 6 the clearing button is disabled the next time the page is filled.
+    Login("--------");
+    ShowJournalNode();
+    form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileNode(1));
+    ShowJournalNode();
+    EXPECT_FALSE(page->Zurnal2Button->isEnabled());
+    EXPECT_TRUE(page->ZurnalSifraCheck->isChecked());
+}
+
+TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
+{
+    LanguageBase = 12000;
+    Login("XXXXXXXX");
+    OpenWindow(false);
+    dir = transfer_test::MakeDataDir("journal-page");
+    transfer_test::WriteModels(dir + "/models.json", *form->OpenSet(), 11, 12);
+    testing_env::WriteFile(dir + "/journal.hex",
+                           "3026030500090701\n01000000000125500101\n3126030500091501\n");
+    sim = std::make_unique<transfer_test::RegSim>(
+        dir, std::vector<std::string>{"--model", kModel, "--models", dir + "/models.json"});
+    ASSERT_TRUE(sim->Ready()) << sim->StartError();
+    TNastaveni &settings = form->Nastaveni();
+    settings.NotConfirm = true;
+    settings.TCPIP = true;
+    settings.TCPIPAddr = "127.0.0.1";
+    settings.TCPIPPort = sim->Port();
+    settings.TimeOut[PortKindRegister] = 400;
+    settings.Connections.clear();
+    settings.Connections.push_back(TPripojeni{});
+    settings.Current = 0;
+    platform::Registry().WriteString("ZurnalDir", dir + "/");
+    transfer_test::SkippingClock clock; // the protocol's pauses pass at once
+    form->KomDialog()->Clock = &clock;
+    ShowJournalNode();
+    page->ZurnalSifraCheck->setChecked(true);
+
+    ScriptedFileDialogs dialogs;
+    const std::string target = dir + "/zurnal.txt";
+    dialogs.Choose(QString::fromStdString(target));
+    ScriptedMessages messages;
+    messages.answers.push_back(QMessageBox::Yes);
+    page->Zurnal2Button->click();
+
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    const widgets::FileDialogRequest &request = dialogs.asked[0];
+    EXPECT_TRUE(request.save);
+    EXPECT_FALSE(request.overwritePrompt);
+    EXPECT_EQ(request.defaultSuffix, QStringLiteral("txt"));
+    EXPECT_EQ(platform::FromQ(request.title), LoadLangString(52));
+    EXPECT_EQ(platform::FromQ(request.filter), LoadLangString(51));
+    EXPECT_EQ(request.folder.toStdString(), dir + "/");
+
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].icon, QMessageBox::Question);
+    EXPECT_EQ(platform::FromQ(messages.asked[0].title), TMainForm::ProductName());
+    EXPECT_TRUE(messages.asked[0].text.contains(platform::ToQ(LoadLangString(127))));
+    EXPECT_EQ(ReadJournalFileHeader(target).Magic, "ZURNALZEFAMANAGERSOUBOR2");
+    EXPECT_EQ(sim->Stop(), 0);
+    EXPECT_EQ(testing_env::ReadFile(dir + "/resets.log"), "reset 17\n");
+    EXPECT_EQ(platform::Registry().ReadString("ZurnalDir"), dir + "/");
+    EXPECT_FALSE(form->IsCommBusy());
+    EXPECT_TRUE(form->AutoClosureAllowed()) << "closures resumed after the read";
+    EXPECT_EQ(form->GetSoubor(87)->RowCount(), 0);
+    form->KomDialog()->Clock = nullptr;
+}
+
+TEST_F(JournalPageTest, RefusalsInTheWindowLeaveTheRegisterAlone)
+{
+    LanguageBase = 27000;
+    Login("XXXXXXXX");
+    OpenWindow(false);
+    int linkOpened = 0;
+    form->KomDialog()->LinkFactory = [&linkOpened](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
+        ++linkOpened;
+        throw std::runtime_error("no transfer expected");
+    };
+    form->Nastaveni().Connections.clear();
+    ShowJournalNode();
+    const std::string target = testing_env::ProgramDir() + "refused.txt";
+    QFile::remove(QString::fromStdString(target));
+
+    // No connection chosen: the window says so and nothing is written.
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.Choose(QString::fromStdString(target));
+        ScriptedMessages messages;
+        page->Zurnal1Button->click();
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(1945));
+    }
+    // A user barred from the journal file: UI 759 under the main window's title, no dialog.
+    CurrentUser.DeniedFiles = "[87]";
+    {
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        page->Zurnal1Button->click();
+        EXPECT_TRUE(dialogs.asked.empty());
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_EQ(platform::FromQ(messages.asked[0].title), TMainForm::MainTitle());
+        EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(759));
+    }
+    EXPECT_EQ(linkOpened, 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
+    EXPECT_FALSE(form->IsCommBusy());
+    EXPECT_TRUE(form->AutoClosureAllowed());
+}
+
+TEST_F(JournalPageTest, Screenshots)
+{
+    Login("XXXXXXXX");
+    struct Shot {
+        int base;
+        bool fiscal;
+        const char *name;
+    };
+    for (const Shot &shot :
+         {Shot{12000, false, "journal-page-cs.png"}, Shot{12000, true, "journal-page-cs-fiscal.png"},
+          Shot{27000, false, "journal-page-en.png"}}) {
+        LanguageBase = shot.base;
+        OpenWindow(shot.fiscal);
+        ShowJournalNode();
+        ASSERT_TRUE(page->isVisible());
+        EXPECT_TRUE(form->grab().save(ScreenshotPath(shot.name)));
+        form.reset();
+    }
+    LanguageBase = 12000;
+    TZurnalSouborDialog dialog;
+    std::string text = LoadLangString(125);
+    text.replace(text.find("%s"), 2, "/data/zurnal.txt");
+    dialog.SouborLabel->setText(platform::ToQ(text));
+    dialog.adjustSize();
+    dialog.show();
+    EXPECT_TRUE(dialog.grab().save(ScreenshotPath("journal-existing-file-cs.png")));
+}
+
+} // namespace
