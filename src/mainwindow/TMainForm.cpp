@@ -9,6 +9,7 @@
 #include "mainwindow/StatusBarLayout.h"
 #include "mainwindow/TransferCaptions.h"
 #include "mainwindow/UsersFileInstall.h"
+#include "mainwindow/exchange/TableExchange.h"
 #include "mainwindow/file/FileCommands.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
@@ -76,7 +77,7 @@ const TextBinding kMenuTexts[] = {
     {"TucneMenu", 58},      {"GenPLUMenu", 13},      {"NastaveniMenu", 735, true},
     {"UsersMenu", 736, true}, {"HesloMenu", 737, true}, {"FinOLMenu", 12},   {"ZurnalOLMenu", 64},
     {"PluOLMenu", 435},     {"StolyOLMenu", 509},    {"VolatMenu", 470},     {"ZavesitMenu", 471},
-    {"PopisMenu", 46},      {"AboutMenu", 1},
+    {"PopisMenu", 46},      {"AboutMenu", 1},        {"ExportZpravaMenu1", 985}, {"ExportZpravaMenu2", 986},
 };
 
 // Tool buttons: caption and hint.
@@ -91,13 +92,12 @@ const ButtonBinding kButtonTexts[] = {
     {"NacistVseButton", 30, 30},      {"OdeslatVseButton", 38, 38},    {"NacistRAMButton", 633, 633},
     {"Zurnal5Button", 18, 17},        {"OdeslatBinDataButton", 9, 10}, {"NastaveniButton", 187, 828},
     {"UsersButton", 736, 736},        {"VolatButton", 470, 470},       {"ZavesitButton", 471, 471},
-    {"ModemStornoButton", 135, 135},
+    {"ModemStornoButton", 135, 135},  {"ImportCSVButton", 879, 871},   {"ExportCSVButton", 880, 876},
 };
 
 // Commands whose code is not part of the program yet: they stay disabled.
 const char *const kUnbuiltCommands[] = {
-    "ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu", "TiskMenu", "FinOLMenu",
-    "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton", "Zurnal5Button",
+    "TiskMenu", "FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton", "Zurnal5Button",
     "OdeslatBinDataButton",
 };
 
@@ -145,6 +145,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     CreateStatusBar();
     CreateTimers();
     CreateFileCommands();
+    CreateExchangeCommands();
     m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this));
     m_helpScrollBox->setVisible(true);
 
