@@ -720,6 +720,7 @@ void TMainForm::UpdatePanelsForFile()
     m_dataToolPanel->setVisible(false);
     m_namePanel->setVisible(false);
     m_dataPopisMemo->setVisible(false);
+    m_dataSplitter->setVisible(false);
     m_pageHost->setVisible(false);
     for (const char *name : {"TabulkaMenu"})
         if (QMenu *menu = findChild<QMenu *>(QString::fromLatin1(name)))

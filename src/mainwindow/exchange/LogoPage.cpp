@@ -51,13 +51,18 @@ LogoPage::LogoPage(QWidget *parent) : QWidget(parent)
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("LogoScrollBox"));
-    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LogoDataImage = new QLabel(scroll);
+    scroll->setWidgetResizable(true);
+    auto *sheet = new QWidget(scroll);
+    auto *sheetColumn = new QVBoxLayout(sheet);
+    sheetColumn->setContentsMargins(8, 8, 8, 8);
+    // The logo on white paper, one screen pixel per dot.
+    LogoDataImage = new QLabel(sheet);
     LogoDataImage->setObjectName(QStringLiteral("LogoDataImage"));
-    LogoDataImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LogoDataImage->setFrameShape(QFrame::Box);
-    LogoDataImage->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #808080; margin: 8px; }"));
-    scroll->setWidget(LogoDataImage);
+    LogoDataImage->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #808080; }"));
+    LogoDataImage->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    sheetColumn->addWidget(LogoDataImage, 0, Qt::AlignLeft | Qt::AlignTop);
+    sheetColumn->addStretch(1);
+    scroll->setWidget(sheet);
     column->addWidget(scroll, 1);
 
     ApplyTexts();
