@@ -91,6 +91,8 @@ TEST_F(ExchangeWindow, ExportButtonOfAReportOffersTheReadableExport)
     EXPECT_TRUE(Action("ExportMenu")->isEnabled());
     ASSERT_TRUE(Button("ExportCSVButton")->isVisible());
     EXPECT_EQ(Button("ExportCSVButton")->text(), QStringLiteral("Export"));
+    EXPECT_FALSE(Button("ImportCSVButton")->isVisible()); // a report takes no import
+    form->findChild<QWidget *>(QStringLiteral("DataPanel"))->grab().save(ScreenshotPath("export-report.png"));
 
     ScriptedFileDialogs files;
     ScriptedMessages messages;
