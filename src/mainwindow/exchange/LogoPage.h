@@ -2,6 +2,7 @@
 
 #include "widgets/WindowTexts.h"
 
+#include <QImage>
 #include <QWidget>
 
 class QLabel;

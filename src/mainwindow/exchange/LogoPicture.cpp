@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace {
 
 unsigned LittleEndian(const std::string &bytes, size_t at, int size)
@@ -32,7 +34,7 @@ int LogoPicture::BmpBitCount(const std::string &header)
     return 0;
 }
 
-LogoPicture LogoPicture::Load(const std::string &path)
+LogoPicture LogoPicture::Load(const std::string &path, int maxWidth, int maxHeight)
 {
     LogoPicture picture;
     const QString name = QString::fromUtf8(path);
@@ -58,9 +60,11 @@ LogoPicture LogoPicture::Load(const std::string &path)
         picture.Result = Status::NotMonochrome;
         return picture;
     }
-    picture.Bitmap = LogoBitmap::Blank(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    picture.Width = image.width();
+    picture.Height = image.height();
+    picture.Bitmap = LogoBitmap::Blank(std::min(image.width(), maxWidth), std::min(image.height(), maxHeight));
+    for (int y = 0; y < picture.Bitmap.Height; ++y)
+        for (int x = 0; x < picture.Bitmap.Width; ++x)
             picture.Bitmap.SetBlack(x, y, qGray(image.pixel(x, y)) < 128);
     picture.Result = Status::Loaded;
     return picture;

@@ -15,11 +15,14 @@ struct LogoPicture {
         Unreadable,    // no picture at all, or a damaged one
     };
     Status Result = Status::Unreadable;
-    LogoBitmap Bitmap;
+    int Width = 0;  // of the picture in the file
+    int Height = 0;
+    LogoBitmap Bitmap; // its left and top part, at most maxWidth x maxHeight
     std::string Error; // Unreadable: why (code page 1250)
 
-    // path is UTF-8.
-    static LogoPicture Load(const std::string &path);
+    // path is UTF-8. Only the part of the picture a logo can use is kept, so a huge picture
+    // costs no more memory than the largest logo.
+    static LogoPicture Load(const std::string &path, int maxWidth, int maxHeight);
     // The bit count of a BMP header; 0 when the bytes are no BMP header.
     static int BmpBitCount(const std::string &header);
 };

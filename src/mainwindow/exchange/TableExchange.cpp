@@ -344,7 +344,7 @@ void TableExchange::LogoButtonClick()
     LogoPicture picture;
     {
         BusyCursor busy(m_ports);
-        picture = LogoPicture::Load(*path);
+        picture = LogoPicture::Load(*path, logoWidth, LogoCodec::MaxHeight);
     }
     if (picture.Result == LogoPicture::Status::Unreadable) {
         m_ports.Message(Icon::Warning, file->Name, Format(kImportFailed, Utf8ToText(*path) + ": " + picture.Error));
@@ -356,22 +356,19 @@ void TableExchange::LogoButtonClick()
         m_ports.ShowLogo();
         return;
     }
+    // The picture keeps at most the logo's width and 224 rows; the messages say what was cut.
     const std::string title = LoadLangString(kLogoTitle);
-    LogoBitmap bitmap = std::move(picture.Bitmap);
-    if (bitmap.Width < logoWidth) {
+    if (picture.Width < logoWidth) {
         m_ports.Message(Icon::Warning, title, FormatNumber(kTooNarrow, logoWidth) + "\n\n" + LoadLangString(kFixWidth));
         m_ports.ShowLogo();
         return;
     }
-    if (bitmap.Width > logoWidth) {
+    if (picture.Width > logoWidth)
         m_ports.Message(Icon::Warning, title,
                         FormatNumber(kTooWide, logoWidth) + "\n\n" + FormatNumber(kWidthCut, logoWidth));
-        bitmap = bitmap.Cropped(logoWidth, bitmap.Height);
-    }
-    if (bitmap.Height > LogoCodec::MaxHeight) {
+    if (picture.Height > LogoCodec::MaxHeight)
         m_ports.Message(Icon::Warning, title, Joined(kTooHigh, LoadLangString(kHeightCut)));
-        bitmap = bitmap.Cropped(bitmap.Width, LogoCodec::MaxHeight);
-    }
+    const LogoBitmap &bitmap = picture.Bitmap;
     try {
         BusyCursor busy(m_ports);
         Progress progress(m_ports, kLogoToData, bitmap.Height);
