@@ -28,7 +28,10 @@
 
 namespace {
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+QString Q(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250);
+}
 
 constexpr int kDrawingLogo = 118;
 constexpr int kLogoFile = 44;
@@ -59,8 +62,9 @@ public:
     }
     void Message(Icon icon, const std::string &title, const std::string &text) override
     {
-        widgets::ShowMessage(&m_form, {icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
-                                       Q(title), Q(text), QMessageBox::Ok, QMessageBox::Ok});
+        widgets::ShowMessage(&m_form,
+                             {icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
+                              Q(title), Q(text), QMessageBox::Ok, QMessageBox::Ok});
     }
     void BeginProgress(const std::string &text, int max) override { m_form.BeginProgress(text, max); }
     void SetProgress(int position) override
@@ -158,21 +162,45 @@ void TMainForm::CreateExchangeCommands()
     m_actions["ExportMenu"]->setEnabled(false);
 }
 
-void TMainForm::ExportMenuClick() { m_tableExchange->ExportMenuClick(); }
+void TMainForm::ExportMenuClick()
+{
+    m_tableExchange->ExportMenuClick();
+}
 
-void TMainForm::ImportMenuClick() { m_tableExchange->ImportMenuClick(); }
+void TMainForm::ImportMenuClick()
+{
+    m_tableExchange->ImportMenuClick();
+}
 
-void TMainForm::ExportCSVButtonClick() { m_tableExchange->ExportCSVButtonClick(); }
+void TMainForm::ExportCSVButtonClick()
+{
+    m_tableExchange->ExportCSVButtonClick();
+}
 
-void TMainForm::ExportCSVFile(bool readable) { m_tableExchange->ExportCSVFile(readable); }
+void TMainForm::ExportCSVFile(bool readable)
+{
+    m_tableExchange->ExportCSVFile(readable);
+}
 
-void TMainForm::ImportCSVButtonClick() { m_tableExchange->ImportCSVButtonClick(); }
+void TMainForm::ImportCSVButtonClick()
+{
+    m_tableExchange->ImportCSVButtonClick();
+}
 
-void TMainForm::ExportLNGFile() { m_tableExchange->ExportLNGFile(); }
+void TMainForm::ExportLNGFile()
+{
+    m_tableExchange->ExportLNGFile();
+}
 
-bool TMainForm::ImportLNGFile() { return m_tableExchange->ImportLNGFile(); }
+bool TMainForm::ImportLNGFile()
+{
+    return m_tableExchange->ImportLNGFile();
+}
 
-void TMainForm::LogoButtonClick() { m_tableExchange->LogoButtonClick(); }
+void TMainForm::LogoButtonClick()
+{
+    m_tableExchange->LogoButtonClick();
+}
 
 void TMainForm::PopExportMenu()
 {

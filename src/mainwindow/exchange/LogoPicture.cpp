@@ -62,7 +62,8 @@ LogoPicture LogoPicture::Load(const std::string &path, int maxWidth, int maxHeig
     }
     picture.Width = image.width();
     picture.Height = image.height();
-    picture.Bitmap = LogoBitmap::Blank(std::min(image.width(), maxWidth), std::min(image.height(), maxHeight));
+    picture.Bitmap =
+        LogoBitmap::Blank(std::min(image.width(), maxWidth), std::min(image.height(), maxHeight));
     for (int y = 0; y < picture.Bitmap.Height; ++y)
         for (int x = 0; x < picture.Bitmap.Width; ++x)
             picture.Bitmap.SetBlack(x, y, qGray(image.pixel(x, y)) < 128);

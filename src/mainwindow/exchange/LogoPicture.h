@@ -15,7 +15,7 @@ struct LogoPicture {
         Unreadable,    // no picture at all, or a damaged one
     };
     Status Result = Status::Unreadable;
-    int Width = 0;  // of the picture in the file
+    int Width = 0; // of the picture in the file
     int Height = 0;
     LogoBitmap Bitmap; // its left and top part, at most maxWidth x maxHeight
     std::string Error; // Unreadable: why (code page 1250)

@@ -89,9 +89,15 @@ private:
     ITableExchangePorts &m_ports;
 };
 
-std::string Utf8ToText(const std::string &utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+std::string Utf8ToText(const std::string &utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
 
-std::string TextToUtf8(const std::string &cp1250) { return platform::ToQ(cp1250).toUtf8().toStdString(); }
+std::string TextToUtf8(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250).toUtf8().toStdString();
+}
 
 std::string Replaced(std::string text, const char *placeholder, const std::string &value)
 {
@@ -100,7 +106,10 @@ std::string Replaced(std::string text, const char *placeholder, const std::strin
     return text;
 }
 
-std::string Joined(int first, const std::string &second) { return LoadLangString(first) + "\n\n" + second; }
+std::string Joined(int first, const std::string &second)
+{
+    return LoadLangString(first) + "\n\n" + second;
+}
 
 // The name with the extension added when it has none (a dialog answered by a script or a
 // typed name that ends without one).
@@ -158,7 +167,8 @@ std::string TableExchange::StoredFolder(const char *name)
     return folder;
 }
 
-std::string TableExchange::ProposedPath(const char *folderName, const TSoubor &file, const std::string &extension)
+std::string TableExchange::ProposedPath(const char *folderName, const TSoubor &file,
+                                        const std::string &extension)
 {
     return StoredFolder(folderName) + TextToUtf8(SafeFileName(file.Name)) + "." + extension;
 }
@@ -234,7 +244,10 @@ void TableExchange::ExportCSVFile(bool readable)
     ExportText(readable ? ExportKind::Readable : ExportKind::Csv);
 }
 
-void TableExchange::ExportLNGFile() { ExportText(ExportKind::Translation); }
+void TableExchange::ExportLNGFile()
+{
+    ExportText(ExportKind::Translation);
+}
 
 void TableExchange::ExportText(ExportKind kind)
 {
@@ -246,9 +259,9 @@ void TableExchange::ExportText(ExportKind kind)
     const bool translation = kind == ExportKind::Translation;
     const char *folderName = translation ? ExportLngFolder : ExportCsvFolder;
     const std::string suffix = translation ? "lng" : "csv";
-    const std::optional<std::string> chosen = m_ports.AskFile(
-        {true, kExportTitle, translation ? kTranslationFilter : kCsvFilter, ProposedPath(folderName, *file, suffix),
-         suffix});
+    const std::optional<std::string> chosen =
+        m_ports.AskFile({true, kExportTitle, translation ? kTranslationFilter : kCsvFilter,
+                         ProposedPath(folderName, *file, suffix), suffix});
     if (!chosen)
         return;
     const std::string path = WithSuffix(*chosen, suffix);
@@ -283,7 +296,10 @@ void TableExchange::ImportCSVButtonClick()
         m_ports.Sort();
 }
 
-bool TableExchange::ImportLNGFile() { return ImportText(true); }
+bool TableExchange::ImportLNGFile()
+{
+    return ImportText(true);
+}
 
 bool TableExchange::ImportText(bool translation)
 {
@@ -347,19 +363,22 @@ void TableExchange::LogoButtonClick()
         picture = LogoPicture::Load(*path, logoWidth, LogoCodec::MaxHeight);
     }
     if (picture.Result == LogoPicture::Status::Unreadable) {
-        m_ports.Message(Icon::Warning, file->Name, Format(kImportFailed, Utf8ToText(*path) + ": " + picture.Error));
+        m_ports.Message(Icon::Warning, file->Name,
+                        Format(kImportFailed, Utf8ToText(*path) + ": " + picture.Error));
         m_ports.ShowLogo();
         return;
     }
     if (picture.Result == LogoPicture::Status::NotMonochrome) {
-        m_ports.Message(Icon::Warning, file->Name, Joined(kNotMonochrome, LoadLangString(kConvertToMonochrome)));
+        m_ports.Message(Icon::Warning, file->Name,
+                        Joined(kNotMonochrome, LoadLangString(kConvertToMonochrome)));
         m_ports.ShowLogo();
         return;
     }
     // The picture keeps at most the logo's width and 224 rows; the messages say what was cut.
     const std::string title = LoadLangString(kLogoTitle);
     if (picture.Width < logoWidth) {
-        m_ports.Message(Icon::Warning, title, FormatNumber(kTooNarrow, logoWidth) + "\n\n" + LoadLangString(kFixWidth));
+        m_ports.Message(Icon::Warning, title,
+                        FormatNumber(kTooNarrow, logoWidth) + "\n\n" + LoadLangString(kFixWidth));
         m_ports.ShowLogo();
         return;
     }

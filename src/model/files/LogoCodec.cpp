@@ -108,8 +108,8 @@ void LogoCodec::WriteToFile(TSoubor &file, const LogoBitmap &bitmap, const TProg
 {
     const std::vector<std::string> texts = ToRecordTexts(ToBytes(bitmap, progress));
     if (file.MaxRows > 0 && static_cast<int>(texts.size()) > file.MaxRows)
-        throw std::length_error("The logo needs " + std::to_string(texts.size()) + " records; the file takes " +
-                                std::to_string(file.MaxRows) + ".");
+        throw std::length_error("The logo needs " + std::to_string(texts.size()) +
+                                " records; the file takes " + std::to_string(file.MaxRows) + ".");
     std::vector<std::unique_ptr<TRadek>> rows;
     rows.reserve(texts.size());
     for (size_t i = 0; i < texts.size(); ++i)
@@ -117,7 +117,8 @@ void LogoCodec::WriteToFile(TSoubor &file, const LogoBitmap &bitmap, const TProg
     file.ReplaceRows(std::move(rows));
 }
 
-LogoBitmap LogoCodec::FromRecordTexts(const std::vector<std::string> &texts, int width, const TProgressFn &progress)
+LogoBitmap LogoCodec::FromRecordTexts(const std::vector<std::string> &texts, int width,
+                                      const TProgressFn &progress)
 {
     if (texts.empty() || width <= 0)
         return LogoBitmap::Blank(1, 1);

@@ -14,7 +14,10 @@ struct LogoBitmap {
 
     // A white picture of that size (at least 1 x 1).
     static LogoBitmap Blank(int width, int height);
-    bool Black(int x, int y) const { return Dots[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] != 0; }
+    bool Black(int x, int y) const
+    {
+        return Dots[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] != 0;
+    }
     void SetBlack(int x, int y, bool black)
     {
         Dots[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] = black ? 1 : 0;

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             records.back() += static_cast<char>(data[i]);
     }
     const LogoBitmap bitmap = LogoCodec::FromRecordTexts(records, width);
-    Check(bitmap.Dots.size() == static_cast<std::size_t>(bitmap.Width) * static_cast<std::size_t>(bitmap.Height),
+    Check(bitmap.Dots.size() ==
+              static_cast<std::size_t>(bitmap.Width) * static_cast<std::size_t>(bitmap.Height),
           "dots do not fill the picture");
     if (bitmap.Width == 1 && bitmap.Height == 1)
         return 0;
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::vector<std::string> again = LogoCodec::ToRecordTexts(LogoCodec::ToBytes(bitmap));
         for (const std::string &record : again)
             Check(record.size() == LogoCodec::RecordHexChars, "a record of another length");
-        Check(LogoCodec::FromRecordTexts(again, width).Dots == bitmap.Dots, "the picture changed on its way back");
+        Check(LogoCodec::FromRecordTexts(again, width).Dots == bitmap.Dots,
+              "the picture changed on its way back");
     }
     return 0;
 }

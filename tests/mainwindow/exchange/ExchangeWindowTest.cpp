@@ -27,7 +27,10 @@ using namespace exchange_test;
 
 namespace {
 
-std::string U(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+std::string U(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
 
 FileTreeUser AllRights()
 {
@@ -66,10 +69,14 @@ protected:
     }
     void Select(int fileNumber)
     {
-        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileNode(fileNumber));
+        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))
+            ->setCurrentItem(form->FileNode(fileNumber));
         QApplication::processEvents();
     }
-    QToolButton *Button(const char *name) const { return form->findChild<QToolButton *>(QString::fromLatin1(name)); }
+    QToolButton *Button(const char *name) const
+    {
+        return form->findChild<QToolButton *>(QString::fromLatin1(name));
+    }
     QAction *Action(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
     std::string Path(const std::string &name) const { return dir.path().toStdString() + "/" + name; }
 
@@ -118,8 +125,8 @@ TEST_F(ExchangeWindow, ExportButtonOfAReportOffersTheReadableExport)
     EXPECT_EQ(files.asked[0].title, QString::fromUtf8("Export do souboru"));
     // Nothing remembered yet: the program folder and the file's name.
     EXPECT_EQ(files.asked[0].folder.toStdString(),
-              form->ProgramFolder() + platform::ToQ(TableExchange::SafeFileName(form->GetSoubor(72)->Name))
-                                          .toStdString() +
+              form->ProgramFolder() +
+                  platform::ToQ(TableExchange::SafeFileName(form->GetSoubor(72)->Name)).toStdString() +
                   ".csv");
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Information);

@@ -116,8 +116,13 @@ TEST_F(LogoLoad, PicturesThatFitOrAreCutBecomeTheLogo)
         {"black first in the palette", 288, 10, Kind::MonoBlackFirst, {}, 288, 10},
         {"too high", 288, 300, Kind::Mono, {Text(116) + "\n\n" + Text(117)}, 288, 224},
         {"too wide", 400, 10, Kind::Mono, {Text(114, "288") + "\n\n" + Text(115, "288")}, 288, 10},
-        {"too wide and high", 300, 230, Kind::Mono,
-         {Text(114, "288") + "\n\n" + Text(115, "288"), Text(116) + "\n\n" + Text(117)}, 288, 224},
+        {"too wide and high",
+         300,
+         230,
+         Kind::Mono,
+         {Text(114, "288") + "\n\n" + Text(115, "288"), Text(116) + "\n\n" + Text(117)},
+         288,
+         224},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

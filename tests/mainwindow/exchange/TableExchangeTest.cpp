@@ -24,7 +24,10 @@ protected:
     void TearDown() override { LanguageBase = 0; }
 
     std::string Path(const std::string &name) const { return dir.path().toStdString() + "/" + name; }
-    static void Write(const std::string &path, const std::string &bytes) { testing_env::WriteFile(path, bytes); }
+    static void Write(const std::string &path, const std::string &bytes)
+    {
+        testing_env::WriteFile(path, bytes);
+    }
     static std::string Read(const std::string &path) { return testing_env::ReadFile(path); }
 
     QTemporaryDir dir;
@@ -42,7 +45,7 @@ TEST(TableExchangeNames, SafeFileNameRemovesOnlyTheCharactersAPathCannotHold)
         {"PLU (03)", "PLU (03)"},
         {"a\"b*c/d:e<f>g?h\\i|j", "abcdefghij"},
         {"DPH: 21/15", "DPH 2115"},
-        {"tab\tle\x01", "tab\tle\x01"},          // control characters stay
+        {"tab\tle\x01", "tab\tle\x01"},       // control characters stay
         {"Z\xE1lohy \xE9", "Z\xE1lohy \xE9"}, // so do the characters above 127 ("á", "é")
         {"", ""},
     };

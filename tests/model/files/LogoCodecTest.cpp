@@ -8,7 +8,10 @@
 
 namespace {
 
-std::string Zeros(size_t count) { return std::string(count, '0'); }
+std::string Zeros(size_t count)
+{
+    return std::string(count, '0');
+}
 
 LogoBitmap Pattern(int width, int height, unsigned seed)
 {
@@ -48,7 +51,10 @@ TEST(LogoCodec, RecordsOfSmallPictures)
         {"dot 0,0", 288, 2, {{0, 0}}, {"0201" + Zeros(86), Zeros(90)}},
         // The leftmost dot of a byte is bit value 1, the eighth bit value 128.
         {"dot 7,0", 288, 2, {{7, 0}}, {"0280" + Zeros(86), Zeros(90)}},
-        {"dots 8 and 15 of row 1", 288, 2, {{8, 1}, {15, 1}},
+        {"dots 8 and 15 of row 1",
+         288,
+         2,
+         {{8, 1}, {15, 1}},
          {"02" + Zeros(72) + "0081" + Zeros(12), Zeros(90)}},
         // 1 + 2 x 25 = 51 bytes: 90 characters, then 12 and 78 of padding.
         {"width 200", 200, 2, {{199, 1}}, {"02" + Zeros(88), Zeros(10) + "80" + Zeros(78)}},
