@@ -393,3 +393,38 @@ TEST_F(TableExchangeTest, DamagedDataFilesChangeNothingAndSayWhy)
     EXPECT_EQ(ports.messages[0].icon, Icon::Warning);
     ports.ExpectSettled();
 }
+
+// --- Translation files ----------------------------------------------------------------------
+
+TEST_F(TableExchangeTest, TranslationFilesGoBothWaysAndRefuseAnotherFile)
+{
+    ports.Show(16);
+    SetRows(*ports.current, {"1|EUR|", "2|USD|"});
+    const std::vector<std::string> currencies = RowTexts(*ports.current);
+    ports.answers = {Path("f16.lng")};
+    exchange.ExportLNGFile();
+    ASSERT_EQ(ports.messages.size(), 1u);
+    EXPECT_EQ(ports.messages[0].text, Text(878, Path("f16.lng")));
+
+    ports.Show(30);
+    SetRows(*ports.current, {"1|2100|1|"});
+    ports.answers = {Path("f30.lng")};
+    exchange.ExportLNGFile();
+    ports.current->ClearRows();
+    ports.answers = {Path("f30.lng")};
+    EXPECT_TRUE(exchange.ImportLNGFile());
+    EXPECT_EQ(RowTexts(*ports.current), std::vector<std::string>{"1|2100|1|"});
+    EXPECT_TRUE(ports.set->Modified);
+    EXPECT_EQ(ports.messages.back().text, Text(874, Path("f30.lng")));
+
+    // The translation file of file 16 does not go into file 30.
+    ports.set->Modified = false;
+    ports.answers = {Path("f16.lng")};
+    EXPECT_FALSE(exchange.ImportLNGFile());
+    EXPECT_EQ(RowTexts(*ports.current), std::vector<std::string>{"1|2100|1|"});
+    EXPECT_FALSE(ports.set->Modified);
+    EXPECT_EQ(ports.messages.back().icon, Icon::Warning);
+    EXPECT_NE(ports.messages.back().text.find("#22:"), std::string::npos) << ports.messages.back().text;
+    EXPECT_EQ(RowTexts(*ports.set->GetSoubor(16)), currencies);
+    ports.ExpectSettled();
+}
