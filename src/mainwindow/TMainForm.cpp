@@ -9,6 +9,7 @@
 #include "mainwindow/StatusBarLayout.h"
 #include "mainwindow/TransferCaptions.h"
 #include "mainwindow/UsersFileInstall.h"
+#include "mainwindow/exchange/TableExchange.h"
 #include "mainwindow/file/FileCommands.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
@@ -77,6 +78,7 @@ const TextBinding kMenuTexts[] = {
     {"UsersMenu", 736, true}, {"HesloMenu", 737, true}, {"FinOLMenu", 12},   {"ZurnalOLMenu", 64},
     {"PluOLMenu", 435},     {"StolyOLMenu", 509},    {"VolatMenu", 470},     {"ZavesitMenu", 471},
     {"PopisMenu", 46},      {"AboutMenu", 1},        {"TiskPLU1Menu", 981},  {"TiskPLU2Menu", 982},
+    {"ExportZpravaMenu1", 985}, {"ExportZpravaMenu2", 986},
 };
 
 // Tool buttons: caption and hint.
@@ -92,12 +94,12 @@ const ButtonBinding kButtonTexts[] = {
     {"Zurnal5Button", 18, 17},        {"OdeslatBinDataButton", 9, 10}, {"NastaveniButton", 187, 828},
     {"UsersButton", 736, 736},        {"VolatButton", 470, 470},       {"ZavesitButton", 471, 471},
     {"ModemStornoButton", 135, 135},  {"TiskButton", 129, 56},
+    {"ImportCSVButton", 879, 871},    {"ExportCSVButton", 880, 876},
 };
 
 // Commands whose code is not part of the program yet: they stay disabled.
 const char *const kUnbuiltCommands[] = {
-    "ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu", "FinOLMenu",
-    "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton", "Zurnal5Button",
+    "FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton", "Zurnal5Button",
     "OdeslatBinDataButton",
 };
 
@@ -146,6 +148,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     CreateStatusBar();
     CreateTimers();
     CreateFileCommands();
+    CreateExchangeCommands();
     m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this));
     m_helpScrollBox->setVisible(true);
 
@@ -722,6 +725,7 @@ void TMainForm::UpdatePanelsForFile()
     m_dataToolPanel->setVisible(false);
     m_namePanel->setVisible(false);
     m_dataPopisMemo->setVisible(false);
+    m_dataSplitter->setVisible(false);
     m_pageHost->setVisible(false);
     for (const char *name : {"TabulkaMenu"})
         if (QMenu *menu = findChild<QMenu *>(QString::fromLatin1(name)))

@@ -40,6 +40,10 @@ class QTreeWidgetItem;
 struct CommandAvailability;
 class FileCommands;
 class IFileCommandPorts;
+class ITableExchangePorts;
+class LogoPage;
+class MainTableExchangePorts;
+class TableExchange;
 class MainFileCommandPorts;
 class QDialog;
 class RegisterCellDelegate;
@@ -262,6 +266,22 @@ public:
     // Asks the PLU send mode; false when cancelled. Tests answer it instead of the form.
     std::function<bool(bool &updateMode)> AskPluSendMode;
 
+    // --- Table import and export, the logo (TMainFormExchange.cpp) ---
+    void ExportMenuClick();
+    void ImportMenuClick();
+    void ExportCSVButtonClick();
+    void ExportCSVFile(bool readable);
+    void ImportCSVButtonClick();
+    void ExportLNGFile();
+    // True when the translation file was imported.
+    bool ImportLNGFile();
+    void LogoButtonClick();
+    // Draws the logo file into the logo page.
+    void ShowLogo();
+    // The commands themselves, for the pages of other files.
+    TableExchange &Exchange() { return *m_tableExchange; }
+    LogoPage *LogoPanel() const { return m_logoPage; }
+
     // --- Grid editing (TMainFormEdit.cpp) ---
     void EditGridCell();
     void VlozitButtonClick();
@@ -292,6 +312,7 @@ protected:
 
 private:
     friend class MainFileCommandPorts;
+    friend class MainTableExchangePorts;
     // IModemServices
     void ProcessEvents() override;
     void ShowModemState(const ModemStateView &view) override;
@@ -357,6 +378,10 @@ private:
     bool FormCloseQuery();
     int RunDialog(QDialog &dialog);
     QAction *AddAction(QMenu *menu, const char *name);
+    // Table import and export (TMainFormExchange.cpp).
+    void CreateExchangeCommands();
+    std::vector<std::vector<std::string>> GridTexts() const;
+    void PopExportMenu();
     // Send and receive (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
     struct TransferRun;
@@ -468,5 +493,9 @@ private:
     std::unique_ptr<IFileCommandPorts> m_filePorts;
     std::unique_ptr<FileCommands> m_fileCommands;
     std::function<int(QDialog &)> m_runDialog;
+    std::unique_ptr<ITableExchangePorts> m_exchangePorts;
+    std::unique_ptr<TableExchange> m_tableExchange;
+    LogoPage *m_logoPage = nullptr;
+    QMenu *m_exportZpravaMenu = nullptr;
     bool m_closeQueryPassed = false;
 };

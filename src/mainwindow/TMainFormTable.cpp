@@ -324,6 +324,7 @@ void TMainForm::FileTreeChange(QTreeWidgetItem *node)
         } else {
             ShowPage(nullptr);
             m_dataToolPanel->setVisible(true);
+            m_dataSplitter->setVisible(true);
             m_dataGrid->setVisible(true);
             m_dataPopisMemo->setVisible(!CurrentFile->Descriptions.empty());
             SizeDataSplitter();

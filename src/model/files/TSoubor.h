@@ -77,6 +77,9 @@ public:
     std::shared_ptr<TPoklRegistry> OptionSwitches;
     int GridRow = -1;
     int GridColumn = -1;
+    // The logo file (44): size in dots of the picture last loaded into it; 0 until then.
+    int LogoImageWidth = 0;
+    int LogoImageHeight = 0;
 
     // Columns.
     TSloupec &AddColumn(std::uint8_t type, int width);

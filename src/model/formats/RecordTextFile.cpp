@@ -270,6 +270,13 @@ std::string RecordTextFile::Write(const TSoubor &file, const IFileSetServices *f
             out += design + "\r\n";
     }
     const int count = file.RowCount();
+    // Grown once to about the size of the file: a large table would otherwise be copied
+    // again and again as the text outgrows its buffer.
+    size_t estimate = 0;
+    if (count > 0)
+        for (const std::string &cell : file.Row(0).Cells())
+            estimate += cell.size() + 2;
+    out.reserve(out.size() + static_cast<size_t>(count) * (estimate + 8));
     for (int n = 0; n < count; ++n) {
         const int index = options.reverse ? count - 1 - n : n;
         const TRadek &row = file.Row(index);
@@ -292,7 +299,8 @@ std::string RecordTextFile::Write(const TSoubor &file, const IFileSetServices *f
         if (!fixedWidth)
             std::replace(line.begin(), line.end(), '|', options.separator);
         WriteCommLog("Write");
-        out += line + "\r\n";
+        out += line;
+        out += "\r\n";
         if (progress)
             progress(n + 1, count);
     }
