@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,24 @@ QString MapCz(const QString &text, char (*map)(char))
             out += c;
     }
     return out;
+}
+
+// The fields of caption line 1, 2 or 3 (null for any other line), for a design const or not.
+template <typename D> auto *LineOf(D &d, int line)
+{
+    return line == 1 ? &d.Line1 : line == 2 ? &d.Line2 : line == 3 ? &d.Line3 : nullptr;
+}
+template <typename D> auto *SizeOf(D &d, int line)
+{
+    return line == 1 ? &d.Size1 : line == 2 ? &d.Size2 : line == 3 ? &d.Size3 : nullptr;
+}
+template <typename D> auto *StyleOf(D &d, int line)
+{
+    return line == 1 ? &d.Style1 : line == 2 ? &d.Style2 : line == 3 ? &d.Style3 : nullptr;
+}
+template <typename D> auto *AlignOf(D &d, int line)
+{
+    return line == 1 ? &d.Align1 : line == 2 ? &d.Align2 : line == 3 ? &d.Align3 : nullptr;
 }
 
 } // namespace
@@ -68,71 +87,51 @@ QString KeyDesignEditor::WithoutTilde(const QString &text)
 QString KeyDesignEditor::UpperCaseCz(const QString &text) { return MapCz(text, &UpCaseCharCz); }
 QString KeyDesignEditor::LowerCaseCz(const QString &text) { return MapCz(text, &LowCaseCharCz); }
 
-std::string *KeyDesignEditor::LineOf(int line)
-{
-    return line == 1 ? &m_design.Line1 : line == 2 ? &m_design.Line2 : line == 3 ? &m_design.Line3 : nullptr;
-}
-
-std::int32_t *KeyDesignEditor::SizeOf(int line)
-{
-    return line == 1 ? &m_design.Size1 : line == 2 ? &m_design.Size2 : line == 3 ? &m_design.Size3 : nullptr;
-}
-
-std::int32_t *KeyDesignEditor::StyleOf(int line)
-{
-    return line == 1 ? &m_design.Style1 : line == 2 ? &m_design.Style2 : line == 3 ? &m_design.Style3 : nullptr;
-}
-
-std::int32_t *KeyDesignEditor::AlignOf(int line)
-{
-    return line == 1 ? &m_design.Align1 : line == 2 ? &m_design.Align2 : line == 3 ? &m_design.Align3 : nullptr;
-}
-
 void KeyDesignEditor::SetLine(int line, const QString &text)
 {
-    if (std::string *l = LineOf(line))
+    if (std::string *l = LineOf(m_design, line))
         *l = platform::FromQ(WithoutTilde(text));
 }
 
 QString KeyDesignEditor::Line(int line) const
 {
-    const std::string *l = const_cast<KeyDesignEditor *>(this)->LineOf(line);
+    const std::string *l = LineOf(std::as_const(m_design), line);
     return l ? platform::ToQ(*l) : QString();
 }
 
 void KeyDesignEditor::SetSizeIndex(int line, int index)
 {
-    if (std::int32_t *s = SizeOf(line))
+    if (std::int32_t *s = SizeOf(m_design, line))
         *s = SizeCodeOfIndex(index);
 }
 
 int KeyDesignEditor::SizeIndex(int line) const
 {
-    const std::int32_t *s = const_cast<KeyDesignEditor *>(this)->SizeOf(line);
+    const std::int32_t *s = SizeOf(std::as_const(m_design), line);
     return s ? SizeIndexOfCode(*s) : 0;
 }
 
 void KeyDesignEditor::SetStyle(int line, int index)
 {
-    if (std::int32_t *s = StyleOf(line))
+    if (std::int32_t *s = StyleOf(m_design, line))
         *s = std::max(index, 0);
 }
 
 int KeyDesignEditor::Style(int line) const
 {
-    const std::int32_t *s = const_cast<KeyDesignEditor *>(this)->StyleOf(line);
+    const std::int32_t *s = StyleOf(std::as_const(m_design), line);
     return s ? *s : 0;
 }
 
 void KeyDesignEditor::SetAlign(int line, int index)
 {
-    if (std::int32_t *a = AlignOf(line))
+    if (std::int32_t *a = AlignOf(m_design, line))
         *a = std::max(index, 0);
 }
 
 int KeyDesignEditor::Align(int line) const
 {
-    const std::int32_t *a = const_cast<KeyDesignEditor *>(this)->AlignOf(line);
+    const std::int32_t *a = AlignOf(std::as_const(m_design), line);
     return a ? *a : 0;
 }
 

@@ -64,10 +64,6 @@ public:
     void PickPicture(const QString &fileName);
 
 private:
-    std::string *LineOf(int line);
-    std::int32_t *SizeOf(int line);
-    std::int32_t *StyleOf(int line);
-    std::int32_t *AlignOf(int line);
     TKlavesaDesign &m_design;
 };
 

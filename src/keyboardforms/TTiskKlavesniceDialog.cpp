@@ -186,14 +186,13 @@ bool TTiskKlavesniceDialog::eventFilter(QObject *watched, QEvent *event)
 
 void TTiskKlavesniceDialog::TiskarnaButtonClick()
 {
-    bool accepted = false;
+    // Whatever the user did there, the label names the printer now chosen.
     if (m_printerSetup) {
-        accepted = m_printerSetup(*m_printer, this);
+        m_printerSetup(*m_printer, this);
     } else {
         QPrintDialog dialog(m_printer.get(), this);
-        accepted = dialog.exec() == QDialog::Accepted;
+        dialog.exec();
     }
-    (void)accepted;
     TiskarnaLabel->setText(PrinterName());
 }
 
