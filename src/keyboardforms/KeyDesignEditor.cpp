@@ -84,8 +84,14 @@ QString KeyDesignEditor::WithoutTilde(const QString &text)
     return out;
 }
 
-QString KeyDesignEditor::UpperCaseCz(const QString &text) { return MapCz(text, &UpCaseCharCz); }
-QString KeyDesignEditor::LowerCaseCz(const QString &text) { return MapCz(text, &LowCaseCharCz); }
+QString KeyDesignEditor::UpperCaseCz(const QString &text)
+{
+    return MapCz(text, &UpCaseCharCz);
+}
+QString KeyDesignEditor::LowerCaseCz(const QString &text)
+{
+    return MapCz(text, &LowCaseCharCz);
+}
 
 void KeyDesignEditor::SetLine(int line, const QString &text)
 {
@@ -143,9 +149,15 @@ void KeyDesignEditor::SetRule(int line, bool checked)
         m_design.Rule2 = checked;
 }
 
-void KeyDesignEditor::SetPictureCode(int index) { m_design.PictureCode = std::max(index, 0); }
+void KeyDesignEditor::SetPictureCode(int index)
+{
+    m_design.PictureCode = std::max(index, 0);
+}
 
-void KeyDesignEditor::SetPictureAlign(int index) { m_design.PictureAlign = std::max(index, 0); }
+void KeyDesignEditor::SetPictureAlign(int index)
+{
+    m_design.PictureAlign = std::max(index, 0);
+}
 
 void KeyDesignEditor::PickPicture(const QString &fileName)
 {

@@ -21,5 +21,6 @@ public:
 
     // The design a key of the level is drawn with: its stored one ("BON" and "ZUR" for the feed
     // keys), else scratch filled with the default look of its code.
-    static const TKlavesaDesign &DesignOf(TSoubory &set, const TKlavesa &key, int level, TKlavesaDesign &scratch);
+    static const TKlavesaDesign &DesignOf(TSoubory &set, const TKlavesa &key, int level,
+                                          TKlavesaDesign &scratch);
 };

@@ -42,7 +42,9 @@ bool KeyboardPrintCommand::KlavTiskButtonClick(MainWindowServices &services, TSo
     QPainter painter;
     if (!painter.begin(&printer)) {
         const QString where = dialog.PrintsToPdf() ? printer.outputFileName() : printer.printerName();
-        widgets::ShowWarning(&dialog, dialog.windowTitle(), widgets::LookUpText(PrintNotStartedStringId).replace(QStringLiteral("%s"), where));
+        widgets::ShowWarning(
+            &dialog, dialog.windowTitle(),
+            widgets::LookUpText(PrintNotStartedStringId).replace(QStringLiteral("%s"), where));
         return false;
     }
     painter.setFont(pageFont);

@@ -20,6 +20,7 @@ public:
 
     // False when nothing was printed: no set or no keyboard (the dialog is not shown), the dialog
     // cancelled, or the printer refused to start (the user is told).
-    static bool KlavTiskButtonClick(MainWindowServices &services, TSoubory *set, TTiskKlavesniceDialog &dialog,
-                                    const QFont &pageFont, const DialogRunner &run = {});
+    static bool KlavTiskButtonClick(MainWindowServices &services, TSoubory *set,
+                                    TTiskKlavesniceDialog &dialog, const QFont &pageFont,
+                                    const DialogRunner &run = {});
 };

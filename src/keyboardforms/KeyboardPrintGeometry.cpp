@@ -4,7 +4,10 @@
 
 namespace {
 
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+int Round(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
 
 } // namespace
 

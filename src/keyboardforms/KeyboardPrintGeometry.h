@@ -11,8 +11,8 @@
 // H + dH tenths of a millimetre), the printed size, the offsets that centre it on the page and
 // the rectangle of every key of the base level in page dots. Pure arithmetic, no painting.
 struct KeyboardPrintGeometry {
-    int W = 0;  // keyboard width with margins, tenths of a millimetre
-    int H = 0;  // height
+    int W = 0;             // keyboard width with margins, tenths of a millimetre
+    int H = 0;             // height
     double sx = 0, sy = 0; // dots per tenth of a millimetre
     int Wp = 0, Hp = 0;    // printed size in dots
     int ox = 0, oy = 0;    // top-left of the printed keyboard on the page

@@ -41,7 +41,8 @@ KeyboardPrintGeometry KeyboardPrinter::Print(QPainter &painter, const QRect &pag
         const TKlavesa &key = keyboard.Keys[static_cast<size_t>(k.Index)];
         const TKlavesaDesign &design = KeyboardPainter::DesignOf(set, key, 0, scratch);
         const KeyRectangle &r = k.Rect;
-        design.Draw(painter, false, !keyboard.SquareKeys, h, r.Right - r.Left, r.Bottom - r.Top, r.Left, r.Top);
+        design.Draw(painter, false, !keyboard.SquareKeys, h, r.Right - r.Left, r.Bottom - r.Top, r.Left,
+                    r.Top);
     }
     painter.restore();
     return g;

@@ -262,7 +262,10 @@ TKlavesaDesignDialog::TKlavesaDesignDialog(QWidget *parent)
 
 TKlavesaDesignDialog::~TKlavesaDesignDialog() = default;
 
-void TKlavesaDesignDialog::ApplyTexts() { widgets::ApplyWindowTexts(*this, LanguageTexts()); }
+void TKlavesaDesignDialog::ApplyTexts()
+{
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+}
 
 void TKlavesaDesignDialog::SetColorChooser(std::unique_ptr<KeyColorChooser> chooser)
 {
@@ -305,7 +308,10 @@ void TKlavesaDesignDialog::FillControls()
     GrafikaZarovCombo->setCurrentIndex(m_design.PictureAlign);
 }
 
-void TKlavesaDesignDialog::Changed() { KlavesaPaint->update(); }
+void TKlavesaDesignDialog::Changed()
+{
+    KlavesaPaint->update();
+}
 
 void TKlavesaDesignDialog::GrafikaComboClick()
 {
@@ -358,15 +364,16 @@ void TKlavesaDesignDialog::ChooseColour(WinColor &colour)
 void TKlavesaDesignDialog::ChangeCase(bool upper)
 {
     for (QLineEdit *edit : RadekEdit)
-        edit->setText(upper ? KeyDesignEditor::UpperCaseCz(edit->text()) : KeyDesignEditor::LowerCaseCz(edit->text()));
+        edit->setText(upper ? KeyDesignEditor::UpperCaseCz(edit->text())
+                            : KeyDesignEditor::LowerCaseCz(edit->text()));
 }
 
 void TKlavesaDesignDialog::PaintPreview()
 {
     ++m_paintCount;
     QPainter painter(KlavesaPaint);
-    m_design.Draw(painter, false, m_preview.Rounded, m_preview.H, KlavesaPaint->width(), KlavesaPaint->height(), 0,
-                  0);
+    m_design.Draw(painter, false, m_preview.Rounded, m_preview.H, KlavesaPaint->width(),
+                  KlavesaPaint->height(), 0, 0);
 }
 
 bool TKlavesaDesignDialog::eventFilter(QObject *watched, QEvent *event)

@@ -67,7 +67,10 @@ TModelDialog::TModelDialog(QWidget *parent) : QDialog(parent)
     ApplyTexts();
 }
 
-void TModelDialog::ApplyTexts() { widgets::ApplyWindowTexts(*this, LanguageTexts()); }
+void TModelDialog::ApplyTexts()
+{
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+}
 
 void TModelDialog::SetVariants(const QStringList &captions)
 {

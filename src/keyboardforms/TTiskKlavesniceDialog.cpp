@@ -118,7 +118,10 @@ TTiskKlavesniceDialog::TTiskKlavesniceDialog(QWidget *parent)
 
 TTiskKlavesniceDialog::~TTiskKlavesniceDialog() = default;
 
-void TTiskKlavesniceDialog::ApplyTexts() { widgets::ApplyWindowTexts(*this, LanguageTexts()); }
+void TTiskKlavesniceDialog::ApplyTexts()
+{
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+}
 
 void TTiskKlavesniceDialog::SetKeyboardSize(int width, int height)
 {
@@ -126,11 +129,20 @@ void TTiskKlavesniceDialog::SetKeyboardSize(int width, int height)
     m_height = height;
 }
 
-int TTiskKlavesniceDialog::GetSirka() const { return print_size::Tenths(SirkaCombo->currentIndex(), SirkaEdit->text()); }
+int TTiskKlavesniceDialog::GetSirka() const
+{
+    return print_size::Tenths(SirkaCombo->currentIndex(), SirkaEdit->text());
+}
 
-int TTiskKlavesniceDialog::GetVyska() const { return print_size::Tenths(VyskaCombo->currentIndex(), VyskaEdit->text()); }
+int TTiskKlavesniceDialog::GetVyska() const
+{
+    return print_size::Tenths(VyskaCombo->currentIndex(), VyskaEdit->text());
+}
 
-bool TTiskKlavesniceDialog::PrintsToPdf() const { return m_printer->outputFormat() == QPrinter::PdfFormat; }
+bool TTiskKlavesniceDialog::PrintsToPdf() const
+{
+    return m_printer->outputFormat() == QPrinter::PdfFormat;
+}
 
 QString TTiskKlavesniceDialog::PrinterName() const
 {

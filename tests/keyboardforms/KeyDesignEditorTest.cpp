@@ -34,7 +34,7 @@ TEST(KeyDesignEditor, PreviewIsHalfTheKeyCentredInTheGroup)
         int previewH;
     };
     const Case cases[] = {
-        {173, 125, 125, {240, 200}, {77, 69, 86, 62}, 62},  // ECR 906F key
+        {173, 125, 125, {240, 200}, {77, 69, 86, 62}, 62},   // ECR 906F key
         {315, 128, 128, {240, 200}, {41, 68, 157, 64}, 64},  // double width
         {340, 340, 140, {240, 200}, {35, 15, 170, 170}, 70}, // 2 x 2 key
         {173, 125, 125, {241, 201}, {77, 69, 86, 62}, 62},   // odd group: integer halves
@@ -53,7 +53,8 @@ TEST(KeyDesignEditor, LabelsAndCaptionTexts)
     EXPECT_EQ(KeyDesignEditor::KeyLabel(QStringLiteral("-%|VKLAD")), QStringLiteral("-% VKLAD"));
     EXPECT_EQ(KeyDesignEditor::KeyLabel(QStringLiteral("a|b|c")), QStringLiteral("a b c"));
     EXPECT_EQ(KeyDesignEditor::WithoutTilde(QStringLiteral("~A~B~")), QStringLiteral("AB"));
-    EXPECT_EQ(KeyDesignEditor::UpperCaseCz(QStringLiteral("žluťoučký kůň €5")), QStringLiteral("ŽLUŤOUČKÝ KŮŇ €5"));
+    EXPECT_EQ(KeyDesignEditor::UpperCaseCz(QStringLiteral("žluťoučký kůň €5")),
+              QStringLiteral("ŽLUŤOUČKÝ KŮŇ €5"));
     EXPECT_EQ(KeyDesignEditor::LowerCaseCz(QStringLiteral("ŽLUŤOUČKÝ KŮŇ")), QStringLiteral("žluťoučký kůň"));
     // Letters outside the code page stay as typed.
     EXPECT_EQ(KeyDesignEditor::UpperCaseCz(QStringLiteral("ɐж")), QStringLiteral("ɐж"));
@@ -71,14 +72,17 @@ TEST(KeyDesignEditor, EveryControlChangesItsFieldOfTheDesign)
          [](auto &d) { return d.Line2 == "K\xE1va"; }},
         {"line 3 text drops ~", [](auto &e) { e.SetLine(3, QStringLiteral("a~b")); },
          [](auto &d) { return d.Line3 == "ab"; }},
-        {"size entry 4 stores code 5", [](auto &e) { e.SetSizeIndex(1, 4); }, [](auto &d) { return d.Size1 == 5; }},
-        {"size entry 5 stores code 4", [](auto &e) { e.SetSizeIndex(3, 5); }, [](auto &d) { return d.Size3 == 4; }},
+        {"size entry 4 stores code 5", [](auto &e) { e.SetSizeIndex(1, 4); },
+         [](auto &d) { return d.Size1 == 5; }},
+        {"size entry 5 stores code 4", [](auto &e) { e.SetSizeIndex(3, 5); },
+         [](auto &d) { return d.Size3 == 4; }},
         {"style", [](auto &e) { e.SetStyle(2, 3); }, [](auto &d) { return d.Style2 == 3; }},
         {"alignment", [](auto &e) { e.SetAlign(3, 2); }, [](auto &d) { return d.Align3 == 2; }},
         {"rule 1", [](auto &e) { e.SetRule(1, true); }, [](auto &d) { return d.Rule1 && !d.Rule2; }},
         {"rule 2", [](auto &e) { e.SetRule(2, true); }, [](auto &d) { return d.Rule2 && !d.Rule1; }},
         {"arrow", [](auto &e) { e.SetPictureCode(6); }, [](auto &d) { return d.PictureCode == 6; }},
-        {"picture alignment", [](auto &e) { e.SetPictureAlign(2); }, [](auto &d) { return d.PictureAlign == 2; }},
+        {"picture alignment", [](auto &e) { e.SetPictureAlign(2); },
+         [](auto &d) { return d.PictureAlign == 2; }},
         {"no picture picked", [](auto &e) { e.PickPicture({}); },
          [](auto &d) { return d.PictureCode == 0 && d.PictureFile.empty() && !d.Picture; }},
     };
@@ -120,13 +124,15 @@ TEST(KeyDesignEditor, PicturesFitTheirRowKeepingTheirShape)
         {{0, 10}, {}},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(FitPictureInRow(row, c.picture), c.expected) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(FitPictureInRow(row, c.picture), c.expected)
+            << c.picture.width() << "x" << c.picture.height();
     }
 }
 
 TEST(KeyDesignEditor, PictureFolderListsReadableBitmapsInAnyLetterCaseSorted)
 {
-    const QString folder = QString::fromStdString(testing_env::ProgramDir()) + QStringLiteral("pictures-list/");
+    const QString folder =
+        QString::fromStdString(testing_env::ProgramDir()) + QStringLiteral("pictures-list/");
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     QImage red(8, 4, QImage::Format_RGB32);
@@ -150,7 +156,8 @@ TEST(KeyDesignEditor, PictureFolderListsReadableBitmapsInAnyLetterCaseSorted)
 
 TEST(KeyDesignEditor, PickingAPictureSetsTheBitmapEntryAndLoadsIt)
 {
-    const QString folder = QString::fromStdString(testing_env::ProgramDir()) + QStringLiteral("pictures-pick/");
+    const QString folder =
+        QString::fromStdString(testing_env::ProgramDir()) + QStringLiteral("pictures-pick/");
     QDir().mkpath(folder);
     QImage blue(6, 6, QImage::Format_RGB32);
     blue.fill(Qt::blue);

@@ -1,6 +1,6 @@
 #include "keyboardforms/KeyboardPrintGeometry.h"
-#include "keyboardforms/PrintSizeChange.h"
 #include "keyboard/DefaultKeyboards.h"
+#include "keyboardforms/PrintSizeChange.h"
 
 #include <gtest/gtest.h>
 
@@ -108,15 +108,21 @@ TEST(PrintSizeChange, MillimetreEditsBecomeTenths)
         int tenths;
     };
     const Case cases[] = {
-        {print_size::Enlarge, "10", 100},   {print_size::Reduce, "10", -100},
+        {print_size::Enlarge, "10", 100},
+        {print_size::Reduce, "10", -100},
         {print_size::Enlarge, "12,25", 122}, // halves to even
-        {print_size::Enlarge, "12.75", 128}, {print_size::Enlarge, " 3.0 ", 30},
-        {print_size::Enlarge, "abc", 0},     {print_size::Enlarge, "", 0},
-        {print_size::Enlarge, "1,2,3", 0},   {print_size::Keep, "10", 0},
-        {3, "10", 0},                        {print_size::Enlarge, "1e12", 0}, // too large to mean a size
+        {print_size::Enlarge, "12.75", 128},
+        {print_size::Enlarge, " 3.0 ", 30},
+        {print_size::Enlarge, "abc", 0},
+        {print_size::Enlarge, "", 0},
+        {print_size::Enlarge, "1,2,3", 0},
+        {print_size::Keep, "10", 0},
+        {3, "10", 0},
+        {print_size::Enlarge, "1e12", 0}, // too large to mean a size
     };
     for (const Case &c : cases)
-        EXPECT_EQ(print_size::Tenths(c.choice, QString::fromUtf8(c.text)), c.tenths) << c.choice << " " << c.text;
+        EXPECT_EQ(print_size::Tenths(c.choice, QString::fromUtf8(c.text)), c.tenths)
+            << c.choice << " " << c.text;
 }
 
 TEST(PrintSizeChange, EditsShowOneDecimalAndTakeOnlyDigitsAndSeparators)

@@ -1,10 +1,10 @@
-#include "keyboardforms/KeyboardPrintCommand.h"
 #include "keyboardforms/KeyboardPrinter.h"
+#include "keyboardforms/CzechTexts.h"
+#include "keyboardforms/KeyboardPrintCommand.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubory.h"
 #include "support/Screenshots.h"
-#include "keyboardforms/CzechTexts.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
@@ -16,8 +16,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -27,7 +27,10 @@ namespace {
 
 const QColor Paper(Qt::white);
 
-QColor FromWin(WinColor v) { return QColor(v & 255, (v >> 8) & 255, (v >> 16) & 255); }
+QColor FromWin(WinColor v)
+{
+    return QColor(v & 255, (v >> 8) & 255, (v >> 16) & 255);
+}
 
 std::unique_ptr<TSoubory> SetOf(const std::string &model)
 {
@@ -161,8 +164,8 @@ TEST(KeyboardPrintCommand, PrintsOneLandscapePageIntoThePdfFileChosen)
     QFile::remove(pdf);
     files.Choose(pdf);
     int shown = 0;
-    const bool printed = KeyboardPrintCommand::KlavTiskButtonClick(
-        services, set.get(), dialog, QFont(), [&](QDialog &d) {
+    const bool printed =
+        KeyboardPrintCommand::KlavTiskButtonClick(services, set.get(), dialog, QFont(), [&](QDialog &d) {
             ++shown;
             EXPECT_EQ(services.suspended, 1);
             EXPECT_EQ(services.resumed, 0);
@@ -182,7 +185,8 @@ TEST(KeyboardPrintCommand, PrintsOneLandscapePageIntoThePdfFileChosen)
     ASSERT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
     const QRegularExpressionMatch box =
-        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]")).match(QString::fromLatin1(bytes));
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+            .match(QString::fromLatin1(bytes));
     ASSERT_TRUE(box.hasMatch());
     EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble()); // landscape
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
@@ -191,17 +195,20 @@ TEST(KeyboardPrintCommand, PrintsOneLandscapePageIntoThePdfFileChosen)
         info.start(pdfinfo, {pdf});
         ASSERT_TRUE(info.waitForFinished(10000));
         const QString text = QString::fromUtf8(info.readAllStandardOutput());
-        EXPECT_TRUE(text.contains(QStringLiteral("Title:           ") + dialog.windowTitle())) << text.toStdString();
-        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Title:           ") + dialog.windowTitle()))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
+            << text.toStdString();
     }
 
     // A picture of the page for a look by eye.
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (!pdftoppm.isEmpty()) {
         const QString out = ScreenshotPath("keyboard-print-page");
-        EXPECT_EQ(QProcess::execute(pdftoppm, {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
-                                               QStringLiteral("-singlefile"), pdf, out}),
-                  0);
+        EXPECT_EQ(
+            QProcess::execute(pdftoppm, {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, out}),
+            0);
         QImage page(out + QStringLiteral(".png"));
         ASSERT_FALSE(page.isNull());
         EXPECT_GT(page.width(), page.height());
@@ -239,12 +246,12 @@ TEST(KeyboardPrintCommand, AnUnwritableFileIsReportedNotPrinted)
     ScriptedFileDialogs files;
     files.Choose(QStringLiteral("/nonexistent-folder/sub/keyboard.pdf"));
     ScriptedMessages messages;
-    const bool printed = KeyboardPrintCommand::KlavTiskButtonClick(services, set.get(), dialog, QFont(),
-                                                                   [&](QDialog &d) {
-                                                                       d.show();
-                                                                       dialog.OKButton->click();
-                                                                       return d.result();
-                                                                   });
+    const bool printed =
+        KeyboardPrintCommand::KlavTiskButtonClick(services, set.get(), dialog, QFont(), [&](QDialog &d) {
+            d.show();
+            dialog.OKButton->click();
+            return d.result();
+        });
     EXPECT_FALSE(printed);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);

@@ -1,6 +1,6 @@
+#include "keyboardforms/CzechTexts.h"
 #include "keyboardforms/TModelDialog.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
-#include "keyboardforms/CzechTexts.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "widgets/WindowTexts.h"
@@ -199,8 +199,8 @@ TEST(TModelDialog, OkNeedsARowAndDoubleClickIsOk)
         } else {
             QWidget *viewport = dialog.ModelView->viewport();
             const QPoint at = dialog.ModelView->visualItemRect(dialog.ModelView->topLevelItem(0)).center();
-            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                      QEvent::MouseButtonRelease}) {
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                      QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
                 QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
                                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
                                   Qt::NoModifier);

@@ -24,7 +24,10 @@
 
 namespace {
 
-QColor FromWin(WinColor v) { return QColor(v & 255, (v >> 8) & 255, (v >> 16) & 255); }
+QColor FromWin(WinColor v)
+{
+    return QColor(v & 255, (v >> 8) & 255, (v >> 16) & 255);
+}
 
 // Answers the colour dialog from a script and counts the questions.
 class ScriptedColours : public KeyColorChooser {
@@ -45,7 +48,8 @@ public:
 // A picture folder with two bitmaps in mixed letter case and one broken file.
 QString PictureFolder()
 {
-    const QString folder = QString::fromStdString(testing_env::ProgramDir()) + QStringLiteral("Klavesy-dialog/");
+    const QString folder =
+        QString::fromStdString(testing_env::ProgramDir()) + QStringLiteral("Klavesy-dialog/");
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     QImage wide(60, 20, QImage::Format_RGB32);
@@ -61,7 +65,10 @@ QString PictureFolder()
     return folder;
 }
 
-void FlushPaint() { QCoreApplication::processEvents(); }
+void FlushPaint()
+{
+    QCoreApplication::processEvents();
+}
 
 // A dialog shown with a key: a design with size code 4 on line 1 and white text on blue.
 struct ShownDialog {
@@ -139,10 +146,12 @@ TEST(TKlavesaDesignDialog, EveryControlChangesTheDesignAndRepaints)
         {"size entry 5 stores 4", [&](auto &d, auto &) { choose(d.VelikostCombo[2], 5); },
          [](auto &x) { return x.Size3 == 4; }},
         {"style", [&](auto &d, auto &) { choose(d.TypCombo[0], 1); }, [](auto &x) { return x.Style1 == 1; }},
-        {"alignment", [&](auto &d, auto &) { choose(d.ZarovCombo[2], 2); }, [](auto &x) { return x.Align3 == 2; }},
+        {"alignment", [&](auto &d, auto &) { choose(d.ZarovCombo[2], 2); },
+         [](auto &x) { return x.Align3 == 2; }},
         {"rule 1", [](auto &d, auto &) { d.Radek1Check->click(); }, [](auto &x) { return x.Rule1; }},
         {"rule 2", [](auto &d, auto &) { d.Radek2Check->click(); }, [](auto &x) { return x.Rule2; }},
-        {"picture", [&](auto &d, auto &) { choose(d.GrafikaCombo, 1); }, [](auto &x) { return x.PictureCode == 1; }},
+        {"picture", [&](auto &d, auto &) { choose(d.GrafikaCombo, 1); },
+         [](auto &x) { return x.PictureCode == 1; }},
         {"picture alignment", [&](auto &d, auto &) { choose(d.GrafikaZarovCombo, 0); },
          [](auto &x) { return x.PictureAlign == 0; }},
         {"text colour",
@@ -305,7 +314,9 @@ TEST(TKlavesaDesignDialog, OkHandsTheDesignBackAndStornoLeavesTheCallersDesign)
         if (dialog.result() == QDialog::Accepted)
             stored.Assign(dialog.Design());
         EXPECT_EQ(stored.Name, "1002");
-        EXPECT_EQ(stored.Line1, ok ? "Chl\xE9" "b" : "PLU2");
+        EXPECT_EQ(stored.Line1, ok ? "Chl\xE9"
+                                     "b"
+                                   : "PLU2");
         EXPECT_EQ(stored.Rule1, ok);
     }
 }

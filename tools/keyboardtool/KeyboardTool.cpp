@@ -50,12 +50,13 @@ namespace {
 
 int Usage()
 {
-    std::fputs("usage: keyboardtool layout --model NAME [--variant N]\n"
-               "       keyboardtool codes --data FILE [--level L] [--gol LOG]\n"
-               "       keyboardtool render --data FILE [--level L] [--zoom Z] [--select I,J,...] --png OUT\n"
-               "       keyboardtool print --data FILE [--dpi N] [--width keep|+MM|-MM] [--height keep|+MM|-MM]\n"
-               "                          (--geometry | --pdf OUT)\n",
-               stderr);
+    std::fputs(
+        "usage: keyboardtool layout --model NAME [--variant N]\n"
+        "       keyboardtool codes --data FILE [--level L] [--gol LOG]\n"
+        "       keyboardtool render --data FILE [--level L] [--zoom Z] [--select I,J,...] --png OUT\n"
+        "       keyboardtool print --data FILE [--dpi N] [--width keep|+MM|-MM] [--height keep|+MM|-MM]\n"
+        "                          (--geometry | --pdf OUT)\n",
+        stderr);
     return 2;
 }
 
@@ -143,7 +144,8 @@ bool SizeChange(const QString &text, int &tenths)
     number.toDouble(&ok);
     if (!ok || number[0] == QLatin1Char('+') || number[0] == QLatin1Char('-'))
         return false;
-    tenths = print_size::Tenths(text[0] == QLatin1Char('+') ? print_size::Enlarge : print_size::Reduce, number);
+    tenths =
+        print_size::Tenths(text[0] == QLatin1Char('+') ? print_size::Enlarge : print_size::Reduce, number);
     return true;
 }
 
@@ -153,7 +155,8 @@ QPageLayout PdfPage()
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0));
 }
 
-int PrintKeyboard(TSoubory &set, const QString &data, int dpi, int dW, int dH, bool geometry, const QString &pdf)
+int PrintKeyboard(TSoubory &set, const QString &data, int dpi, int dW, int dH, bool geometry,
+                  const QString &pdf)
 {
     if (!set.Keyboard)
         return Fail(
@@ -161,8 +164,9 @@ int PrintKeyboard(TSoubory &set, const QString &data, int dpi, int dW, int dH, b
     const TKlavesnice &k = *set.Keyboard;
     const int w = KeyboardPrintGeometry::KeyboardWidth(k), h = KeyboardPrintGeometry::KeyboardHeight(k);
     if (KeyboardPrintGeometry::ChangeRefused(w, dW) || KeyboardPrintGeometry::ChangeRefused(h, dH)) {
-        std::fprintf(stderr, "keyboardtool: a reduction by the keyboard's whole width (%d) or height (%d) "
-                             "or more leaves nothing to print\n",
+        std::fprintf(stderr,
+                     "keyboardtool: a reduction by the keyboard's whole width (%d) or height (%d) "
+                     "or more leaves nothing to print\n",
                      w, h);
         return 2;
     }
@@ -170,7 +174,8 @@ int PrintKeyboard(TSoubory &set, const QString &data, int dpi, int dW, int dH, b
         const QRect page(QPoint(0, 0), PdfPage().fullRectPixels(dpi).size());
         const KeyboardPrintGeometry g = KeyboardPrintGeometry::Compute(k, dpi, dpi, page.size(), dW, dH);
         std::printf("page %d %d\nW %d\nH %d\nsx %.6f\nsy %.6f\nWp %d\nHp %d\nox %d\noy %d\nframe %d\n",
-                    page.width(), page.height(), g.W, g.H, g.sx, g.sy, g.Wp, g.Hp, g.ox, g.oy, g.Frame ? 1 : 0);
+                    page.width(), page.height(), g.W, g.H, g.sx, g.sy, g.Wp, g.Hp, g.ox, g.oy,
+                    g.Frame ? 1 : 0);
         for (const KeyboardPrintGeometry::Key &key : g.Keys)
             std::printf("key %d %d %d %d %d\n", key.Index, key.Rect.Left, key.Rect.Top, key.Rect.Right,
                         key.Rect.Bottom);
