@@ -182,8 +182,10 @@ bool TTiskKlavesniceDialog::eventFilter(QObject *watched, QEvent *event)
     if ((watched == SirkaEdit || watched == VyskaEdit) && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
-        // Keys without a character (arrows, Delete, Tab) and shortcuts pass unchanged.
-        if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        // Keys without a printable character (arrows, Delete, Tab, Enter, Escape) and shortcuts
+        // pass unchanged, so that moving on, OK and Storno still work from the keyboard.
+        const bool control = text.size() == 1 && !text.front().isPrint() && text.front() != QLatin1Char('\b');
+        if (text.size() != 1 || control || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return QDialog::eventFilter(watched, event);
         const QChar typed = print_size::FilterTyped(text.front(), DecimalSeparator());
         if (typed.isNull())

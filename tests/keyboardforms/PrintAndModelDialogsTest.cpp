@@ -82,6 +82,13 @@ TEST(TTiskKlavesniceDialog, EditsTakeDigitsAndTheDecimalSeparatorOnly)
     Type(dialog.VyskaEdit, QStringLiteral("\b.7"));
     EXPECT_EQ(dialog.VyskaEdit->text(), QStringLiteral("12") + Sep() + Sep() + QStringLiteral("7"));
     EXPECT_EQ(dialog.GetVyska(), 0); // no number: true size
+
+    // Escape still reaches the dialog: it is no character to drop.
+    dialog.VyskaEdit->setFocus();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(dialog.VyskaEdit, &escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST(TTiskKlavesniceDialog, PrinterButtonRunsTheSetUpAndShowsThePrinter)
