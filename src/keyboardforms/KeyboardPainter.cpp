@@ -25,20 +25,26 @@ std::vector<DrawnKey> KeyboardPainter::Paint(QPainter &painter, TSoubory &set, i
     TKlavesaDesign scratch;
     for (const DrawnKey &d : drawn) {
         const TKlavesa &key = keyboard.Keys[static_cast<size_t>(d.Index)];
-        const TKlavesaDesign *design = nullptr;
-        if (key.Special == TKlavesa::ReceiptFeed)
-            design = set.FindKeyDesign("BON", 0);
-        else if (key.Special == TKlavesa::JournalFeed)
-            design = set.FindKeyDesign("ZUR", 0);
-        else
-            design = set.FindKeyDesign(key.Code, level);
-        if (!design) {
-            FillKeyPaintText(scratch, key, false, level, set.KeyFunctions, &set);
-            design = &scratch;
-        }
+        const TKlavesaDesign *design = &DesignOf(set, key, level, scratch);
         const KeyRectangle r = keyboard.KeyRect(d.Index, zoom, zoom);
         design->Draw(painter, key.Selected, !keyboard.SquareKeys, h, r.Right - r.Left, r.Bottom - r.Top,
                      r.Left, r.Top);
     }
     return drawn;
+}
+
+const TKlavesaDesign &KeyboardPainter::DesignOf(TSoubory &set, const TKlavesa &key, int level,
+                                                TKlavesaDesign &scratch)
+{
+    const TKlavesaDesign *design = nullptr;
+    if (key.Special == TKlavesa::ReceiptFeed)
+        design = set.FindKeyDesign("BON", 0);
+    else if (key.Special == TKlavesa::JournalFeed)
+        design = set.FindKeyDesign("ZUR", 0);
+    else
+        design = set.FindKeyDesign(key.Code, level);
+    if (design)
+        return *design;
+    FillKeyPaintText(scratch, key, false, level, set.KeyFunctions, &set);
+    return scratch;
 }

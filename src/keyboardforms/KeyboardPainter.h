@@ -5,6 +5,8 @@
 #include <vector>
 
 class QPainter;
+class TKlavesa;
+class TKlavesaDesign;
 class TSoubory;
 
 // Paints one level of a file set's keyboard on any painter (the designer page, an image, a
@@ -16,4 +18,9 @@ class KeyboardPainter {
 public:
     // Nothing is drawn, and nothing returned, when the set has no keyboard.
     static std::vector<DrawnKey> Paint(QPainter &painter, TSoubory &set, int level, double zoom);
+
+    // The design a key of the level is drawn with: its stored one ("BON" and "ZUR" for the feed
+    // keys), else scratch filled with the default look of its code.
+    static const TKlavesaDesign &DesignOf(TSoubory &set, const TKlavesa &key, int level,
+                                          TKlavesaDesign &scratch);
 };

@@ -1,6 +1,9 @@
 #include "mainwindow/TMainForm.h"
 
 #include "keyboard/KeyboardPictureFolder.h"
+#include "keyboardforms/TKlavesaDesignDialog.h"
+#include "keyboardforms/TModelDialog.h"
+#include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "link/TPort.h"
 #include "link/TransferEngine.h"
 #include "linkforms/TKomDialog.h"
@@ -194,6 +197,9 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_komDialog = new TKomDialog(this);
     m_komDialog->setObjectName(QStringLiteral("KomDialog"));
     CreateSettingsCommand();
+    m_klavesaDesignDialog = new TKlavesaDesignDialog(this);
+    m_modelDialog = new TModelDialog(this);
+    m_tiskKlavesniceDialog = new TTiskKlavesniceDialog(this);
 
     setWindowTitle(Q(MainTitle()));
     ApplyShellTexts();

@@ -50,12 +50,15 @@ class RegisterCellDelegate;
 class RegisterFileModel;
 class ResetPages;
 class ReportTableModel;
+class TKlavesaDesignDialog;
 class TKomDialog;
 class TNastaveniDialog;
 class TPort;
+class TModelDialog;
 class TSloupec;
 class TSoubor;
 class TSoubory;
+class TTiskKlavesniceDialog;
 class UsersCommands;
 
 // Loads the users file and logs a user in at start. True when a user is logged in; false when
@@ -246,6 +249,10 @@ public:
     void SetZurnalSifra(bool on) { m_layout.ZurnalSifra = on; }
     int TableWindowIndex = -1;
     TKomDialog *KomDialog() const { return m_komDialog; }
+    // The keyboard page's dialogs and the model-variant choice.
+    TKlavesaDesignDialog *KlavesaDesignDialog() const { return m_klavesaDesignDialog; }
+    TModelDialog *ModelDialog() const { return m_modelDialog; }
+    TTiskKlavesniceDialog *TiskKlavesniceDialog() const { return m_tiskKlavesniceDialog; }
     TSloupec *ReportColumnText() const;
     TSloupec *ReportColumnBcd() const;
     QTimer *Timer(const char *name) const;
@@ -489,6 +496,9 @@ private:
     QProgressBar *m_progressBar = nullptr;
     std::map<std::string, QTimer *> m_timers;
     TKomDialog *m_komDialog = nullptr;
+    TKlavesaDesignDialog *m_klavesaDesignDialog = nullptr;
+    TModelDialog *m_modelDialog = nullptr;
+    TTiskKlavesniceDialog *m_tiskKlavesniceDialog = nullptr;
     ResetPages *m_resetPages = nullptr;
     std::unique_ptr<IFileCommandPorts> m_filePorts;
     std::unique_ptr<FileCommands> m_fileCommands;

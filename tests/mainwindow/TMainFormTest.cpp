@@ -1,4 +1,7 @@
 #include "mainwindow/TMainForm.h"
+#include "keyboardforms/TKlavesaDesignDialog.h"
+#include "keyboardforms/TModelDialog.h"
+#include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 
@@ -26,5 +29,22 @@ TEST(TMainForm, ShowsAndClosesCleanly)
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
     QApplication::exec();
     EXPECT_FALSE(form.isVisible());
+    LanguageBase = 0;
+}
+
+TEST(TMainForm, KeyboardDialogsAreCreatedOnceWithTheWindow)
+{
+    LanguageBase = 12000;
+    TMainForm form;
+    ASSERT_NE(form.KlavesaDesignDialog(), nullptr);
+    ASSERT_NE(form.ModelDialog(), nullptr);
+    ASSERT_NE(form.TiskKlavesniceDialog(), nullptr);
+    EXPECT_EQ(form.KlavesaDesignDialog()->parent(), &form);
+    EXPECT_EQ(form.ModelDialog()->windowTitle(), QStringLiteral("Varianta pokladny"));
+    EXPECT_EQ(form.TiskKlavesniceDialog()->windowTitle(), QStringLiteral("Tisk klávesnice"));
+    // Created in the order of the program's forms: design, model, keyboard print.
+    const QObjectList children = form.children();
+    EXPECT_LT(children.indexOf(form.KlavesaDesignDialog()), children.indexOf(form.ModelDialog()));
+    EXPECT_LT(children.indexOf(form.ModelDialog()), children.indexOf(form.TiskKlavesniceDialog()));
     LanguageBase = 0;
 }

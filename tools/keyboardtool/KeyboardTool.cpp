@@ -3,18 +3,27 @@
 //   keyboardtool layout --model NAME [--variant N]
 //   keyboardtool codes --data FILE [--level L] [--gol LOG]
 //   keyboardtool render --data FILE [--level L] [--zoom Z] [--select I,J,...] --png OUT
+//   keyboardtool print --data FILE [--dpi N] [--width keep|+MM|-MM] [--height keep|+MM|-MM]
+//                      (--geometry | --pdf OUT)
 //
 // layout prints the model's default keyboard as JSON (null for a model without one); codes
 // gives the data file's default keyboard its key codes from file 15 for the level and prints
 // {"drawn": [[index, counter, position, code]...], "keys": [[code, position]...]}, logging
 // every drawn key to the communication log LOG; render paints the level as the designer page
 // does, at Z pixels per tenth of a millimetre (96 dpi true size by default), with the keys of
-// the listed indices selected, and writes the picture as PNG. Texts are UTF-8. Exit status 0
-// on success, 1 when the data file cannot be read or the picture not written (the error on
-// standard error), 2 on a wrong command line.
+// the listed indices selected, and writes the picture as PNG. print lays the keyboard out on an
+// A4 landscape page without margins at N dots per inch (600 by default), enlarged or reduced by
+// the millimetres given, and either lists the layout (--geometry: lines "page w h", "W n",
+// "H n", "sx f", "sy f", "Wp n", "Hp n", "ox n", "oy n", "frame 0|1", then "key index left top
+// right bottom" per printed key) or prints it into the PDF file OUT as the keyboard print does.
+// Texts are UTF-8. Exit status 0 on success, 1 when the data file cannot be read or the picture
+// or PDF not written (the error on standard error), 2 on a wrong command line or a reduction
+// that leaves nothing to print.
 #include "keyboard/DefaultKeyboards.h"
 #include "keyboard/KeyboardPaintSize.h"
 #include "keyboardforms/KeyboardPainter.h"
+#include "keyboardforms/KeyboardPrinter.h"
+#include "keyboardforms/PrintSizeChange.h"
 #include "model/formats/DataFileType.h"
 #include "model/formats/ZefaDataFile.h"
 #include "model/text/AppLog.h"
@@ -26,8 +35,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPalette>
+#include <QPdfWriter>
 
 #include <cstdio>
 #include <exception>
@@ -38,10 +50,13 @@ namespace {
 
 int Usage()
 {
-    std::fputs("usage: keyboardtool layout --model NAME [--variant N]\n"
-               "       keyboardtool codes --data FILE [--level L] [--gol LOG]\n"
-               "       keyboardtool render --data FILE [--level L] [--zoom Z] [--select I,J,...] --png OUT\n",
-               stderr);
+    std::fputs(
+        "usage: keyboardtool layout --model NAME [--variant N]\n"
+        "       keyboardtool codes --data FILE [--level L] [--gol LOG]\n"
+        "       keyboardtool render --data FILE [--level L] [--zoom Z] [--select I,J,...] --png OUT\n"
+        "       keyboardtool print --data FILE [--dpi N] [--width keep|+MM|-MM] [--height keep|+MM|-MM]\n"
+        "                          (--geometry | --pdf OUT)\n",
+        stderr);
     return 2;
 }
 
@@ -115,17 +130,86 @@ std::unique_ptr<TSoubory> LoadSet(const QString &path, QString &error)
     }
 }
 
+// "keep", "+MM" or "-MM" as tenths of a millimetre; false for anything else.
+bool SizeChange(const QString &text, int &tenths)
+{
+    if (text == QStringLiteral("keep")) {
+        tenths = 0;
+        return true;
+    }
+    if (text.size() < 2 || (text[0] != QLatin1Char('+') && text[0] != QLatin1Char('-')))
+        return false;
+    const QString number = text.mid(1);
+    bool ok = false;
+    number.toDouble(&ok);
+    if (!ok || number[0] == QLatin1Char('+') || number[0] == QLatin1Char('-'))
+        return false;
+    tenths =
+        print_size::Tenths(text[0] == QLatin1Char('+') ? print_size::Enlarge : print_size::Reduce, number);
+    return true;
+}
+
+// An A4 landscape page without margins, the way a PDF is printed.
+QPageLayout PdfPage()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0));
+}
+
+int PrintKeyboard(TSoubory &set, const QString &data, int dpi, int dW, int dH, bool geometry,
+                  const QString &pdf)
+{
+    if (!set.Keyboard)
+        return Fail(
+            QStringLiteral("%1: the model \"%2\" has no keyboard").arg(data, platform::ToQ(set.ModelName)));
+    const TKlavesnice &k = *set.Keyboard;
+    const int w = KeyboardPrintGeometry::KeyboardWidth(k), h = KeyboardPrintGeometry::KeyboardHeight(k);
+    if (KeyboardPrintGeometry::ChangeRefused(w, dW) || KeyboardPrintGeometry::ChangeRefused(h, dH)) {
+        std::fprintf(stderr,
+                     "keyboardtool: a reduction by the keyboard's whole width (%d) or height (%d) "
+                     "or more leaves nothing to print\n",
+                     w, h);
+        return 2;
+    }
+    if (geometry) {
+        const QRect page(QPoint(0, 0), PdfPage().fullRectPixels(dpi).size());
+        const KeyboardPrintGeometry g = KeyboardPrintGeometry::Compute(k, dpi, dpi, page.size(), dW, dH);
+        std::printf("page %d %d\nW %d\nH %d\nsx %.6f\nsy %.6f\nWp %d\nHp %d\nox %d\noy %d\nframe %d\n",
+                    page.width(), page.height(), g.W, g.H, g.sx, g.sy, g.Wp, g.Hp, g.ox, g.oy,
+                    g.Frame ? 1 : 0);
+        for (const KeyboardPrintGeometry::Key &key : g.Keys)
+            std::printf("key %d %d %d %d %d\n", key.Index, key.Rect.Left, key.Rect.Top, key.Rect.Right,
+                        key.Rect.Bottom);
+        return 0;
+    }
+    QPdfWriter writer(pdf);
+    writer.setResolution(dpi);
+    writer.setPageLayout(PdfPage());
+    writer.setTitle(platform::ToQ(LoadLangString(830)));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return Fail(QStringLiteral("cannot write \"%1\"").arg(pdf));
+    KeyboardPrinter::Print(painter, QRect(0, 0, writer.width(), writer.height()), dpi, dpi, set, dW, dH);
+    if (!painter.end())
+        return Fail(QStringLiteral("cannot write \"%1\"").arg(pdf));
+    return 0;
+}
+
 int Run(const QStringList &args)
 {
     if (args.isEmpty())
         return Usage();
     const QString command = args[0];
-    QString model, data, gol, png, select;
-    int variant = 0, level = 0;
+    QString model, data, gol, png, select, pdf;
+    int variant = 0, level = 0, dpi = 600, dW = 0, dH = 0;
+    bool geometry = false;
     double zoom = 96.0 / 254.0;
     bool ok = true;
     for (qsizetype i = 1; i < args.size() && ok; ++i) {
         const QString &a = args[i];
+        if (a == QStringLiteral("--geometry")) {
+            geometry = true;
+            continue;
+        }
         const bool hasValue = i + 1 < args.size();
         if (!hasValue)
             return Usage();
@@ -146,6 +230,14 @@ int Run(const QStringList &args)
             select = value;
         else if (a == QStringLiteral("--png"))
             png = value;
+        else if (a == QStringLiteral("--pdf"))
+            pdf = value;
+        else if (a == QStringLiteral("--dpi"))
+            dpi = value.toInt(&ok), ok = ok && dpi >= 10 && dpi <= 4800;
+        else if (a == QStringLiteral("--width"))
+            ok = SizeChange(value, dW);
+        else if (a == QStringLiteral("--height"))
+            ok = SizeChange(value, dH);
         else
             return Usage();
     }
@@ -159,7 +251,11 @@ int Run(const QStringList &args)
         Print(LayoutJson(keyboard.get()));
         return 0;
     }
-    if ((command != QStringLiteral("codes") && command != QStringLiteral("render")) || data.isEmpty())
+    if ((command != QStringLiteral("codes") && command != QStringLiteral("render") &&
+         command != QStringLiteral("print")) ||
+        data.isEmpty())
+        return Usage();
+    if (command == QStringLiteral("print") && geometry == !pdf.isEmpty())
         return Usage();
     if (command == QStringLiteral("render") && png.isEmpty())
         return Usage();
@@ -168,6 +264,9 @@ int Run(const QStringList &args)
     const std::unique_ptr<TSoubory> set = LoadSet(data, error);
     if (!set)
         return Fail(error);
+
+    if (command == QStringLiteral("print"))
+        return PrintKeyboard(*set, data, dpi, dW, dH, geometry, pdf);
 
     if (command == QStringLiteral("codes")) {
         CommLogFileName = gol.toStdString();

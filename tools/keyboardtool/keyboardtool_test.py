@@ -4,6 +4,7 @@ Argument: the path of the keyboardtool program."""
 import concurrent.futures
 import json
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -114,6 +115,59 @@ with tempfile.TemporaryDirectory() as tmp, concurrent.futures.ThreadPoolExecutor
     check(r.returncode == 0 and json.loads(r.stdout) == {"drawn": [], "keys": []}, "no keyboard: %r" % r.stdout)
     r = run(["render", "--data", no_keyboard, "--png", png], env)
     check(r.returncode == 1 and b"no keyboard" in r.stderr, "render without keyboard: %r" % r.stderr)
+
+    # The keyboard print: its layout on an A4 landscape page, and the PDF itself.
+    def geometry(lines):
+        values, keys = {}, []
+        for line in lines.decode().splitlines():
+            parts = line.split()
+            if parts[0] == "key":
+                keys.append([int(v) for v in parts[1:]])
+            else:
+                values[parts[0]] = [float(v) for v in parts[1:]]
+        return values, keys
+
+    r = run(["print", "--data", sample, "--geometry"], env)
+    check(r.returncode == 0, "print --geometry: %r" % r.stderr)
+    g, keys = geometry(r.stdout)
+    check(g["W"] == [2873] and g["H"] == [1128] and g["Wp"] == [6787] and g["frame"] == [1], "906F at 600 dpi %r" % g)
+    page_w, page_h = g["page"]
+    check(page_w > page_h, "landscape page %r" % g["page"])
+    check(g["ox"] == [(page_w - 6787) // 2], "centred across %r" % g)
+    check(len(keys) == 120 and keys[0][3] - keys[0][1] == 409, "first key 409 dots wide: %r" % keys[:1])
+
+    r = run(["print", "--data", sample, "--dpi", "254", "--width", "+10", "--height", "-2.5", "--geometry"], env)
+    g, keys = geometry(r.stdout)
+    check(r.returncode == 0 and abs(g["sx"][0] - 2973 / 2873) < 1e-5 and abs(g["sy"][0] - 1103 / 1128) < 1e-5,
+          "changed scales %r" % g)
+    check(g["Wp"] == [2973] and g["Hp"] == [1103], "printed W + d by H + d %r" % g)
+
+    r = run(["print", "--data", sample, "--width", "-287.3", "--geometry"], env)
+    check(r.returncode == 2 and b"nothing to print" in r.stderr and not r.stdout, "refused reduction: %r" % r.stderr)
+
+    pdf = os.path.join(tmp, "kb.pdf")
+    r = run(["print", "--data", sample, "--dpi", "300", "--pdf", pdf], env)
+    check(r.returncode == 0, "print --pdf: %r" % r.stderr)
+    with open(pdf, "rb") as f:
+        body = f.read()
+    pages = re.findall(rb"/Type\s*/Page[^s]", body)
+    box = re.search(rb"/MediaBox\s*\[0 0 ([0-9.]+) ([0-9.]+)\]", body)
+    check(body.startswith(b"%PDF") and len(pages) == 1, "one page in the PDF, got %d" % len(pages))
+    check(box is not None and float(box.group(1)) > float(box.group(2)), "landscape PDF page %r" % box)
+
+    square = os.path.join(tmp, "511.wvt")
+    data_file(square, "ECR 511T", 0, text)
+    r = run(["print", "--data", square, "--geometry"], env)
+    check(r.returncode == 0 and geometry(r.stdout)[0]["frame"] == [0], "square keys: no frame")
+
+    bad_prints = (["print", "--data", sample], ["print", "--data", sample, "--geometry", "--pdf", pdf],
+                  ["print", "--data", sample, "--width", "10", "--geometry"],
+                  ["print", "--data", sample, "--height", "+x", "--geometry"],
+                  ["print", "--data", sample, "--dpi", "0", "--geometry"])
+    for bad, r in zip(bad_prints, pool.map(lambda a: run(a, env), bad_prints)):
+        check(r.returncode == 2 and b"usage" in r.stderr, "wrong print line %r gives usage" % bad)
+    r = run(["print", "--data", no_keyboard, "--geometry"], env)
+    check(r.returncode == 1 and b"no keyboard" in r.stderr, "print without keyboard: %r" % r.stderr)
 
     # Files it cannot read: a clear error and exit status 1.
     garbage = os.path.join(tmp, "garbage.zfd")
