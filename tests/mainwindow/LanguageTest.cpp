@@ -177,6 +177,28 @@ TEST_F(Language, ALongerCaptionWidensItsButtonAndMovesTheOnesAfterIt)
     EXPECT_EQ(geometry(51000), german) << "laying out again gives the same places";
 }
 
+TEST_F(Language, ReadRamButtonIsShownWithItsSwitchAndTheNextButtonFollowsIt)
+{
+    for (bool readRam : {false, true}) {
+        SCOPED_TRACE(readRam);
+        TMainForm form(readRam ? std::vector<std::string>{"/READRAM"} : std::vector<std::string>{});
+        form.resize(1200, 600);
+        for (int base : {27000, 39000}) {
+            form.ApplyLanguage(base);
+            auto *ram = Find<QToolButton>(form, "NacistRAMButton");
+            auto *vse = Find<QToolButton>(form, "NacistVseButton");
+            EXPECT_EQ(!ram->isHidden(), readRam);
+            if (readRam) {
+                EXPECT_EQ(ram->width(), QFontMetrics(form.font()).horizontalAdvance(ram->text()) + 30);
+                EXPECT_EQ(vse->x(), ram->x() + ram->width());
+            } else {
+                EXPECT_EQ(vse->x(),
+                          Find<QToolButton>(form, "UlozitButton")->geometry().right() + 1 + 3 + 2 + 3);
+            }
+        }
+    }
+}
+
 TEST_F(Language, ModelDialogListsAreNotDoubledAndItsBottomFollowsTheFiscalChoice)
 {
     TMainForm form;
@@ -187,7 +209,9 @@ TEST_F(Language, ModelDialogListsAreNotDoubledAndItsBottomFollowsTheFiscalChoice
     auto *fiskal = Find<QGroupBox>(*novy, "FiskalRadioGroup");
     auto *bottom = Find<QWidget>(*novy, "BottomPanel");
     form.ApplyLanguage(12000);
+    const QRect firstBottom = bottom->geometry();
     form.ApplyLanguage(12000);
+    EXPECT_EQ(bottom->geometry(), firstBottom) << "applying again gives the same layout";
     EXPECT_EQ(eprom->count(), 7);
     EXPECT_EQ(flash->count(), 7);
     EXPECT_EQ(novy->SelectedModelName(), "ECR 841F") << "the selection survives the refill";
