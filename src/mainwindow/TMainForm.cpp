@@ -214,7 +214,12 @@ void TMainForm::CreateMenus()
     for (const char *name : {"NovyMenu", "OtevritMenu", "UlozitMenu", "UlozitJakoMenu"})
         AddAction(m_souborMenu, name);
     m_souborMenu->addSeparator();
-    for (const char *name : {"ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu", "CLOVERMenu", "TiskMenu"})
+    for (const char *name : {"ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu"})
+        AddAction(m_souborMenu, name);
+    QAction *cloverSep = m_souborMenu->addSeparator();
+    cloverSep->setObjectName(QStringLiteral("CLOVERSepMenu"));
+    m_actions["CLOVERSepMenu"] = cloverSep;
+    for (const char *name : {"CLOVERMenu", "TiskMenu"})
         AddAction(m_souborMenu, name);
     m_souborMenu->addSeparator();
     AddAction(m_souborMenu, "KonecMenu");

@@ -129,6 +129,7 @@ TEST_F(Language, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)
     EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("ProdEN v. 3.04.05"));
     EXPECT_EQ(find->windowTitle(), QStringLiteral("Find"));
     EXPECT_TRUE(Find<QAction>(form, "CLOVERMenu")->isVisible());
+    EXPECT_TRUE(Find<QAction>(form, "CLOVERSepMenu")->isVisible());
     // A missing id gives an empty text.
     EXPECT_EQ(Find<QMenu>(form, "SouborMenu")->title(), QString());
     EXPECT_EQ(Find<QToolButton>(form, "NovyButton")->text(), QString());
@@ -138,6 +139,7 @@ TEST_F(Language, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)
     EXPECT_EQ(find->windowTitle(), QStringLiteral("Hledat"));
     EXPECT_EQ(Find<QMenu>(form, "SouborMenu")->title(), QStringLiteral("Soubor"));
     EXPECT_FALSE(Find<QAction>(form, "CLOVERMenu")->isVisible());
+    EXPECT_TRUE(Find<QAction>(form, "CLOVERSepMenu")->isVisible());
 }
 
 TEST_F(Language, ALongerCaptionWidensItsButtonAndMovesTheOnesAfterIt)
