@@ -100,6 +100,45 @@ const std::vector<LanguageWindow> &LanguageWindows()
     return Registered();
 }
 
+bool IsCzechOnlyId(int id)
+{
+    return id == 816 || id == 1035 || (id >= 1038 && id <= 1044) || (id >= 1046 && id <= 1048);
+}
+
+std::vector<std::string> LanguageBindingProblems(const LanguageWindow &window, const IStringTable &tables)
+{
+    std::vector<std::string> problems;
+    if (!window.texts || !window.create || !window.instances) {
+        problems.push_back(window.className + ": no texts, no way to build it or to find it");
+        return problems;
+    }
+    const std::unique_ptr<QWidget> built = window.create();
+    if (!built) {
+        problems.push_back(window.className + ": no window built");
+        return problems;
+    }
+    const WindowTexts &texts = window.texts();
+    for (const std::string &name : MissingControls(*built, texts))
+        problems.push_back(window.className + ": no control " + name);
+    const std::vector<QWidget *> live = window.instances();
+    if (std::find(live.begin(), live.end(), built.get()) == live.end())
+        problems.push_back(window.className + ": a built window is not found among the live ones");
+    for (int id : UsedIds(texts)) {
+        std::vector<int> bases;
+        if (texts.base >= 0)
+            bases = {texts.base};
+        else if (IsCzechOnlyId(id))
+            bases = {kCzechBase, kEnglishBase};
+        else
+            bases = {kCzechBase, kEnglishBase, kSlovakBase, kGermanBase};
+        for (int base : bases)
+            if (tables.Find(base + id) == nullptr)
+                problems.push_back(window.className + ": id " + std::to_string(id) +
+                                   " missing from the table of " + std::to_string(base));
+    }
+    return problems;
+}
+
 void ApplyShownControls(QWidget &window, const LanguageRuleSet &rules)
 {
     for (const auto &[name, shown] : rules.Shown()) {

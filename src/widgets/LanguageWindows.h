@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/text/LangStrings.h"
 #include "widgets/LanguageRules.h"
 #include "widgets/WindowTexts.h"
 
@@ -66,6 +67,14 @@ LanguageWindow LanguageWindowOf(std::string className,
         window.create = [] { return std::unique_ptr<QWidget>(new W); };
     return window;
 }
+
+// The binding check of one registered window: a new window of the class is built, and every
+// objectName of its table must be there; every id must be in the Czech and English tables, and
+// in the Slovak and German ones unless only Czech has it; a table of a fixed base only in that
+// one. An empty result is a window whose texts apply in all four languages.
+std::vector<std::string> LanguageBindingProblems(const LanguageWindow &window, const IStringTable &tables);
+// Ids that only the Czech table gives a text (resources/strings/INVENTORY.md).
+bool IsCzechOnlyId(int id);
 
 // Shows or hides the controls of window that the rule reaches (widgets and actions).
 void ApplyShownControls(QWidget &window, const LanguageRuleSet &rules);

@@ -33,13 +33,6 @@ namespace {
 
 constexpr int kLanguages[] = {12000, 27000, 39000, 51000};
 
-// Ids that only the Czech table gives a text (resources/strings/INVENTORY.md): the surgery
-// module and the about box's description.
-bool CzechOnly(int id)
-{
-    return id == 816 || id == 1035 || (id >= 1038 && id <= 1044) || (id >= 1046 && id <= 1048);
-}
-
 // A small string table of the test's own, put in for the life of the object.
 class InjectedTable {
 public:
@@ -90,26 +83,8 @@ TEST_F(Language, EveryRegisteredWindowHasItsControlsAndItsTexts)
                                                "THesloDialog", "TUserDialog", "TUsersDialog"}));
 
     const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
-    for (const widgets::LanguageWindow &entry : widgets::LanguageWindows()) {
-        SCOPED_TRACE(entry.className);
-        ASSERT_TRUE(entry.create && entry.texts && entry.instances);
-        const std::unique_ptr<QWidget> window = entry.create();
-        const widgets::WindowTexts &texts = entry.texts();
-        EXPECT_EQ(widgets::MissingControls(*window, texts), std::vector<std::string>{});
-        const std::vector<QWidget *> live = entry.instances();
-        EXPECT_NE(std::find(live.begin(), live.end(), window.get()), live.end());
-        for (int id : widgets::UsedIds(texts)) {
-            if (texts.base >= 0) {
-                EXPECT_NE(tables->Find(texts.base + id), nullptr) << "id " << id << " of base " << texts.base;
-                continue;
-            }
-            for (int base : kLanguages) {
-                if ((base == 39000 || base == 51000) && CzechOnly(id))
-                    continue;
-                EXPECT_NE(tables->Find(base + id), nullptr) << "id " << id << " of base " << base;
-            }
-        }
-    }
+    for (const widgets::LanguageWindow &entry : widgets::LanguageWindows())
+        EXPECT_EQ(widgets::LanguageBindingProblems(entry, *tables), std::vector<std::string>{});
 }
 
 TEST_F(Language, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 
 using namespace widgets;
 
@@ -106,4 +107,39 @@ TEST(LanguageWindows, EveryLiveWindowGetsTextsShownControlsAndItsRules)
     delete second;
     ApplyLanguageToWindows(LanguageRules(kCzechBase)); // only the live one is reached
     EXPECT_EQ(rulesCalls.size(), 5u);
+}
+
+TEST(LanguageWindows, BindingCheckNamesMissingControlsAndIdsMissingFromATable)
+{
+    class Broken : public SampleDialog {
+    public:
+        static const WindowTexts &LanguageTexts()
+        {
+            static const WindowTexts texts{.caption = 10, .controls = {{"OKButton", 134}, {"Label7", 1040}}};
+            return texts;
+        }
+    };
+    class Czech : public SampleDialog {
+    public:
+        static const WindowTexts &LanguageTexts()
+        {
+            static const WindowTexts texts{.caption = 10, .base = kCzechBase};
+            return texts;
+        }
+    };
+    TsvStringTable tables;
+    for (int base : {kCzechBase, kEnglishBase, kSlovakBase, kGermanBase}) {
+        tables.Set(base + 134, "OK");
+        if (base != kGermanBase)
+            tables.Set(base + 10, "Caption");
+    }
+    tables.Set(kCzechBase + 1040, "Czech only");
+    tables.Set(kEnglishBase + 1040, "");
+    EXPECT_EQ(LanguageBindingProblems(LanguageWindowOf<Broken>("TBroken"), tables),
+              (std::vector<std::string>{"TBroken: no control Label7",
+                                        "TBroken: id 10 missing from the table of 51000"}));
+    EXPECT_EQ(LanguageBindingProblems(LanguageWindowOf<Czech>("TCzech"), tables), std::vector<std::string>{});
+    LanguageWindow empty;
+    empty.className = "TEmpty";
+    EXPECT_EQ(LanguageBindingProblems(empty, tables).size(), 1u);
 }
