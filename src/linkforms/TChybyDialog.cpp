@@ -12,25 +12,29 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Lang(int id)
+const widgets::WindowTexts &TChybyDialog::LanguageTexts()
 {
-    return platform::ToQ(LoadLangString(id));
+    static const widgets::WindowTexts texts{
+        .caption = 179,
+        .controls = {{"Label1", 180}, {"UlozitButton", 59}, {"OKButton", 134}},
+    };
+    return texts;
 }
-
-} // namespace
 
 TChybyDialog::TChybyDialog(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(Lang(179));
+    setObjectName(QStringLiteral("ChybyDialog"));
     auto *layout = new QVBoxLayout(this);
-    Label1 = new QLabel(Lang(180), this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
     ChybyMemo = new QPlainTextEdit(this);
+    ChybyMemo->setObjectName(QStringLiteral("ChybyMemo"));
     ChybyMemo->setReadOnly(true);
     ChybyMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    UlozitButton = new QPushButton(Lang(59), this);
-    OKButton = new QPushButton(Lang(134), this);
+    UlozitButton = new QPushButton(this);
+    UlozitButton->setObjectName(QStringLiteral("UlozitButton"));
+    OKButton = new QPushButton(this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     layout->addWidget(Label1);
     layout->addWidget(ChybyMemo, 1);
@@ -49,6 +53,7 @@ TChybyDialog::TChybyDialog(QWidget *parent) : QDialog(parent)
     });
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     resize(520, 320);
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
 }
 
 void TChybyDialog::SetText(const std::string &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowTexts.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -16,6 +18,7 @@ class TChybyDialog : public QDialog {
 
 public:
     explicit TChybyDialog(QWidget *parent = nullptr);
+    static const widgets::WindowTexts &LanguageTexts();
 
     // Lines separated by CR (code page 1250).
     void SetText(const std::string &text);

@@ -46,6 +46,12 @@ QString Lang(int id)
 
 } // namespace
 
+const widgets::WindowTexts &TKomDialog::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{.controls = {{"Label2", 255}}};
+    return texts;
+}
+
 TKomDialog::TKomDialog(QWidget *parent) : QDialog(parent)
 {
     setModal(true);
@@ -82,6 +88,7 @@ TKomDialog::TKomDialog(QWidget *parent) : QDialog(parent)
     auto *irc = new QHBoxLayout(IRCPanel);
     irc->setContentsMargins(0, 0, 0, 0);
     Label2 = new QLabel(IRCPanel);
+    Label2->setObjectName(QStringLiteral("Label2"));
     NetIDUpDown = new QSpinBox(IRCPanel);
     NetIDUpDown->setRange(0, 255);
     irc->addWidget(Label2);
@@ -117,7 +124,7 @@ TKomDialog::TKomDialog(QWidget *parent) : QDialog(parent)
     connect(StartTimer, &QTimer::timeout, this, [this] { Guarded([this] { StartTimerTimer(); }); });
 
     MainTitle = LoadLangString(236);
-    Label2->setText(Lang(255));
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
     StornoButton->setText(Lang(136));
     resize(420, sizeHint().height());
 }

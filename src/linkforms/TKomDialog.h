@@ -2,6 +2,7 @@
 
 #include "link/ITransferLink.h"
 #include "link/RegisterLinkProtocol.h"
+#include "widgets/WindowTexts.h"
 
 #include <QDialog>
 
@@ -32,6 +33,8 @@ class TKomDialog : public QDialog, private ITransferUi {
 
 public:
     explicit TKomDialog(QWidget *parent = nullptr);
+    // The fixed texts; the captions of a transfer follow the transfer (ApplyTexts).
+    static const widgets::WindowTexts &LanguageTexts();
     ~TKomDialog() override;
 
     // --- Set by the caller before SetupTransfer ---

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,13 +20,18 @@
 
 namespace {
 
-QString L(int id) { return platform::ToQ(LoadLangString(id)); }
-
-QPushButton *Button(QWidget *parent, const char *name, int caption)
+QPushButton *Button(QWidget *parent, const char *name)
 {
-    auto *button = new QPushButton(L(caption), parent);
+    auto *button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
+}
+
+QLabel *Label(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
 }
 
 QHBoxLayout *ButtonRow(QPushButton *ok, QPushButton *cancel)
@@ -39,24 +45,40 @@ QHBoxLayout *ButtonRow(QPushButton *ok, QPushButton *cancel)
 
 } // namespace
 
-// Language binding: caption 160, label 162, options 163 and 164, buttons 134 and 135.
+const widgets::WindowTexts &THledatDialog::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{
+        .caption = 160,
+        .controls = {{"GroupBox1", 161},
+                     {"Label1", 162},
+                     {"PismenaCheck", 163},
+                     {"SloupecCheck", 164},
+                     {"OKButton", 134},
+                     {"StornoButton", 135}},
+    };
+    return texts;
+}
+
 THledatDialog::THledatDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("HledatDialog"));
-    setWindowTitle(L(160));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(L(162), this));
+    layout->addWidget(Label(this, "Label1"));
     HledatEdit = new QLineEdit(this);
     HledatEdit->setObjectName(QStringLiteral("HledatEdit"));
     layout->addWidget(HledatEdit);
-    PismenaCheck = new QCheckBox(L(163), this);
+    auto *options = new QGroupBox(this);
+    options->setObjectName(QStringLiteral("GroupBox1"));
+    auto *optionColumn = new QVBoxLayout(options);
+    PismenaCheck = new QCheckBox(options);
     PismenaCheck->setObjectName(QStringLiteral("PismenaCheck"));
-    SloupecCheck = new QCheckBox(L(164), this);
+    SloupecCheck = new QCheckBox(options);
     SloupecCheck->setObjectName(QStringLiteral("SloupecCheck"));
-    layout->addWidget(PismenaCheck);
-    layout->addWidget(SloupecCheck);
-    OKButton = Button(this, "OKButton", 134);
-    StornoButton = Button(this, "StornoButton", 135);
+    optionColumn->addWidget(PismenaCheck);
+    optionColumn->addWidget(SloupecCheck);
+    layout->addWidget(options);
+    OKButton = Button(this, "OKButton");
+    StornoButton = Button(this, "StornoButton");
     OKButton->setDefault(true);
     OKButton->setEnabled(false);
     layout->addLayout(ButtonRow(OKButton, StornoButton));
@@ -64,18 +86,24 @@ THledatDialog::THledatDialog(QWidget *parent) : QDialog(parent)
             [this](const QString &text) { OKButton->setEnabled(!text.isEmpty()); });
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
 }
 
-// Language binding: caption 270, text 271.
+const widgets::WindowTexts &TTrideniDialog::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{.caption = 270, .controls = {{"Label1", 271}}};
+    return texts;
+}
+
 TTrideniDialog::TTrideniDialog(Sort sort, QWidget *parent) : QDialog(parent), m_sort(std::move(sort))
 {
     setObjectName(QStringLiteral("TrideniDialog"));
-    setWindowTitle(L(270));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(L(271), this));
+    layout->addWidget(Label(this, "Label1"));
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     layout->addWidget(ProgressBar);
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
 }
 
 void TTrideniDialog::showEvent(QShowEvent *event)
@@ -98,11 +126,18 @@ void TTrideniDialog::showEvent(QShowEvent *event)
     });
 }
 
-// Language binding: caption 157, labels 158 and 159, buttons 134 and 135.
+const widgets::WindowTexts &TGenPLUDialog::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{
+        .caption = 157,
+        .controls = {{"Label1", 158}, {"Label2", 159}, {"OKButton", 134}, {"StornoButton", 135}},
+    };
+    return texts;
+}
+
 TGenPLUDialog::TGenPLUDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GenPLUDialog"));
-    setWindowTitle(L(157));
     auto *grid = new QGridLayout(this);
     auto digits = [this](const char *name) {
         auto *edit = new QLineEdit(this);
@@ -113,12 +148,12 @@ TGenPLUDialog::TGenPLUDialog(QWidget *parent) : QDialog(parent)
     };
     CisloOdEdit = digits("CisloOdEdit");
     CisloDoEdit = digits("CisloDoEdit");
-    grid->addWidget(new QLabel(L(158), this), 0, 0);
+    grid->addWidget(Label(this, "Label1"), 0, 0);
     grid->addWidget(CisloOdEdit, 0, 1);
-    grid->addWidget(new QLabel(L(159), this), 1, 0);
+    grid->addWidget(Label(this, "Label2"), 1, 0);
     grid->addWidget(CisloDoEdit, 1, 1);
-    OKButton = Button(this, "OKButton", 134);
-    StornoButton = Button(this, "StornoButton", 135);
+    OKButton = Button(this, "OKButton");
+    StornoButton = Button(this, "StornoButton");
     OKButton->setEnabled(false);
     grid->addLayout(ButtonRow(OKButton, StornoButton), 2, 0, 1, 2);
     auto update = [this] { OKButton->setEnabled(!CisloOdEdit->text().isEmpty() && !CisloDoEdit->text().isEmpty()); };
@@ -126,4 +161,5 @@ TGenPLUDialog::TGenPLUDialog(QWidget *parent) : QDialog(parent)
     connect(CisloDoEdit, &QLineEdit::textChanged, this, update);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowTexts.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -15,6 +17,7 @@ class THledatDialog : public QDialog {
 
 public:
     explicit THledatDialog(QWidget *parent = nullptr);
+    static const widgets::WindowTexts &LanguageTexts();
 
     QLineEdit *HledatEdit = nullptr;
     QCheckBox *PismenaCheck = nullptr; // case sensitive
@@ -31,6 +34,7 @@ class TTrideniDialog : public QDialog {
 public:
     using Sort = std::function<void(const std::function<void(int position, int maximum)> &progress)>;
     TTrideniDialog(Sort sort, QWidget *parent = nullptr);
+    static const widgets::WindowTexts &LanguageTexts();
 
     QProgressBar *ProgressBar = nullptr;
 
@@ -48,6 +52,7 @@ class TGenPLUDialog : public QDialog {
 
 public:
     explicit TGenPLUDialog(QWidget *parent = nullptr);
+    static const widgets::WindowTexts &LanguageTexts();
 
     QLineEdit *CisloOdEdit = nullptr;
     QLineEdit *CisloDoEdit = nullptr;

@@ -26,6 +26,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/SystemEnvironment.h"
+#include "widgets/LanguageWindows.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ShellOpener.h"
 
@@ -60,45 +61,6 @@ namespace {
 constexpr const char *kVersion = "3.04.05";
 constexpr int kToolPanelHeight = 40;
 constexpr int kLogModToolPanelHeight = 105;
-
-// Caption of each command by its UI string; "+" marks a caption followed by "...".
-struct TextBinding {
-    const char *name;
-    int id;
-    bool ellipsis = false;
-};
-
-const TextBinding kMenuTexts[] = {
-    {"SouborMenu", 54},     {"TabulkaMenu", 55},     {"KonfMenu", 187},      {"NapovedaMenu", 32},
-    {"NovyMenu", 36},       {"OtevritMenu", 44},     {"UlozitMenu", 61},     {"UlozitJakoMenu", 60},
-    {"ImportMenu", 18},     {"ExportMenu", 6},       {"ImportCSVMenu", 871, true},
-    {"ExportCSVMenu", 876, true}, {"CLOVERMenu", 415}, {"TiskMenu", 57},     {"KonecMenu", 25},
-    {"NacistMenu", 8},      {"OdeslatMenu", 10},     {"NacistVseMenu", 30},  {"OdeslatVseMenu", 38},
-    {"CopyMenu", 2},        {"CutMenu", 3},          {"PasteMenu", 45},      {"VlozitMenu", 62},
-    {"PridatPLUMenu", 48},  {"VymazatMenu", 63},     {"OdebratMenu", 37},    {"NahoruMenu", 31},
-    {"DoluMenu", 4},        {"SetriditMenu", 53},    {"HledatMenu", 16},     {"HledatDalsiMenu", 15},
-    {"TucneMenu", 58},      {"GenPLUMenu", 13},      {"NastaveniMenu", 735, true},
-    {"UsersMenu", 736, true}, {"HesloMenu", 737, true}, {"FinOLMenu", 12},   {"ZurnalOLMenu", 64},
-    {"PluOLMenu", 435},     {"StolyOLMenu", 509},    {"VolatMenu", 470},     {"ZavesitMenu", 471},
-    {"PopisMenu", 46},      {"AboutMenu", 1},        {"TiskPLU1Menu", 981},  {"TiskPLU2Menu", 982},
-    {"ExportZpravaMenu1", 985}, {"ExportZpravaMenu2", 986},
-};
-
-// Tool buttons: caption and hint.
-struct ButtonBinding {
-    const char *name;
-    int caption;
-    int hint;
-};
-
-const ButtonBinding kButtonTexts[] = {
-    {"NovyButton", 36, 35},           {"OtevritButton", 44, 43},       {"UlozitButton", 61, 59},
-    {"NacistVseButton", 30, 30},      {"OdeslatVseButton", 38, 38},    {"NacistRAMButton", 633, 633},
-    {"Zurnal5Button", 18, 17},        {"OdeslatBinDataButton", 9, 10}, {"NastaveniButton", 187, 828},
-    {"UsersButton", 736, 736},        {"VolatButton", 470, 470},       {"ZavesitButton", 471, 471},
-    {"ModemStornoButton", 135, 135},  {"TiskButton", 129, 56},
-    {"ImportCSVButton", 879, 871},    {"ExportCSVButton", 880, 876},
-};
 
 // Commands whose code is not part of the program yet: they stay disabled.
 const char *const kUnbuiltCommands[] = {
@@ -202,7 +164,10 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_tiskKlavesniceDialog = new TTiskKlavesniceDialog(this);
 
     setWindowTitle(Q(MainTitle()));
-    ApplyShellTexts();
+    const widgets::LanguageRuleSet rules = widgets::LanguageRules(LanguageBase, m_options.ReadRamMode);
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+    widgets::ApplyShownControls(*this, rules);
+    ApplyLanguageRules(rules);
 }
 
 TMainForm::~TMainForm()
@@ -259,7 +224,12 @@ void TMainForm::CreateMenus()
     for (const char *name : {"NovyMenu", "OtevritMenu", "UlozitMenu", "UlozitJakoMenu"})
         AddAction(m_souborMenu, name);
     m_souborMenu->addSeparator();
-    for (const char *name : {"ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu", "CLOVERMenu", "TiskMenu"})
+    for (const char *name : {"ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu"})
+        AddAction(m_souborMenu, name);
+    QAction *cloverSep = m_souborMenu->addSeparator();
+    cloverSep->setObjectName(QStringLiteral("CLOVERSepMenu"));
+    m_actions["CLOVERSepMenu"] = cloverSep;
+    for (const char *name : {"CLOVERMenu", "TiskMenu"})
         AddAction(m_souborMenu, name);
     m_souborMenu->addSeparator();
     AddAction(m_souborMenu, "KonecMenu");
@@ -305,27 +275,28 @@ void TMainForm::CreateToolPanel()
         auto *bevel = new QFrame(m_toolPanel);
         bevel->setFrameShape(QFrame::VLine);
         bevel->setFrameShadow(QFrame::Sunken);
-        m_toolRow.push_back({bevel, 3, 2});
+        m_toolRow.push_back({bevel, widgets::ToolKind::Bevel});
     };
     for (const char *name : {"NovyButton", "OtevritButton", "UlozitButton"})
-        m_toolRow.push_back({AddToolButton(name), 0, 0});
+        m_toolRow.push_back({AddToolButton(name), widgets::ToolKind::Button});
     separator();
-    m_toolRow.push_back({AddToolButton("NacistRAMButton"), 0, 0});
+    m_toolRow.push_back({AddToolButton("NacistRAMButton"), widgets::ToolKind::Button});
     for (const char *name : {"NacistVseButton", "OdeslatVseButton", "Zurnal5Button", "OdeslatBinDataButton"})
-        m_toolRow.push_back({AddToolButton(name), 0, 0});
+        m_toolRow.push_back({AddToolButton(name), widgets::ToolKind::Button});
     separator();
-    m_toolRow.push_back({AddToolButton("NastaveniButton"), 0, 0});
-    m_toolRow.push_back({AddToolButton("UsersButton"), 0, 0});
+    m_toolRow.push_back({AddToolButton("NastaveniButton"), widgets::ToolKind::Button});
+    m_toolRow.push_back({AddToolButton("UsersButton"), widgets::ToolKind::Button});
     connect(m_buttons["NastaveniButton"], &QToolButton::clicked, m_actions["NastaveniMenu"], &QAction::trigger);
     connect(m_buttons["UsersButton"], &QToolButton::clicked, this, [this] { RunCommand(m_usersButtonCommand); });
 
     m_pripojeniLabel = new QLabel(m_toolPanel);
     m_pripojeniLabel->setObjectName(QStringLiteral("PripojeniLabel"));
-    m_toolRow.push_back({m_pripojeniLabel, 10, 0});
+    m_toolRow.push_back({nullptr, widgets::ToolKind::GroupGap});
+    m_toolRow.push_back({m_pripojeniLabel, widgets::ToolKind::Label});
     m_pripojeniCombo = new QComboBox(m_toolPanel);
     m_pripojeniCombo->setObjectName(QStringLiteral("PripojeniCombo"));
     m_pripojeniCombo->setFixedWidth(150);
-    m_toolRow.push_back({m_pripojeniCombo, 6, 0});
+    m_toolRow.push_back({m_pripojeniCombo, widgets::ToolKind::Combo});
 
     m_modemPanel = Panel(m_toolPanel, "ModemPanel");
     auto *modemRow = new QHBoxLayout(m_modemPanel);
@@ -349,7 +320,7 @@ void TMainForm::CreateToolPanel()
     popisRow->addWidget(m_modemLabel);
     m_modemPopisPanel->setVisible(false);
     modemRow->addWidget(m_modemPopisPanel);
-    m_toolRow.push_back({m_modemPanel, 6, 0});
+    m_toolRow.push_back({m_modemPanel, widgets::ToolKind::Panel});
 
     // The two indicators keep to the right edge of the tool bar, over whatever lies there.
     m_autoUzavPanel = Panel(m_toolPanel, "AutoUzavPanel");
@@ -377,22 +348,36 @@ void TMainForm::LayoutToolBar()
 {
     constexpr int kTop = 4;
     constexpr int kHeight = 30;
-    int x = 4;
+    // Widths are measured with the main window's font; each captioned button is 30 pixels
+    // wider than its caption, the modem panel's buttons too.
+    const QFontMetrics metrics(font());
+    for (const auto &[name, button] : m_buttons)
+        button->setFixedWidth(widgets::ToolButtonWidth(metrics.horizontalAdvance(button->text())));
+    std::vector<int> widths;
+    std::vector<widgets::ToolKind> kinds;
     for (const ToolRowItem &item : m_toolRow) {
-        if (item.widget->isHidden())
+        QWidget *widget = item.widget;
+        const bool hidden = widget != nullptr && widget->isHidden();
+        kinds.push_back(hidden ? widgets::ToolKind::Hidden : item.kind);
+        int width = 0;
+        switch (item.kind) {
+        case widgets::ToolKind::Button:
+            width = metrics.horizontalAdvance(static_cast<QToolButton *>(widget)->text());
+            break;
+        case widgets::ToolKind::Bevel: width = 2; break;
+        case widgets::ToolKind::Label: width = metrics.horizontalAdvance(m_pripojeniLabel->text()) + 2; break;
+        case widgets::ToolKind::Combo: width = widget->width(); break;
+        case widgets::ToolKind::Panel: width = widget->sizeHint().width(); break;
+        default: break;
+        }
+        widths.push_back(width);
+    }
+    const std::vector<widgets::ToolPlace> places = widgets::ToolbarLayout(widths, kinds);
+    for (size_t i = 0; i < m_toolRow.size(); ++i) {
+        QWidget *widget = m_toolRow[i].widget;
+        if (widget == nullptr || kinds[i] == widgets::ToolKind::Hidden)
             continue;
-        x += item.gapBefore;
-        int width = item.fixedWidth;
-        if (width == 0)
-            width = item.widget == m_pripojeniLabel || item.widget == m_modemPanel
-                        ? item.widget->sizeHint().width()
-                        : item.widget->width();
-        if (item.widget == m_pripojeniLabel)
-            width = m_pripojeniLabel->fontMetrics().horizontalAdvance(m_pripojeniLabel->text()) + 2;
-        item.widget->setGeometry(x, kTop, width, kHeight);
-        x += width;
-        if (item.fixedWidth != 0)
-            x += 3; // a bevel has three pixels on either side
+        widget->setGeometry(places[i].left, kTop, places[i].width, kHeight);
     }
     const int right = m_toolPanel->width() - 2;
     int indicatorRight = right;
@@ -516,44 +501,6 @@ std::string TMainForm::ProductName() { return LoadLangString(236); }
 
 std::string TMainForm::MainTitle() { return LoadLangString(236) + " " + LoadLangString(65) + " " + kVersion; }
 
-void TMainForm::ApplyLanguage()
-{
-    setWindowTitle(Q(MainTitle()));
-    QApplication::setApplicationDisplayName(Q(MainTitle()));
-    ApplyShellTexts();
-}
-
-void TMainForm::ApplyShellTexts()
-{
-    for (const TextBinding &b : kMenuTexts) {
-        QString text = Q(LoadLangString(b.id));
-        if (b.ellipsis)
-            text += QStringLiteral("...");
-        if (b.id == 54 || b.id == 55 || b.id == 187 || b.id == 32) {
-            QMenu *menu = findChild<QMenu *>(QString::fromLatin1(b.name));
-            if (menu)
-                menu->setTitle(text);
-            continue;
-        }
-        if (auto it = m_actions.find(b.name); it != m_actions.end())
-            it->second->setText(text);
-    }
-    for (const ButtonBinding &b : kButtonTexts) {
-        QToolButton *button = m_buttons[b.name];
-        button->setText(Q(LoadLangString(b.caption)));
-        button->setToolTip(Q(LoadLangString(b.hint)));
-        // Each captioned button is 30 pixels wider than its caption.
-        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 30);
-    }
-    m_pripojeniLabel->setText(Q(LoadLangString(664) + ":"));
-    m_pripojeniCombo->setToolTip(Q(LoadLangString(664)));
-    LayoutToolBar();
-    if (auto *help = findChild<QLabel *>(QStringLiteral("HelpLabel")))
-        help->setText(Q(MainTitle()));
-    UpdateTransferCaptions();
-    ShowModemState(ModemState, false);
-}
-
 void TMainForm::UpdateCommandEnabling()
 {
     for (const char *name : kUnbuiltCommands) {
@@ -607,7 +554,8 @@ void TMainForm::ApplyUserMenus()
     const UsersMenuState state = UsersMenuState::For(CurrentUser);
     m_actions["UsersMenu"]->setVisible(state.UsersMenuVisible);
     m_actions["HesloMenu"]->setVisible(state.HesloMenuVisible);
-    m_buttons["UsersButton"]->setToolTip(Q(LoadLangString(state.UsersButtonHintId)));
+    m_usersButtonHintId = state.UsersButtonHintId;
+    m_buttons["UsersButton"]->setToolTip(Q(LoadLangString(m_usersButtonHintId)));
 }
 
 // --- Layout ---------------------------------------------------------------------------------
@@ -628,7 +576,7 @@ LayoutScreen TMainForm::Screen() const
 
 void TMainForm::RestoreLayout()
 {
-    ApplyLanguage();
+    ApplyLanguage(LanguageBase);
     ReadLayout();
     if (m_layout.State == MainLayout::WindowState::Normal)
         setGeometry(m_layout.Bounds);

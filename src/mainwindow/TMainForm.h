@@ -10,6 +10,9 @@
 #include "mainwindow/editing/FindCursor.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
+#include "widgets/LanguageRules.h"
+#include "widgets/ToolbarLayout.h"
+#include "widgets/WindowTexts.h"
 
 #include <QMainWindow>
 
@@ -81,8 +84,13 @@ public:
     // Product name, "v." and the version, in the current language.
     static std::string MainTitle();
     static std::string ProductName();
-    // Until the language code applies every text, it sets the title and the shell's own captions.
-    void ApplyLanguage();
+    // Puts the UI language of base (12000, 27000, 39000, 51000) into the main window and every
+    // registered window that is alive: title, texts, the controls of one language, the tool-bar
+    // layout and the modem state text. Applying twice gives the same result.
+    void ApplyLanguage(int base);
+    // The main window's binding table and its own layout rules (connection label, tool bar).
+    static const widgets::WindowTexts &LanguageTexts();
+    void ApplyLanguageRules(const widgets::LanguageRuleSet &rules);
 
     // --- Start-up ---
     // Applies the language and the stored layout; run once after all windows exist.
@@ -356,7 +364,6 @@ private:
     void CreateStatusBar();
     void LayoutToolBar();
     void CreateTimers();
-    void ApplyShellTexts();
     void UpdateCommandEnabling();
     // A command whose code is not part of the program yet; it stays disabled.
     static bool IsUnbuiltCommand(const std::string &name);
@@ -437,11 +444,11 @@ private:
     // Controls, each named as the rest of the program knows it.
     std::map<std::string, QAction *> m_actions;
     struct ToolRowItem {
-        QWidget *widget;
-        int gapBefore;  // pixels after the control before it
-        int fixedWidth; // bevels; 0 = the control's own width
+        QWidget *widget; // nullptr for a group gap
+        widgets::ToolKind kind;
     };
     std::vector<ToolRowItem> m_toolRow; // the tool bar's controls from left to right
+    int m_usersButtonHintId = 736;      // the users button's hint for the logged-in user
     std::map<std::string, QToolButton *> m_buttons;
     QMenu *m_souborMenu = nullptr;
     QMenu *m_tabulkaMenu = nullptr;

@@ -33,7 +33,6 @@ QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
 // The two filters of the save dialog, the same text in every language.
 constexpr const char *kSaveFilter =
     "datov\xE9 soubory - nefisk\xE1ln\xED (*.zfd)|*.zfd|datov\xE9 soubory - fisk\xE1ln\xED (*.zfd)|*.zfd";
-constexpr int kSaveAsTitleId = 50;
 
 } // namespace
 
@@ -71,7 +70,7 @@ public:
     {
         widgets::FileDialogRequest dialog;
         dialog.save = true;
-        dialog.title = Q(LoadLangString(kSaveAsTitleId));
+        dialog.title = widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), "SaveDialog").title;
         dialog.folder = QString::fromStdString(m_form.ProgramFolder());
         dialog.filter = Q(kSaveFilter);
         dialog.filterIndex = filterIndex;

@@ -11,7 +11,6 @@
 
 namespace {
 
-QString Lang(int id) { return platform::ToQ(LoadLangString(id)); }
 
 template <typename W> W *Named(QWidget *parent, const char *name)
 {
@@ -56,19 +55,22 @@ TOdeslPLUDialog::TOdeslPLUDialog(QWidget *parent) : QDialog(parent)
         connect(radio, &QRadioButton::toggled, this, [this] { RadioClick(); });
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
-    ApplyTexts();
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
 }
 
-void TOdeslPLUDialog::ApplyTexts()
+const widgets::WindowTexts &TOdeslPLUDialog::LanguageTexts()
 {
-    setWindowTitle(Lang(237));
-    Label1->setText(Lang(238));
-    PrepsatRadio->setText(Lang(239));
-    Label4->setText(Lang(240));
-    AktualRadio->setText(Lang(241));
-    Label5->setText(Lang(242));
-    OKButton->setText(Lang(9));
-    StornoButton->setText(Lang(135));
+    static const widgets::WindowTexts texts{
+        .caption = 237,
+        .controls = {{"Label1", 238},
+                     {"PrepsatRadio", 239},
+                     {"Label4", 240},
+                     {"AktualRadio", 241},
+                     {"Label5", 242},
+                     {"OKButton", 134},
+                     {"StornoButton", 135}},
+    };
+    return texts;
 }
 
 void TOdeslPLUDialog::PrepareForSend()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowTexts.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -20,7 +22,7 @@ public:
     void PrepareForSend();
     // Update mode chosen (AktualRadio or AktualVseRadio); false for overwrite.
     bool UpdateMode() const;
-    void ApplyTexts();
+    static const widgets::WindowTexts &LanguageTexts();
 
     QLabel *Label1;
     QRadioButton *PrepsatRadio;

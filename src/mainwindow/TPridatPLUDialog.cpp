@@ -17,10 +17,10 @@
 
 namespace {
 
-QString Lang(int id) { return platform::ToQ(LoadLangString(id)); }
-
 // Longest text of Edit1 .. Edit15; 0 = no limit (the price).
 constexpr int kMaxLength[15] = {14, 18, 8, 8, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0};
+
+QString Lang(int id) { return platform::ToQ(LoadLangString(id)); }
 
 } // namespace
 
@@ -62,16 +62,16 @@ TPridatPLUDialog::TPridatPLUDialog(QWidget *parent) : QDialog(parent)
     connect(InitButton, &QPushButton::clicked, this, [this] { InitButtonClick(); });
     connect(OdeslatButton, &QPushButton::clicked, this, [this] { OdeslatButtonClick(); });
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
-    ApplyTexts();
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
 }
 
-void TPridatPLUDialog::ApplyTexts()
+const widgets::WindowTexts &TPridatPLUDialog::LanguageTexts()
 {
-    setWindowTitle(Lang(47));
-    NadpisLabel->setText(Lang(407));
-    InitButton->setText(Lang(408));
-    OdeslatButton->setText(Lang(409));
-    StornoButton->setText(Lang(135));
+    static const widgets::WindowTexts texts{
+        .caption = 47,
+        .controls = {{"NadpisLabel", 407}, {"InitButton", 408}, {"OdeslatButton", 409}, {"StornoButton", 135}},
+    };
+    return texts;
 }
 
 bool TPridatPLUDialog::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowTexts.h"
+
 #include <QDialog>
 
 #include <array>
@@ -23,7 +25,7 @@ public:
     static std::string PriceText(const std::string &typed);
     void InitButtonClick();
     void OdeslatButtonClick();
-    void ApplyTexts();
+    static const widgets::WindowTexts &LanguageTexts();
 
     std::array<QLabel *, 15> Labels{};  // Label1 .. Label15
     std::array<QLineEdit *, 15> Edits{}; // Edit1 .. Edit15

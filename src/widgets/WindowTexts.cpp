@@ -4,6 +4,8 @@
 #include "platform/CodePage.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,9 +13,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <algorithm>
+#include <string_view>
 
 namespace widgets {
 namespace {
@@ -86,7 +90,43 @@ void SetItems(QObject *target, const QStringList &items)
         list->addItems(items);
         if (current >= 0 && current < list->count())
             list->setCurrentRow(current);
+    } else if (auto *group = qobject_cast<QGroupBox *>(target)) {
+        // A radio group: its buttons keep their place and take the items in order.
+        const QList<QAbstractButton *> buttons =
+            group->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < buttons.size() && i < items.size(); ++i)
+            buttons[i]->setText(items[i]);
     }
+}
+
+void SetTitles(QObject *target, const GridTitles &grid, int base)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(target);
+    QAbstractItemModel *model = view ? view->model() : nullptr;
+    if (!model)
+        return;
+    const Qt::Orientation orientation = grid.vertical ? Qt::Vertical : Qt::Horizontal;
+    const int sections = grid.vertical ? model->rowCount() : model->columnCount();
+    int section = grid.first;
+    auto *table = qobject_cast<QTableWidget *>(target);
+    auto put = [&](const QString &text) {
+        if (section >= 0 && section < sections) {
+            // A table widget keeps its titles in header items, made here when missing.
+            if (table && !(grid.vertical ? table->verticalHeaderItem(section) : table->horizontalHeaderItem(section))) {
+                if (grid.vertical)
+                    table->setVerticalHeaderItem(section, new QTableWidgetItem(text));
+                else
+                    table->setHorizontalHeaderItem(section, new QTableWidgetItem(text));
+            } else {
+                model->setHeaderData(section, orientation, text, Qt::DisplayRole);
+            }
+        }
+        ++section;
+    };
+    for (int id : grid.ids)
+        put(LookUpText(id, base));
+    for (const char *text : grid.utf8Fixed)
+        put(QString::fromUtf8(text));
 }
 
 } // namespace
@@ -130,6 +170,25 @@ void ApplyWindowTexts(QWidget &window, const WindowTexts &texts)
         if (QObject *target = FindNamed(window, fixed.objectName))
             SetText(target, QString::fromUtf8(fixed.utf8Text));
     }
+    for (const GridTitles &grid : texts.grids) {
+        if (QObject *target = FindNamed(window, grid.objectName))
+            SetTitles(target, grid, texts.base);
+    }
+}
+
+FileDialogStrings FileDialogTextsFor(const WindowTexts &texts, const char *name)
+{
+    for (const FileDialogTexts &dialog : texts.fileDialogs) {
+        if (std::string_view(dialog.name) != name)
+            continue;
+        FileDialogStrings strings;
+        if (dialog.title != 0)
+            strings.title = LookUpText(dialog.title, texts.base);
+        if (dialog.filter != 0)
+            strings.filter = LookUpText(dialog.filter, texts.base);
+        return strings;
+    }
+    return {};
 }
 
 std::vector<std::string> MissingControls(const QWidget &window, const WindowTexts &texts)
@@ -145,6 +204,8 @@ std::vector<std::string> MissingControls(const QWidget &window, const WindowText
         check(list.objectName);
     for (const FixedText &fixed : texts.fixed)
         check(fixed.objectName);
+    for (const GridTitles &grid : texts.grids)
+        check(grid.objectName);
     return missing;
 }
 
@@ -163,6 +224,13 @@ std::vector<int> UsedIds(const WindowTexts &texts)
     for (const ListBinding &list : texts.lists)
         for (int id : list.items)
             add(id);
+    for (const GridTitles &grid : texts.grids)
+        for (int id : grid.ids)
+            add(id);
+    for (const FileDialogTexts &dialog : texts.fileDialogs) {
+        add(dialog.filter);
+        add(dialog.title);
+    }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;

@@ -28,7 +28,8 @@ struct TextBinding {
 };
 
 // Items of a combo box or list widget, cleared first and refilled in this order, so applying
-// twice never doubles them. The current index is kept when it is still in range.
+// twice never doubles them. The current index is kept when it is still in range. On a group
+// box of radio buttons the items are the captions of its buttons, in order.
 struct ListBinding {
     const char *objectName = "";
     std::vector<int> items;
@@ -40,6 +41,26 @@ struct FixedText {
     const char *utf8Text = "";
 };
 
+// Title row (or title column) of a grid: the header sections of the grid's model from first on.
+// ids give texts of the language; fixed texts that stay the same in every language follow them.
+struct GridTitles {
+    const char *objectName = "";
+    std::vector<int> ids;
+    std::vector<const char *> utf8Fixed;
+    int first = 0;
+    // The titles run down column 0 (row headers) instead of along row 0.
+    bool vertical = false;
+};
+
+// A file dialog the window opens when a command needs it: its filter ("desc|pattern|...", as
+// the string tables hold it) and its title. The request is built from them each time, in the
+// language of that moment (FileDialogTextsFor).
+struct FileDialogTexts {
+    const char *name = "";
+    int filter = 0;
+    int title = 0;
+};
+
 struct WindowTexts {
     // The window's own caption; 0 leaves it alone.
     int caption = 0;
@@ -49,6 +70,8 @@ struct WindowTexts {
     // Base whose table the texts come from; -1 is the current language. The about box reads
     // the Czech table in every language.
     int base = -1;
+    std::vector<GridTitles> grids;
+    std::vector<FileDialogTexts> fileDialogs;
 };
 
 // How a UI string id becomes text; the default asks the program's string table (code page 1250
@@ -61,11 +84,20 @@ void SetTextLookup(TextLookup lookup);
 // Applies the texts to window and its children. Names the window lacks are skipped.
 void ApplyWindowTexts(QWidget &window, const WindowTexts &texts);
 
-// objectNames of texts (controls, lists and fixed texts) that window has no child or action
-// for: what the binding check of every window reports.
+// Title and filter of the named file dialog of texts, in the current language; empty texts for
+// a name the table lacks.
+struct FileDialogStrings {
+    QString title;
+    QString filter;
+};
+FileDialogStrings FileDialogTextsFor(const WindowTexts &texts, const char *name);
+
+// objectNames of texts (controls, lists, fixed texts and grids) that window has no child or
+// action for: what the binding check of every window reports.
 std::vector<std::string> MissingControls(const QWidget &window, const WindowTexts &texts);
 
-// Every UI string id the texts use (caption, captions, hints, list items).
+// Every UI string id the texts use (caption, captions, hints, list items, grid titles, file
+// dialogs).
 std::vector<int> UsedIds(const WindowTexts &texts);
 
 } // namespace widgets

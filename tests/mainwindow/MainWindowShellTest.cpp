@@ -279,7 +279,7 @@ TEST_F(MainWindowShell, ModemTextFollowsTheLanguage)
     TMainForm form;
     form.ShowModemState(2, false);
     LanguageBase = 12000;
-    form.ApplyLanguage();
+    form.ApplyLanguage(LanguageBase);
     EXPECT_EQ(Find<QLabel>(form, "ModemLabel")->text(), platform::ToQ("Navazuje se spojen\xED..."));
     EXPECT_EQ(Find<QMenu>(form, "SouborMenu")->title(), platform::ToQ("Soubor"));
 }

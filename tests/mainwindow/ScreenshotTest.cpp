@@ -54,7 +54,7 @@ TEST(Screenshots, MainWindowInEnglishAndCzech)
     for (int base : {27000, 12000}) {
         LanguageBase = base;
         TMainForm form;
-        form.ApplyLanguage();
+        form.ApplyLanguage(LanguageBase);
         form.resize(1220, 700);
         form.ResumeAutoClosure();
         form.ShowModemState(ModemConnected, false);

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <map>
 
@@ -128,4 +130,46 @@ TEST(WindowTexts, BindingCheckNamesControlsTheWindowLacksAndListsUsedIds)
     EXPECT_EQ(widgets::MissingControls(sample.dialog, kTexts), std::vector<std::string>{"Absent"});
     EXPECT_EQ(widgets::UsedIds(kTexts),
               (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 20, 21, 22, 134, 135}));
+}
+
+TEST(WindowTexts, GridTitlesRadioItemsAndFileDialogsFollowTheTable)
+{
+    InjectedTexts texts({{905, "Number"}, {904, "Name"}, {281, "append"}, {282, "replace"}, {51, "Journal|*.zur"},
+                         {52, "Save journal"}});
+    QDialog dialog;
+    auto *grid = new QTableWidget(3, 4, &dialog);
+    grid->setObjectName(QStringLiteral("SklDefGrid"));
+    auto *column = new QTableWidget(5, 2, &dialog);
+    column->setObjectName(QStringLiteral("Flash11Grid"));
+    auto *radios = new QGroupBox(&dialog);
+    radios->setObjectName(QStringLiteral("JakRadioGroup"));
+    auto *first = new QRadioButton(QStringLiteral("a"), radios);
+    auto *second = new QRadioButton(QStringLiteral("b"), radios);
+    second->setChecked(true);
+    const widgets::WindowTexts table{
+        .controls = {{"JakRadioGroup", 280}},
+        .lists = {{"JakRadioGroup", {281, 282}}},
+        .grids = {{"SklDefGrid", {905, 904}, {"Datum exportu"}},
+                  {"Flash11Grid", {904, 999}, {}, 3, true}},
+        .fileDialogs = {{"SaveZurnalDialog", 51, 52}},
+    };
+    for (int round = 0; round < 2; ++round)
+        widgets::ApplyWindowTexts(dialog, table);
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Number"));
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), QString::fromUtf8("Datum exportu"));
+    EXPECT_EQ(grid->horizontalHeaderItem(3), nullptr);
+    EXPECT_EQ(column->verticalHeaderItem(3)->text(), QStringLiteral("Name"));
+    EXPECT_EQ(column->verticalHeaderItem(4)->text(), QString()) << "a missing id is an empty title";
+    EXPECT_EQ(first->text(), QStringLiteral("append"));
+    EXPECT_EQ(second->text(), QStringLiteral("replace"));
+    EXPECT_TRUE(second->isChecked());
+    EXPECT_EQ(radios->title(), QString());
+
+    const widgets::FileDialogStrings save = widgets::FileDialogTextsFor(table, "SaveZurnalDialog");
+    EXPECT_EQ(save.title, QStringLiteral("Save journal"));
+    EXPECT_EQ(save.filter, QStringLiteral("Journal|*.zur"));
+    EXPECT_TRUE(widgets::FileDialogTextsFor(table, "OpenDialog").title.isEmpty());
+    EXPECT_TRUE(widgets::MissingControls(dialog, table).empty());
+    EXPECT_EQ(widgets::UsedIds(table), (std::vector<int>{51, 52, 280, 281, 282, 904, 905, 999}));
 }

@@ -16,6 +16,16 @@ constexpr const char *kVersion = "3.04.05";
 
 } // namespace
 
+const widgets::WindowTexts &TAboutDialog::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{
+        .caption = 1,
+        .controls = {{"Label1", 816}, {"CloseButton", 134}},
+        .base = 12000,
+    };
+    return texts;
+}
+
 TAboutDialog::TAboutDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutDialog"));
@@ -32,6 +42,10 @@ TAboutDialog::TAboutDialog(QWidget *parent) : QDialog(parent)
     m_nazev->setFont(bold);
     m_nazev->setAlignment(Qt::AlignCenter);
     column->addWidget(m_nazev);
+    auto *label1 = new QLabel(this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setAlignment(Qt::AlignCenter);
+    column->addWidget(label1);
     auto link = [this, column](const char *name, const char *text) {
         auto *label = new QLabel(QString::fromLatin1(text), this);
         label->setObjectName(QString::fromLatin1(name));
@@ -46,16 +60,16 @@ TAboutDialog::TAboutDialog(QWidget *parent) : QDialog(parent)
     m_web = link("WebLabel", "www.ferrovant.example");
     m_web1 = link("Web1Label", "www.vit-manager.example");
     m_mail = link("MailLabel", "info@ferrovant.example");
-    auto *close = new QPushButton(QStringLiteral("OK"), this);
+    auto *close = new QPushButton(this);
     close->setObjectName(QStringLiteral("CloseButton"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(close, 0, Qt::AlignCenter);
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
 }
 
 void TAboutDialog::FormActivate()
 {
-    setWindowTitle(platform::ToQ(LoadLangString(1)));
     m_nazev->setText(platform::ToQ(LoadLangString(236) + " " + LoadLangString(65) + " " + kVersion));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowTexts.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -10,6 +12,8 @@ class TAboutDialog : public QDialog {
 
 public:
     explicit TAboutDialog(QWidget *parent = nullptr);
+    // Read from the Czech table in every language.
+    static const widgets::WindowTexts &LanguageTexts();
 
     QLabel *NazevLabel() const { return m_nazev; }
     QLabel *WebLabel() const { return m_web; }

@@ -25,19 +25,42 @@ QListWidget *ModelList(NovyChoice::Family family, QWidget *parent)
                                                             : QStringLiteral("PoklListViewFlash"));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setIconSize(QSize(16, 16));
-    const QIcon icon = parent->style()->standardIcon(QStyle::SP_ComputerIcon);
-    for (const NovyChoice::Model &model : NovyChoice::Models(family))
-        list->addItem(new QListWidgetItem(icon, platform::ToQ(model.Caption)));
-    list->setMinimumHeight(list->sizeHintForRow(0) * 7 + 8);
     return list;
 }
 
+// Clears the list and puts in the models of family, keeping the selected row.
+void FillModelList(QListWidget *list, NovyChoice::Family family)
+{
+    const QSignalBlocker block(list);
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    const int row = selected.isEmpty() ? -1 : list->row(selected.first());
+    list->clear();
+    const QIcon icon = list->style()->standardIcon(QStyle::SP_ComputerIcon);
+    for (const NovyChoice::Model &model : NovyChoice::Models(family))
+        list->addItem(new QListWidgetItem(icon, platform::ToQ(model.Caption)));
+    if (row >= 0 && row < list->count())
+        list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    list->setMinimumHeight(list->sizeHintForRow(0) * 7 + 8);
+}
+
 } // namespace
+
+const widgets::WindowTexts &TNovyDialog::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{
+        .controls = {{"Label1", 214}, {"KodRadioGroup", 215, 216}, {"OKButton", 134}, {"StornoButton", 135}},
+        .lists = {{"KodRadioGroup", {217, 218}}},
+    };
+    return texts;
+}
 
 TNovyDialog::TNovyDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("NovyDialog"));
     auto *column = new QVBoxLayout(this);
+    auto *label1 = new QLabel(this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    column->addWidget(label1);
     auto *lists = new QHBoxLayout;
     for (NovyChoice::Family family : {NovyChoice::Family::Eprom, NovyChoice::Family::Flash}) {
         auto *box = new QGroupBox(QString::fromLatin1(NovyChoice::FamilyName(family)), this);
@@ -70,15 +93,38 @@ TNovyDialog::TNovyDialog(QWidget *parent) : QDialog(parent)
     };
     m_fiskalBox = radios("FiskalRadioGroup", {"nefisk\xE1ln\xED verze", "fisk\xE1ln\xED verze"}, m_fiskal);
     m_kodBox = radios("KodRadioGroup", {"Windows 1250", "Latin 2 (852)"}, m_kod);
-    m_kodBox->setVisible(false); // the file is always written in code page 1250
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // The bottom panel stands right below the fiscal choice, or where it would be when the
+    // language has none; the dialog ends with the panel.
+    m_bottomPanel = new QWidget(this);
+    m_bottomPanel->setObjectName(QStringLiteral("BottomPanel"));
+    auto *bottom = new QHBoxLayout(m_bottomPanel);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, m_bottomPanel);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("StornoButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
     connect(buttons, &QDialogButtonBox::accepted, this, &TNovyDialog::OKButtonClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    column->addWidget(buttons);
+    bottom->addWidget(buttons);
+    column->addWidget(m_bottomPanel);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+    ApplyLanguageRules(widgets::LanguageRules(LanguageBase));
+}
+
+void TNovyDialog::ApplyLanguageRules(const widgets::LanguageRuleSet &rules)
+{
+    FillModelLists();
+    m_fiskalBox->setVisible(rules.fiscalChoice);
+    m_kodBox->setVisible(false); // the file is always written in code page 1250
+    layout()->activate();
+}
+
+void TNovyDialog::FillModelLists()
+{
+    FillModelList(m_eprom, NovyChoice::Family::Eprom);
+    FillModelList(m_flash, NovyChoice::Family::Flash);
 }
 
 void TNovyDialog::SelectItem(NovyChoice::Family family)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "mainwindow/file/NovyChoice.h"
+#include "widgets/LanguageRules.h"
+#include "widgets/WindowTexts.h"
 
 #include <QDialog>
 
@@ -18,6 +20,11 @@ class TNovyDialog : public QDialog {
 public:
     explicit TNovyDialog(QWidget *parent = nullptr);
 
+    static const widgets::WindowTexts &LanguageTexts();
+    // The model lists (cleared and refilled, the selection kept), the fiscal choice of the
+    // languages that have it, and the bottom panel right below it.
+    void ApplyLanguageRules(const widgets::LanguageRuleSet &rules);
+
     // Fills the controls from the choice (LoadLastChoice) and reads them back (SaveChoice).
     void SetSelection(const NovyChoice::Selection &selection);
     NovyChoice::Selection Selection() const;
@@ -33,11 +40,13 @@ public:
 
 private:
     void SelectItem(NovyChoice::Family family);
+    void FillModelLists();
 
     QListWidget *m_eprom = nullptr;
     QListWidget *m_flash = nullptr;
     QGroupBox *m_fiskalBox = nullptr;
     QGroupBox *m_kodBox = nullptr;
+    QWidget *m_bottomPanel = nullptr;
     QButtonGroup *m_fiskal = nullptr;
     QButtonGroup *m_kod = nullptr;
     NovyChoice::Family m_rada = NovyChoice::Family::Eprom;

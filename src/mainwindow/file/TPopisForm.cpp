@@ -6,10 +6,15 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+const widgets::WindowTexts &TPopisForm::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{.caption = 243};
+    return texts;
+}
+
 TPopisForm::TPopisForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PopisForm"));
-    setWindowTitle(QStringLiteral("Popis programu"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_memo = new QPlainTextEdit(this);
@@ -20,6 +25,7 @@ TPopisForm::TPopisForm(QWidget *parent) : QDialog(parent)
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(m_memo);
     resize(640, 480);
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
 }
 
 void TPopisForm::SetLines(const std::vector<std::string> &lines)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowTexts.h"
+
 #include <QDialog>
 
 #include <string>
@@ -13,6 +15,7 @@ class TPopisForm : public QDialog {
 
 public:
     explicit TPopisForm(QWidget *parent = nullptr);
+    static const widgets::WindowTexts &LanguageTexts();
     // Lines in code page 1250.
     void SetLines(const std::vector<std::string> &lines);
     QPlainTextEdit *PopisMemo() const { return m_memo; }

@@ -10,18 +10,23 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+const widgets::WindowTexts &TTiskForm::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{.caption = 268, .controls = {{"Label1", 269}}};
+    return texts;
+}
+
 TTiskForm::TTiskForm(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("TiskForm"));
-    setWindowTitle(QStringLiteral("Tisk"));
     auto *row = new QHBoxLayout(this);
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
     row->addWidget(image);
     auto *column = new QVBoxLayout;
-    m_label = new QLabel(platform::ToQ("Generuji tiskovou sestavu..."), this);
+    m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("Label1"));
     column->addWidget(m_label);
     m_progress = new QProgressBar(this);
@@ -32,4 +37,5 @@ TTiskForm::TTiskForm(QWidget *parent)
     setFixedSize(360, 90);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowTexts.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -12,6 +14,7 @@ class TTiskForm : public QWidget {
 
 public:
     explicit TTiskForm(QWidget *parent = nullptr);
+    static const widgets::WindowTexts &LanguageTexts();
     QLabel *Label1() const { return m_label; }
     QProgressBar *ProgressBar() const { return m_progress; }
 

@@ -17,6 +17,15 @@ constexpr int kCaptionWidth = 225;
 
 } // namespace
 
+const widgets::WindowTexts &TZacatekDialog::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{
+        .caption = 272,
+        .controls = {{"Label2", 273}, {"NovyButton", 274}, {"OpenButton", 275}, {"StornoButton", 135}},
+    };
+    return texts;
+}
+
 TZacatekDialog::TZacatekDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ZacatekDialog"));
@@ -41,21 +50,21 @@ TZacatekDialog::TZacatekDialog(QWidget *parent) : QDialog(parent)
     column->addWidget(m_nazev1);
     column->addWidget(m_nazev2);
     column->addSpacing(12);
-    auto *label2 = new QLabel(platform::ToQ("\xC8\xEDm si p\xF8" "ejete za\xE8\xEDt:"), this);
+    auto *label2 = new QLabel(this);
     label2->setObjectName(QStringLiteral("Label2"));
     column->addWidget(label2);
-    auto flat = [this, column](const char *name, const char *caption, QStyle::StandardPixmap icon) {
-        auto *button = new QPushButton(style()->standardIcon(icon), platform::ToQ(caption), this);
+    auto flat = [this, column](const char *name, QStyle::StandardPixmap icon) {
+        auto *button = new QPushButton(style()->standardIcon(icon), QString(), this);
         button->setObjectName(QString::fromLatin1(name));
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
         column->addWidget(button);
         return button;
     };
-    m_novy = flat("NovyButton", "Vytvo\xF8it nov\xFD soubor", QStyle::SP_FileIcon);
-    m_open = flat("OpenButton", "Otev\xF8\xEDt ulo\x9E" "en\xFD soubor", QStyle::SP_DialogOpenButton);
+    m_novy = flat("NovyButton", QStyle::SP_FileIcon);
+    m_open = flat("OpenButton", QStyle::SP_DialogOpenButton);
     column->addStretch(1);
-    m_storno = new QPushButton(QStringLiteral("Storno"), this);
+    m_storno = new QPushButton(this);
     m_storno->setObjectName(QStringLiteral("StornoButton"));
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -72,6 +81,7 @@ TZacatekDialog::TZacatekDialog(QWidget *parent) : QDialog(parent)
         accept();
     });
     connect(m_storno, &QPushButton::clicked, this, &QDialog::reject);
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
 }
 
 QString TZacatekDialog::PadCaption(const QString &caption, const QFontMetrics &metrics, int width)

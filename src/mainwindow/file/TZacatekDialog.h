@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowTexts.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -12,6 +14,7 @@ class TZacatekDialog : public QDialog {
 
 public:
     explicit TZacatekDialog(QWidget *parent = nullptr);
+    static const widgets::WindowTexts &LanguageTexts();
 
     int Volba = 0;
     QPushButton *NovyButton() const { return m_novy; }

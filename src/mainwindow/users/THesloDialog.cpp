@@ -52,15 +52,38 @@ THesloDialog::THesloDialog(QWidget *parent) : QDialog(parent)
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The names the language binding and the tests find the controls by.
+    NameControls({{Label1, "Label1"},
+                  {Label5, "Label5"},
+                  {Label2, "Label2"},
+                  {Label3, "Label3"},
+                  {OKButton, "OKButton"},
+                  {StornoButton, "StornoButton"},
+                  {JmenoLabel, "JmenoLabel"},
+                  {Heslo0Edit, "Heslo0Edit"},
+                  {Heslo1Edit, "Heslo1Edit"},
+                  {Heslo2Edit, "Heslo2Edit"}});
     ApplyLanguage();
     setMinimumWidth(360);
 }
 
+const widgets::WindowTexts &THesloDialog::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{
+        .caption = 740,
+        .controls = {{"Label1", 741},
+                     {"Label5", 742},
+                     {"Label2", 743},
+                     {"Label3", 744},
+                     {"OKButton", 134},
+                     {"StornoButton", 135}},
+    };
+    return texts;
+}
+
 void THesloDialog::ApplyLanguage()
 {
-    setWindowTitle(Text(740)); // ui: 740-744
-    ApplyTexts(
-        {{Label1, 741}, {Label5, 742}, {Label2, 743}, {Label3, 744}, {OKButton, 134}, {StornoButton, 135}});
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
 }
 
 void THesloDialog::Prepare(const std::string &name, const std::string &storedPassword)

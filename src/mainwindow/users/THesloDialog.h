@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowTexts.h"
+
 #include <QDialog>
 
 #include <string>
@@ -34,6 +36,7 @@ public:
     void Prepare(const std::string &name, const std::string &storedPassword);
     std::string NewPassword() const;
     void OKButtonClick();
+    static const widgets::WindowTexts &LanguageTexts();
     void ApplyLanguage();
 
 private:

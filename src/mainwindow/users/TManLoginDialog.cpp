@@ -43,14 +43,31 @@ TManLoginDialog::TManLoginDialog(const TManUsers &users, SupervisorAccount super
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The names the language binding and the tests find the controls by.
+    NameControls({{Label1, "Label1"},
+                  {Label2, "Label2"},
+                  {Label4, "Label4"},
+                  {OKButton, "OKButton"},
+                  {StornoButton, "StornoButton"},
+                  {JmenoEdit, "JmenoEdit"},
+                  {HesloEdit, "HesloEdit"}});
     ApplyLanguage();
     setMinimumWidth(340);
 }
 
+const widgets::WindowTexts &TManLoginDialog::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{
+        .caption = 733,
+        .controls =
+            {{"Label1", 731}, {"Label2", 732}, {"Label4", 734}, {"OKButton", 134}, {"StornoButton", 135}},
+    };
+    return texts;
+}
+
 void TManLoginDialog::ApplyLanguage()
 {
-    setWindowTitle(Text(733)); // ui: 731-734
-    ApplyTexts({{Label1, 731}, {Label2, 732}, {Label4, 734}, {OKButton, 134}, {StornoButton, 135}});
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
 }
 
 void TManLoginDialog::Prepare(const std::string &lastLogin)

@@ -3,6 +3,8 @@
 #include "mainwindow/users/LoginCheck.h"
 #include "mainwindow/users/SupervisorAccount.h"
 
+#include "widgets/WindowTexts.h"
+
 #include <QDialog>
 
 #include <string>
@@ -34,6 +36,7 @@ public:
     // the focus when a name was filled in, else the name field.
     void Prepare(const std::string &lastLogin);
     void OKButtonClick();
+    static const widgets::WindowTexts &LanguageTexts();
     void ApplyLanguage();
 
 private:

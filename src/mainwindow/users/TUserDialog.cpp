@@ -99,6 +99,28 @@ TUserDialog::TUserDialog(QWidget *parent) : QDialog(parent)
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(PovolButton, &QPushButton::clicked, this, [this] { PovolButtonClick(); });
     connect(ZakazButton, &QPushButton::clicked, this, [this] { ZakazButtonClick(); });
+    // The names the language binding and the tests find the controls by.
+    NameControls({{Label1, "Label1"},
+                  {Label2, "Label2"},
+                  {Label3, "Label3"},
+                  {PravaGroupBox, "PravaGroupBox"},
+                  {UsersCheck, "UsersCheck"},
+                  {OLZpravaCheck, "OLZpravaCheck"},
+                  {OLZurnalCheck, "OLZurnalCheck"},
+                  {OLPLUCheck, "OLPLUCheck"},
+                  {OLStolyCheck, "OLStolyCheck"},
+                  {ResetyCheck, "ResetyCheck"},
+                  {FlashCheck, "FlashCheck"},
+                  {KonfigCheck, "KonfigCheck"},
+                  {Label4, "Label4"},
+                  {PovolButton, "PovolButton"},
+                  {ZakazButton, "ZakazButton"},
+                  {OKButton, "OKButton"},
+                  {StornoButton, "StornoButton"},
+                  {JmenoEdit, "JmenoEdit"},
+                  {Heslo1Edit, "Heslo1Edit"},
+                  {Heslo2Edit, "Heslo2Edit"},
+                  {FilesList, "FilesList"}});
     ApplyLanguage();
     resize(640, 420);
 }
@@ -109,27 +131,35 @@ std::array<QCheckBox *, TManUser::RightCount> TUserDialog::RightChecks() const
             OLStolyCheck, ResetyCheck,   FlashCheck,    KonfigCheck};
 }
 
+const widgets::WindowTexts &TUserDialog::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{
+        .caption = 748,
+        .controls = {{"Label1", 741},
+                     {"Label2", 749},
+                     {"Label3", 750},
+                     {"PravaGroupBox", 751},
+                     {"UsersCheck", 752},
+                     {"OLZpravaCheck", 147},
+                     {"OLZurnalCheck", 277},
+                     {"OLPLUCheck", 435},
+                     {"OLStolyCheck", 509},
+                     {"ResetyCheck", 757},
+                     {"FlashCheck", 528},
+                     {"KonfigCheck", 758},
+                     {"Label4", 753},
+                     {"PovolButton", 762},
+                     {"ZakazButton", 763},
+                     {"OKButton", 134},
+                     {"StornoButton", 135}},
+    };
+    return texts;
+}
+
 void TUserDialog::ApplyLanguage()
 {
-    setWindowTitle(Text(748)); // ui: 741, 748-753, 757, 758, 762, 763, 147, 277, 435, 509, 528
-    ApplyTexts({{Label1, 741},
-                {Label2, 749},
-                {Label3, 750},
-                {PravaGroupBox, 751},
-                {UsersCheck, 752},
-                {OLZpravaCheck, 147},
-                {OLZurnalCheck, 277},
-                {OLPLUCheck, 435},
-                {OLStolyCheck, 509},
-                {ResetyCheck, 757},
-                {FlashCheck, 528},
-                {KonfigCheck, 758},
-                {Label4, 753},
-                {PovolButton, 762},
-                {ZakazButton, 763},
-                {OKButton, 134},
-                {StornoButton, 135}});
-    ListFiles();
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+    ListFiles(); // the file names are texts of the language too
 }
 
 void TUserDialog::ListFiles()

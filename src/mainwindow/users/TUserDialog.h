@@ -2,6 +2,8 @@
 
 #include "mainwindow/users/TManUser.h"
 
+#include "widgets/WindowTexts.h"
+
 #include <QDialog>
 
 #include <array>
@@ -62,6 +64,7 @@ public:
     TManUser MakeUser(const TManUser &previous, const PasswordHasher &hasher) const;
 
     // Texts of the current language; the files are listed anew with their names.
+    static const widgets::WindowTexts &LanguageTexts();
     void ApplyLanguage();
 
 private:

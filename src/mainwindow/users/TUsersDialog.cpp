@@ -49,20 +49,35 @@ TUsersDialog::TUsersDialog(const PasswordHasher &hasher, QWidget *parent) : QDia
     connect(SmazatButton, &QPushButton::clicked, this, [this] { SmazatButtonClick(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The names the language binding and the tests find the controls by.
+    NameControls({{PridatButton, "PridatButton"},
+                  {ZmenitButton, "ZmenitButton"},
+                  {SmazatButton, "SmazatButton"},
+                  {OKButton, "OKButton"},
+                  {StornoButton, "StornoButton"},
+                  {UsersList, "UsersList"}});
     ApplyLanguage();
     resize(400, 300);
 }
 
 TUsersDialog::~TUsersDialog() = default;
 
+const widgets::WindowTexts &TUsersDialog::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{
+        .caption = 736,
+        .controls = {{"PridatButton", 676},
+                     {"ZmenitButton", 677},
+                     {"SmazatButton", 678},
+                     {"OKButton", 134},
+                     {"StornoButton", 135}},
+    };
+    return texts;
+}
+
 void TUsersDialog::ApplyLanguage()
 {
-    setWindowTitle(Text(736)); // ui: 676-678, 736
-    ApplyTexts({{PridatButton, 676},
-                {ZmenitButton, 677},
-                {SmazatButton, 678},
-                {OKButton, 134},
-                {StornoButton, 135}});
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
     if (m_userDialog)
         m_userDialog->ApplyLanguage();
 }

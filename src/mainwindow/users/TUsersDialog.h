@@ -3,6 +3,8 @@
 #include "mainwindow/users/TManUser.h"
 #include "mainwindow/users/UsersUi.h"
 
+#include "widgets/WindowTexts.h"
+
 #include <QDialog>
 
 #include <string>
@@ -43,6 +45,7 @@ public:
     void ZmenitButtonClick();
     void SmazatButtonClick();
     void OKButtonClick();
+    static const widgets::WindowTexts &LanguageTexts();
     void ApplyLanguage();
 
 private:

@@ -30,16 +30,10 @@ QString Text(int id, const std::string &value)
     return platform::ToQ(text);
 }
 
-void ApplyTexts(std::initializer_list<std::pair<QWidget *, int>> bindings)
+void NameControls(std::initializer_list<std::pair<QObject *, const char *>> names)
 {
-    for (const auto &[widget, id] : bindings) {
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            label->setText(Text(id));
-        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            button->setText(Text(id));
-        else if (auto *group = qobject_cast<QGroupBox *>(widget))
-            group->setTitle(Text(id));
-    }
+    for (const auto &[control, name] : names)
+        control->setObjectName(QString::fromLatin1(name));
 }
 
 std::string FieldText(const QLineEdit *edit)

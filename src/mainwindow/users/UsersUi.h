@@ -8,6 +8,7 @@
 #include <utility>
 
 class QDialog;
+class QObject;
 class QLineEdit;
 class QWidget;
 
@@ -23,8 +24,8 @@ int Run(const DialogRunner &runner, QDialog &dialog);
 QString Text(int id);
 // UI string with "%s" filled in (code page 1250 value).
 QString Text(int id, const std::string &value);
-// Puts the texts of a language binding table into labels, buttons and group boxes.
-void ApplyTexts(std::initializer_list<std::pair<QWidget *, int>> bindings);
+// Gives each control its objectName.
+void NameControls(std::initializer_list<std::pair<QObject *, const char *>> names);
 
 // Code page 1250 text of an edit field, and the other way round.
 std::string FieldText(const QLineEdit *edit);

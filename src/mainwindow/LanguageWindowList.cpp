@@ -1,0 +1,78 @@
+#include "mainwindow/LanguageWindowList.h"
+
+#include "linkforms/TChybyDialog.h"
+#include "linkforms/TKomDialog.h"
+#include "mainwindow/EditDialogs.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/TOdeslPLUDialog.h"
+#include "mainwindow/TPridatPLUDialog.h"
+#include "mainwindow/file/TAboutDialog.h"
+#include "mainwindow/file/TNovyDialog.h"
+#include "mainwindow/file/TPopisForm.h"
+#include "mainwindow/file/TTiskForm.h"
+#include "mainwindow/file/TZacatekDialog.h"
+#include "mainwindow/users/PasswordHasher.h"
+#include "mainwindow/users/SupervisorAccount.h"
+#include "mainwindow/users/THesloDialog.h"
+#include "mainwindow/users/TManLoginDialog.h"
+#include "mainwindow/users/TManUsers.h"
+#include "mainwindow/users/TUserDialog.h"
+#include "mainwindow/users/TUsersDialog.h"
+#include "widgets/LanguageWindows.h"
+
+namespace {
+
+// A window's own layout rules, as the registry calls them.
+template <class W> auto RulesOf()
+{
+    return [](QWidget &window, const widgets::LanguageRuleSet &rules) {
+        static_cast<W &>(window).ApplyLanguageRules(rules);
+    };
+}
+
+// Windows built with arguments get them from here for the binding check.
+std::unique_ptr<QWidget> NewLoginDialog()
+{
+    static const TManUsers users;
+    return std::make_unique<TManLoginDialog>(users, SupervisorAccount{});
+}
+
+std::unique_ptr<QWidget> NewUsersDialog()
+{
+    static const PasswordHasher hasher;
+    return std::make_unique<TUsersDialog>(hasher);
+}
+
+} // namespace
+
+void RegisterLanguageWindows()
+{
+    using widgets::AddLanguageWindow;
+    using widgets::LanguageWindowOf;
+    // One line per window; a later window adds its line here (or, from a library above this
+    // one, calls AddLanguageWindow itself). The place in the order follows the class name.
+    AddLanguageWindow(LanguageWindowOf<TMainForm>("TMainForm", RulesOf<TMainForm>()));
+    AddLanguageWindow(LanguageWindowOf<TAboutDialog>("TAboutDialog"));
+    AddLanguageWindow(LanguageWindowOf<TGenPLUDialog>("TGenPLUDialog"));
+    AddLanguageWindow(LanguageWindowOf<THledatDialog>("THledatDialog"));
+    AddLanguageWindow(LanguageWindowOf<TChybyDialog>("TChybyDialog"));
+    AddLanguageWindow(LanguageWindowOf<TNovyDialog>("TNovyDialog", RulesOf<TNovyDialog>()));
+    AddLanguageWindow(LanguageWindowOf<TOdeslPLUDialog>("TOdeslPLUDialog"));
+    AddLanguageWindow(LanguageWindowOf<TPopisForm>("TPopisForm"));
+    AddLanguageWindow(LanguageWindowOf<TPridatPLUDialog>("TPridatPLUDialog"));
+    AddLanguageWindow(LanguageWindowOf<TTiskForm>("TTiskForm"));
+    AddLanguageWindow(LanguageWindowOf<TTrideniDialog>(
+        "TTrideniDialog", {}, [] { return std::make_unique<TTrideniDialog>(TTrideniDialog::Sort{}); }));
+    AddLanguageWindow(LanguageWindowOf<TZacatekDialog>(
+        "TZacatekDialog", [](QWidget &window, const widgets::LanguageRuleSet &) {
+            static_cast<TZacatekDialog &>(window).FormActivate();
+        }));
+    AddLanguageWindow(LanguageWindowOf<TKomDialog>("TKomDialog"));
+    AddLanguageWindow(LanguageWindowOf<TManLoginDialog>("TManLoginDialog", {}, NewLoginDialog));
+    AddLanguageWindow(LanguageWindowOf<THesloDialog>("THesloDialog"));
+    AddLanguageWindow(
+        LanguageWindowOf<TUserDialog>("TUserDialog", [](QWidget &window, const widgets::LanguageRuleSet &) {
+            static_cast<TUserDialog &>(window).ApplyLanguage();
+        }));
+    AddLanguageWindow(LanguageWindowOf<TUsersDialog>("TUsersDialog", {}, NewUsersDialog));
+}

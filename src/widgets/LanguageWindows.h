@@ -1,0 +1,86 @@
+#pragma once
+
+#include "model/text/LangStrings.h"
+#include "widgets/LanguageRules.h"
+#include "widgets/WindowTexts.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace widgets {
+
+// One window whose texts follow the UI language. A window registers once (AddLanguageWindow)
+// and the language change then reaches every live instance of it.
+struct LanguageWindow {
+    // The window's class name; it fixes the window's place in the order of applying.
+    std::string className;
+    // The window's binding table.
+    const WindowTexts &(*texts)() = nullptr;
+    // Layout rules of the window, run after its texts and shown controls (may be empty).
+    std::function<void(QWidget &window, const LanguageRuleSet &rules)> rules;
+    // The live windows of the class.
+    std::function<std::vector<QWidget *>()> instances;
+    // A new window of the class, for the binding check of the tests.
+    std::function<std::unique_ptr<QWidget>()> create;
+};
+
+// The order in which a language change reaches the windows: the main window first, then the
+// dialogs. Classes outside this list (pages of the main window) follow the main window.
+const std::vector<std::string> &LanguageWindowOrder();
+
+// Registers a window at its place in the order; a class registered again replaces its entry.
+void AddLanguageWindow(LanguageWindow window);
+// The registered windows in the order of applying.
+const std::vector<LanguageWindow> &LanguageWindows();
+
+// Every live widget of class W.
+template <class W> std::vector<QWidget *> LiveWindowsOf()
+{
+    std::vector<QWidget *> windows;
+    for (QWidget *widget : QApplication::allWidgets())
+        if (dynamic_cast<W *>(widget) != nullptr)
+            windows.push_back(widget);
+    return windows;
+}
+
+// The entry of a window class W with `static const WindowTexts &LanguageTexts()`, a default
+// constructor (or a create function) and optional layout rules.
+template <class W>
+LanguageWindow LanguageWindowOf(std::string className,
+                                std::function<void(QWidget &, const LanguageRuleSet &)> rules = {},
+                                std::function<std::unique_ptr<QWidget>()> create = {})
+{
+    LanguageWindow window;
+    window.className = std::move(className);
+    window.texts = &W::LanguageTexts;
+    window.rules = std::move(rules);
+    window.instances = &LiveWindowsOf<W>;
+    if (create)
+        window.create = std::move(create);
+    else if constexpr (std::is_default_constructible_v<W>)
+        window.create = [] { return std::unique_ptr<QWidget>(new W); };
+    return window;
+}
+
+// The binding check of one registered window: a new window of the class is built, and every
+// objectName of its table must be there; every id must be in the Czech and English tables, and
+// in the Slovak and German ones unless only Czech has it; a table of a fixed base only in that
+// one. An empty result is a window whose texts apply in all four languages.
+std::vector<std::string> LanguageBindingProblems(const LanguageWindow &window, const IStringTable &tables);
+// Ids that only the Czech table gives a text (resources/strings/INVENTORY.md).
+bool IsCzechOnlyId(int id);
+
+// Shows or hides the controls of window that the rule reaches (widgets and actions).
+void ApplyShownControls(QWidget &window, const LanguageRuleSet &rules);
+
+// Puts one language into every live instance of every registered window, in order: texts,
+// shown controls, layout rules.
+void ApplyLanguageToWindows(const LanguageRuleSet &rules);
+
+} // namespace widgets

@@ -1,0 +1,254 @@
+// The UI language over the main window and every registered window.
+
+#include "link/TModemLink.h"
+#include "link/TNastaveni.h"
+#include "mainwindow/EditDialogs.h"
+#include "mainwindow/LanguageWindowList.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/file/TAboutDialog.h"
+#include "mainwindow/file/TNovyDialog.h"
+#include "mainwindow/users/TUserDialog.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "support/Screenshots.h"
+#include "widgets/LanguageWindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr int kLanguages[] = {12000, 27000, 39000, 51000};
+
+// A small string table of the test's own, put in for the life of the object.
+class InjectedTable {
+public:
+    InjectedTable(std::initializer_list<std::tuple<int, int, const char *>> texts)
+    {
+        auto table = std::make_shared<TsvStringTable>();
+        for (const auto &[base, id, text] : texts)
+            table->Set(base + id, text);
+        SetStringTable(table);
+    }
+    ~InjectedTable() { SetStringTable(nullptr); }
+};
+
+class Language : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LanguageBase = 12000;
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    }
+    void TearDown() override
+    {
+        LanguageBase = 0;
+        ModemState = ModemTerminated;
+        SetStringTable(nullptr);
+    }
+    template <typename T> static T *Find(QWidget &window, const char *name)
+    {
+        T *child = window.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+};
+
+} // namespace
+
+TEST_F(Language, EveryRegisteredWindowHasItsControlsAndItsTexts)
+{
+    RegisterLanguageWindows();
+    std::vector<std::string> names;
+    for (const widgets::LanguageWindow &entry : widgets::LanguageWindows())
+        names.push_back(entry.className);
+    // The windows of the program so far, in the order a language change reaches them.
+    EXPECT_EQ(names, (std::vector<std::string>{"TMainForm", "TAboutDialog", "TGenPLUDialog", "THledatDialog",
+                                               "TChybyDialog", "TNovyDialog", "TOdeslPLUDialog", "TPopisForm",
+                                               "TPridatPLUDialog", "TTiskForm", "TTrideniDialog",
+                                               "TZacatekDialog", "TKomDialog", "TManLoginDialog",
+                                               "THesloDialog", "TUserDialog", "TUsersDialog"}));
+
+    const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
+    for (const widgets::LanguageWindow &entry : widgets::LanguageWindows())
+        EXPECT_EQ(widgets::LanguageBindingProblems(entry, *tables), std::vector<std::string>{});
+}
+
+TEST_F(Language, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)
+{
+    InjectedTable table({{27000, 236, "ProdEN"},
+                         {27000, 65, "v."},
+                         {27000, 160, "Find"},
+                         {12000, 236, "ProdCS"},
+                         {12000, 65, "v."},
+                         {12000, 160, "Hledat"},
+                         {12000, 54, "Soubor"}});
+    TMainForm form;
+    auto *find = new THledatDialog(&form); // a dialog alive at the change
+    form.ApplyLanguage(27000);
+    EXPECT_EQ(LanguageBase, 27000);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("ProdEN v. 3.04.05"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("ProdEN v. 3.04.05"));
+    EXPECT_EQ(find->windowTitle(), QStringLiteral("Find"));
+    EXPECT_TRUE(Find<QAction>(form, "CLOVERMenu")->isVisible());
+    EXPECT_TRUE(Find<QAction>(form, "CLOVERSepMenu")->isVisible());
+    // A missing id gives an empty text.
+    EXPECT_EQ(Find<QMenu>(form, "SouborMenu")->title(), QString());
+    EXPECT_EQ(Find<QToolButton>(form, "NovyButton")->text(), QString());
+
+    form.ApplyLanguage(12000);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("ProdCS v. 3.04.05"));
+    EXPECT_EQ(find->windowTitle(), QStringLiteral("Hledat"));
+    EXPECT_EQ(Find<QMenu>(form, "SouborMenu")->title(), QStringLiteral("Soubor"));
+    EXPECT_FALSE(Find<QAction>(form, "CLOVERMenu")->isVisible());
+    EXPECT_TRUE(Find<QAction>(form, "CLOVERSepMenu")->isVisible());
+}
+
+TEST_F(Language, ALongerCaptionWidensItsButtonAndMovesTheOnesAfterIt)
+{
+    InjectedTable table({{27000, 36, "New"},
+                         {27000, 44, "Open"},
+                         {27000, 61, "Save"},
+                         {27000, 30, "Receive all"},
+                         {51000, 36, "Neue Datei anlegen"},
+                         {51000, 44, "Open"},
+                         {51000, 61, "Save"},
+                         {51000, 30, "Receive all"}});
+    TMainForm form;
+    form.resize(1200, 600);
+    const char *const row[] = {"NovyButton", "OtevritButton", "UlozitButton", "NacistVseButton"};
+    auto geometry = [&](int base) {
+        form.ApplyLanguage(base);
+        std::vector<QRect> rects;
+        for (const char *name : row)
+            rects.push_back(Find<QToolButton>(form, name)->geometry());
+        return rects;
+    };
+    const std::vector<QRect> english = geometry(27000);
+    const std::vector<QRect> german = geometry(51000);
+    const QFontMetrics metrics(form.font());
+    for (size_t i = 0; i < std::size(row); ++i) {
+        auto *button = Find<QToolButton>(form, row[i]);
+        EXPECT_EQ(button->width(), metrics.horizontalAdvance(button->text()) + 30) << row[i];
+    }
+    const int grown = german[0].width() - english[0].width();
+    EXPECT_GT(grown, 40);
+    EXPECT_EQ(german[1].x(), english[1].x() + grown);
+    EXPECT_EQ(german[2].x(), english[2].x() + grown);
+    EXPECT_EQ(german[3].x(), english[3].x() + grown); // across the bevel
+    EXPECT_EQ(german[1].x(), german[0].x() + german[0].width()) << "buttons follow edge to edge";
+    EXPECT_EQ(german[3].x(), german[2].right() + 1 + 3 + 2 + 3) << "a bevel with 3 pixels either side";
+    EXPECT_EQ(geometry(51000), german) << "laying out again gives the same places";
+}
+
+TEST_F(Language, ReadRamButtonIsShownWithItsSwitchAndTheNextButtonFollowsIt)
+{
+    for (bool readRam : {false, true}) {
+        SCOPED_TRACE(readRam);
+        TMainForm form(readRam ? std::vector<std::string>{"/READRAM"} : std::vector<std::string>{});
+        form.resize(1200, 600);
+        for (int base : {27000, 39000}) {
+            form.ApplyLanguage(base);
+            auto *ram = Find<QToolButton>(form, "NacistRAMButton");
+            auto *vse = Find<QToolButton>(form, "NacistVseButton");
+            EXPECT_EQ(!ram->isHidden(), readRam);
+            if (readRam) {
+                EXPECT_EQ(ram->width(), QFontMetrics(form.font()).horizontalAdvance(ram->text()) + 30);
+                EXPECT_EQ(vse->x(), ram->x() + ram->width());
+            } else {
+                EXPECT_EQ(vse->x(),
+                          Find<QToolButton>(form, "UlozitButton")->geometry().right() + 1 + 3 + 2 + 3);
+            }
+        }
+    }
+}
+
+TEST_F(Language, ModelDialogListsAreNotDoubledAndItsBottomFollowsTheFiscalChoice)
+{
+    TMainForm form;
+    auto *novy = new TNovyDialog(&form);
+    novy->SetSelection({NovyChoice::Family::Flash, 5, 0, 1});
+    auto *eprom = Find<QListWidget>(*novy, "PoklListViewEprom");
+    auto *flash = Find<QListWidget>(*novy, "PoklListViewFlash");
+    auto *fiskal = Find<QGroupBox>(*novy, "FiskalRadioGroup");
+    auto *bottom = Find<QWidget>(*novy, "BottomPanel");
+    form.ApplyLanguage(12000);
+    const QRect firstBottom = bottom->geometry();
+    form.ApplyLanguage(12000);
+    EXPECT_EQ(bottom->geometry(), firstBottom) << "applying again gives the same layout";
+    EXPECT_EQ(eprom->count(), 7);
+    EXPECT_EQ(flash->count(), 7);
+    EXPECT_EQ(novy->SelectedModelName(), "ECR 841F") << "the selection survives the refill";
+    EXPECT_EQ(Find<QLabel>(*novy, "Label1")->text(), platform::ToQ(LoadLangString(214)));
+    EXPECT_FALSE(fiskal->isHidden());
+    novy->show();
+    QApplication::processEvents();
+    const int czechHeight = novy->height();
+    EXPECT_EQ(bottom->y(), fiskal->geometry().bottom() + 1 + novy->layout()->spacing());
+
+    form.ApplyLanguage(27000);
+    QApplication::processEvents();
+    EXPECT_TRUE(fiskal->isHidden());
+    EXPECT_EQ(eprom->count(), 7);
+    EXPECT_LT(novy->height(), czechHeight);
+    EXPECT_EQ(novy->height() - bottom->geometry().bottom() - 1, novy->layout()->contentsMargins().bottom())
+        << "the dialog ends with its bottom panel";
+    const QList<QRadioButton *> kod = Find<QGroupBox>(*novy, "KodRadioGroup")->findChildren<QRadioButton *>();
+    ASSERT_EQ(kod.size(), 2);
+    EXPECT_EQ(kod[0]->text(), platform::ToQ(LoadLangString(217)));
+    EXPECT_TRUE(Find<QGroupBox>(*novy, "KodRadioGroup")->isHidden());
+}
+
+TEST_F(Language, TheAboutBoxSpeaksCzechInEveryLanguage)
+{
+    InjectedTable table({{12000, 816, "Program pro pokladny"},
+                         {51000, 816, "Programm"},
+                         {12000, 134, "OK"},
+                         {51000, 134, "Okay"},
+                         {12000, 1, "O programu"},
+                         {51000, 1, "Info"}});
+    TMainForm form;
+    auto *before = new TAboutDialog(&form);
+    form.ApplyLanguage(51000);
+    TAboutDialog after;
+    for (TAboutDialog *about : {before, &after}) {
+        EXPECT_EQ(Find<QLabel>(*about, "Label1")->text(), QStringLiteral("Program pro pokladny"));
+        EXPECT_EQ(Find<QPushButton>(*about, "CloseButton")->text(), QStringLiteral("OK"));
+        EXPECT_EQ(about->windowTitle(), QStringLiteral("O programu"));
+    }
+}
+
+TEST_F(Language, ScreenshotsInEveryLanguage)
+{
+    for (int base : kLanguages) {
+        const std::string lang = base == 12000 ? "cs" : base == 27000 ? "en" : base == 39000 ? "sk" : "de";
+        TMainForm form;
+        form.resize(1220, 640);
+        auto *novy = new TNovyDialog(&form);
+        novy->setWindowTitle(platform::ToQ(LoadLangString(74)));
+        auto *users = new TUserDialog;
+        users->setParent(&form, Qt::Dialog);
+        form.ApplyLanguage(base);
+        novy->setWindowTitle(platform::ToQ(LoadLangString(74)));
+        form.show();
+        novy->show();
+        users->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(form.grab().save(ScreenshotPath(("language-main-" + lang + ".png").c_str())));
+        EXPECT_TRUE(novy->grab().save(ScreenshotPath(("language-novy-" + lang + ".png").c_str())));
+        EXPECT_TRUE(users->grab().save(ScreenshotPath(("language-user-" + lang + ".png").c_str())));
+    }
+}

@@ -1,0 +1,145 @@
+#include "widgets/LanguageWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <memory>
+
+using namespace widgets;
+
+namespace {
+
+// A dialog with a caption, one button and the fiscal choice that the language switches.
+class SampleDialog : public QDialog {
+public:
+    SampleDialog()
+    {
+        auto *ok = new QPushButton(this);
+        ok->setObjectName(QStringLiteral("OKButton"));
+        auto *fiscal = new QGroupBox(this);
+        fiscal->setObjectName(QStringLiteral("FiskalRadioGroup"));
+    }
+    static const WindowTexts &LanguageTexts()
+    {
+        static const WindowTexts texts{.caption = 10, .controls = {{"OKButton", 134}}};
+        return texts;
+    }
+    int rulesBase = 0;
+};
+
+class OtherDialog : public SampleDialog {};
+
+std::vector<std::string> RegisteredNames()
+{
+    std::vector<std::string> names;
+    for (const LanguageWindow &w : LanguageWindows())
+        names.push_back(w.className);
+    return names;
+}
+
+// "<id>@<base>" as the text of every id, the current language being 27000.
+struct TaggedTexts {
+    int base = 27000;
+    TaggedTexts()
+    {
+        SetTextLookup(
+            [this](int id, int b) { return QStringLiteral("%1@%2").arg(id).arg(b < 0 ? base : b); });
+    }
+    ~TaggedTexts() { SetTextLookup({}); }
+};
+
+} // namespace
+
+TEST(LanguageWindows, WindowsKeepTheOrderOfApplyingWhateverTheOrderOfRegistering)
+{
+    AddLanguageWindow(LanguageWindowOf<SampleDialog>("TNovyDialog"));
+    AddLanguageWindow(LanguageWindowOf<SampleDialog>("TAboutDialog"));
+    AddLanguageWindow(LanguageWindowOf<SampleDialog>("TUsersDialog"));
+    AddLanguageWindow(LanguageWindowOf<SampleDialog>("TMainForm"));
+    AddLanguageWindow(LanguageWindowOf<SampleDialog>("TJournalPage")); // a page of the main window
+    AddLanguageWindow(LanguageWindowOf<SampleDialog>("TAboutDialog")); // again: replaces its entry
+    EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"TMainForm", "TJournalPage", "TAboutDialog",
+                                                           "TNovyDialog", "TUsersDialog"}));
+    // The order itself: main window first, the dialogs as the language reaches them.
+    const std::vector<std::string> &order = LanguageWindowOrder();
+    ASSERT_EQ(order.size(), 37u);
+    EXPECT_EQ(order.front(), "TMainForm");
+    EXPECT_EQ(order[1], "TAboutDialog");
+    EXPECT_EQ(order.back(), "TStitkyDialog");
+    EXPECT_LT(std::find(order.begin(), order.end(), "TNovyDialog"),
+              std::find(order.begin(), order.end(), "TKomDialog"));
+    ASSERT_TRUE(LanguageWindows().front().create);
+    EXPECT_NE(LanguageWindows().front().create(), nullptr);
+}
+
+TEST(LanguageWindows, EveryLiveWindowGetsTextsShownControlsAndItsRules)
+{
+    TaggedTexts texts;
+    std::vector<int> rulesCalls;
+    AddLanguageWindow(
+        LanguageWindowOf<OtherDialog>("TChybyDialog", [&](QWidget &w, const LanguageRuleSet &rules) {
+            static_cast<OtherDialog &>(w).rulesBase = rules.base;
+            rulesCalls.push_back(rules.base);
+        }));
+    OtherDialog first;
+    auto *second = new OtherDialog;
+    {
+        OtherDialog gone; // destroyed before the language changes
+    }
+    ApplyLanguageToWindows(LanguageRules(kEnglishBase));
+    for (OtherDialog *dialog : {&first, second}) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("10@27000"));
+        EXPECT_EQ(dialog->findChild<QPushButton *>(QStringLiteral("OKButton"))->text(),
+                  QStringLiteral("134@27000"));
+        EXPECT_TRUE(dialog->findChild<QGroupBox *>(QStringLiteral("FiskalRadioGroup"))->isHidden());
+        EXPECT_EQ(dialog->rulesBase, kEnglishBase);
+    }
+    EXPECT_EQ(rulesCalls.size(), 2u);
+
+    texts.base = kCzechBase;
+    ApplyLanguageToWindows(LanguageRules(kCzechBase));
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("10@12000"));
+    EXPECT_FALSE(second->findChild<QGroupBox *>(QStringLiteral("FiskalRadioGroup"))->isHidden());
+    delete second;
+    ApplyLanguageToWindows(LanguageRules(kCzechBase)); // only the live one is reached
+    EXPECT_EQ(rulesCalls.size(), 5u);
+}
+
+TEST(LanguageWindows, BindingCheckNamesMissingControlsAndIdsMissingFromATable)
+{
+    class Broken : public SampleDialog {
+    public:
+        static const WindowTexts &LanguageTexts()
+        {
+            static const WindowTexts texts{.caption = 10, .controls = {{"OKButton", 134}, {"Label7", 1040}}};
+            return texts;
+        }
+    };
+    class Czech : public SampleDialog {
+    public:
+        static const WindowTexts &LanguageTexts()
+        {
+            static const WindowTexts texts{.caption = 10, .base = kCzechBase};
+            return texts;
+        }
+    };
+    TsvStringTable tables;
+    for (int base : {kCzechBase, kEnglishBase, kSlovakBase, kGermanBase}) {
+        tables.Set(base + 134, "OK");
+        if (base != kGermanBase)
+            tables.Set(base + 10, "Caption");
+    }
+    tables.Set(kCzechBase + 1040, "Czech only");
+    tables.Set(kEnglishBase + 1040, "");
+    EXPECT_EQ(LanguageBindingProblems(LanguageWindowOf<Broken>("TBroken"), tables),
+              (std::vector<std::string>{"TBroken: no control Label7",
+                                        "TBroken: id 10 missing from the table of 51000"}));
+    EXPECT_EQ(LanguageBindingProblems(LanguageWindowOf<Czech>("TCzech"), tables), std::vector<std::string>{});
+    LanguageWindow empty;
+    empty.className = "TEmpty";
+    EXPECT_EQ(LanguageBindingProblems(empty, tables).size(), 1u);
+}
