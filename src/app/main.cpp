@@ -1,4 +1,5 @@
 #include "mainwindow/ProgramMain.h"
+#include "recordsforms/RecordsLanguageWindows.h"
 #include "recordsforms/TablePrintCommands.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
             auto *print = new TablePrintCommands(form, &form, form.DataGrid());
             form.SetPrintCommands([print] { print->PrintTable(); }, [print] { print->TiskPLU2MenuClick(); });
             InstallJournalPage(form);
+            RegisterRecordsLanguageWindows();
         };
         for (int i = 1; i < argc; ++i)
             hooks.Arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());

@@ -2,6 +2,12 @@
 
 #include "linkforms/TChybyDialog.h"
 #include "linkforms/TKomDialog.h"
+#include "linkforms/TNastaveniDialog.h"
+#include "linkforms/TTestBCRDialog.h"
+#include "keyboardforms/TKlavesaDesignDialog.h"
+#include "keyboardforms/TModelDialog.h"
+#include "keyboardforms/TTiskKlavesniceDialog.h"
+#include "mainwindow/exchange/LogoPage.h"
 #include "mainwindow/EditDialogs.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TOdeslPLUDialog.h"
@@ -28,6 +34,12 @@ template <class W> auto RulesOf()
     return [](QWidget &window, const widgets::LanguageRuleSet &rules) {
         static_cast<W &>(window).ApplyLanguageRules(rules);
     };
+}
+
+// Windows whose own routine adds texts to the table's (captions made of two strings, widths).
+template <class W, void (W::*Own)()> auto OwnTexts()
+{
+    return [](QWidget &window, const widgets::LanguageRuleSet &) { (static_cast<W &>(window).*Own)(); };
 }
 
 // Windows built with arguments get them from here for the binding check.
@@ -75,4 +87,14 @@ void RegisterLanguageWindows()
             static_cast<TUserDialog &>(window).ApplyLanguage();
         }));
     AddLanguageWindow(LanguageWindowOf<TUsersDialog>("TUsersDialog", {}, NewUsersDialog));
+    AddLanguageWindow(LanguageWindowOf<LogoPage>("LogoPanel", OwnTexts<LogoPage, &LogoPage::ApplyTexts>()));
+    AddLanguageWindow(LanguageWindowOf<TNastaveniDialog>(
+        "TNastaveniDialog", OwnTexts<TNastaveniDialog, &TNastaveniDialog::ApplyLanguage>()));
+    AddLanguageWindow(LanguageWindowOf<TTestBCRDialog>("TTestBCRDialog"));
+    AddLanguageWindow(LanguageWindowOf<TKlavesaDesignDialog>(
+        "TKlavesaDesignDialog", OwnTexts<TKlavesaDesignDialog, &TKlavesaDesignDialog::ApplyTexts>()));
+    AddLanguageWindow(
+        LanguageWindowOf<TModelDialog>("TModelDialog", OwnTexts<TModelDialog, &TModelDialog::ApplyTexts>()));
+    AddLanguageWindow(LanguageWindowOf<TTiskKlavesniceDialog>(
+        "TTiskKlavesniceDialog", OwnTexts<TTiskKlavesniceDialog, &TTiskKlavesniceDialog::ApplyTexts>()));
 }

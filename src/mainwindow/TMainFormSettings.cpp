@@ -99,9 +99,7 @@ void TMainForm::NastaveniMenuClick()
 
 void TMainForm::ApplyChangedLanguage(int base)
 {
-    LanguageBase = base;
-    ApplyLanguage();
-    m_nastaveniDialog->ApplyLanguage();
+    ApplyLanguage(base);
     WriteLanguageBase();
     if (!m_openSet)
         return;

@@ -76,11 +76,13 @@ TEST_F(Language, EveryRegisteredWindowHasItsControlsAndItsTexts)
     for (const widgets::LanguageWindow &entry : widgets::LanguageWindows())
         names.push_back(entry.className);
     // The windows of the program so far, in the order a language change reaches them.
-    EXPECT_EQ(names, (std::vector<std::string>{"TMainForm", "TAboutDialog", "TGenPLUDialog", "THledatDialog",
-                                               "TChybyDialog", "TNovyDialog", "TOdeslPLUDialog", "TPopisForm",
-                                               "TPridatPLUDialog", "TTiskForm", "TTrideniDialog",
-                                               "TZacatekDialog", "TKomDialog", "TManLoginDialog",
-                                               "THesloDialog", "TUserDialog", "TUsersDialog"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"TMainForm", "LogoPanel", "TAboutDialog", "TGenPLUDialog",
+                                               "THledatDialog", "TChybyDialog", "TNastaveniDialog", "TNovyDialog",
+                                               "TOdeslPLUDialog", "TPopisForm", "TPridatPLUDialog",
+                                               "TTestBCRDialog", "TTiskForm", "TTrideniDialog", "TZacatekDialog",
+                                               "TKomDialog", "TManLoginDialog", "THesloDialog", "TUserDialog",
+                                               "TUsersDialog", "TKlavesaDesignDialog", "TModelDialog",
+                                               "TTiskKlavesniceDialog"}));
 
     const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
     for (const widgets::LanguageWindow &entry : widgets::LanguageWindows())

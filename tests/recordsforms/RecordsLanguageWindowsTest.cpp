@@ -1,0 +1,22 @@
+#include "recordsforms/RecordsLanguageWindows.h"
+
+#include "model/text/LangStrings.h"
+#include "widgets/LanguageWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+TEST(RecordsLanguageWindows, EveryWindowHasItsControlsAndItsTextsInAllLanguages)
+{
+    RegisterRecordsLanguageWindows();
+    std::set<std::string> found;
+    const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
+    for (const widgets::LanguageWindow &entry : widgets::LanguageWindows()) {
+        found.insert(entry.className);
+        EXPECT_EQ(widgets::LanguageBindingProblems(entry, *tables), std::vector<std::string>{})
+            << entry.className;
+    }
+    for (const char *name : {"ZurnalPanel", "TZurnalSouborDialog", "TStitkyDialog"})
+        EXPECT_TRUE(found.count(name)) << name;
+}
