@@ -386,9 +386,11 @@ TEST(ZipWriter, AWriteProtectedDiskIsReportedBeforeAnythingIsWritten)
     EXPECT_EQ(zip.Compress(), 0);
     EXPECT_EQ(codes, std::vector<int>{25171});
     EXPECT_FALSE(std::filesystem::exists(mount + "/b.zip"));
-    // The tab moved: the same writer succeeds.
+    // The tab moved: the same writer succeeds (a removable drive: the archive is written as a
+    // spanned one, which fits on the first disk and so needs no question).
     drives.CurrentDisk(mount)->ReadOnly = false;
     codes.clear();
+    zip.OnInsertDisk = [](const std::string &, bool &) { ADD_FAILURE() << "no disk should be asked for"; };
     EXPECT_EQ(zip.Compress(), 4);
     EXPECT_TRUE(codes.empty());
     platform::DriveProvider::SetCurrent(nullptr);
