@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -394,6 +397,68 @@ TEST(ZipWriter, AWriteProtectedDiskIsReportedBeforeAnythingIsWritten)
     EXPECT_EQ(zip.Compress(), 4);
     EXPECT_TRUE(codes.empty());
     platform::DriveProvider::SetCurrent(nullptr);
+}
+
+// The archive sits on a fake fixed drive that is full: the temporary archive (on another file
+// system) cannot be copied over it. The old archive stays byte for byte, no temporary file is
+// left, and swMove keeps its sources.
+TEST(ZipWriter, ACommitThatFailsOnAFullDriveKeepsTheOldArchive)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory("/dev/shm", ec) || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second file system for the temporary archive";
+    Fixture f;
+    platform::FakeDriveProvider drives;
+    const std::string mount = f.dir / "C";
+    drives.AddDrive(mount, 3);
+    platform::FakeDriveProvider::Disk disk;
+    disk.Folder = f.dir / "fixed";
+    disk.Capacity = 1000000;
+    ASSERT_TRUE(drives.InsertDisk(mount, disk));
+    platform::DriveProvider::SetCurrent(&drives);
+    const std::string archive = mount + "/full.zip";
+    std::vector<int> codes;
+    auto make = [&] {
+        auto zip = std::make_unique<TZip>();
+        zip->OnError = [&](const std::string &, const std::string &, const std::string &, int c) { codes.push_back(c); };
+        zip->SetArchiveFile(archive);
+        zip->SetTempDir("/dev/shm/");
+        return zip;
+    };
+    auto first = make();
+    first->FileSpec = {f.src + "a.txt"};
+    ASSERT_EQ(first->Compress(), 1);
+    const std::string before = testing_env::ReadFile(archive);
+    const int shmTemps = arctest::CountArcTemps("/dev/shm/");
+
+    // The drive fills up as the new archive is being copied over: from the moment the move
+    // begins, no file there may grow beyond 100 bytes (writes beyond fail as on a full disk).
+    auto zip = make();
+    zip->Switch = swMove;
+    zip->FileSpec = {f.src + "*.bin"};
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    bool moveBegun = false;
+    zip->OnTmpFileMoveBegin = [&](const std::string &, const std::string &, bool &) {
+        moveBegun = true;
+        struct rlimit full = old;
+        full.rlim_cur = 100;
+        ::setrlimit(RLIMIT_FSIZE, &full);
+    };
+    codes.clear();
+    const int n = zip->Compress();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    platform::DriveProvider::SetCurrent(nullptr);
+    EXPECT_TRUE(moveBegun);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(codes, std::vector<int>{25136});
+    EXPECT_EQ(testing_env::ReadFile(archive), before);
+    EXPECT_EQ(arctest::CountArcTemps(disk.Folder), 0);
+    EXPECT_EQ(arctest::CountArcTemps("/dev/shm/"), shmTemps);
+    EXPECT_TRUE(std::filesystem::exists(f.src + "r.bin"));
+    EXPECT_TRUE(std::filesystem::exists(f.src + "e.bin"));
 }
 
 TEST(ZipWriter, DeflateLevelAndPasswordGiveFlagsAndSizes)
