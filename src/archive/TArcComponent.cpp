@@ -84,11 +84,12 @@ TArcType TArcComponent::CheckSpannedVolume()
 {
     platform::DriveProvider &drives = platform::DriveProvider::Current();
     const std::string path = archiveFile_.empty() ? std::string(".") : archiveFile_;
-    if (drives.DriveType(path) != 2)
-        return atNA;
     platform::DriveProvider::VolumeInfo info;
-    if (!drives.GetVolumeInfo(path, info))
-        return atNA;
+    if (drives.DriveType(path) != 2 || !drives.GetVolumeInfo(path, info)) {
+        // A fixed drive: a split archive (".z01" ... and the archive) is known by an end
+        // record that lies on a later disk than the first.
+        return (EndRecordFlags & efEndFound) && End.ThisDisk != 0 ? atZipMV : atNA;
+    }
     std::string label = info.Label.substr(0, info.Label.find(' '));
     for (char &c : label)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -516,6 +517,13 @@ TArcType TArcComponent::DetectArcType(TStream32 &stream)
                         if (!(EndRecordFlags & efStartFound) && ArcStartOffset == 0) {
                             ArcStartOffset += static_cast<std::int64_t>(zeros);
                             EndRecordFlags |= efStartFound;
+                        }
+                        // The last volume of a split or spanned archive that happens to begin
+                        // with a local header.
+                        if ((EndRecordFlags & efEndFound) && End.ThisDisk != 0) {
+                            const TArcType spanned = CheckSpannedVolume();
+                            if (spanned != atNA)
+                                result = spanned;
                         }
                     } else if (result == atZipDS || result == atZipMV) {
                         ArcStartOffset = LocateEndOfCentralDir(stream);

@@ -157,10 +157,16 @@ bool ReadZipCentralDirectory(TStream32 &archive, TArcComponent &detected, std::v
     const std::string cd = ReadAt(archive, cdPos, static_cast<std::size_t>(cdSize));
     if (cd.size() != cdSize)
         return false;
+    const std::int64_t bias = cdPos - static_cast<std::int64_t>(detected.End.CentralOffset);
+    return ParseZipCentralDirectory(cd, entries, bias, members);
+}
+
+bool ParseZipCentralDirectory(const std::string &cd, std::uint64_t entries, std::int64_t bias,
+                              std::vector<TZipBase::Member> &members)
+{
     const auto *p = reinterpret_cast<const std::uint8_t *>(cd.data());
     std::size_t at = 0;
     TZipCommon helper;
-    const std::int64_t bias = cdPos - static_cast<std::int64_t>(detected.End.CentralOffset);
     for (std::uint64_t i = 0; i < entries; ++i) {
         if (at + 46 > cd.size() || Le32(p + at) != kSigCentral)
             return false;
@@ -173,9 +179,9 @@ bool ReadZipCentralDirectory(TStream32 &archive, TArcComponent &detected, std::v
         m.CompressedSize = Le32(p + at + 20);
         m.Size = Le32(p + at + 24);
         const std::size_t nameLen = Le16(p + at + 28), extraLen = Le16(p + at + 30), commentLen = Le16(p + at + 32);
+        m.DiskStart = Le16(p + at + 34);
         m.InternalAttr = Le16(p + at + 36);
         m.ExternalAttr = Le32(p + at + 38);
-        m.DiskStart = Le16(p + at + 34);
         m.Offset = Le32(p + at + 42);
         if (at + 46 + nameLen + extraLen + commentLen > cd.size())
             return false;

@@ -135,6 +135,9 @@ class TZip : public TZipBase {};
 // Reads the central directory of a ZIP archive into members (sizes completed from ZIP64
 // extras). False when the archive is not a readable ZIP.
 bool ReadZipCentralDirectory(TStream32 &archive, TArcComponent &detected, std::vector<TZip::Member> &members);
+// Parses entries central records (offsets moved by bias).
+bool ParseZipCentralDirectory(const std::string &cd, std::uint64_t entries, std::int64_t bias,
+                              std::vector<TZipBase::Member> &members);
 // A stored name as UTF-8 (bit 11 set: already UTF-8; otherwise CP852, or CP1250 without translate).
 std::string NameToUtf8(const std::string &stored, std::uint16_t flags, bool translate);
 // The longest leading folder the FileSpec lines share, compared without case and cut back to a

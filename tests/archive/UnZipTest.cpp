@@ -340,9 +340,13 @@ TEST(UnZip, AttributesFoldersAndAMovedLocalOffset)
                     "    z.writestr(i, b'' if name.endswith('/') else name.encode() * 10)\n"
                     "z.close()\n");
     struct Case {
-        bool restore, stored, create;
+        bool restore, stored;
+        int create; // -1: the component's default (no folders for folder entries)
         bool roWritable, folder;
-    } cases[] = {{true, true, true, false, true}, {false, true, false, true, false}, {true, false, true, false, false}};
+    } cases[] = {{true, true, 1, false, true},
+                 {false, true, 0, true, false},
+                 {true, false, 1, false, false},
+                 {true, true, -1, false, false}};
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(n);
@@ -351,7 +355,8 @@ TEST(UnZip, AttributesFoldersAndAMovedLocalOffset)
         const Result r = Extract(archive, out, [&](TUnZip &u) {
             u.RestoreFileAttr = c.restore;
             u.UseStoredDirs = c.stored;
-            u.CreateStoredDirs = c.create;
+            if (c.create >= 0)
+                u.CreateStoredDirs = c.create == 1;
         });
         EXPECT_EQ(r.count, 2);
         EXPECT_TRUE(r.errors.empty());
