@@ -1,0 +1,271 @@
+#include "ArcTestUtil.h"
+
+#include "archive/TUnZip.h"
+#include "archive/TZip.h"
+#include "platform/FakeDriveProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <filesystem>
+#include <map>
+
+using namespace archive;
+using arctest::TempFolder;
+using platform::FakeDriveProvider;
+
+namespace {
+
+// A removable drive at dir/A whose disks are the folders dir/disks/1, dir/disks/2 ..., each
+// with its own serial; labels written on a disk stay with it when it is taken out.
+struct DiskSet {
+    FakeDriveProvider drives;
+    std::string mount, root;
+    std::uint64_t capacity;
+    std::map<int, FakeDriveProvider::Disk> disks;
+    int current = 0;
+
+    DiskSet(const TempFolder &dir, std::uint64_t size) : mount(dir / "A"), root(dir / "disks/"), capacity(size)
+    {
+        drives.AddDrive(mount, 2);
+        platform::DriveProvider::SetCurrent(&drives);
+    }
+    ~DiskSet() { platform::DriveProvider::SetCurrent(nullptr); }
+
+    FakeDriveProvider::Disk &Disk(int n)
+    {
+        auto it = disks.find(n);
+        if (it == disks.end()) {
+            FakeDriveProvider::Disk d;
+            d.Folder = root + std::to_string(n);
+            d.Capacity = capacity;
+            d.Serial = 0x5000u + static_cast<std::uint32_t>(n);
+            std::filesystem::create_directories(d.Folder);
+            it = disks.emplace(n, d).first;
+        }
+        return it->second;
+    }
+    void Save()
+    {
+        if (current != 0 && drives.CurrentDisk(mount))
+            disks[current] = *drives.CurrentDisk(mount);
+    }
+    void Insert(int n)
+    {
+        Save();
+        ASSERT_TRUE(drives.InsertDisk(mount, Disk(n)));
+        current = n;
+    }
+    std::string Volume(int n) { return Disk(n).Folder + "/arc.zip"; }
+    std::string Archive() const { return mount + "/arc.zip"; }
+    int Highest() const { return disks.empty() ? 0 : disks.rbegin()->first; }
+};
+
+int RunPeer(const std::string &program, const std::vector<std::string> &args, const std::string &cwd)
+{
+    QProcess p;
+    p.setWorkingDirectory(QString::fromStdString(cwd));
+    QStringList list;
+    for (const std::string &a : args)
+        list << QString::fromStdString(a);
+    p.start(QString::fromStdString(program), list);
+    return p.waitForFinished(60000) ? p.exitCode() : -1;
+}
+
+struct Writer {
+    TZip zip;
+    std::vector<int> codes;
+    std::vector<std::string> extended;
+    Writer(DiskSet &set, const std::vector<std::string> &spec)
+    {
+        zip.OnError = [this](const std::string &, const std::string &ext, const std::string &, int c) {
+            codes.push_back(c);
+            extended.push_back(ext);
+        };
+        zip.OnInsertDisk = [&set](const std::string &volume, bool &cancel) {
+            set.Insert(std::stoi(volume));
+            cancel = false;
+        };
+        zip.DeleteOptions = doFinal;
+        zip.CompressMethod = cmStore;
+        zip.SetArchiveFile(set.Archive());
+        zip.FileSpec = spec;
+    }
+};
+
+} // namespace
+
+// Three random 120 KB files stored on 100,000-byte disks: four labelled volumes, the layout
+// of a spanned archive, read back by our reader and joined by Info-ZIP.
+TEST(DiskSpan, AnArchiveSpreadOverDisksIsReadBackAndJoinedByInfoZip)
+{
+    TempFolder dir;
+    const std::string src = dir / "src/";
+    std::filesystem::create_directories(src);
+    for (int i = 0; i < 3; ++i)
+        testing_env::WriteFile(src + "f" + std::to_string(i) + ".bin", arctest::RandomBytes(120000, 40 + i));
+    DiskSet set(dir, 100000);
+    set.Insert(1);
+    Writer w(set, {src + "*.bin"});
+    ASSERT_EQ(w.zip.Compress(), 3);
+    EXPECT_TRUE(w.codes.empty());
+    set.Save();
+    ASSERT_EQ(set.Highest(), 4);
+    for (int n = 1; n <= 4; ++n) {
+        char label[16];
+        std::snprintf(label, sizeof label, "PKBACK# %03d", n);
+        EXPECT_EQ(set.Disk(n).Label, label);
+        EXPECT_LE(std::filesystem::file_size(set.Volume(n)), 100000u);
+    }
+    EXPECT_EQ(testing_env::ReadFile(set.Volume(1)).substr(0, 4), std::string("PK\x07\x08", 4));
+
+    // Central records: each names the disk of its local header and the offset within that
+    // volume; the end record lies on the last disk and counts every member.
+    const std::string py = arctest::Python(
+        "import struct\n"
+        "vols = [open('" + set.root + "%d/arc.zip' % n, 'rb').read() for n in range(1, 5)]\n"
+        "last = vols[-1]\n"
+        "e = last.rfind(b'PK\\x05\\x06')\n"
+        "sig, this, cdd, here, total, size, off, cl = struct.unpack('<IHHHHIIH', last[e:e+22])\n"
+        "print(this, cdd, here, total, e + 22 == len(last))\n"
+        "cd = b''.join(vols[cdd:])[off:off+size]\n"
+        "p = 0\n"
+        "while p < len(cd):\n"
+        "    nl, xl, cm, disk = struct.unpack('<HHHH', cd[p+28:p+36])\n"
+        "    lo = struct.unpack('<I', cd[p+42:p+46])[0]\n"
+        "    print(cd[p+46:p+46+nl].decode(), disk, vols[disk][lo:lo+4] == b'PK\\x03\\x04')\n"
+        "    p += 46 + nl + xl + cm\n");
+    EXPECT_EQ(py, "3 3 3 3 True\nf0.bin 0 True\nf1.bin 1 True\nf2.bin 2 True\n");
+
+    // Our reader: the first disk is in the drive; the last one is asked for (it holds the
+    // central directory), then the disks in order, the last one again for the end of f2.
+    const std::string out = dir / "out";
+    std::filesystem::create_directories(out);
+    TUnZip unzip;
+    std::vector<int> codes;
+    std::vector<std::string> asked;
+    unzip.OnError = [&](const std::string &, const std::string &, const std::string &, int c) { codes.push_back(c); };
+    unzip.OnGetZipFirstDisk = [&](bool &) { asked.push_back("first"); set.Insert(1); };
+    unzip.OnGetZipNextDisk = [&](const std::string &n, bool &) { asked.push_back(n); set.Insert(std::stoi(n)); };
+    unzip.OnGetZipLastDisk = [&](bool &) { asked.push_back("last"); set.Insert(4); };
+    set.Insert(1);
+    unzip.SetArchiveFile(set.Archive());
+    EXPECT_EQ(unzip.ArcType(), atZipDS);
+    unzip.SetExtractDir(out);
+    EXPECT_EQ(unzip.Extract(), 3);
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(asked, (std::vector<std::string>{"last", "first", "2", "3", "last"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(testing_env::ReadFile(out + "/f" + std::to_string(i) + ".bin") == arctest::RandomBytes(120000, 40 + i)) << i;
+
+    // Copied out as arc.z01 ... arc.zip, Info-ZIP joins the volumes into one good archive.
+    const std::string flat = dir / "flat/";
+    std::filesystem::create_directories(flat);
+    for (int n = 1; n <= 4; ++n)
+        std::filesystem::copy_file(set.Volume(n), flat + (n < 4 ? "arc.z0" + std::to_string(n) : std::string("arc.zip")));
+    EXPECT_EQ(RunPeer("zip", {"-q", "-s", "0", "arc.zip", "--out", "j.zip"}, flat), 0);
+    EXPECT_EQ(RunPeer("unzip", {"-tq", "j.zip"}, flat), 0);
+
+    // The first disk under another label is a multi-volume archive, not a spanned one.
+    set.Insert(1);
+    set.drives.CurrentDisk(set.mount)->Label = "BACKUP";
+    TUnZip probe;
+    probe.SetArchiveFile(set.Archive());
+    EXPECT_EQ(probe.ArcType(), atZipMV);
+    set.drives.CurrentDisk(set.mount)->Label = "PKBACK# 001";
+    probe.SetArchiveFile(set.Archive());
+    EXPECT_EQ(probe.ArcType(), atZipDS);
+}
+
+TEST(DiskSpan, AnArchiveThatFitsIsOneOrdinaryVolume)
+{
+    TempFolder dir;
+    testing_env::WriteFile(dir / "small.txt", arctest::TextBytes(5000));
+    DiskSet set(dir, 100000);
+    set.Insert(1);
+    Writer w(set, {dir / "small.txt"});
+    w.zip.CompressMethod = cmDeflate;
+    ASSERT_EQ(w.zip.Compress(), 1);
+    set.Save();
+    EXPECT_EQ(set.Highest(), 1);
+    EXPECT_EQ(set.Disk(1).Label, "PKBACK# 001");
+    EXPECT_EQ(testing_env::ReadFile(set.Volume(1)).substr(0, 4), std::string("PK\x03\x04", 4));
+    EXPECT_EQ(RunPeer("unzip", {"-tq", set.Volume(1)}, dir.Path()), 0);
+}
+
+// How each disk is prepared: room on the first disk, the same disk offered again, missing
+// events, an old file on a disk, a label that cannot be written.
+TEST(DiskSpan, DisksAreAskedForCheckedAndRefused)
+{
+    struct Case {
+        const char *name;
+        std::int64_t leaveSpace;
+        std::uint64_t usedOnFirst;     // bytes already on disk 1
+        bool oldFileOnSecond;          // disk 2 holds an arc.zip
+        int existsAnswer;              // -1 no handler, else the TOverwriteMode
+        bool insertHandler, clearHandler, offerFirstAgain, lockLabel;
+        int result;
+        std::vector<int> codes;
+        std::vector<std::string> extended;
+        std::int64_t clearRequired; // RequiredSpace seen by OnClearDisk, 0 = not fired
+    } cases[] = {
+        {"60,000 free, 50,000 kept", 50000, 40000, false, -1, true, true, false, false, 2, {}, {}, 0},
+        {"59,999 free, 50,000 kept", 50000, 40001, false, -1, true, true, false, false, 0, {}, {}, 60000},
+        {"59,999 free, no OnClearDisk", 50000, 40001, false, -1, true, false, false, false, 0, {25270}, {"OnClearDisk"}, 0},
+        {"no OnInsertDisk", 0, 0, false, -1, false, true, false, false, 0, {25270}, {"OnInsertDisk"}, 0},
+        {"the first disk offered again", 0, 0, false, -1, true, true, true, false, 2, {}, {}, 0},
+        {"old file, no handler", 0, 0, true, -1, true, true, false, false, 0, {25270}, {"OnFileExists"}, 0},
+        {"old file skipped", 0, 0, true, omSkip, true, true, false, false, 0, {}, {}, 0},
+        {"old file overwritten", 0, 0, true, omOverwrite, true, true, false, false, 2, {}, {}, 0},
+        {"label refused", 0, 0, false, -1, true, true, false, true, 0, {25154}, {"PKBACK# 001"}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string src = dir / "src/";
+        std::filesystem::create_directories(src);
+        testing_env::WriteFile(src + "a.bin", arctest::RandomBytes(70000, 1));
+        testing_env::WriteFile(src + "b.bin", arctest::RandomBytes(70000, 2));
+        DiskSet set(dir, 100000);
+        if (c.usedOnFirst > 0)
+            testing_env::WriteFile(set.Disk(1).Folder + "/other.dat", std::string(c.usedOnFirst, 'o'));
+        if (c.oldFileOnSecond)
+            testing_env::WriteFile(set.Disk(2).Folder + "/arc.zip", "old volume");
+        set.Disk(1).LabelLocked = c.lockLabel;
+        set.Insert(1);
+        Writer w(set, {src + "*.bin"});
+        w.zip.LeaveSpaceOnFirstDisk = c.leaveSpace;
+        std::map<std::string, int> asked;
+        if (c.insertHandler) {
+            w.zip.OnInsertDisk = [&](const std::string &volume, bool &cancel) {
+                ++asked[volume];
+                cancel = false;
+                if (!(c.offerFirstAgain && volume == "2" && asked[volume] == 1))
+                    set.Insert(std::stoi(volume)); // else the same disk stays in the drive
+            };
+        } else {
+            w.zip.OnInsertDisk = nullptr;
+        }
+        std::int64_t required = 0;
+        if (c.clearHandler)
+            w.zip.OnClearDisk = [&](const std::string &, std::int64_t r, std::int64_t, std::int64_t, bool &) { required = r; };
+        if (c.existsAnswer >= 0)
+            w.zip.OnDiskSpanFileExists = [&](const std::string &, std::uint32_t, TOverwriteMode &m) {
+                m = static_cast<TOverwriteMode>(c.existsAnswer);
+            };
+        EXPECT_EQ(w.zip.Compress(), c.result);
+        EXPECT_EQ(w.codes, c.codes);
+        EXPECT_EQ(w.extended, c.extended);
+        EXPECT_EQ(required, c.clearRequired);
+        if (c.offerFirstAgain)
+            EXPECT_EQ(asked["2"], 2);
+        if (c.oldFileOnSecond)
+            EXPECT_EQ(testing_env::ReadFile(set.Volume(2)) == "old volume", c.existsAnswer != omOverwrite);
+        if (c.result == 2) {
+            // Disk 1 keeps 50,000 bytes free when asked to.
+            set.Save();
+            EXPECT_LE(std::filesystem::file_size(set.Volume(1)) + c.usedOnFirst + c.leaveSpace, 100000u);
+            EXPECT_EQ(set.Disk(2).Label, "PKBACK# 002");
+        }
+    }
+}
