@@ -269,3 +269,59 @@ TEST(DiskSpan, DisksAreAskedForCheckedAndRefused)
         }
     }
 }
+
+// A split archive of Info-ZIP on a fixed disk (s.z01 ... s.z04 and s.zip): read through
+// OnNextVolume; without the handler nothing is written; a missing volume ends the member
+// without leaving anything behind.
+TEST(DiskSpan, AnInfoZipSplitArchiveIsReadThroughOnNextVolume)
+{
+    TempFolder dir;
+    const std::string data = arctest::RandomBytes(300000, 77);
+    testing_env::WriteFile(dir / "big.bin", data);
+    ASSERT_EQ(RunPeer("zip", {"-q", "-s", "64k", "s.zip", "big.bin"}, dir.Path()), 0);
+    for (const char *v : {"s.z01", "s.z02", "s.z03", "s.z04", "s.zip"})
+        ASSERT_TRUE(std::filesystem::exists(dir / v)) << v;
+    EXPECT_EQ(testing_env::ReadFile(dir / "s.z01").substr(0, 4), std::string("PK\x07\x08", 4));
+
+    struct Case {
+        const char *name;
+        bool handler;
+        bool removeSecond;
+        int count;
+        std::vector<int> codes;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {"every volume there", true, false, 1, {}, {"s.z01", "s.z02", "s.z03", "s.z04"}}, // s.zip is open already
+        {"no OnNextVolume", false, false, 0, {25270}, {}},
+        {"s.z02 missing", true, true, 0, {25443}, {"s.z01", "s.z02"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.removeSecond)
+            std::filesystem::rename(dir / "s.z02", dir / "elsewhere");
+        const std::string out = dir / (std::string("out-") + std::to_string(&c - cases));
+        std::filesystem::create_directories(out);
+        testing_env::WriteFile(out + "/big.bin", "old");
+        TUnZip unzip;
+        std::vector<int> codes;
+        std::vector<std::string> asked;
+        unzip.OnError = [&](const std::string &, const std::string &, const std::string &, int code) { codes.push_back(code); };
+        if (c.handler)
+            unzip.OnNextVolume = [&](std::string &name, const std::string &id, bool exists, bool &cancel) {
+                asked.push_back(std::filesystem::path(name).filename().string());
+                EXPECT_EQ(id, std::to_string(asked.size()));
+                cancel = !exists;
+            };
+        unzip.SetArchiveFile(dir / "s.zip");
+        EXPECT_EQ(unzip.ArcType(), atZipMV);
+        unzip.SetExtractDir(out);
+        EXPECT_EQ(unzip.Extract(), c.count);
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(asked, c.asked);
+        const std::string got = testing_env::ReadFile(out + "/big.bin");
+        EXPECT_TRUE(got == (c.count == 1 ? data : std::string("old")));
+        EXPECT_EQ(arctest::CountArcTemps(out), 0);
+        if (c.removeSecond)
+            std::filesystem::rename(dir / "elsewhere", dir / "s.z02");
+    }
+}
