@@ -24,6 +24,14 @@ bool TDiskSpanObj::CheckDrive()
     return owner_.DiskManager.CheckDrive(archive_);
 }
 
+bool TDiskSpanObj::Cancelled()
+{
+    // Never a quiet end: the writing stopped, and the caller learns it.
+    if (!owner_.GetCancel())
+        owner_.SetCancel(true);
+    return false;
+}
+
 bool TDiskSpanObj::PrepareDisk()
 {
     if (!owner_.OnInsertDisk) {
@@ -39,7 +47,7 @@ bool TDiskSpanObj::PrepareDisk()
         bool cancel = true;
         owner_.OnInsertDisk(std::to_string(disk_), cancel);
         if (cancel || owner_.GetCancel())
-            return false;
+            return Cancelled();
         if (!CheckDrive())
             return false;
         // The disk just written offered again: ask once more (before anything on it is
@@ -56,7 +64,7 @@ bool TDiskSpanObj::PrepareDisk()
             TOverwriteMode mode = omSkip;
             owner_.OnDiskSpanFileExists(archive_, date, mode);
             if (mode == omSkip)
-                return false;
+                return Cancelled();
             const bool gone = owner_.DeleteOptions == doAllowUndo ? platform::MoveToTrash(archive_)
                                                                   : ::unlink(archive_.c_str()) == 0;
             if (!gone) {
@@ -75,7 +83,7 @@ bool TDiskSpanObj::PrepareDisk()
             owner_.OnClearDisk(dm.Drive, required_, static_cast<std::int64_t>(dm.FreeBytes),
                                static_cast<std::int64_t>(dm.TotalBytes), cancelClear);
             if (cancelClear || owner_.GetCancel())
-                return false;
+                return Cancelled();
             if (!CheckDrive())
                 return false;
         }

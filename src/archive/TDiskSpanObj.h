@@ -21,8 +21,9 @@ class TDiskSpanObj {
 public:
     TDiskSpanObj(TZipBase &owner, TStream32 &source, std::vector<TZipBase::Member> &members);
 
-    // True only when the end record was written whole. A cancelled request, a refused
-    // overwrite or a failed write ends the writing; the volumes already written stay.
+    // True only when the end record was written whole. A cancelled request or a refused
+    // overwrite (25443), a failed write (25136, 25160) ends the writing; the volumes already
+    // written stay.
     bool WriteSpanned();
 
     // Free bytes a disk must have: LeaveSpaceOnFirstDisk + 10000 on the first, 10000 later.
@@ -30,6 +31,8 @@ public:
 
 private:
     bool PrepareDisk();
+    // Ends the writing on a cancel or a refused overwrite: 25443 "User canceled".
+    bool Cancelled();
     bool NextDisk();
     bool CheckDrive();
     bool Put(const char *data, std::int64_t count);

@@ -818,7 +818,15 @@ int TZipBase::CompressArchive()
         const std::string tempName = tempFile ? tempFile->TempFileName() : std::string();
 
         struct stat st {};
-        const bool exists = ::stat(archive.c_str(), &st) == 0;
+        bool exists = ::stat(archive.c_str(), &st) == 0;
+        if (exists && spanned) {
+            // A volume of an earlier spanned archive cannot be updated: the new archive is
+            // written afresh, and the disk's question decides about the old file.
+            TArcComponent old;
+            old.SetArchiveFile(archive);
+            if (!IsZipLike(old.ArcType()))
+                exists = false;
+        }
         if (exists && !CopyExistingMembers(*temp, members)) // reads the central directory
             return 0;
         if (!exists && Switch == swDelete) {

@@ -210,12 +210,12 @@ TEST(DiskSpan, DisksAreAskedForCheckedAndRefused)
         std::int64_t clearRequired; // RequiredSpace seen by OnClearDisk, 0 = not fired
     } cases[] = {
         {"60,000 free, 50,000 kept", 50000, 40000, false, -1, true, true, false, false, 2, {}, {}, 0},
-        {"59,999 free, 50,000 kept", 50000, 40001, false, -1, true, true, false, false, 0, {}, {}, 60000},
+        {"59,999 free, 50,000 kept", 50000, 40001, false, -1, true, true, false, false, 0, {25443}, {""}, 60000},
         {"59,999 free, no OnClearDisk", 50000, 40001, false, -1, true, false, false, false, 0, {25270}, {"OnClearDisk"}, 0},
         {"no OnInsertDisk", 0, 0, false, -1, false, true, false, false, 0, {25270}, {"OnInsertDisk"}, 0},
         {"the first disk offered again", 0, 0, false, -1, true, true, true, false, 2, {}, {}, 0},
         {"old file, no handler", 0, 0, true, -1, true, true, false, false, 0, {25270}, {"OnFileExists"}, 0},
-        {"old file skipped", 0, 0, true, omSkip, true, true, false, false, 0, {}, {}, 0},
+        {"old file skipped", 0, 0, true, omSkip, true, true, false, false, 0, {25443}, {""}, 0},
         {"old file overwritten", 0, 0, true, omOverwrite, true, true, false, false, 2, {}, {}, 0},
         {"label refused", 0, 0, false, -1, true, true, false, true, 0, {25154}, {"PKBACK# 001"}, 0},
     };
