@@ -257,14 +257,36 @@ bool TUnBase::OpenArchive(std::unique_ptr<TFileStream32> &stream)
     return true;
 }
 
-int TUnBase::Extract()
+void TUnBase::PrepareExtract()
 {
     SetCancel(false);
     FilesDone = 0;
+    MemberTotal = MemberLeft = ArchiveTotal = ArchiveLeft = 0;
+    VolumeNumber = -1;
     VolumeID = ArchiveFile();
+}
+
+void TUnBase::MemberProgress(std::uint64_t compressedSize)
+{
+    const auto size = static_cast<std::int64_t>(compressedSize);
+    ArchiveLeft = ArchiveLeft > size ? ArchiveLeft - size : 0;
+    MemberTotal = size;
+    MemberLeft = 0;
+    DoProgress();
+}
+
+int TUnBase::Extract()
+{
+    SetCancel(false);
     std::unique_ptr<TFileStream32> archive;
     if (!OpenArchive(archive))
         return 0;
+    return DoExtract(*archive);
+}
+
+int TUnBase::DoExtract(TFileStream32 &archive)
+{
+    PrepareExtract();
     if (ExtractDir().empty())
         SetExtractDir("");
     const std::string entryName = ArchiveFile();
@@ -272,10 +294,11 @@ int TUnBase::Extract()
         OnActivate();
     if (OnElapsedTime)
         Timer.Start();
+    ArchiveTotal = ArchiveLeft = ArcFileSize;
     try {
-        ExtractArchive(*archive);
+        ExtractArchive(archive);
     } catch (...) {
-        if (archiveFile_ != entryName)
+        if (archiveFile_ != entryName) // a disk swap re-read another volume's details
             TArcComponent::SetArchiveFile(entryName);
         throw;
     }
@@ -503,6 +526,16 @@ int TUnZip::ExtractArchive(TFileStream32 &archive)
         }
     }
     TStream32 &src = spanned ? static_cast<TStream32 &>(*volumes) : archive;
+    ArchiveTotal = 0;
+    for (const TZipBase::Member &m : members)
+        ArchiveTotal += static_cast<std::int64_t>(m.CompressedSize);
+    ArchiveLeft = ArchiveTotal;
+    // Every member taken from the list counts for the progress, extracted or not.
+    struct Done {
+        TUnBase &owner;
+        std::uint64_t size;
+        ~Done() { owner.MemberProgress(size); }
+    };
     std::vector<std::string> spec = FileSpec.empty() ? std::vector<std::string>{"*"} : FileSpec;
     for (const TZipBase::Member &m : members) {
         if (GetCancel())
@@ -511,6 +544,7 @@ int TUnZip::ExtractArchive(TFileStream32 &archive)
         FileName = name;
         const bool folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
         const std::string plain = folder ? name.substr(0, name.size() - 1) : name;
+        const Done progress{*this, m.CompressedSize};
         if (FileSpec.empty() ? !IsMemberSelected(plain, {"*"}, ExcludeSpec) : !IsPathSelected(plain, spec, ExcludeSpec, RecurseDirs))
             continue;
         std::string out;

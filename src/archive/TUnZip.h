@@ -64,10 +64,18 @@ public:
     // None and no handler: 25270 "OnGetPassword".
     bool GetPassword(const std::string &memberName, const std::function<bool(const std::string &)> &check);
 
+    // A member is done (extracted or not): its compressed size leaves the archive's bytes to
+    // go, and OnProgress hears the member's and the archive's percentages.
+    void MemberProgress(std::uint64_t compressedSize);
+
 protected:
     // The loop of the archive type; the number of members extracted.
     virtual int ExtractArchive(TFileStream32 &archive);
     bool OpenArchive(std::unique_ptr<TFileStream32> &stream);
+    // Counters of a new run.
+    void PrepareExtract();
+    // One run over an open archive: OnActivate, the loop, the elapsed time, OnDeactivate.
+    int DoExtract(TFileStream32 &archive);
 
 private:
     bool HandlerName(const std::string &name, std::string &out, int &error);

@@ -312,6 +312,8 @@ TEST(DiskSpan, AnInfoZipSplitArchiveIsReadThroughOnNextVolume)
                 EXPECT_EQ(id, std::to_string(asked.size()));
                 cancel = !exists;
             };
+        std::vector<int> progress;
+        unzip.OnProgress = [&](int, int byArchive) { progress.push_back(byArchive); };
         unzip.SetArchiveFile(dir / "s.zip");
         EXPECT_EQ(unzip.ArcType(), atZipMV);
         unzip.SetExtractDir(out);
@@ -321,6 +323,9 @@ TEST(DiskSpan, AnInfoZipSplitArchiveIsReadThroughOnNextVolume)
         const std::string got = testing_env::ReadFile(out + "/big.bin");
         EXPECT_TRUE(got == (c.count == 1 ? data : std::string("old")));
         EXPECT_EQ(arctest::CountArcTemps(out), 0);
+        if (c.count == 1) {
+            EXPECT_EQ(progress, std::vector<int>{100}) << "one member, the whole archive";
+        }
         if (c.removeSecond)
             std::filesystem::rename(dir / "elsewhere", dir / "s.z02");
     }
