@@ -566,8 +566,12 @@ int TUnZip::ExtractArchive(TFileStream32 &archive)
         // The member's local header, then its data.
         if (volumes) {
             volumes->Limit = -1;
-            if (!volumes->OpenDisk(m.DiskStart))
-                break;
+            if (!volumes->OpenDisk(m.DiskStart)) {
+                if (GetCancel())
+                    break;
+                DoError(name, kMsgBadLocalOffset); // a disk the archive does not have
+                continue;
+            }
         }
         src.SetPosition(static_cast<std::int64_t>(m.Offset));
         const std::string lh = ReadSome(src, 30);
