@@ -313,13 +313,16 @@ int TUnBase::DoExtract(TFileStream32 &archive)
     return FilesDone;
 }
 
-bool TUnBase::GetPassword(const std::string &memberName, const std::function<bool(const std::string &)> &check)
+bool TUnBase::GetPassword(const std::string &memberName, const std::function<bool(const std::string &)> &check,
+                          bool ask)
 {
     if (!Password.empty() && check(Password))
         return true;
     for (const std::string &pw : Passwords)
         if (check(pw))
             return true;
+    if (!ask)
+        return false;
     if (!OnGetPassword) {
         DoError(memberName, kMsgEventMissing, "OnGetPassword");
         return false;
@@ -537,6 +540,7 @@ int TUnZip::ExtractArchive(TFileStream32 &archive)
         ~Done() { owner.MemberProgress(size); }
     };
     std::vector<std::string> spec = FileSpec.empty() ? std::vector<std::string>{"*"} : FileSpec;
+    bool passwordFailed = false;
     for (const TZipBase::Member &m : members) {
         if (GetCancel())
             break;
@@ -605,8 +609,10 @@ int TUnZip::ExtractArchive(TFileStream32 &archive)
                 std::memcpy(buf + 12, head.data(), 12);
                 return ZipCryptCheckHeader(keys, buf, m.Flags, m.Crc, pw, m.DosTime);
             };
-            if (!GetPassword(name, check))
+            if (!GetPassword(name, check, !passwordFailed)) {
+                passwordFailed = true; // later encrypted members: the lists only, no question
                 continue;
+            }
             csize = csize >= 12 ? csize - 12 : 0;
         }
         if (!BeginMember(name, out))

@@ -61,8 +61,10 @@ public:
     bool EndMember(Output &out, bool decoded, std::uint32_t crc);
     // A password for an encrypted member: Password, then each of Passwords, then OnGetPassword
     // up to PasswordAttempts times (26517 for each wrong one; a right one joins Passwords).
-    // None and no handler: 25270 "OnGetPassword".
-    bool GetPassword(const std::string &memberName, const std::function<bool(const std::string &)> &check);
+    // None and no handler: 25270 "OnGetPassword". With ask false only the two lists are tried,
+    // silently (after one member found no password, the run asks no more).
+    bool GetPassword(const std::string &memberName, const std::function<bool(const std::string &)> &check,
+                     bool ask = true);
 
     // A member is done (extracted or not): its compressed size leaves the archive's bytes to
     // go, and OnProgress hears the member's and the archive's percentages.
