@@ -34,8 +34,14 @@ std::string LowerExt(const std::string &name)
 
 std::string ReadAt(TStream32 &stream, std::int64_t offset, std::size_t count)
 {
+    // Sizes come from headers: never allocate more than the stream holds.
+    const std::int64_t size = stream.GetSize();
+    if (offset < 0 || offset > size)
+        return {};
+    if (static_cast<std::uint64_t>(size - offset) < count)
+        count = static_cast<std::size_t>(size - offset);
     std::string buf(count, '\0');
-    if (offset < 0 || stream.Seek(offset, 0) != offset)
+    if (stream.Seek(offset, 0) != offset)
         return {};
     std::size_t got = 0;
     while (got < count) {

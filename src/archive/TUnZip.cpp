@@ -46,18 +46,19 @@ std::string FolderOf(const std::string &path)
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
-// Reads count bytes (fewer only at the end of the data).
+// Reads count bytes (fewer only at the end of the data). The buffer grows with what was
+// read, so a size from a damaged header never allocates more than the data holds.
 std::string ReadSome(TStream32 &src, std::size_t count)
 {
-    std::string bytes(count, '\0');
-    std::size_t got = 0;
-    while (got < count) {
-        const std::int32_t n = src.Read(bytes.data() + got, static_cast<std::int32_t>(count - got));
+    std::string bytes;
+    char chunk[65536];
+    while (bytes.size() < count) {
+        const std::size_t want = count - bytes.size() < sizeof chunk ? count - bytes.size() : sizeof chunk;
+        const std::int32_t n = src.Read(chunk, static_cast<std::int32_t>(want));
         if (n <= 0)
             break;
-        got += static_cast<std::size_t>(n);
+        bytes.append(chunk, static_cast<std::size_t>(n));
     }
-    bytes.resize(got);
     return bytes;
 }
 
