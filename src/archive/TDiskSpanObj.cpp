@@ -215,7 +215,14 @@ bool TDiskSpanObj::WriteSpanned()
             if (owner_.Ui.Pump)
                 owner_.Ui.Pump();
         }
-        // The central directory, record by record; it starts where its first record lands.
+        // The central directory and the end record go on one disk when they fit on a disk
+        // of their own (Info-ZIP's joiner, for one, looks for the directory on the end
+        // record's disk); a bigger directory goes record by record and starts where its first
+        // record lands.
+        const std::int64_t tailSize = static_cast<std::int64_t>(TZipBase::CentralDirectoryBytes(members_, count).size()) +
+                                      22 + static_cast<std::int64_t>(owner_.ArchiveComment.size());
+        if (tailSize > free_ && volumeSize_ > 0 && !NextDisk())
+            return false;
         std::int64_t cdOffset = -1;
         int cdDisk = 0;
         std::uint64_t cdSize = 0;

@@ -330,3 +330,47 @@ TEST(DiskSpan, AnInfoZipSplitArchiveIsReadThroughOnNextVolume)
             std::filesystem::rename(dir / "elsewhere", dir / "s.z02");
     }
 }
+
+// The central directory and the end record do not fit in what is left of disk 2: both go to
+// disk 3 together (the end record's disk also holds the directory it points to).
+TEST(DiskSpan, TheDirectoryAndTheEndRecordMoveToTheNextDiskTogether)
+{
+    TempFolder dir;
+    const std::string data = arctest::RandomBytes(199901, 9);
+    testing_env::WriteFile(dir / "big.bin", data);
+    DiskSet set(dir, 100000);
+    set.Insert(1);
+    Writer w(set, {dir / "big.bin"});
+    ASSERT_EQ(w.zip.Compress(), 1);
+    set.Save();
+    ASSERT_EQ(set.Highest(), 3);
+    EXPECT_EQ(std::filesystem::file_size(set.Volume(2)), 99942u) << "53 + 22 bytes did not fit in the 58 left";
+    EXPECT_EQ(std::filesystem::file_size(set.Volume(3)), 75u);
+    EXPECT_EQ(arctest::Python("import struct\n"
+                              "e = open('" + set.Volume(3) + "', 'rb').read()[-22:]\n"
+                              "print(struct.unpack('<IHHHHIIH', e)[1:7])\n"),
+              "(2, 2, 1, 1, 53, 0)\n");
+
+    const std::string out = dir / "out";
+    std::filesystem::create_directories(out);
+    TUnZip unzip;
+    std::vector<int> codes;
+    std::vector<std::string> asked;
+    unzip.OnError = [&](const std::string &, const std::string &, const std::string &, int c) { codes.push_back(c); };
+    unzip.OnGetZipFirstDisk = [&](bool &) { asked.push_back("first"); set.Insert(1); };
+    unzip.OnGetZipNextDisk = [&](const std::string &n, bool &) { asked.push_back(n); set.Insert(std::stoi(n)); };
+    unzip.OnGetZipLastDisk = [&](bool &) { asked.push_back("last"); set.Insert(3); };
+    unzip.SetArchiveFile(set.Archive());
+    unzip.SetExtractDir(out);
+    EXPECT_EQ(unzip.Extract(), 1);
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(asked, (std::vector<std::string>{"first", "2"})) << "the last disk was in the drive";
+    EXPECT_TRUE(testing_env::ReadFile(out + "/big.bin") == data);
+
+    const std::string flat = dir / "flat/";
+    std::filesystem::create_directories(flat);
+    for (int n = 1; n <= 3; ++n)
+        std::filesystem::copy_file(set.Volume(n), flat + (n < 3 ? "arc.z0" + std::to_string(n) : std::string("arc.zip")));
+    EXPECT_EQ(RunPeer("zip", {"-q", "-s", "0", "arc.zip", "--out", "j.zip"}, flat), 0);
+    EXPECT_EQ(RunPeer("unzip", {"-tq", "j.zip"}, flat), 0);
+}
