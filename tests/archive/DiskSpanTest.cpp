@@ -374,3 +374,48 @@ TEST(DiskSpan, TheDirectoryAndTheEndRecordMoveToTheNextDiskTogether)
     EXPECT_EQ(RunPeer("zip", {"-q", "-s", "0", "arc.zip", "--out", "j.zip"}, flat), 0);
     EXPECT_EQ(RunPeer("unzip", {"-tq", "j.zip"}, flat), 0);
 }
+
+// 90 small members with long names on 12,000-byte disks: the central directory (13,050 bytes)
+// is bigger than a disk, so it starts on one disk and ends on the next with the end record;
+// the reader takes it from both disks, and Info-ZIP joins the volumes.
+TEST(DiskSpan, ACentralDirectoryOverTwoDisksIsReadFromBoth)
+{
+    TempFolder dir;
+    const std::string src = dir / "src/";
+    std::filesystem::create_directories(src);
+    const std::string pad(93, 'n');
+    for (int i = 10; i < 100; ++i)
+        testing_env::WriteFile(src + pad + std::to_string(i) + ".txt", "x" + std::to_string(i));
+    DiskSet set(dir, 12000);
+    set.Insert(1);
+    Writer w(set, {src + "*.txt"});
+    ASSERT_EQ(w.zip.Compress(), 90);
+    set.Save();
+    const int last = set.Highest();
+    EXPECT_EQ(arctest::Python("import struct\n"
+                              "e = open('" + set.Volume(last) + "', 'rb').read()[-22:]\n"
+                              "s, this, cd, here, total, size = struct.unpack('<IHHHHI', e[:16])\n"
+                              "print(this - cd, here, total, size)\n"),
+              "1 90 90 13050\n");
+
+    const std::string out = dir / "out";
+    std::filesystem::create_directories(out);
+    TUnZip unzip;
+    std::vector<int> codes;
+    unzip.OnError = [&](const std::string &, const std::string &, const std::string &, int c) { codes.push_back(c); };
+    unzip.OnGetZipFirstDisk = [&](bool &) { set.Insert(1); };
+    unzip.OnGetZipNextDisk = [&](const std::string &n, bool &) { set.Insert(std::stoi(n)); };
+    unzip.OnGetZipLastDisk = [&](bool &) { set.Insert(last); };
+    unzip.SetArchiveFile(set.Archive());
+    unzip.SetExtractDir(out);
+    EXPECT_EQ(unzip.Extract(), 90);
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(testing_env::ReadFile(out + "/" + pad + "99.txt"), "x99");
+
+    const std::string flat = dir / "flat/";
+    std::filesystem::create_directories(flat);
+    for (int n = 1; n <= last; ++n)
+        std::filesystem::copy_file(set.Volume(n), flat + (n < last ? "arc.z0" + std::to_string(n) : std::string("arc.zip")));
+    EXPECT_EQ(RunPeer("zip", {"-q", "-s", "0", "arc.zip", "--out", "j.zip"}, flat), 0);
+    EXPECT_EQ(RunPeer("unzip", {"-tq", "j.zip"}, flat), 0);
+}
