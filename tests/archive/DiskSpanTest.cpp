@@ -137,6 +137,24 @@ TEST(DiskSpan, AnArchiveSpreadOverDisksIsReadBackAndJoinedByInfoZip)
         "    p += 46 + nl + xl + cm\n");
     EXPECT_EQ(py, "3 3 3 3 True\nf0.bin 0 True\nf1.bin 1 True\nf2.bin 2 True\n");
 
+    // Without the disk events the reader cannot ask for the last disk: 25270, nothing written.
+    {
+        set.Insert(1);
+        TUnZip bare;
+        std::vector<int> errors;
+        std::vector<std::string> texts;
+        bare.OnError = [&](const std::string &, const std::string &ext, const std::string &, int c) {
+            errors.push_back(c);
+            texts.push_back(ext);
+        };
+        bare.SetArchiveFile(set.Archive());
+        bare.SetExtractDir(dir / "bare");
+        EXPECT_EQ(bare.Extract(), 0);
+        EXPECT_EQ(errors, std::vector<int>{25270});
+        EXPECT_EQ(texts, std::vector<std::string>{"OnGetZipLastDisk"});
+        EXPECT_FALSE(std::filesystem::exists(dir / "bare/f0.bin"));
+    }
+
     // Our reader: the first disk is in the drive; the last one is asked for (it holds the
     // central directory), then the disks in order, the last one again for the end of f2.
     const std::string out = dir / "out";
