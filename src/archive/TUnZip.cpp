@@ -435,6 +435,16 @@ bool TUnBase::EndMember(Output &out, bool decoded, std::uint32_t crc)
     return true;
 }
 
+bool TUnZip::CheckPassword(const std::string &header, const TZipBase::Member &m, const std::string &password,
+                           ZipCryptKeys &keys) const
+{
+    if (header.size() != 12)
+        return false;
+    std::uint8_t buf[24];
+    std::memcpy(buf + 12, header.data(), 12);
+    return ZipCryptCheckHeader(keys, buf, m.Flags, m.Crc, password, m.DosTime);
+}
+
 bool TUnZip::ExtractMember(TStream32 &src, const TZipBase::Member &m, std::uint64_t csize, ZipCryptKeys *keys,
                            Output &out)
 {
@@ -605,11 +615,7 @@ int TUnZip::ExtractArchive(TFileStream32 &archive)
                 DoError(name, kMsgDamagedArchive);
                 continue;
             }
-            auto check = [&](const std::string &pw) {
-                std::uint8_t buf[24];
-                std::memcpy(buf + 12, head.data(), 12);
-                return ZipCryptCheckHeader(keys, buf, m.Flags, m.Crc, pw, m.DosTime);
-            };
+            auto check = [&](const std::string &pw) { return CheckPassword(head, m, pw, keys); };
             if (!GetPassword(name, check, !passwordFailed)) {
                 passwordFailed = true; // later encrypted members: the lists only, no question
                 continue;

@@ -93,6 +93,11 @@ public:
 protected:
     int ExtractArchive(TFileStream32 &archive) override;
 
+    // Whether password opens the member's 12-byte encryption header (its last byte checked
+    // against the CRC, or the DOS time with flag bit 3); keys are left ready for the data.
+    bool CheckPassword(const std::string &header, const TZipBase::Member &m, const std::string &password,
+                       ZipCryptKeys &keys) const;
+
 private:
     // Decodes one member from src (just after its local header) into out.
     bool ExtractMember(TStream32 &src, const TZipBase::Member &m, std::uint64_t csize, ZipCryptKeys *keys,
