@@ -783,16 +783,31 @@ bool TCompBase::SaveHeaderChanges()
 int TZipBase::CompressArchive()
 {
     const std::string archive = ArchiveFile();
-    // On a removable drive the archive is spread over disks (the volumes are the archive).
-    const bool spanned = DiskManager.DriveType == 2;
     if (!ArchiveWriteable(archive))
         return 0;
     if (OnActivate)
         OnActivate();
     Timer.Start();
-    int result = 0;
     std::vector<Member> members;
     bool committed = false;
+    const int result = BuildArchive(archive, members, committed);
+    // Sources go only once the new archive is in place.
+    if (committed && Switch == swMove)
+        DeleteSources(members);
+    // Every run that began with OnActivate ends with OnDeactivate, failed ones too.
+    Timer.Stop();
+    if (OnElapsedTime)
+        OnElapsedTime(Timer.Elapsed());
+    if (OnDeactivate)
+        OnDeactivate();
+    return result;
+}
+
+int TZipBase::BuildArchive(const std::string &archive, std::vector<Member> &members, bool &committed)
+{
+    // On a removable drive the archive is spread over disks (the volumes are the archive).
+    const bool spanned = DiskManager.DriveType == 2;
+    int result = 0;
     try {
         std::unique_ptr<TStream32> temp;
         TTempFileStream *tempFile = nullptr;
@@ -1027,14 +1042,6 @@ int TZipBase::CompressArchive()
         result = 0;
         FilesDone = 0;
     }
-    // Sources go only once the new archive is in place.
-    if (committed && Switch == swMove)
-        DeleteSources(members);
-    Timer.Stop();
-    if (OnElapsedTime)
-        OnElapsedTime(Timer.Elapsed());
-    if (OnDeactivate)
-        OnDeactivate();
     return result;
 }
 

@@ -115,6 +115,9 @@ public:
                                       std::uint16_t thisDisk, std::uint16_t cdDisk, const std::string &comment);
 
 private:
+    // The new archive (temporary archive, then commit or spanning); committed tells whether it
+    // took the old one's place. The number of files compressed (members dropped for swDelete).
+    int BuildArchive(const std::string &archive, std::vector<Member> &members, bool &committed);
     bool CopyExistingMembers(TStream32 &temp, std::vector<Member> &members);
     bool CompressFile(TStream32 &temp, const std::string &path, const std::string &storedName, Member &m);
     bool WriteCentralDirectory(TStream32 &temp, const std::vector<Member> &members);

@@ -275,10 +275,12 @@ TEST(DiskSpan, DisksAreAskedForCheckedAndRefused)
         EXPECT_EQ(w.codes, c.codes);
         EXPECT_EQ(w.extended, c.extended);
         EXPECT_EQ(required, c.clearRequired);
-        if (c.offerFirstAgain)
+        if (c.offerFirstAgain) {
             EXPECT_EQ(asked["2"], 2);
-        if (c.oldFileOnSecond)
+        }
+        if (c.oldFileOnSecond) {
             EXPECT_EQ(testing_env::ReadFile(set.Volume(2)) == "old volume", c.existsAnswer != omOverwrite);
+        }
         if (c.result == 2) {
             // Disk 1 keeps 50,000 bytes free when asked to.
             set.Save();

@@ -194,8 +194,12 @@ TEST(ZipWriter, UpdatesKeepOldMembersAndRefuseSilentReplacement)
         zip->SetArchiveFile(c.archive);
         zip->StoredDirNames = c.dirNames;
         zip->FileSpec = {c.spec};
+        int active = 0;
+        zip->OnActivate = [&] { ++active; };
+        zip->OnDeactivate = [&] { --active; };
         EXPECT_EQ(zip->Compress(), 0);
         EXPECT_EQ(codes, std::vector<int>{c.code});
+        EXPECT_EQ(active, 0) << "every OnActivate has its OnDeactivate";
     }
     EXPECT_FALSE(std::filesystem::exists(f.dir / "no"));
     EXPECT_FALSE(std::filesystem::exists(f.dir / "custom.zip"));
