@@ -34,8 +34,14 @@ std::string LowerExt(const std::string &name)
 
 std::string ReadAt(TStream32 &stream, std::int64_t offset, std::size_t count)
 {
+    // Sizes come from headers: never allocate more than the stream holds.
+    const std::int64_t size = stream.GetSize();
+    if (offset < 0 || offset > size)
+        return {};
+    if (static_cast<std::uint64_t>(size - offset) < count)
+        count = static_cast<std::size_t>(size - offset);
     std::string buf(count, '\0');
-    if (offset < 0 || stream.Seek(offset, 0) != offset)
+    if (stream.Seek(offset, 0) != offset)
         return {};
     std::size_t got = 0;
     while (got < count) {
@@ -84,11 +90,12 @@ TArcType TArcComponent::CheckSpannedVolume()
 {
     platform::DriveProvider &drives = platform::DriveProvider::Current();
     const std::string path = archiveFile_.empty() ? std::string(".") : archiveFile_;
-    if (drives.DriveType(path) != 2)
-        return atNA;
     platform::DriveProvider::VolumeInfo info;
-    if (!drives.GetVolumeInfo(path, info))
-        return atNA;
+    if (drives.DriveType(path) != 2 || !drives.GetVolumeInfo(path, info)) {
+        // A fixed drive: a split archive (".z01" ... and the archive) is known by an end
+        // record that lies on a later disk than the first.
+        return (EndRecordFlags & efEndFound) && End.ThisDisk != 0 ? atZipMV : atNA;
+    }
     std::string label = info.Label.substr(0, info.Label.find(' '));
     for (char &c : label)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -516,6 +523,13 @@ TArcType TArcComponent::DetectArcType(TStream32 &stream)
                         if (!(EndRecordFlags & efStartFound) && ArcStartOffset == 0) {
                             ArcStartOffset += static_cast<std::int64_t>(zeros);
                             EndRecordFlags |= efStartFound;
+                        }
+                        // The last volume of a split or spanned archive that happens to begin
+                        // with a local header.
+                        if ((EndRecordFlags & efEndFound) && End.ThisDisk != 0) {
+                            const TArcType spanned = CheckSpannedVolume();
+                            if (spanned != atNA)
+                                result = spanned;
                         }
                     } else if (result == atZipDS || result == atZipMV) {
                         ArcStartOffset = LocateEndOfCentralDir(stream);

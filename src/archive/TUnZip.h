@@ -1,24 +1,28 @@
 #pragma once
 
+#include "archive/TDiskSpannObj.h"
+#include "archive/THandleStream32.h"
+#include "archive/TZip.h"
 #include "archive/TZipCommon.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace archive {
 
-// Extracts ZIP archives (first part of the reader). Each member is decoded into a temporary
-// file in its target folder, which replaces the target only when the member decoded
-// completely, its size matched and its CRC passed; otherwise the temporary file goes and an
-// existing target stays as it was. Member names never leave ExtractDir.
-class TUnZip : public TZipCommon {
+// The extractor base: Extract opens the archive and runs the archive type's loop
+// (ExtractArchive), which uses the per-member steps here. Each member is decoded into a
+// temporary file in its target folder (OpenOutput), which replaces the target only when the
+// member decoded completely, its size matched and its CRC passed (EndMember); otherwise the
+// temporary file goes and an existing target stays as it was. Member names never leave
+// ExtractDir.
+class TUnBase : public TZipCommon {
 public:
-    TUnZip();
-
-    // Number of members extracted.
+    // Number of members extracted (FilesDone).
     int Extract();
 
-    bool CreateStoredDirs = true;
+    bool CreateStoredDirs = false;
     bool RestoreFileAttr = true;
     // (file name, new file name, overwrite mode)
     std::function<void(const std::string &, std::string &, TOverwriteMode &)> OnFileExists;
@@ -33,9 +37,71 @@ public:
     // take it gives false and the file stays (never a plain delete then).
     bool DeleteFileTo(const std::string &fileName, bool toRecycleBin);
 
+    // The output of one member: a temporary file beside its target, the bytes written (never
+    // more than the member declares) and their CRC register.
+    struct Output {
+        std::string Target, TempName, MemberName;
+        std::unique_ptr<THandleStream32> Stream;
+        std::uint64_t Size = 0, Written = 0;
+        std::uint32_t Crc = 0xFFFFFFFFu, DosTime = 0, Attr = 0x20;
+        bool WriteFailed = false, TooMuch = false, Flushed = true;
+    };
+    // Creates the target's folders and the temporary file; 25237 reported on failure.
+    bool OpenOutput(Output &out, const std::string &target, const std::string &memberName, std::uint64_t size,
+                    std::uint32_t dosTime, std::uint32_t attr);
+    // Writes decoded bytes (CRC-32 over them); false once writing failed or the member gave
+    // more than its size.
+    bool WriteOutput(Output &out, const std::uint8_t *buffer, std::size_t count);
+    // Flushes and closes the temporary file.
+    void CloseOutput(Output &out);
+    // The end of a member: the verdict on what was decoded (write error 25136, full disk 25160
+    // raised as EArcError, size 25119, CRC 25151, a stored CRC in complement form passes),
+    // the temporary file renamed over the target or deleted, the date and read-only attribute
+    // set, OnEnd fired. Returns whether the member is in place.
+    bool EndMember(Output &out, bool decoded, std::uint32_t crc);
+    // A password for an encrypted member: Password, then each of Passwords, then OnGetPassword
+    // up to PasswordAttempts times (26517 for each wrong one; a right one joins Passwords).
+    // None and no handler: 25270 "OnGetPassword". With ask false only the two lists are tried,
+    // silently (after one member found no password, the run asks no more).
+    bool GetPassword(const std::string &memberName, const std::function<bool(const std::string &)> &check,
+                     bool ask = true);
+
+    // A member is done (extracted or not): its compressed size leaves the archive's bytes to
+    // go, and OnProgress hears the member's and the archive's percentages.
+    void MemberProgress(std::uint64_t compressedSize);
+
+protected:
+    // The loop of the archive type; the number of members extracted.
+    virtual int ExtractArchive(TFileStream32 &archive);
+    bool OpenArchive(std::unique_ptr<TFileStream32> &stream);
+    // Counters of a new run.
+    void PrepareExtract();
+    // One run over an open archive: OnActivate, the loop, the elapsed time, OnDeactivate.
+    int DoExtract(TFileStream32 &archive);
+
 private:
     bool HandlerName(const std::string &name, std::string &out, int &error);
+};
 
+// Extracts ZIP archives, also split ones (".z01" ... and the archive, atZipMV, through
+// OnNextVolume) and ones spanned over removable disks (atZipDS, through OnGetZipLastDisk,
+// OnGetZipFirstDisk and OnGetZipNextDisk).
+class TUnZip : public TUnBase {
+public:
+    TDiskSpannObj DiskSpann;
+
+protected:
+    int ExtractArchive(TFileStream32 &archive) override;
+
+    // Whether password opens the member's 12-byte encryption header (its last byte checked
+    // against the CRC, or the DOS time with flag bit 3); keys are left ready for the data.
+    bool CheckPassword(const std::string &header, const TZipBase::Member &m, const std::string &password,
+                       ZipCryptKeys &keys) const;
+
+private:
+    // Decodes one member from src (just after its local header) into out.
+    bool ExtractMember(TStream32 &src, const TZipBase::Member &m, std::uint64_t csize, ZipCryptKeys *keys,
+                       Output &out);
 };
 
 } // namespace archive

@@ -8,6 +8,7 @@
 #include "archive/ArcSelect.h"
 #include "archive/ArcStreams.h"
 #include "archive/TDecompressStream.h"
+#include "archive/TDiskSpanObj.h"
 #include "archive/EArcError.h"
 #include "archive/TFileStream32.h"
 #include "archive/TMemoryStream32.h"
@@ -54,7 +55,7 @@ std::string Upper(std::string s)
     return s;
 }
 
-std::string LocalHeader(const TZip::Member &m)
+std::string LocalHeader(const TZipBase::Member &m)
 {
     std::string h;
     Put32(h, kSigLocal);
@@ -78,13 +79,13 @@ void WriteString(TStream32 &s, const std::string &bytes)
 
 } // namespace
 
-TZip::TZip()
+TCompBase::TCompBase()
 {
     StoreFilesOfType = {".ACE", ".ARC", ".ARJ", ".BH",  ".CAB", ".ENC", ".GZ",  ".HA",  ".JAR", ".LHA", ".LZH", ".PAK",
                         ".PK3", ".PK_", ".RAR", ".TAR", ".TGZ", ".UUE", ".UU",  ".WAR", ".XXE", ".Z",   ".ZIP", ".ZOO"};
 }
 
-void TZip::SetArchiveFile(const std::string &name)
+void TCompBase::SetArchiveFile(const std::string &name)
 {
     std::string n = name;
     const auto slash = n.rfind('/');
@@ -100,7 +101,7 @@ void TZip::SetArchiveFile(const std::string &name)
     }
 }
 
-void TZip::SetDefaultExt(const std::string &ext)
+void TZipBase::SetDefaultExt(const std::string &ext)
 {
     std::string e = ext;
     if (e.empty() || e == ".") {
@@ -124,7 +125,7 @@ void TZip::SetDefaultExt(const std::string &ext)
     }
 }
 
-std::string TZip::StoredNameBytes(const std::string &name, std::uint16_t &flags) const
+std::string TZipBase::StoredNameBytes(const std::string &name, std::uint16_t &flags) const
 {
     const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     const std::string ansi = platform::CodePage::UnicodeToCp1250(text);
@@ -135,7 +136,7 @@ std::string TZip::StoredNameBytes(const std::string &name, std::uint16_t &flags)
     return AnsiToOemName(ansi, TranslateOemChar);
 }
 
-bool ReadZipCentralDirectory(TStream32 &archive, TArcComponent &detected, std::vector<TZip::Member> &members)
+bool ReadZipCentralDirectory(TStream32 &archive, TArcComponent &detected, std::vector<TZipBase::Member> &members)
 {
     const TArcType type = detected.DetectArcType(archive);
     if (!IsZipLike(type) || !(detected.EndRecordFlags & TArcComponent::efCentralOk))
@@ -156,14 +157,20 @@ bool ReadZipCentralDirectory(TStream32 &archive, TArcComponent &detected, std::v
     const std::string cd = ReadAt(archive, cdPos, static_cast<std::size_t>(cdSize));
     if (cd.size() != cdSize)
         return false;
+    const std::int64_t bias = cdPos - static_cast<std::int64_t>(detected.End.CentralOffset);
+    return ParseZipCentralDirectory(cd, entries, bias, members);
+}
+
+bool ParseZipCentralDirectory(const std::string &cd, std::uint64_t entries, std::int64_t bias,
+                              std::vector<TZipBase::Member> &members)
+{
     const auto *p = reinterpret_cast<const std::uint8_t *>(cd.data());
     std::size_t at = 0;
     TZipCommon helper;
-    const std::int64_t bias = cdPos - static_cast<std::int64_t>(detected.End.CentralOffset);
     for (std::uint64_t i = 0; i < entries; ++i) {
         if (at + 46 > cd.size() || Le32(p + at) != kSigCentral)
             return false;
-        TZip::Member m;
+        TZipBase::Member m;
         m.Version = Le16(p + at + 6);
         m.Flags = Le16(p + at + 8);
         m.Method = Le16(p + at + 10);
@@ -172,6 +179,7 @@ bool ReadZipCentralDirectory(TStream32 &archive, TArcComponent &detected, std::v
         m.CompressedSize = Le32(p + at + 20);
         m.Size = Le32(p + at + 24);
         const std::size_t nameLen = Le16(p + at + 28), extraLen = Le16(p + at + 30), commentLen = Le16(p + at + 32);
+        m.DiskStart = Le16(p + at + 34);
         m.InternalAttr = Le16(p + at + 36);
         m.ExternalAttr = Le32(p + at + 38);
         m.Offset = Le32(p + at + 42);
@@ -190,7 +198,7 @@ bool ReadZipCentralDirectory(TStream32 &archive, TArcComponent &detected, std::v
     return true;
 }
 
-bool TZip::CopyExistingMembers(TStream32 &temp, std::vector<Member> &members)
+bool TZipBase::CopyExistingMembers(TStream32 &temp, std::vector<Member> &members)
 {
     TFileStream32 old(ArchiveFile(), TFileStream32::fmOpenRead);
     if (old.Handle() < 0) {
@@ -217,6 +225,7 @@ bool TZip::CopyExistingMembers(TStream32 &temp, std::vector<Member> &members)
         const std::int64_t dataAt = static_cast<std::int64_t>(m.Offset) + 30 + Le16(h + 26) + Le16(h + 28);
         m.LocalExtra = ReadAt(old, static_cast<std::int64_t>(m.Offset) + 30 + Le16(h + 26), Le16(h + 28));
         m.Offset = static_cast<std::uint64_t>(temp.GetPosition());
+        m.DiskStart = 0;
         // The header as it was, with the name as the list holds it.
         std::string header = lh.substr(0, 26);
         Put16(header, static_cast<std::uint32_t>(m.Name.size()));
@@ -234,7 +243,7 @@ bool TZip::CopyExistingMembers(TStream32 &temp, std::vector<Member> &members)
     return true;
 }
 
-bool TZip::CompressFile(TStream32 &temp, const std::string &path, const std::string &storedName, Member &m)
+bool TZipBase::CompressFile(TStream32 &temp, const std::string &path, const std::string &storedName, Member &m)
 {
     TFileStream32 file(path, TFileStream32::fmOpenRead);
     if (file.Handle() < 0) {
@@ -338,11 +347,10 @@ bool TZip::CompressFile(TStream32 &temp, const std::string &path, const std::str
     return true;
 }
 
-bool TZip::WriteCentralDirectory(TStream32 &temp, const std::vector<Member> &members)
+std::string TZipBase::CentralDirectoryBytes(const std::vector<Member> &members, std::uint64_t &count)
 {
-    const std::uint64_t cdOffset = static_cast<std::uint64_t>(temp.GetPosition());
     std::string cd;
-    std::uint64_t count = 0;
+    count = 0;
     for (const Member &m : members) {
         if (m.Replaced)
             continue;
@@ -378,43 +386,57 @@ bool TZip::WriteCentralDirectory(TStream32 &temp, const std::vector<Member> &mem
         Put16(cd, static_cast<std::uint32_t>(m.Name.size()));
         Put16(cd, static_cast<std::uint32_t>(extra.size()));
         Put16(cd, 0);
-        Put16(cd, 0);
+        Put16(cd, m.DiskStart);
         Put16(cd, m.InternalAttr);
         Put32(cd, m.ExternalAttr);
         Put32(cd, bigOffset ? Max32 : static_cast<std::uint32_t>(m.Offset));
         cd += m.Name + extra;
     }
-    if (count == 0)
-        return true;
+    return cd;
+}
+
+std::string TZipBase::EndRecordBytes(std::uint64_t count, std::uint64_t cdSize, std::uint64_t cdOffset,
+                                     std::uint16_t thisDisk, std::uint16_t cdDisk, const std::string &comment)
+{
     std::string tail;
-    const std::uint64_t cdEnd = cdOffset + cd.size();
-    const bool zip64 = count >= 0xFFFF || cd.size() >= Max32 || cdOffset >= Max32;
+    const std::uint64_t cdEnd = cdOffset + cdSize;
+    const bool zip64 = count >= 0xFFFF || cdSize >= Max32 || cdOffset >= Max32;
     if (zip64) {
         Put32(tail, kSigZip64End);
         Put64(tail, 44);
         Put16(tail, 45);
         Put16(tail, 45);
-        Put32(tail, 0);
-        Put32(tail, 0);
+        Put32(tail, thisDisk);
+        Put32(tail, cdDisk);
         Put64(tail, count);
         Put64(tail, count);
-        Put64(tail, cd.size());
+        Put64(tail, cdSize);
         Put64(tail, cdOffset);
         Put32(tail, kSigZip64Locator);
-        Put32(tail, 0);
+        Put32(tail, thisDisk);
         Put64(tail, cdEnd);
-        Put32(tail, 1);
+        Put32(tail, static_cast<std::uint32_t>(thisDisk) + 1);
     }
-    const std::string comment = ArchiveComment.substr(0, 0xFFFF);
+    const std::string text = comment.substr(0, 0xFFFF);
     Put32(tail, kSigEnd);
-    Put16(tail, 0);
-    Put16(tail, 0);
+    Put16(tail, thisDisk);
+    Put16(tail, cdDisk);
     Put16(tail, count >= 0xFFFF ? 0xFFFF : static_cast<std::uint32_t>(count));
     Put16(tail, count >= 0xFFFF ? 0xFFFF : static_cast<std::uint32_t>(count));
-    Put32(tail, cd.size() >= Max32 ? Max32 : static_cast<std::uint32_t>(cd.size()));
+    Put32(tail, cdSize >= Max32 ? Max32 : static_cast<std::uint32_t>(cdSize));
     Put32(tail, cdOffset >= Max32 ? Max32 : static_cast<std::uint32_t>(cdOffset));
-    Put16(tail, static_cast<std::uint32_t>(comment.size()));
-    tail += comment;
+    Put16(tail, static_cast<std::uint32_t>(text.size()));
+    return tail + text;
+}
+
+bool TZipBase::WriteCentralDirectory(TStream32 &temp, const std::vector<Member> &members)
+{
+    const std::uint64_t cdOffset = static_cast<std::uint64_t>(temp.GetPosition());
+    std::uint64_t count = 0;
+    const std::string cd = CentralDirectoryBytes(members, count);
+    if (count == 0)
+        return true;
+    const std::string tail = EndRecordBytes(count, cd.size(), cdOffset, 0, 0, ArchiveComment);
     try {
         WriteString(temp, cd);
         WriteString(temp, tail);
@@ -449,7 +471,7 @@ std::string CommonFolderOf(const std::vector<std::string> &fileSpec)
     return common.toStdString();
 }
 
-bool TZip::AddFolder(TStream32 &temp, const std::string &path, const std::string &storedName, Member &m)
+bool TZipBase::AddFolder(TStream32 &temp, const std::string &path, const std::string &storedName, Member &m)
 {
     m = Member{};
     std::string name = storedName;
@@ -468,7 +490,7 @@ bool TZip::AddFolder(TStream32 &temp, const std::string &path, const std::string
     return true;
 }
 
-std::vector<std::string> TZip::EmptyFolders(const std::vector<std::string> &roots) const
+std::vector<std::string> TZipBase::EmptyFolders(const std::vector<std::string> &roots) const
 {
     namespace fs = std::filesystem;
     std::vector<std::string> out;
@@ -494,7 +516,7 @@ std::vector<std::string> TZip::EmptyFolders(const std::vector<std::string> &root
     return out;
 }
 
-bool TZip::ArchiveWriteable(const std::string &archive)
+bool TZipBase::ArchiveWriteable(const std::string &archive)
 {
     struct stat st {};
     if (::stat(archive.c_str(), &st) != 0)
@@ -521,7 +543,7 @@ bool TZip::ArchiveWriteable(const std::string &archive)
     return true;
 }
 
-bool TZip::VerifyMember(TStream32 &archive, const Member &m)
+bool TZipBase::VerifyMember(TStream32 &archive, const Member &m)
 {
     const std::string lh = ReadAt(archive, static_cast<std::int64_t>(m.Offset), 30);
     if (lh.size() != 30)
@@ -568,13 +590,18 @@ bool TZip::VerifyMember(TStream32 &archive, const Member &m)
     return total == m.Size && (crc ^ 0xFFFFFFFFu) == m.Crc;
 }
 
-void TZip::DeleteSources(const std::vector<Member> &members)
+void TZipBase::DeleteSources(const std::vector<Member> &members)
 {
     std::vector<const Member *> added;
     for (const Member &m : members)
         if (!m.Replaced && !m.SourcePath.empty())
             added.push_back(&m);
     std::unique_ptr<TFileStream32> check;
+    if (VerifyBeforeDelete && DiskManager.DriveType == 2) {
+        // The members lie on several disks: they cannot be re-read here, so the sources stay.
+        DoError(ArchiveFile(), kMsgUnsupportedType, "VerifyBeforeDelete");
+        return;
+    }
     if (VerifyBeforeDelete)
         check = std::make_unique<TFileStream32>(ArchiveFile(), TFileStream32::fmOpenRead);
     int count = 0;
@@ -598,7 +625,7 @@ void TZip::DeleteSources(const std::vector<Member> &members)
     }
 }
 
-int TZip::ListMembers()
+int TZipBase::ListMembers()
 {
     TFileStream32 file(ArchiveFile(), TFileStream32::fmOpenRead);
     if (file.Handle() < 0) {
@@ -622,13 +649,13 @@ int TZip::ListMembers()
     return index;
 }
 
-void TZip::SetArchiveComment(const std::string &comment)
+void TZipBase::SetArchiveComment(const std::string &comment)
 {
     ArchiveComment = comment.substr(0, 0xFFFF);
     headerChanged_ = true;
 }
 
-bool TZip::SetMemberExtra(const std::string &memberName, const std::string &extra)
+bool TZipBase::SetMemberExtra(const std::string &memberName, const std::string &extra)
 {
     TFileStream32 file(ArchiveFile(), TFileStream32::fmOpenRead);
     TArcComponent detected;
@@ -644,7 +671,7 @@ bool TZip::SetMemberExtra(const std::string &memberName, const std::string &extr
     return false;
 }
 
-bool TZip::SaveHeaderChanges()
+bool TZipBase::SaveHeaderChanges()
 {
     if (!headerChanged_)
         return true;
@@ -693,7 +720,7 @@ bool TZip::SaveHeaderChanges()
     return true;
 }
 
-int TZip::Compress()
+int TCompBase::Compress()
 {
     SetCancel(false);
     FilesDone = 0;
@@ -710,6 +737,7 @@ int TZip::Compress()
     // anything is looked at or written.
     DiskManager.Ui = Ui;
     DiskManager.OnError = [this, archive](int id, const std::string &text) { DoError(archive, id, text); };
+    DiskManager.DriveType = 0;
     if (!archive.empty() && !DiskManager.CheckDrive(archive))
         return 0;
     if (archive.empty() || !DirExists(folder)) {
@@ -723,14 +751,63 @@ int TZip::Compress()
     }
     if (StoredDirNames == sdExplorer_Auto && !FileSpec.empty())
         DefaultDir = CommonFolderOf(FileSpec);
+    return CompressArchive();
+}
+
+int TCompBase::CompressArchive()
+{
+    DoError(ArchiveFile(), kMsgUnsupportedType);
+    return 0;
+}
+
+int TCompBase::ListMembers()
+{
+    DoError(ArchiveFile(), kMsgUnsupportedType);
+    return 0;
+}
+
+void TCompBase::SetArchiveComment(const std::string &) { DoError(ArchiveFile(), kMsgUnsupportedType); }
+
+bool TCompBase::SetMemberExtra(const std::string &, const std::string &)
+{
+    DoError(ArchiveFile(), kMsgUnsupportedType);
+    return false;
+}
+
+bool TCompBase::SaveHeaderChanges()
+{
+    DoError(ArchiveFile(), kMsgUnsupportedType);
+    return false;
+}
+
+int TZipBase::CompressArchive()
+{
+    const std::string archive = ArchiveFile();
     if (!ArchiveWriteable(archive))
         return 0;
     if (OnActivate)
         OnActivate();
     Timer.Start();
-    int result = 0;
     std::vector<Member> members;
     bool committed = false;
+    const int result = BuildArchive(archive, members, committed);
+    // Sources go only once the new archive is in place.
+    if (committed && Switch == swMove)
+        DeleteSources(members);
+    // Every run that began with OnActivate ends with OnDeactivate, failed ones too.
+    Timer.Stop();
+    if (OnElapsedTime)
+        OnElapsedTime(Timer.Elapsed());
+    if (OnDeactivate)
+        OnDeactivate();
+    return result;
+}
+
+int TZipBase::BuildArchive(const std::string &archive, std::vector<Member> &members, bool &committed)
+{
+    // On a removable drive the archive is spread over disks (the volumes are the archive).
+    const bool spanned = DiskManager.DriveType == 2;
+    int result = 0;
     try {
         std::unique_ptr<TStream32> temp;
         TTempFileStream *tempFile = nullptr;
@@ -745,13 +822,26 @@ int TZip::Compress()
                 DoError(archive, kMsgCreateError);
                 return 0;
             }
+            tempFile->OnTmpFileMoveBegin = OnTmpFileMoveBegin;
+            tempFile->OnTmpFileMoveEnd = OnTmpFileMoveEnd;
+            tempFile->OnTmpFileProgress = OnTmpFileProgress;
         }
+        if (tempMem)
+            tempMem->OnTmpFileProgress = OnTmpFileProgress;
         temp->Pump = Ui.Pump;
         temp->Cancel = CancelFlag();
         const std::string tempName = tempFile ? tempFile->TempFileName() : std::string();
 
         struct stat st {};
-        const bool exists = ::stat(archive.c_str(), &st) == 0;
+        bool exists = ::stat(archive.c_str(), &st) == 0;
+        if (exists && spanned) {
+            // A volume of an earlier spanned archive cannot be updated: the new archive is
+            // written afresh, and the disk's question decides about the old file.
+            TArcComponent old;
+            old.SetArchiveFile(archive);
+            if (!IsZipLike(old.ArcType()))
+                exists = false;
+        }
         if (exists && !CopyExistingMembers(*temp, members)) // reads the central directory
             return 0;
         if (!exists && Switch == swDelete) {
@@ -922,31 +1012,36 @@ int TZip::Compress()
         }
         if (GetCancel() || (count == 0 && dropped == 0))
             return 0; // the temporary archive goes, the old archive stays
-        if (!WriteCentralDirectory(*temp, members))
-            return 0;
-        if (temp->GetSize() == 0)
-            WriteString(*temp, std::string("PK\x05\x06", 4) + std::string(18, '\0')); // every member deleted
-        const int commit = tempFile ? tempFile->Commit() : tempMem->Commit();
-        if (commit != 0) {
-            DoError(archive, commit);
-            return 0;
+        if (spanned) {
+            // The volumes on the disks are the archive; the temporary archive goes afterwards.
+            TDiskSpanObj span(*this, *temp, members);
+            if (!span.WriteSpanned()) {
+                FilesDone = 0;
+                members.clear();
+                return 0;
+            }
+            committed = true;
+            result = Switch == swDelete ? dropped : count;
+            FilesDone = result;
+        } else {
+            if (!WriteCentralDirectory(*temp, members))
+                return 0;
+            if (temp->GetSize() == 0)
+                WriteString(*temp, std::string("PK\x05\x06", 4) + std::string(18, '\0')); // every member deleted
+            const int commit = tempFile ? tempFile->Commit() : tempMem->Commit();
+            if (commit != 0) {
+                DoError(archive, commit);
+                return 0;
+            }
+            committed = true;
+            result = Switch == swDelete ? dropped : count;
+            FilesDone = result;
         }
-        committed = true;
-        result = Switch == swDelete ? dropped : count;
-        FilesDone = result;
     } catch (const EArcError &e) {
         DoError(ArchiveFile(), e.MessageId != 0 ? e.MessageId : kMsgWriteError, e.what());
         result = 0;
         FilesDone = 0;
     }
-    // Sources go only once the new archive is in place.
-    if (committed && Switch == swMove)
-        DeleteSources(members);
-    Timer.Stop();
-    if (OnElapsedTime)
-        OnElapsedTime(Timer.Elapsed());
-    if (OnDeactivate)
-        OnDeactivate();
     return result;
 }
 

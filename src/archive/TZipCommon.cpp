@@ -510,4 +510,37 @@ std::string TZipCommon::GetNextVolumeName(const std::string &name, int number) c
     return ReplaceExt(name, std::string(".z") + digits);
 }
 
+bool TZipCommon::NextVolume(int number, bool isLast, std::unique_ptr<TFileStream32> &stream)
+{
+    stream.reset();
+    VolumeID = isLast ? ArchiveFile() : GetNextVolumeName(ArchiveFile(), number);
+    if (!OnNextVolume) {
+        DoError(VolumeID, kMsgEventMissing, "OnNextVolume");
+        cancel_ = true;
+        return false;
+    }
+    std::string name = VolumeID;
+    for (int round = 0; round < 1000; ++round) {
+        bool cancel = false;
+        OnNextVolume(name, std::to_string(number), FileExistsFF(name), cancel);
+        if (cancel || cancel_) {
+            DoError(name, kMsgUserCanceled);
+            cancel_ = true;
+            return false;
+        }
+        if (FileExistsFF(name)) {
+            stream = std::make_unique<TFileStream32>(name, TFileStream32::fmOpenRead);
+            if (stream->Handle() < 0) {
+                stream.reset();
+                DoError(name, kMsgOpenError);
+                return false;
+            }
+            return true;
+        }
+    }
+    DoError(name, kMsgUserCanceled);
+    cancel_ = true;
+    return false;
+}
+
 } // namespace archive

@@ -5,10 +5,12 @@
 #include "archive/TArcFileScan.h"
 #include "archive/TArcTimer.h"
 #include "archive/TDiskManager.h"
+#include "archive/TFileStream32.h"
 #include "archive/ZipCrypt.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,12 @@ public:
     // Name of volume number of a multi-volume archive called name (ZIP: ".z01" ... ".z99",
     // ".z100"; ACE/ARJ/JAR: letter + number; RAR: letters from 'r', or ".partNN.rar").
     std::string GetNextVolumeName(const std::string &name, int number) const;
+    // Asks for volume number (from 1; isLast: the archive's own name) of a multi-volume
+    // archive and opens it. The computed name goes into VolumeID; OnNextVolume (name, number as
+    // text, exists, cancel) is fired until the named file exists or cancel is set. Without the
+    // handler: 25270 "OnNextVolume" and Cancel set; a cancel reports 25443, a file that cannot
+    // be opened 25235.
+    bool NextVolume(int number, bool isLast, std::unique_ptr<TFileStream32> &stream);
 
 private:
     std::string extractDir_;

@@ -189,8 +189,11 @@ TEST(UnZip, PasswordsFromTheListTheHandlerOrNone)
     const std::string d = dir.Path();
     testing_env::WriteFile(d + "s.txt", "secret text");
     testing_env::WriteFile(d + "p.txt", "plain text");
+    testing_env::WriteFile(d + "t.txt", "second secret");
     ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-qe"), QStringLiteral("-P"), QStringLiteral("pw"), QStringLiteral("m.zip"), QStringLiteral("s.txt")}, d));
     ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("m.zip"), QStringLiteral("p.txt")}, d));
+    // A later encrypted member: once no password checked, it is skipped without asking again.
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-qe"), QStringLiteral("-P"), QStringLiteral("pw"), QStringLiteral("m.zip"), QStringLiteral("t.txt")}, d));
     {
         const Result r = Extract(d + "m.zip", dir / "none");
         EXPECT_EQ(r.count, 1) << "the plain member";
@@ -207,13 +210,15 @@ TEST(UnZip, PasswordsFromTheListTheHandlerOrNone)
         EXPECT_EQ(asked, 3);
         EXPECT_EQ(r.errors, (std::vector<int>{26517, 26517, 26517}));
         EXPECT_FALSE(std::filesystem::exists(dir / "wrong/s.txt"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "wrong/t.txt"));
     }
     {
         const Result r = Extract(d + "m.zip", dir / "ok", [](TUnZip &u) {
             u.OnGetPassword = [](const std::string &, std::string &pw, bool &) { pw = "pw"; };
         });
-        EXPECT_EQ(r.count, 2);
+        EXPECT_EQ(r.count, 3);
         EXPECT_EQ(testing_env::ReadFile(dir / "ok/s.txt"), "secret text");
+        EXPECT_EQ(testing_env::ReadFile(dir / "ok/t.txt"), "second secret");
     }
 }
 
@@ -340,9 +345,13 @@ TEST(UnZip, AttributesFoldersAndAMovedLocalOffset)
                     "    z.writestr(i, b'' if name.endswith('/') else name.encode() * 10)\n"
                     "z.close()\n");
     struct Case {
-        bool restore, stored, create;
+        bool restore, stored;
+        int create; // -1: the component's default (no folders for folder entries)
         bool roWritable, folder;
-    } cases[] = {{true, true, true, false, true}, {false, true, false, true, false}, {true, false, true, false, false}};
+    } cases[] = {{true, true, 1, false, true},
+                 {false, true, 0, true, false},
+                 {true, false, 1, false, false},
+                 {true, true, -1, false, false}};
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(n);
@@ -351,7 +360,8 @@ TEST(UnZip, AttributesFoldersAndAMovedLocalOffset)
         const Result r = Extract(archive, out, [&](TUnZip &u) {
             u.RestoreFileAttr = c.restore;
             u.UseStoredDirs = c.stored;
-            u.CreateStoredDirs = c.create;
+            if (c.create >= 0)
+                u.CreateStoredDirs = c.create == 1;
         });
         EXPECT_EQ(r.count, 2);
         EXPECT_TRUE(r.errors.empty());

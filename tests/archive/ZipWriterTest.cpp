@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -102,6 +105,7 @@ TEST(ZipWriter, PeersReadEveryLevelAndEncryptedMembers)
             EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), path}), 0);
             EXPECT_EQ(RunPeer(QStringLiteral("zip"), {QStringLiteral("-T"), path}), 0);
             EXPECT_EQ(RunPeer(QStringLiteral("7zz"), {QStringLiteral("t"), path}), 0);
+            EXPECT_EQ(RunPeer(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("zipfile"), QStringLiteral("-t"), path}), 0);
         } else {
             const QString pw = QString::fromStdString(c.password);
             EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), pw, path}), 0);
@@ -173,22 +177,32 @@ TEST(ZipWriter, UpdatesKeepOldMembersAndRefuseSilentReplacement)
     EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), QString::fromStdString(archive)}), 0);
     const std::string replaced = testing_env::ReadFile(archive);
 
-    // Errors: a missing folder (25158, no file), nothing found (25268, archive unchanged).
+    // Errors: a missing folder (25158, no file), nothing found (25268, archive unchanged), the
+    // custom default folder missing (25271, no file).
     struct Case {
         std::string archive;
         std::string spec;
         int code;
-    } cases[] = {{f.dir / "no/such/dir/x.zip", f.src + "*", 25158}, {archive, f.src + "*.none", 25268}};
+        TStoredDirNames dirNames = sdRelative;
+    } cases[] = {{f.dir / "no/such/dir/x.zip", f.src + "*", 25158},
+                 {archive, f.src + "*.none", 25268},
+                 {f.dir / "custom.zip", f.src + "*", 25271, sdExplorer_CustomDefaultDir}};
     for (const Case &c : cases) {
         auto zip = std::make_unique<TZip>();
         codes.clear();
         zip->OnError = [&](const std::string &, const std::string &, const std::string &, int code) { codes.push_back(code); };
         zip->SetArchiveFile(c.archive);
+        zip->StoredDirNames = c.dirNames;
         zip->FileSpec = {c.spec};
+        int active = 0;
+        zip->OnActivate = [&] { ++active; };
+        zip->OnDeactivate = [&] { --active; };
         EXPECT_EQ(zip->Compress(), 0);
         EXPECT_EQ(codes, std::vector<int>{c.code});
+        EXPECT_EQ(active, 0) << "every OnActivate has its OnDeactivate";
     }
     EXPECT_FALSE(std::filesystem::exists(f.dir / "no"));
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "custom.zip"));
     EXPECT_EQ(testing_env::ReadFile(archive), replaced);
 
     TZip ext;
@@ -386,12 +400,113 @@ TEST(ZipWriter, AWriteProtectedDiskIsReportedBeforeAnythingIsWritten)
     EXPECT_EQ(zip.Compress(), 0);
     EXPECT_EQ(codes, std::vector<int>{25171});
     EXPECT_FALSE(std::filesystem::exists(mount + "/b.zip"));
-    // The tab moved: the same writer succeeds.
+    // The tab moved: the same writer succeeds (a removable drive: the archive is written as a
+    // spanned one, which fits on the first disk and so needs no question).
     drives.CurrentDisk(mount)->ReadOnly = false;
     codes.clear();
+    zip.OnInsertDisk = [](const std::string &, bool &) { ADD_FAILURE() << "no disk should be asked for"; };
     EXPECT_EQ(zip.Compress(), 4);
     EXPECT_TRUE(codes.empty());
     platform::DriveProvider::SetCurrent(nullptr);
+}
+
+// Every one of the 24 extensions of already packed files is stored (whatever its case), a
+// text file beside them deflated.
+TEST(ZipWriter, PackedFileTypesAreStored)
+{
+    TempFolder dir;
+    const std::vector<std::string> packed = {".ACE", ".ARC", ".ARJ", ".BH",  ".CAB", ".ENC", ".GZ",  ".HA",
+                                             ".JAR", ".LHA", ".LZH", ".PAK", ".PK3", ".PK_", ".RAR", ".TAR",
+                                             ".TGZ", ".UUE", ".UU",  ".WAR", ".XXE", ".Z",   ".ZIP", ".ZOO"};
+    const std::string src = dir / "src/";
+    std::filesystem::create_directories(src);
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        std::string ext = packed[i];
+        if (i % 2 == 1)
+            for (char &ch : ext)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        testing_env::WriteFile(src + "f" + std::to_string(i) + ext, std::string(3000, 'p'));
+    }
+    testing_env::WriteFile(src + "plain.txt", std::string(3000, 'p'));
+    TZip zip;
+    EXPECT_EQ(zip.StoreFilesOfType, packed);
+    zip.SetArchiveFile(dir / "t.zip");
+    zip.FileSpec = {src + "*"};
+    ASSERT_EQ(zip.Compress(), 25);
+    TFileStream32 in(dir / "t.zip", TFileStream32::fmOpenRead);
+    TArcComponent detected;
+    std::vector<TZip::Member> members;
+    ASSERT_TRUE(ReadZipCentralDirectory(in, detected, members));
+    int stored = 0;
+    for (const TZip::Member &m : members) {
+        const bool text = m.Name == "plain.txt";
+        EXPECT_EQ(m.Method, text ? 8 : 0) << m.Name;
+        EXPECT_EQ(m.Flags, 0) << m.Name;
+        stored += m.Method == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(stored, 24);
+}
+
+// The archive sits on a fake fixed drive that is full: the temporary archive (on another file
+// system) cannot be copied over it. The old archive stays byte for byte, no temporary file is
+// left, and swMove keeps its sources.
+TEST(ZipWriter, ACommitThatFailsOnAFullDriveKeepsTheOldArchive)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory("/dev/shm", ec) || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second file system for the temporary archive";
+    Fixture f;
+    platform::FakeDriveProvider drives;
+    const std::string mount = f.dir / "C";
+    drives.AddDrive(mount, 3);
+    platform::FakeDriveProvider::Disk disk;
+    disk.Folder = f.dir / "fixed";
+    disk.Capacity = 1000000;
+    ASSERT_TRUE(drives.InsertDisk(mount, disk));
+    platform::DriveProvider::SetCurrent(&drives);
+    const std::string archive = mount + "/full.zip";
+    std::vector<int> codes;
+    auto make = [&] {
+        auto zip = std::make_unique<TZip>();
+        zip->OnError = [&](const std::string &, const std::string &, const std::string &, int c) { codes.push_back(c); };
+        zip->SetArchiveFile(archive);
+        zip->SetTempDir("/dev/shm/");
+        return zip;
+    };
+    auto first = make();
+    first->FileSpec = {f.src + "a.txt"};
+    ASSERT_EQ(first->Compress(), 1);
+    const std::string before = testing_env::ReadFile(archive);
+    const int shmTemps = arctest::CountArcTemps("/dev/shm/");
+
+    // The drive fills up as the new archive is being copied over: from the moment the move
+    // begins, no file there may grow beyond 100 bytes (writes beyond fail as on a full disk).
+    auto zip = make();
+    zip->Switch = swMove;
+    zip->FileSpec = {f.src + "*.bin"};
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    bool moveBegun = false;
+    zip->OnTmpFileMoveBegin = [&](const std::string &, const std::string &, bool &) {
+        moveBegun = true;
+        struct rlimit full = old;
+        full.rlim_cur = 100;
+        ::setrlimit(RLIMIT_FSIZE, &full);
+    };
+    codes.clear();
+    const int n = zip->Compress();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    platform::DriveProvider::SetCurrent(nullptr);
+    EXPECT_TRUE(moveBegun);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(codes, std::vector<int>{25136});
+    EXPECT_EQ(testing_env::ReadFile(archive), before);
+    EXPECT_EQ(arctest::CountArcTemps(disk.Folder), 0);
+    EXPECT_EQ(arctest::CountArcTemps("/dev/shm/"), shmTemps);
+    EXPECT_TRUE(std::filesystem::exists(f.src + "r.bin"));
+    EXPECT_TRUE(std::filesystem::exists(f.src + "e.bin"));
 }
 
 TEST(ZipWriter, DeflateLevelAndPasswordGiveFlagsAndSizes)

@@ -7,11 +7,15 @@
 //   arctool method METHOD FLAGS
 //   arctool zip ARCHIVE [--level S|F|N|X] [--store] [--password P] [--no-recurse] [--hidden-dirs]
 //               [--dir-names MODE] [--default-dir DIR] [--temp-dir DIR] [--in-memory]
-//               [--replace yes|no] [--exclude MASK]... [--comment TEXT] SPEC...
+//               [--replace yes|no] [--exclude MASK]... [--comment TEXT]
+//               [--fake-removable MOUNT:DISKDIR:SIZE] [--leave-space N] SPEC...
 //   arctool list ARCHIVE
 //   arctool unzip ARCHIVE --dir DIR [--use-stored-dirs] [--create-stored-dirs] [--password P]...
 //                 [--ask-password P]... [--on-exists overwrite|skip|rename:NAME] [--no-attr]
-//                 [--no-oem] [MASK...]
+//                 [--no-oem] [--fake-removable MOUNT:DISKDIR:SIZE] [--leave-space N] [MASK...]
+// --fake-removable puts a removable drive at MOUNT whose disks are the folders DISKDIR/1,
+// DISKDIR/2 ..., each SIZE bytes with a serial of its own (labels are kept in DISKDIR/N.label
+// between runs); the disk events move to the disk asked for.
 // Component errors go to standard error as "error ID TEXT: FILE".
 #include "archive/ArcExplode.h"
 #include "archive/ArcInflate.h"
@@ -23,10 +27,13 @@
 #include "archive/TUnZip.h"
 #include "archive/TZip.h"
 #include "archive/TZipCommon.h"
+#include "platform/FakeDriveProvider.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -272,6 +279,96 @@ int RunMethod(const std::vector<std::string> &args)
     return 0;
 }
 
+// The removable drive of --fake-removable.
+class FakeRemovable {
+public:
+    ~FakeRemovable()
+    {
+        SaveLabel();
+        if (installed_)
+            platform::DriveProvider::SetCurrent(nullptr);
+    }
+
+    // MOUNT:DISKDIR:SIZE
+    bool Parse(const std::string &spec)
+    {
+        const auto first = spec.find(':');
+        const auto last = spec.rfind(':');
+        if (first == std::string::npos || last == first)
+            return false;
+        mount_ = spec.substr(0, first);
+        root_ = spec.substr(first + 1, last - first - 1);
+        try {
+            size_ = std::stoull(spec.substr(last + 1));
+        } catch (const std::exception &) {
+            return false;
+        }
+        return !mount_.empty() && !root_.empty() && size_ > 0;
+    }
+
+    void Install()
+    {
+        drives_.AddDrive(mount_, 2);
+        platform::DriveProvider::SetCurrent(&drives_);
+        installed_ = true;
+    }
+
+    std::string Folder(int n) const { return root_ + "/" + std::to_string(n); }
+
+    bool Insert(int n)
+    {
+        if (n < 1)
+            return false;
+        SaveLabel();
+        platform::FakeDriveProvider::Disk disk;
+        disk.Folder = Folder(n);
+        disk.Capacity = size_;
+        disk.Serial = 0x1000u + static_cast<std::uint32_t>(n);
+        std::ifstream in(Folder(n) + ".label");
+        std::getline(in, disk.Label);
+        if (!drives_.InsertDisk(mount_, disk))
+            return false;
+        current_ = n;
+        if (n > highestInserted_)
+            highestInserted_ = n;
+        return true;
+    }
+
+    // The highest-numbered disk folder that exists.
+    int Highest() const
+    {
+        int n = 0;
+        std::error_code ec;
+        while (std::filesystem::is_directory(Folder(n + 1), ec))
+            ++n;
+        return n;
+    }
+    int HighestInserted() const { return highestInserted_; }
+
+    std::string Label(int n)
+    {
+        SaveLabel();
+        std::ifstream in(Folder(n) + ".label");
+        std::string label;
+        std::getline(in, label);
+        return label;
+    }
+
+private:
+    void SaveLabel()
+    {
+        platform::FakeDriveProvider::Disk *disk = installed_ ? drives_.CurrentDisk(mount_) : nullptr;
+        if (disk && current_ > 0)
+            std::ofstream(Folder(current_) + ".label") << disk->Label << "\n";
+    }
+
+    platform::FakeDriveProvider drives_;
+    std::string mount_, root_;
+    std::uint64_t size_ = 0;
+    int current_ = 0, highestInserted_ = 0;
+    bool installed_ = false;
+};
+
 int RunZip(const std::vector<std::string> &args)
 {
     if (args.empty())
@@ -284,6 +381,8 @@ int RunZip(const std::vector<std::string> &args)
     };
     std::vector<std::string> specs;
     std::string archive = args[0];
+    FakeRemovable removable;
+    bool fake = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
         auto value = [&](std::string &out) {
@@ -368,6 +467,18 @@ int RunZip(const std::vector<std::string> &args)
         } else if (a == "--comment") {
             if (!value(zip.ArchiveComment))
                 return Usage();
+        } else if (a == "--fake-removable") {
+            if (!value(v) || !removable.Parse(v))
+                return Usage();
+            fake = true;
+        } else if (a == "--leave-space") {
+            if (!value(v))
+                return Usage();
+            try {
+                zip.LeaveSpaceOnFirstDisk = std::stoll(v);
+            } catch (const std::exception &) {
+                return Usage();
+            }
         } else if (a.rfind("--", 0) == 0) {
             return Usage();
         } else {
@@ -376,10 +487,33 @@ int RunZip(const std::vector<std::string> &args)
     }
     if (specs.empty() && zip.Switch != swRead)
         return Usage();
+    if (fake) {
+        removable.Install();
+        if (!removable.Insert(1))
+            return Usage();
+        zip.OnInsertDisk = [&removable](const std::string &volume, bool &cancel) {
+            int n = 0;
+            try {
+                n = std::stoi(volume);
+            } catch (const std::exception &) {
+            }
+            cancel = !removable.Insert(n);
+        };
+        zip.OnDiskSpanFileExists = [](const std::string &, std::uint32_t, TOverwriteMode &mode) { mode = omOverwrite; };
+        zip.OnClearDisk = [](const std::string &, std::int64_t required, std::int64_t free, std::int64_t, bool &) {
+            std::printf("clear disk required %lld free %lld\n", static_cast<long long>(required), static_cast<long long>(free));
+        };
+    }
     zip.SetArchiveFile(archive);
     zip.FileSpec = specs;
     zip.OnRead = [](std::int64_t offset, int index) { std::printf("%lld\t%d\n", static_cast<long long>(offset), index); };
     const int n = zip.Compress();
+    if (fake) {
+        const std::string base = std::filesystem::path(zip.ArchiveFile()).filename().string();
+        for (int d = 1; d <= removable.HighestInserted(); ++d)
+            if (std::filesystem::exists(removable.Folder(d) + "/" + base))
+                std::printf("disk %d label %s\n", d, removable.Label(d).c_str());
+    }
     std::printf("compressed %d\n", n);
     return failed ? 1 : 0;
 }
@@ -423,6 +557,8 @@ int RunUnzip(const std::vector<std::string> &args)
     };
     std::vector<std::string> masks, asked;
     std::string dir;
+    FakeRemovable removable;
+    bool fake = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
         auto value = [&](std::string &out) {
@@ -474,6 +610,13 @@ int RunUnzip(const std::vector<std::string> &args)
             unzip.RestoreFileAttr = false;
         } else if (a == "--no-oem") {
             unzip.TranslateOemChar = false;
+        } else if (a == "--fake-removable") {
+            if (!value(v) || !removable.Parse(v))
+                return Usage();
+            fake = true;
+        } else if (a == "--leave-space") { // a writer's setting: accepted, nothing to do here
+            if (!value(v))
+                return Usage();
         } else if (a.rfind("--", 0) == 0) {
             return Usage();
         } else {
@@ -491,11 +634,35 @@ int RunUnzip(const std::vector<std::string> &args)
                 again = false;
         };
     }
+    // Split archives: the volume the component names is taken when it exists.
+    unzip.OnNextVolume = [](std::string &name, const std::string &, bool exists, bool &cancel) {
+        (void)name;
+        cancel = !exists;
+    };
+    if (fake) {
+        removable.Install();
+        if (!removable.Insert(1))
+            return Usage();
+        auto move = [&removable](int n, bool &cancel) {
+            cancel = !std::filesystem::is_directory(removable.Folder(n)) || !removable.Insert(n);
+        };
+        unzip.OnGetZipFirstDisk = [move](bool &cancel) { move(1, cancel); };
+        unzip.OnGetZipLastDisk = [move, &removable](bool &cancel) { move(removable.Highest(), cancel); };
+        unzip.OnGetZipNextDisk = [move](const std::string &volume, bool &cancel) {
+            int n = 0;
+            try {
+                n = std::stoi(volume);
+            } catch (const std::exception &) {
+            }
+            move(n, cancel);
+        };
+    }
     TFileStream32 probe(args[0], TFileStream32::fmOpenRead);
     if (probe.Handle() < 0) {
         ReportError(kMsgOpenError, args[0]);
         return 1;
     }
+    probe.Close();
     unzip.SetArchiveFile(args[0]);
     unzip.SetExtractDir(dir);
     unzip.FileSpec = masks;

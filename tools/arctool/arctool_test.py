@@ -151,6 +151,45 @@ with tempfile.TemporaryDirectory() as tmp:
     r = run(["unzip", sarc, "--dir", udir, "--confirm-overwrites", "--on-exists", "rename:a2.txt", "a.txt"])
     check(r.stdout == b"extracted 1\n" and os.path.exists(os.path.join(udir, "a2.txt")), "confirm rename: %r %r" % (r.stdout, r.stderr))
 
+    # Spanning over fake removable disks: labels printed per disk, read back from the disks;
+    # a first disk with too little room asks to clear it (and is cancelled); an Info-ZIP split
+    # archive is read through the next-volume answer.
+    psrc = os.path.join(tmp, "psrc")
+    os.makedirs(psrc)
+    for i in range(3):
+        with open(os.path.join(psrc, "f%d.bin" % i), "wb") as f:
+            f.write(os.urandom(120000))
+    mount, disks = os.path.join(tmp, "A"), os.path.join(tmp, "disks")
+    os.environ["XDG_DATA_HOME"] = os.path.join(tmp, "trash")
+    fake = ["--fake-removable", "%s:%s:100000" % (mount, disks)]
+    r = run(["zip", os.path.join(mount, "arc.zip"), "--store"] + fake + [os.path.join(psrc, "*.bin")])
+    check(r.returncode == 0 and r.stdout.decode().splitlines() ==
+          ["disk %d label PKBACK# 00%d" % (n, n) for n in range(1, 5)] + ["compressed 3"], "span: %r %r" % (r.stdout, r.stderr))
+    pout = os.path.join(tmp, "pout")
+    r = run(["unzip", os.path.join(mount, "arc.zip"), "--dir", pout] + fake)
+    same = all(open(os.path.join(pout, "f%d.bin" % i), "rb").read() == open(os.path.join(psrc, "f%d.bin" % i), "rb").read()
+               for i in range(3)) if r.returncode == 0 else False
+    check(r.stdout == b"extracted 3\n" and same, "span read: %r %r" % (r.stdout, r.stderr))
+    disks2 = os.path.join(tmp, "disks2")
+    os.makedirs(os.path.join(disks2, "1"))
+    with open(os.path.join(disks2, "1", "other.dat"), "wb") as f:
+        f.write(b"o" * 40001)
+    r = run(["zip", os.path.join(mount, "arc.zip"), "--store", "--leave-space", "50000",
+             "--fake-removable", "%s:%s:100000" % (mount, disks2), os.path.join(psrc, "f0.bin")])
+    check(r.returncode == 1 and r.stdout == b"clear disk required 60000 free 59999\ncompressed 0\n" and
+          b"error 25443" in r.stderr,
+          "clear disk: %r %r" % (r.stdout, r.stderr))
+    with open(os.path.join(tmp, "big.bin"), "wb") as f:
+        f.write(os.urandom(300000))
+    subprocess.run(["zip", "-q", "-s", "64k", "split.zip", "big.bin"], cwd=tmp, check=True)
+    r = run(["unzip", os.path.join(tmp, "split.zip"), "--dir", os.path.join(tmp, "sout")])
+    check(r.stdout == b"extracted 1\n" and open(os.path.join(tmp, "sout", "big.bin"), "rb").read() ==
+          open(os.path.join(tmp, "big.bin"), "rb").read(), "split read: %r %r" % (r.stdout, r.stderr))
+    os.rename(os.path.join(tmp, "split.z02"), os.path.join(tmp, "away"))
+    r = run(["unzip", os.path.join(tmp, "split.zip"), "--dir", os.path.join(tmp, "sout2")])
+    check(r.returncode == 1 and b"error 25443" in r.stderr and r.stdout == b"extracted 0\n" and
+          not os.path.exists(os.path.join(tmp, "sout2", "big.bin")), "split volume missing: %r %r" % (r.stdout, r.stderr))
+
     # Bad options.
     r = run(["scan", "--attr", "bogus"])
     check(r.returncode != 0, "a bad attribute is refused")

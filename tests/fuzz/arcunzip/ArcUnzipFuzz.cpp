@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
     archive::TUnZip unzip;
     unzip.Passwords = {"pw"};
+    // Split archives: a volume is taken when it exists (here only the archive itself does).
+    unzip.OnNextVolume = [](std::string &, const std::string &, bool exists, bool &cancel) { cancel = !exists; };
     unzip.SetArchiveFile(archive);
     unzip.SetExtractDir(root + "/out/inside");
     try {
