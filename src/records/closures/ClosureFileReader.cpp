@@ -76,6 +76,34 @@ std::string ClosureFileReader::Message(const Result &result)
     return platform::FromQ(QString::fromUtf8("Při načítání finančních zpráv došlo k chybě: ")) + result.Error;
 }
 
+void ClosureFileReader::LoadSections(TDataStream &stream, TSoubory &set, Result &result)
+{
+    stream.ReadLine(); // the title
+    std::string line = stream.ReadLine();
+    const std::string prefix = ClosureReportWriter::SectionPrefix;
+    while (line.compare(0, prefix.size(), prefix) == 0) {
+        const std::string digits = line.substr(prefix.size());
+        if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+            break;
+        TSoubor *file = set.GetSoubor(std::stoi(digits));
+        if (!file)
+            break;
+        stream.ReadLine(); // the report's name
+        for (int i = ReadCount(stream); i > 0; --i)
+            stream.ReadLine(); // column captions
+        Section section;
+        section.FileNumber = file->Number;
+        section.FirstRow = file->RowCount();
+        const int rows = ReadCount(stream);
+        result.Sections.push_back(section);
+        for (int i = 0; i < rows; ++i) {
+            file->AddRow(-1, stream.ReadLine());
+            ++result.Sections.back().RowsAdded;
+        }
+        line = stream.ReadLine();
+    }
+}
+
 ClosureFileReader::Result ClosureFileReader::LoadClosureFile(const std::string &path, TSoubory &set)
 {
     Result result;
@@ -88,30 +116,7 @@ ClosureFileReader::Result ClosureFileReader::LoadClosureFile(const std::string &
         TDataStream stream(path, result.Version == 3 ? 1 : 0);
         stream.OpenRead();
         stream.ReadLine(); // the magic
-        stream.ReadLine(); // the title
-        std::string line = stream.ReadLine();
-        const std::string prefix = ClosureReportWriter::SectionPrefix;
-        while (line.compare(0, prefix.size(), prefix) == 0) {
-            const std::string digits = line.substr(prefix.size());
-            if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
-                break;
-            TSoubor *file = set.GetSoubor(std::stoi(digits));
-            if (!file)
-                break;
-            stream.ReadLine(); // the report's name
-            for (int i = ReadCount(stream); i > 0; --i)
-                stream.ReadLine(); // column captions
-            Section section;
-            section.FileNumber = file->Number;
-            section.FirstRow = file->RowCount();
-            const int rows = ReadCount(stream);
-            result.Sections.push_back(section);
-            for (int i = 0; i < rows; ++i) {
-                file->AddRow(-1, stream.ReadLine());
-                ++result.Sections.back().RowsAdded;
-            }
-            line = stream.ReadLine();
-        }
+        LoadSections(stream, set, result);
         stream.Close();
     } catch (const std::exception &e) {
         result.Error = e.what();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class TDataStream;
 class TSoubory;
 
 // Reads the report sections of a closure file back into a file set for the closure reports.
@@ -30,6 +31,9 @@ public:
     // file the set lacks. A version-0 file gives Error = NotClosureFileText(path) and loads
     // nothing; a short file or a bad count gives the stream's or our own text.
     static Result LoadClosureFile(const std::string &path, TSoubory &set);
+    // The walk over the sections of a stream opened for reading whose first line (the magic)
+    // was read; stream errors raise and leave result as far as it got.
+    static void LoadSections(TDataStream &stream, TSoubory &set, Result &result);
 
     // "Soubor "<path>" není ve správném formátu."
     static std::string NotClosureFileText(const std::string &path);

@@ -84,6 +84,13 @@ bool ClosureIndex::Read(std::vector<TMoneyUzaverka> *records, std::string *error
     std::string bytes;
     if (!ReadBytes(&bytes, error))
         return false;
+    return Parse(bytes, records, error, m_path);
+}
+
+bool ClosureIndex::Parse(const std::string &bytes, std::vector<TMoneyUzaverka> *records, std::string *error,
+                         const std::string &path)
+{
+    records->clear();
     const size_t whole = bytes.size() / RecordSize;
     records->reserve(whole);
     for (size_t i = 0; i < whole; ++i)
@@ -92,7 +99,7 @@ bool ClosureIndex::Read(std::vector<TMoneyUzaverka> *records, std::string *error
         if (error)
             *error = platform::FromQ(
                 QString::fromUtf8("Soubor \"%1\" končí neúplným záznamem (%2 bajtů za posledním celým záznamem).")
-                    .arg(QString::fromStdString(m_path))
+                    .arg(QString::fromStdString(path))
                     .arg(bytes.size() % RecordSize));
         return false;
     }

@@ -35,6 +35,9 @@ public:
     // record appended.
     bool RewriteLast(const TMoneyUzaverka &record, std::string *error);
 
+    // Records of the bytes of an index; false with the cause when a record is cut off.
+    static bool Parse(const std::string &bytes, std::vector<TMoneyUzaverka> *records, std::string *error,
+                      const std::string &path = FileName);
     static std::string Pack(const TMoneyUzaverka &record);
     static TMoneyUzaverka Unpack(const char *bytes); // RecordSize bytes
 

@@ -110,6 +110,13 @@ void TMoneyPLUList::LoadFromFile(const std::string &path)
         return;
     TDataStream stream(path, 0);
     stream.OpenRead();
+    LoadFromStream(stream);
+    stream.Close();
+}
+
+void TMoneyPLUList::LoadFromStream(TDataStream &stream)
+{
+    Clear();
     if (stream.ReadLine() != Magic)
         throw ESentPluFileError(platform::FromQ(QString::fromUtf8("Neznámý formát souboru.")));
     int line = 1;
@@ -138,13 +145,18 @@ void TMoneyPLUList::LoadFromFile(const std::string &path)
         plu.DobZar = readInt();
         Add(plu);
     }
-    stream.Close();
 }
 
 void TMoneyPLUList::SaveToFile(const std::string &path) const
 {
     TDataStream stream(path, 0);
     stream.OpenWrite();
+    SaveToStream(stream);
+    stream.Close();
+}
+
+void TMoneyPLUList::SaveToStream(TDataStream &stream) const
+{
     stream.WriteLine(Magic);
     for (const auto &plu : m_items) {
         stream.WriteLine(plu->SaleCode);
@@ -159,5 +171,4 @@ void TMoneyPLUList::SaveToFile(const std::string &path) const
         stream.WriteLine(std::to_string(plu->DobZar));
     }
     stream.WriteLine(EndLine);
-    stream.Close();
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TDataStream;
 class TMoneyPokladna;
 
 // The file of the PLU last sent to one register, P<nn>PLU.bin in the register's export folder
@@ -52,9 +53,13 @@ public:
     // in an integer line raises EConvertError naming file and line; the stream's read error
     // (a file cut inside a PLU) passes on. The PLU read before an error stay.
     void LoadFromFile(const std::string &path);
+    // The same from a stream opened for reading (a file or bytes in memory).
+    void LoadFromStream(TDataStream &stream);
     // Writes the list as a masked line stream; the old file stays until the new one is whole
     // (EDataStreamWriteError otherwise).
     void SaveToFile(const std::string &path) const;
+    // The lines of the file into a stream opened for writing.
+    void SaveToStream(TDataStream &stream) const;
 
     static std::string KeyOf(const std::string &code);
 
