@@ -26,9 +26,15 @@ struct TMoneyPLU {
     }
     void CopyFields(const TMoneyPLU &other)
     {
-        const std::string code = SaleCode;
-        *this = other;
-        SaleCode = code;
+        CardNumber = other.CardNumber;
+        StockNumber = other.StockNumber;
+        Price = other.Price;
+        VatRate = other.VatRate;
+        UKod = other.UKod;
+        Unit = other.Unit;
+        GoodsName = other.GoodsName;
+        ShortName = other.ShortName;
+        DobZar = other.DobZar;
     }
     bool operator==(const TMoneyPLU &) const = default;
 };

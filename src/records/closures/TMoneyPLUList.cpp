@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -58,10 +59,10 @@ void TMoneyPLUList::Clear()
     m_items.clear();
 }
 
-void TMoneyPLUList::Add(const TMoneyPLU &plu)
+void TMoneyPLUList::Add(TMoneyPLU plu)
 {
-    m_items.push_back(std::make_unique<TMoneyPLU>(plu));
-    m_index.try_emplace(KeyOf(plu.SaleCode), m_items.back().get());
+    m_items.push_back(std::move(plu));
+    m_index.try_emplace(KeyOf(m_items.back().SaleCode), &m_items.back());
 }
 
 TMoneyPLU *TMoneyPLUList::FindPLU(const std::string &code)
@@ -96,18 +97,22 @@ void TMoneyPLUList::Merge(const TMoneyPLUList &other)
     if (&other == this)
         return;
     for (const auto &plu : other.m_items) {
-        if (TMoneyPLU *stored = FindPLU(plu->SaleCode))
-            stored->CopyFields(*plu);
+        if (TMoneyPLU *stored = FindPLU(plu.SaleCode))
+            stored->CopyFields(plu);
         else
-            Add(*plu);
+            Add(std::move(plu));
     }
 }
 
 void TMoneyPLUList::LoadFromFile(const std::string &path)
 {
     Clear();
-    if (!QFileInfo::exists(QString::fromStdString(path)))
+    const QFileInfo info(QString::fromStdString(path));
+    if (!info.exists())
         return;
+    // Room in the index for the PLU the file can hold at a typical size (about 60 bytes each);
+    // judged by the bytes that are there, never by a count the file states.
+    m_index.reserve(static_cast<size_t>(std::min<qint64>(info.size() / 60, 1 << 20)));
     TDataStream stream(path, 0);
     stream.OpenRead();
     LoadFromStream(stream);
@@ -143,7 +148,7 @@ void TMoneyPLUList::LoadFromStream(TDataStream &stream)
         plu.GoodsName = readText();
         plu.ShortName = readText();
         plu.DobZar = readInt();
-        Add(plu);
+        Add(std::move(plu));
     }
 }
 
@@ -159,16 +164,16 @@ void TMoneyPLUList::SaveToStream(TDataStream &stream) const
 {
     stream.WriteLine(Magic);
     for (const auto &plu : m_items) {
-        stream.WriteLine(plu->SaleCode);
-        stream.WriteLine(std::to_string(plu->CardNumber));
-        stream.WriteLine(std::to_string(plu->StockNumber));
-        stream.WriteLine(std::to_string(plu->Price));
-        stream.WriteLine(std::to_string(plu->VatRate));
-        stream.WriteLine(plu->UKod);
-        stream.WriteLine(plu->Unit);
-        stream.WriteLine(plu->GoodsName);
-        stream.WriteLine(plu->ShortName);
-        stream.WriteLine(std::to_string(plu->DobZar));
+        stream.WriteLine(plu.SaleCode);
+        stream.WriteLine(std::to_string(plu.CardNumber));
+        stream.WriteLine(std::to_string(plu.StockNumber));
+        stream.WriteLine(std::to_string(plu.Price));
+        stream.WriteLine(std::to_string(plu.VatRate));
+        stream.WriteLine(plu.UKod);
+        stream.WriteLine(plu.Unit);
+        stream.WriteLine(plu.GoodsName);
+        stream.WriteLine(plu.ShortName);
+        stream.WriteLine(std::to_string(plu.DobZar));
     }
     stream.WriteLine(EndLine);
 }

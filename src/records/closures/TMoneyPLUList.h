@@ -2,7 +2,7 @@
 
 #include "records/closures/TMoneyPLU.h"
 
-#include <memory>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -35,9 +35,9 @@ public:
     TMoneyPLUList &operator=(const TMoneyPLUList &) = delete;
 
     void Clear();
-    void Add(const TMoneyPLU &plu);
+    void Add(TMoneyPLU plu);
     int Count() const { return static_cast<int>(m_items.size()); }
-    const TMoneyPLU &Item(int index) const { return *m_items.at(static_cast<size_t>(index)); }
+    const TMoneyPLU &Item(int index) const { return m_items.at(static_cast<size_t>(index)); }
 
     // The first entry of code (letter case ignored), or null.
     TMoneyPLU *FindPLU(const std::string &code);
@@ -64,6 +64,6 @@ public:
     static std::string KeyOf(const std::string &code);
 
 private:
-    std::vector<std::unique_ptr<TMoneyPLU>> m_items;
+    std::deque<TMoneyPLU> m_items; // a deque keeps the index's pointers valid as it grows
     std::unordered_map<std::string, TMoneyPLU *> m_index; // first entry of each upper-cased code
 };
