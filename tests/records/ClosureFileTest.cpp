@@ -29,7 +29,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+std::string Cp(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
 
 // The closure from the examples: register 5 on 3 February 2009 at 07:04:09.
 TMoneyUzaverka Closure(uint32_t number = 5)
@@ -78,7 +81,8 @@ TMoneyPokladna Entry(const std::string &model, bool fiscal, bool period)
 Lines LinestreamDecode(const std::string &path)
 {
     QProcess tool;
-    tool.start(QStringLiteral(VITM_BINARY_DIR "/bin/linestream"), {QStringLiteral("decode"), QString::fromStdString(path)});
+    tool.start(QStringLiteral(VITM_BINARY_DIR "/bin/linestream"),
+               {QStringLiteral("decode"), QString::fromStdString(path)});
     EXPECT_TRUE(tool.waitForFinished(10000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     Lines lines;
@@ -91,7 +95,8 @@ Lines LinestreamDecode(const std::string &path)
 
 Lines GoldenLines(const std::string &name)
 {
-    const std::string text = testing_env::ReadFile(testing_env::SourcePath("tests/records/data/closures/" + name));
+    const std::string text =
+        testing_env::ReadFile(testing_env::SourcePath("tests/records/data/closures/" + name));
     Lines lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -165,7 +170,8 @@ TEST_F(ClosureFileTest, WrittenLinesAndReadBack)
         const std::string path = ClosureFileName(Closure(), m_folder);
         const Lines lines = LinestreamDecode(path);
         if (qEnvironmentVariableIsSet("VITM_WRITE_GOLDEN")) {
-            QFile out(QString::fromStdString(testing_env::SourcePath("tests/records/data/closures/") + c.golden));
+            QFile out(
+                QString::fromStdString(testing_env::SourcePath("tests/records/data/closures/") + c.golden));
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
             for (const std::string &line : lines)
                 out.write((line + "\n").c_str());
@@ -221,7 +227,8 @@ TEST_F(ClosureFileTest, VersionOfAFile)
     TSoubory set;
     const ClosureFileReader::Result result = ClosureFileReader::LoadClosureFile(Path("text.uzv"), set);
     EXPECT_EQ(result.Version, 0);
-    EXPECT_EQ(ClosureFileReader::Message(result), Cp("Soubor \"") + Path("text.uzv") + Cp("\" není ve správném formátu."));
+    EXPECT_EQ(ClosureFileReader::Message(result),
+              Cp("Soubor \"") + Path("text.uzv") + Cp("\" není ve správném formátu."));
 }
 
 // Where loading stops, and what an error keeps.
@@ -251,9 +258,12 @@ TEST_F(ClosureFileTest, LoadingStopsAndKeepsEarlierRows)
     const Case cases[] = {
         {"both sections", file({section70, section72, {"~FILE0"}}), 1, 2, false},
         {"end mark first", file({{"~FILE0"}, section70}), 0, 0, false},
-        {"journal ends the walk", file({section70, {"~ZURNAL", "KONECZURNALU"}, section72, {"~FILE0"}}), 1, 0, false},
-        {"obliged subject ends it", file({section70, {"~POVSUBJEKT", "x", "1", "", "0"}, section72}), 1, 0, false},
-        {"a file the set lacks", file({section70, {missingFile, "X", "0", "0"}, section72, {"~FILE0"}}), 1, 0, false},
+        {"journal ends the walk", file({section70, {"~ZURNAL", "KONECZURNALU"}, section72, {"~FILE0"}}), 1, 0,
+         false},
+        {"obliged subject ends it", file({section70, {"~POVSUBJEKT", "x", "1", "", "0"}, section72}), 1, 0,
+         false},
+        {"a file the set lacks", file({section70, {missingFile, "X", "0", "0"}, section72, {"~FILE0"}}), 1, 0,
+         false},
         {"~FILE with no number", file({{"~FILEx"}, section70}), 0, 0, false},
         {"cut inside the rows", file({section70, {"~FILE72", "Odd", "0", "3", "1|2|3|"}}), 1, 1, true},
         {"no end mark", file({section70}), 1, 0, true},
@@ -272,7 +282,9 @@ TEST_F(ClosureFileTest, LoadingStopsAndKeepsEarlierRows)
         EXPECT_EQ(set.GetSoubor(72)->RowCount(), c.rows72);
         EXPECT_EQ(!result.Ok(), c.error) << result.Error;
         if (c.error) {
-            EXPECT_EQ(ClosureFileReader::Message(result).rfind(Cp("Při načítání finančních zpráv došlo k chybě: "), 0), 0u);
+            EXPECT_EQ(ClosureFileReader::Message(result).rfind(
+                          Cp("Při načítání finančních zpráv došlo k chybě: "), 0),
+                      0u);
         }
     }
 }
@@ -312,10 +324,20 @@ TEST(FormatFixed, DecimalsAndSeparator)
         const char *text;
     };
     const Case cases[] = {
-        {2, 1234.5, "1234,50"},   {2, 0, "0,00"},         {2, 1.005, "1,01"},       {2, -12.345, "-12,35"},
-        {3, -0.0004, "0,000"},    {0, 2.5, "3"},          {0, -2.5, "-3"},          {2, 0.995, "1,00"},
-        {2, 99999.999, "100000,00"}, {3, 1e-7, "0,000"},  {2, 123456789012.345, "123456789012,35"},
-        {2, 1e15, "1000000000000000,00"}, {1, 0.05, "0,1"}, {2, 0.004999, "0,00"},
+        {2, 1234.5, "1234,50"},
+        {2, 0, "0,00"},
+        {2, 1.005, "1,01"},
+        {2, -12.345, "-12,35"},
+        {3, -0.0004, "0,000"},
+        {0, 2.5, "3"},
+        {0, -2.5, "-3"},
+        {2, 0.995, "1,00"},
+        {2, 99999.999, "100000,00"},
+        {3, 1e-7, "0,000"},
+        {2, 123456789012.345, "123456789012,35"},
+        {2, 1e15, "1000000000000000,00"},
+        {1, 0.05, "0,1"},
+        {2, 0.004999, "0,00"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatFixed(c.decimals, c.value), c.text) << c.decimals << " " << c.value;

@@ -1,8 +1,8 @@
+#include "records/closures/ClosureIndex.h"
 #include "model/text/AppLog.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureDateTime.h"
-#include "records/closures/ClosureIndex.h"
 #include "support/PythonOracle.h"
 
 #include <QFile>
@@ -42,10 +42,11 @@ TMoneyUzaverka Record(uint32_t number, double when, int32_t status)
 // field by field; our packing gives Python's bytes.
 TEST_F(ClosureIndexFile, ReadsRecordsPackedByPython)
 {
-    const std::string packed = testing_env::RunPython(QStringLiteral(
-        "import struct,sys\n"
-        "recs=[(5,39847.29455,1234.5,98765.43,0,0),(4294967295,-1.25,0.0,-0.01,-1,1),(12,45000.5,1e10,2.5,7,1)]\n"
-        "sys.stdout.write(b''.join(struct.pack('<IdddiB3x',*r) for r in recs).hex())\n"));
+    const std::string packed = testing_env::RunPython(
+        QStringLiteral("import struct,sys\n"
+                       "recs=[(5,39847.29455,1234.5,98765.43,0,0),(4294967295,-1.25,0.0,-0.01,-1,1),(12,"
+                       "45000.5,1e10,2.5,7,1)]\n"
+                       "sys.stdout.write(b''.join(struct.pack('<IdddiB3x',*r) for r in recs).hex())\n"));
     ASSERT_FALSE(packed.empty()) << "Python did not run";
     const QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(packed));
     ASSERT_EQ(bytes.size(), 3 * 36);
@@ -90,6 +91,12 @@ TEST_F(ClosureIndexFile, AppendAndRewriteLast)
 
     ASSERT_TRUE(index.Read(&records, &error));
     EXPECT_EQ(records, (std::vector<TMoneyUzaverka>{Record(1, 40000.5, -1), Record(2, 40001.5, 6)}));
+
+    // The index was removed between the two writes of a closure: its record is not lost.
+    QFile::remove(QString::fromStdString(Path()));
+    ASSERT_TRUE(index.RewriteLast(Record(3, 40002.5, 0), &error)) << error;
+    ASSERT_TRUE(index.Read(&records, &error));
+    EXPECT_EQ(records, std::vector<TMoneyUzaverka>{Record(3, 40002.5, 0)});
 }
 
 // A file cut inside a record: the reader gives the whole records and an error; a change keeps
@@ -98,7 +105,8 @@ TEST_F(ClosureIndexFile, BrokenTail)
 {
     QTemporaryDir programDir;
     qputenv("VITM_PROGRAM_DIR", programDir.path().toUtf8());
-    const std::string whole = ClosureIndex::Pack(Record(1, 40000.5, 0)) + ClosureIndex::Pack(Record(2, 40001, 0));
+    const std::string whole =
+        ClosureIndex::Pack(Record(1, 40000.5, 0)) + ClosureIndex::Pack(Record(2, 40001, 0));
     struct Case {
         const char *name;
         int tail;

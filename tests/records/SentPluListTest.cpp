@@ -16,7 +16,10 @@
 
 namespace {
 
-std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+std::string Cp(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
 
 TMoneyPLU MakePlu(const std::string &code, int32_t seed)
 {
@@ -55,9 +58,15 @@ std::vector<std::string> ReadAllLines(const std::string &path, std::uint8_t mode
 
 std::vector<std::string> PluLines(const TMoneyPLU &plu)
 {
-    return {plu.SaleCode,           std::to_string(plu.CardNumber), std::to_string(plu.StockNumber),
-            std::to_string(plu.Price), std::to_string(plu.VatRate), plu.UKod,
-            plu.Unit,                plu.GoodsName,                 plu.ShortName,
+    return {plu.SaleCode,
+            std::to_string(plu.CardNumber),
+            std::to_string(plu.StockNumber),
+            std::to_string(plu.Price),
+            std::to_string(plu.VatRate),
+            plu.UKod,
+            plu.Unit,
+            plu.GoodsName,
+            plu.ShortName,
             std::to_string(plu.DobZar)};
 }
 
@@ -125,14 +134,18 @@ TEST_F(SentPluList, LoadOfOutsideFiles)
         std::vector<std::string> codes;
     };
     const std::vector<Case> cases = {
-        {"LASTPLU as a code ends the list", join({{"MONEYPLUFILE"}, PluLines(a), {"LASTPLU"}, PluLines(b)}),
-         Raises::Nothing, {"A1"}},
+        {"LASTPLU as a code ends the list",
+         join({{"MONEYPLUFILE"}, PluLines(a), {"LASTPLU"}, PluLines(b)}),
+         Raises::Nothing,
+         {"A1"}},
         {"older magic", join({{"MONEYPLU"}, PluLines(a), {"LASTPLU"}}), Raises::Format, {}},
         {"empty first line", {""}, Raises::Format, {}},
         {"cut inside a PLU", join({{"MONEYPLUFILE"}, PluLines(a), cutInB}), Raises::Read, {"A1"}},
         {"no end line", join({{"MONEYPLUFILE"}, PluLines(a)}), Raises::Read, {"A1"}},
-        {"non-number in the price", join({{"MONEYPLUFILE"}, PluLines(a), badPrice, {"LASTPLU"}}),
-         Raises::Convert, {"A1"}},
+        {"non-number in the price",
+         join({{"MONEYPLUFILE"}, PluLines(a), badPrice, {"LASTPLU"}}),
+         Raises::Convert,
+         {"A1"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,7 +37,10 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-std::string Utf8(const std::string &cp1250) { return platform::ToQ(cp1250).toUtf8().toStdString(); }
+std::string Utf8(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250).toUtf8().toStdString();
+}
 
 int Usage()
 {
@@ -77,8 +80,8 @@ int List(std::optional<uint32_t> filter)
         QTime time;
         closure_time::ToDateAndTime(record.DateTime, &date, &time);
         const QString when = QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        std::printf("%u\t%s\t%.2f\t%.2f\t%d\t%u\t%s\n", record.Number, when.toUtf8().constData(), record.GrossPLU,
-                    record.GrossTotal, record.Status, static_cast<unsigned>(record.Periodic),
+        std::printf("%u\t%s\t%.2f\t%.2f\t%d\t%u\t%s\n", record.Number, when.toUtf8().constData(),
+                    record.GrossPLU, record.GrossTotal, record.Status, static_cast<unsigned>(record.Periodic),
                     ClosureFileName(record, "").c_str());
     }
     return ok ? kOk : Fail(Utf8(error));
@@ -112,9 +115,9 @@ int SentPlu(const std::string &path)
     std::printf("%d PLU\n", list.Count());
     for (int i = 0; i < list.Count(); ++i) {
         const TMoneyPLU &p = list.Item(i);
-        std::printf("%s\t%d\t%d\t%d\t%d\t%s\t%s\t%s\t%s\t%d\n", Utf8(p.SaleCode).c_str(), p.CardNumber, p.StockNumber,
-                    p.Price, p.VatRate, Utf8(p.UKod).c_str(), Utf8(p.Unit).c_str(), Utf8(p.GoodsName).c_str(),
-                    Utf8(p.ShortName).c_str(), p.DobZar);
+        std::printf("%s\t%d\t%d\t%d\t%d\t%s\t%s\t%s\t%s\t%d\n", Utf8(p.SaleCode).c_str(), p.CardNumber,
+                    p.StockNumber, p.Price, p.VatRate, Utf8(p.UKod).c_str(), Utf8(p.Unit).c_str(),
+                    Utf8(p.GoodsName).c_str(), Utf8(p.ShortName).c_str(), p.DobZar);
     }
     return error.empty() ? kOk : Fail(Utf8(error));
 }

@@ -9,7 +9,10 @@ namespace {
 
 constexpr int64_t MsPerDay = 86400000;
 
-QDate Epoch() { return QDate(1899, 12, 30); }
+QDate Epoch()
+{
+    return QDate(1899, 12, 30);
+}
 
 } // namespace
 
@@ -20,7 +23,10 @@ double FromDateTime(const QDate &date, const QTime &time)
     return days >= 0 ? days + fraction : days - fraction;
 }
 
-double FromDateTime(const QDateTime &local) { return FromDateTime(local.date(), local.time()); }
+double FromDateTime(const QDateTime &local)
+{
+    return FromDateTime(local.date(), local.time());
+}
 
 void ToDateAndTime(double days, QDate *date, QTime *time)
 {

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -45,8 +45,9 @@ int ReadCount(TDataStream &stream)
         value = value * 10 + (c - '0');
     }
     if (!ok || value > std::numeric_limits<int>::max())
-        throw std::runtime_error(platform::FromQ(QString::fromUtf8("\"%1\" není platný počet řádků (soubor \"%2\").")
-                                                     .arg(platform::ToQ(line), QString::fromStdString(stream.FileName()))));
+        throw std::runtime_error(
+            platform::FromQ(QString::fromUtf8("\"%1\" není platný počet řádků (soubor \"%2\").")
+                                .arg(platform::ToQ(line), QString::fromStdString(stream.FileName()))));
     return static_cast<int>(value);
 }
 
@@ -66,7 +67,8 @@ int ClosureFileReader::DetectFileVersion(const std::string &path)
 
 std::string ClosureFileReader::NotClosureFileText(const std::string &path)
 {
-    return platform::FromQ(QString::fromUtf8("Soubor \"%1\" není ve správném formátu.").arg(QString::fromStdString(path)));
+    return platform::FromQ(
+        QString::fromUtf8("Soubor \"%1\" není ve správném formátu.").arg(QString::fromStdString(path)));
 }
 
 std::string ClosureFileReader::Message(const Result &result)
@@ -83,7 +85,8 @@ void ClosureFileReader::LoadSections(TDataStream &stream, TSoubory &set, Result 
     const std::string prefix = ClosureReportWriter::SectionPrefix;
     while (line.compare(0, prefix.size(), prefix) == 0) {
         const std::string digits = line.substr(prefix.size());
-        if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.empty() || digits.size() > 3 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
             break;
         TSoubor *file = set.GetSoubor(std::stoi(digits));
         if (!file)

@@ -14,7 +14,7 @@ class ClosureFileReader {
 public:
     struct Section {
         int FileNumber = 0;
-        int FirstRow = 0;  // index of the first row added to the register file
+        int FirstRow = 0; // index of the first row added to the register file
         int RowsAdded = 0;
     };
     struct Result {

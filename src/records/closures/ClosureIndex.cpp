@@ -29,7 +29,10 @@ static_assert(std::endian::native == std::endian::little, "the index is little-e
 
 } // namespace
 
-ClosureIndex ClosureIndex::InProgramFolder() { return ClosureIndex(platform::ProgramFolder::Path() + FileName); }
+ClosureIndex ClosureIndex::InProgramFolder()
+{
+    return ClosureIndex(platform::ProgramFolder::Path() + FileName);
+}
 
 std::string ClosureIndex::Pack(const TMoneyUzaverka &record)
 {
@@ -98,7 +101,8 @@ bool ClosureIndex::Parse(const std::string &bytes, std::vector<TMoneyUzaverka> *
     if (bytes.size() % RecordSize != 0) {
         if (error)
             *error = platform::FromQ(
-                QString::fromUtf8("Soubor \"%1\" končí neúplným záznamem (%2 bajtů za posledním celým záznamem).")
+                QString::fromUtf8(
+                    "Soubor \"%1\" končí neúplným záznamem (%2 bajtů za posledním celým záznamem).")
                     .arg(QString::fromStdString(path))
                     .arg(bytes.size() % RecordSize));
         return false;
@@ -112,10 +116,11 @@ bool ClosureIndex::Change(const TMoneyUzaverka &record, bool replaceLast, std::s
     if (!ReadBytes(&bytes, error))
         return false;
     if (const size_t tail = bytes.size() % RecordSize; tail != 0) {
-        AppendLogFile("!!!", platform::FromQ(QString::fromUtf8("Soubor uzávěrek \"%1\" končil neúplným záznamem; "
-                                                               "%2 bajtů za posledním celým záznamem bylo vynecháno.")
-                                                 .arg(QString::fromStdString(m_path))
-                                                 .arg(tail)));
+        AppendLogFile(
+            "!!!", platform::FromQ(QString::fromUtf8("Soubor uzávěrek \"%1\" končil neúplným záznamem; "
+                                                     "%2 bajtů za posledním celým záznamem bylo vynecháno.")
+                                       .arg(QString::fromStdString(m_path))
+                                       .arg(tail)));
         bytes.resize(bytes.size() - tail);
     }
     if (replaceLast && !bytes.empty())
@@ -130,7 +135,10 @@ bool ClosureIndex::Change(const TMoneyUzaverka &record, bool replaceLast, std::s
     return true;
 }
 
-bool ClosureIndex::Append(const TMoneyUzaverka &record, std::string *error) { return Change(record, false, error); }
+bool ClosureIndex::Append(const TMoneyUzaverka &record, std::string *error)
+{
+    return Change(record, false, error);
+}
 
 bool ClosureIndex::RewriteLast(const TMoneyUzaverka &record, std::string *error)
 {

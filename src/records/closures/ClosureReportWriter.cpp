@@ -20,7 +20,10 @@
 
 namespace {
 
-std::string Two(int value) { return IntToStrZero(value, 2); }
+std::string Two(int value)
+{
+    return IntToStrZero(value, 2);
+}
 
 } // namespace
 
@@ -30,8 +33,8 @@ std::string ClosureFileName(const TMoneyUzaverka &record, const std::string &pro
     QTime time;
     closure_time::ToDateAndTime(record.DateTime, &date, &time);
     return programFolder + "Uzaverky/P" + IntToStrZero(record.Number, 2) + "_" + Two(date.year() % 100) +
-           Two(date.month()) + Two(date.day()) + "_" + Two(time.hour()) + Two(time.minute()) + Two(time.second()) +
-           ".uzv";
+           Two(date.month()) + Two(date.day()) + "_" + Two(time.hour()) + Two(time.minute()) +
+           Two(time.second()) + ".uzv";
 }
 
 bool ClosureReportWriter::IsJournalModel(const std::string &modelName)
@@ -48,7 +51,8 @@ bool ClosureReportWriter::IsJournalModel(const std::string &modelName)
 
 std::string ClosureReportWriter::Title(const TMoneyUzaverka &record, const std::string &registerName)
 {
-    const std::string when = platform::SystemEnvironment::FormatDateTime(closure_time::ToDateTime(record.DateTime));
+    const std::string when =
+        platform::SystemEnvironment::FormatDateTime(closure_time::ToDateTime(record.DateTime));
     return platform::FromQ(QString::fromUtf8("Uzávěrka z \"")) + when +
            platform::FromQ(QString::fromUtf8("\" na pokladně \"")) + registerName + "\"";
 }
@@ -107,7 +111,8 @@ void ClosureReportWriter::Write(TDataStream &stream) const
 }
 
 bool SaveClosureReports(const TSoubory &set, const TMoneyPokladna &entry, const TMoneyUzaverka &record,
-                        bool journale, const std::string &programFolder, const ClosureReportWriter::Pump &pump)
+                        bool journale, const std::string &programFolder,
+                        const ClosureReportWriter::Pump &pump)
 {
     TDataStream stream(ClosureFileName(record, programFolder), entry.Fiskal ? 1 : 0);
     try {

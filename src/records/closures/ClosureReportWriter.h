@@ -64,4 +64,5 @@ private:
 // abandoned, the log gets "!!! Při ukládání souboru z aktuálními finančními zprávami došlo k
 // chybě: <cause>" and the result is false.
 bool SaveClosureReports(const TSoubory &set, const TMoneyPokladna &entry, const TMoneyUzaverka &record,
-                        bool journale, const std::string &programFolder, const ClosureReportWriter::Pump &pump = {});
+                        bool journale, const std::string &programFolder,
+                        const ClosureReportWriter::Pump &pump = {});

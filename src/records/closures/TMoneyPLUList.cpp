@@ -51,7 +51,10 @@ std::string SentPluFileName(const TMoneyPokladna &entry)
     return folder + "P" + ZeroPadInt(entry.Number, 2) + "PLU.bin";
 }
 
-std::string TMoneyPLUList::KeyOf(const std::string &code) { return UpperCaseCz(code); }
+std::string TMoneyPLUList::KeyOf(const std::string &code)
+{
+    return UpperCaseCz(code);
+}
 
 void TMoneyPLUList::Clear()
 {

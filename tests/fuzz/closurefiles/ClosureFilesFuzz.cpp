@@ -81,7 +81,8 @@ void Index(const std::string &bytes)
     std::vector<TMoneyUzaverka> records;
     std::string error;
     const bool ok = ClosureIndex::Parse(bytes, &records, &error);
-    if (ok != (bytes.size() % ClosureIndex::RecordSize == 0) || records.size() != bytes.size() / ClosureIndex::RecordSize)
+    if (ok != (bytes.size() % ClosureIndex::RecordSize == 0) ||
+        records.size() != bytes.size() / ClosureIndex::RecordSize)
         std::abort();
     for (size_t i = 0; i < records.size(); ++i) {
         const std::string packed = ClosureIndex::Pack(records[i]);
@@ -99,9 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
         return 0;
     const std::string file(reinterpret_cast<const char *>(data) + 1, size - 1);
     switch (data[0] % 3) {
-    case 0: SentPlu(file); break;
-    case 1: ClosureSections(file); break;
-    default: Index(file); break;
+    case 0:
+        SentPlu(file);
+        break;
+    case 1:
+        ClosureSections(file);
+        break;
+    default:
+        Index(file);
+        break;
     }
     return 0;
 }
