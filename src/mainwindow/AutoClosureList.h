@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/closures/TMoneyPoklAutoUzav.h"
+
 #include <QDateTime>
 
 #include <cstdint>
@@ -8,16 +10,6 @@
 #include <vector>
 
 class TNastaveni;
-
-// One register with a scheduled automatic closure.
-struct TMoneyPoklAutoUzav {
-    int32_t Number = 0;     // register number of the entry
-    std::string AutoDays;   // Monday..Sunday, "A" = closure that day
-    double AutoTime = 0;    // time of day as a fraction of a day
-    QDateTime LastRun;      // when this entry last ran a closure; its creation at first
-
-    bool operator==(const TMoneyPoklAutoUzav &) const = default;
-};
 
 // The registers with a scheduled closure, the queue of closures due and the flag that keeps
 // them from starting in the middle of a user operation. The main window owns one; the closure

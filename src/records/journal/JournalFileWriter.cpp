@@ -38,6 +38,24 @@ void JournalFileWriter::WriteEnd()
     m_stream.WriteLine(journal_file::EndLine);
 }
 
+void JournalFileWriter::WriteRecords(const TSoubory &set, const std::function<void()> &beforeRecord)
+{
+    const TSoubor *file87 = set.GetSoubor(87);
+    if (!file87)
+        return;
+    JournalRecordBlock block;
+    for (int i = 0; i < file87->RowCount(); ++i) {
+        if (beforeRecord)
+            beforeRecord();
+        block.Raw = file87->Row(i).GetCell(1);
+        JournalLines lines = set.DecodeJournal(block.Raw, true);
+        block.Main = std::move(lines.main);
+        block.Second = std::move(lines.second);
+        block.Third = std::move(lines.third);
+        WriteRecord(block);
+    }
+}
+
 void JournalFileWriter::WriteJournal(const TSoubory &set)
 {
     std::vector<std::string> header;
@@ -45,17 +63,7 @@ void JournalFileWriter::WriteJournal(const TSoubory &set)
         for (int i = 0; i < file31->RowCount(); ++i)
             header.push_back(file31->Row(i).GetCell(1));
     WriteHeader(header);
-    if (const TSoubor *file87 = set.GetSoubor(87)) {
-        JournalRecordBlock block;
-        for (int i = 0; i < file87->RowCount(); ++i) {
-            block.Raw = file87->Row(i).GetCell(1);
-            JournalLines lines = set.DecodeJournal(block.Raw, true);
-            block.Main = std::move(lines.main);
-            block.Second = std::move(lines.second);
-            block.Third = std::move(lines.third);
-            WriteRecord(block);
-        }
-    }
+    WriteRecords(set);
     WriteEnd();
 }
 

@@ -2,6 +2,7 @@
 
 #include "records/journal/JournalFileFormat.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     // those lines are not empty.
     void WriteRecord(const JournalRecordBlock &block);
     void WriteEnd();
+    // One record block per row of register file 87 of set (cell 1, decoded with the names on);
+    // beforeRecord, when given, runs before each block (a closure lets its window breathe).
+    void WriteRecords(const TSoubory &set, const std::function<void()> &beforeRecord = {});
 
     // The whole journal of a data set: header from cell 1 of the rows of register file 31, one
     // block per row of register file 87 (cell 1, decoded with the names on), the end line.

@@ -1,0 +1,161 @@
+// closurecli: looks at the stored closures and sent-PLU files from outside the program (test
+// tool). It works in the program folder (VITM_PROGRAM_DIR, else the folder the program would
+// use) with the program's own file names, and prints UTF-8.
+//
+//   closurecli list [--register N]   the closure index "Uzaverky.bin", one record a line:
+//                                    number, yyyy-MM-dd HH:mm:ss, gross PLU, gross total,
+//                                    status, periodic flag, closure file (relative path),
+//                                    separated by TAB
+//   closurecli sections FILE         "version V", then per section loaded "~FILE<n> <rows>"
+//                                    and its rows
+//   closurecli sentplu FILE          "<n> PLU", then the ten fields of each PLU, TAB-separated
+//
+// Exit status 0 on success, 1 on a failure (message on standard error; a broken index tail
+// comes after the records read), 2 on a wrong command line.
+#include "model/files/TRadek.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/ProgramFolder.h"
+#include "records/closures/ClosureDateTime.h"
+#include "records/closures/ClosureFileReader.h"
+#include "records/closures/ClosureIndex.h"
+#include "records/closures/ClosureReportWriter.h"
+#include "records/closures/TMoneyPLUList.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+std::string Utf8(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250).toUtf8().toStdString();
+}
+
+int Usage()
+{
+    std::fputs("usage: closurecli list [--register N]\n"
+               "       closurecli sections FILE\n"
+               "       closurecli sentplu FILE\n",
+               stderr);
+    return kUsage;
+}
+
+int Fail(const std::string &utf8)
+{
+    std::fprintf(stderr, "closurecli: %s\n", utf8.c_str());
+    return kFailed;
+}
+
+std::optional<uint32_t> ParseNumber(const std::string &text)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned long long value = std::stoull(text);
+    if (value > 0xFFFFFFFFull)
+        return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
+int List(std::optional<uint32_t> filter)
+{
+    const ClosureIndex index = ClosureIndex::InProgramFolder();
+    std::vector<TMoneyUzaverka> records;
+    std::string error;
+    const bool ok = index.Read(&records, &error);
+    for (const TMoneyUzaverka &record : records) {
+        if (filter && *filter != record.Number)
+            continue;
+        QDate date;
+        QTime time;
+        closure_time::ToDateAndTime(record.DateTime, &date, &time);
+        const QString when = QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        std::printf("%u\t%s\t%.2f\t%.2f\t%d\t%u\t%s\n", record.Number, when.toUtf8().constData(),
+                    record.GrossPLU, record.GrossTotal, record.Status, static_cast<unsigned>(record.Periodic),
+                    ClosureFileName(record, "").c_str());
+    }
+    return ok ? kOk : Fail(Utf8(error));
+}
+
+int Sections(const std::string &path)
+{
+    LanguageBase = 12000;
+    TSoubory set;
+    set.LoadDescriptions();
+    const ClosureFileReader::Result result = ClosureFileReader::LoadClosureFile(path, set);
+    std::printf("version %d\n", result.Version);
+    for (const ClosureFileReader::Section &section : result.Sections) {
+        std::printf("~FILE%d %d\n", section.FileNumber, section.RowsAdded);
+        const TSoubor &file = *set.GetSoubor(section.FileNumber);
+        for (int i = section.FirstRow; i < section.FirstRow + section.RowsAdded; ++i)
+            std::printf("%s\n", Utf8(file.Row(i).GetText(0)).c_str());
+    }
+    return result.Ok() ? kOk : Fail(Utf8(ClosureFileReader::Message(result)));
+}
+
+int SentPlu(const std::string &path)
+{
+    TMoneyPLUList list;
+    std::string error;
+    try {
+        list.LoadFromFile(path);
+    } catch (const std::exception &e) {
+        error = e.what();
+    }
+    std::printf("%d PLU\n", list.Count());
+    for (int i = 0; i < list.Count(); ++i) {
+        const TMoneyPLU &p = list.Item(i);
+        std::printf("%s\t%d\t%d\t%d\t%d\t%s\t%s\t%s\t%s\t%d\n", Utf8(p.SaleCode).c_str(), p.CardNumber,
+                    p.StockNumber, p.Price, p.VatRate, Utf8(p.UKod).c_str(), Utf8(p.Unit).c_str(),
+                    Utf8(p.GoodsName).c_str(), Utf8(p.ShortName).c_str(), p.DobZar);
+    }
+    return error.empty() ? kOk : Fail(Utf8(error));
+}
+
+int Run(int argc, char **argv)
+{
+    if (argc < 2)
+        return Usage();
+    platform::ProgramFolder::SetExecutableNameForTesting("vit-manager");
+    const std::string command = argv[1];
+    if (command == "list") {
+        std::optional<uint32_t> filter;
+        if (argc == 4 && std::string(argv[2]) == "--register") {
+            filter = ParseNumber(argv[3]);
+            if (!filter)
+                return Usage();
+        } else if (argc != 2) {
+            return Usage();
+        }
+        return List(filter);
+    }
+    if (command == "sections" && argc == 3)
+        return Sections(argv[2]);
+    if (command == "sentplu" && argc == 3)
+        return SentPlu(argv[2]);
+    return Usage();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception &e) {
+        return Fail(Utf8(e.what()));
+    } catch (...) {
+        return Fail("unexpected failure");
+    }
+}

@@ -1,0 +1,104 @@
+"""Runs closurecli on files made by other means: an index packed with Python's struct module,
+a closure file and a sent-PLU file encoded by the linestream tool. Arguments: the closurecli
+and linestream programs."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+TOOL, LINESTREAM = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def run(args, env):
+    return subprocess.run([TOOL] + args, capture_output=True, env=env, timeout=60)
+
+
+def encode(path, mode, lines, env):
+    text = "".join(l + "\n" for l in lines).encode("utf-8")
+    r = subprocess.run([LINESTREAM, "encode", "--mode", str(mode), path], input=text, capture_output=True,
+                       env=env, timeout=60)
+    assert r.returncode == 0, r.stderr
+
+
+def days(y, mo, d, h, mi, s):
+    import datetime
+    delta = datetime.datetime(y, mo, d, h, mi, s) - datetime.datetime(1899, 12, 30)
+    return delta.days + delta.seconds / 86400.0
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(tmp, "config"), HOME=tmp, VITM_PROGRAM_DIR=tmp)
+    index = os.path.join(tmp, "Uzaverky.bin")
+    records = [(5, days(2009, 2, 3, 7, 4, 9), 1234.5, 98765.432, 0, 0),
+               (12, days(2024, 12, 31, 23, 59, 59) - 1e-6 / 86400, 0.0, -0.01, -1, 1),
+               (5, days(2025, 1, 1, 0, 0, 0), 10.0, 20.0, 6, 1)]
+    with open(index, "wb") as f:
+        f.write(b"".join(struct.pack("<IdddiB3x", *r) for r in records))
+
+    r = run(["list"], env)
+    check(r.returncode == 0, "list exit 0: %r" % r.stderr)
+    check(r.stdout.decode("utf-8").splitlines() == [
+        "5\t2009-02-03 07:04:09\t1234.50\t98765.43\t0\t0\tUzaverky/P05_090203_070409.uzv",
+        "12\t2024-12-31 23:59:59\t0.00\t-0.01\t-1\t1\tUzaverky/P12_241231_235959.uzv",
+        "5\t2025-01-01 00:00:00\t10.00\t20.00\t6\t1\tUzaverky/P05_250101_000000.uzv"], "list lines: %r" % r.stdout)
+    r = run(["list", "--register", "5"], env)
+    check(len(r.stdout.splitlines()) == 2 and r.returncode == 0, "list of one register")
+
+    # A copy cut inside its last record: the whole records, then the error.
+    with open(index, "ab") as f:
+        f.write(b"\x01\x02\x03")
+    r = run(["list"], env)
+    check(r.returncode == 1, "broken tail exit 1")
+    check(len(r.stdout.splitlines()) == 3, "broken tail keeps the records")
+    check("3 bajt" in r.stderr.decode("utf-8"), "broken tail named: %r" % r.stderr)
+    os.remove(index)
+    r = run(["list"], env)
+    check(r.returncode == 0 and r.stdout == b"", "no index: empty list")
+
+    # A fiscal closure file: enciphered, two sections, then the journal ends the walk.
+    closure = os.path.join(tmp, "P05.uzv")
+    encode(closure, 1, ["MONEYUZAVERKA2", "Uzávěrka", "~FILE70", "Finanční", "1", "x", "2",
+                        "3|4|1234567|0|0|0|", "1|2|500|0|0|0|", "~FILE74", "PLU", "0", "0",
+                        "~ZURNAL", "KONECZURNALU", "~FILE72", "Odd", "0", "1", "1|2|3|", "~FILE0"], env)
+    r = run(["sections", closure], env)
+    check(r.returncode == 0, "sections exit 0: %r" % r.stderr)
+    check(r.stdout.decode("utf-8").splitlines() == [
+        "version 3", "~FILE70 2", "3|4|1234567|0|0|0|", "1|2|500|0|0|0|", "~FILE74 0"], "sections: %r" % r.stdout)
+    encode(closure, 0, ["MONEYUZAVERKA", "t", "~FILE70", "F", "0", "3", "1|1|1|0|0|0|"], env)
+    r = run(["sections", closure], env)
+    check(r.returncode == 1, "short closure file exit 1")
+    check(r.stdout.decode("utf-8").splitlines() == ["version 1", "~FILE70 1", "1|1|1|0|0|0|"], "rows before the error")
+    check("Při načítání finančních zpráv došlo k chybě" in r.stderr.decode("utf-8"), "load message")
+    encode(closure, 0, ["MONEYPLUFILE", "LASTPLU"], env)
+    r = run(["sections", closure], env)
+    check(r.returncode == 1 and r.stdout == b"version 0\n", "not a closure file")
+    check("není ve správném formátu" in r.stderr.decode("utf-8"), "format message")
+
+    # Sent-PLU files.
+    plu = os.path.join(tmp, "P03PLU.bin")
+    encode(plu, 0, ["MONEYPLUFILE", "8594001", "12", "3", "1990", "21", "U1", "ks", "Čaj zelený", "", "0",
+                    "LASTPLU"], env)
+    r = run(["sentplu", plu], env)
+    check(r.returncode == 0, "sentplu exit 0")
+    check(r.stdout.decode("utf-8").splitlines() == ["1 PLU", "8594001\t12\t3\t1990\t21\tU1\tks\tČaj zelený\t\t0"],
+          "sentplu lines: %r" % r.stdout)
+    encode(plu, 0, ["MONEYPLU", "LASTPLU"], env)
+    r = run(["sentplu", plu], env)
+    check(r.returncode == 1 and r.stdout == b"0 PLU\n", "old magic")
+    check("Neznámý formát souboru." in r.stderr.decode("utf-8"), "format message of the PLU file")
+
+    for args in ([], ["list", "--register"], ["list", "--register", "x"], ["sections"], ["sentplu", "a", "b"],
+                 ["other"]):
+        check(run(args, env).returncode == 2, "usage %r" % args)
+
+if failures:
+    sys.exit(1)
+print("closurecli: all checks passed")
