@@ -6,6 +6,7 @@
 #include "mainwindow/EditDialogs.h"
 #include "mainwindow/OptionDialogs.h"
 #include "mainwindow/editing/CellEditRules.h"
+#include "mainwindow/editing/ClerkOptions.h"
 #include "mainwindow/editing/ExtDataItems.h"
 #include "mainwindow/editing/RecordSort.h"
 #include "mainwindow/editing/RowCommands.h"
@@ -192,25 +193,22 @@ void TMainForm::EditGridCell()
 
 void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
 {
-    if (!file.OptionSwitches)
-        return;
-    AutoClosurePause pause(*this);
     const bool clerks = file.Number == 6;
     const std::string model = m_openSet ? m_openSet->ModelName : std::string();
-    // The third status column of the clerks exists only for these registers.
-    static const char *const kThirdColumn[] = {"ECR 904F",       "ECR 906F",       "ECR 512T/512TF",
-                                               "ECR 514T/514TF", "ECR 841F",       "ECR 22T/24T",
-                                               "ECR 707T/707TF", "ECR 708T/708TF", "ECR 702T/702TF"};
-    const bool third = (m_openSet && m_openSet->Meridan) ||
-                       std::any_of(std::begin(kThirdColumn), std::end(kThirdColumn),
-                                   [&](const char *name) { return model == name; });
+    // Clerks of some registers have option switches of their own model.
+    const int modelSet = clerks && m_openSet ? ClerkOptions::OptionSetFor(model) : 0;
+    const TPoklRegistry *options = modelSet > 0 ? &m_openSet->OptionSet(modelSet) : file.OptionSwitches.get();
+    if (options == nullptr)
+        return;
+    AutoClosurePause pause(*this);
+    const bool third = ClerkOptions::HasThirdColumn(model, m_openSet && m_openSet->Meridan);
     const std::vector<int> cells = clerks ? std::vector<int>{6, 7, 8} : std::vector<int>{3};
     TRadek &record = file.Row(gridRow - 1);
     std::vector<std::string> values;
     for (int c : cells)
         values.push_back(record.GetCell(c));
     const int lists = clerks ? (third ? 3 : 2) : 1;
-    TOptionDialog dialog(*file.OptionSwitches, values, lists, this);
+    TOptionDialog dialog(*options, values, lists, this);
     const std::string who = m_fileModel->GridText(gridRow, 0) + " - " + m_fileModel->GridText(gridRow, 1);
     if (clerks) {
         dialog.setWindowTitle(Q(LoadLangString(187) + " \"" + file.Name + "\""));
@@ -497,7 +495,8 @@ bool TMainForm::PositionCellControls(const QPoint &viewportPoint)
     if (cell.Row < 1)
         return false;
     const std::vector<std::string> items =
-        ExtDataItems::Items(*m_openSet, CurrentFile->Number, cell.Column, {}, QLocale().decimalPoint().at(0).toLatin1());
+        ExtDataItems::Items(*m_openSet, CurrentFile->Number, cell.Column,
+                            ExtDataItems::PortNames(*m_openSet), QLocale().decimalPoint().at(0).toLatin1());
     if (items.empty())
         return false;
     auto *menu = new QMenu(this);

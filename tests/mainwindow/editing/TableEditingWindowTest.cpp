@@ -327,8 +327,19 @@ TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
     form->OpenSet()->Modified = false;
     Grid()->setCurrentIndex(Grid()->model()->index(0, 5)); // grid column 6
     Grid()->setFocus();
+    // ECR 904F clerks take the switches of their own model, not those of file 6: the model's
+    // set is told apart by the captions of its row-1 switches.
+    QStringList modelCaptions, shownCaptions;
+    for (TPoklRegistr &option : form->OpenSet()->OptionSet(5).Switches())
+        if (option.Row == 1) {
+            option.Caption = "904F " + option.Caption;
+            modelCaptions << platform::ToQ(option.Caption);
+        }
+    ASSERT_FALSE(modelCaptions.isEmpty());
     int shownLists = 0;
     AnswerDialog<TOptionDialog>([&](TOptionDialog &dialog) {
+        for (int i = 0; i < dialog.ListViews[0]->count(); ++i)
+            shownCaptions << dialog.ListViews[0]->item(i)->text();
         for (QListWidget *list : dialog.ListViews)
             shownLists += list->isVisibleTo(&dialog) ? 1 : 0;
         for (QListWidget *list : dialog.ListViews)
@@ -338,6 +349,7 @@ TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
     });
     Key(Grid(), Qt::Key_F2);
     EXPECT_EQ(shownLists, 3) << "ECR 904F has the third status column";
+    EXPECT_EQ(shownCaptions, modelCaptions);
     EXPECT_FALSE(Editor()->isVisible());
     const std::string after = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7) + clerks->Row(0).GetCell(8);
     EXPECT_NE(after, before);
