@@ -101,6 +101,10 @@ void TMainForm::CreateGridEditing()
             connect(action, &QAction::triggered, this, [this, m = method] { RunCommand([this, m] { (this->*m)(); }); });
     }
     m_actions["TucneMenu"]->setEnabled(false);
+    // Ctrl+Insert copies and Shift+Insert pastes cells wherever the focus is in the window, while
+    // the commands are enabled; a text field takes the keys for its own text first.
+    m_actions["CopyMenu"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    m_actions["PasteMenu"]->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
 }
 
 // --- The cell editor ------------------------------------------------------------------------

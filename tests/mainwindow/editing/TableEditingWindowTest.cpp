@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -24,6 +25,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+// QtGui's own dispatch of a key to the shortcuts, as the test library uses it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text = QString(), bool autorep = false,
+                                               ushort count = 1);
 
 namespace {
 
@@ -84,8 +90,12 @@ protected:
         const QModelIndex index = Grid()->currentIndex();
         return {index.row() + 1, index.column() + 1};
     }
+    // As a real key: the window's shortcuts first (unless the focused control takes the key for
+    // itself), then the key press.
     static void Key(QWidget *target, int key, const QString &text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
+        if (qt_sendShortcutOverrideEvent(target, 0, key, mods, text))
+            return;
         QKeyEvent press(QEvent::KeyPress, key, mods, text);
         QApplication::sendEvent(target, &press);
     }
@@ -219,6 +229,31 @@ TEST_F(TableEditing, GridKeysInsertDeleteJumpCopyAndPaste)
     Key(Grid(), Qt::Key_Insert, {}, Qt::ShiftModifier);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_NE(platform::FromQ(messages.asked[0].text).find(LoadLangString(82)), std::string::npos);
+}
+
+TEST_F(TableEditing, CopyAndPasteKeysWorkAnywhereInTheWindowButInATextField)
+{
+    auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+    tree->setCurrentItem(form->FileNode(3));
+    Select(1, 1);
+    tree->setFocus();
+    Key(tree, Qt::Key_Insert, {}, Qt::ControlModifier);
+    ASSERT_EQ(form->ClipboardCells().Width(), 1);
+    Select(2, 1);
+    tree->setFocus();
+    Key(tree, Qt::Key_Insert, {}, Qt::ShiftModifier);
+    EXPECT_EQ(Plu().Row(1).GetCell(1), "101") << "pasted with the focus in the tree";
+    EXPECT_TRUE(form->OpenSet()->Modified);
+
+    // In the cell editor the key pastes text into the editor, not the copied cell.
+    QGuiApplication::clipboard()->setText(QStringLiteral("777"));
+    Select(3, 1);
+    Key(Grid(), Qt::Key_F2);
+    ASSERT_TRUE(Editor()->hasFocus());
+    Key(Editor(), Qt::Key_Insert, {}, Qt::ShiftModifier);
+    EXPECT_TRUE(Editor()->isVisible());
+    EXPECT_EQ(Editor()->text(), QStringLiteral("777"));
+    EXPECT_EQ(Plu().Row(2).GetCell(1), "777");
 }
 
 TEST_F(TableEditing, InsertOnASystemTableWarns)
