@@ -279,6 +279,7 @@ private:
     GridRect GridSelection() const;
     void PositionGridEdit();
     bool PositionCellControls(const QPoint &viewportPoint);
+    bool OpensOnPress(const QPoint &viewportPoint) const;
     void OpenOptionDialog(TSoubor &file, int gridRow);
     QLineEdit *m_gridEdit = nullptr;
     ClipboardBlock m_clipboard;

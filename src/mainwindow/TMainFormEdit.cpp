@@ -79,6 +79,7 @@ void TMainForm::CreateGridEditing()
     m_gridEdit->installEventFilter(this);
     m_dataGrid->installEventFilter(this);
     m_dataGrid->viewport()->installEventFilter(this);
+    m_dataGrid->viewport()->setMouseTracking(true);
     m_fileTree->installEventFilter(this);
     connect(m_gridEdit, &QLineEdit::textChanged, this, [this] { RunCommand([this] { GridEditChange(); }); });
     connect(m_dataGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -474,8 +475,23 @@ bool TMainForm::GridEditEvent(QObject *watched, QEvent *event)
         RunCommand([&] { handled = DataGridKeyPress(static_cast<QKeyEvent *>(event)); });
         return handled;
     }
+    if (watched == m_dataGrid->viewport() && event->type() == QEvent::MouseMove) {
+        // A hand over the cells that open on a press.
+        const QPoint point = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (OpensOnPress(point))
+            m_dataGrid->viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            m_dataGrid->viewport()->unsetCursor();
+        return false;
+    }
     if (watched == m_dataGrid->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint point = mouse->position().toPoint();
+        if (mouse->button() == Qt::LeftButton && OpensOnPress(point)) {
+            m_dataGrid->setCurrentIndex(m_dataGrid->indexAt(point));
+            RunCommand([this] { EditGridCell(); });
+            return true;
+        }
         if (mouse->button() == Qt::RightButton && !m_gridShowsReport) {
             const QModelIndex index = m_dataGrid->indexAt(mouse->position().toPoint());
             if (index.isValid()) {
@@ -487,6 +503,16 @@ bool TMainForm::GridEditEvent(QObject *watched, QEvent *event)
         }
     }
     return false;
+}
+
+bool TMainForm::OpensOnPress(const QPoint &viewportPoint) const
+{
+    if (CurrentFile == nullptr || m_gridShowsReport || !CurrentFile->Editable)
+        return false;
+    const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(m_dataGrid->indexAt(viewportPoint));
+    if (cell.Column < m_fileModel->FixedColumns())
+        return false;
+    return ExtDataItems::OpensOnPress(m_fileModel->ColumnAt(cell.Column) != nullptr, cell.Row, CurrentFile->RowCount());
 }
 
 // --- Popup list of related values -----------------------------------------------------------

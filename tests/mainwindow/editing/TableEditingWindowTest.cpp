@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -389,6 +390,101 @@ TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
     const std::string after = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7) + clerks->Row(0).GetCell(8);
     EXPECT_NE(after, before);
     EXPECT_TRUE(form->OpenSet()->Modified);
+}
+
+// A press, a move or a release of the left button at a point; a move with the button held
+// unless hover is set.
+void Mouse(QWidget *target, QEvent::Type type, const QPoint &at, bool hover = false)
+{
+    const bool held = type != QEvent::MouseButtonRelease && !hover;
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(TableEditing, DraggingOverTheHeadersSelectsWholeColumnsAndRows)
+{
+    Plu().AddRow(-1, "4|104|MLEKO|");
+    form->ShowFile();
+    QHeaderView *columns = Grid()->horizontalHeader();
+    QHeaderView *rows = Grid()->verticalHeader();
+    auto columnPoint = [&](int modelColumn) {
+        return QPoint(columns->sectionViewportPosition(modelColumn) + columns->sectionSize(modelColumn) / 2, 5);
+    };
+    auto rowPoint = [&](int modelRow) {
+        return QPoint(5, rows->sectionViewportPosition(modelRow) + rows->sectionSize(modelRow) / 2);
+    };
+    const auto *model = Grid()->model();
+    auto selected = [&] {
+        std::vector<std::pair<int, int>> cells;
+        for (const QModelIndex &index : Grid()->selectionModel()->selectedIndexes())
+            cells.emplace_back(index.row(), index.column());
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    };
+    auto block = [&](int top, int bottom, int left, int right) {
+        std::vector<std::pair<int, int>> cells;
+        for (int r = top; r <= bottom; ++r)
+            for (int c = left; c <= right; ++c)
+                cells.emplace_back(r, c);
+        return cells;
+    };
+
+    // Column titles 2 to 4 (model columns 1 to 3), dragged from right to left.
+    Mouse(columns->viewport(), QEvent::MouseButtonPress, columnPoint(3));
+    EXPECT_EQ(selected(), block(0, model->rowCount() - 1, 3, 3)) << "the pressed column at once";
+    Mouse(columns->viewport(), QEvent::MouseMove, columnPoint(1));
+    Mouse(columns->viewport(), QEvent::MouseButtonRelease, columnPoint(1));
+    EXPECT_EQ(selected(), block(0, model->rowCount() - 1, 1, 3));
+
+    // Row headers 2 to 3.
+    Mouse(rows->viewport(), QEvent::MouseButtonPress, rowPoint(1));
+    Mouse(rows->viewport(), QEvent::MouseMove, rowPoint(2));
+    Mouse(rows->viewport(), QEvent::MouseButtonRelease, rowPoint(2));
+    EXPECT_EQ(selected(), block(1, 2, 0, model->columnCount() - 1));
+
+    // Whole rows go to the clipboard as a block of the rows' cells.
+    Key(Grid(), Qt::Key_Insert, {}, Qt::ControlModifier);
+    EXPECT_EQ(form->ClipboardCells().Height(), 2);
+}
+
+TEST_F(TableEditing, ThePressOnTheSettingsColumnOpensTheClerkDialogUnderAHand)
+{
+    TSoubor *clerks = form->GetSoubor(6);
+    ASSERT_NE(clerks, nullptr);
+    clerks->ClearRows();
+    clerks->AddRow(-1, "1|ANNA|");
+    form->FileTreeChange(form->FileNode(6));
+    ASSERT_EQ(form->CurrentFile, clerks);
+    const auto *model = Grid()->model();
+    // The settings column follows the file's own columns; column 0 is the row header.
+    const int settings = clerks->ColumnCount() - 1;
+    ASSERT_LT(settings, model->columnCount());
+    Grid()->scrollTo(model->index(0, settings));
+    QWidget *viewport = Grid()->viewport();
+    const QPoint onSettings = Grid()->visualRect(model->index(0, settings)).center();
+    const QPoint onName = Grid()->visualRect(model->index(0, 0)).center();
+    Mouse(viewport, QEvent::MouseMove, onName, true);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
+    Mouse(viewport, QEvent::MouseMove, onSettings, true);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor);
+
+    bool opened = false;
+    AnswerDialog<TOptionDialog>([&](TOptionDialog &dialog) {
+        opened = true;
+        dialog.StornoButton->click();
+    });
+    Mouse(viewport, QEvent::MouseButtonPress, onSettings);
+    EXPECT_TRUE(opened);
+    Mouse(viewport, QEvent::MouseButtonRelease, onSettings);
+
+    // Other columns open nothing on a press.
+    opened = false;
+    Mouse(viewport, QEvent::MouseButtonPress, onName);
+    Mouse(viewport, QEvent::MouseButtonRelease, onName);
+    EXPECT_FALSE(opened);
+    QApplication::processEvents();
 }
 
 TEST_F(TableEditing, ScreenshotsOfTheEditorAndTheVatPopup)
