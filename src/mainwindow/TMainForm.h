@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class CellHintPanels;
 class QAction;
 class QComboBox;
 class QKeyEvent;
@@ -245,6 +246,7 @@ public:
     void TucneMenuClick();
     void ExtDataMenuItemClick(const std::string &caption);
     QLineEdit *GridEdit() const { return m_gridEdit; }
+    CellHintPanels &HintPanels() const { return *m_hintPanels; }
     const ClipboardBlock &ClipboardCells() const { return m_clipboard; }
     int EditRow = -1;
     int EditColumn = -1;
@@ -282,6 +284,7 @@ private:
     bool OpensOnPress(const QPoint &viewportPoint) const;
     void OpenOptionDialog(TSoubor &file, int gridRow);
     QLineEdit *m_gridEdit = nullptr;
+    CellHintPanels *m_hintPanels = nullptr;
     ClipboardBlock m_clipboard;
     bool m_gridEditOpening = false;
     void CreateMenus();

@@ -3,6 +3,7 @@
 
 #include "mainwindow/TMainForm.h"
 
+#include "mainwindow/CellHintPanels.h"
 #include "mainwindow/EditDialogs.h"
 #include "mainwindow/OptionDialogs.h"
 #include "mainwindow/editing/CellEditRules.h"
@@ -77,6 +78,7 @@ void TMainForm::CreateGridEditing()
     m_gridEdit->setFrame(false);
     m_gridEdit->hide();
     m_gridEdit->installEventFilter(this);
+    m_hintPanels = new CellHintPanels(*m_dataPanel, *m_dataGrid);
     m_dataGrid->installEventFilter(this);
     m_dataGrid->viewport()->installEventFilter(this);
     m_dataGrid->viewport()->setMouseTracking(true);
@@ -524,6 +526,9 @@ bool TMainForm::PositionCellControls(const QPoint &viewportPoint)
     const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(m_dataGrid->indexAt(viewportPoint));
     if (cell.Row < 1)
         return false;
+    const ExtDataItems::CellPanel panel = ExtDataItems::PanelFor(CurrentFile->Number, cell.Column);
+    if (panel != ExtDataItems::CellPanel::None)
+        return m_hintPanels->Show(panel, m_dataGrid->viewport()->mapTo(m_dataPanel, viewportPoint));
     const std::vector<std::string> items =
         ExtDataItems::Items(*m_openSet, CurrentFile->Number, cell.Column,
                             ExtDataItems::PortNames(*m_openSet), QLocale().decimalPoint().at(0).toLatin1());

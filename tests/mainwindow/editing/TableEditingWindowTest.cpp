@@ -9,6 +9,8 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/ScriptedMessages.h"
+#include "support/Screenshots.h"
+#include "mainwindow/CellHintPanels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -485,6 +488,70 @@ TEST_F(TableEditing, ThePressOnTheSettingsColumnOpensTheClerkDialogUnderAHand)
     Mouse(viewport, QEvent::MouseButtonRelease, onName);
     EXPECT_FALSE(opened);
     QApplication::processEvents();
+}
+
+TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
+{
+    ASSERT_GT(Plu().ColumnCount(), 14);
+    const auto *model = Grid()->model();
+    auto *dataPanel = form->findChild<QWidget *>(QStringLiteral("DataPanel"));
+    ASSERT_NE(dataPanel, nullptr);
+    auto rightClick = [&](int modelRow, int modelColumn) {
+        Grid()->scrollTo(model->index(modelRow, modelColumn));
+        const QPoint at = Grid()->visualRect(model->index(modelRow, modelColumn)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, Grid()->viewport()->mapToGlobal(at), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(Grid()->viewport(), &press);
+        return Grid()->viewport()->mapTo(dataPanel, at);
+    };
+    using ExtDataItems::CellPanel;
+    QFrame *haloLalo = form->HintPanels().Panel(CellPanel::HaloLalo);
+    QFrame *objKuch = form->HintPanels().Panel(CellPanel::ObjKuch);
+    ASSERT_NE(haloLalo, nullptr);
+    ASSERT_EQ(haloLalo->objectName(), QStringLiteral("HALOLALOPanel"));
+    ASSERT_NE(haloLalo->findChild<QLabel *>(QStringLiteral("LALO8Label")), nullptr);
+    // The texts come with the file tree; here the set's own keyed texts stand in for them.
+    for (int i = 1; i <= 16; ++i) {
+        const std::string key = (i < 10 ? "HL0" : "HL") + std::to_string(i);
+        const QString name = QStringLiteral("%1%2Label").arg(i % 2 ? QStringLiteral("HALO") : QStringLiteral("LALO")).arg((i + 1) / 2);
+        haloLalo->findChild<QLabel *>(name)->setText(platform::ToQ(form->OpenSet()->FindKeyedText(key)));
+    }
+
+    // PLU column 9 (model column 8): the HALO/LALO panel at the point, the popup list not at all.
+    const QPoint at = rightClick(0, 8);
+    EXPECT_TRUE(haloLalo->isVisible());
+    EXPECT_EQ(popup, nullptr);
+    EXPECT_TRUE(dataPanel->rect().contains(haloLalo->geometry())) << "kept inside the data panel";
+    const auto origin = ExtDataItems::PlacePanel(at.x(), at.y(), haloLalo->width(), haloLalo->height(),
+                                                 dataPanel->width(), dataPanel->height());
+    EXPECT_EQ(haloLalo->pos(), QPoint(origin.X, origin.Y));
+    QLineEdit *edit = form->HintPanels().Edit(CellPanel::HaloLalo);
+    EXPECT_EQ(edit->objectName(), QStringLiteral("HALOLALOEdit"));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_TRUE(form->grab().save(ScreenshotPath("halo-lalo-panel.png")));
+
+    // Any key hides it and does nothing else: Delete does not clear the cell.
+    const std::string limit = Plu().Row(0).GetCell(9);
+    Key(edit, Qt::Key_Delete);
+    EXPECT_FALSE(haloLalo->isVisible());
+    EXPECT_TRUE(Grid()->hasFocus());
+    EXPECT_EQ(Plu().Row(0).GetCell(9), limit);
+
+    // Leaving the edit hides it as well; column 14 has the kitchen printers' panel.
+    rightClick(0, 13);
+    ASSERT_TRUE(objKuch->isVisible());
+    EXPECT_FALSE(haloLalo->isVisible());
+    form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setFocus();
+    EXPECT_FALSE(objKuch->isVisible());
+
+    // Near the lower right corner the panel moves left and up into the data panel.
+    Grid()->scrollTo(model->index(model->rowCount() - 1, 8));
+    const QRect last = Grid()->visualRect(model->index(model->rowCount() - 1, 8));
+    QMouseEvent press(QEvent::MouseButtonPress, last.bottomRight(), Grid()->viewport()->mapToGlobal(last.bottomRight()),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(Grid()->viewport(), &press);
+    ASSERT_TRUE(haloLalo->isVisible());
+    EXPECT_TRUE(dataPanel->rect().contains(haloLalo->geometry()));
 }
 
 TEST_F(TableEditing, ScreenshotsOfTheEditorAndTheVatPopup)
