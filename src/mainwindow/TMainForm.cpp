@@ -23,6 +23,7 @@
 #include "platform/Registry.h"
 #include "platform/SystemEnvironment.h"
 #include "widgets/MessageBox.h"
+#include "widgets/WindowTexts.h"
 #include "widgets/ShellOpener.h"
 
 #include <QAction>
@@ -509,6 +510,7 @@ void TMainForm::ApplyLanguage()
     setWindowTitle(Q(MainTitle()));
     QApplication::setApplicationDisplayName(Q(MainTitle()));
     ApplyShellTexts();
+    widgets::ApplyWindowTexts(*m_dataToolPanel, GridToolTexts());
 }
 
 void TMainForm::ApplyShellTexts()

@@ -20,6 +20,9 @@
 #include <vector>
 
 class CellHintPanels;
+namespace widgets {
+struct WindowTexts;
+}
 class QAction;
 class QComboBox;
 class QKeyEvent;
@@ -241,6 +244,12 @@ public:
     void HledatMenuClick();
     void HledatDalsiMenuClick();
     void SetriditMenuClick();
+    // The sort button: the PLU table asks by which column (TriditMenu), others sort at once.
+    void SetriditButtonClick();
+    void TriditMenu1Click();
+    void TriditMenu2Click();
+    // Captions and hints of the table's tool buttons and the sort choice, in DataToolPanel.
+    static const widgets::WindowTexts &GridToolTexts();
     void SortCurrentFile(int keyColumn);
     void GenPLUMenuClick();
     void TucneMenuClick();
@@ -285,6 +294,9 @@ private:
     void OpenOptionDialog(TSoubor &file, int gridRow);
     QLineEdit *m_gridEdit = nullptr;
     CellHintPanels *m_hintPanels = nullptr;
+    QMenu *m_triditMenu = nullptr;
+    void CreateGridToolButtons();
+    void EnableBold(bool on);
     ClipboardBlock m_clipboard;
     bool m_gridEditOpening = false;
     void CreateMenus();

@@ -20,6 +20,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
+#include "widgets/WindowTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
+#include <QHBoxLayout>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -103,11 +106,85 @@ void TMainForm::CreateGridEditing()
         if (QAction *action = m_actions[name])
             connect(action, &QAction::triggered, this, [this, m = method] { RunCommand([this, m] { (this->*m)(); }); });
     }
-    m_actions["TucneMenu"]->setEnabled(false);
+    CreateGridToolButtons();
+    EnableBold(false);
     // Ctrl+Insert copies and Shift+Insert pastes cells wherever the focus is in the window, while
     // the commands are enabled; a text field takes the keys for its own text first.
     m_actions["CopyMenu"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
     m_actions["PasteMenu"]->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+}
+
+// The table's own tool buttons: each runs the command of its menu item and is enabled with it.
+// The sort button of the PLU table asks first which column to sort by.
+const widgets::WindowTexts &TMainForm::GridToolTexts()
+{
+    static const widgets::WindowTexts texts = {
+        0,
+        {
+            {"VlozitButton", 62, 62},
+            {"OdebratButton", 37, 37},
+            {"NahoruButton", 31, 31},
+            {"DoluButton", 4, 4},
+            {"CutButton", 3, 3},
+            {"CopyButton", 2, 2},
+            {"PasteButton", 45, 45},
+            {"VymazatButton", 63, 63},
+            {"HledatButton", 16, 14},
+            {"SetriditButton", 53, 53},
+            {"TucneButton", 58, 58},
+        },
+        {},
+        {{"TriditMenu1", "Prod. k\xC3\xB3" "d/EAN"}, {"TriditMenu2", "N\xC3\xA1zev"}},
+    };
+    return texts;
+}
+
+void TMainForm::CreateGridToolButtons()
+{
+    // Like the main tool bar, the row clips what does not fit instead of widening the window.
+    m_dataToolPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *row = qobject_cast<QHBoxLayout *>(m_dataToolPanel->layout());
+    if (row == nullptr) {
+        row = new QHBoxLayout(m_dataToolPanel);
+        row->setContentsMargins(4, 2, 4, 2);
+        row->setSpacing(0);
+        row->addStretch();
+    }
+    const std::pair<const char *, const char *> tools[] = {
+        {"VlozitButton", "VlozitMenu"},   {"OdebratButton", "OdebratMenu"}, {"NahoruButton", "NahoruMenu"},
+        {"DoluButton", "DoluMenu"},       {"CutButton", "CutMenu"},         {"CopyButton", "CopyMenu"},
+        {"PasteButton", "PasteMenu"},     {"VymazatButton", "VymazatMenu"}, {"HledatButton", "HledatMenu"},
+        {"SetriditButton", nullptr},      {"TucneButton", "TucneMenu"},
+    };
+    int at = 0;
+    for (const auto &[name, menu] : tools) {
+        auto *button = new QToolButton(m_dataToolPanel);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setAutoRaise(true);
+        button->setEnabled(false);
+        m_buttons[name] = button;
+        row->insertWidget(at++, button);
+        if (menu != nullptr)
+            connect(button, &QToolButton::clicked, m_actions[menu], &QAction::trigger);
+    }
+    connect(m_buttons["SetriditButton"], &QToolButton::clicked, this,
+            [this] { RunCommand([this] { SetriditButtonClick(); }); });
+    m_triditMenu = new QMenu(m_dataToolPanel);
+    m_triditMenu->setObjectName(QStringLiteral("TriditMenu"));
+    QAction *byCode = m_triditMenu->addAction(QString());
+    byCode->setObjectName(QStringLiteral("TriditMenu1"));
+    QAction *byName = m_triditMenu->addAction(QString());
+    byName->setObjectName(QStringLiteral("TriditMenu2"));
+    connect(byCode, &QAction::triggered, this, [this] { RunCommand([this] { TriditMenu1Click(); }); });
+    connect(byName, &QAction::triggered, this, [this] { RunCommand([this] { TriditMenu2Click(); }); });
+    widgets::ApplyWindowTexts(*m_dataToolPanel, GridToolTexts());
+}
+
+void TMainForm::EnableBold(bool on)
+{
+    ApplyCommandState("TucneMenu", on, false);
+    ApplyCommandState("TucneButton", on, false);
 }
 
 // --- The cell editor ------------------------------------------------------------------------
@@ -195,7 +272,7 @@ void TMainForm::EditGridCell()
     m_gridEdit->setFocus();
     m_gridEditOpening = false;
     // GridEditEnter: bold marks only in a text column.
-    m_actions["TucneMenu"]->setEnabled(column != nullptr && column->Type == TSloupec::TypeText);
+    EnableBold(column != nullptr && column->Type == TSloupec::TypeText);
 }
 
 void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
@@ -290,7 +367,7 @@ void TMainForm::GridEditExit(bool advance)
         m_dataGrid->setFocus();
     m_gridEdit->hide();
     m_gridEditOpening = false;
-    m_actions["TucneMenu"]->setEnabled(false);
+    EnableBold(false);
     if (!advance)
         return;
     const int lastColumn = m_fileModel->GridColumnCount() - 1;
@@ -749,6 +826,35 @@ void TMainForm::SetriditMenuClick()
     if (CurrentFile == nullptr)
         return;
     SortCurrentFile(CurrentFile->KeyColumn);
+}
+
+void TMainForm::SetriditButtonClick()
+{
+    if (CurrentFile == nullptr)
+        return;
+    if (CurrentFile->Number != 3) {
+        SetriditMenuClick();
+        return;
+    }
+    // PLU: by code or by name, chosen under the button.
+    QToolButton *button = m_buttons["SetriditButton"];
+    const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
+    if (m_menuPopup)
+        m_menuPopup(m_triditMenu, below);
+    else
+        m_triditMenu->popup(below);
+}
+
+void TMainForm::TriditMenu1Click()
+{
+    if (CurrentFile != nullptr)
+        SortCurrentFile(CurrentFile->KeyColumn);
+}
+
+void TMainForm::TriditMenu2Click()
+{
+    // The PLU names: the key column stays the code.
+    SortCurrentFile(2);
 }
 
 void TMainForm::SortCurrentFile(int keyColumn)

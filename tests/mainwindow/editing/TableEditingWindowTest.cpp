@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -319,6 +320,79 @@ TEST_F(TableEditing, SortByNameAndGeneratePluUpToTheMaximum)
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_NE(platform::FromQ(messages.asked[0].text).find("2"), std::string::npos) << "two of the five numbers within the maximum";
     EXPECT_EQ(Grid()->model()->rowCount(), 5);
+}
+
+TEST_F(TableEditing, ToolButtonsFollowTheirMenuItemsAndThePluSortAsksByWhat)
+{
+    const std::pair<const char *, const char *> pairs[] = {
+        {"VlozitButton", "VlozitMenu"}, {"OdebratButton", "OdebratMenu"}, {"NahoruButton", "NahoruMenu"},
+        {"DoluButton", "DoluMenu"},     {"CutButton", "CutMenu"},         {"CopyButton", "CopyMenu"},
+        {"PasteButton", "PasteMenu"},   {"VymazatButton", "VymazatMenu"}, {"HledatButton", "HledatMenu"},
+        {"SetriditButton", "SetriditMenu"}, {"TucneButton", "TucneMenu"},
+    };
+    auto button = [&](const char *name) { return form->findChild<QToolButton *>(QString::fromLatin1(name)); };
+    auto check = [&](const char *when) {
+        for (const auto &[b, m] : pairs) {
+            ASSERT_NE(button(b), nullptr) << b;
+            EXPECT_EQ(button(b)->isEnabled(), Action(m)->isEnabled()) << b << " " << when;
+            EXPECT_TRUE(button(b)->isVisible()) << b;
+        }
+    };
+    check("PLU shown");
+    EXPECT_TRUE(button("VlozitButton")->isEnabled());
+    EXPECT_FALSE(button("PasteButton")->isEnabled()) << "nothing copied yet";
+    EXPECT_EQ(button("HledatButton")->text(), platform::ToQ(LoadLangString(16)));
+    EXPECT_EQ(button("HledatButton")->toolTip(), platform::ToQ(LoadLangString(14)));
+
+    // Bold only while the editor is over a text cell.
+    Select(1, 2);
+    Key(Grid(), Qt::Key_F2);
+    EXPECT_TRUE(button("TucneButton")->isEnabled());
+    Key(Editor(), Qt::Key_Return);
+    EXPECT_FALSE(button("TucneButton")->isEnabled());
+
+    // A button runs its command: insert a row after the first.
+    Select(1, 2);
+    button("VlozitButton")->click();
+    EXPECT_EQ(Plu().RowCount(), 4);
+    EXPECT_EQ(Plu().Row(1).GetCell(2), "");
+    Select(2, 2);
+    button("OdebratButton")->click();
+    EXPECT_EQ(Plu().RowCount(), 3);
+    check("after insert and remove");
+
+    // The PLU sort asks under the button; the menu item sorts by the code at once.
+    button("SetriditButton")->click();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), QStringLiteral("TriditMenu"));
+    ASSERT_EQ(popup->actions().size(), 2);
+    EXPECT_EQ(popup->actions()[0]->text(), QString::fromUtf8("Prod. k\u00f3d/EAN"));
+    EXPECT_EQ(popup->actions()[1]->text(), QString::fromUtf8("N\u00e1zev"));
+    popup->adjustSize();
+    EXPECT_TRUE(popup->grab().save(ScreenshotPath("sort-popup.png")));
+    popup->actions()[1]->trigger();
+    EXPECT_EQ(Plu().Row(0).GetCell(2), "^ASTRA");
+    EXPECT_EQ(Plu().KeyColumn, 1);
+    popup = nullptr;
+    Action("SetriditMenu")->trigger();
+    EXPECT_EQ(popup, nullptr);
+    EXPECT_EQ(Plu().Row(0).GetCell(1), "101");
+    EXPECT_EQ(Plu().Row(1).GetCell(1), "102");
+    EXPECT_EQ(Plu().Row(2).GetCell(1), "103");
+
+    // Other tables sort by their key column straight from the button: the long PLU names.
+    TSoubor *names = form->GetSoubor(25);
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(names->KeyColumn, 1);
+    names->ClearRows();
+    names->AddRow(-1, "1|200|B|");
+    names->AddRow(-1, "2|100|A|");
+    form->CurrentFile = names; // not listed in the tree of this model
+    form->ShowFile();
+    ASSERT_TRUE(button("SetriditButton")->isEnabled());
+    button("SetriditButton")->click();
+    EXPECT_EQ(popup, nullptr);
+    EXPECT_EQ(names->Row(0).GetCell(1), "100");
 }
 
 TEST_F(TableEditing, BoldMarksNeedASelectionAndRoom)
