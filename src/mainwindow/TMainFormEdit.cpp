@@ -298,7 +298,8 @@ void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
         dialog.setWindowTitle(Q(LoadLangString(187) + " \"" + file.Name + "\""));
         for (int i = 0; i < 3; ++i)
             dialog.Labels[static_cast<size_t>(i)]->setText(Q(m_fileModel->GridText(0, 6 + i)));
-        dialog.Labels[0]->setText(Q(LoadLangString(512) + " " + who + "\n") + dialog.Labels[0]->text());
+        dialog.ObslPopLabel->setText(Q(LoadLangString(512)));
+        dialog.ObsluhaLabel->setText(Q(who));
     } else {
         dialog.setWindowTitle(Q(who));
     }

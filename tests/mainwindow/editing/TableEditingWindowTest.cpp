@@ -450,7 +450,13 @@ TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
         }
     ASSERT_FALSE(modelCaptions.isEmpty());
     int shownLists = 0;
+    QString clerk;
     AnswerDialog<TOptionDialog>([&](TOptionDialog &dialog) {
+        EXPECT_EQ(dialog.ListViews[0]->objectName(), QStringLiteral("F061ListView"));
+        EXPECT_EQ(dialog.Labels[2]->objectName(), QStringLiteral("F063Label"));
+        clerk = dialog.ObslPopLabel->text() + QLatin1Char(' ') + dialog.ObsluhaLabel->text();
+        dialog.adjustSize();
+        EXPECT_TRUE(dialog.grab().save(ScreenshotPath("clerk-options.png")));
         for (int i = 0; i < dialog.ListViews[0]->count(); ++i)
             shownCaptions << dialog.ListViews[0]->item(i)->text();
         for (QListWidget *list : dialog.ListViews)
@@ -467,6 +473,25 @@ TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
     const std::string after = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7) + clerks->Row(0).GetCell(8);
     EXPECT_NE(after, before);
     EXPECT_TRUE(form->OpenSet()->Modified);
+    EXPECT_EQ(clerk, platform::ToQ(LoadLangString(512)) + QStringLiteral(" 1 - ANNA"));
+
+    // A register without the third column: two lists, cell 8 stays as it was.
+    form->OpenSet()->ModelName = "ECR 21T";
+    const std::string cell8 = clerks->Row(0).GetCell(8);
+    const std::string cells67 = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7);
+    shownLists = 0;
+    AnswerDialog<TOptionDialog>([&](TOptionDialog &dialog) {
+        for (QListWidget *list : dialog.ListViews)
+            shownLists += list->isVisibleTo(&dialog) ? 1 : 0;
+        for (QListWidget *list : dialog.ListViews)
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setCheckState(list->item(i)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        dialog.OKButton->click();
+    });
+    Key(Grid(), Qt::Key_F2);
+    EXPECT_EQ(shownLists, 2);
+    EXPECT_EQ(clerks->Row(0).GetCell(8), cell8);
+    EXPECT_NE(clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7), cells67);
 }
 
 // A press, a move or a release of the left button at a point; a move with the button held
