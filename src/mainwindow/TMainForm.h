@@ -295,6 +295,7 @@ private:
     QLineEdit *m_gridEdit = nullptr;
     CellHintPanels *m_hintPanels = nullptr;
     QMenu *m_triditMenu = nullptr;
+    QPoint m_gridPressPoint; // the last press on the table, in its viewport
     void CreateGridToolButtons();
     void EnableBold(bool on);
     ClipboardBlock m_clipboard;

@@ -88,8 +88,12 @@ void TMainForm::CreateGridEditing()
     m_fileTree->installEventFilter(this);
     connect(m_gridEdit, &QLineEdit::textChanged, this, [this] { RunCommand([this] { GridEditChange(); }); });
     connect(m_dataGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        RunCommand([this, index] {
-            if (!PositionCellControls(m_dataGrid->visualRect(index).center()))
+        // The panel or the list opens where the mouse was pressed.
+        const QPoint point = m_dataGrid->visualRect(index).contains(m_gridPressPoint)
+                                 ? m_gridPressPoint
+                                 : m_dataGrid->visualRect(index).center();
+        RunCommand([this, point] {
+            if (!PositionCellControls(point))
                 EditGridCell();
         });
     });
@@ -564,6 +568,9 @@ bool TMainForm::GridEditEvent(QObject *watched, QEvent *event)
             m_dataGrid->viewport()->unsetCursor();
         return false;
     }
+    if (watched == m_dataGrid->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        m_gridPressPoint = static_cast<QMouseEvent *>(event)->position().toPoint();
     if (watched == m_dataGrid->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint point = mouse->position().toPoint();

@@ -651,6 +651,22 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
     QApplication::sendEvent(Grid()->viewport(), &press);
     ASSERT_TRUE(haloLalo->isVisible());
     EXPECT_TRUE(dataPanel->rect().contains(haloLalo->geometry()));
+    Key(form->HintPanels().Edit(CellPanel::HaloLalo), Qt::Key_Escape);
+    ASSERT_FALSE(haloLalo->isVisible());
+
+    // A double click opens it at the point pressed, not at the cell's middle.
+    Grid()->scrollTo(model->index(0, 8));
+    const QPoint pressed = Grid()->visualRect(model->index(0, 8)).topLeft() + QPoint(3, 3);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        QMouseEvent event(type, pressed, Grid()->viewport()->mapToGlobal(pressed), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Grid()->viewport(), &event);
+    }
+    ASSERT_TRUE(haloLalo->isVisible());
+    const QPoint inPanel = Grid()->viewport()->mapTo(dataPanel, pressed);
+    const auto placed = ExtDataItems::PlacePanel(inPanel.x(), inPanel.y(), haloLalo->width(), haloLalo->height(),
+                                                 dataPanel->width(), dataPanel->height());
+    EXPECT_EQ(haloLalo->pos(), QPoint(placed.X, placed.Y));
 }
 
 TEST_F(TableEditing, ScreenshotsOfTheEditorAndTheVatPopup)
