@@ -654,6 +654,24 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
     Key(form->HintPanels().Edit(CellPanel::HaloLalo), Qt::Key_Escape);
     ASSERT_FALSE(haloLalo->isVisible());
 
+    // The foreign-currency status column of file 16 has the currency panel.
+    TSoubor *currencies = form->GetSoubor(16);
+    ASSERT_NE(currencies, nullptr);
+    ASSERT_NE(form->FileNode(16), nullptr);
+    currencies->ClearRows();
+    currencies->AddRow(-1, "1|EUR|");
+    form->FileTreeChange(form->FileNode(16));
+    ASSERT_EQ(form->CurrentFile, currencies);
+    rightClick(0, 1); // grid column 2
+    QFrame *menaStat = form->HintPanels().Panel(CellPanel::MenaStat);
+    EXPECT_EQ(menaStat->objectName(), QStringLiteral("MenaStatPanel"));
+    EXPECT_TRUE(menaStat->isVisible());
+    EXPECT_TRUE(form->HintPanels().Edit(CellPanel::MenaStat)->hasFocus());
+    Key(form->HintPanels().Edit(CellPanel::MenaStat), Qt::Key_A, QStringLiteral("a"));
+    EXPECT_FALSE(menaStat->isVisible());
+    EXPECT_FALSE(Editor()->isVisible()) << "the key does not start editing the cell";
+    form->FileTreeChange(form->FileNode(3));
+
     // A double click opens it at the point pressed, not at the cell's middle.
     Grid()->scrollTo(model->index(0, 8));
     const QPoint pressed = Grid()->visualRect(model->index(0, 8)).topLeft() + QPoint(3, 3);
