@@ -45,13 +45,26 @@ TOptionDialog::TOptionDialog(const TPoklRegistry &options, const std::vector<std
     m_options->ReadChecks(*m_file);
 
     auto *layout = new QVBoxLayout(this);
+    // The clerk's lists (file 6) are F061 .. F063, the tender's list (file 8) F081.
+    const bool clerks = cells.size() > 1;
+    const QString prefix = clerks ? QStringLiteral("F06") : QStringLiteral("F08");
+    auto *who = new QHBoxLayout;
+    ObslPopLabel = new QLabel(this);
+    ObslPopLabel->setObjectName(QStringLiteral("ObslPopLabel"));
+    ObsluhaLabel = new QLabel(this);
+    ObsluhaLabel->setObjectName(QStringLiteral("ObsluhaLabel"));
+    who->addWidget(ObslPopLabel);
+    who->addWidget(ObsluhaLabel, 1);
+    ObslPopLabel->setVisible(clerks);
+    ObsluhaLabel->setVisible(clerks);
+    layout->addLayout(who);
     auto *row = new QHBoxLayout;
     for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
         auto *column = new QVBoxLayout;
         auto *label = new QLabel(this);
-        label->setObjectName(QStringLiteral("F%1Label").arg(i + 1));
+        label->setObjectName(QStringLiteral("%1%2Label").arg(prefix).arg(i + 1));
         auto *list = new QListWidget(this);
-        list->setObjectName(QStringLiteral("F%1ListView").arg(i + 1));
+        list->setObjectName(QStringLiteral("%1%2ListView").arg(prefix).arg(i + 1));
         column->addWidget(label);
         column->addWidget(list);
         label->setVisible(i < lists);

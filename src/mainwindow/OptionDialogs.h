@@ -25,6 +25,9 @@ public:
                   QWidget *parent = nullptr);
     ~TOptionDialog() override;
 
+    // The clerk: "Obsluha:" and number - name (shown for clerks only).
+    QLabel *ObslPopLabel = nullptr;
+    QLabel *ObsluhaLabel = nullptr;
     std::vector<QListWidget *> ListViews;
     std::vector<QLabel *> Labels;
     QPushButton *OKButton = nullptr;

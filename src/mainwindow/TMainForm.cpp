@@ -28,6 +28,7 @@
 #include "platform/SystemEnvironment.h"
 #include "widgets/LanguageWindows.h"
 #include "widgets/MessageBox.h"
+#include "widgets/WindowTexts.h"
 #include "widgets/ShellOpener.h"
 
 #include <QAction>

@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+class CellHintPanels;
+namespace widgets {
+struct WindowTexts;
+}
 class QAction;
 class QComboBox;
 class QKeyEvent;
@@ -310,11 +314,18 @@ public:
     void HledatMenuClick();
     void HledatDalsiMenuClick();
     void SetriditMenuClick();
+    // The sort button: the PLU table asks by which column (TriditMenu), others sort at once.
+    void SetriditButtonClick();
+    void TriditMenu1Click();
+    void TriditMenu2Click();
+    // Captions and hints of the table's tool buttons and the sort choice, in DataToolPanel.
+    static const widgets::WindowTexts &GridToolTexts();
     void SortCurrentFile(int keyColumn);
     void GenPLUMenuClick();
     void TucneMenuClick();
     void ExtDataMenuItemClick(const std::string &caption);
     QLineEdit *GridEdit() const { return m_gridEdit; }
+    CellHintPanels &HintPanels() const { return *m_hintPanels; }
     const ClipboardBlock &ClipboardCells() const { return m_clipboard; }
     int EditRow = -1;
     int EditColumn = -1;
@@ -350,12 +361,18 @@ private:
     GridRect GridSelection() const;
     void PositionGridEdit();
     bool PositionCellControls(const QPoint &viewportPoint);
+    bool OpensOnPress(const QPoint &viewportPoint) const;
     void OpenOptionDialog(TSoubor &file, int gridRow);
     // Settings (TMainFormSettings.cpp).
     void CreateSettingsCommand();
     void ApplyChangedLanguage(int base);
     void PutScannedCode(const std::string &code);
     QLineEdit *m_gridEdit = nullptr;
+    CellHintPanels *m_hintPanels = nullptr;
+    QMenu *m_triditMenu = nullptr;
+    QPoint m_gridPressPoint; // the last press on the table, in its viewport
+    void CreateGridToolButtons();
+    void EnableBold(bool on);
     ClipboardBlock m_clipboard;
     bool m_gridEditOpening = false;
     void CreateMenus();

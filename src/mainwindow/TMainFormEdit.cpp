@@ -3,9 +3,11 @@
 
 #include "mainwindow/TMainForm.h"
 
+#include "mainwindow/CellHintPanels.h"
 #include "mainwindow/EditDialogs.h"
 #include "mainwindow/OptionDialogs.h"
 #include "mainwindow/editing/CellEditRules.h"
+#include "mainwindow/editing/ClerkOptions.h"
 #include "mainwindow/editing/ExtDataItems.h"
 #include "mainwindow/editing/RecordSort.h"
 #include "mainwindow/editing/RowCommands.h"
@@ -18,6 +20,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
+#include "widgets/WindowTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +34,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
+#include <QHBoxLayout>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -76,13 +81,19 @@ void TMainForm::CreateGridEditing()
     m_gridEdit->setFrame(false);
     m_gridEdit->hide();
     m_gridEdit->installEventFilter(this);
+    m_hintPanels = new CellHintPanels(*m_dataPanel, *m_dataGrid);
     m_dataGrid->installEventFilter(this);
     m_dataGrid->viewport()->installEventFilter(this);
+    m_dataGrid->viewport()->setMouseTracking(true);
     m_fileTree->installEventFilter(this);
     connect(m_gridEdit, &QLineEdit::textChanged, this, [this] { RunCommand([this] { GridEditChange(); }); });
     connect(m_dataGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        RunCommand([this, index] {
-            if (!PositionCellControls(m_dataGrid->visualRect(index).center()))
+        // The panel or the list opens where the mouse was pressed.
+        const QPoint point = m_dataGrid->visualRect(index).contains(m_gridPressPoint)
+                                 ? m_gridPressPoint
+                                 : m_dataGrid->visualRect(index).center();
+        RunCommand([this, point] {
+            if (!PositionCellControls(point))
                 EditGridCell();
         });
     });
@@ -99,7 +110,85 @@ void TMainForm::CreateGridEditing()
         if (QAction *action = m_actions[name])
             connect(action, &QAction::triggered, this, [this, m = method] { RunCommand([this, m] { (this->*m)(); }); });
     }
-    m_actions["TucneMenu"]->setEnabled(false);
+    CreateGridToolButtons();
+    EnableBold(false);
+    // Ctrl+Insert copies and Shift+Insert pastes cells wherever the focus is in the window, while
+    // the commands are enabled; a text field takes the keys for its own text first.
+    m_actions["CopyMenu"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    m_actions["PasteMenu"]->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+}
+
+// The table's own tool buttons: each runs the command of its menu item and is enabled with it.
+// The sort button of the PLU table asks first which column to sort by.
+const widgets::WindowTexts &TMainForm::GridToolTexts()
+{
+    static const widgets::WindowTexts texts = {
+        0,
+        {
+            {"VlozitButton", 62, 62},
+            {"OdebratButton", 37, 37},
+            {"NahoruButton", 31, 31},
+            {"DoluButton", 4, 4},
+            {"CutButton", 3, 3},
+            {"CopyButton", 2, 2},
+            {"PasteButton", 45, 45},
+            {"VymazatButton", 63, 63},
+            {"HledatButton", 16, 14},
+            {"SetriditButton", 53, 53},
+            {"TucneButton", 58, 58},
+        },
+        {},
+        {{"TriditMenu1", "Prod. k\xC3\xB3" "d/EAN"}, {"TriditMenu2", "N\xC3\xA1zev"}},
+    };
+    return texts;
+}
+
+void TMainForm::CreateGridToolButtons()
+{
+    // Like the main tool bar, the row clips what does not fit instead of widening the window.
+    m_dataToolPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *row = qobject_cast<QHBoxLayout *>(m_dataToolPanel->layout());
+    if (row == nullptr) {
+        row = new QHBoxLayout(m_dataToolPanel);
+        row->setContentsMargins(4, 2, 4, 2);
+        row->setSpacing(0);
+        row->addStretch();
+    }
+    const std::pair<const char *, const char *> tools[] = {
+        {"VlozitButton", "VlozitMenu"},   {"OdebratButton", "OdebratMenu"}, {"NahoruButton", "NahoruMenu"},
+        {"DoluButton", "DoluMenu"},       {"CutButton", "CutMenu"},         {"CopyButton", "CopyMenu"},
+        {"PasteButton", "PasteMenu"},     {"VymazatButton", "VymazatMenu"}, {"HledatButton", "HledatMenu"},
+        {"SetriditButton", nullptr},      {"TucneButton", "TucneMenu"},
+    };
+    int at = 0;
+    for (const auto &[name, menu] : tools) {
+        auto *button = new QToolButton(m_dataToolPanel);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setAutoRaise(true);
+        button->setEnabled(false);
+        m_buttons[name] = button;
+        row->insertWidget(at++, button);
+        if (menu != nullptr)
+            connect(button, &QToolButton::clicked, m_actions[menu], &QAction::trigger);
+    }
+    connect(m_buttons["SetriditButton"], &QToolButton::clicked, this,
+            [this] { RunCommand([this] { SetriditButtonClick(); }); });
+    m_triditMenu = new QMenu(m_dataToolPanel);
+    m_triditMenu->setObjectName(QStringLiteral("TriditMenu"));
+    QAction *byCode = m_triditMenu->addAction(QString());
+    byCode->setObjectName(QStringLiteral("TriditMenu1"));
+    QAction *byName = m_triditMenu->addAction(QString());
+    byName->setObjectName(QStringLiteral("TriditMenu2"));
+    connect(byCode, &QAction::triggered, this, [this] { RunCommand([this] { TriditMenu1Click(); }); });
+    connect(byName, &QAction::triggered, this, [this] { RunCommand([this] { TriditMenu2Click(); }); });
+    widgets::ApplyWindowTexts(*m_dataToolPanel, GridToolTexts());
+}
+
+void TMainForm::EnableBold(bool on)
+{
+    ApplyCommandState("TucneMenu", on, false);
+    ApplyCommandState("TucneButton", on, false);
 }
 
 // --- The cell editor ------------------------------------------------------------------------
@@ -187,36 +276,34 @@ void TMainForm::EditGridCell()
     m_gridEdit->setFocus();
     m_gridEditOpening = false;
     // GridEditEnter: bold marks only in a text column.
-    m_actions["TucneMenu"]->setEnabled(column != nullptr && column->Type == TSloupec::TypeText);
+    EnableBold(column != nullptr && column->Type == TSloupec::TypeText);
 }
 
 void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
 {
-    if (!file.OptionSwitches)
-        return;
-    AutoClosurePause pause(*this);
     const bool clerks = file.Number == 6;
     const std::string model = m_openSet ? m_openSet->ModelName : std::string();
-    // The third status column of the clerks exists only for these registers.
-    static const char *const kThirdColumn[] = {"ECR 904F",       "ECR 906F",       "ECR 512T/512TF",
-                                               "ECR 514T/514TF", "ECR 841F",       "ECR 22T/24T",
-                                               "ECR 707T/707TF", "ECR 708T/708TF", "ECR 702T/702TF"};
-    const bool third = (m_openSet && m_openSet->Meridan) ||
-                       std::any_of(std::begin(kThirdColumn), std::end(kThirdColumn),
-                                   [&](const char *name) { return model == name; });
+    // Clerks of some registers have option switches of their own model.
+    const int modelSet = clerks && m_openSet ? ClerkOptions::OptionSetFor(model) : 0;
+    const TPoklRegistry *options = modelSet > 0 ? &m_openSet->OptionSet(modelSet) : file.OptionSwitches.get();
+    if (options == nullptr)
+        return;
+    AutoClosurePause pause(*this);
+    const bool third = ClerkOptions::HasThirdColumn(model, m_openSet && m_openSet->Meridan);
     const std::vector<int> cells = clerks ? std::vector<int>{6, 7, 8} : std::vector<int>{3};
     TRadek &record = file.Row(gridRow - 1);
     std::vector<std::string> values;
     for (int c : cells)
         values.push_back(record.GetCell(c));
     const int lists = clerks ? (third ? 3 : 2) : 1;
-    TOptionDialog dialog(*file.OptionSwitches, values, lists, this);
+    TOptionDialog dialog(*options, values, lists, this);
     const std::string who = m_fileModel->GridText(gridRow, 0) + " - " + m_fileModel->GridText(gridRow, 1);
     if (clerks) {
         dialog.setWindowTitle(Q(LoadLangString(187) + " \"" + file.Name + "\""));
         for (int i = 0; i < 3; ++i)
             dialog.Labels[static_cast<size_t>(i)]->setText(Q(m_fileModel->GridText(0, 6 + i)));
-        dialog.Labels[0]->setText(Q(LoadLangString(512) + " " + who + "\n") + dialog.Labels[0]->text());
+        dialog.ObslPopLabel->setText(Q(LoadLangString(512)));
+        dialog.ObsluhaLabel->setText(Q(who));
     } else {
         dialog.setWindowTitle(Q(who));
     }
@@ -285,7 +372,7 @@ void TMainForm::GridEditExit(bool advance)
         m_dataGrid->setFocus();
     m_gridEdit->hide();
     m_gridEditOpening = false;
-    m_actions["TucneMenu"]->setEnabled(false);
+    EnableBold(false);
     if (!advance)
         return;
     const int lastColumn = m_fileModel->GridColumnCount() - 1;
@@ -472,8 +559,26 @@ bool TMainForm::GridEditEvent(QObject *watched, QEvent *event)
         RunCommand([&] { handled = DataGridKeyPress(static_cast<QKeyEvent *>(event)); });
         return handled;
     }
+    if (watched == m_dataGrid->viewport() && event->type() == QEvent::MouseMove) {
+        // A hand over the cells that open on a press.
+        const QPoint point = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (OpensOnPress(point))
+            m_dataGrid->viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            m_dataGrid->viewport()->unsetCursor();
+        return false;
+    }
+    if (watched == m_dataGrid->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        m_gridPressPoint = static_cast<QMouseEvent *>(event)->position().toPoint();
     if (watched == m_dataGrid->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint point = mouse->position().toPoint();
+        if (mouse->button() == Qt::LeftButton && OpensOnPress(point)) {
+            m_dataGrid->setCurrentIndex(m_dataGrid->indexAt(point));
+            RunCommand([this] { EditGridCell(); });
+            return true;
+        }
         if (mouse->button() == Qt::RightButton && !m_gridShowsReport) {
             const QModelIndex index = m_dataGrid->indexAt(mouse->position().toPoint());
             if (index.isValid()) {
@@ -487,6 +592,16 @@ bool TMainForm::GridEditEvent(QObject *watched, QEvent *event)
     return false;
 }
 
+bool TMainForm::OpensOnPress(const QPoint &viewportPoint) const
+{
+    if (CurrentFile == nullptr || m_gridShowsReport || !CurrentFile->Editable)
+        return false;
+    const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(m_dataGrid->indexAt(viewportPoint));
+    if (cell.Column < m_fileModel->FixedColumns())
+        return false;
+    return ExtDataItems::OpensOnPress(m_fileModel->ColumnAt(cell.Column) != nullptr, cell.Row, CurrentFile->RowCount());
+}
+
 // --- Popup list of related values -----------------------------------------------------------
 
 bool TMainForm::PositionCellControls(const QPoint &viewportPoint)
@@ -496,8 +611,12 @@ bool TMainForm::PositionCellControls(const QPoint &viewportPoint)
     const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(m_dataGrid->indexAt(viewportPoint));
     if (cell.Row < 1)
         return false;
+    const ExtDataItems::CellPanel panel = ExtDataItems::PanelFor(CurrentFile->Number, cell.Column);
+    if (panel != ExtDataItems::CellPanel::None)
+        return m_hintPanels->Show(panel, m_dataGrid->viewport()->mapTo(m_dataPanel, viewportPoint));
     const std::vector<std::string> items =
-        ExtDataItems::Items(*m_openSet, CurrentFile->Number, cell.Column, {}, QLocale().decimalPoint().at(0).toLatin1());
+        ExtDataItems::Items(*m_openSet, CurrentFile->Number, cell.Column,
+                            ExtDataItems::PortNames(*m_openSet), QLocale().decimalPoint().at(0).toLatin1());
     if (items.empty())
         return false;
     auto *menu = new QMenu(this);
@@ -715,6 +834,35 @@ void TMainForm::SetriditMenuClick()
     if (CurrentFile == nullptr)
         return;
     SortCurrentFile(CurrentFile->KeyColumn);
+}
+
+void TMainForm::SetriditButtonClick()
+{
+    if (CurrentFile == nullptr)
+        return;
+    if (CurrentFile->Number != 3) {
+        SetriditMenuClick();
+        return;
+    }
+    // PLU: by code or by name, chosen under the button.
+    QToolButton *button = m_buttons["SetriditButton"];
+    const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
+    if (m_menuPopup)
+        m_menuPopup(m_triditMenu, below);
+    else
+        m_triditMenu->popup(below);
+}
+
+void TMainForm::TriditMenu1Click()
+{
+    if (CurrentFile != nullptr)
+        SortCurrentFile(CurrentFile->KeyColumn);
+}
+
+void TMainForm::TriditMenu2Click()
+{
+    // The PLU names: the key column stays the code.
+    SortCurrentFile(2);
 }
 
 void TMainForm::SortCurrentFile(int keyColumn)

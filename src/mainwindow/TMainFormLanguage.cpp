@@ -133,6 +133,7 @@ void TMainForm::ApplyLanguage(int base)
 void TMainForm::ApplyLanguageRules(const widgets::LanguageRuleSet &)
 {
     m_pripojeniLabel->setText(Q(LoadLangString(664) + ":"));
+    widgets::ApplyWindowTexts(*m_dataToolPanel, GridToolTexts());
     m_buttons["UsersButton"]->setToolTip(Q(LoadLangString(m_usersButtonHintId)));
     if (auto *help = findChild<QLabel *>(QStringLiteral("HelpLabel")))
         help->setText(Q(MainTitle()));

@@ -3,6 +3,8 @@
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 
+#include <algorithm>
+
 namespace ExtDataItems {
 
 namespace {
@@ -43,6 +45,27 @@ CellPanel PanelFor(int fileNumber, int column)
     if (fileNumber == 16 && column == 2)
         return CellPanel::MenaStat;
     return CellPanel::None;
+}
+
+std::vector<std::string> PortNames(const TSoubory &set)
+{
+    constexpr size_t kFirstPortLine = 21;
+    if (set.ComPortTexts.size() <= kFirstPortLine)
+        return {};
+    return {set.ComPortTexts.begin() + kFirstPortLine, set.ComPortTexts.end()};
+}
+
+PanelOrigin PlacePanel(int x, int y, int width, int height, int areaWidth, int areaHeight)
+{
+    PanelOrigin origin;
+    origin.X = std::max(0, std::min(x, areaWidth - width));
+    origin.Y = std::max(0, std::min(y, areaHeight - height));
+    return origin;
+}
+
+bool OpensOnPress(bool columnDescribed, int gridRow, int recordCount)
+{
+    return !columnDescribed && gridRow >= 1 && gridRow <= recordCount;
 }
 
 std::string RateText(const std::string &hundredths, char decimalSeparator)

@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,53 @@ TEST(ExtDataItems, PortListTakesTheChoiceOfTheFirstTwoDigits)
     ports->AddRow(-1, "4|00|");
     const std::vector<std::string> names = {"Nic", "V\xE1ha"};
     EXPECT_EQ(ExtDataItems::Items(*set, 43, 3, names), (std::vector<std::string>{"1 - V\xE1ha", "4 - Nic"}));
+}
+
+TEST(ExtDataItems, PortNamesAreTheFile23TextsFromLine21)
+{
+    auto set = Set();
+    set->ComPortTexts.assign(21, "option");
+    EXPECT_TRUE(ExtDataItems::PortNames(*set).empty());
+    set->ComPortTexts.push_back("Nic");
+    set->ComPortTexts.push_back("V\xE1ha");
+    EXPECT_EQ(ExtDataItems::PortNames(*set), (std::vector<std::string>{"Nic", "V\xE1ha"}));
+
+    // With the model's own description the list is not empty and starts after the options.
+    LanguageBase = 12000; // Czech
+    auto described = Set();
+    described->LoadDescriptions();
+    LanguageBase = 0;
+    ASSERT_GT(described->ComPortTexts.size(), 21u);
+    EXPECT_EQ(ExtDataItems::PortNames(*described).front(), described->ComPortTexts[21]);
+}
+
+TEST(ExtDataItems, PanelsStayInsideTheDataArea)
+{
+    const struct {
+        int x, y, width, height, areaWidth, areaHeight;
+        int wantX, wantY;
+    } cases[] = {
+        {10, 20, 100, 50, 400, 300, 10, 20},   // fits where asked
+        {350, 20, 100, 50, 400, 300, 300, 20}, // moved left
+        {10, 280, 100, 50, 400, 300, 10, 250}, // moved up
+        {390, 290, 100, 50, 400, 300, 300, 250},
+        {10, 10, 500, 400, 400, 300, 0, 0},    // larger than the area: top left
+        {300, 250, 100, 50, 400, 300, 300, 250}, // exactly at the corner
+    };
+    for (const auto &c : cases) {
+        const auto origin = ExtDataItems::PlacePanel(c.x, c.y, c.width, c.height, c.areaWidth, c.areaHeight);
+        EXPECT_EQ(origin.X, c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(origin.Y, c.wantY) << c.x << "," << c.y;
+    }
+}
+
+TEST(ExtDataItems, OnlyRecordCellsOfUndescribedColumnsOpenOnPress)
+{
+    EXPECT_TRUE(ExtDataItems::OpensOnPress(false, 1, 3));
+    EXPECT_TRUE(ExtDataItems::OpensOnPress(false, 3, 3));
+    EXPECT_FALSE(ExtDataItems::OpensOnPress(false, 4, 3)) << "beyond the last record";
+    EXPECT_FALSE(ExtDataItems::OpensOnPress(false, 0, 3)) << "the title row";
+    EXPECT_FALSE(ExtDataItems::OpensOnPress(true, 1, 3)) << "a described column opens the editor by keys";
 }
 
 } // namespace

@@ -9,21 +9,32 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/ScriptedMessages.h"
+#include "support/Screenshots.h"
+#include "mainwindow/CellHintPanels.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+// QtGui's own dispatch of a key to the shortcuts, as the test library uses it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text = QString(), bool autorep = false,
+                                               ushort count = 1);
 
 namespace {
 
@@ -84,8 +95,12 @@ protected:
         const QModelIndex index = Grid()->currentIndex();
         return {index.row() + 1, index.column() + 1};
     }
+    // As a real key: the window's shortcuts first (unless the focused control takes the key for
+    // itself), then the key press.
     static void Key(QWidget *target, int key, const QString &text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
+        if (qt_sendShortcutOverrideEvent(target, 0, key, mods, text))
+            return;
         QKeyEvent press(QEvent::KeyPress, key, mods, text);
         QApplication::sendEvent(target, &press);
     }
@@ -221,6 +236,31 @@ TEST_F(TableEditing, GridKeysInsertDeleteJumpCopyAndPaste)
     EXPECT_NE(platform::FromQ(messages.asked[0].text).find(LoadLangString(82)), std::string::npos);
 }
 
+TEST_F(TableEditing, CopyAndPasteKeysWorkAnywhereInTheWindowButInATextField)
+{
+    auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+    tree->setCurrentItem(form->FileNode(3));
+    Select(1, 1);
+    tree->setFocus();
+    Key(tree, Qt::Key_Insert, {}, Qt::ControlModifier);
+    ASSERT_EQ(form->ClipboardCells().Width(), 1);
+    Select(2, 1);
+    tree->setFocus();
+    Key(tree, Qt::Key_Insert, {}, Qt::ShiftModifier);
+    EXPECT_EQ(Plu().Row(1).GetCell(1), "101") << "pasted with the focus in the tree";
+    EXPECT_TRUE(form->OpenSet()->Modified);
+
+    // In the cell editor the key pastes text into the editor, not the copied cell.
+    QGuiApplication::clipboard()->setText(QStringLiteral("777"));
+    Select(3, 1);
+    Key(Grid(), Qt::Key_F2);
+    ASSERT_TRUE(Editor()->hasFocus());
+    Key(Editor(), Qt::Key_Insert, {}, Qt::ShiftModifier);
+    EXPECT_TRUE(Editor()->isVisible());
+    EXPECT_EQ(Editor()->text(), QStringLiteral("777"));
+    EXPECT_EQ(Plu().Row(2).GetCell(1), "777");
+}
+
 TEST_F(TableEditing, InsertOnASystemTableWarns)
 {
     TSoubor *system = nullptr;
@@ -282,6 +322,79 @@ TEST_F(TableEditing, SortByNameAndGeneratePluUpToTheMaximum)
     EXPECT_EQ(Grid()->model()->rowCount(), 5);
 }
 
+TEST_F(TableEditing, ToolButtonsFollowTheirMenuItemsAndThePluSortAsksByWhat)
+{
+    const std::pair<const char *, const char *> pairs[] = {
+        {"VlozitButton", "VlozitMenu"}, {"OdebratButton", "OdebratMenu"}, {"NahoruButton", "NahoruMenu"},
+        {"DoluButton", "DoluMenu"},     {"CutButton", "CutMenu"},         {"CopyButton", "CopyMenu"},
+        {"PasteButton", "PasteMenu"},   {"VymazatButton", "VymazatMenu"}, {"HledatButton", "HledatMenu"},
+        {"SetriditButton", "SetriditMenu"}, {"TucneButton", "TucneMenu"},
+    };
+    auto button = [&](const char *name) { return form->findChild<QToolButton *>(QString::fromLatin1(name)); };
+    auto check = [&](const char *when) {
+        for (const auto &[b, m] : pairs) {
+            ASSERT_NE(button(b), nullptr) << b;
+            EXPECT_EQ(button(b)->isEnabled(), Action(m)->isEnabled()) << b << " " << when;
+            EXPECT_TRUE(button(b)->isVisible()) << b;
+        }
+    };
+    check("PLU shown");
+    EXPECT_TRUE(button("VlozitButton")->isEnabled());
+    EXPECT_FALSE(button("PasteButton")->isEnabled()) << "nothing copied yet";
+    EXPECT_EQ(button("HledatButton")->text(), platform::ToQ(LoadLangString(16)));
+    EXPECT_EQ(button("HledatButton")->toolTip(), platform::ToQ(LoadLangString(14)));
+
+    // Bold only while the editor is over a text cell.
+    Select(1, 2);
+    Key(Grid(), Qt::Key_F2);
+    EXPECT_TRUE(button("TucneButton")->isEnabled());
+    Key(Editor(), Qt::Key_Return);
+    EXPECT_FALSE(button("TucneButton")->isEnabled());
+
+    // A button runs its command: insert a row after the first.
+    Select(1, 2);
+    button("VlozitButton")->click();
+    EXPECT_EQ(Plu().RowCount(), 4);
+    EXPECT_EQ(Plu().Row(1).GetCell(2), "");
+    Select(2, 2);
+    button("OdebratButton")->click();
+    EXPECT_EQ(Plu().RowCount(), 3);
+    check("after insert and remove");
+
+    // The PLU sort asks under the button; the menu item sorts by the code at once.
+    button("SetriditButton")->click();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), QStringLiteral("TriditMenu"));
+    ASSERT_EQ(popup->actions().size(), 2);
+    EXPECT_EQ(popup->actions()[0]->text(), QString::fromUtf8("Prod. k\u00f3d/EAN"));
+    EXPECT_EQ(popup->actions()[1]->text(), QString::fromUtf8("N\u00e1zev"));
+    popup->adjustSize();
+    EXPECT_TRUE(popup->grab().save(ScreenshotPath("sort-popup.png")));
+    popup->actions()[1]->trigger();
+    EXPECT_EQ(Plu().Row(0).GetCell(2), "^ASTRA");
+    EXPECT_EQ(Plu().KeyColumn, 1);
+    popup = nullptr;
+    Action("SetriditMenu")->trigger();
+    EXPECT_EQ(popup, nullptr);
+    EXPECT_EQ(Plu().Row(0).GetCell(1), "101");
+    EXPECT_EQ(Plu().Row(1).GetCell(1), "102");
+    EXPECT_EQ(Plu().Row(2).GetCell(1), "103");
+
+    // Other tables sort by their key column straight from the button: the long PLU names.
+    TSoubor *names = form->GetSoubor(25);
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(names->KeyColumn, 1);
+    names->ClearRows();
+    names->AddRow(-1, "1|200|B|");
+    names->AddRow(-1, "2|100|A|");
+    form->CurrentFile = names; // not listed in the tree of this model
+    form->ShowFile();
+    ASSERT_TRUE(button("SetriditButton")->isEnabled());
+    button("SetriditButton")->click();
+    EXPECT_EQ(popup, nullptr);
+    EXPECT_EQ(names->Row(0).GetCell(1), "100");
+}
+
 TEST_F(TableEditing, BoldMarksNeedASelectionAndRoom)
 {
     ScriptedMessages messages;
@@ -327,8 +440,25 @@ TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
     form->OpenSet()->Modified = false;
     Grid()->setCurrentIndex(Grid()->model()->index(0, 5)); // grid column 6
     Grid()->setFocus();
+    // ECR 904F clerks take the switches of their own model, not those of file 6: the model's
+    // set is told apart by the captions of its row-1 switches.
+    QStringList modelCaptions, shownCaptions;
+    for (TPoklRegistr &option : form->OpenSet()->OptionSet(5).Switches())
+        if (option.Row == 1) {
+            option.Caption = "904F " + option.Caption;
+            modelCaptions << platform::ToQ(option.Caption);
+        }
+    ASSERT_FALSE(modelCaptions.isEmpty());
     int shownLists = 0;
+    QString clerk;
     AnswerDialog<TOptionDialog>([&](TOptionDialog &dialog) {
+        EXPECT_EQ(dialog.ListViews[0]->objectName(), QStringLiteral("F061ListView"));
+        EXPECT_EQ(dialog.Labels[2]->objectName(), QStringLiteral("F063Label"));
+        clerk = dialog.ObslPopLabel->text() + QLatin1Char(' ') + dialog.ObsluhaLabel->text();
+        dialog.adjustSize();
+        EXPECT_TRUE(dialog.grab().save(ScreenshotPath("clerk-options.png")));
+        for (int i = 0; i < dialog.ListViews[0]->count(); ++i)
+            shownCaptions << dialog.ListViews[0]->item(i)->text();
         for (QListWidget *list : dialog.ListViews)
             shownLists += list->isVisibleTo(&dialog) ? 1 : 0;
         for (QListWidget *list : dialog.ListViews)
@@ -338,10 +468,223 @@ TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
     });
     Key(Grid(), Qt::Key_F2);
     EXPECT_EQ(shownLists, 3) << "ECR 904F has the third status column";
+    EXPECT_EQ(shownCaptions, modelCaptions);
     EXPECT_FALSE(Editor()->isVisible());
     const std::string after = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7) + clerks->Row(0).GetCell(8);
     EXPECT_NE(after, before);
     EXPECT_TRUE(form->OpenSet()->Modified);
+    EXPECT_EQ(clerk, platform::ToQ(LoadLangString(512)) + QStringLiteral(" 1 - ANNA"));
+
+    // A register without the third column: two lists, cell 8 stays as it was.
+    form->OpenSet()->ModelName = "ECR 21T";
+    const std::string cell8 = clerks->Row(0).GetCell(8);
+    const std::string cells67 = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7);
+    shownLists = 0;
+    AnswerDialog<TOptionDialog>([&](TOptionDialog &dialog) {
+        for (QListWidget *list : dialog.ListViews)
+            shownLists += list->isVisibleTo(&dialog) ? 1 : 0;
+        for (QListWidget *list : dialog.ListViews)
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setCheckState(list->item(i)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        dialog.OKButton->click();
+    });
+    Key(Grid(), Qt::Key_F2);
+    EXPECT_EQ(shownLists, 2);
+    EXPECT_EQ(clerks->Row(0).GetCell(8), cell8);
+    EXPECT_NE(clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7), cells67);
+}
+
+// A press, a move or a release of the left button at a point; a move with the button held
+// unless hover is set.
+void Mouse(QWidget *target, QEvent::Type type, const QPoint &at, bool hover = false)
+{
+    const bool held = type != QEvent::MouseButtonRelease && !hover;
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(TableEditing, DraggingOverTheHeadersSelectsWholeColumnsAndRows)
+{
+    Plu().AddRow(-1, "4|104|MLEKO|");
+    form->ShowFile();
+    QHeaderView *columns = Grid()->horizontalHeader();
+    QHeaderView *rows = Grid()->verticalHeader();
+    auto columnPoint = [&](int modelColumn) {
+        return QPoint(columns->sectionViewportPosition(modelColumn) + columns->sectionSize(modelColumn) / 2, 5);
+    };
+    auto rowPoint = [&](int modelRow) {
+        return QPoint(5, rows->sectionViewportPosition(modelRow) + rows->sectionSize(modelRow) / 2);
+    };
+    const auto *model = Grid()->model();
+    auto selected = [&] {
+        std::vector<std::pair<int, int>> cells;
+        for (const QModelIndex &index : Grid()->selectionModel()->selectedIndexes())
+            cells.emplace_back(index.row(), index.column());
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    };
+    auto block = [&](int top, int bottom, int left, int right) {
+        std::vector<std::pair<int, int>> cells;
+        for (int r = top; r <= bottom; ++r)
+            for (int c = left; c <= right; ++c)
+                cells.emplace_back(r, c);
+        return cells;
+    };
+
+    // Column titles 2 to 4 (model columns 1 to 3), dragged from right to left.
+    Mouse(columns->viewport(), QEvent::MouseButtonPress, columnPoint(3));
+    EXPECT_EQ(selected(), block(0, model->rowCount() - 1, 3, 3)) << "the pressed column at once";
+    Mouse(columns->viewport(), QEvent::MouseMove, columnPoint(1));
+    Mouse(columns->viewport(), QEvent::MouseButtonRelease, columnPoint(1));
+    EXPECT_EQ(selected(), block(0, model->rowCount() - 1, 1, 3));
+
+    // Row headers 2 to 3.
+    Mouse(rows->viewport(), QEvent::MouseButtonPress, rowPoint(1));
+    Mouse(rows->viewport(), QEvent::MouseMove, rowPoint(2));
+    Mouse(rows->viewport(), QEvent::MouseButtonRelease, rowPoint(2));
+    EXPECT_EQ(selected(), block(1, 2, 0, model->columnCount() - 1));
+
+    // Whole rows go to the clipboard as a block of the rows' cells.
+    Key(Grid(), Qt::Key_Insert, {}, Qt::ControlModifier);
+    EXPECT_EQ(form->ClipboardCells().Height(), 2);
+}
+
+TEST_F(TableEditing, ThePressOnTheSettingsColumnOpensTheClerkDialogUnderAHand)
+{
+    TSoubor *clerks = form->GetSoubor(6);
+    ASSERT_NE(clerks, nullptr);
+    clerks->ClearRows();
+    clerks->AddRow(-1, "1|ANNA|");
+    form->FileTreeChange(form->FileNode(6));
+    ASSERT_EQ(form->CurrentFile, clerks);
+    const auto *model = Grid()->model();
+    // The settings column follows the file's own columns; column 0 is the row header.
+    const int settings = clerks->ColumnCount() - 1;
+    ASSERT_LT(settings, model->columnCount());
+    Grid()->scrollTo(model->index(0, settings));
+    QWidget *viewport = Grid()->viewport();
+    const QPoint onSettings = Grid()->visualRect(model->index(0, settings)).center();
+    const QPoint onName = Grid()->visualRect(model->index(0, 0)).center();
+    Mouse(viewport, QEvent::MouseMove, onName, true);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
+    Mouse(viewport, QEvent::MouseMove, onSettings, true);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor);
+
+    bool opened = false;
+    AnswerDialog<TOptionDialog>([&](TOptionDialog &dialog) {
+        opened = true;
+        dialog.StornoButton->click();
+    });
+    Mouse(viewport, QEvent::MouseButtonPress, onSettings);
+    EXPECT_TRUE(opened);
+    Mouse(viewport, QEvent::MouseButtonRelease, onSettings);
+
+    // Other columns open nothing on a press.
+    opened = false;
+    Mouse(viewport, QEvent::MouseButtonPress, onName);
+    Mouse(viewport, QEvent::MouseButtonRelease, onName);
+    EXPECT_FALSE(opened);
+    QApplication::processEvents();
+}
+
+TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
+{
+    ASSERT_GT(Plu().ColumnCount(), 14);
+    const auto *model = Grid()->model();
+    auto *dataPanel = form->findChild<QWidget *>(QStringLiteral("DataPanel"));
+    ASSERT_NE(dataPanel, nullptr);
+    auto rightClick = [&](int modelRow, int modelColumn) {
+        Grid()->scrollTo(model->index(modelRow, modelColumn));
+        const QPoint at = Grid()->visualRect(model->index(modelRow, modelColumn)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, Grid()->viewport()->mapToGlobal(at), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(Grid()->viewport(), &press);
+        return Grid()->viewport()->mapTo(dataPanel, at);
+    };
+    using ExtDataItems::CellPanel;
+    QFrame *haloLalo = form->HintPanels().Panel(CellPanel::HaloLalo);
+    QFrame *objKuch = form->HintPanels().Panel(CellPanel::ObjKuch);
+    ASSERT_NE(haloLalo, nullptr);
+    ASSERT_EQ(haloLalo->objectName(), QStringLiteral("HALOLALOPanel"));
+    ASSERT_NE(haloLalo->findChild<QLabel *>(QStringLiteral("LALO8Label")), nullptr);
+    // The texts come with the file tree; here the set's own keyed texts stand in for them.
+    for (int i = 1; i <= 16; ++i) {
+        const std::string key = (i < 10 ? "HL0" : "HL") + std::to_string(i);
+        const QString name = QStringLiteral("%1%2Label").arg(i % 2 ? QStringLiteral("HALO") : QStringLiteral("LALO")).arg((i + 1) / 2);
+        haloLalo->findChild<QLabel *>(name)->setText(platform::ToQ(form->OpenSet()->FindKeyedText(key)));
+    }
+
+    // PLU column 9 (model column 8): the HALO/LALO panel at the point, the popup list not at all.
+    const QPoint at = rightClick(0, 8);
+    EXPECT_TRUE(haloLalo->isVisible());
+    EXPECT_EQ(popup, nullptr);
+    EXPECT_TRUE(dataPanel->rect().contains(haloLalo->geometry())) << "kept inside the data panel";
+    const auto origin = ExtDataItems::PlacePanel(at.x(), at.y(), haloLalo->width(), haloLalo->height(),
+                                                 dataPanel->width(), dataPanel->height());
+    EXPECT_EQ(haloLalo->pos(), QPoint(origin.X, origin.Y));
+    QLineEdit *edit = form->HintPanels().Edit(CellPanel::HaloLalo);
+    EXPECT_EQ(edit->objectName(), QStringLiteral("HALOLALOEdit"));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_TRUE(form->grab().save(ScreenshotPath("halo-lalo-panel.png")));
+
+    // Any key hides it and does nothing else: Delete does not clear the cell.
+    const std::string limit = Plu().Row(0).GetCell(9);
+    Key(edit, Qt::Key_Delete);
+    EXPECT_FALSE(haloLalo->isVisible());
+    EXPECT_TRUE(Grid()->hasFocus());
+    EXPECT_EQ(Plu().Row(0).GetCell(9), limit);
+
+    // Leaving the edit hides it as well; column 14 has the kitchen printers' panel.
+    rightClick(0, 13);
+    ASSERT_TRUE(objKuch->isVisible());
+    EXPECT_FALSE(haloLalo->isVisible());
+    form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setFocus();
+    EXPECT_FALSE(objKuch->isVisible());
+
+    // Near the lower right corner the panel moves left and up into the data panel.
+    Grid()->scrollTo(model->index(model->rowCount() - 1, 8));
+    const QRect last = Grid()->visualRect(model->index(model->rowCount() - 1, 8));
+    QMouseEvent press(QEvent::MouseButtonPress, last.bottomRight(), Grid()->viewport()->mapToGlobal(last.bottomRight()),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(Grid()->viewport(), &press);
+    ASSERT_TRUE(haloLalo->isVisible());
+    EXPECT_TRUE(dataPanel->rect().contains(haloLalo->geometry()));
+    Key(form->HintPanels().Edit(CellPanel::HaloLalo), Qt::Key_Escape);
+    ASSERT_FALSE(haloLalo->isVisible());
+
+    // The foreign-currency status column of file 16 has the currency panel.
+    TSoubor *currencies = form->GetSoubor(16);
+    ASSERT_NE(currencies, nullptr);
+    ASSERT_NE(form->FileNode(16), nullptr);
+    currencies->ClearRows();
+    currencies->AddRow(-1, "1|EUR|");
+    form->FileTreeChange(form->FileNode(16));
+    ASSERT_EQ(form->CurrentFile, currencies);
+    rightClick(0, 1); // grid column 2
+    QFrame *menaStat = form->HintPanels().Panel(CellPanel::MenaStat);
+    EXPECT_EQ(menaStat->objectName(), QStringLiteral("MenaStatPanel"));
+    EXPECT_TRUE(menaStat->isVisible());
+    EXPECT_TRUE(form->HintPanels().Edit(CellPanel::MenaStat)->hasFocus());
+    Key(form->HintPanels().Edit(CellPanel::MenaStat), Qt::Key_A, QStringLiteral("a"));
+    EXPECT_FALSE(menaStat->isVisible());
+    EXPECT_FALSE(Editor()->isVisible()) << "the key does not start editing the cell";
+    form->FileTreeChange(form->FileNode(3));
+
+    // A double click opens it at the point pressed, not at the cell's middle.
+    Grid()->scrollTo(model->index(0, 8));
+    const QPoint pressed = Grid()->visualRect(model->index(0, 8)).topLeft() + QPoint(3, 3);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        QMouseEvent event(type, pressed, Grid()->viewport()->mapToGlobal(pressed), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Grid()->viewport(), &event);
+    }
+    ASSERT_TRUE(haloLalo->isVisible());
+    const QPoint inPanel = Grid()->viewport()->mapTo(dataPanel, pressed);
+    const auto placed = ExtDataItems::PlacePanel(inPanel.x(), inPanel.y(), haloLalo->width(), haloLalo->height(),
+                                                 dataPanel->width(), dataPanel->height());
+    EXPECT_EQ(haloLalo->pos(), QPoint(placed.X, placed.Y));
 }
 
 TEST_F(TableEditing, ScreenshotsOfTheEditorAndTheVatPopup)
