@@ -1,6 +1,7 @@
 #include "mainwindow/ProgramMain.h"
 #include "recordsforms/TablePrintCommands.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
+#include "recordsforms/textpages/TextPageInstaller.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
             auto *print = new TablePrintCommands(form, &form, form.DataGrid());
             form.SetPrintCommands([print] { print->PrintTable(); }, [print] { print->TiskPLU2MenuClick(); });
             InstallJournalPage(form);
+            InstallTextPages(form);
         };
         for (int i = 1; i < argc; ++i)
             hooks.Arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
