@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -63,6 +64,27 @@ std::unique_ptr<TSoubory> File28Set()
     set->Text28ToRecords();
     set->Modified = false;
     return set;
+}
+
+// Height of the dark pixels in the first width pixels of a cell (2 pixels in), and how many.
+struct Ink {
+    int height = 0;
+    int dark = 0;
+};
+Ink InkIn(const QImage &image, const QRect &cell, int width)
+{
+    int top = -1, bottom = -1;
+    Ink ink;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 2; x < cell.left() + 2 + width; ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                ++ink.dark;
+            }
+    ink.height = top < 0 ? 0 : bottom - top + 1;
+    return ink;
 }
 
 class FakeStarter : public IViewerStarter {
@@ -304,6 +326,13 @@ TEST_F(TextPageTest, File28PageEditsPrintsAndDrawsCarets)
     EXPECT_EQ(page->TiskMenu->actions()[3]->text(), QStringLiteral("Jazyk #4"));
     EXPECT_EQ(page->TiskMenu->actions()[3]->objectName(), QStringLiteral("F28TiskMenu4"));
     EXPECT_TRUE(page->grab().save(ScreenshotPath("text-page-28.png")));
+    // "^CENA" draws its C bold and half again as high in two units; "Hi" in one unit each.
+    const QImage image = page->Grid->viewport()->grab().toImage();
+    const int unit = page->Grid->fontMetrics().horizontalAdvance(QLatin1Char('A'));
+    const Ink caret = InkIn(image, page->Grid->visualRect(page->Grid->model()->index(2, 2)), 2 * unit);
+    const Ink plain = InkIn(image, page->Grid->visualRect(page->Grid->model()->index(4, 1)), 2 * unit);
+    EXPECT_GT(caret.height * 4, plain.height * 5) << caret.height << " " << plain.height;
+    EXPECT_GT(caret.dark, plain.dark) << "bold";
 
     QApplication::setActiveWindow(page.get());
     Select(*page, 3, 1);
