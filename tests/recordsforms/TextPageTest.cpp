@@ -1,4 +1,6 @@
-#include "recordsforms/textpages/TextPage.h"
+#include "recordsforms/textpages/F24Page.h"
+#include "recordsforms/textpages/F28Page.h"
+#include "recordsforms/textpages/TextPageGrid.h"
 
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -38,9 +40,11 @@ std::unique_ptr<TSoubory> SevenTexts(const char *model = "ECR 22T/24T")
 {
     auto set = std::make_unique<TSoubory>();
     set->ModelName = model;
-    FillFile(*set, 24, {"HelloFIX(abc)10 \x80" "xyzLast"});
-    for (const char *line : {";Sales;;G", ";Greeting;5;", ";Fixed;3;N", ";Framed;5;O", ";Price;4;E",
-                             ";Short;3;", ";Final;4;"})
+    FillFile(*set, 24,
+             {"HelloFIX(abc)10 \x80"
+              "xyzLast"});
+    for (const char *line :
+         {";Sales;;G", ";Greeting;5;", ";Fixed;3;N", ";Framed;5;O", ";Price;4;E", ";Short;3;", ";Final;4;"})
         set->AddPopisText(line);
     set->Modified = false;
     return set;
@@ -305,7 +309,9 @@ TEST_F(TextPageTest, File24PrintGoesToTheViewer)
     ASSERT_EQ(starter.starts.size(), 1u);
     EXPECT_EQ(starter.starts[0][0], "FILE");
     const std::string text = PrintFile();
-    EXPECT_EQ(text.rfind("TSKS1F[Courier New,9]\r\n[VIT-Manager - Popisn\xE9 texty (24)][TB0W100[CCW100]\r\n", 0), 0u)
+    EXPECT_EQ(
+        text.rfind("TSKS1F[Courier New,9]\r\n[VIT-Manager - Popisn\xE9 texty (24)][TB0W100[CCW100]\r\n", 0),
+        0u)
         << text;
     EXPECT_NE(text.find("\r\n[1][~B~Sales]\r\n[4][(abc)]\r\n[7][Last]\r\n]\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("[~X~][]"), std::string::npos);
@@ -347,7 +353,8 @@ TEST_F(TextPageTest, File28PageEditsPrintsAndDrawsCarets)
 
     // The print menu pops up below the button; each item prints its language.
     std::vector<std::string> popups;
-    page->SetMenuPopupForTesting([&](QMenu *menu, const QPoint &) { popups.push_back(menu->objectName().toStdString()); });
+    page->SetMenuPopupForTesting(
+        [&](QMenu *menu, const QPoint &) { popups.push_back(menu->objectName().toStdString()); });
     AddViewer();
     page->TiskButton->click();
     EXPECT_EQ(popups, std::vector<std::string>{"F28TiskMenu"});

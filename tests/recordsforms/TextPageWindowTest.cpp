@@ -1,4 +1,6 @@
-#include "recordsforms/textpages/TextPage.h"
+#include "recordsforms/textpages/F24Page.h"
+#include "recordsforms/textpages/F28Page.h"
+#include "recordsforms/textpages/TextPageGrid.h"
 #include "recordsforms/textpages/TextPageInstaller.h"
 
 #include "link/TNastaveni.h"
@@ -127,7 +129,8 @@ TEST_F(TextPageWindow, TranslationFileOfFile24GoesOutAndBackIn)
     EXPECT_FALSE(form->OpenSet()->Modified);
     ASSERT_FALSE(messages.asked.empty());
     EXPECT_EQ(messages.asked.back().icon, QMessageBox::Warning);
-    EXPECT_TRUE(messages.asked.back().text.contains(QStringLiteral("#22:"))) << messages.asked.back().text.toStdString();
+    EXPECT_TRUE(messages.asked.back().text.contains(QStringLiteral("#22:")))
+        << messages.asked.back().text.toStdString();
 
     // Another model exchanges file 24 as CSV.
     Open(MakeSet("ECR 512T/512TF"));

@@ -102,12 +102,12 @@ TextGrid F24Cells(const TSoubory &set)
 
 int F24EntryAt(const TextGrid &cells, int row, int column, int entries)
 {
-    if (row < 0 || row >= static_cast<int>(cells.size()) || column < 1 || column >= F24Columns || column % 2 == 0)
+    if (row < 0 || row >= static_cast<int>(cells.size()) || column < 1 || column >= F24Columns ||
+        column % 2 == 0)
         return -1;
     const std::string &number = cells[static_cast<size_t>(row)][static_cast<size_t>(column - 1)];
-    if (number.empty() || number.size() > 6 || !std::all_of(number.begin(), number.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (number.empty() || number.size() > 6 ||
+        !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return -1;
     const int value = std::stoi(number);
     return value >= 1 && value <= entries ? value - 1 : -1;

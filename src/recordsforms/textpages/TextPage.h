@@ -4,7 +4,6 @@
 #include "records/print/PrintLauncher.h"
 #include "widgets/WindowTexts.h"
 
-#include <QTableView>
 #include <QWidget>
 
 #include <functional>
@@ -14,33 +13,7 @@ class QLineEdit;
 class QMenu;
 class QToolButton;
 class TSoubory;
-class TextCellsModel;
-
-// The grid of a text page: a view over the page's cells. A printable key or Backspace asks for
-// an edit with the typed text, Enter and a double click ask for one without.
-class TextPageGrid : public QTableView {
-    Q_OBJECT
-
-public:
-    TextPageGrid(bool file28, QWidget *parent);
-    void SetCells(const textpages::TextGrid &cells);
-    // Replaces the texts in place: the current cell, the scroll position and an open edit stay.
-    void RefreshCells(const textpages::TextGrid &cells);
-    const textpages::TextGrid &Cells() const;
-    // Column widths from the grid's font.
-    void SizeColumns(bool wideTexts);
-
-signals:
-    void EditRequested(const QString &typed);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-
-private:
-    TextCellsModel *m_model;
-    bool m_file28;
-};
+class TextPageGrid;
 
 // The page of file 24 or 28: the read and send buttons, the defaults, the translation (or CSV)
 // import and export, the print, and the grid of texts edited in place. The main window hands
@@ -86,7 +59,10 @@ public:
     // Tests: the viewer start and the places looked at, the popup of the print menu.
     void SetViewerStarterForTesting(IViewerStarter *starter) { m_starter = starter; }
     void SetEnvironmentForTesting(PrintEnvironment environment) { m_environment = std::move(environment); }
-    void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup) { m_popup = std::move(popup); }
+    void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup)
+    {
+        m_popup = std::move(popup);
+    }
 
     TextPageGrid *Grid = nullptr;
     QLineEdit *Edit = nullptr;
@@ -120,26 +96,4 @@ private:
     IViewerStarter *m_starter = &m_processStarter;
     PrintEnvironment m_environment = PrintEnvironment::Current();
     std::function<void(QMenu *, const QPoint &)> m_popup;
-};
-
-// The page of file 24 ("F24Panel").
-class F24Page : public TextPage {
-    Q_OBJECT
-public:
-    explicit F24Page(QWidget *parent = nullptr);
-    static const widgets::WindowTexts &LanguageTexts();
-
-protected:
-    const widgets::WindowTexts &Texts() const override { return LanguageTexts(); }
-};
-
-// The page of file 28 ("F28Panel").
-class F28Page : public TextPage {
-    Q_OBJECT
-public:
-    explicit F28Page(QWidget *parent = nullptr);
-    static const widgets::WindowTexts &LanguageTexts();
-
-protected:
-    const widgets::WindowTexts &Texts() const override { return LanguageTexts(); }
 };

@@ -2,7 +2,9 @@
 
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubor.h"
-#include "recordsforms/textpages/TextPage.h"
+#include "recordsforms/textpages/F24Page.h"
+#include "recordsforms/textpages/F28Page.h"
+#include "recordsforms/textpages/TextPageGrid.h"
 
 #include <QAction>
 

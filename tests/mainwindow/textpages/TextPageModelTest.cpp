@@ -30,9 +30,11 @@ TSoubor &FillMessageFile(TSoubory &set, int number, std::initializer_list<const 
 std::unique_ptr<TSoubory> SevenTexts()
 {
     auto set = std::make_unique<TSoubory>();
-    FillMessageFile(*set, 24, {"HelloFIX(abc)10 \x80" "xyzLast"});
-    for (const char *line : {";Sales;;G", ";Greeting;5;", ";Fixed;3;N", ";Framed;5;O", ";Price;4;E",
-                             ";Short;3;", ";Final;4;"})
+    FillMessageFile(*set, 24,
+                    {"HelloFIX(abc)10 \x80"
+                     "xyzLast"});
+    for (const char *line :
+         {";Sales;;G", ";Greeting;5;", ";Fixed;3;N", ";Framed;5;O", ";Price;4;E", ";Short;3;", ";Final;4;"})
         set->AddPopisText(line);
     set->Modified = false;
     return set;
@@ -77,12 +79,12 @@ TEST_F(TextPageModelTest, File24EditsFollowTheKindOfTheText)
         int entry;
         EditStart start;
     } starts[] = {
-        {0, {true, "", 0}},         // heading
-        {1, {false, "Hello", 5}},   // plain
-        {2, {true, "", 0}},         // fixed
-        {3, {false, "abc", 3}},     // framed: inside the frame
-        {4, {false, "10 EUR", 6}},  // euro: "EUR" takes three letters in the edit
-        {7, {true, "", 0}},         // no such entry
+        {0, {true, "", 0}},        // heading
+        {1, {false, "Hello", 5}},  // plain
+        {2, {true, "", 0}},        // fixed
+        {3, {false, "abc", 3}},    // framed: inside the frame
+        {4, {false, "10 EUR", 6}}, // euro: "EUR" takes three letters in the edit
+        {7, {true, "", 0}},        // no such entry
     };
     const auto set = SevenTexts();
     for (const auto &s : starts)
@@ -114,7 +116,8 @@ TEST_F(TextPageModelTest, File24DefaultsWriteTheCaptionsAndRenumber)
 
 TEST_F(TextPageModelTest, TranslationFileModels)
 {
-    for (const char *model : {"KX-620/622", "ECR 22T/24T", "ECR 707T/707TF", "ECR 708T/708TF", "ECR 702T/702TF"})
+    for (const char *model :
+         {"KX-620/622", "ECR 22T/24T", "ECR 707T/707TF", "ECR 708T/708TF", "ECR 702T/702TF"})
         EXPECT_TRUE(F24TranslationModel(model)) << model;
     for (const char *model : {"ECR 512T/512TF", "ECR 904F", ""})
         EXPECT_FALSE(F24TranslationModel(model)) << model;
@@ -227,17 +230,29 @@ TEST_F(TextPageModelTest, File28LayoutRefusalChangesNothing)
 TEST_F(TextPageModelTest, PrintTextOfBothPages)
 {
     const auto set = SevenTexts();
-    const std::vector<std::string> f24 = TextPagePrintLines("VIT-Manager", "Popisn\xE9 texty (24)", false,
-                                                            F24Cells(*set));
+    const std::vector<std::string> f24 =
+        TextPagePrintLines("VIT-Manager", "Popisn\xE9 texty (24)", false, F24Cells(*set));
     const std::vector<std::string> expected24 = {
         "TSKS1F[Courier New,9]",
         "[VIT-Manager - Popisn\xE9 texty (24)][TB0W100[CCW100]",
         "[[~+04B~Popisn\xE9 texty (24)]]",
         "[[ ]]",
         "[[[TB2W100[RCWMIN,LCWMAX033,RCWMIND,LCWMAX033,RCWMIND,LCWMAX0034]",
-        "[", "[1][~B~Sales]", "[4][(abc)]", "[7][Last]", "]",
-        "[", "[2][Hello]", "[5][10 EUR]", "[~X~][]", "]",
-        "[", "[~X~3][FIX]", "[6][xyz]", "[~X~][]", "]",
+        "[",
+        "[1][~B~Sales]",
+        "[4][(abc)]",
+        "[7][Last]",
+        "]",
+        "[",
+        "[2][Hello]",
+        "[5][10 EUR]",
+        "[~X~][]",
+        "]",
+        "[",
+        "[~X~3][FIX]",
+        "[6][xyz]",
+        "[~X~][]",
+        "]",
         "]]]",
         "]",
     };
@@ -245,18 +260,29 @@ TEST_F(TextPageModelTest, PrintTextOfBothPages)
 
     const auto set28 = File28Set();
     const TextGrid cells = F28Cells(*set28);
-    const std::vector<std::string> f28 = TextPagePrintLines("VIT-Manager", "Messages II (28)", true, cells, 1);
+    const std::vector<std::string> f28 =
+        TextPagePrintLines("VIT-Manager", "Messages II (28)", true, cells, 1);
     const std::vector<std::string> expected28 = {
         "TSKS1F[Courier New,9]",
         "[VIT-Manager - Messages II (28)][TB0W100[CCW100]",
         "[[~+04B~Messages II (28)]]",
         "[[ ]]",
         "[[[TB2W100[RCWMIN,LCWMAX000]",
-        "[", "[][~B~Heading]", "]",
-        "[", "[Tisk 1][ AB]", "]",
-        "[", "[Tisk 2][|abc|]", "]",
-        "[", "[Tisk 3][|5 EUR|]", "]",
-        "[", "[LCD 1][Hi]", "]",
+        "[",
+        "[][~B~Heading]",
+        "]",
+        "[",
+        "[Tisk 1][ AB]",
+        "]",
+        "[",
+        "[Tisk 2][|abc|]",
+        "]",
+        "[",
+        "[Tisk 3][|5 EUR|]",
+        "]",
+        "[",
+        "[LCD 1][Hi]",
+        "]",
         "]]]",
         "]",
     };
