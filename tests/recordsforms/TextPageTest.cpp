@@ -239,6 +239,18 @@ TEST_F(TextPageTest, File24EditsInPlace)
     EXPECT_FALSE(page->Edit->isVisible());
     EXPECT_EQ(page->Grid->currentIndex().row(), 1) << "Enter keeps the row";
 
+    // Backspace on the grid opens the edit and empties the selected text.
+    Select(*page, 1, 1);
+    Key(page->Grid, Qt::Key_Backspace);
+    ASSERT_TRUE(page->Edit->isVisible());
+    EXPECT_EQ(page->Edit->text(), QString());
+    EXPECT_EQ(Row24(*set).substr(0, 5), "     ");
+    // Other control keys on the grid open nothing.
+    Select(*page, 0, 5);
+    QApplication::processEvents();
+    Key(page->Grid, Qt::Key_Tab);
+    EXPECT_FALSE(page->Edit->isVisible());
+
     // Up stops at the first row.
     Select(*page, 0, 1 + 2);
     Key(page->Grid, Qt::Key_Return);
