@@ -2,6 +2,7 @@
 #include "recordsforms/RecordsLanguageWindows.h"
 #include "recordsforms/TablePrintCommands.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
+#include "recordsforms/textpages/TextPageInstaller.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
             auto *print = new TablePrintCommands(form, &form, form.DataGrid());
             form.SetPrintCommands([print] { print->PrintTable(); }, [print] { print->TiskPLU2MenuClick(); });
             InstallJournalPage(form);
+            InstallTextPages(form);
             RegisterRecordsLanguageWindows();
         };
         for (int i = 1; i < argc; ++i)
