@@ -135,6 +135,10 @@ RegisterFields RegisterFields::FromRegister(const TMoneyPokladna &entry)
     for (size_t i = 0; i < ModelCodes().size(); ++i)
         if (ModelCodes()[i] == entry.Type)
             f.ModelIndex = static_cast<int>(i);
+    // Entries saved by older versions carry "ECR 514T/512TF" for the 514 model; they select it
+    // and are saved with its right name.
+    if (entry.Type == "ECR 514T/512TF")
+        f.ModelIndex = 4;
     f.Fiskal = entry.Fiskal;
     f.ExportFolder = entry.Export;
     f.ImportFolder = entry.Import;

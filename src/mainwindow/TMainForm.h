@@ -454,6 +454,7 @@ private:
     std::unique_ptr<TPort> m_barcodePort;
     OnlinePluHooks m_onlinePlu;
     TNastaveniDialog *m_nastaveniDialog = nullptr;
+    std::shared_ptr<class ISettingsEditors> m_linkEditors; // the register and connection windows
     std::string m_savedStatusText;
     std::vector<std::string> m_lekarSoubory;
     std::vector<std::string> m_pojistovny;

@@ -5,6 +5,7 @@
 #include "link/BarcodeBurst.h"
 #include "link/TPort.h"
 #include "linkforms/TNastaveniDialog.h"
+#include "linkforms/TPokladnaDialog.h"
 #include "mainwindow/editing/BarcodeRows.h"
 #include "mainwindow/editing/RowCommands.h"
 #include "mainwindow/table/RegisterFileModel.h"
@@ -58,6 +59,8 @@ void NameCopies(TSoubory &set)
 void TMainForm::CreateSettingsCommand()
 {
     m_nastaveniDialog = new TNastaveniDialog(this);
+    m_linkEditors = std::make_shared<LinkEditors>(m_nastaveniDialog);
+    m_nastaveniDialog->Editors = m_linkEditors.get();
     m_settingsCommand = [this] { NastaveniMenuClick(); };
     UpdateCommandEnabling();
     connect(m_timers["BCRTimer"], &QTimer::timeout, this, &TMainForm::BCRTimerTimer);

@@ -1,0 +1,716 @@
+#include "linkforms/TPokladnaDialog.h"
+
+#include "link/SettingsRules.h"
+#include "link/TNastaveni.h"
+#include "link/TPort.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "widgets/MessageBox.h"
+#include "widgets/WindowTexts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace LinkDialogRules;
+
+namespace {
+
+QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+std::string S(const QString &text) { return platform::FromQ(text); }
+
+QLabel *Caption(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// An edit that takes digits only (and backspace).
+QLineEdit *DigitsEdit(QWidget *parent, const char *name, int maxLength)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+QComboBox *Combo(QWidget *parent, const char *name, const std::vector<std::string> &items)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    for (const std::string &item : items)
+        combo->addItem(Q(item));
+    return combo;
+}
+
+QPushButton *Button(QWidget *parent, const char *name)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+// Restores the cursor however the modem set-up ends.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+// --- The link part ----------------------------------------------------------------------------
+
+TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_window(window)
+{
+    auto *top = new QVBoxLayout(this);
+    auto *head = new QGridLayout;
+    top->addLayout(head);
+    NazevEdit = new QLineEdit(this);
+    NazevEdit->setObjectName(QStringLiteral("NazevEdit"));
+    NazevEdit->setMaxLength(18);
+    IRCEdit = DigitsEdit(this, "IRCEdit", 3);
+    IRCUpDown = new QSpinBox(this);
+    IRCUpDown->setObjectName(QStringLiteral("IRCUpDown"));
+    IRCUpDown->setRange(0, 255);
+    IRCUpDown->setFixedWidth(20);
+    head->addWidget(Caption(this, "NazevLabel"), 0, 0);
+    head->addWidget(NazevEdit, 0, 1, 1, 2);
+    head->addWidget(Caption(this, "IRCLabel"), 1, 0);
+    head->addWidget(IRCEdit, 1, 1);
+    head->addWidget(IRCUpDown, 1, 2);
+    m_ownFields = new QWidget(this);
+    top->addWidget(m_ownFields);
+
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *group = new QVBoxLayout(GroupBox1);
+    TypKomCombo = new QComboBox(GroupBox1);
+    TypKomCombo->setObjectName(QStringLiteral("TypKomCombo"));
+    for (const char *item : {"P\xF8\x65s s\xE9riov\xFD port - lok\xE1ln\xEC p\xF8ipojen\xE1 pokladna",
+                             "P\xF8\x65s modem - vzd\xE1len\xE1 pokladna", "P\xF8\x65s TCPIP - vzd\xE1len\xE1 pokladna"})
+        TypKomCombo->addItem(Q(item));
+    group->addWidget(TypKomCombo);
+
+    ModemPanel = new QWidget(GroupBox1);
+    ModemPanel->setObjectName(QStringLiteral("ModemPanel"));
+    auto *modem = new QGridLayout(ModemPanel);
+    ModemCisloEdit = new QLineEdit(ModemPanel);
+    ModemCisloEdit->setObjectName(QStringLiteral("ModemCisloEdit"));
+    TonRadio = new QRadioButton(ModemPanel);
+    TonRadio->setObjectName(QStringLiteral("TonRadio"));
+    PulzRadio = new QRadioButton(ModemPanel);
+    PulzRadio->setObjectName(QStringLiteral("PulzRadio"));
+    modem->addWidget(Caption(ModemPanel, "ModemCisloLabel"), 0, 0);
+    modem->addWidget(ModemCisloEdit, 0, 1, 1, 2);
+    modem->addWidget(TonRadio, 1, 1);
+    modem->addWidget(PulzRadio, 1, 2);
+    group->addWidget(ModemPanel);
+
+    COMPanel = new QWidget(GroupBox1);
+    COMPanel->setObjectName(QStringLiteral("COMPanel"));
+    auto *com = new QGridLayout(COMPanel);
+    COMEdit = new QLineEdit(COMPanel);
+    COMEdit->setObjectName(QStringLiteral("COMEdit"));
+    COMEdit->setMaxLength(6);
+    COMEdit->installEventFilter(this);
+    COMUpDown = new QSpinBox(COMPanel);
+    COMUpDown->setObjectName(QStringLiteral("COMUpDown"));
+    COMUpDown->setRange(1, 255);
+    COMUpDown->setFixedWidth(20);
+    RychlostCombo = Combo(COMPanel, "RychlostCombo", SettingsRules::BaudItems());
+    DatBituCombo = Combo(COMPanel, "DatBituCombo", SettingsRules::DatBitItems());
+    ParitaCombo = Combo(COMPanel, "ParitaCombo", {"E", "O", "N", "M", "S"});
+    StopBitCombo = Combo(COMPanel, "StopBitCombo", SettingsRules::StopBitItems());
+    TimeOutEdit = DigitsEdit(COMPanel, "TimeOutEdit", 6);
+    int row = 0;
+    for (auto [label, field] : {std::pair{"COMLabel", static_cast<QWidget *>(COMEdit)},
+                                std::pair{"RychlostLabel", static_cast<QWidget *>(RychlostCombo)},
+                                std::pair{"DatBituLabel", static_cast<QWidget *>(DatBituCombo)},
+                                std::pair{"ParitaLabel", static_cast<QWidget *>(ParitaCombo)},
+                                std::pair{"StopBitLabel", static_cast<QWidget *>(StopBitCombo)},
+                                std::pair{"TimeOutLabel", static_cast<QWidget *>(TimeOutEdit)}}) {
+        com->addWidget(Caption(COMPanel, label), row, 0);
+        com->addWidget(field, row, 1);
+        ++row;
+    }
+    com->addWidget(COMUpDown, 0, 2);
+    group->addWidget(COMPanel);
+
+    TCPIPPanel = new QWidget(GroupBox1);
+    TCPIPPanel->setObjectName(QStringLiteral("TCPIPPanel"));
+    auto *tcp = new QGridLayout(TCPIPPanel);
+    IPAdresaEdit = new QLineEdit(TCPIPPanel);
+    IPAdresaEdit->setObjectName(QStringLiteral("IPAdresaEdit"));
+    IPAdresaEdit->setInputMask(QStringLiteral("999.999.999.999;_"));
+    IPPortEdit = DigitsEdit(TCPIPPanel, "IPPortEdit", 5);
+    IPTimeOutEdit = DigitsEdit(TCPIPPanel, "IPTimeOutEdit", 6);
+    IPOnlineProdlevaEdit = DigitsEdit(TCPIPPanel, "IPOnlineProdlevaEdit", 6);
+    row = 0;
+    for (auto [label, field] : {std::pair{"IPAdresaLabel", IPAdresaEdit}, std::pair{"IPPortLabel", IPPortEdit},
+                                std::pair{"IPTimeOutLabel", IPTimeOutEdit},
+                                std::pair{"IPOnlineProdlevaLabel", IPOnlineProdlevaEdit}}) {
+        tcp->addWidget(Caption(TCPIPPanel, label), row, 0);
+        tcp->addWidget(field, row, 1);
+        ++row;
+    }
+    group->addWidget(TCPIPPanel);
+    top->addWidget(GroupBox1);
+
+    m_toolRow = new QWidget(this);
+    auto *tools = new QHBoxLayout(m_toolRow);
+    tools->setContentsMargins(0, 0, 0, 0);
+    NastavModemButton = Button(m_toolRow, "NastavModemButton");
+    NastavModemPCButton = Button(m_toolRow, "NastavModemPCButton");
+    VyhledatButton = Button(m_toolRow, "VyhledatButton");
+    TestButton = Button(m_toolRow, "TestButton");
+    HledatModemButton = Button(m_toolRow, "HledatModemButton");
+    for (QPushButton *b : {VyhledatButton, HledatModemButton, TestButton, NastavModemButton, NastavModemPCButton})
+        tools->addWidget(b);
+    tools->addStretch();
+    top->addWidget(m_toolRow);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    OKButton = Button(this, "OKButton");
+    OKButton->setDefault(true);
+    StornoButton = Button(this, "StornoButton");
+    buttons->addWidget(OKButton);
+    buttons->addWidget(StornoButton);
+    top->addLayout(buttons);
+
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(TypKomCombo, &QComboBox::currentIndexChanged, this, [this] { TypKomComboClick(); });
+    connect(COMUpDown, &QSpinBox::valueChanged, this, [this] { COMUpDownClick(); });
+    connect(COMEdit, &QLineEdit::textChanged, this, [this] { COMEditChange(); });
+    connect(IRCUpDown, &QSpinBox::valueChanged, this, [this](int v) {
+        if (IRCEdit->text() != QString::number(v))
+            IRCEdit->setText(QString::number(v));
+    });
+    connect(IRCEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        bool ok = false;
+        const int v = text.toInt(&ok);
+        if (ok && v >= 0 && v <= 255)
+            IRCUpDown->setValue(v);
+    });
+    connect(NastavModemButton, &QPushButton::clicked, this, [this] { NastavModemButtonClick(); });
+    connect(NastavModemPCButton, &QPushButton::clicked, this, [this] { NastavModemPCButtonClick(); });
+    connect(TestButton, &QPushButton::clicked, this, [this] { TestButtonClick(); });
+    connect(VyhledatButton, &QPushButton::clicked, this, [this] { VyhledatButtonClick(); });
+    connect(HledatModemButton, &QPushButton::clicked, this, [this] { HledatModemButtonClick(); });
+    TypKomComboClick();
+}
+
+TLinkDialog::~TLinkDialog() = default;
+
+void TLinkDialog::Warn(const std::string &text) { widgets::ShowWarning(this, windowTitle(), Q(text)); }
+
+int TLinkDialog::Run() { return RunModal ? RunModal(*this) : exec(); }
+
+void TLinkDialog::SetLinkFields(const LinkFields &f)
+{
+    NazevEdit->setText(Q(f.Name));
+    IRCEdit->setText(QString::number(f.IRC));
+    TypKomCombo->setCurrentIndex(f.Link);
+    COMEdit->setText(Q(f.PortText));
+    RychlostCombo->setCurrentIndex(f.BaudIndex);
+    DatBituCombo->setCurrentIndex(f.DatBitIndex);
+    ParitaCombo->setCurrentIndex(f.ParityIndex);
+    StopBitCombo->setCurrentIndex(f.StopBitIndex);
+    TimeOutEdit->setText(Q(f.TimeOutText));
+    ModemCisloEdit->setText(Q(f.ModemNumber));
+    TonRadio->setChecked(f.Tone);
+    PulzRadio->setChecked(f.Pulse);
+    IPAdresaEdit->setText(Q(f.IPAddress));
+    IPPortEdit->setText(Q(f.IPPortText));
+    IPTimeOutEdit->setText(Q(f.IPTimeOutText));
+    IPOnlineProdlevaEdit->setText(Q(f.OnlineDelayText));
+    TypKomComboClick();
+}
+
+LinkFields TLinkDialog::GetLinkFields() const
+{
+    LinkFields f;
+    f.Name = S(NazevEdit->text());
+    f.IRC = IRCUpDown->value();
+    f.Link = TypKomCombo->currentIndex();
+    f.PortText = S(COMEdit->text());
+    f.BaudIndex = RychlostCombo->currentIndex();
+    f.DatBitIndex = DatBituCombo->currentIndex();
+    f.ParityIndex = ParitaCombo->currentIndex();
+    f.StopBitIndex = StopBitCombo->currentIndex();
+    f.TimeOutText = S(TimeOutEdit->text());
+    f.ModemNumber = S(ModemCisloEdit->text());
+    f.Tone = TonRadio->isChecked();
+    f.Pulse = PulzRadio->isChecked();
+    f.IPAddress = S(IPAdresaEdit->text());
+    f.IPPortText = S(IPPortEdit->text());
+    f.IPTimeOutText = S(IPTimeOutEdit->text());
+    f.OnlineDelayText = S(IPOnlineProdlevaEdit->text());
+    return f;
+}
+
+int TLinkDialog::GetComPort() const { return LinkDialogRules::GetComPort(S(COMEdit->text())); }
+
+void TLinkDialog::ApplyUserRights(bool configRight)
+{
+    m_configRight = configRight;
+    for (QWidget *w : std::initializer_list<QWidget *>{NazevEdit, IRCEdit, IRCUpDown, HledatModemButton,
+                                                       VyhledatButton, NastavModemButton, NastavModemPCButton,
+                                                       GroupBox1, OKButton})
+        w->setEnabled(configRight);
+}
+
+void TLinkDialog::TypKomComboClick()
+{
+    const int link = TypKomCombo->currentIndex();
+    const bool modem = link == LinkFields::Modem;
+    const bool tcp = link == LinkFields::Tcpip;
+    // The port panel sits below the modem panel for a modem and takes its place otherwise,
+    // which the layout does by itself when the modem panel is hidden.
+    TCPIPPanel->setVisible(tcp);
+    ModemPanel->setVisible(modem);
+    COMPanel->setVisible(!tcp);
+    NastavModemButton->setVisible(modem);
+    NastavModemPCButton->setVisible(modem);
+    HledatModemButton->setVisible(modem);
+    VyhledatButton->setVisible(link == LinkFields::Serial);
+}
+
+void TLinkDialog::COMUpDownClick()
+{
+    const QString text = Q(SettingsRules::ComPortText(COMUpDown->value()));
+    if (COMEdit->text() != text)
+        COMEdit->setText(text);
+}
+
+void TLinkDialog::COMEditChange()
+{
+    const int port = GetComPort();
+    if (port > 0 && COMUpDown->value() != port) {
+        const QSignalBlocker block(COMUpDown);
+        COMUpDown->setValue(port);
+    }
+}
+
+bool TLinkDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == COMEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            COMEdit->setText(Q(ComEditArrow(S(COMEdit->text()), key == Qt::Key_Up)));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QWidget *TLinkDialog::FieldControl(Field field) const
+{
+    switch (field) {
+    case Field::Nazev: return NazevEdit;
+    case Field::IRC: return IRCEdit;
+    case Field::Port: return COMEdit;
+    case Field::TimeOut: return TimeOutEdit;
+    case Field::IPTimeOut: return IPTimeOutEdit;
+    case Field::ModemCislo: return ModemCisloEdit;
+    case Field::IPAdresa: return IPAdresaEdit;
+    case Field::IPPort: return IPPortEdit;
+    default: return nullptr;
+    }
+}
+
+void TLinkDialog::OKButtonClick()
+{
+    if (const auto finding = Validate()) {
+        Warn(finding->Message);
+        if (QWidget *control = FieldControl(finding->Control))
+            control->setFocus();
+        return;
+    }
+    accept();
+}
+
+// The link test and both searches check their fields; the windows behind them come later.
+void TLinkDialog::TestButtonClick()
+{
+    if (const auto finding = CheckLink(GetLinkFields(), S(IRCEdit->text()), m_window)) {
+        Warn(finding->Message);
+        if (QWidget *control = FieldControl(finding->Control))
+            control->setFocus();
+    }
+}
+
+void TLinkDialog::VyhledatButtonClick()
+{
+    if (const auto finding = CheckSearch(GetLinkFields(), S(IRCEdit->text()), m_window)) {
+        Warn(finding->Message);
+        if (QWidget *control = FieldControl(finding->Control))
+            control->setFocus();
+    }
+}
+
+void TLinkDialog::HledatModemButtonClick() {}
+
+void TLinkDialog::NastavModemButtonClick() { SetupModem(true); }
+void TLinkDialog::NastavModemPCButtonClick() { SetupModem(false); }
+
+void TLinkDialog::SetupModem(bool registerSide)
+{
+    const std::string portText = S(COMEdit->text());
+    TNastaveni settings;
+    settings.Port[PortKindModem] = static_cast<uint8_t>(std::max(GetComPort(), 0));
+    settings.Baud[PortKindModem] = 38400;
+    settings.DatBit[PortKindModem] = 8;
+    settings.Parity[PortKindModem] = 'N';
+    settings.StopBit[PortKindModem] = 1;
+    settings.TimeOut[PortKindModem] = 3000;
+    TPort port;
+    port.SetAnswerGap(ModemAnswerGapMs);
+    std::string answer;
+    int found = 2;
+    {
+        BusyCursor busy;
+        ModemCancelFlag = false;
+        try {
+            port.Open(settings, PortKindModem);
+            found = port.SendCommand("ATI3\r", 1000, {}, {}, false, answer);
+        } catch (const std::exception &) {
+            found = 2;
+        }
+    }
+    if (found != 0 || answer.empty()) {
+        std::string text = LoadLangString(489);
+        const size_t at = text.find("%s");
+        if (at != std::string::npos)
+            text.replace(at, 2, portText);
+        Warn(text);
+        return;
+    }
+    std::string question = LoadLangString(486);
+    for (const std::string &value : {portText, answer}) {
+        const size_t at = question.find("%s");
+        if (at != std::string::npos)
+            question.replace(at, 2, value);
+    }
+    question += "\r\n\r\n" + LoadLangString(registerSide ? 487 : 645);
+    if (!widgets::AskYesNo(this, windowTitle(), Q(question), QMessageBox::Yes))
+        return;
+    std::string protocol;
+    int result = 0;
+    {
+        BusyCursor busy;
+        result = RunModemSetup(registerSide, [&](const std::string &command, std::string &reply) {
+            const int r = port.SendCommand(command, 3000, {}, {}, false, reply);
+            return r == 0 && reply.empty() ? 2 : r;
+        }, protocol);
+    }
+    if (result != 0) {
+        Warn(LoadLangString(490) + " Error " + std::to_string(result));
+        return;
+    }
+    Warn(LoadLangString(488) + "\r\n\r\n" + LoadLangString(491) + "\r\n" + protocol);
+}
+
+// --- The register window ----------------------------------------------------------------------
+
+TPokladnaDialog::TPokladnaDialog(QWidget *parent) : TLinkDialog(Window::Register, parent)
+{
+    setObjectName(QStringLiteral("PokladnaDialog"));
+    auto *own = new QGridLayout(m_ownFields);
+    own->setContentsMargins(0, 0, 0, 0);
+    CisloEdit = DigitsEdit(m_ownFields, "CisloEdit", 18);
+    TypCombo = Combo(m_ownFields, "TypCombo", RegisterFields::ModelNames());
+    TypKodCombo = Combo(m_ownFields, "TypKodCombo", RegisterFields::ModelCodes());
+    TypKodCombo->hide();
+    FiskalCheck = new QCheckBox(m_ownFields);
+    FiskalCheck->setObjectName(QStringLiteral("FiskalCheck"));
+    own->addWidget(Caption(m_ownFields, "CisloLabel"), 0, 0);
+    own->addWidget(CisloEdit, 0, 1);
+    own->addWidget(Caption(m_ownFields, "TypLabel"), 1, 0);
+    own->addWidget(TypCombo, 1, 1);
+    own->addWidget(FiskalCheck, 1, 2);
+
+    auto *closure = new QGroupBox(m_ownFields);
+    closure->setObjectName(QStringLiteral("UzaverkaGroup"));
+    auto *days = new QHBoxLayout(closure);
+    for (size_t d = 0; d < 7; ++d) {
+        DenCheck[d] = new QCheckBox(closure);
+        DenCheck[d]->setObjectName(QStringLiteral("Den%1Check").arg(d + 1));
+        days->addWidget(DenCheck[d]);
+    }
+    CasEdit = new QLineEdit(closure);
+    CasEdit->setObjectName(QStringLiteral("CasEdit"));
+    CasEdit->setMaxLength(5);
+    CasEdit->setFixedWidth(60);
+    days->addWidget(Caption(closure, "CasLabel"));
+    days->addWidget(CasEdit);
+    own->addWidget(closure, 2, 0, 1, 3);
+
+    auto *options = new QGroupBox(m_ownFields);
+    options->setObjectName(QStringLiteral("VolbyGroup"));
+    auto *opt = new QGridLayout(options);
+    int i = 0;
+    for (QCheckBox **box : {&DlouheNazvyCheck, &VelkePismoCheck, &ZakazPrepisCheck, &PeriodickeCheck,
+                            &SkladPrepisPLUCheck, &SkladAktualPLUCheck}) {
+        *box = new QCheckBox(options);
+        opt->addWidget(*box, i / 2, i % 2);
+        ++i;
+    }
+    DlouheNazvyCheck->setObjectName(QStringLiteral("DlouheNazvyCheck"));
+    VelkePismoCheck->setObjectName(QStringLiteral("VelkePismoCheck"));
+    ZakazPrepisCheck->setObjectName(QStringLiteral("ZakazPrepisCheck"));
+    PeriodickeCheck->setObjectName(QStringLiteral("PeriodickeCheck"));
+    SkladPrepisPLUCheck->setObjectName(QStringLiteral("SkladPrepisPLUCheck"));
+    SkladAktualPLUCheck->setObjectName(QStringLiteral("SkladAktualPLUCheck"));
+    own->addWidget(options, 3, 0, 1, 3);
+
+    // The folders sit below the link group.
+    auto *folders = new QWidget(this);
+    auto *folderGrid = new QGridLayout(folders);
+    folderGrid->setContentsMargins(0, 0, 0, 0);
+    ExportMoneyEdit = new QLineEdit(folders);
+    ExportMoneyEdit->setObjectName(QStringLiteral("ExportMoneyEdit"));
+    ExportMoneyButton = Button(folders, "ExportMoneyButton");
+    ImportMoneyEdit = new QLineEdit(folders);
+    ImportMoneyEdit->setObjectName(QStringLiteral("ImportMoneyEdit"));
+    ImportMoneyButton = Button(folders, "ImportMoneyButton");
+    folderGrid->addWidget(Caption(folders, "ExportMoneyLabel"), 0, 0);
+    folderGrid->addWidget(ExportMoneyEdit, 0, 1);
+    folderGrid->addWidget(ExportMoneyButton, 0, 2);
+    folderGrid->addWidget(Caption(folders, "ImportMoneyLabel"), 1, 0);
+    folderGrid->addWidget(ImportMoneyEdit, 1, 1);
+    folderGrid->addWidget(ImportMoneyButton, 1, 2);
+    auto *top = static_cast<QVBoxLayout *>(layout());
+    top->insertWidget(top->indexOf(m_toolRow), folders);
+
+    BrowseFolder = [](QWidget *owner, const QString &prompt, QString &folder) {
+        const QString chosen = QFileDialog::getExistingDirectory(owner, prompt, folder);
+        if (chosen.isEmpty())
+            return false;
+        folder = chosen;
+        return true;
+    };
+    connect(ExportMoneyButton, &QPushButton::clicked, this, [this] { ExportMoneyButtonClick(); });
+    connect(ImportMoneyButton, &QPushButton::clicked, this, [this] { ImportMoneyButtonClick(); });
+    connect(TypCombo, &QComboBox::currentIndexChanged, TypKodCombo, &QComboBox::setCurrentIndex);
+    ApplyLanguage();
+}
+
+const widgets::WindowTexts &TPokladnaDialog::LanguageTexts()
+{
+    // The register window's captions are the same in every language.
+    static const widgets::WindowTexts texts{
+        0,
+        {},
+        {},
+        {{"NazevLabel", "Název:"}, {"IRCLabel", "IRC:"}, {"CisloLabel", "Číslo pokladny:"},
+         {"TypLabel", "Typ pokladny:"}, {"FiskalCheck", "Fiskální"},
+         {"UzaverkaGroup", "Automatická uzávěrka"}, {"Den1Check", "Po"}, {"Den2Check", "Út"},
+         {"Den3Check", "St"}, {"Den4Check", "Čt"}, {"Den5Check", "Pá"}, {"Den6Check", "So"},
+         {"Den7Check", "Ne"}, {"CasLabel", "Čas:"}, {"VolbyGroup", "Volby"},
+         {"DlouheNazvyCheck", "Dlouhé názvy"}, {"VelkePismoCheck", "Velké písmo"},
+         {"ZakazPrepisCheck", "Zákaz přepisu"}, {"PeriodickeCheck", "Periodické uzávěrky"},
+         {"SkladPrepisPLUCheck", "Sklad: přepis PLU"}, {"SkladAktualPLUCheck", "Sklad: aktualizace PLU"},
+         {"ExportMoneyLabel", "Export z Money:"}, {"ExportMoneyButton", "..."},
+         {"ImportMoneyLabel", "Import do Money:"}, {"ImportMoneyButton", "..."},
+         {"GroupBox1", "Spojení s pokladnou"}, {"COMLabel", "Port:"}, {"RychlostLabel", "Rychlost:"},
+         {"DatBituLabel", "Datových bitů:"}, {"ParitaLabel", "Parita:"}, {"StopBitLabel", "Stop bitů:"},
+         {"TimeOutLabel", "Doba čekání (ms):"}, {"ModemCisloLabel", "Telefonní číslo:"},
+         {"TonRadio", "Tónová volba"}, {"PulzRadio", "Pulzní volba"}, {"IPAdresaLabel", "IP adresa:"},
+         {"IPPortLabel", "IP port:"}, {"IPTimeOutLabel", "Doba čekání (ms):"},
+         {"IPOnlineProdlevaLabel", "Prodleva online:"}, {"NastavModemButton", "Nastavit modem pokladny"},
+         {"NastavModemPCButton", "Nastavit modem PC"}, {"VyhledatButton", "Vyhledat pokladnu"},
+         {"TestButton", "Test spojení"}, {"HledatModemButton", "Vyhledat modem"}, {"OKButton", "OK"},
+         {"StornoButton", "Storno"}}};
+    return texts;
+}
+
+void TPokladnaDialog::ApplyLanguage()
+{
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+    setWindowTitle(QStringLiteral("Pokladna"));
+}
+
+void TPokladnaDialog::SetFields(const RegisterFields &f)
+{
+    SetLinkFields(f);
+    CisloEdit->setText(Q(f.NumberText));
+    m_numberEditable = f.NumberEditable;
+    CisloEdit->setReadOnly(!f.NumberEditable);
+    TypCombo->setCurrentIndex(f.ModelIndex);
+    FiskalCheck->setChecked(f.Fiskal);
+    ExportMoneyEdit->setText(Q(f.ExportFolder));
+    ImportMoneyEdit->setText(Q(f.ImportFolder));
+    DlouheNazvyCheck->setChecked(f.LongNames);
+    VelkePismoCheck->setChecked(f.BigChars);
+    ZakazPrepisCheck->setChecked(f.NotRewrite);
+    PeriodickeCheck->setChecked(f.Period);
+    SkladPrepisPLUCheck->setChecked(f.StockRewritePLU);
+    SkladAktualPLUCheck->setChecked(f.StockActualPLU);
+    for (size_t d = 0; d < 7; ++d)
+        DenCheck[d]->setChecked(f.Days[d]);
+    CasEdit->setText(Q(f.TimeText));
+}
+
+RegisterFields TPokladnaDialog::GetFields() const
+{
+    RegisterFields f;
+    static_cast<LinkFields &>(f) = GetLinkFields();
+    f.NumberText = S(CisloEdit->text());
+    f.NumberEditable = m_numberEditable;
+    f.ModelIndex = TypCombo->currentIndex();
+    f.Fiskal = FiskalCheck->isChecked();
+    f.ExportFolder = S(ExportMoneyEdit->text());
+    f.ImportFolder = S(ImportMoneyEdit->text());
+    f.LongNames = DlouheNazvyCheck->isChecked();
+    f.BigChars = VelkePismoCheck->isChecked();
+    f.NotRewrite = ZakazPrepisCheck->isChecked();
+    f.Period = PeriodickeCheck->isChecked();
+    f.StockRewritePLU = SkladPrepisPLUCheck->isChecked();
+    f.StockActualPLU = SkladAktualPLUCheck->isChecked();
+    for (size_t d = 0; d < 7; ++d)
+        f.Days[d] = DenCheck[d]->isChecked();
+    f.TimeText = S(CasEdit->text());
+    return f;
+}
+
+void TPokladnaDialog::ApplyUserRights(bool configRight)
+{
+    TLinkDialog::ApplyUserRights(configRight);
+    for (QWidget *w : std::initializer_list<QWidget *>{CisloEdit, TypCombo, DlouheNazvyCheck, VelkePismoCheck,
+                                                       ZakazPrepisCheck, PeriodickeCheck, SkladPrepisPLUCheck,
+                                                       SkladAktualPLUCheck})
+        w->setEnabled(configRight);
+}
+
+std::optional<Finding> TPokladnaDialog::Validate() const
+{
+    return ValidateRegister(GetFields(), S(IRCEdit->text()));
+}
+
+QWidget *TPokladnaDialog::FieldControl(Field field) const
+{
+    switch (field) {
+    case Field::Cas: return CasEdit;
+    case Field::Cislo: return CisloEdit;
+    case Field::Typ: return TypCombo;
+    case Field::ExportMoney: return ExportMoneyEdit;
+    case Field::ImportMoney: return ImportMoneyEdit;
+    default: return TLinkDialog::FieldControl(field);
+    }
+}
+
+void TPokladnaDialog::ExportMoneyButtonClick()
+{
+    QString folder = ExportMoneyEdit->text();
+    if (BrowseFolder && BrowseFolder(this, QStringLiteral("Určete složku, do které exportuje Money S3 data pro tuto pokladnu:"), folder))
+        ExportMoneyEdit->setText(folder);
+}
+
+void TPokladnaDialog::ImportMoneyButtonClick()
+{
+    QString folder = ImportMoneyEdit->text();
+    if (BrowseFolder && BrowseFolder(this, QStringLiteral("Určete složku, ze které importuje Money S3 data pro tuto pokladnu:"), folder))
+        ImportMoneyEdit->setText(folder);
+}
+
+// --- The connection window --------------------------------------------------------------------
+
+TPripojeniDialog::TPripojeniDialog(QWidget *parent) : TLinkDialog(Window::Connection, parent)
+{
+    setObjectName(QStringLiteral("PripojeniDialog"));
+    m_ownFields->hide();
+    ApplyLanguage();
+}
+
+const widgets::WindowTexts &TPripojeniDialog::LanguageTexts()
+{
+    // The link part's captions, as in the register window.
+    static const widgets::WindowTexts texts = [] {
+        widgets::WindowTexts t;
+        for (const widgets::FixedText &fixed : TPokladnaDialog::LanguageTexts().fixed) {
+            const std::string name = fixed.objectName;
+            static const std::vector<std::string> own{
+                "CisloLabel", "TypLabel", "FiskalCheck", "UzaverkaGroup", "CasLabel", "VolbyGroup",
+                "DlouheNazvyCheck", "VelkePismoCheck", "ZakazPrepisCheck", "PeriodickeCheck",
+                "SkladPrepisPLUCheck", "SkladAktualPLUCheck", "ExportMoneyLabel", "ExportMoneyButton",
+                "ImportMoneyLabel", "ImportMoneyButton"};
+            if (std::find(own.begin(), own.end(), name) == own.end() && name.rfind("Den", 0) != 0)
+                t.fixed.push_back(fixed);
+        }
+        return t;
+    }();
+    return texts;
+}
+
+void TPripojeniDialog::ApplyLanguage()
+{
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+    setWindowTitle(QStringLiteral("Připojení"));
+}
+
+std::optional<Finding> TPripojeniDialog::Validate() const
+{
+    return ValidateConnection(GetLinkFields(), S(IRCEdit->text()));
+}
+
+// --- The editors --------------------------------------------------------------------------------
+
+LinkEditors::LinkEditors(QWidget *parent)
+    : m_register(std::make_unique<TPokladnaDialog>(parent)), m_connection(std::make_unique<TPripojeniDialog>(parent))
+{
+}
+
+LinkEditors::~LinkEditors() = default;
+
+namespace {
+
+void FocusFor(TLinkDialog &dialog, ISettingsEditors::Focus focus, QWidget *number)
+{
+    switch (focus) {
+    case ISettingsEditors::Focus::Name: dialog.NazevEdit->setFocus(); break;
+    case ISettingsEditors::Focus::Number: (number ? number : dialog.NazevEdit)->setFocus(); break;
+    case ISettingsEditors::Focus::Storno: dialog.StornoButton->setFocus(); break;
+    }
+}
+
+} // namespace
+
+bool LinkEditors::EditConnection(LinkFields &fields, const Request &request)
+{
+    TPripojeniDialog &d = *m_connection;
+    d.SetLinkFields(fields);
+    d.ApplyUserRights(request.ConfigRight);
+    FocusFor(d, request.FocusOn, nullptr);
+    if (d.Run() != QDialog::Accepted)
+        return false;
+    fields = d.GetLinkFields();
+    return true;
+}
+
+bool LinkEditors::EditRegister(RegisterFields &fields, const Request &request)
+{
+    TPokladnaDialog &d = *m_register;
+    d.SetFields(fields);
+    d.ApplyUserRights(request.ConfigRight);
+    FocusFor(d, request.FocusOn, d.CisloEdit);
+    if (d.Run() != QDialog::Accepted)
+        return false;
+    fields = d.GetFields();
+    return true;
+}

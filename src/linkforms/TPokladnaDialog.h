@@ -1,0 +1,178 @@
+#pragma once
+
+#include "link/ISettingsEditors.h"
+#include "link/LinkDialogRules.h"
+#include "link/LinkFields.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QWidget;
+
+namespace widgets {
+struct WindowTexts;
+}
+
+// The link part shared by the register window and the connection window: name, IRC number,
+// the link type with its three panels, the tools behind the buttons and the OK check. The
+// register window adds the entry's own fields; the connection window is this part alone.
+class TLinkDialog : public QDialog {
+    Q_OBJECT
+public:
+    ~TLinkDialog() override;
+
+    // The link fields into the controls and back.
+    void SetLinkFields(const LinkFields &fields);
+    LinkFields GetLinkFields() const;
+
+    // COM number of COMEdit, 1..255, or -1.
+    int GetComPort() const;
+    // Right 8 (configuration) enables the listed controls; without it the window only shows.
+    virtual void ApplyUserRights(bool configRight);
+
+    void OKButtonClick();
+    void TypKomComboClick();
+    void COMUpDownClick();
+    void COMEditChange();
+    void NastavModemButtonClick();
+    void NastavModemPCButtonClick();
+    void TestButtonClick();
+    void VyhledatButtonClick();
+    void HledatModemButtonClick();
+
+    // Shows the window modally; tests answer it instead of a person.
+    std::function<int(QDialog &)> RunModal;
+    int Run();
+    // How long a modem's answer may pause before it counts as complete; tests shorten it.
+    int ModemAnswerGapMs = 200;
+
+    QLineEdit *NazevEdit;
+    QLineEdit *IRCEdit;
+    QSpinBox *IRCUpDown;
+    QGroupBox *GroupBox1;
+    QComboBox *TypKomCombo;
+    QWidget *COMPanel;
+    QLineEdit *COMEdit;
+    QSpinBox *COMUpDown;
+    QComboBox *RychlostCombo;
+    QComboBox *DatBituCombo;
+    QComboBox *ParitaCombo;
+    QComboBox *StopBitCombo;
+    QLineEdit *TimeOutEdit;
+    QWidget *ModemPanel;
+    QLineEdit *ModemCisloEdit;
+    QRadioButton *TonRadio;
+    QRadioButton *PulzRadio;
+    QWidget *TCPIPPanel;
+    QLineEdit *IPAdresaEdit;
+    QLineEdit *IPPortEdit;
+    QLineEdit *IPTimeOutEdit;
+    QLineEdit *IPOnlineProdlevaEdit;
+    QPushButton *NastavModemButton;
+    QPushButton *NastavModemPCButton;
+    QPushButton *VyhledatButton;
+    QPushButton *TestButton;
+    QPushButton *HledatModemButton;
+    QPushButton *OKButton;
+    QPushButton *StornoButton;
+
+protected:
+    TLinkDialog(LinkDialogRules::Window window, QWidget *parent);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The window's OK check; the first failure is shown and focused.
+    virtual std::optional<LinkDialogRules::Finding> Validate() const = 0;
+    virtual QWidget *FieldControl(LinkDialogRules::Field field) const;
+    void Warn(const std::string &text);
+    // The layout row that holds the window's own fields, above the link group.
+    QWidget *m_ownFields;
+    QWidget *m_toolRow;
+
+private:
+    void SetupModem(bool registerSide);
+    LinkDialogRules::Window m_window;
+    bool m_configRight = true;
+};
+
+// One register entry: the link and the entry's number, model, closure, options and folders.
+class TPokladnaDialog : public TLinkDialog {
+    Q_OBJECT
+public:
+    explicit TPokladnaDialog(QWidget *parent = nullptr);
+
+    static const widgets::WindowTexts &LanguageTexts();
+    void ApplyLanguage();
+
+    void SetFields(const RegisterFields &fields);
+    RegisterFields GetFields() const;
+    void ApplyUserRights(bool configRight) override;
+
+    void ExportMoneyButtonClick();
+    void ImportMoneyButtonClick();
+    // Asks for a folder; true and the folder (UTF-8) when one was chosen. Tests replace it.
+    std::function<bool(QWidget *owner, const QString &prompt, QString &folder)> BrowseFolder;
+
+    QLineEdit *CisloEdit;
+    QComboBox *TypCombo;
+    QComboBox *TypKodCombo;
+    std::array<QCheckBox *, 7> DenCheck;
+    QLineEdit *CasEdit;
+    QCheckBox *DlouheNazvyCheck;
+    QCheckBox *VelkePismoCheck;
+    QCheckBox *ZakazPrepisCheck;
+    QCheckBox *PeriodickeCheck;
+    QCheckBox *SkladPrepisPLUCheck;
+    QCheckBox *SkladAktualPLUCheck;
+    QCheckBox *FiskalCheck;
+    QLineEdit *ExportMoneyEdit;
+    QPushButton *ExportMoneyButton;
+    QLineEdit *ImportMoneyEdit;
+    QPushButton *ImportMoneyButton;
+
+protected:
+    std::optional<LinkDialogRules::Finding> Validate() const override;
+    QWidget *FieldControl(LinkDialogRules::Field field) const override;
+
+private:
+    bool m_numberEditable = true;
+};
+
+// One named connection: the link part alone.
+class TPripojeniDialog : public TLinkDialog {
+    Q_OBJECT
+public:
+    explicit TPripojeniDialog(QWidget *parent = nullptr);
+
+    static const widgets::WindowTexts &LanguageTexts();
+    void ApplyLanguage();
+
+protected:
+    std::optional<LinkDialogRules::Finding> Validate() const override;
+};
+
+// The settings window's editors: shows these two windows for the entry it was given.
+class LinkEditors : public ISettingsEditors {
+public:
+    explicit LinkEditors(QWidget *parent);
+    ~LinkEditors() override;
+    bool EditConnection(LinkFields &fields, const Request &request) override;
+    bool EditRegister(RegisterFields &fields, const Request &request) override;
+
+    TPokladnaDialog &RegisterDialog() { return *m_register; }
+    TPripojeniDialog &ConnectionDialog() { return *m_connection; }
+
+private:
+    std::unique_ptr<TPokladnaDialog> m_register;
+    std::unique_ptr<TPripojeniDialog> m_connection;
+};

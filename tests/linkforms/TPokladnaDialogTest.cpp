@@ -1,0 +1,251 @@
+// The register and connection windows under the offscreen platform: the panels of each link
+// type, filling and reading back, the OK checks with their message and focus, the rights,
+// the port arrows, the editors the settings window uses, and the modem set-up of both sides
+// against a scripted modem on a pseudo-terminal.
+
+#include "linkforms/TPokladnaDialog.h"
+#include "link/ScriptedModem.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/PtyPair.h"
+#include "support/Screenshots.h"
+#include "support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Text(int id) { return platform::ToQ(LoadLangString(id)); }
+
+RegisterFields GoodRegister(int link)
+{
+    RegisterFields f = RegisterFields::ForNewRegister(4);
+    f.Name = "Bar";
+    f.ModelIndex = 5;
+    f.Link = link;
+    f.TimeText = " 7:30";
+    f.ModemNumber = "0123 456";
+    f.IPAddress = "192.168.1.10";
+    f.IPPortText = "14000";
+    f.ExportFolder = "/srv/money/export";
+    f.ImportFolder = "/srv/money/import";
+    f.Days[2] = true;
+    f.Fiskal = true;
+    return f;
+}
+
+class LinkWindows : public testing::Test {
+protected:
+    void SetUp() override { m_base = LanguageBase; LanguageBase = 12000; }
+    void TearDown() override { LanguageBase = m_base; }
+    int m_base = 0;
+};
+
+} // namespace
+
+TEST_F(LinkWindows, EachLinkTypeShowsItsPanelAndTools)
+{
+    TPokladnaDialog d;
+    struct Row {
+        int link;
+        bool com, modem, tcp, modemTools, search;
+    };
+    for (const Row &r : {Row{0, true, false, false, false, true}, Row{1, true, true, false, true, false},
+                         Row{2, false, false, true, false, false}}) {
+        d.SetFields(GoodRegister(r.link));
+        EXPECT_EQ(!d.COMPanel->isHidden(), r.com) << r.link;
+        EXPECT_EQ(!d.ModemPanel->isHidden(), r.modem) << r.link;
+        EXPECT_EQ(!d.TCPIPPanel->isHidden(), r.tcp) << r.link;
+        for (QPushButton *b : {d.NastavModemButton, d.NastavModemPCButton, d.HledatModemButton})
+            EXPECT_EQ(!b->isHidden(), r.modemTools) << r.link;
+        EXPECT_EQ(!d.VyhledatButton->isHidden(), r.search) << r.link;
+        // The user's own choice in the combo switches the panels too.
+        d.TypKomCombo->setCurrentIndex((r.link + 1) % 3);
+        EXPECT_EQ(!d.TCPIPPanel->isHidden(), (r.link + 1) % 3 == 2);
+    }
+    for (int link : {0, 1, 2}) {
+        d.SetFields(GoodRegister(link));
+        d.show();
+        d.resize(d.sizeHint());
+        const std::string name = "register-window-link" + std::to_string(link) + ".png";
+        EXPECT_TRUE(d.grab().save(ScreenshotPath(name.c_str())));
+    }
+}
+
+TEST_F(LinkWindows, FieldsComeBackAsEntered)
+{
+    TPokladnaDialog d;
+    for (int link : {0, 1, 2}) {
+        const RegisterFields in = GoodRegister(link);
+        d.SetFields(in);
+        const RegisterFields out = d.GetFields();
+        EXPECT_EQ(out.Name, in.Name);
+        EXPECT_EQ(out.NumberText, "5");
+        EXPECT_EQ(out.Link, link);
+        EXPECT_EQ(out.ModelIndex, 5);
+        EXPECT_EQ(out.BaudIndex, in.BaudIndex);
+        EXPECT_EQ(out.ParityIndex, 1);
+        EXPECT_EQ(out.TimeText, " 7:30");
+        EXPECT_EQ(out.IPAddress, "192.168.1.10");
+        EXPECT_EQ(out.Days, in.Days);
+        EXPECT_TRUE(out.Fiskal);
+        EXPECT_EQ(out.ExportFolder, in.ExportFolder);
+    }
+    // The hidden code list follows the model.
+    EXPECT_EQ(d.TypKodCombo->currentText(), QStringLiteral("ECR 707T/707TF"));
+}
+
+TEST_F(LinkWindows, OkShowsTheFirstFailedCheckAndStaysOpen)
+{
+    TPokladnaDialog d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    RegisterFields f = GoodRegister(2);
+    f.IPAddress = "999.1.1.1";
+    d.SetFields(f);
+    ScriptedMessages messages;
+    d.OKButtonClick();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text, QStringLiteral("IP adresa není správně vyplněna."));
+    EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(QApplication::focusWidget(), d.IPAdresaEdit);
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_TRUE(d.isVisible());
+
+    d.CasEdit->setText(QStringLiteral("x7:30"));
+    d.OKButtonClick();
+    EXPECT_EQ(messages.asked.back().text, QStringLiteral("Musíte správně vyplnit čas spuštění uzávěrky."));
+    EXPECT_EQ(QApplication::focusWidget(), d.CasEdit);
+
+    d.SetFields(GoodRegister(2));
+    d.OKButtonClick();
+    EXPECT_EQ(messages.asked.size(), 2u);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+
+    TPripojeniDialog c;
+    LinkFields link = GoodRegister(0);
+    link.Name.clear();
+    c.SetLinkFields(link);
+    c.OKButtonClick();
+    EXPECT_EQ(messages.asked.back().text, Text(669));
+    link.Name = "Sklad";
+    link.PortText = "COM0";
+    c.SetLinkFields(link);
+    c.TestButtonClick();
+    EXPECT_EQ(messages.asked.back().text, Text(208));
+}
+
+TEST_F(LinkWindows, RightEightEnablesEditing)
+{
+    TPokladnaDialog d;
+    TPripojeniDialog c;
+    for (bool right : {false, true}) {
+        d.ApplyUserRights(right);
+        c.ApplyUserRights(right);
+        const std::vector<QWidget *> gated{d.CisloEdit, d.NazevEdit, d.TypCombo, d.IRCEdit,
+                                           d.GroupBox1, d.OKButton, d.DlouheNazvyCheck,
+                                           d.SkladAktualPLUCheck, d.VyhledatButton,
+                                           c.NazevEdit, c.GroupBox1, c.OKButton};
+        for (QWidget *w : gated)
+            EXPECT_EQ(w->isEnabled(), right) << w->objectName().toStdString();
+        EXPECT_TRUE(d.StornoButton->isEnabled());
+        EXPECT_TRUE(d.CasEdit->isEnabled());
+    }
+}
+
+TEST_F(LinkWindows, PortArrowsAndUpDown)
+{
+    TPripojeniDialog c;
+    c.SetLinkFields(GoodRegister(0));
+    auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(c.COMEdit, &event);
+    };
+    press(Qt::Key_Down);
+    EXPECT_EQ(c.COMEdit->text(), QStringLiteral("COM1"));
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(c.COMEdit->text(), QStringLiteral("COM3"));
+    EXPECT_EQ(c.COMUpDown->value(), 3);
+    c.COMUpDown->setValue(17);
+    EXPECT_EQ(c.COMEdit->text(), QStringLiteral("COM17"));
+    EXPECT_EQ(c.GetComPort(), 17);
+    c.COMEdit->setText(QStringLiteral("COMx"));
+    EXPECT_EQ(c.GetComPort(), -1);
+    EXPECT_EQ(c.COMUpDown->value(), 17);
+}
+
+TEST_F(LinkWindows, EditorsHandBackWhatWasEnteredOnOkOnly)
+{
+    LinkEditors editors(nullptr);
+    editors.RegisterDialog().RunModal = [](QDialog &dialog) {
+        auto &d = static_cast<TPokladnaDialog &>(dialog);
+        d.NazevEdit->setText(QStringLiteral("Pokladna 2"));
+        d.TypCombo->setCurrentIndex(0);
+        d.OKButtonClick();
+        return d.result();
+    };
+    RegisterFields f = GoodRegister(0);
+    EXPECT_TRUE(editors.EditRegister(f, {true, true, ISettingsEditors::Focus::Name}));
+    EXPECT_EQ(f.Name, "Pokladna 2");
+    EXPECT_EQ(f.ModelIndex, 0);
+
+    editors.ConnectionDialog().RunModal = [](QDialog &dialog) {
+        static_cast<TPripojeniDialog &>(dialog).NazevEdit->setText(QStringLiteral("changed"));
+        return static_cast<int>(QDialog::Rejected);
+    };
+    LinkFields link = GoodRegister(1);
+    EXPECT_FALSE(editors.EditConnection(link, {false, false, ISettingsEditors::Focus::Storno}));
+    EXPECT_EQ(link.Name, "Bar");
+    EXPECT_FALSE(editors.ConnectionDialog().OKButton->isEnabled());
+}
+
+TEST_F(LinkWindows, ModemSetUpOfBothSides)
+{
+    constexpr int kCom = 62;
+    for (bool registerSide : {true, false}) {
+        testing_env::PtyPair pty{kCom};
+        port_test::ScriptedModem modem{pty, 50};
+        modem.On("ATI3", "\r\nU.S. Robotics 56K\r\n\r\nOK\r\n");
+        modem.On("AT", "\r\nOK\r\n");
+        modem.Start();
+        TPripojeniDialog c;
+        LinkFields f = GoodRegister(1);
+        f.PortText = "COM62";
+        c.SetLinkFields(f);
+        c.ModemAnswerGapMs = 20;
+        ScriptedMessages messages;
+        messages.answers = {QMessageBox::Yes};
+        registerSide ? c.NastavModemButtonClick() : c.NastavModemPCButtonClick();
+        modem.Stop();
+        ASSERT_EQ(messages.asked.size(), 2u);
+        EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("COM62")));
+        EXPECT_TRUE(messages.asked[0].text.contains(Text(registerSide ? 487 : 645)));
+        const std::string autoAnswer = registerSide ? "ATS00=2" : "ATS00=0";
+        EXPECT_EQ(modem.Commands(),
+                  (std::vector<std::string>{"ATI3", "AT&F&W", "AT&B1", "AT&D0", autoAnswer, "AT&W"}));
+        EXPECT_TRUE(messages.asked[1].text.startsWith(Text(488)));
+        EXPECT_TRUE(messages.asked[1].text.contains(QString::fromStdString("-> " + autoAnswer + "\r<- ")));
+    }
+    // No modem on the port.
+    testing_env::PtyPair pty{kCom};
+    TPripojeniDialog c;
+    LinkFields f = GoodRegister(1);
+    f.PortText = "COM62";
+    c.SetLinkFields(f);
+    ScriptedMessages messages;
+    c.NastavModemButtonClick();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text, Text(489).replace(QStringLiteral("%s"), QStringLiteral("COM62")));
+}
