@@ -15,6 +15,8 @@
 #include "platform/Registry.h"
 #include "records/journal/JournalFileFormat.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
+#include "recordsforms/journal/JournalPrintCommand.h"
+#include "records/print/PrintText.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,6 +48,11 @@ std::unique_ptr<TSoubory> MakeSet(bool fiscal)
     set->ApplyModel();
     set->LoadDescriptions();
     return set;
+}
+
+std::string Cs(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
 }
 
 std::string Text(const QAbstractButton *button)
@@ -149,6 +157,18 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
                 shown.ZurnalSifraCheck->setChecked(true);
                 EXPECT_EQ(shown.SifraChecked(), language.local && !fiscal);
                 EXPECT_TRUE(widgets::MissingControls(shown, JournalPage::LanguageTexts()).empty());
+                // The prints: receipt copies only in Czech and Slovak; both wait for the command.
+                EXPECT_EQ(Text(shown.Zurnal3Button), set->JournalTexts[set->JournalTexts.size() > 5 ? 5 : 2]);
+                EXPECT_TRUE(shown.Zurnal3Button->isVisible());
+                EXPECT_EQ(shown.Zurnal6Button->isVisible(), language.local);
+                EXPECT_FALSE(shown.Zurnal3Button->isEnabled());
+                EXPECT_FALSE(shown.Zurnal6Button->isEnabled());
+                EXPECT_EQ(platform::FromQ(shown.ZurnalTiskLabel->text()), LoadLangString(896));
+                ASSERT_EQ(shown.ZurnalTiskCombo->count(), 3);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(platform::FromQ(shown.ZurnalTiskCombo->itemText(i)), LoadLangString(784 + i));
+                // The import button only with "/IMPORTZURNAL".
+                EXPECT_FALSE(shown.Zurnal5Button->isVisible());
             }
     // The open command enables its button and runs on a click.
     LanguageBase = 12000;
@@ -158,6 +178,36 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
     EXPECT_TRUE(shown.Zurnal4Button->isEnabled());
     shown.Zurnal4Button->click();
     EXPECT_EQ(opened, 1);
+
+    // The import button runs the same open; the print buttons pass their Tag and the size.
+    JournalPage::Hooks hooks;
+    hooks.ImportShown = [] { return true; };
+    hooks.TiskPismoStored = [] { return 2; };
+    hooks.Language = [] { return LanguageBase; };
+    JournalPage importing(nullptr, hooks);
+    importing.show();
+    importing.SetOpenCommand([&opened] { ++opened; });
+    EXPECT_TRUE(importing.Zurnal5Button->isVisible());
+    EXPECT_EQ(importing.Zurnal5Button->text(), QString::fromUtf8("Import žurnál z modulu"));
+    importing.Zurnal5Button->click();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(importing.ZurnalTiskCombo->currentIndex(), 2);
+    std::vector<std::pair<int, int>> prints;
+    importing.SetPrintCommand([&prints](int tag, int size) { prints.emplace_back(tag, size); });
+    importing.Zurnal3Button->click();
+    importing.ZurnalTiskCombo->setCurrentIndex(0);
+    importing.Zurnal6Button->click();
+    EXPECT_EQ(prints, (std::vector<std::pair<int, int>>{{1, 2}, {2, 0}}));
+    // A language change keeps the chosen size.
+    importing.ZurnalTiskCombo->setCurrentIndex(1);
+    LanguageBase = 27000;
+    importing.Fill();
+    EXPECT_EQ(importing.ZurnalTiskCombo->currentIndex(), 1);
+    EXPECT_EQ(importing.ZurnalTiskCombo->itemText(1), QStringLiteral("regular"));
+    // A stored index out of range falls back to the first item.
+    hooks.TiskPismoStored = [] { return 9; };
+    JournalPage outOfRange(nullptr, hooks);
+    EXPECT_EQ(outOfRange.ZurnalTiskCombo->currentIndex(), 0);
 }
 
 TEST_F(JournalPageTest, ExistingFileDialogKeepsItsChoice)
@@ -265,6 +315,62 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     EXPECT_FALSE(form->IsCommBusy());
     EXPECT_TRUE(form->AutoClosureAllowed()) << "closures resumed after the read";
     EXPECT_EQ(form->GetSoubor(87)->RowCount(), 0);
+
+    // The journal just read, printed both ways from the page: the size chosen is kept, the
+    // journal folder offered and left as it was.
+    std::vector<std::string> printed;
+    page->SetPrintCommand([this, &printed](int tag, int size) {
+        RunJournalPrint(*form, tag, size, [&printed](const PrintText &text) { printed.push_back(text.Joined()); });
+    });
+    for (const int size : {2, 1, 0}) {
+        page->ZurnalTiskCombo->setCurrentIndex(size);
+        dialogs.Choose(QString::fromStdString(target));
+        page->Zurnal3Button->click();
+        dialogs.Choose(QString::fromStdString(target));
+        page->Zurnal6Button->click();
+        EXPECT_EQ(platform::Registry().ReadInteger("ZurnalTiskPismo", -1), size);
+    }
+    ASSERT_EQ(dialogs.asked.size(), 7u);
+    EXPECT_FALSE(dialogs.asked[1].save);
+    EXPECT_TRUE(dialogs.asked[1].mustExist);
+    EXPECT_EQ(platform::FromQ(dialogs.asked[1].title), LoadLangString(411));
+    EXPECT_EQ(dialogs.asked[1].folder.toStdString(), dir + "/");
+    EXPECT_EQ(messages.asked.size(), 1u) << "no refusal";
+    ASSERT_EQ(printed.size(), 6u);
+    const std::string title = LoadLangString(69);
+    EXPECT_EQ(printed[0].rfind("TSKS1F[Courier New,9][" + title + "]", 0), 0u) << printed[0];
+    EXPECT_EQ(printed[1].rfind(Cs("TSKS1F[Courier New,9][Kopie účtenek]"), 0), 0u) << printed[1];
+    EXPECT_NE(printed[1].find("[[[TB1W100[LTW100]"), std::string::npos);
+    EXPECT_NE(printed[3].find("[[[TB1W100[LTW050,LTW050]"), std::string::npos);
+    EXPECT_NE(printed[5].find("[[[TB1W100[LTW033,LTW033,LTW034]"), std::string::npos);
+    EXPECT_EQ(platform::Registry().ReadString("ZurnalDir"), dir + "/");
+    EXPECT_TRUE(form->AutoClosureAllowed());
+
+    // A cancelled dialog prints nothing but keeps the size; a fiscal set refuses the file.
+    dialogs.Cancel();
+    page->Zurnal3Button->click();
+    EXPECT_EQ(printed.size(), 6u);
+    form->OpenSet()->Fiscal = true;
+    dialogs.Choose(QString::fromStdString(target));
+    page->Zurnal3Button->click();
+    EXPECT_EQ(printed.size(), 6u);
+    ASSERT_EQ(messages.asked.size(), 2u);
+    EXPECT_EQ(messages.asked[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(platform::FromQ(messages.asked[1].title), TMainForm::MainTitle());
+    EXPECT_EQ(platform::FromQ(messages.asked[1].text), LoadLangString(895));
+    // A damaged file: UI 641, an empty line and the cause.
+    form->OpenSet()->Fiscal = false;
+    std::string bytes = testing_env::ReadFile(target);
+    bytes.resize(bytes.size() - 20);
+    const std::string damaged = dir + "/damaged.txt";
+    testing_env::WriteFile(damaged, bytes);
+    dialogs.Choose(QString::fromStdString(damaged));
+    page->Zurnal6Button->click();
+    EXPECT_EQ(printed.size(), 6u);
+    ASSERT_EQ(messages.asked.size(), 3u);
+    EXPECT_TRUE(messages.asked[2].text.startsWith(platform::ToQ(LoadLangString(641) + "\n\n")))
+        << messages.asked[2].text.toStdString();
+    EXPECT_TRUE(form->AutoClosureAllowed());
     form->KomDialog()->Clock = nullptr;
 }
 

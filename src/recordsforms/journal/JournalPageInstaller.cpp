@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "records/journal/JournalReadFlow.h"
 #include "recordsforms/journal/JournalPage.h"
+#include "recordsforms/journal/JournalPrintCommand.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
@@ -154,6 +155,8 @@ JournalPage *InstallJournalPage(TMainForm &form)
     hooks.Language = [] { return LanguageBase; };
     hooks.SifraStored = [&form] { return form.Layout().ZurnalSifra; };
     hooks.SifraChanged = [&form](bool checked) { form.SetZurnalSifra(checked); };
+    hooks.TiskPismoStored = [&form] { return form.Layout().ZurnalTiskPismo; };
+    hooks.ImportShown = [&form] { return form.Options().ImportJournal; };
     auto *page = new JournalPage(&form);
     hooks.ReadJournal = [&form, ports, page](bool clearing) {
         TSoubory *set = form.OpenSet();
@@ -166,6 +169,7 @@ JournalPage *InstallJournalPage(TMainForm &form)
         }
     };
     page->SetHooks(std::move(hooks));
+    page->SetPrintCommand([&form](int tag, int sizeItem) { RunJournalPrint(form, tag, sizeItem); });
     form.AddFilePage(87, {page, [page] { page->Fill(); }});
     return page;
 }
