@@ -102,7 +102,7 @@ const ButtonBinding kButtonTexts[] = {
 
 // Commands whose code is not part of the program yet: they stay disabled.
 const char *const kUnbuiltCommands[] = {
-    "FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton", "Zurnal5Button",
+    "FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton",
     "OdeslatBinDataButton",
 };
 
@@ -318,6 +318,7 @@ void TMainForm::CreateToolPanel()
     m_toolRow.push_back({AddToolButton("UsersButton"), 0, 0});
     connect(m_buttons["NastaveniButton"], &QToolButton::clicked, m_actions["NastaveniMenu"], &QAction::trigger);
     connect(m_buttons["UsersButton"], &QToolButton::clicked, this, [this] { RunCommand(m_usersButtonCommand); });
+    connect(m_buttons["Zurnal5Button"], &QToolButton::clicked, this, [this] { RunCommand(m_journalImport); });
 
     m_pripojeniLabel = new QLabel(m_toolPanel);
     m_pripojeniLabel->setObjectName(QStringLiteral("PripojeniLabel"));
@@ -568,6 +569,7 @@ void TMainForm::UpdateCommandEnabling()
     m_buttons["NastaveniButton"]->setEnabled(settings);
     m_actions["UsersMenu"]->setEnabled(users);
     m_buttons["UsersButton"]->setEnabled(users);
+    m_buttons["Zurnal5Button"]->setEnabled(static_cast<bool>(m_journalImport));
 }
 
 bool TMainForm::IsUnbuiltCommand(const std::string &name)

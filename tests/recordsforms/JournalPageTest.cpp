@@ -167,8 +167,6 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
                 ASSERT_EQ(shown.ZurnalTiskCombo->count(), 3);
                 for (int i = 0; i < 3; ++i)
                     EXPECT_EQ(platform::FromQ(shown.ZurnalTiskCombo->itemText(i)), LoadLangString(784 + i));
-                // The import button only with "/IMPORTZURNAL".
-                EXPECT_FALSE(shown.Zurnal5Button->isVisible());
             }
     // The open command enables its button and runs on a click.
     LanguageBase = 12000;
@@ -179,18 +177,12 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
     shown.Zurnal4Button->click();
     EXPECT_EQ(opened, 1);
 
-    // The import button runs the same open; the print buttons pass their Tag and the size.
+    // The print buttons pass their Tag and the size; the stored size is chosen at start.
     JournalPage::Hooks hooks;
-    hooks.ImportShown = [] { return true; };
     hooks.TiskPismoStored = [] { return 2; };
     hooks.Language = [] { return LanguageBase; };
     JournalPage importing(nullptr, hooks);
     importing.show();
-    importing.SetOpenCommand([&opened] { ++opened; });
-    EXPECT_TRUE(importing.Zurnal5Button->isVisible());
-    EXPECT_EQ(importing.Zurnal5Button->text(), QString::fromUtf8("Import žurnál z modulu"));
-    importing.Zurnal5Button->click();
-    EXPECT_EQ(opened, 2);
     EXPECT_EQ(importing.ZurnalTiskCombo->currentIndex(), 2);
     std::vector<std::pair<int, int>> prints;
     importing.SetPrintCommand([&prints](int tag, int size) { prints.emplace_back(tag, size); });

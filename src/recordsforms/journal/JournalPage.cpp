@@ -45,11 +45,9 @@ JournalPage::JournalPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
     ZurnalTiskLabel = Named<QLabel>(this, "ZurnalTiskLabel");
     ZurnalTiskCombo = Named<QComboBox>(this, "ZurnalTiskCombo");
     Zurnal4Button = Named<QPushButton>(this, "Zurnal4Button");
-    Zurnal5Button = Named<QPushButton>(this, "Zurnal5Button");
-    for (QPushButton *button : {Zurnal3Button, Zurnal6Button, Zurnal4Button, Zurnal5Button})
+    for (QPushButton *button : {Zurnal3Button, Zurnal6Button, Zurnal4Button})
         button->setEnabled(false);
-    for (QPushButton *button : {Zurnal1Button, Zurnal2Button, Zurnal3Button, Zurnal6Button, Zurnal4Button,
-                                Zurnal5Button})
+    for (QPushButton *button : {Zurnal1Button, Zurnal2Button, Zurnal3Button, Zurnal6Button, Zurnal4Button})
         button->setMinimumWidth(kButtonWidth);
 
     auto *layout = new QVBoxLayout(this);
@@ -70,7 +68,6 @@ JournalPage::JournalPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
     layout->addLayout(sizeRow);
     layout->addSpacing(12);
     layout->addWidget(Zurnal4Button, 0, Qt::AlignLeft);
-    layout->addWidget(Zurnal5Button, 0, Qt::AlignLeft);
     layout->addStretch();
 
     for (QPushButton *button : {Zurnal1Button, Zurnal2Button}) {
@@ -84,11 +81,10 @@ JournalPage::JournalPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
         if (m_hooks.SifraChanged)
             m_hooks.SifraChanged(checked);
     });
-    for (QPushButton *button : {Zurnal4Button, Zurnal5Button})
-        connect(button, &QPushButton::clicked, this, [this] {
-            if (m_open)
-                RunGuarded(m_open);
-        });
+    connect(Zurnal4Button, &QPushButton::clicked, this, [this] {
+        if (m_open)
+            RunGuarded(m_open);
+    });
     for (QPushButton *button : {Zurnal3Button, Zurnal6Button}) {
         const int tag = button->property("Tag").toInt();
         connect(button, &QPushButton::clicked, this, [this, tag] {
@@ -124,8 +120,7 @@ const widgets::WindowTexts &JournalPage::LanguageTexts()
 {
     // The button captions come from the data set's model description (Fill).
     static const widgets::WindowTexts texts{
-        0, {{"ZurnalSifraLabel", 1981}, {"ZurnalTiskLabel", 896}}, {{"ZurnalTiskCombo", {784, 785, 786}}},
-        {{"Zurnal5Button", "Import žurnál z modulu"}}};
+        0, {{"ZurnalSifraLabel", 1981}, {"ZurnalTiskLabel", 896}}, {{"ZurnalTiskCombo", {784, 785, 786}}}, {}};
     return texts;
 }
 
@@ -147,9 +142,7 @@ void JournalPage::Fill()
     ZurnalSifraCheck->setVisible(state.SifraCheckVisible);
     ZurnalSifraLabel->setVisible(state.SifraLabelVisible);
     Zurnal6Button->setVisible(state.CopiesVisible);
-    Zurnal5Button->setVisible(m_hooks.ImportShown && m_hooks.ImportShown());
     Zurnal4Button->setEnabled(static_cast<bool>(m_open));
-    Zurnal5Button->setEnabled(static_cast<bool>(m_open));
     Zurnal3Button->setEnabled(static_cast<bool>(m_print));
     Zurnal6Button->setEnabled(static_cast<bool>(m_print));
     if (m_hooks.SifraStored) {
@@ -167,7 +160,6 @@ void JournalPage::SetOpenCommand(std::function<void()> command)
 {
     m_open = std::move(command);
     Zurnal4Button->setEnabled(static_cast<bool>(m_open));
-    Zurnal5Button->setEnabled(static_cast<bool>(m_open));
 }
 
 void JournalPage::SetPrintCommand(std::function<void(int tag, int sizeItem)> command)

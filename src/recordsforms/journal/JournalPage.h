@@ -29,7 +29,6 @@ public:
         std::function<bool()> SifraStored;              // "ZurnalSifra" as the window keeps it
         std::function<void(bool checked)> SifraChanged; // the enciphered choice changed
         std::function<int()> TiskPismoStored;           // "ZurnalTiskPismo" at start
-        std::function<bool()> ImportShown;              // "/IMPORTZURNAL" on the command line
     };
 
     explicit JournalPage(QWidget *parent, Hooks hooks = {});
@@ -57,7 +56,6 @@ public:
     QLabel *ZurnalTiskLabel;
     QComboBox *ZurnalTiskCombo;
     QPushButton *Zurnal4Button;
-    QPushButton *Zurnal5Button;
 
 private:
     void RunGuarded(const std::function<void()> &command);
