@@ -15,7 +15,9 @@
 #include "platform/Registry.h"
 #include "records/journal/JournalFileFormat.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
+#include "recordsforms/journal/JournalOpenCommand.h"
 #include "recordsforms/journal/JournalPrintCommand.h"
+#include "recordsforms/journal/TZurnalDialog.h"
 #include "records/print/PrintText.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "support/Screenshots.h"
@@ -26,6 +28,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -437,3 +441,113 @@ TEST_F(JournalPageTest, Screenshots)
 }
 
 } // namespace
+
+TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
+{
+    LanguageBase = 12000;
+    Login("XXXXXXXX");
+    OpenWindow(false);
+    TSoubory &set = *form->OpenSet();
+    set.GetSoubor(1)->AddRow(-1, "1|CHLEBA|");
+    QTemporaryDir dir;
+    QTemporaryDir temp;
+    const std::string folder = dir.path().toStdString() + "/";
+    platform::Registry().WriteString("ZurnalDir", folder);
+    const std::string source = folder + "tabulka.txt";
+    const std::string raw = "01000000001990000101";
+    testing_env::WriteFile(source, raw + ";1\r\n" + raw + ";2\r\n");
+    // Decoded with the name of department 1 from the set (the copies were empty before).
+    const std::string line = "    CHLEBA                             1990.00 A";
+    const std::vector<std::string> decoded = {line, line};
+    std::string expected;
+    for (const std::string &line : decoded)
+        expected += line + "\r\n";
+
+    TZurnalDialog *viewer = JournalViewerDialog(*form);
+    EXPECT_EQ(viewer, JournalViewerDialog(*form)) << "made once";
+    EXPECT_TRUE(widgets::MissingControls(*viewer, TZurnalDialog::LanguageTexts()).empty());
+    EXPECT_EQ(platform::FromQ(viewer->windowTitle()), LoadLangString(69));
+    QString shown;
+    std::vector<std::string> printed;
+    viewer->PrintHandOff = [&printed](const PrintText &text) { printed = text.Lines(); };
+    viewer->RunModal = [&](QDialog &d) {
+        auto &self = static_cast<TZurnalDialog &>(d);
+        shown = self.ZurnalMemo->toPlainText();
+        self.resize(560, 300);
+        self.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(self.grab().save(ScreenshotPath("journal-viewer-cs.png")));
+        self.TiskButton->click();
+        self.hide();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    TZurnalSouborDialog *choice = JournalFileChoiceDialog(*form);
+    choice->RunModal = [](QDialog &d) {
+        static_cast<TZurnalSouborDialog &>(d).JakRadioItem0->setChecked(true); // append
+        return static_cast<int>(QDialog::Accepted);
+    };
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ScriptedFileDialogs dialogs;
+        dialogs.Choose(QString::fromStdString(source));
+        dialogs.Choose(QString::fromStdString(folder + "citelny.txt"));
+        ScriptedMessages messages;
+        messages.answers.push_back(QMessageBox::Yes);
+        RunJournalOpen(*form, *viewer, *choice, temp.path().toStdString());
+        EXPECT_EQ(platform::FromQ(shown), decoded[0] + "\n" + decoded[1]);
+        ASSERT_EQ(dialogs.asked.size(), 2u);
+        EXPECT_TRUE(dialogs.asked[0].mustExist);
+        EXPECT_EQ(platform::FromQ(dialogs.asked[0].title), LoadLangString(411));
+        EXPECT_TRUE(dialogs.asked[1].save);
+        EXPECT_EQ(dialogs.asked[1].folder.toStdString(), folder);
+        ASSERT_EQ(messages.asked.size(), 2u);
+        EXPECT_EQ(messages.asked[0].icon, QMessageBox::Question);
+        EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(419));
+        EXPECT_EQ(messages.asked[1].icon, QMessageBox::Information);
+        EXPECT_EQ(platform::FromQ(messages.asked[1].title), TMainForm::ProductName());
+        EXPECT_TRUE(messages.asked[1].text.contains(QStringLiteral("citelny.txt")));
+        // The second round appends to the file the first one wrote.
+        std::string all;
+        for (int i = 0; i < round; ++i)
+            all += expected;
+        EXPECT_EQ(testing_env::ReadFile(folder + "citelny.txt"), all);
+        EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty()) << "no temporary file left";
+        EXPECT_EQ(set.JournalCopy(1)->RowCount(), 1) << "copies replaced, not appended";
+        EXPECT_TRUE(form->AutoClosureAllowed());
+    }
+    ASSERT_GE(printed.size(), 5u);
+    EXPECT_EQ(printed[3], "[[" + LoadLangString(412) + " " + source + "]]");
+
+    // A damaged file: UI 420 with the cause; nothing shown, nothing saved, file 87 as it was.
+    const int rows = set.GetSoubor(87)->RowCount();
+    testing_env::WriteFile(source, raw + "\r\n");
+    shown.clear();
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.Choose(QString::fromStdString(source));
+        ScriptedMessages messages;
+        RunJournalOpen(*form, *viewer, *choice, temp.path().toStdString());
+        EXPECT_EQ(dialogs.asked.size(), 1u);
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(platform::FromQ(messages.asked[0].title), TMainForm::ProductName());
+        const std::string head = LoadLangString(420).substr(0, LoadLangString(420).find("%s"));
+        EXPECT_EQ(platform::FromQ(messages.asked[0].text).rfind(head, 0), 0u);
+        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_EQ(set.GetSoubor(87)->RowCount(), rows);
+        EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty());
+    }
+    // Cancel at the open dialog and No at the save question end quietly.
+    {
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        RunJournalOpen(*form, *viewer, *choice, temp.path().toStdString());
+        EXPECT_TRUE(messages.asked.empty());
+    }
+    // The tool bar's import button, shown with "/IMPORTZURNAL", runs the open once installed.
+    auto *tool = form->findChild<QAbstractButton *>(QStringLiteral("Zurnal5Button"));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->isEnabled());
+    EXPECT_TRUE(page->Zurnal4Button->isEnabled());
+}
