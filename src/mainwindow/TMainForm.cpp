@@ -65,7 +65,7 @@ constexpr int kLogModToolPanelHeight = 105;
 
 // Commands whose code is not part of the program yet: they stay disabled.
 const char *const kUnbuiltCommands[] = {
-    "FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton", "Zurnal5Button",
+    "FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton",
     "OdeslatBinDataButton",
 };
 
@@ -289,6 +289,7 @@ void TMainForm::CreateToolPanel()
     m_toolRow.push_back({AddToolButton("UsersButton"), widgets::ToolKind::Button});
     connect(m_buttons["NastaveniButton"], &QToolButton::clicked, m_actions["NastaveniMenu"], &QAction::trigger);
     connect(m_buttons["UsersButton"], &QToolButton::clicked, this, [this] { RunCommand(m_usersButtonCommand); });
+    connect(m_buttons["Zurnal5Button"], &QToolButton::clicked, this, [this] { RunCommand(m_journalImport); });
 
     m_pripojeniLabel = new QLabel(m_toolPanel);
     m_pripojeniLabel->setObjectName(QStringLiteral("PripojeniLabel"));
@@ -516,6 +517,7 @@ void TMainForm::UpdateCommandEnabling()
     m_buttons["NastaveniButton"]->setEnabled(settings);
     m_actions["UsersMenu"]->setEnabled(users);
     m_buttons["UsersButton"]->setEnabled(users);
+    m_buttons["Zurnal5Button"]->setEnabled(static_cast<bool>(m_journalImport));
 }
 
 bool TMainForm::IsUnbuiltCommand(const std::string &name)

@@ -121,6 +121,9 @@ public:
     void SetUsersCommand(std::function<void()> command);
     // The table print (PLU list) and the PLU label print; without them printing stays disabled.
     void SetPrintCommands(std::function<void()> printTable, std::function<void()> printLabels);
+    // The journal open behind the tool bar's Zurnal5Button (shown with "/IMPORTZURNAL");
+    // without one the button stays disabled.
+    void SetJournalImportCommand(std::function<void()> command);
     // Shows the users menu or the password menu and the users button's hint for the current user.
     void ApplyUserMenus();
     // Shows a plain-text program description (the description window of the small forms).
@@ -443,6 +446,7 @@ private:
     std::function<void()> m_usersButtonCommand;
     std::function<void()> m_passwordCommand;
     std::function<void()> m_printTable;
+    std::function<void()> m_journalImport;
     std::function<void()> m_printLabels;
     QMenu *m_tiskPluMenu = nullptr;
     std::unique_ptr<UsersCommands> m_users;

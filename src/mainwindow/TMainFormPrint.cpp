@@ -72,3 +72,9 @@ void TMainForm::TiskMenuClick()
     else
         m_tiskPluMenu->popup(corner);
 }
+
+void TMainForm::SetJournalImportCommand(std::function<void()> command)
+{
+    m_journalImport = std::move(command);
+    m_buttons["Zurnal5Button"]->setEnabled(static_cast<bool>(m_journalImport));
+}

@@ -1,9 +1,12 @@
 // The prints as the viewer sees them: read without a warning and rendered to PDF by Tiskomat.
 // The first pages are left as pictures in build/screenshots for a person to look at.
+#include "records/journal/JournalFileWriter.h"
+#include "records/journal/JournalPrintBuilder.h"
 #include "records/print/LabelPrintBuilder.h"
 #include "records/print/TablePrintBuilder.h"
 
 #include "model/files/TSoubor.h"
+#include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
@@ -139,4 +142,45 @@ TEST_F(PrintRender, LabelSheet)
     file.ClearRows();
     file.AddRow(-1, "1|" + Cs("Chléb") + "|kg|2990|");
     Render(LabelPrintBuilder::Build(file, sheet), "print-labels-one-across");
+}
+
+TEST_F(PrintRender, JournalWholeAndReceiptCopies)
+{
+    // Receipts between other entries; one cancelled ("41" ... "81"), one after a "43" line.
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("journal.zur")).toStdString();
+    {
+        TDataStream stream(path, 0);
+        stream.OpenWrite();
+        JournalFileWriter writer(stream);
+        writer.WriteHeader({Cs("^^^Pekařství^U^Lípy"), "^^^DIC^CZ12345678"});
+        const auto record = [&](const char *type, const std::string &main, const std::string &second = {}) {
+            writer.WriteRecord({std::string(type) + std::string(38, '0'), main, second, ""});
+        };
+        record("50", Cs("Otevření směny 06:00"));
+        for (int receipt = 1; receipt <= 7; ++receipt) {
+            record(receipt == 3 ? "41" : "40", Cs("ÚČTENKA č. ") + std::to_string(receipt));
+            for (int item = 1; item <= receipt % 3 + 2; ++item)
+                record("20", Cs("Rohlík tukový ") + std::to_string(item) + "x   " + std::to_string(item * 3) + ",00",
+                       item == 2 ? Cs("Pojišťovna 111") : std::string());
+            record(receipt == 3 ? "81" : "80", "CELKEM    " + std::to_string(receipt * 11) + ",00" + Cs(" Kč"));
+            record("50", "----------------------------");
+        }
+        record("43", Cs("Vklad do pokladny 500,00"));
+        record("20", "HOTOVOST");
+        record("80", "----------------------------");
+        writer.WriteEnd();
+        stream.Close();
+    }
+    const JournalPrintResult whole =
+        JournalPrintBuilder::Build(path, false, JournalPrintBuilder::Kind::Whole, 2, "VIT-Manager");
+    ASSERT_FALSE(whole.Refused()) << whole.Detail;
+    Render(whole.Text, "print-journal-whole");
+    const char *names[] = {"print-journal-copies-1", "print-journal-copies-2", "print-journal-copies-3"};
+    for (int item : {2, 1, 0}) {
+        const JournalPrintResult copies =
+            JournalPrintBuilder::Build(path, false, JournalPrintBuilder::Kind::ReceiptCopies, item, "VIT-Manager");
+        ASSERT_FALSE(copies.Refused()) << copies.Detail;
+        Render(copies.Text, names[2 - item]);
+    }
 }

@@ -15,6 +15,10 @@
 #include "platform/Registry.h"
 #include "records/journal/JournalFileFormat.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
+#include "recordsforms/journal/JournalOpenCommand.h"
+#include "recordsforms/journal/JournalPrintCommand.h"
+#include "recordsforms/journal/TZurnalDialog.h"
+#include "records/print/PrintText.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
@@ -24,6 +28,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,6 +52,11 @@ std::unique_ptr<TSoubory> MakeSet(bool fiscal)
     set->ApplyModel();
     set->LoadDescriptions();
     return set;
+}
+
+std::string Cs(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
 }
 
 std::string Text(const QAbstractButton *button)
@@ -149,6 +161,16 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
                 shown.ZurnalSifraCheck->setChecked(true);
                 EXPECT_EQ(shown.SifraChecked(), language.local && !fiscal);
                 EXPECT_TRUE(widgets::MissingControls(shown, JournalPage::LanguageTexts()).empty());
+                // The prints: receipt copies only in Czech and Slovak; both wait for the command.
+                EXPECT_EQ(Text(shown.Zurnal3Button), set->JournalTexts[set->JournalTexts.size() > 5 ? 5 : 2]);
+                EXPECT_TRUE(shown.Zurnal3Button->isVisible());
+                EXPECT_EQ(shown.Zurnal6Button->isVisible(), language.local);
+                EXPECT_FALSE(shown.Zurnal3Button->isEnabled());
+                EXPECT_FALSE(shown.Zurnal6Button->isEnabled());
+                EXPECT_EQ(platform::FromQ(shown.ZurnalTiskLabel->text()), LoadLangString(896));
+                ASSERT_EQ(shown.ZurnalTiskCombo->count(), 3);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(platform::FromQ(shown.ZurnalTiskCombo->itemText(i)), LoadLangString(784 + i));
             }
     // The open command enables its button and runs on a click.
     LanguageBase = 12000;
@@ -158,6 +180,30 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
     EXPECT_TRUE(shown.Zurnal4Button->isEnabled());
     shown.Zurnal4Button->click();
     EXPECT_EQ(opened, 1);
+
+    // The print buttons pass their Tag and the size; the stored size is chosen at start.
+    JournalPage::Hooks hooks;
+    hooks.TiskPismoStored = [] { return 2; };
+    hooks.Language = [] { return LanguageBase; };
+    JournalPage importing(nullptr, hooks);
+    importing.show();
+    EXPECT_EQ(importing.ZurnalTiskCombo->currentIndex(), 2);
+    std::vector<std::pair<int, int>> prints;
+    importing.SetPrintCommand([&prints](int tag, int size) { prints.emplace_back(tag, size); });
+    importing.Zurnal3Button->click();
+    importing.ZurnalTiskCombo->setCurrentIndex(0);
+    importing.Zurnal6Button->click();
+    EXPECT_EQ(prints, (std::vector<std::pair<int, int>>{{1, 2}, {2, 0}}));
+    // A language change keeps the chosen size.
+    importing.ZurnalTiskCombo->setCurrentIndex(1);
+    LanguageBase = 27000;
+    importing.Fill();
+    EXPECT_EQ(importing.ZurnalTiskCombo->currentIndex(), 1);
+    EXPECT_EQ(importing.ZurnalTiskCombo->itemText(1), QStringLiteral("regular"));
+    // A stored index out of range falls back to the first item.
+    hooks.TiskPismoStored = [] { return 9; };
+    JournalPage outOfRange(nullptr, hooks);
+    EXPECT_EQ(outOfRange.ZurnalTiskCombo->currentIndex(), 0);
 }
 
 TEST_F(JournalPageTest, ExistingFileDialogKeepsItsChoice)
@@ -265,6 +311,62 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     EXPECT_FALSE(form->IsCommBusy());
     EXPECT_TRUE(form->AutoClosureAllowed()) << "closures resumed after the read";
     EXPECT_EQ(form->GetSoubor(87)->RowCount(), 0);
+
+    // The journal just read, printed both ways from the page: the size chosen is kept, the
+    // journal folder offered and left as it was.
+    std::vector<std::string> printed;
+    page->SetPrintCommand([this, &printed](int tag, int size) {
+        RunJournalPrint(*form, tag, size, [&printed](const PrintText &text) { printed.push_back(text.Joined()); });
+    });
+    for (const int size : {2, 1, 0}) {
+        page->ZurnalTiskCombo->setCurrentIndex(size);
+        dialogs.Choose(QString::fromStdString(target));
+        page->Zurnal3Button->click();
+        dialogs.Choose(QString::fromStdString(target));
+        page->Zurnal6Button->click();
+        EXPECT_EQ(platform::Registry().ReadInteger("ZurnalTiskPismo", -1), size);
+    }
+    ASSERT_EQ(dialogs.asked.size(), 7u);
+    EXPECT_FALSE(dialogs.asked[1].save);
+    EXPECT_TRUE(dialogs.asked[1].mustExist);
+    EXPECT_EQ(platform::FromQ(dialogs.asked[1].title), LoadLangString(411));
+    EXPECT_EQ(dialogs.asked[1].folder.toStdString(), dir + "/");
+    EXPECT_EQ(messages.asked.size(), 1u) << "no refusal";
+    ASSERT_EQ(printed.size(), 6u);
+    const std::string title = LoadLangString(69);
+    EXPECT_EQ(printed[0].rfind("TSKS1F[Courier New,9][" + title + "]", 0), 0u) << printed[0];
+    EXPECT_EQ(printed[1].rfind(Cs("TSKS1F[Courier New,9][Kopie účtenek]"), 0), 0u) << printed[1];
+    EXPECT_NE(printed[1].find("[[[TB1W100[LTW100]"), std::string::npos);
+    EXPECT_NE(printed[3].find("[[[TB1W100[LTW050,LTW050]"), std::string::npos);
+    EXPECT_NE(printed[5].find("[[[TB1W100[LTW033,LTW033,LTW034]"), std::string::npos);
+    EXPECT_EQ(platform::Registry().ReadString("ZurnalDir"), dir + "/");
+    EXPECT_TRUE(form->AutoClosureAllowed());
+
+    // A cancelled dialog prints nothing but keeps the size; a fiscal set refuses the file.
+    dialogs.Cancel();
+    page->Zurnal3Button->click();
+    EXPECT_EQ(printed.size(), 6u);
+    form->OpenSet()->Fiscal = true;
+    dialogs.Choose(QString::fromStdString(target));
+    page->Zurnal3Button->click();
+    EXPECT_EQ(printed.size(), 6u);
+    ASSERT_EQ(messages.asked.size(), 2u);
+    EXPECT_EQ(messages.asked[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(platform::FromQ(messages.asked[1].title), TMainForm::MainTitle());
+    EXPECT_EQ(platform::FromQ(messages.asked[1].text), LoadLangString(895));
+    // A damaged file: UI 641, an empty line and the cause.
+    form->OpenSet()->Fiscal = false;
+    std::string bytes = testing_env::ReadFile(target);
+    bytes.resize(bytes.size() - 20);
+    const std::string damaged = dir + "/damaged.txt";
+    testing_env::WriteFile(damaged, bytes);
+    dialogs.Choose(QString::fromStdString(damaged));
+    page->Zurnal6Button->click();
+    EXPECT_EQ(printed.size(), 6u);
+    ASSERT_EQ(messages.asked.size(), 3u);
+    EXPECT_TRUE(messages.asked[2].text.startsWith(platform::ToQ(LoadLangString(641) + "\n\n")))
+        << messages.asked[2].text.toStdString();
+    EXPECT_TRUE(form->AutoClosureAllowed());
     form->KomDialog()->Clock = nullptr;
 }
 
@@ -339,3 +441,113 @@ TEST_F(JournalPageTest, Screenshots)
 }
 
 } // namespace
+
+TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
+{
+    LanguageBase = 12000;
+    Login("XXXXXXXX");
+    OpenWindow(false);
+    TSoubory &set = *form->OpenSet();
+    set.GetSoubor(1)->AddRow(-1, "1|CHLEBA|");
+    QTemporaryDir dir;
+    QTemporaryDir temp;
+    const std::string folder = dir.path().toStdString() + "/";
+    platform::Registry().WriteString("ZurnalDir", folder);
+    const std::string source = folder + "tabulka.txt";
+    const std::string raw = "01000000001990000101";
+    testing_env::WriteFile(source, raw + ";1\r\n" + raw + ";2\r\n");
+    // Decoded with the name of department 1 from the set (the copies were empty before).
+    const std::string line = "    CHLEBA                             1990.00 A";
+    const std::vector<std::string> decoded = {line, line};
+    std::string expected;
+    for (const std::string &line : decoded)
+        expected += line + "\r\n";
+
+    TZurnalDialog *viewer = JournalViewerDialog(*form);
+    EXPECT_EQ(viewer, JournalViewerDialog(*form)) << "made once";
+    EXPECT_TRUE(widgets::MissingControls(*viewer, TZurnalDialog::LanguageTexts()).empty());
+    EXPECT_EQ(platform::FromQ(viewer->windowTitle()), LoadLangString(69));
+    QString shown;
+    std::vector<std::string> printed;
+    viewer->PrintHandOff = [&printed](const PrintText &text) { printed = text.Lines(); };
+    viewer->RunModal = [&](QDialog &d) {
+        auto &self = static_cast<TZurnalDialog &>(d);
+        shown = self.ZurnalMemo->toPlainText();
+        self.resize(560, 300);
+        self.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(self.grab().save(ScreenshotPath("journal-viewer-cs.png")));
+        self.TiskButton->click();
+        self.hide();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    TZurnalSouborDialog *choice = JournalFileChoiceDialog(*form);
+    choice->RunModal = [](QDialog &d) {
+        static_cast<TZurnalSouborDialog &>(d).JakRadioItem0->setChecked(true); // append
+        return static_cast<int>(QDialog::Accepted);
+    };
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ScriptedFileDialogs dialogs;
+        dialogs.Choose(QString::fromStdString(source));
+        dialogs.Choose(QString::fromStdString(folder + "citelny.txt"));
+        ScriptedMessages messages;
+        messages.answers.push_back(QMessageBox::Yes);
+        RunJournalOpen(*form, *viewer, *choice, temp.path().toStdString());
+        EXPECT_EQ(platform::FromQ(shown), decoded[0] + "\n" + decoded[1]);
+        ASSERT_EQ(dialogs.asked.size(), 2u);
+        EXPECT_TRUE(dialogs.asked[0].mustExist);
+        EXPECT_EQ(platform::FromQ(dialogs.asked[0].title), LoadLangString(411));
+        EXPECT_TRUE(dialogs.asked[1].save);
+        EXPECT_EQ(dialogs.asked[1].folder.toStdString(), folder);
+        ASSERT_EQ(messages.asked.size(), 2u);
+        EXPECT_EQ(messages.asked[0].icon, QMessageBox::Question);
+        EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(419));
+        EXPECT_EQ(messages.asked[1].icon, QMessageBox::Information);
+        EXPECT_EQ(platform::FromQ(messages.asked[1].title), TMainForm::ProductName());
+        EXPECT_TRUE(messages.asked[1].text.contains(QStringLiteral("citelny.txt")));
+        // The second round appends to the file the first one wrote.
+        std::string all;
+        for (int i = 0; i < round; ++i)
+            all += expected;
+        EXPECT_EQ(testing_env::ReadFile(folder + "citelny.txt"), all);
+        EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty()) << "no temporary file left";
+        EXPECT_EQ(set.JournalCopy(1)->RowCount(), 1) << "copies replaced, not appended";
+        EXPECT_TRUE(form->AutoClosureAllowed());
+    }
+    ASSERT_GE(printed.size(), 5u);
+    EXPECT_EQ(printed[3], "[[" + LoadLangString(412) + " " + source + "]]");
+
+    // A damaged file: UI 420 with the cause; nothing shown, nothing saved, file 87 as it was.
+    const int rows = set.GetSoubor(87)->RowCount();
+    testing_env::WriteFile(source, raw + "\r\n");
+    shown.clear();
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.Choose(QString::fromStdString(source));
+        ScriptedMessages messages;
+        RunJournalOpen(*form, *viewer, *choice, temp.path().toStdString());
+        EXPECT_EQ(dialogs.asked.size(), 1u);
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(platform::FromQ(messages.asked[0].title), TMainForm::ProductName());
+        const std::string head = LoadLangString(420).substr(0, LoadLangString(420).find("%s"));
+        EXPECT_EQ(platform::FromQ(messages.asked[0].text).rfind(head, 0), 0u);
+        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_EQ(set.GetSoubor(87)->RowCount(), rows);
+        EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty());
+    }
+    // Cancel at the open dialog and No at the save question end quietly.
+    {
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        RunJournalOpen(*form, *viewer, *choice, temp.path().toStdString());
+        EXPECT_TRUE(messages.asked.empty());
+    }
+    // The tool bar's import button, shown with "/IMPORTZURNAL", runs the open once installed.
+    auto *tool = form->findChild<QAbstractButton *>(QStringLiteral("Zurnal5Button"));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->isEnabled());
+    EXPECT_TRUE(page->Zurnal4Button->isEnabled());
+}

@@ -23,6 +23,8 @@ JournalPageState JournalPageRules(int languageBase, bool fiscal, bool resetRight
     JournalPageState state;
     state.ReadCaption = Line(journalTexts, 0);
     state.ClearCaption = Line(journalTexts, 1);
+    state.PrintCaption = Line(journalTexts, journalTexts.size() > 5 ? 5 : 2);
+    state.CopiesCaption = journalTexts.size() > 6 ? journalTexts[6] : std::string();
     state.OpenCaption = Line(journalTexts, 3);
     state.SifraCaption = journalTexts.size() >= 5 ? journalTexts[4] : std::string();
     state.ClearVisible = languageBase != SlovakBase;
@@ -30,5 +32,6 @@ JournalPageState JournalPageRules(int languageBase, bool fiscal, bool resetRight
     const bool local = IsCzechOrSlovak(languageBase);
     state.SifraCheckVisible = local && !fiscal;
     state.SifraLabelVisible = local && fiscal;
+    state.CopiesVisible = local;
     return state;
 }

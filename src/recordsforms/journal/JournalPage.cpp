@@ -7,6 +7,8 @@
 #include "widgets/WindowTexts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -36,9 +38,16 @@ JournalPage::JournalPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
     Zurnal2Button->setProperty("Tag", 1);
     ZurnalSifraCheck = Named<QCheckBox>(this, "ZurnalSifraCheck");
     ZurnalSifraLabel = Named<QLabel>(this, "ZurnalSifraLabel");
+    Zurnal3Button = Named<QPushButton>(this, "Zurnal3Button");
+    Zurnal3Button->setProperty("Tag", 1);
+    Zurnal6Button = Named<QPushButton>(this, "Zurnal6Button");
+    Zurnal6Button->setProperty("Tag", 2);
+    ZurnalTiskLabel = Named<QLabel>(this, "ZurnalTiskLabel");
+    ZurnalTiskCombo = Named<QComboBox>(this, "ZurnalTiskCombo");
     Zurnal4Button = Named<QPushButton>(this, "Zurnal4Button");
-    Zurnal4Button->setEnabled(false);
-    for (QPushButton *button : {Zurnal1Button, Zurnal2Button, Zurnal4Button})
+    for (QPushButton *button : {Zurnal3Button, Zurnal6Button, Zurnal4Button})
+        button->setEnabled(false);
+    for (QPushButton *button : {Zurnal1Button, Zurnal2Button, Zurnal3Button, Zurnal6Button, Zurnal4Button})
         button->setMinimumWidth(kButtonWidth);
 
     auto *layout = new QVBoxLayout(this);
@@ -48,6 +57,15 @@ JournalPage::JournalPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
     layout->addWidget(Zurnal2Button, 0, Qt::AlignLeft);
     layout->addWidget(ZurnalSifraCheck, 0, Qt::AlignLeft);
     layout->addWidget(ZurnalSifraLabel, 0, Qt::AlignLeft);
+    layout->addSpacing(12);
+    layout->addWidget(Zurnal3Button, 0, Qt::AlignLeft);
+    layout->addWidget(Zurnal6Button, 0, Qt::AlignLeft);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->setSpacing(6); // the box starts 6 pixels right of its label
+    sizeRow->addWidget(ZurnalTiskLabel);
+    sizeRow->addWidget(ZurnalTiskCombo);
+    sizeRow->addStretch();
+    layout->addLayout(sizeRow);
     layout->addSpacing(12);
     layout->addWidget(Zurnal4Button, 0, Qt::AlignLeft);
     layout->addStretch();
@@ -64,21 +82,45 @@ JournalPage::JournalPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
             m_hooks.SifraChanged(checked);
     });
     connect(Zurnal4Button, &QPushButton::clicked, this, [this] {
-        if (!m_open)
-            return;
-        try {
-            m_open();
-        } catch (const std::exception &e) {
-            widgets::ShowError(this, windowTitle(), platform::ToQ(e.what()));
-        }
+        if (m_open)
+            RunGuarded(m_open);
     });
+    for (QPushButton *button : {Zurnal3Button, Zurnal6Button}) {
+        const int tag = button->property("Tag").toInt();
+        connect(button, &QPushButton::clicked, this, [this, tag] {
+            if (m_print)
+                RunGuarded([this, tag] { m_print(tag, ZurnalTiskCombo->currentIndex()); });
+        });
+    }
+    SetHooks(std::move(m_hooks));
+}
+
+void JournalPage::SetHooks(Hooks hooks)
+{
+    m_hooks = std::move(hooks);
+    // The items must be there before the stored index can be chosen.
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+    if (m_hooks.TiskPismoStored) {
+        const int stored = m_hooks.TiskPismoStored();
+        ZurnalTiskCombo->setCurrentIndex(stored >= 0 && stored < ZurnalTiskCombo->count() ? stored : 0);
+    }
     Fill();
+}
+
+void JournalPage::RunGuarded(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const std::exception &e) {
+        widgets::ShowError(this, windowTitle(), platform::ToQ(e.what()));
+    }
 }
 
 const widgets::WindowTexts &JournalPage::LanguageTexts()
 {
     // The button captions come from the data set's model description (Fill).
-    static const widgets::WindowTexts texts{0, {{"ZurnalSifraLabel", 1981}}, {}, {}};
+    static const widgets::WindowTexts texts{
+        0, {{"ZurnalSifraLabel", 1981}, {"ZurnalTiskLabel", 896}}, {{"ZurnalTiskCombo", {784, 785, 786}}}, {}};
     return texts;
 }
 
@@ -91,13 +133,18 @@ void JournalPage::Fill()
         m_hooks.ResetRight && m_hooks.ResetRight(), set ? set->JournalTexts : std::vector<std::string>{});
     Zurnal1Button->setText(platform::ToQ(state.ReadCaption));
     Zurnal2Button->setText(platform::ToQ(state.ClearCaption));
+    Zurnal3Button->setText(platform::ToQ(state.PrintCaption));
+    Zurnal6Button->setText(platform::ToQ(state.CopiesCaption));
     Zurnal4Button->setText(platform::ToQ(state.OpenCaption));
     ZurnalSifraCheck->setText(platform::ToQ(state.SifraCaption));
     Zurnal2Button->setVisible(state.ClearVisible);
     Zurnal2Button->setEnabled(state.ClearEnabled);
     ZurnalSifraCheck->setVisible(state.SifraCheckVisible);
     ZurnalSifraLabel->setVisible(state.SifraLabelVisible);
+    Zurnal6Button->setVisible(state.CopiesVisible);
     Zurnal4Button->setEnabled(static_cast<bool>(m_open));
+    Zurnal3Button->setEnabled(static_cast<bool>(m_print));
+    Zurnal6Button->setEnabled(static_cast<bool>(m_print));
     if (m_hooks.SifraStored) {
         const QSignalBlocker quiet(ZurnalSifraCheck);
         ZurnalSifraCheck->setChecked(m_hooks.SifraStored());
@@ -113,4 +160,11 @@ void JournalPage::SetOpenCommand(std::function<void()> command)
 {
     m_open = std::move(command);
     Zurnal4Button->setEnabled(static_cast<bool>(m_open));
+}
+
+void JournalPage::SetPrintCommand(std::function<void(int tag, int sizeItem)> command)
+{
+    m_print = std::move(command);
+    Zurnal3Button->setEnabled(static_cast<bool>(m_print));
+    Zurnal6Button->setEnabled(static_cast<bool>(m_print));
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class TSoubory;
@@ -27,14 +28,12 @@ public:
         std::function<void(bool clearing)> ReadJournal; // Zurnal1ButtonClick with the button's Tag
         std::function<bool()> SifraStored;              // "ZurnalSifra" as the window keeps it
         std::function<void(bool checked)> SifraChanged; // the enciphered choice changed
+        std::function<int()> TiskPismoStored;           // "ZurnalTiskPismo" at start
     };
 
     explicit JournalPage(QWidget *parent, Hooks hooks = {});
-    void SetHooks(Hooks hooks)
-    {
-        m_hooks = std::move(hooks);
-        Fill();
-    }
+    // Takes the hooks, the stored print size, and fills the page.
+    void SetHooks(Hooks hooks);
 
     static const widgets::WindowTexts &LanguageTexts();
     // Texts of the language, captions of the set, what is shown and enabled; run when the page
@@ -44,14 +43,24 @@ public:
     bool SifraChecked() const;
     // The journal-open command; until one is given Zurnal4Button stays disabled.
     void SetOpenCommand(std::function<void()> command);
+    // The journal print, called with the button's Tag (1 whole, 2 receipt copies) and the
+    // print-size item; until one is given the print buttons stay disabled.
+    void SetPrintCommand(std::function<void(int tag, int sizeItem)> command);
 
     QPushButton *Zurnal1Button;
     QPushButton *Zurnal2Button;
     QCheckBox *ZurnalSifraCheck;
     QLabel *ZurnalSifraLabel;
+    QPushButton *Zurnal3Button;
+    QPushButton *Zurnal6Button;
+    QLabel *ZurnalTiskLabel;
+    QComboBox *ZurnalTiskCombo;
     QPushButton *Zurnal4Button;
 
 private:
+    void RunGuarded(const std::function<void()> &command);
+
     Hooks m_hooks;
     std::function<void()> m_open;
+    std::function<void(int tag, int sizeItem)> m_print;
 };

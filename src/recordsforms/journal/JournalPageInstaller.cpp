@@ -12,6 +12,9 @@
 #include "platform/Registry.h"
 #include "records/journal/JournalReadFlow.h"
 #include "recordsforms/journal/JournalPage.h"
+#include "recordsforms/journal/JournalOpenCommand.h"
+#include "recordsforms/journal/JournalPrintCommand.h"
+#include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
@@ -144,6 +147,14 @@ TZurnalSouborDialog *JournalFileChoiceDialog(TMainForm &form)
     return dialog;
 }
 
+TZurnalDialog *JournalViewerDialog(TMainForm &form)
+{
+    auto *dialog = form.findChild<TZurnalDialog *>(QStringLiteral("ZurnalDialog"));
+    if (dialog == nullptr)
+        dialog = new TZurnalDialog(&form);
+    return dialog;
+}
+
 JournalPage *InstallJournalPage(TMainForm &form)
 {
     TZurnalSouborDialog *choice = JournalFileChoiceDialog(form);
@@ -154,6 +165,7 @@ JournalPage *InstallJournalPage(TMainForm &form)
     hooks.Language = [] { return LanguageBase; };
     hooks.SifraStored = [&form] { return form.Layout().ZurnalSifra; };
     hooks.SifraChanged = [&form](bool checked) { form.SetZurnalSifra(checked); };
+    hooks.TiskPismoStored = [&form] { return form.Layout().ZurnalTiskPismo; };
     auto *page = new JournalPage(&form);
     hooks.ReadJournal = [&form, ports, page](bool clearing) {
         TSoubory *set = form.OpenSet();
@@ -166,6 +178,13 @@ JournalPage *InstallJournalPage(TMainForm &form)
         }
     };
     page->SetHooks(std::move(hooks));
+    page->SetPrintCommand([&form](int tag, int sizeItem) { RunJournalPrint(form, tag, sizeItem); });
+    // The journal open: Zurnal4Button on the page and, with "/IMPORTZURNAL", the tool bar's
+    // Zurnal5Button. The viewer window is made once.
+    TZurnalDialog *viewer = JournalViewerDialog(form);
+    const auto open = [&form, viewer, choice] { RunJournalOpen(form, *viewer, *choice); };
+    page->SetOpenCommand(open);
+    form.SetJournalImportCommand(open);
     form.AddFilePage(87, {page, [page] { page->Fill(); }});
     return page;
 }

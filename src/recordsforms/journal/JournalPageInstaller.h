@@ -2,6 +2,7 @@
 
 class JournalPage;
 class TMainForm;
+class TZurnalDialog;
 class TZurnalSouborDialog;
 
 // The journal page in the main window: registered for register file 87 with the file tree's
@@ -12,3 +13,6 @@ JournalPage *InstallJournalPage(TMainForm &form);
 
 // The existing-file dialog the installed page uses (the journal print shares it).
 TZurnalSouborDialog *JournalFileChoiceDialog(TMainForm &form);
+
+// The journal viewer window the installed page's open uses.
+TZurnalDialog *JournalViewerDialog(TMainForm &form);

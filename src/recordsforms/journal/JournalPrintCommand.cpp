@@ -1,0 +1,63 @@
+#include "recordsforms/journal/JournalPrintCommand.h"
+
+#include "mainwindow/TMainForm.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
+#include "records/journal/JournalPrintBuilder.h"
+#include "recordsforms/WidgetPrintMessages.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int OpenTitleStringId = 411; // "Otevřít el. žurnál ze souboru"
+constexpr int TextFilterStringId = 51;
+constexpr int ConversionFailedId = 641;
+
+QString Q(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250);
+}
+
+} // namespace
+
+void RunJournalPrint(TMainForm &form, int tag, int sizeItem, const JournalPrintHandOff &handOff)
+{
+    if (tag != 1 && tag != 2)
+        return;
+    AutoClosureBracket bracket(form);
+    platform::Registry registry;
+    registry.WriteInteger("ZurnalTiskPismo", sizeItem);
+
+    widgets::FileDialogRequest request;
+    request.title = Q(LoadLangString(OpenTitleStringId));
+    request.folder = QString::fromStdString(registry.ReadString("ZurnalDir", form.ProgramFolder()));
+    request.filter = Q(LoadLangString(TextFilterStringId));
+    request.defaultSuffix = QStringLiteral("txt");
+    request.mustExist = true;
+    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&form, request);
+    if (!chosen.accepted || chosen.path.isEmpty() || !QFileInfo(chosen.path).isFile())
+        return;
+
+    const TSoubory *set = form.OpenSet();
+    const JournalPrintResult result = JournalPrintBuilder::Build(
+        QDir::fromNativeSeparators(chosen.path).toStdString(), set != nullptr && set->Fiscal,
+        tag == 2 ? JournalPrintBuilder::Kind::ReceiptCopies : JournalPrintBuilder::Kind::Whole, sizeItem,
+        TMainForm::ProductName());
+    if (result.Refused()) {
+        std::string text = LoadLangString(result.RefusalId);
+        if (result.RefusalId == ConversionFailedId)
+            text += "\n\n" + result.Detail;
+        widgets::ShowWarning(&form, Q(TMainForm::MainTitle()), Q(text));
+        return;
+    }
+    if (handOff)
+        handOff(result.Text);
+    else
+        PrintTextViaViewer(result.Text, &form);
+}
