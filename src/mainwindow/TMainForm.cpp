@@ -102,8 +102,7 @@ const ButtonBinding kButtonTexts[] = {
 
 // Commands whose code is not part of the program yet: they stay disabled.
 const char *const kUnbuiltCommands[] = {
-    "FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton", "Zurnal5Button",
-    "OdeslatBinDataButton",
+    "FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "Zurnal5Button",
 };
 
 QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }

@@ -290,6 +290,8 @@ QJsonObject Received(const std::string &dir)
 struct UploadResult {
     std::optional<FirmwareOutcome> Outcome;
     int ErrorCode = 0;
+    // From opening the port to the end of the upload (the register's start not counted).
+    std::chrono::steady_clock::duration Took{};
     RecordingView View;
     QJsonObject Received;
 };
@@ -304,6 +306,7 @@ UploadResult Upload(Wire wire, const std::string &name, const std::vector<std::s
     const std::string model = wire == Wire::Tcp ? "ECR 707T/707TF" : "ECR 512T/512TF";
     TPort port;
     SkippingClock clock;
+    const auto start = std::chrono::steady_clock::now();
     try {
         ServiceLink::Open(port, run.Settings, ServiceLink::Command::Firmware, model);
         FirmwareUpload upload(port, clock, result.View);
@@ -311,6 +314,7 @@ UploadResult Upload(Wire wire, const std::string &name, const std::vector<std::s
     } catch (const EKomError &e) {
         result.ErrorCode = e.Code();
     }
+    result.Took = std::chrono::steady_clock::now() - start;
     port.Close();
     EXPECT_EQ(run.Sim->Stop(), 0) << run.Sim->Stderr();
     result.Received = Received(run.Dir);
@@ -321,10 +325,9 @@ class FirmwareRegSimTest : public ::testing::TestWithParam<Wire> {};
 
 TEST_P(FirmwareRegSimTest, WholeUploadArrives)
 {
-    const auto start = std::chrono::steady_clock::now();
     UploadResult r = Upload(GetParam(), "fw-whole", {"--mode", "service"});
-    // Two seconds on a quiet machine; the bound leaves room for a loaded build machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    // Well under two seconds on a quiet machine; the bound leaves room for a loaded one.
+    EXPECT_LT(r.Took, std::chrono::seconds(4));
     ASSERT_EQ(r.Outcome, FirmwareOutcome::Done) << r.ErrorCode;
     EXPECT_EQ(r.View.Statuses, (std::vector<int>{558, 562, 563, 568}));
     EXPECT_EQ(r.Received.value(QStringLiteral("header")).toString().toStdString(), kHeader);
@@ -427,11 +430,10 @@ INSTANTIATE_TEST_SUITE_P(Wires, FirmwareRegSimTest, ::testing::Values(Wire::Seri
 TEST(FirmwareSilenceTest, NoAnswerEndsInBoundedTime)
 {
     // Over TCP with the link's short time-out; the serial service link waits its fixed 6 s.
-    const auto start = std::chrono::steady_clock::now();
     UploadResult r = Upload(Wire::Tcp, "fw-silence", {"--mode", "service"},
                             R"([{"direction":"firmware","record":2,"kind":"silence"}])");
     EXPECT_EQ(r.ErrorCode, 5);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    EXPECT_LT(r.Took, std::chrono::seconds(4));
 }
 
 class DumpRegSimTest : public ::testing::TestWithParam<Wire> {};
