@@ -507,4 +507,39 @@ TEST_P(RawSendRegSimTest, FileArrivesUnchangedInWritesOf512)
 INSTANTIATE_TEST_SUITE_P(Wires, RawSendRegSimTest, ::testing::Values(Wire::Serial, Wire::Tcp),
                          [](const auto &info) { return info.param == Wire::Serial ? "Serial" : "Tcp"; });
 
+TEST(RawSendDoublingTest, PortsOf14000To14009DoubleEveryFF)
+{
+    // A receiver that keeps the bytes as they come on the wire, on a port that doubles FFh.
+    const std::string dir = MakeDataDir("rawsend-ff");
+    std::unique_ptr<RegSim> sim;
+    for (int port = 14000; port <= 14009 && !sim; ++port) {
+        sim = std::make_unique<RegSim>(dir, std::vector<std::string>{"--mode", "raw", "--ff-doubling", "off"},
+                                       false, port);
+        if (!sim->Ready())
+            sim.reset();
+    }
+    ASSERT_TRUE(sim) << "no free port among 14000-14009";
+    TNastaveni settings;
+    settings.TCPIP = true;
+    settings.TCPIPAddr = "127.0.0.1";
+    settings.TCPIPPort = sim->Port();
+    settings.TimeOut[PortKindRegister] = 400;
+    const std::string content = std::string("\x01\xFF\x02\xFF\xFF", 5) + std::string(600, '\xFF');
+    testing_env::WriteFile(dir + "/send.bin", content);
+    TPort port;
+    ServiceLink::Open(port, settings, ServiceLink::Command::RawSend, "ECR 512T/512TF");
+    RawFileSend::Send(port, dir + "/send.bin");
+    port.Close();
+    std::string doubled;
+    for (char c : content)
+        doubled += c == '\xFF' ? std::string(2, c) : std::string(1, c);
+    const std::string received = dir + "/raw-received.bin";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (testing_env::ReadFile(received).size() < doubled.size() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(sim->Stop(), 0);
+    EXPECT_EQ(testing_env::ReadFile(received), doubled);
+}
+
 } // namespace
