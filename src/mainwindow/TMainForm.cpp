@@ -65,8 +65,7 @@ constexpr int kLogModToolPanelHeight = 105;
 
 // Commands whose code is not part of the program yet: they stay disabled.
 const char *const kUnbuiltCommands[] = {
-    "FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu", "NacistRAMButton",
-    "OdeslatBinDataButton",
+    "FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu",
 };
 
 QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }

@@ -272,6 +272,12 @@ public:
     TSloupec *ReportColumnBcd() const;
     QTimer *Timer(const char *name) const;
 
+    // --- Service commands (TMainFormService.cpp) ---
+    // The register's memory into a file (shown with "/READRAM").
+    void NacistRAMButtonClick();
+    // A file sent to the register unchanged (shown with "/ODESLATBINDATA").
+    void OdeslatBinDataButtonClick();
+
     // --- Send and receive commands (TMainFormTransfer.cpp) ---
     void OdeslatButtonClick();
     void OdeslatVseButtonClick() { SendTables(0); }

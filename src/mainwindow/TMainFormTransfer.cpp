@@ -115,6 +115,10 @@ void TMainForm::ConnectTransferCommands()
     bind("PridatPLUMenu", [this] { PridatPLUButtonClick(); });
     connect(m_buttons["OdeslatVseButton"], &QToolButton::clicked, m_actions["OdeslatVseMenu"], &QAction::trigger);
     connect(m_buttons["NacistVseButton"], &QToolButton::clicked, m_actions["NacistVseMenu"], &QAction::trigger);
+    connect(m_buttons["NacistRAMButton"], &QToolButton::clicked, this,
+            [this] { RunCommand([this] { NacistRAMButtonClick(); }); });
+    connect(m_buttons["OdeslatBinDataButton"], &QToolButton::clicked, this,
+            [this] { RunCommand([this] { OdeslatBinDataButtonClick(); }); });
 
     m_resetPages = new ResetPages(
         this, [this](int tag) { RunCommand([this, tag] { Res1ButtonClick(tag); }); },

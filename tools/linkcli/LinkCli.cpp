@@ -9,9 +9,16 @@
 //               --english                 error texts in English (default Czech)
 //
 // Prints each error, then what the register reported; exits with the number of errors
-// (0 on success). A command line or file that cannot be used exits with 126.
+// (0 on success). --firmware, --dump and --rawsend print each state and message and exit 0 on
+// success, else 1. A command line or file that cannot be used exits with 126.
+#include "link/FirmwareFile.h"
+#include "link/FirmwareUpload.h"
 #include "link/LinkProtocolRules.h"
+#include "link/MemoryDump.h"
 #include "link/PortTransferLink.h"
+#include "link/RawFileSend.h"
+#include "link/ServiceLink.h"
+#include "link/ServiceTexts.h"
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
@@ -28,6 +35,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -305,6 +313,98 @@ int Probe(const TNastaveni &settings, const TSoubory &set, int irc)
     }
 }
 
+// The firmware page's texts on the console.
+class ConsoleFirmwareView : public IFirmwareView {
+public:
+    void SetStatus(int stringId) override { PrintLines(stdout, ServiceTexts::Status(stringId) + "\r"); }
+    void SetProgress(int percent) override
+    {
+        if (percent != m_shown && m_loading)
+            std::printf("%d %%\n", percent);
+        m_shown = percent;
+        if (percent == 0)
+            m_loading = true;
+    }
+    void SetTimes(std::int64_t, std::int64_t) override {}
+
+private:
+    int m_shown = -1;
+    bool m_loading = false;
+};
+
+// The firmware upload of the firmware page, the question answered yes.
+int Firmware(TNastaveni &settings, const TSoubory &set, const std::string &path)
+{
+    const std::string fileName = Cp1250(path);
+    const std::optional<FirmwareFile> file = FirmwareFile::Load(path);
+    if (!file) {
+        PrintLines(stdout, ServiceTexts::NotFirmware(fileName) + "\r");
+        return 1;
+    }
+    PrintLines(stdout, ServiceTexts::Question(fileName, file->Version, file->LanguageName) + "\r");
+    TPort port;
+    ConsoleFirmwareView view;
+    SteadyTransferClock clock;
+    try {
+        ServiceLink::Open(port, settings, ServiceLink::Command::Firmware, set.ModelName);
+        FirmwareUpload upload(port, clock, view);
+        const FirmwareOutcome outcome = upload.Run(*file, [] { return QDateTime::currentDateTime(); });
+        port.Close();
+        if (outcome == FirmwareOutcome::Refused) {
+            PrintLines(stdout, LoadLangString(559) + "\r");
+            view.SetStatus(569);
+        }
+        if (outcome != FirmwareOutcome::Done)
+            return 1;
+        PrintLines(stdout, ServiceTexts::Success(set.ModelName) + "\r");
+        return 0;
+    } catch (const std::exception &e) {
+        port.Close();
+        view.SetStatus(569);
+        PrintLines(stdout, ServiceTexts::UploadError(e.what()) + "\r");
+        return 1;
+    }
+}
+
+// The memory dump of the /READRAM switch into the file out.
+int Dump(TNastaveni &settings, const TSoubory &set, const std::string &out)
+{
+    TPort port;
+    try {
+        ServiceLink::Open(port, settings, ServiceLink::Command::MemoryDump, set.ModelName);
+        MemoryDump dump(port,
+                        [](int blocks) { std::printf("%d / %d\n", blocks, MemoryDump::kProgressMaximum); });
+        const std::vector<std::string> blocks = dump.Read();
+        port.Close();
+        std::string error;
+        if (!MemoryDump::WriteFile(out, blocks, error))
+            throw std::runtime_error(error);
+        PrintLines(stdout, ServiceTexts::DumpDone(Cp1250(out)) + "\r");
+        return 0;
+    } catch (const std::exception &e) {
+        port.Close();
+        PrintLines(stdout, ServiceTexts::DumpError(e.what()) + "\r");
+        return 1;
+    }
+}
+
+// The file send of the /ODESLATBINDATA switch.
+int RawSend(TNastaveni &settings, const TSoubory &set, const std::string &path)
+{
+    TPort port;
+    try {
+        ServiceLink::Open(port, settings, ServiceLink::Command::RawSend, set.ModelName);
+        RawFileSend::Send(port, path);
+        port.Close();
+        PrintLines(stdout, std::string(RawFileSend::DoneText()) + "\r");
+        return 0;
+    } catch (const std::exception &e) {
+        port.Close();
+        PrintLines(stdout, std::string(e.what()) + "\r");
+        return 1;
+    }
+}
+
 int Run(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -312,10 +412,6 @@ int Run(int argc, char **argv)
     if (!parsed)
         return Usage();
     const Options &o = *parsed;
-    if (o.Action == "dump" || o.Action == "rawsend" || o.Action == "firmware")
-        return Fail("--" + o.Action +
-                    " is not available yet: it comes with the firmware, dump and file-send tools");
-
     ReadLanguageBase();
     LanguageBase = o.English ? 27000 : 12000;
     if (!o.Gol.empty())
@@ -328,6 +424,13 @@ int Run(int argc, char **argv)
     std::unique_ptr<TSoubory> set = LoadSet(o, error);
     if (!set)
         return Fail(error);
+    // The service commands open their own port, without the transfer or a modem.
+    if (o.Action == "firmware")
+        return Firmware(*settings, *set, o.Argument);
+    if (o.Action == "dump")
+        return Dump(*settings, *set, o.Argument);
+    if (o.Action == "rawsend")
+        return RawSend(*settings, *set, o.Argument);
     const int irc = settings->CurrentConnection()->IRC;
 
     // A modem connection is dialled first and hung up at the end.

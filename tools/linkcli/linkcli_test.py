@@ -1,6 +1,7 @@
 """linkcli against the simulated register: read, save, send back, a refused model, bad
 command lines. Usage: linkcli_test.py LINKCLI REGSIM_PY"""
 
+import json
 import os
 import shutil
 import subprocess
@@ -98,6 +99,111 @@ class LinkCliTest(unittest.TestCase):
             with self.subTest(args=args):
                 rc, _, _ = self.run_cli(*args)
                 self.assertEqual(rc, 126)
+
+
+def s2_line(address, data):
+    body = bytes((len(data) + 4, address >> 16 & 0xFF, address >> 8 & 0xFF, address & 0xFF)) + data
+    return "S2" + body.hex().upper() + "%02X" % (~sum(body) & 0xFF)
+
+
+class LinkCliServiceTest(unittest.TestCase):
+    """--firmware, --dump and --rawsend against the register in the matching mode, over TCP."""
+
+    def start(self, *args):
+        self.dir = tempfile.mkdtemp(prefix="linkcli-service-")
+        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+        self.data = os.path.join(self.dir, "ecr")
+        os.mkdir(self.data)
+        sim = subprocess.Popen([sys.executable, REGSIM, "--data", self.data, "--tcp", "0",
+                                "--exit-on-stdin-eof", *args],
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.sim = sim
+        ready = sim.stdout.readline()
+        self.assertTrue(ready.startswith("READY"), ready)
+        port = ready.split("port=")[1].split()[0]
+        self.ini = os.path.join(self.dir, "settings.ini")
+        with open(self.ini, "w", newline="\r\n") as f:
+            f.write("[General]\nIRC=0\n[Connection]\nCount=1\nCurrent=0\nConn1Name=sim\n"
+                    f"Conn1TCPIP=1\nConn1TCPIPAddr=127.0.0.1\nConn1TCPIPPort={port}\n"
+                    "Conn1TimeOut=500\nConn1TCPIPOnlineProdleva=0\n")
+
+    def stop(self):
+        self.sim.stdin.close()
+        self.assertEqual(self.sim.wait(timeout=10), 0)
+        self.sim.stdout.close()
+
+    def run_cli(self, *args):
+        p = subprocess.run([LINKCLI, "--ini", self.ini, *args], capture_output=True, text=True, timeout=60,
+                           env=dict(os.environ, VITM_PROGRAM_DIR=self.dir, HOME=self.dir,
+                                    XDG_CONFIG_HOME=self.dir))
+        return p.returncode, p.stdout, p.stderr
+
+    def firmware_file(self, header="ZF-1A-707T3005", damage=False):
+        lines = [header, "S00600004844521B"]
+        lines += [s2_line(0x1000 + 16 * i, bytes(range(i, i + 16))) for i in range(6)]
+        if damage:
+            lines[4] = lines[4][:-2] + "00"
+        lines.append("S804000000FB")
+        path = os.path.join(self.dir, "new.mot")
+        with open(path, "w", newline="\r\n") as f:
+            f.write("\n".join(lines) + "\n")
+        return path, [line for line in lines if line.startswith("S2")]
+
+    def test_firmware(self):
+        self.start("--mode", "service", "--model", "ECR 707T/707TF")
+        path, sent = self.firmware_file()
+        rc, out, err = self.run_cli("--model", "ECR 707T/707TF", "--firmware", path)
+        self.stop()
+        self.assertEqual(rc, 0, out + err)
+        self.assertIn("nový firmware verze 3.005, jazyková mutace: Česky", out)
+        for state in ("Stav: Ověřuji systém", "Stav: Mažu FLASH Memory", "Stav: Nahrávám firmware",
+                      "Stav: Hotovo", "ECR 707T/707TF. Nyní aktivuje"):
+            self.assertIn(state, out)
+        with open(os.path.join(self.data, "firmware-received.json")) as f:
+            received = json.load(f)
+        self.assertEqual(received["records"], sent)
+        self.assertTrue(received["complete"])
+
+    def test_firmware_refused_and_damaged(self):
+        self.start("--mode", "service", "--fw-language", "2C")
+        path, _ = self.firmware_file()
+        rc, out, _ = self.run_cli("--model", "ECR 707T/707TF", "--firmware", path)
+        self.assertEqual(rc, 1)
+        self.assertIn("Tato verze není správná jazyková mutace", out)
+        self.assertIn("Stav: Chyba", out)
+        path, _ = self.firmware_file(damage=True)
+        rc, out, _ = self.run_cli("--model", "ECR 707T/707TF", "--firmware", path)
+        self.assertEqual(rc, 1)
+        self.assertIn("není v požadovaném MOTORLA formátu", out)
+        self.assertNotIn("Stav:", out)
+        self.stop()
+
+    def test_dump(self):
+        self.start("--dump-size", "3000")
+        out_file = os.path.join(self.dir, "ram.hex")
+        rc, out, err = self.run_cli("--model", "ECR 512T/512TF", "--dump", out_file)
+        self.stop()
+        self.assertEqual(rc, 0, out + err)
+        self.assertIn("bylo v pořádku dokončeno", out)
+        with open(out_file, "rb") as f:
+            self.assertEqual(f.read(), bytes(i % 256 for i in range(3000)))
+
+    def test_rawsend(self):
+        self.start("--mode", "raw")
+        path = os.path.join(self.dir, "data.bin")
+        content = bytes((i * 7) % 256 for i in range(1025))
+        with open(path, "wb") as f:
+            f.write(content)
+        rc, out, err = self.run_cli("--model", "ECR 512T/512TF", "--rawsend", path)
+        self.assertEqual(rc, 0, out + err)
+        self.assertIn("Data uspesne odeslany.", out)
+        received = os.path.join(self.data, "raw-received.bin")
+        deadline = time.monotonic() + 5
+        while os.path.getsize(received) < len(content) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.stop()
+        with open(received, "rb") as f:
+            self.assertEqual(f.read(), content)
 
 
 class LinkCliModemTest(unittest.TestCase):

@@ -1,0 +1,67 @@
+#include "link/ServiceTexts.h"
+
+#include "link/FirmwareUpload.h"
+#include "model/text/LangStrings.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kEnglishBase = 27000;
+
+std::string Fill(std::string text, const std::vector<std::string> &values)
+{
+    size_t from = 0;
+    for (const std::string &value : values) {
+        const size_t at = text.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+} // namespace
+
+std::string ServiceTexts::Status(int stringId)
+{
+    return LoadLangString(557) + " " + LoadLangString(stringId);
+}
+
+std::string ServiceTexts::NotFirmware(const std::string &fileName)
+{
+    return Fill(LoadLangString(566), {fileName});
+}
+
+std::string ServiceTexts::Question(const std::string &fileName, const std::string &version,
+                                   const std::string &language)
+{
+    return Fill(LoadLangString(555), {fileName, version, language}) + "\r\r" + LoadLangString(556);
+}
+
+std::string ServiceTexts::UploadError(const std::string &error)
+{
+    return LoadLangString(564) + "\r" + error + "\r\r" + LoadLangString(567);
+}
+
+std::string ServiceTexts::Success(const std::string &modelName)
+{
+    const int id = FirmwareUpload::SuccessStringId(modelName);
+    if (id == 0)
+        return {};
+    std::string text = LoadLangString(id);
+    if (text.empty())
+        text = LoadLangString(id, kEnglishBase);
+    return text;
+}
+
+std::string ServiceTexts::DumpDone(const std::string &fileName)
+{
+    return Fill(LoadLangString(636), {fileName});
+}
+
+std::string ServiceTexts::DumpError(const std::string &error)
+{
+    return LoadLangString(637) + "\r\r" + error;
+}
