@@ -8,6 +8,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/editing/ClipboardBlock.h"
 #include "mainwindow/editing/FindCursor.h"
+#include "mainwindow/sysflags/PageFilling.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
 
@@ -42,6 +43,9 @@ class FileCommands;
 class IFileCommandPorts;
 class ITableExchangePorts;
 class LogoPage;
+class DateTimePage;
+class PortsPage;
+class SwitchListPage;
 class MainTableExchangePorts;
 class TableExchange;
 class MainFileCommandPorts;
@@ -289,6 +293,20 @@ public:
     TableExchange &Exchange() { return *m_tableExchange; }
     LogoPage *LogoPanel() const { return m_logoPage; }
 
+    // --- Pages of the system-flag files 13, 14, 18, 19, 23 (TMainFormSysFlags.cpp) ---
+    // Set while any page fills its controls; the change handlers then write nothing.
+    PageFilling &PageFillingGuard() { return m_pageFilling; }
+    void ShowF13Page();
+    void ShowF18Page();
+    void ShowF19Page();
+    void ShowDateTimePage();
+    void ShowF23Page();
+    SwitchListPage *F13Panel() const { return m_f13Page; }
+    SwitchListPage *F18Panel() const { return m_f18Page; }
+    SwitchListPage *F19Panel() const { return m_f19Page; }
+    DateTimePage *F14Panel() const { return m_f14Page; }
+    PortsPage *F23Panel() const { return m_f23Page; }
+
     // --- Grid editing (TMainFormEdit.cpp) ---
     void EditGridCell();
     void VlozitButtonClick();
@@ -389,6 +407,8 @@ private:
     void CreateExchangeCommands();
     std::vector<std::vector<std::string>> GridTexts() const;
     void PopExportMenu();
+    // System-flag pages (TMainFormSysFlags.cpp).
+    void CreateSysFlagPages();
     // Send and receive (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
     struct TransferRun;
@@ -506,6 +526,12 @@ private:
     std::unique_ptr<ITableExchangePorts> m_exchangePorts;
     std::unique_ptr<TableExchange> m_tableExchange;
     LogoPage *m_logoPage = nullptr;
+    PageFilling m_pageFilling;
+    SwitchListPage *m_f13Page = nullptr;
+    SwitchListPage *m_f18Page = nullptr;
+    SwitchListPage *m_f19Page = nullptr;
+    DateTimePage *m_f14Page = nullptr;
+    PortsPage *m_f23Page = nullptr;
     QMenu *m_exportZpravaMenu = nullptr;
     bool m_closeQueryPassed = false;
 };

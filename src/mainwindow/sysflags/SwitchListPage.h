@@ -1,0 +1,52 @@
+#pragma once
+
+#include "mainwindow/sysflags/SysFlagPage.h"
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QTableWidget;
+
+// The pages of the option-switch files 13 (16 lists, F13Panel), 18 (2 lists and the two SLIP
+// line combos, F18Panel) and 19 (3 lists, F19Panel): one list of check boxes per record, each
+// switch a check box; ticking one writes the record's digits at once. The raw digits of the
+// records show in F13Grid / F18Grid / F19Grid when the "Registry" option is on.
+class SwitchListPage : public SysFlagPage {
+    Q_OBJECT
+
+public:
+    // fileNumber 13, 18 or 19.
+    SwitchListPage(int fileNumber, SysFlagPageContext context, QWidget *parent = nullptr);
+
+    static const widgets::WindowTexts &LanguageTexts();
+    void ApplyTexts();
+
+    // ShowF13Page, ShowF18Page, ShowF19Page.
+    void Fill() override;
+    // List labels from the file's name; the file-18 combo labels and their placement.
+    void ApplyDescriptions(const TSoubory &set) override;
+    // ShowF13Grid, ShowF18Grid, ShowF19Grid.
+    void ShowGrid();
+
+    // F131ListViewClick, F18ListViewClick, F19ListViewClick: the ticks written into the file.
+    void ListViewClick();
+    // F181ComboClick, F182ComboClick (which 1 or 2): the item as digit 1 or 2 of record 3.
+    void F18ComboClick(int which);
+
+    std::vector<QListWidget *> ListViews;
+    std::vector<QLabel *> ListLabels; // F1n1Label ..; file 18 has a third for the combos
+    QTableWidget *Grid = nullptr;
+    // File 18 only.
+    QComboBox *F181Combo = nullptr;
+    QComboBox *F182Combo = nullptr;
+    QLabel *F184Label = nullptr;
+    QLabel *F185Label = nullptr;
+    QLabel *F184650Label = nullptr;
+
+private:
+    void LayOut(int listWidth);
+    void CopyChecksToSwitches();
+    QWidget *m_sheet = nullptr;
+};
