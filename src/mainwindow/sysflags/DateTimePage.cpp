@@ -51,6 +51,7 @@ DateTimePage::DateTimePage(SysFlagPageContext context, QWidget *parent)
     VychoziButton->setVisible(false);
     ImportCSVButton->setVisible(false);
     ExportCSVButton->setVisible(false);
+    m_defaultsBevel->setVisible(false);
     F14AktCasButton = AddToolButton("AktCasButton");
     F14AktCasButton->setEnabled(false); // the current-time command is not part of the program yet
 

@@ -54,7 +54,7 @@ SysFlagPage::SysFlagPage(int fileNumber, const char *prefix, SysFlagPageContext 
     AddToolBevel();
     VychoziButton = AddToolButton("VychoziButton");
     VychoziButton->setEnabled(false); // the default data command is not part of the program yet
-    AddToolBevel();
+    m_defaultsBevel = AddToolBevel();
     ImportCSVButton = AddToolButton("ImportCSVButton");
     ExportCSVButton = AddToolButton("ExportCSVButton");
     m_toolRow->addStretch(1);
@@ -71,7 +71,7 @@ QToolButton *SysFlagPage::AddToolButton(const char *suffix)
     return button;
 }
 
-void SysFlagPage::AddToolBevel()
+QFrame *SysFlagPage::AddToolBevel()
 {
     auto *line = new QFrame(m_toolPanel);
     line->setFrameShape(QFrame::VLine);
@@ -79,6 +79,7 @@ void SysFlagPage::AddToolBevel()
     m_toolRow->addSpacing(3);
     m_toolRow->addWidget(line);
     m_toolRow->addSpacing(3);
+    return line;
 }
 
 void SysFlagPage::SizeToolButtons()

@@ -60,10 +60,11 @@ protected:
     // Sizes the tool buttons to their captions + 30 pixels.
     void SizeToolButtons();
     QToolButton *AddToolButton(const char *suffix);
-    void AddToolBevel();
+    QFrame *AddToolBevel();
 
     QFrame *m_toolPanel = nullptr;
     QHBoxLayout *m_toolRow = nullptr;
+    QFrame *m_defaultsBevel = nullptr; // between the defaults and the CSV buttons
     SysFlagPageContext m_context;
 
 private:
