@@ -100,16 +100,16 @@ TEST_F(SysFlagPages, File13ShowsListsFifteenAndSixteenOnlyForMoreThanFourteenRow
         }
     }
     // The real option sets of two models on either side of the line.
-    for (const char *model : {"ECR 707T/707TF", "ECR 512T/512TF"}) {
+    for (const auto &[model, wide] : {std::pair{"ECR 707T/707TF", true}, std::pair{"ECR 512T/512TF", false}}) {
         Open(model);
         ASSERT_NE(set->GetSoubor(13), nullptr) << model;
         ASSERT_NE(File(13).OptionSwitches, nullptr) << model;
         SetCells(File(13), std::vector<std::string>(16, "00"));
         f13->Fill();
-        const bool wide = File(13).OptionSwitches->RowCount() > 14;
+        EXPECT_EQ(File(13).OptionSwitches->RowCount() > 14, wide) << model;
         EXPECT_EQ(f13->ListViews[15]->isVisibleTo(f13.get()), wide) << model;
+        EXPECT_EQ(f13->ListLabels[14]->isVisibleTo(f13.get()), wide) << model;
         EXPECT_GT(f13->ListViews[0]->count(), 0) << model;
-        std::printf("%s: %d rows\n", model, File(13).OptionSwitches->RowCount());
     }
 }
 
@@ -342,9 +342,12 @@ TEST_F(SysFlagPages, File23ShowsTheChosenPortsSettings)
 
 TEST_F(SysFlagPages, File23PortItemsComeFromThePortNamesOrTheOptionList)
 {
-    for (const char *model : {"ECR 904F", "ECR 707T/707TF", "ECR 512T/512TF"}) {
+    // Five and two ports take the option list, six the model's port names.
+    for (const auto &[model, count] :
+         {std::pair{"ECR 904F", 5}, std::pair{"ECR 707T/707TF", 6}, std::pair{"ECR 512T/512TF", 2}}) {
         Open(model);
         const int ports = set->PortCount;
+        ASSERT_EQ(ports, count) << model;
         ASSERT_EQ(f23->F23ComCombo->count(), ports) << model;
         for (int p = 0; p < ports; ++p) {
             const std::string expected = ports >= 6 ? set->PortNames.at(static_cast<size_t>(p))
@@ -353,7 +356,6 @@ TEST_F(SysFlagPages, File23PortItemsComeFromThePortNamesOrTheOptionList)
         }
         EXPECT_EQ(f23->Labels[0]->text(), platform::ToQ(set->ComPortTexts.at(20))) << model;
         EXPECT_EQ(f23->Combo(232)->count(), static_cast<int>(set->ComPortTexts.size()) - 21) << model;
-        std::printf("%s: %d ports\n", model, ports);
     }
 }
 
