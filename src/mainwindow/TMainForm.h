@@ -45,7 +45,9 @@ class ITableExchangePorts;
 class LogoPage;
 class DateTimePage;
 class PortsPage;
-class SwitchListPage;
+class F13Page;
+class F18Page;
+class F19Page;
 class MainTableExchangePorts;
 class TableExchange;
 class MainFileCommandPorts;
@@ -301,9 +303,9 @@ public:
     void ShowF19Page();
     void ShowDateTimePage();
     void ShowF23Page();
-    SwitchListPage *F13Panel() const { return m_f13Page; }
-    SwitchListPage *F18Panel() const { return m_f18Page; }
-    SwitchListPage *F19Panel() const { return m_f19Page; }
+    F13Page *F13Panel() const { return m_f13Page; }
+    F18Page *F18Panel() const { return m_f18Page; }
+    F19Page *F19Panel() const { return m_f19Page; }
     DateTimePage *F14Panel() const { return m_f14Page; }
     PortsPage *F23Panel() const { return m_f23Page; }
 
@@ -527,9 +529,9 @@ private:
     std::unique_ptr<TableExchange> m_tableExchange;
     LogoPage *m_logoPage = nullptr;
     PageFilling m_pageFilling;
-    SwitchListPage *m_f13Page = nullptr;
-    SwitchListPage *m_f18Page = nullptr;
-    SwitchListPage *m_f19Page = nullptr;
+    F13Page *m_f13Page = nullptr;
+    F18Page *m_f18Page = nullptr;
+    F19Page *m_f19Page = nullptr;
     DateTimePage *m_f14Page = nullptr;
     PortsPage *m_f23Page = nullptr;
     QMenu *m_exportZpravaMenu = nullptr;

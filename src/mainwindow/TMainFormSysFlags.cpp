@@ -15,9 +15,9 @@ void TMainForm::CreateSysFlagPages()
 {
     const SysFlagPageContext context{&m_pageFilling, [this] { return m_openSet.get(); },
                                      [this] { return m_nastaveni.Registry; }};
-    m_f13Page = new SwitchListPage(13, context, m_pageHost);
-    m_f18Page = new SwitchListPage(18, context, m_pageHost);
-    m_f19Page = new SwitchListPage(19, context, m_pageHost);
+    m_f13Page = new F13Page(context, m_pageHost);
+    m_f18Page = new F18Page(context, m_pageHost);
+    m_f19Page = new F19Page(context, m_pageHost);
     m_f14Page = new DateTimePage(context, m_pageHost);
     m_f23Page = new PortsPage(context, m_pageHost);
     m_f14Page->ApplyLanguageRules(LanguageBase);

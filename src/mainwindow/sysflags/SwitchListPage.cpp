@@ -105,28 +105,35 @@ SwitchListPage::SwitchListPage(int fileNumber, SysFlagPageContext context, QWidg
     LayOut(ListViews.front()->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 12);
 }
 
-const widgets::WindowTexts &SwitchListPage::LanguageTexts()
+const widgets::WindowTexts &SwitchListPage::TextsOf(int fileNumber)
 {
-    // One table for the three pages; each applies the names it has.
-    static const widgets::WindowTexts texts{
+    static const widgets::WindowTexts f13{
         0,
-        {
-            {"F13NacistButton", 7, 8},      {"F13OdeslatButton", 9, 10},      {"F13VychoziButton", 622, 0},
-            {"F13ImportCSVButton", 879, 871}, {"F13ExportCSVButton", 880, 876},
-            {"F18NacistButton", 7, 8},      {"F18OdeslatButton", 9, 10},      {"F18VychoziButton", 622, 0},
-            {"F18ImportCSVButton", 879, 871}, {"F18ExportCSVButton", 880, 876}, {"F184650Label", 893, 0},
-            {"F19NacistButton", 7, 8},      {"F19OdeslatButton", 9, 10},      {"F19VychoziButton", 622, 0},
-            {"F19ImportCSVButton", 879, 871}, {"F19ExportCSVButton", 880, 876},
-        },
+        {{"F13NacistButton", 7, 8}, {"F13OdeslatButton", 9, 10}, {"F13VychoziButton", 622, 0},
+         {"F13ImportCSVButton", 879, 871}, {"F13ExportCSVButton", 880, 876}},
         {},
         {},
     };
-    return texts;
+    static const widgets::WindowTexts f18{
+        0,
+        {{"F18NacistButton", 7, 8}, {"F18OdeslatButton", 9, 10}, {"F18VychoziButton", 622, 0},
+         {"F18ImportCSVButton", 879, 871}, {"F18ExportCSVButton", 880, 876}, {"F184650Label", 893, 0}},
+        {},
+        {},
+    };
+    static const widgets::WindowTexts f19{
+        0,
+        {{"F19NacistButton", 7, 8}, {"F19OdeslatButton", 9, 10}, {"F19VychoziButton", 622, 0},
+         {"F19ImportCSVButton", 879, 871}, {"F19ExportCSVButton", 880, 876}},
+        {},
+        {},
+    };
+    return fileNumber == 13 ? f13 : fileNumber == 18 ? f18 : f19;
 }
 
 void SwitchListPage::ApplyTexts()
 {
-    widgets::ApplyWindowTexts(*this, LanguageTexts());
+    widgets::ApplyWindowTexts(*this, TextsOf(FileNumber()));
     SizeToolButtons();
 }
 

@@ -20,7 +20,8 @@ public:
     // fileNumber 13, 18 or 19.
     SwitchListPage(int fileNumber, SysFlagPageContext context, QWidget *parent = nullptr);
 
-    static const widgets::WindowTexts &LanguageTexts();
+    // The binding table of the page of file 13, 18 or 19 (each page's LanguageTexts).
+    static const widgets::WindowTexts &TextsOf(int fileNumber);
     void ApplyTexts();
 
     // ShowF13Page, ShowF18Page, ShowF19Page.
@@ -49,4 +50,29 @@ private:
     void LayOut(int listWidth);
     void CopyChecksToSwitches();
     QWidget *m_sheet = nullptr;
+};
+
+// The three pages by their files, each with its own binding table.
+class F13Page : public SwitchListPage {
+    Q_OBJECT
+
+public:
+    explicit F13Page(SysFlagPageContext context, QWidget *parent = nullptr) : SwitchListPage(13, std::move(context), parent) {}
+    static const widgets::WindowTexts &LanguageTexts() { return TextsOf(13); }
+};
+
+class F18Page : public SwitchListPage {
+    Q_OBJECT
+
+public:
+    explicit F18Page(SysFlagPageContext context, QWidget *parent = nullptr) : SwitchListPage(18, std::move(context), parent) {}
+    static const widgets::WindowTexts &LanguageTexts() { return TextsOf(18); }
+};
+
+class F19Page : public SwitchListPage {
+    Q_OBJECT
+
+public:
+    explicit F19Page(SysFlagPageContext context, QWidget *parent = nullptr) : SwitchListPage(19, std::move(context), parent) {}
+    static const widgets::WindowTexts &LanguageTexts() { return TextsOf(19); }
 };

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,9 @@ protected:
     {
         set = MakeSet(model);
         const SysFlagPageContext context{&filling, [this] { return set.get(); }, [this] { return registry; }};
-        f13 = std::make_unique<SwitchListPage>(13, context);
-        f18 = std::make_unique<SwitchListPage>(18, context);
-        f19 = std::make_unique<SwitchListPage>(19, context);
+        f13 = std::make_unique<F13Page>(context);
+        f18 = std::make_unique<F18Page>(context);
+        f19 = std::make_unique<F19Page>(context);
         f14 = std::make_unique<DateTimePage>(context);
         f23 = std::make_unique<PortsPage>(context);
         for (SysFlagPage *page : Pages())
@@ -81,7 +82,9 @@ protected:
     std::unique_ptr<TSoubory> set;
     PageFilling filling;
     bool registry = false;
-    std::unique_ptr<SwitchListPage> f13, f18, f19;
+    std::unique_ptr<F13Page> f13;
+    std::unique_ptr<F18Page> f18;
+    std::unique_ptr<F19Page> f19;
     std::unique_ptr<DateTimePage> f14;
     std::unique_ptr<PortsPage> f23;
 };
@@ -357,6 +360,19 @@ TEST_F(SysFlagPages, File23PortItemsComeFromThePortNamesOrTheOptionList)
         EXPECT_EQ(f23->Labels[0]->text(), platform::ToQ(set->ComPortTexts.at(20))) << model;
         EXPECT_EQ(f23->Combo(232)->count(), static_cast<int>(set->ComPortTexts.size()) - 21) << model;
     }
+}
+
+TEST_F(SysFlagPages, EachBindingTableNamesOnlyControlsOfItsPage)
+{
+    EXPECT_TRUE(widgets::MissingControls(*f13, F13Page::LanguageTexts()).empty());
+    EXPECT_TRUE(widgets::MissingControls(*f18, F18Page::LanguageTexts()).empty());
+    EXPECT_TRUE(widgets::MissingControls(*f19, F19Page::LanguageTexts()).empty());
+    EXPECT_TRUE(widgets::MissingControls(*f14, DateTimePage::LanguageTexts()).empty());
+    EXPECT_TRUE(widgets::MissingControls(*f23, PortsPage::LanguageTexts()).empty());
+    EXPECT_EQ(f23->F23Group->title(), platform::ToQ(LoadLangString(11)));
+    EXPECT_EQ(f18->findChild<QToolButton *>(QStringLiteral("F18NacistButton"))->text(), platform::ToQ(LoadLangString(7)));
+    EXPECT_FALSE(f14->VychoziButton->isVisibleTo(f14.get()));
+    EXPECT_FALSE(f14->F14AktCasButton->isEnabled());
 }
 
 // --- Every handler: filling writes nothing, a change always does --------------------------------
