@@ -114,6 +114,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     CreateTimers();
     CreateFileCommands();
     CreateExchangeCommands();
+    CreateSysFlagPages();
     m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this));
     m_helpScrollBox->setVisible(true);
 

@@ -8,6 +8,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/editing/ClipboardBlock.h"
 #include "mainwindow/editing/FindCursor.h"
+#include "mainwindow/sysflags/PageFilling.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
 #include "widgets/LanguageRules.h"
@@ -49,6 +50,11 @@ class FileCommands;
 class IFileCommandPorts;
 class ITableExchangePorts;
 class LogoPage;
+class DateTimePage;
+class PortsPage;
+class F13Page;
+class F18Page;
+class F19Page;
 class MainTableExchangePorts;
 class TableExchange;
 class MainFileCommandPorts;
@@ -310,6 +316,20 @@ public:
     TableExchange &Exchange() { return *m_tableExchange; }
     LogoPage *LogoPanel() const { return m_logoPage; }
 
+    // --- Pages of the system-flag files 13, 14, 18, 19, 23 (TMainFormSysFlags.cpp) ---
+    // Set while any page fills its controls; the change handlers then write nothing.
+    PageFilling &PageFillingGuard() { return m_pageFilling; }
+    void ShowF13Page();
+    void ShowF18Page();
+    void ShowF19Page();
+    void ShowDateTimePage();
+    void ShowF23Page();
+    F13Page *F13Panel() const { return m_f13Page; }
+    F18Page *F18Panel() const { return m_f18Page; }
+    F19Page *F19Panel() const { return m_f19Page; }
+    DateTimePage *F14Panel() const { return m_f14Page; }
+    PortsPage *F23Panel() const { return m_f23Page; }
+
     // --- Grid editing (TMainFormEdit.cpp) ---
     void EditGridCell();
     void VlozitButtonClick();
@@ -422,6 +442,8 @@ private:
     void CreateExchangeCommands();
     std::vector<std::vector<std::string>> GridTexts() const;
     void PopExportMenu();
+    // System-flag pages (TMainFormSysFlags.cpp).
+    void CreateSysFlagPages();
     // Send and receive (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
     struct TransferRun;
@@ -541,6 +563,12 @@ private:
     std::unique_ptr<ITableExchangePorts> m_exchangePorts;
     std::unique_ptr<TableExchange> m_tableExchange;
     LogoPage *m_logoPage = nullptr;
+    PageFilling m_pageFilling;
+    F13Page *m_f13Page = nullptr;
+    F18Page *m_f18Page = nullptr;
+    F19Page *m_f19Page = nullptr;
+    DateTimePage *m_f14Page = nullptr;
+    PortsPage *m_f23Page = nullptr;
     QMenu *m_exportZpravaMenu = nullptr;
     bool m_closeQueryPassed = false;
 };

@@ -259,7 +259,8 @@ void TMainForm::BuildFileTree()
         }
     }
     WriteCommLog("Strom naplnen");
-    // The captions and item lists of the special pages are filled by the pages themselves.
+    if (m_openSet)
+        m_pageHooks.FillDescriptions(*m_openSet);
     m_fileTree->update();
     WriteCommLog("Seznam souboru obnoven");
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QWidget;
 class ReportTableModel;
@@ -36,6 +37,15 @@ public:
     void RegisterResetPage(int which, Page page) { m_resetPages[which == 0 ? 0 : 1] = std::move(page); }
     const Page *ResetPage(int which) const;
 
+    // Captions and item lists that pages take from the set's description lists, applied each
+    // time the tree is built.
+    void AddDescriptionFiller(std::function<void(TSoubory &set)> filler) { m_descriptionFillers.push_back(std::move(filler)); }
+    void FillDescriptions(TSoubory &set) const
+    {
+        for (const auto &filler : m_descriptionFillers)
+            filler(set);
+    }
+
     void SetReportFiller(ReportFiller filler) { m_reportFiller = std::move(filler); }
     // Fills model with report file; without a filler the report shows UI 840.
     void FillReport(TSoubor &file, TSoubory &set, ReportTableModel &model) const;
@@ -55,4 +65,5 @@ private:
     std::map<TreePage, Page> m_panelPages;
     std::map<int, Page> m_resetPages;
     ReportFiller m_reportFiller;
+    std::vector<std::function<void(TSoubory &set)>> m_descriptionFillers;
 };

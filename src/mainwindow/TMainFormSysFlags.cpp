@@ -1,0 +1,49 @@
+// The pages of the system-flag files 13, 14, 18, 19 and 23: created once, registered as the
+// pages of their files, their buttons bound to the commands of the current table.
+#include "mainwindow/TMainForm.h"
+
+#include "mainwindow/sysflags/DateTimePage.h"
+#include "mainwindow/sysflags/PortsPage.h"
+#include "mainwindow/sysflags/SwitchListPage.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+
+#include <QStackedWidget>
+#include <QToolButton>
+
+void TMainForm::CreateSysFlagPages()
+{
+    const SysFlagPageContext context{&m_pageFilling, [this] { return m_openSet.get(); },
+                                     [this] { return m_nastaveni.Registry; }};
+    m_f13Page = new F13Page(context, m_pageHost);
+    m_f18Page = new F18Page(context, m_pageHost);
+    m_f19Page = new F19Page(context, m_pageHost);
+    m_f14Page = new DateTimePage(context, m_pageHost);
+    m_f23Page = new PortsPage(context, m_pageHost);
+    m_f14Page->ApplyLanguageRules(LanguageBase);
+
+    const std::pair<int, SysFlagPage *> pages[] = {
+        {13, m_f13Page}, {18, m_f18Page}, {19, m_f19Page}, {14, m_f14Page}, {23, m_f23Page},
+    };
+    for (const auto &[number, page] : pages) {
+        SysFlagPage *p = page;
+        AddFilePage(number, {p, [this, p] { RunCommand([p] { p->Fill(); }); }});
+        auto bind = [this](QToolButton *button, std::function<void()> command) {
+            connect(button, &QToolButton::clicked, this, [this, command] { RunCommand(command); });
+        };
+        bind(p->NacistButton, [this] { NacistButtonClick(); });
+        bind(p->OdeslatButton, [this] { OdeslatButtonClick(); });
+        bind(p->ImportCSVButton, [this] { ImportCSVButtonClick(); });
+        bind(p->ExportCSVButton, [this] { ExportCSVButtonClick(); });
+    }
+    m_pageHooks.AddDescriptionFiller([pages](TSoubory &set) {
+        for (const auto &entry : pages)
+            entry.second->ApplyDescriptions(set);
+    });
+}
+
+void TMainForm::ShowF13Page() { m_f13Page->Fill(); }
+void TMainForm::ShowF18Page() { m_f18Page->Fill(); }
+void TMainForm::ShowF19Page() { m_f19Page->Fill(); }
+void TMainForm::ShowDateTimePage() { m_f14Page->Fill(); }
+void TMainForm::ShowF23Page() { m_f23Page->Fill(); }

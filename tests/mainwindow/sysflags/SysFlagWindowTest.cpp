@@ -1,0 +1,195 @@
+#include "link/RegSim.h"
+#include "link/TNastaveni.h"
+#include "link/TPripojeni.h"
+#include "linkforms/TKomDialog.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/sysflags/DateTimePage.h"
+#include "mainwindow/sysflags/PortsPage.h"
+#include "mainwindow/sysflags/SwitchListPage.h"
+#include "mainwindow/sysflags/SysFlagCodec.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "support/Screenshots.h"
+#include "support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TSoubory> MakeSet(const std::string &model)
+{
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = model;
+    set->ApplyModel();
+    set->LoadDescriptions();
+    set->ApplyModelKeyFunctions();
+    set->FileName = "/data/shop.vit";
+    return set;
+}
+
+void SetCells(TSoubor &file, const std::vector<std::string> &cells)
+{
+    file.ClearRows();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        TRadek &row = file.AddRow(-1, "");
+        row.SetCell(0, std::to_string(i + 1));
+        row.SetCell(1, cells[i]);
+    }
+}
+
+FileTreeUser AllRights()
+{
+    FileTreeUser user;
+    user.HasRight = [](int) { return true; };
+    user.CanReceiveFile = [](int, int) { return true; };
+    return user;
+}
+
+class SysFlagWindow : public ::testing::Test {
+protected:
+    void SetUp() override { QFile::remove(QString::fromStdString(TNastaveni::IniFileName())); }
+    void TearDown() override
+    {
+        form.reset();
+        sim.reset();
+        LanguageBase = 0;
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    }
+    void Open(int languageBase, const std::string &model = "ECR 904F")
+    {
+        LanguageBase = languageBase;
+        form = std::make_unique<TMainForm>(std::vector<std::string>{});
+        form->resize(1000, 700);
+        form->SetFileTreeUser(AllRights());
+        auto set = MakeSet(model);
+        for (int n : {13, 18, 19})
+            if (TSoubor *file = set->GetSoubor(n))
+                SetCells(*file, std::vector<std::string>(static_cast<size_t>(n == 13 ? 16 : 3), "13"));
+        if (TSoubor *file = set->GetSoubor(14))
+            SetCells(*file, {"071224", "235907", "01A210"});
+        if (TSoubor *file = set->GetSoubor(23))
+            SetCells(*file, {"030120", "000000", "12345"});
+        set->Modified = false;
+        form->SetOpenSet(std::move(set));
+        form->BuildFileTree();
+        form->show();
+        QApplication::processEvents();
+    }
+    void Select(int fileNumber)
+    {
+        ASSERT_NE(form->FileNode(fileNumber), nullptr) << fileNumber;
+        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileNode(fileNumber));
+        QApplication::processEvents();
+    }
+    QWidget *ShownPage() const
+    {
+        return form->findChild<QStackedWidget *>()->currentWidget();
+    }
+
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<transfer_test::RegSim> sim;
+    std::string dir;
+};
+
+TEST_F(SysFlagWindow, EachFileShowsItsPageFilledFromTheSet)
+{
+    Open(12000);
+    Select(13);
+    EXPECT_EQ(form->F13Panel()->objectName(), QStringLiteral("F13Panel"));
+    EXPECT_TRUE(form->F13Panel()->isVisible());
+    EXPECT_GT(form->F13Panel()->ListViews[0]->count(), 0);
+    Select(14);
+    EXPECT_TRUE(form->F14Panel()->isVisible());
+    EXPECT_EQ(form->F14Panel()->DatumPicker->date(), QDate(2007, 12, 24));
+    EXPECT_EQ(form->F14Panel()->Combo(144)->currentIndex(), 2);
+    Select(18);
+    EXPECT_TRUE(form->F18Panel()->isVisible());
+    EXPECT_EQ(form->F18Panel()->F181Combo->currentIndex(), 1);
+    Select(23);
+    EXPECT_TRUE(form->F23Panel()->isVisible());
+    EXPECT_EQ(form->F23Panel()->Combo(232)->currentIndex(), 3);
+    EXPECT_FALSE(form->OpenSet()->Modified);
+    EXPECT_FALSE(form->PageFillingGuard().Active());
+
+    // A change on a shown page goes into the set at once.
+    form->F23Panel()->Combo(235)->setCurrentIndex(0);
+    EXPECT_EQ(form->GetSoubor(23)->Row(0).GetCell(1), "030100");
+    EXPECT_TRUE(form->OpenSet()->Modified);
+}
+
+TEST_F(SysFlagWindow, TheRegistryOptionShowsAndHidesTheRawGrids)
+{
+    Open(12000);
+    for (bool on : {true, false}) {
+        form->Nastaveni().Registry = on;
+        for (int n : {13, 18, 19}) {
+            Select(n == 13 ? 14 : 13); // away and back: the page is filled again
+            Select(n);
+            auto *page = static_cast<SwitchListPage *>(ShownPage());
+            EXPECT_EQ(page->Grid->isVisible(), on) << n;
+            EXPECT_EQ(page->Grid->columnCount(), form->GetSoubor(n)->RowCount()) << n;
+        }
+    }
+}
+
+TEST_F(SysFlagWindow, AReceiveFromTheRegisterRefillsThePage)
+{
+    Open(27000);
+    Select(14);
+    dir = transfer_test::MakeDataDir("sysflag-receive-14");
+    transfer_test::WriteModels(dir + "/models.json", *form->OpenSet(), 18, 19);
+    sim = std::make_unique<transfer_test::RegSim>(
+        dir, std::vector<std::string>{"--model", form->OpenSet()->ModelName, "--models", dir + "/models.json"});
+    ASSERT_TRUE(sim->Ready()) << sim->StartError();
+    TNastaveni &s = form->Nastaveni();
+    s.NotConfirm = true;
+    s.Connections.clear();
+    s.Connections.push_back(TPripojeni{});
+    s.Connections.back().Name = "shop";
+    s.Current = 0;
+    s.TCPIP = true;
+    s.TCPIPAddr = "127.0.0.1";
+    s.TCPIPPort = sim->Port();
+    s.TimeOut[PortKindRegister] = 400;
+    ScriptedMessages messages;
+    // The register keeps what it was sent; the page is then changed here and read back.
+    form->F14Panel()->OdeslatButton->click();
+    ASSERT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    form->F14Panel()->DatumPicker->setDate(QDate(2010, 1, 2));
+    ASSERT_EQ(form->GetSoubor(14)->Row(0).GetCell(1), "100102");
+    form->F14Panel()->NacistButton->click();
+    ASSERT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    ASSERT_GE(form->GetSoubor(14)->RowCount(), 3);
+    EXPECT_EQ(form->GetSoubor(14)->Row(0).GetCell(1), "071224");
+    EXPECT_EQ(form->F14Panel()->DatumPicker->date(), QDate(2007, 12, 24));
+    EXPECT_TRUE(form->F14Panel()->DatumPicker->isEnabled());
+    EXPECT_FALSE(form->PageFillingGuard().Active());
+}
+
+TEST_F(SysFlagWindow, ScreenshotsOfTheFivePages)
+{
+    for (const auto &[base, language] : {std::pair{12000, "cs"}, std::pair{27000, "en"}}) {
+        Open(base);
+        form->Nastaveni().Registry = true;
+        for (int n : {13, 14, 18, 19, 23}) {
+            Select(n);
+            const std::string name = "sysflag-page-" + std::to_string(n) + "-" + language + ".png";
+            EXPECT_TRUE(form->grab().save(ScreenshotPath(name.c_str())));
+        }
+        form.reset();
+    }
+}
+
+} // namespace
