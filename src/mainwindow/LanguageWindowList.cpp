@@ -3,11 +3,15 @@
 #include "linkforms/TChybyDialog.h"
 #include "linkforms/TKomDialog.h"
 #include "linkforms/TNastaveniDialog.h"
+#include "linkforms/TPokladnaDialog.h"
 #include "linkforms/TTestBCRDialog.h"
 #include "keyboardforms/TKlavesaDesignDialog.h"
 #include "keyboardforms/TModelDialog.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "mainwindow/exchange/LogoPage.h"
+#include "mainwindow/sysflags/DateTimePage.h"
+#include "mainwindow/sysflags/PortsPage.h"
+#include "mainwindow/sysflags/SwitchListPage.h"
 #include "mainwindow/EditDialogs.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TOdeslPLUDialog.h"
@@ -40,6 +44,15 @@ template <class W> auto RulesOf()
 template <class W, void (W::*Own)()> auto OwnTexts()
 {
     return [](QWidget &window, const widgets::LanguageRuleSet &) { (static_cast<W &>(window).*Own)(); };
+}
+
+// The pages of the system-flag files, built without a data set for the binding check.
+template <class P> std::unique_ptr<QWidget> NewSysFlagPage()
+{
+    static PageFilling filling;
+    SysFlagPageContext context;
+    context.Filling = &filling;
+    return std::make_unique<P>(std::move(context));
 }
 
 // Windows built with arguments get them from here for the binding check.
@@ -88,6 +101,26 @@ void RegisterLanguageWindows()
         }));
     AddLanguageWindow(LanguageWindowOf<TUsersDialog>("TUsersDialog", {}, NewUsersDialog));
     AddLanguageWindow(LanguageWindowOf<LogoPage>("LogoPanel", OwnTexts<LogoPage, &LogoPage::ApplyTexts>()));
+    AddLanguageWindow(LanguageWindowOf<F13Page>("F13Panel", OwnTexts<SwitchListPage, &SwitchListPage::ApplyTexts>(),
+                                                NewSysFlagPage<F13Page>));
+    AddLanguageWindow(LanguageWindowOf<DateTimePage>(
+        "F14Panel",
+        [](QWidget &window, const widgets::LanguageRuleSet &) {
+            auto &page = static_cast<DateTimePage &>(window);
+            page.ApplyTexts();
+            page.ApplyLanguageRules(LanguageBase);
+        },
+        NewSysFlagPage<DateTimePage>));
+    AddLanguageWindow(LanguageWindowOf<F18Page>("F18Panel", OwnTexts<SwitchListPage, &SwitchListPage::ApplyTexts>(),
+                                                NewSysFlagPage<F18Page>));
+    AddLanguageWindow(LanguageWindowOf<F19Page>("F19Panel", OwnTexts<SwitchListPage, &SwitchListPage::ApplyTexts>(),
+                                                NewSysFlagPage<F19Page>));
+    AddLanguageWindow(LanguageWindowOf<PortsPage>("F23Panel", OwnTexts<PortsPage, &PortsPage::ApplyTexts>(),
+                                                  NewSysFlagPage<PortsPage>));
+    AddLanguageWindow(LanguageWindowOf<TPokladnaDialog>(
+        "TPokladnaDialog", OwnTexts<TPokladnaDialog, &TPokladnaDialog::ApplyLanguage>()));
+    AddLanguageWindow(LanguageWindowOf<TPripojeniDialog>(
+        "TPripojeniDialog", OwnTexts<TPripojeniDialog, &TPripojeniDialog::ApplyLanguage>()));
     AddLanguageWindow(LanguageWindowOf<TNastaveniDialog>(
         "TNastaveniDialog", OwnTexts<TNastaveniDialog, &TNastaveniDialog::ApplyLanguage>()));
     AddLanguageWindow(LanguageWindowOf<TTestBCRDialog>("TTestBCRDialog"));

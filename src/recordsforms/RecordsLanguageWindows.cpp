@@ -2,7 +2,10 @@
 
 #include "recordsforms/TStitkyDialog.h"
 #include "recordsforms/journal/JournalPage.h"
+#include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
+#include "recordsforms/textpages/F24Page.h"
+#include "recordsforms/textpages/F28Page.h"
 #include "widgets/LanguageWindows.h"
 
 void RegisterRecordsLanguageWindows()
@@ -15,6 +18,13 @@ void RegisterRecordsLanguageWindows()
         "ZurnalPanel",
         [](QWidget &window, const widgets::LanguageRuleSet &) { static_cast<JournalPage &>(window).Fill(); },
         [] { return std::make_unique<JournalPage>(nullptr); }));
+    AddLanguageWindow(LanguageWindowOf<F24Page>(
+        "F24Panel", [](QWidget &window, const widgets::LanguageRuleSet &) { static_cast<F24Page &>(window).ApplyTexts(); }));
+    AddLanguageWindow(LanguageWindowOf<F28Page>(
+        "F28Panel", [](QWidget &window, const widgets::LanguageRuleSet &) { static_cast<F28Page &>(window).ApplyTexts(); }));
+    AddLanguageWindow(LanguageWindowOf<TZurnalDialog>("TZurnalDialog", [](QWidget &window, const widgets::LanguageRuleSet &) {
+        static_cast<TZurnalDialog &>(window).ApplyLanguage();
+    }));
     AddLanguageWindow(LanguageWindowOf<TZurnalSouborDialog>("TZurnalSouborDialog"));
     AddLanguageWindow(LanguageWindowOf<TStitkyDialog>("TStitkyDialog"));
 }
