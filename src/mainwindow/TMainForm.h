@@ -31,6 +31,7 @@ class QAction;
 class QComboBox;
 class QKeyEvent;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -401,6 +402,8 @@ private:
     QMenu *m_triditMenu = nullptr;
     QPoint m_gridPressPoint; // the last press on the table, in its viewport
     void CreateGridToolButtons();
+    // The row of the grid's tool buttons, made on first use.
+    QHBoxLayout *DataToolRow();
     void EnableBold(bool on);
     ClipboardBlock m_clipboard;
     bool m_gridEditOpening = false;
@@ -520,6 +523,7 @@ private:
     QWidget *m_tablePage = nullptr;
     QFrame *m_namePanel = nullptr;
     QFrame *m_dataToolPanel = nullptr;
+    QWidget *m_dataToolStrip = nullptr; // the row of the grid's tool buttons on m_dataToolPanel
     QTableView *m_dataGrid = nullptr;
     QLabel *m_nameLabel = nullptr;
     QSplitter *m_dataSplitter = nullptr;

@@ -143,17 +143,26 @@ const widgets::WindowTexts &TMainForm::GridToolTexts()
     return texts;
 }
 
-void TMainForm::CreateGridToolButtons()
+QHBoxLayout *TMainForm::DataToolRow()
 {
-    // Like the main tool bar, the row clips what does not fit instead of widening the window.
-    m_dataToolPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    auto *row = qobject_cast<QHBoxLayout *>(m_dataToolPanel->layout());
-    if (row == nullptr) {
-        row = new QHBoxLayout(m_dataToolPanel);
+    if (m_dataToolStrip == nullptr) {
+        // Like the main tool bar, the panel clips what does not fit instead of widening the
+        // window: the buttons sit on a strip always as wide as they need, so a narrow window
+        // never squeezes them over each other.
+        m_dataToolPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        m_dataToolStrip = new QWidget(m_dataToolPanel);
+        m_dataToolStrip->setObjectName(QStringLiteral("DataToolStrip"));
+        auto *row = new QHBoxLayout(m_dataToolStrip);
         row->setContentsMargins(4, 2, 4, 2);
         row->setSpacing(0);
-        row->addStretch();
+        row->setSizeConstraint(QLayout::SetFixedSize);
     }
+    return static_cast<QHBoxLayout *>(m_dataToolStrip->layout());
+}
+
+void TMainForm::CreateGridToolButtons()
+{
+    QHBoxLayout *row = DataToolRow();
     const std::pair<const char *, const char *> tools[] = {
         {"VlozitButton", "VlozitMenu"},   {"OdebratButton", "OdebratMenu"}, {"NahoruButton", "NahoruMenu"},
         {"DoluButton", "DoluMenu"},       {"CutButton", "CutMenu"},         {"CopyButton", "CopyMenu"},
@@ -162,7 +171,7 @@ void TMainForm::CreateGridToolButtons()
     };
     int at = 0;
     for (const auto &[name, menu] : tools) {
-        auto *button = new QToolButton(m_dataToolPanel);
+        auto *button = new QToolButton(m_dataToolStrip);
         button->setObjectName(QString::fromLatin1(name));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setAutoRaise(true);

@@ -115,22 +115,15 @@ void TMainForm::CreateExchangeCommands()
     m_tableExchange = std::make_unique<TableExchange>(*m_exchangePorts);
 
     // The CSV buttons of the table, 5 pixels right of the grid's other tool buttons.
-    auto *row = qobject_cast<QHBoxLayout *>(m_dataToolPanel->layout());
-    if (row == nullptr) {
-        row = new QHBoxLayout(m_dataToolPanel);
-        row->setContentsMargins(4, 2, 4, 2);
-        row->setSpacing(0);
-        row->addStretch(1);
-    }
-    int at = row->count() - 1; // before the stretch
-    row->insertSpacing(at++, 5);
+    QHBoxLayout *row = DataToolRow();
+    row->addSpacing(5);
     for (const char *name : {"ImportCSVButton", "ExportCSVButton"}) {
-        auto *button = new QToolButton(m_dataToolPanel);
+        auto *button = new QToolButton(m_dataToolStrip);
         button->setObjectName(QString::fromLatin1(name));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setAutoRaise(true);
         m_buttons[name] = button;
-        row->insertWidget(at++, button);
+        row->addWidget(button);
     }
 
     m_exportZpravaMenu = new QMenu(this);

@@ -13,14 +13,9 @@
 void TMainForm::CreatePrintCommands()
 {
     QToolButton *button = AddToolButton("TiskButton");
-    button->setParent(m_dataToolPanel);
-    auto *row = qobject_cast<QHBoxLayout *>(m_dataToolPanel->layout());
-    if (row == nullptr) {
-        row = new QHBoxLayout(m_dataToolPanel);
-        row->setContentsMargins(4, 2, 4, 2);
-        row->addStretch(1);
-    }
-    row->insertWidget(row->count() - 1, button);
+    QHBoxLayout *row = DataToolRow();
+    button->setParent(m_dataToolStrip);
+    row->addWidget(button);
     connect(button, &QToolButton::clicked, this, [this] { RunCommand([this] { TiskMenuClick(); }); });
 
     QAction *tisk = m_actions["TiskMenu"];

@@ -341,6 +341,33 @@ TEST_F(MainWindowShell, ModelInTheStatusBarAndPagesHiddenForTheNextFile)
     EXPECT_EQ(form.GetSoubor(3), nullptr);
 }
 
+TEST_F(MainWindowShell, ANarrowWindowClipsTheGridToolButtonsWithoutOverlap)
+{
+    TMainForm form;
+    form.resize(640, 480);
+    form.show();
+    auto *stack = qobject_cast<QStackedLayout *>(Find<QWidget>(form, "DataPanel")->layout());
+    ASSERT_NE(stack, nullptr);
+    stack->setCurrentWidget(Find<QWidget>(form, "TablePage"));
+    Find<QWidget>(form, "DataToolPanel")->show();
+    QApplication::processEvents();
+    QWidget *strip = Find<QWidget>(form, "DataToolStrip");
+    strip->layout()->activate();
+    int right = 0;
+    int buttons = 0;
+    for (int i = 0; i < strip->layout()->count(); ++i) {
+        QWidget *button = strip->layout()->itemAt(i)->widget();
+        if (button == nullptr || button->isHidden())
+            continue;
+        EXPECT_GE(button->x(), right) << button->objectName().toStdString();
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+        right = button->x() + button->width();
+        ++buttons;
+    }
+    EXPECT_GE(buttons, 11);
+    EXPECT_GT(right, Find<QWidget>(form, "DataToolPanel")->width()) << "the row is wider than the panel here";
+}
+
 TEST_F(MainWindowShell, BusyCommunicationIsRefusedWithAMessage)
 {
     TMainForm form;
