@@ -7,6 +7,7 @@
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
+#include "linkforms/TChybyDialog.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/ResetPages.h"
 #include "mainwindow/TMainForm.h"
@@ -686,6 +687,10 @@ TEST_F(TransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        // A transfer that failed opens its error list; close it, so that the test reports the
+        // errors below instead of waiting for a hand that never comes.
+        if (auto *errors = dynamic_cast<TChybyDialog *>(QApplication::activeModalWidget()))
+            errors->reject();
         // Half-way through the rows: both bars and both lines say something.
         if (!shot.isNull() || !dialog.Busy || dialog.ProgressBar2->value() < 4)
             return;
