@@ -2,6 +2,7 @@
 // main window offscreen. The first benchmark clicks the PLU node (fill, defaults, renumbering,
 // sizing every column) and paints the grid once; the second pages through the whole table and
 // paints every page. Run it with QT_QPA_PLATFORM=offscreen (main sets it when unset).
+#include "PluTableSet.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -19,54 +20,6 @@
 
 namespace {
 
-std::string Cell(const TSloupec &column, int row, int c)
-{
-    char text[64];
-    switch (column.Type) {
-    case TSloupec::TypeBinary:
-        return std::to_string(row + 1);
-    case TSloupec::TypeBcd:
-        if (column.Width >= 7) {
-            std::snprintf(text, sizeof text, "859%010d", row);
-            return text;
-        }
-        return std::to_string((row * 7 + c) % 100);
-    case TSloupec::TypeDecimal:
-        std::snprintf(text, sizeof text, "%d.%03d", row % 1000, row % 997);
-        return text;
-    case TSloupec::TypeHex:
-        return std::string(static_cast<size_t>(2 * column.Width), 'A');
-    case TSloupec::TypeText: {
-        // Every tenth name has a double-size letter, as shops mark their specials.
-        std::snprintf(text, sizeof text, row % 10 == 0 ? "^ZBO\xDE\xCD %05d" : "ZBO\xDE\xCD %05d \x9Elu\x9D",
-                      row);
-        std::string s = text;
-        const int limit = column.TextKindLimit() >= 0 ? column.TextKindLimit() : column.Width;
-        return s.substr(0, static_cast<size_t>(limit));
-    }
-    default:
-        return {};
-    }
-}
-
-std::unique_ptr<TSoubory> PluSet()
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = "ECR 904F";
-    set->ApplyModel();
-    set->LoadDescriptions();
-    TSoubor *plu = set->GetSoubor(3);
-    for (int r = 0; r < 30000; ++r) {
-        TRadek &row = plu->AddRow(-1, "");
-        for (int c = 0; c < plu->ColumnCount(); ++c)
-            row.SetCell(c, Cell(*plu->GetColumn(c), r, c));
-        // Some empty cells for the defaults to fill.
-        if (r % 100 == 0)
-            row.SetCell(plu->ColumnCount() - 1, "");
-    }
-    return set;
-}
-
 std::unique_ptr<TMainForm> FormWithSet()
 {
     auto form = std::make_unique<TMainForm>();
@@ -75,7 +28,7 @@ std::unique_ptr<TMainForm> FormWithSet()
     user.CanReceiveFile = [](int, int) { return true; };
     form->SetFileTreeUser(user);
     form->resize(1280, 800);
-    form->SetOpenSet(PluSet());
+    form->SetOpenSet(PluTableSet(30000, true));
     form->BuildFileTree();
     form->show();
     QApplication::processEvents();

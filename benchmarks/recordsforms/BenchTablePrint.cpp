@@ -3,6 +3,7 @@
 // it writes the file: the snapshot of the grid and the print text. BM_BuildFromSnapshot builds
 // the text alone; BM_PlainConcatenation only joins the same cells into one string, the floor
 // any builder has to pay. Run it with QT_QPA_PLATFORM=offscreen (main sets it when unset).
+#include "../mainwindow/PluTableSet.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -23,50 +24,6 @@ namespace {
 
 constexpr int kRows = 30000;
 
-std::string Cell(const TSloupec &column, int row, int c)
-{
-    char text[64];
-    switch (column.Type) {
-    case TSloupec::TypeBinary:
-        return std::to_string(row + 1);
-    case TSloupec::TypeBcd:
-        if (column.Width >= 7) {
-            std::snprintf(text, sizeof text, "859%010d", row);
-            return text;
-        }
-        return std::to_string((row * 7 + c) % 100);
-    case TSloupec::TypeDecimal:
-        std::snprintf(text, sizeof text, "%d.%03d", row % 1000, row % 997);
-        return text;
-    case TSloupec::TypeHex:
-        return std::string(static_cast<size_t>(2 * column.Width), 'A');
-    case TSloupec::TypeText: {
-        std::snprintf(text, sizeof text, row % 10 == 0 ? "^ZBO\xDE\xCD %05d" : "ZBO\xDE\xCD %05d \x9Elu\x9D",
-                      row);
-        std::string s = text;
-        const int limit = column.TextKindLimit() >= 0 ? column.TextKindLimit() : column.Width;
-        return s.substr(0, static_cast<size_t>(limit));
-    }
-    default:
-        return {};
-    }
-}
-
-std::unique_ptr<TSoubory> PluSet()
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = "ECR 904F";
-    set->ApplyModel();
-    set->LoadDescriptions();
-    TSoubor *plu = set->GetSoubor(3);
-    for (int r = 0; r < kRows; ++r) {
-        TRadek &row = plu->AddRow(-1, "");
-        for (int c = 0; c < plu->ColumnCount(); ++c)
-            row.SetCell(c, Cell(*plu->GetColumn(c), r, c));
-    }
-    return set;
-}
-
 std::unique_ptr<TMainForm> g_form;
 
 // The main window with the PLU table shown; made once for all benchmarks, closed before the
@@ -81,7 +38,7 @@ TMainForm &Form()
             user.CanReceiveFile = [](int, int) { return true; };
             f->SetFileTreeUser(user);
             f->resize(1280, 800);
-            f->SetOpenSet(PluSet());
+            f->SetOpenSet(PluTableSet(kRows, false));
             f->BuildFileTree();
             f->show();
             f->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(f->PluNode());
