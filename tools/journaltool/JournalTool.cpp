@@ -11,6 +11,7 @@
 //       page would show. Exit status 0 saved, 1 journal not read, 2 refused or failed (also
 //       a wrong command line or an unusable settings or data file).
 
+#include "link/ApplyConnection.h"
 #include "link/PortTransferLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
@@ -129,21 +130,7 @@ std::optional<TNastaveni> LoadSettings(const std::string &iniPath, std::string &
         error = "the settings file has no current connection";
         return std::nullopt;
     }
-    settings.Modem = false;
-    settings.TCPIP = connection->TCPIP;
-    if (connection->TCPIP) {
-        settings.TCPIPAddr = connection->TCPIPAddr;
-        settings.TCPIPPort = connection->TCPIPPort;
-        settings.TCPIPOnlineProdleva = connection->TCPIPOnlineProdleva;
-        settings.TimeOut[PortKindRegister] = connection->TimeOut;
-    } else {
-        settings.Port[PortKindRegister] = connection->Port;
-        settings.Baud[PortKindRegister] = connection->BaudRate;
-        settings.DatBit[PortKindRegister] = connection->DatBit;
-        settings.Parity[PortKindRegister] = connection->Parity;
-        settings.StopBit[PortKindRegister] = connection->StopBit;
-        settings.TimeOut[PortKindRegister] = connection->TimeOut;
-    }
+    ApplyConnection(settings, *connection);
     return settings;
 }
 

@@ -11,6 +11,7 @@
 // Prints each error, then what the register reported; exits with the number of errors
 // (0 on success). --firmware, --dump and --rawsend print each state and message and exit 0 on
 // success, else 1. A command line or file that cannot be used exits with 126.
+#include "link/ApplyConnection.h"
 #include "link/FirmwareFile.h"
 #include "link/FirmwareUpload.h"
 #include "link/LinkProtocolRules.h"
@@ -208,26 +209,7 @@ std::optional<TNastaveni> LoadSettings(const std::string &iniPath, std::string &
         error = "the settings file has no current connection";
         return std::nullopt;
     }
-    settings.Modem = false;
-    settings.TCPIP = false;
-    if (connection->TCPIP) {
-        settings.TCPIP = true;
-        settings.TCPIPAddr = connection->TCPIPAddr;
-        settings.TCPIPPort = connection->TCPIPPort;
-        settings.TCPIPOnlineProdleva = connection->TCPIPOnlineProdleva;
-        settings.TimeOut[PortKindRegister] = connection->TimeOut;
-    } else {
-        const int kind = connection->Modem ? PortKindModem : PortKindRegister;
-        settings.Modem = connection->Modem;
-        settings.ModemNumber = connection->ModemNumber;
-        settings.ModemTone = connection->ModemTone;
-        settings.Port[kind] = connection->Port;
-        settings.Baud[kind] = connection->BaudRate;
-        settings.DatBit[kind] = connection->DatBit;
-        settings.Parity[kind] = connection->Parity;
-        settings.StopBit[kind] = connection->StopBit;
-        settings.TimeOut[kind] = connection->TimeOut;
-    }
+    ApplyConnection(settings, *connection);
     return settings;
 }
 
