@@ -43,6 +43,15 @@ using namespace archive;
 
 namespace {
 
+// The value after option i of a command line: false when the line ends there.
+bool NextValue(const std::vector<std::string> &args, std::size_t &i, std::string &out)
+{
+    if (i + 1 >= args.size())
+        return false;
+    out = args[++i];
+    return true;
+}
+
 void ReportError(int id, const std::string &file, const std::string &extended = {})
 {
     std::fprintf(stderr, "error %d %s: %s%s\n", id, ArcMessages::Text(id).c_str(), file.c_str(),
@@ -95,19 +104,13 @@ int RunScan(const std::vector<std::string> &args)
     TArcSortOptions sort = soUnsort;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
-        auto value = [&](std::string &out) {
-            if (i + 1 >= args.size())
-                return false;
-            out = args[++i];
-            return true;
-        };
         std::string v;
         if (a == "--root") {
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             scan.SetRootDir(v);
         } else if (a == "--mask") {
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             scan.SetMask(v);
         } else if (a == "--no-recurse") {
@@ -116,11 +119,11 @@ int RunScan(const std::vector<std::string> &args)
             scan.IncludeHiddenDirs = true;
         } else if (a == "--attr" || a == "--attr-ex") {
             TArcFileAttrs set = 0;
-            if (!value(v) || !ParseAttrs(v, set))
+            if (!NextValue(args, i, v) || !ParseAttrs(v, set))
                 return Usage();
             (a == "--attr" ? scan.Attributes : scan.AttributesEx) = set;
         } else if (a == "--sort") {
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             static const std::map<std::string, TArcSortOptions> sorts = {
                 {"name", soByName}, {"type", soByType}, {"size", soBySize}, {"time", soByTime}};
@@ -385,21 +388,15 @@ int RunZip(const std::vector<std::string> &args)
     bool fake = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
-        auto value = [&](std::string &out) {
-            if (i + 1 >= args.size())
-                return false;
-            out = args[++i];
-            return true;
-        };
         std::string v;
         if (a == "--level") {
-            if (!value(v) || v.size() != 1 || std::string("SFNX").find(v[0]) == std::string::npos)
+            if (!NextValue(args, i, v) || v.size() != 1 || std::string("SFNX").find(v[0]) == std::string::npos)
                 return Usage();
             zip.DeflateType = static_cast<TDeflateType>(std::string("SFNX").find(v[0]));
         } else if (a == "--store") {
             zip.CompressMethod = cmStore;
         } else if (a == "--password") {
-            if (!value(zip.Password))
+            if (!NextValue(args, i, zip.Password))
                 return Usage();
         } else if (a == "--no-recurse") {
             zip.RecurseDirs = false;
@@ -408,33 +405,33 @@ int RunZip(const std::vector<std::string> &args)
         } else if (a == "--dir-names") {
             static const std::vector<std::string> modes = {"none", "absolute", "absolute-nodrv", "absolute-noroot",
                                                            "relative", "relative-start", "explorer-auto", "explorer-custom"};
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             const auto it = std::find(modes.begin(), modes.end(), v);
             if (it == modes.end())
                 return Usage();
             zip.StoredDirNames = static_cast<TStoredDirNames>(it - modes.begin());
         } else if (a == "--default-dir") {
-            if (!value(zip.DefaultDir))
+            if (!NextValue(args, i, zip.DefaultDir))
                 return Usage();
         } else if (a == "--temp-dir") {
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             zip.SetTempDir(v);
         } else if (a == "--in-memory") {
             zip.CompressionMethod = cmInMemory;
         } else if (a == "--replace") {
-            if (!value(v) || (v != "yes" && v != "no"))
+            if (!NextValue(args, i, v) || (v != "yes" && v != "no"))
                 return Usage();
             const bool yes = v == "yes";
             zip.OnReplaceFile = [yes](const std::string &, const std::string &, bool &replace) { replace = yes; };
         } else if (a == "--exclude") {
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             zip.ExcludeSpec.push_back(v);
         } else if (a == "--switch") {
             static const std::vector<std::string> switches = {"add", "refresh", "move", "delete", "read"};
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             const auto it = std::find(switches.begin(), switches.end(), v);
             if (it == switches.end())
@@ -442,7 +439,7 @@ int RunZip(const std::vector<std::string> &args)
             zip.Switch = static_cast<TZipSwitch>(it - switches.begin());
         } else if (a == "--rename") {
             std::string name;
-            if (!value(name))
+            if (!NextValue(args, i, name))
                 return Usage();
             zip.OnRenameDupeFile = [name](const std::string &, std::string &n, bool &rename) {
                 n = name;
@@ -451,7 +448,7 @@ int RunZip(const std::vector<std::string> &args)
         } else if (a == "--store-empty-dirs") {
             zip.StoreEmptySubDirs = true;
         } else if (a == "--store-ext") {
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             zip.StoreFilesOfType.clear();
             std::size_t from = 0;
@@ -465,14 +462,14 @@ int RunZip(const std::vector<std::string> &args)
                 from = comma + 1;
             }
         } else if (a == "--comment") {
-            if (!value(zip.ArchiveComment))
+            if (!NextValue(args, i, zip.ArchiveComment))
                 return Usage();
         } else if (a == "--fake-removable") {
-            if (!value(v) || !removable.Parse(v))
+            if (!NextValue(args, i, v) || !removable.Parse(v))
                 return Usage();
             fake = true;
         } else if (a == "--leave-space") {
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             try {
                 zip.LeaveSpaceOnFirstDisk = std::stoll(v);
@@ -561,30 +558,24 @@ int RunUnzip(const std::vector<std::string> &args)
     bool fake = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
-        auto value = [&](std::string &out) {
-            if (i + 1 >= args.size())
-                return false;
-            out = args[++i];
-            return true;
-        };
         std::string v;
         if (a == "--dir") {
-            if (!value(dir))
+            if (!NextValue(args, i, dir))
                 return Usage();
         } else if (a == "--use-stored-dirs") {
             unzip.UseStoredDirs = true;
         } else if (a == "--create-stored-dirs") {
             unzip.CreateStoredDirs = true;
         } else if (a == "--password") {
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             unzip.Passwords.push_back(v);
         } else if (a == "--ask-password") {
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             asked.push_back(v);
         } else if (a == "--on-exists") {
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             if (v == "overwrite" || v == "skip") {
                 const TOverwriteMode mode = v == "skip" ? omSkip : omOverwrite;
@@ -603,7 +594,7 @@ int RunUnzip(const std::vector<std::string> &args)
         } else if (a == "--confirm-overwrites") {
             unzip.ConfirmOverwrites = true;
         } else if (a == "--exclude") {
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
             unzip.ExcludeSpec.push_back(v);
         } else if (a == "--no-attr") {
@@ -611,11 +602,11 @@ int RunUnzip(const std::vector<std::string> &args)
         } else if (a == "--no-oem") {
             unzip.TranslateOemChar = false;
         } else if (a == "--fake-removable") {
-            if (!value(v) || !removable.Parse(v))
+            if (!NextValue(args, i, v) || !removable.Parse(v))
                 return Usage();
             fake = true;
         } else if (a == "--leave-space") { // a writer's setting: accepted, nothing to do here
-            if (!value(v))
+            if (!NextValue(args, i, v))
                 return Usage();
         } else if (a.rfind("--", 0) == 0) {
             return Usage();
