@@ -11,7 +11,7 @@
 //       page would show. Exit status 0 saved, 1 journal not read, 2 refused or failed (also
 //       a wrong command line or an unusable settings or data file).
 
-#include "link/ApplyConnection.h"
+#include "../common/ToolSettings.h"
 #include "link/PortTransferLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
@@ -108,32 +108,6 @@ std::optional<Options> ParseRead(int argc, char **argv)
     return o;
 }
 
-// The settings of the INI file with the current connection applied to the register link, as
-// the main window applies it.
-std::optional<TNastaveni> LoadSettings(const std::string &iniPath, std::string &error)
-{
-    const QFileInfo info(QString::fromStdString(iniPath));
-    if (!info.isFile()) {
-        error = "no settings file " + iniPath;
-        return std::nullopt;
-    }
-    qputenv("VITM_PROGRAM_DIR", info.absolutePath().toUtf8());
-    platform::ProgramFolder::SetExecutableNameForTesting(info.completeBaseName().toStdString());
-    TNastaveni settings;
-    const SettingsFileResult loaded = settings.Load();
-    if (!loaded.Ok) {
-        error = Utf8(loaded.MessageText());
-        return std::nullopt;
-    }
-    const TPripojeni *connection = settings.CurrentConnection();
-    if (connection == nullptr) {
-        error = "the settings file has no current connection";
-        return std::nullopt;
-    }
-    ApplyConnection(settings, *connection);
-    return settings;
-}
-
 // No window: no closures to hold back, nothing else talking to the register.
 class ConsoleServices : public MainWindowServices {
 public:
@@ -218,7 +192,7 @@ int Read(const Options &o)
         CommLogFileName = o.Gol;
 
     std::string error;
-    const std::optional<TNastaveni> settings = LoadSettings(o.Ini, error);
+    const std::optional<TNastaveni> settings = LoadToolSettings(o.Ini, error);
     if (!settings) {
         std::fprintf(stderr, "journaltool: %s\n", error.c_str());
         return kRefused;

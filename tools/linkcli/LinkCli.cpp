@@ -11,7 +11,7 @@
 // Prints each error, then what the register reported; exits with the number of errors
 // (0 on success). --firmware, --dump and --rawsend print each state and message and exit 0 on
 // success, else 1. A command line or file that cannot be used exits with 126.
-#include "link/ApplyConnection.h"
+#include "../common/ToolSettings.h"
 #include "link/FirmwareFile.h"
 #include "link/FirmwareUpload.h"
 #include "link/LinkProtocolRules.h"
@@ -184,33 +184,6 @@ std::optional<std::vector<int>> Numbers(const std::string &list)
     if (numbers.empty())
         return std::nullopt;
     return numbers;
-}
-
-// The settings of the INI file with the current connection applied to the register link,
-// as the main window applies it.
-std::optional<TNastaveni> LoadSettings(const std::string &iniPath, std::string &error)
-{
-    const QFileInfo info(QString::fromStdString(iniPath));
-    if (!info.isFile()) {
-        error = "no settings file " + iniPath;
-        return std::nullopt;
-    }
-    // The settings live beside the program under its name: point both at the file given.
-    qputenv("VITM_PROGRAM_DIR", info.absolutePath().toUtf8());
-    platform::ProgramFolder::SetExecutableNameForTesting(info.completeBaseName().toStdString());
-    TNastaveni settings;
-    const SettingsFileResult loaded = settings.Load();
-    if (!loaded.Ok) {
-        error = Utf8(loaded.MessageText());
-        return std::nullopt;
-    }
-    const TPripojeni *connection = settings.CurrentConnection();
-    if (connection == nullptr) {
-        error = "the settings file has no current connection";
-        return std::nullopt;
-    }
-    ApplyConnection(settings, *connection);
-    return settings;
 }
 
 std::unique_ptr<TSoubory> LoadSet(const Options &o, std::string &error)
@@ -400,7 +373,7 @@ int Run(int argc, char **argv)
         CommLogFileName = o.Gol;
 
     std::string error;
-    std::optional<TNastaveni> settings = LoadSettings(o.Ini, error);
+    std::optional<TNastaveni> settings = LoadToolSettings(o.Ini, error);
     if (!settings)
         return Fail(error);
     std::unique_ptr<TSoubory> set = LoadSet(o, error);
