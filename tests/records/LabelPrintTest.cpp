@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "platform/SystemEnvironment.h"
+#include "support/CzechDecimalComma.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -39,19 +40,7 @@ std::string Label(int i)
            Cs("bí lý") + "][~B+01~" + std::to_string(i) + Cs(",90 Kč") + "]]]]";
 }
 
-class LabelPrint : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        LanguageBase = 12000;
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
-    }
-    void TearDown() override
-    {
-        LanguageBase = 0;
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
-    }
-};
+class LabelPrint : public CzechPrintTest {};
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/SystemEnvironment.h"
 #include "printview/PrintMarkupParser.h"
 #include "support/Screenshots.h"
+#include "support/CzechDecimalComma.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,19 +74,7 @@ void Render(const PrintText &text, const char *name)
     EXPECT_EQ(png.exitCode, 0) << "pdftoppm (poppler-utils) must be installed";
 }
 
-class PrintRender : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        LanguageBase = 12000;
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
-    }
-    void TearDown() override
-    {
-        LanguageBase = 0;
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
-    }
-};
+class PrintRender : public CzechPrintTest {};
 
 } // namespace
 
