@@ -1,8 +1,12 @@
 #include "linkforms/TPokladnaDialog.h"
 
 #include "link/SettingsRules.h"
+#include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
+#include "linkforms/THledatModemDialog.h"
+#include "linkforms/THledatPoklDialog.h"
+#include "linkforms/TTestDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
@@ -336,35 +340,137 @@ QWidget *TLinkDialog::FieldControl(Field field) const
 
 void TLinkDialog::OKButtonClick()
 {
-    if (const auto finding = Validate()) {
-        Warn(finding->Message);
-        if (QWidget *control = FieldControl(finding->Control))
-            control->setFocus();
+    if (ShowFinding(Validate()))
         return;
-    }
     accept();
 }
 
-// The link test and both searches check their fields; the windows behind them come later.
+bool TLinkDialog::ShowFinding(const std::optional<Finding> &finding)
+{
+    if (!finding)
+        return false;
+    Warn(finding->Message);
+    if (QWidget *control = FieldControl(finding->Control))
+        control->setFocus();
+    return true;
+}
+
+TTestDialog &TLinkDialog::TestDialog()
+{
+    if (!m_testDialog)
+        m_testDialog = new TTestDialog(this);
+    return *m_testDialog;
+}
+
+THledatPoklDialog &TLinkDialog::SearchDialog()
+{
+    if (!m_searchDialog)
+        m_searchDialog = new THledatPoklDialog(this);
+    return *m_searchDialog;
+}
+
+THledatModemDialog &TLinkDialog::ModemSearchDialog()
+{
+    if (!m_modemSearchDialog)
+        m_modemSearchDialog = new THledatModemDialog(this);
+    return *m_modemSearchDialog;
+}
+
 void TLinkDialog::TestButtonClick()
 {
-    if (const auto finding = CheckLink(GetLinkFields(), S(IRCEdit->text()), m_window)) {
-        Warn(finding->Message);
-        if (QWidget *control = FieldControl(finding->Control))
-            control->setFocus();
+    const LinkFields fields = GetLinkFields();
+    if (ShowFinding(CheckLink(fields, S(IRCEdit->text()), m_window)))
+        return;
+    const TNastaveni settings = LinkSettings(fields);
+    if (fields.Link == LinkFields::Modem)
+        TestOverModem(settings);
+    else
+        RunTest(settings, false);
+}
+
+void TLinkDialog::RunTest(const TNastaveni &settings, bool modemLink)
+{
+    TTestDialog &test = TestDialog();
+    test.Prepare(&settings, modemLink, IRCUpDown->value());
+    test.Run();
+    test.Release();
+}
+
+void TLinkDialog::TestOverModem(const TNastaveni &settings)
+{
+    if (ModemState != ModemConnected) {
+        widgets::MessageRequest ask;
+        ask.icon = QMessageBox::Question;
+        ask.title = windowTitle();
+        ask.text = Q(LoadLangString(502));
+        ask.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        ask.defaultButton = QMessageBox::Ok;
+        if (widgets::ShowMessage(this, ask) != QMessageBox::Ok)
+            return;
+        if (DialModem)
+            DialModem(settings);
+        widgets::ShowInformation(this, windowTitle(), Q(TModemLink::StateView(ModemState).Text));
+        if (ModemState != ModemConnected)
+            return;
+        RunTest(settings, true);
+        if (widgets::AskYesNo(this, windowTitle(), Q(LoadLangString(503)), QMessageBox::Yes) && HangUpModem)
+            HangUpModem();
+        return;
     }
+    if (!ModemSettings || !ModemSettings->SameModemSettings(settings)) {
+        if (!widgets::AskYesNo(this, windowTitle(), Q(LoadLangString(499) + "\r\n\r\n" + LoadLangString(500)))) {
+            widgets::ShowInformation(this, windowTitle(), Q(LoadLangString(501)));
+            return;
+        }
+    }
+    RunTest(settings, true);
+}
+
+void TLinkDialog::ShowPortFields(const LinkFields &f)
+{
+    COMEdit->setText(Q(f.PortText));
+    RychlostCombo->setCurrentIndex(f.BaudIndex);
+    DatBituCombo->setCurrentIndex(f.DatBitIndex);
+    ParitaCombo->setCurrentIndex(f.ParityIndex);
+    StopBitCombo->setCurrentIndex(f.StopBitIndex);
 }
 
 void TLinkDialog::VyhledatButtonClick()
 {
-    if (const auto finding = CheckSearch(GetLinkFields(), S(IRCEdit->text()), m_window)) {
-        Warn(finding->Message);
-        if (QWidget *control = FieldControl(finding->Control))
-            control->setFocus();
+    const LinkFields fields = GetLinkFields();
+    if (ShowFinding(CheckSearch(fields, S(IRCEdit->text()), m_window)))
+        return;
+    THledatPoklDialog &search = SearchDialog();
+    search.Prepare(SearchSettings(fields), IRCUpDown->value());
+    if (search.Run() != QDialog::Accepted)
+        return;
+    if (const TNastaveni *found = search.SelectedSettings()) {
+        LinkFields result = fields;
+        TakeSearchResult(result, *found);
+        ShowPortFields(result);
     }
 }
 
-void TLinkDialog::HledatModemButtonClick() {}
+void TLinkDialog::HledatModemButtonClick()
+{
+    TNastaveni settings;
+    settings.Port[PortKindModem] = 1;
+    settings.Baud[PortKindModem] = 19200;
+    settings.DatBit[PortKindModem] = 8;
+    settings.Parity[PortKindModem] = 'N';
+    settings.StopBit[PortKindModem] = 1;
+    settings.TimeOut[PortKindModem] = 1000;
+    THledatModemDialog &search = ModemSearchDialog();
+    search.Prepare(settings);
+    if (search.Run() != QDialog::Accepted)
+        return;
+    const int port = search.SelectedComPort();
+    if (port < 1)
+        return;
+    LinkFields result = GetLinkFields();
+    TakeModemResult(result, port);
+    ShowPortFields(result);
+}
 
 void TLinkDialog::NastavModemButtonClick() { SetupModem(true); }
 void TLinkDialog::NastavModemPCButtonClick() { SetupModem(false); }
@@ -677,6 +783,15 @@ LinkEditors::LinkEditors(QWidget *parent)
 }
 
 LinkEditors::~LinkEditors() = default;
+
+void LinkEditors::SetModemLink(const std::function<void(const TNastaveni &)> &dial,
+                               const std::function<void()> &hangUp)
+{
+    for (TLinkDialog *dialog : {static_cast<TLinkDialog *>(m_register.get()), static_cast<TLinkDialog *>(m_connection.get())}) {
+        dialog->DialModem = dial;
+        dialog->HangUpModem = hangUp;
+    }
+}
 
 namespace {
 
