@@ -293,9 +293,18 @@ int SelectedComPort(const std::string &item)
 
 TNastaveni LinkSettings(const LinkFields &fields)
 {
+    TNastaveni settings;
+    // A TCP/IP test keeps the register port of the fields as well, so that its messages can
+    // name it.
+    if (fields.Link == LinkFields::Tcpip) {
+        LinkFields serial = fields;
+        serial.Link = LinkFields::Serial;
+        TPripojeni port;
+        serial.ToConnection(port);
+        ApplyConnection(settings, port);
+    }
     TPripojeni connection;
     fields.ToConnection(connection);
-    TNastaveni settings;
     ApplyConnection(settings, connection);
     return settings;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 // The modem search as a machine: each Step asks the modem port COMn for "ATI3" and moves on to
-// COMn+1, up to COM255. A modem that answers is listed as its answer and " [COMn]". The window
+// COMn+1, up to COM255. A modem that answers is listed as its identification and " [COMn]". The window
 // owns one and calls Step from its timer.
 class ModemSearch {
 public:
@@ -18,6 +18,10 @@ public:
     // The real probe over TPort: "ATI3" with 1000 ms for the answer; a port that cannot be
     // opened, does not echo or stays silent gives false. answerGapMs: see TPort::SetAnswerGap.
     static bool ProbePort(const TNastaveni &settings, std::string &answer, int answerGapMs);
+
+    // The list item of a modem's answer: the identification without the echo of the command and
+    // without the final "OK", then " [COMn]".
+    static std::string ItemText(const std::string &answer, int port);
 
     struct StepResult {
         bool Added = false;

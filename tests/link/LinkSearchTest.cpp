@@ -161,7 +161,7 @@ TEST_F(LinkSearch, ModemSearchAsksEveryPortOnce)
         EXPECT_EQ(s.Baud[PortKindModem], 19200);
         if (port != 2 && port != 255)
             return false;
-        answer = "U.S. Robotics 56K";
+        answer = "ATI3U.S. Robotics 56KOK";
         return true;
     };
     TNastaveni settings;
@@ -179,6 +179,9 @@ TEST_F(LinkSearch, ModemSearchAsksEveryPortOnce)
     EXPECT_EQ(asked.back(), 255);
     EXPECT_EQ(search.Items(), (std::vector<std::string>{"U.S. Robotics 56K [COM2]", "U.S. Robotics 56K [COM255]"}));
     EXPECT_EQ(LinkDialogRules::SelectedComPort(search.Items()[1]), 255);
+    // An answer that is nothing but the echo and OK stays as it came.
+    EXPECT_EQ(ModemSearch::ItemText("ATI3OK", 4), "ATI3OK [COM4]");
+    EXPECT_EQ(ModemSearch::ItemText(" 3Com ", 7), "3Com [COM7]");
 }
 
 TEST_F(LinkSearch, LinkTestExchanges)
@@ -262,6 +265,7 @@ TEST_F(LinkSearch, SettingsFromTheFieldsAndBack)
     EXPECT_EQ(s.TCPIPAddr, "127.0.0.1");
     EXPECT_EQ(s.TCPIPPort, 14001);
     EXPECT_EQ(s.TimeOut[PortKindRegister], 700);
+    EXPECT_EQ(s.Port[PortKindRegister], 4); // named in the messages of a failed open
     f.Link = LinkFields::Modem;
     s = LinkDialogRules::LinkSettings(f);
     EXPECT_TRUE(s.Modem);
