@@ -17,6 +17,9 @@
 #include "support/ScriptedMessages.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -239,6 +242,51 @@ TEST_F(LinkTools, ModemSearchFindsTheSimulatedModem)
     EXPECT_EQ(c.RychlostCombo->currentText(), QStringLiteral("38400"));
     EXPECT_EQ(c.ParitaCombo->currentIndex(), 2);
     EXPECT_EQ(c.DatBituCombo->currentText(), QStringLiteral("8"));
+}
+
+TEST_F(LinkTools, ModemSetUpOfBothSidesOnTheSimulatedModem)
+{
+    const std::string dir = MakeDataDir("setup-modem");
+    const std::string capture = dir + "/capture.jsonl";
+    RegSim sim(dir, {"--modem", "--capture", capture}, true);
+    ASSERT_TRUE(sim.Ready()) << sim.StartError();
+    NoSerialPorts ports({{6, sim.LinkPath()}});
+    TPripojeniDialog c;
+    LinkFields f = SerialFields();
+    f.Link = LinkFields::Modem;
+    f.ModemNumber = "123";
+    f.PortText = "COM6";
+    c.SetLinkFields(f);
+    c.ModemAnswerGapMs = 20;
+    ScriptedMessages messages;
+    messages.answers = {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Yes};
+    c.NastavModemButtonClick();
+    c.NastavModemPCButtonClick();
+    EXPECT_EQ(sim.Stop(), 0) << sim.Stderr();
+
+    // What the modem was told, in order.
+    std::vector<std::string> commands;
+    QFile file(QString::fromStdString(capture));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    while (!file.atEnd()) {
+        const QJsonObject record = QJsonDocument::fromJson(file.readLine()).object();
+        if (record.value(QStringLiteral("dir")).toString() == QStringLiteral("rx") &&
+            record.value(QStringLiteral("kind")).toString() == QStringLiteral("at"))
+            commands.push_back(record.value(QStringLiteral("text")).toString().toStdString());
+    }
+    EXPECT_EQ(commands, (std::vector<std::string>{"ATI3", "AT&F&W", "AT&B1", "AT&D0", "ATS00=2", "AT&W", "ATI3",
+                                                  "AT&F&W", "AT&B1", "AT&D0", "ATS00=0", "AT&W"}));
+    ASSERT_EQ(messages.asked.size(), 4u);
+    EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("REGSIM HAYES MODEM")));
+    EXPECT_TRUE(messages.asked[0].text.endsWith(Text(487)));
+    EXPECT_TRUE(messages.asked[2].text.endsWith(Text(645)));
+    for (size_t i : {size_t{1}, size_t{3}}) {
+        EXPECT_TRUE(messages.asked[i].text.startsWith(Text(488) + QStringLiteral("\r\n\r\n") + Text(491) +
+                                                      QStringLiteral("\r\n-> AT&F&W\r<- ")));
+        EXPECT_EQ(messages.asked[i].icon, QMessageBox::Warning);
+    }
+    EXPECT_TRUE(messages.asked[1].text.contains(QStringLiteral("-> ATS00=2\r")));
+    EXPECT_TRUE(messages.asked[3].text.contains(QStringLiteral("-> ATS00=0\r")));
 }
 
 TEST_F(LinkTools, LinkTestOverTcp)
