@@ -617,32 +617,52 @@ TPokladnaDialog::TPokladnaDialog(QWidget *parent) : TLinkDialog(Window::Register
     ApplyLanguage();
 }
 
+namespace {
+
+// The link part's texts, the same in both windows.
+// ui: 134, 135, 167, 188-193, 206, 207, 478, 481-483, 485, 644
+const std::vector<widgets::TextBinding> &LinkControlTexts()
+{
+    static const std::vector<widgets::TextBinding> controls{
+        {"IRCLabel", 167},          {"COMLabel", 188},           {"RychlostLabel", 189},
+        {"DatBituLabel", 190},      {"ParitaLabel", 191},        {"StopBitLabel", 192},
+        {"TimeOutLabel", 193},      {"IPTimeOutLabel", 193},     {"ModemCisloLabel", 478},
+        {"TonRadio", 481},          {"PulzRadio", 482},          {"VyhledatButton", 206},
+        {"TestButton", 207},        {"HledatModemButton", 483},  {"NastavModemButton", 485},
+        {"NastavModemPCButton", 644}, {"OKButton", 134},         {"StornoButton", 135}};
+    return controls;
+}
+
+const std::vector<widgets::FixedText> &LinkFixedTexts()
+{
+    static const std::vector<widgets::FixedText> fixed{
+        {"NazevLabel", "Název:"}, {"GroupBox1", "Spojení s pokladnou"}, {"IPAdresaLabel", "IP adresa:"},
+        {"IPPortLabel", "IP port:"}, {"IPOnlineProdlevaLabel", "Prodleva online:"}};
+    return fixed;
+}
+
+} // namespace
+
 const widgets::WindowTexts &TPokladnaDialog::LanguageTexts()
 {
-    // The register window's captions are the same in every language.
-    static const widgets::WindowTexts texts{
-        0,
-        {},
-        {},
-        {{"NazevLabel", "Název:"}, {"IRCLabel", "IRC:"}, {"CisloLabel", "Číslo pokladny:"},
-         {"TypLabel", "Typ pokladny:"}, {"FiskalCheck", "Fiskální"},
-         {"UzaverkaGroup", "Automatická uzávěrka"}, {"Den1Check", "Po"}, {"Den2Check", "Út"},
-         {"Den3Check", "St"}, {"Den4Check", "Čt"}, {"Den5Check", "Pá"}, {"Den6Check", "So"},
-         {"Den7Check", "Ne"}, {"CasLabel", "Čas:"}, {"VolbyGroup", "Volby"},
-         {"DlouheNazvyCheck", "Dlouhé názvy"}, {"VelkePismoCheck", "Velké písmo"},
-         {"ZakazPrepisCheck", "Zákaz přepisu"}, {"PeriodickeCheck", "Periodické uzávěrky"},
-         {"SkladPrepisPLUCheck", "Sklad: přepis PLU"}, {"SkladAktualPLUCheck", "Sklad: aktualizace PLU"},
-         {"ExportMoneyLabel", "Export z Money:"}, {"ExportMoneyButton", "..."},
-         {"ImportMoneyLabel", "Import do Money:"}, {"ImportMoneyButton", "..."},
-         {"GroupBox1", "Spojení s pokladnou"}, {"COMLabel", "Port:"}, {"RychlostLabel", "Rychlost:"},
-         {"DatBituLabel", "Datových bitů:"}, {"ParitaLabel", "Parita:"}, {"StopBitLabel", "Stop bitů:"},
-         {"TimeOutLabel", "Doba čekání (ms):"}, {"ModemCisloLabel", "Telefonní číslo:"},
-         {"TonRadio", "Tónová volba"}, {"PulzRadio", "Pulzní volba"}, {"IPAdresaLabel", "IP adresa:"},
-         {"IPPortLabel", "IP port:"}, {"IPTimeOutLabel", "Doba čekání (ms):"},
-         {"IPOnlineProdlevaLabel", "Prodleva online:"}, {"NastavModemButton", "Nastavit modem pokladny"},
-         {"NastavModemPCButton", "Nastavit modem PC"}, {"VyhledatButton", "Vyhledat pokladnu"},
-         {"TestButton", "Test spojení"}, {"HledatModemButton", "Vyhledat modem"}, {"OKButton", "OK"},
-         {"StornoButton", "Storno"}}};
+    // The entry's own captions have no texts in the tables and stay Czech in every language.
+    static const widgets::WindowTexts texts = [] {
+        widgets::WindowTexts t;
+        t.controls = LinkControlTexts();
+        t.fixed = LinkFixedTexts();
+        const std::vector<widgets::FixedText> own{
+            {"CisloLabel", "Číslo pokladny:"}, {"TypLabel", "Typ pokladny:"}, {"FiskalCheck", "Fiskální"},
+            {"UzaverkaGroup", "Automatická uzávěrka"}, {"Den1Check", "Po"}, {"Den2Check", "Út"},
+            {"Den3Check", "St"}, {"Den4Check", "Čt"}, {"Den5Check", "Pá"}, {"Den6Check", "So"},
+            {"Den7Check", "Ne"}, {"CasLabel", "Čas:"}, {"VolbyGroup", "Volby"},
+            {"DlouheNazvyCheck", "Dlouhé názvy"}, {"VelkePismoCheck", "Velké písmo"},
+            {"ZakazPrepisCheck", "Zákaz přepisu"}, {"PeriodickeCheck", "Periodické uzávěrky"},
+            {"SkladPrepisPLUCheck", "Sklad: přepis PLU"}, {"SkladAktualPLUCheck", "Sklad: aktualizace PLU"},
+            {"ExportMoneyLabel", "Export z Money:"}, {"ExportMoneyButton", "..."},
+            {"ImportMoneyLabel", "Import do Money:"}, {"ImportMoneyButton", "..."}};
+        t.fixed.insert(t.fixed.end(), own.begin(), own.end());
+        return t;
+    }();
     return texts;
 }
 
@@ -746,19 +766,11 @@ TPripojeniDialog::TPripojeniDialog(QWidget *parent) : TLinkDialog(Window::Connec
 
 const widgets::WindowTexts &TPripojeniDialog::LanguageTexts()
 {
-    // The link part's captions, as in the register window.
+    // The link part's texts, as in the register window.
     static const widgets::WindowTexts texts = [] {
         widgets::WindowTexts t;
-        for (const widgets::FixedText &fixed : TPokladnaDialog::LanguageTexts().fixed) {
-            const std::string name = fixed.objectName;
-            static const std::vector<std::string> own{
-                "CisloLabel", "TypLabel", "FiskalCheck", "UzaverkaGroup", "CasLabel", "VolbyGroup",
-                "DlouheNazvyCheck", "VelkePismoCheck", "ZakazPrepisCheck", "PeriodickeCheck",
-                "SkladPrepisPLUCheck", "SkladAktualPLUCheck", "ExportMoneyLabel", "ExportMoneyButton",
-                "ImportMoneyLabel", "ImportMoneyButton"};
-            if (std::find(own.begin(), own.end(), name) == own.end() && name.rfind("Den", 0) != 0)
-                t.fixed.push_back(fixed);
-        }
+        t.controls = LinkControlTexts();
+        t.fixed = LinkFixedTexts();
         return t;
     }();
     return texts;
