@@ -293,6 +293,14 @@ void TLinkDialog::TypKomComboClick()
     NastavModemPCButton->setVisible(modem);
     HledatModemButton->setVisible(modem);
     VyhledatButton->setVisible(link == LinkFields::Serial);
+    // The window takes the height of the panels now shown, so no empty space stays behind.
+    if (isVisible() && layout()) {
+        for (QWidget *panel : {static_cast<QWidget *>(GroupBox1), COMPanel, ModemPanel, TCPIPPanel})
+            if (panel->layout())
+                panel->layout()->activate();
+        layout()->activate();
+        resize(width(), minimumSizeHint().height());
+    }
 }
 
 void TLinkDialog::COMUpDownClick()
