@@ -656,7 +656,8 @@ namespace {
 TEST_F(TransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
 {
     Open("ECR 707T/707TF", false, 18);
-    StartRegister("screenshot", 18, 19, {"--piece-bytes", "1", "--piece-delay", "25"});
+    // The grab of a busy window may take longer than the register's 300 ms under a loaded machine.
+    StartRegister("screenshot", 18, 19, {"--piece-bytes", "1", "--piece-delay", "25", "--idle-drop-ms", "3000"});
     TSoubor *plu = form->GetSoubor(3);
     plu->ClearRows();
     const char *names[] = {"ROHL\xCDK", "CHL\xC9"

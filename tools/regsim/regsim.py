@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from regsimlib import register  # noqa: E402
 from regsimlib.capture import Capture  # noqa: E402
 from regsimlib.datafolder import DataError  # noqa: E402
 from regsimlib.faults import FaultError  # noqa: E402
@@ -38,6 +39,8 @@ def parse_args(argv):
                    help="send every frame in pieces of at most N bytes")
     p.add_argument("--piece-delay", metavar="MS", type=float, default=0,
                    help="pause between those pieces (0)")
+    p.add_argument("--idle-drop-ms", metavar="MS", type=float, default=300,
+                   help="silence after which the register forgets a broken exchange (300)")
     p.add_argument("--model", default=DEFAULT_MODEL, help=f"model name (default {DEFAULT_MODEL!r})")
     p.add_argument("--models", metavar="FILE", help="model definitions JSON (default: the fallback)")
     p.add_argument("--list-models", action="store_true", help="print the model names and exit")
@@ -83,6 +86,7 @@ def main(argv=None) -> int:
             for name in sorted(models.models):
                 print(name)
             return 0
+        register.IDLE_DROP_SECONDS = args.idle_drop_ms / 1000
         sim = Simulator(args.data, model=args.model, models=models, brand=args.brand,
                         fiscal=args.fiscal, model_code=args.model_code, firmware=args.firmware,
                         irc=args.irc, key_position=args.key_position, mode=args.mode,
