@@ -14,8 +14,11 @@ std::function<int(QDialog &)> &Runner()
 
 int RunStockDialog(QDialog &dialog)
 {
-    if (Runner())
+    if (Runner()) {
+        // As exec() starts: no result yet.
+        dialog.setResult(0);
         return Runner()(dialog);
+    }
     return dialog.exec();
 }
 
