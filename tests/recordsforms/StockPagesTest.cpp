@@ -698,3 +698,50 @@ TEST(StockHelp, OpensTheInstalledPageAndNamesTheShellError)
 }
 
 } // namespace
+
+namespace {
+
+// Pictures of both pages and the card dialog for a person to look at
+// (build/screenshots/stock-*.png).
+TEST_F(StockWindows, Screenshots)
+{
+    AddCards();
+    TSkladKarta &a = set->SkladKarty.Card(0);
+    a.Price = 24.9;
+    a.OpeningStock = 12;
+    a.Receipts = 30;
+    a.Sales = 17.5;
+    a.PhysicalStock = 24;
+    set->SkladKarty.Card(1).Links[1] = {"100", 0.125};
+    set->SkladKarty.Card(1).Price = 31.5;
+    set->SkladKarty.Card(1).OpeningStock = 4;
+    set->SkladKarty.Card(2).PhysicalStock = 3.25;
+    for (QWidget *page : {static_cast<QWidget *>(commands->DefPage()), static_cast<QWidget *>(commands->ListPage())}) {
+        page->setParent(nullptr);
+        page->resize(960, 260);
+        page->show();
+    }
+    commands->ShowDefPage();
+    commands->ShowListPage();
+    QApplication::processEvents();
+    EXPECT_TRUE(commands->DefPage()->grab().save(ScreenshotPath("stock-definition.png")));
+    EXPECT_TRUE(commands->ListPage()->grab().save(ScreenshotPath("stock-list.png")));
+    TSklKartaDialog &karta = commands->KartaDialog();
+    karta.PrepareEdit(*set, set->SkladKarty.Card(0));
+    karta.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(karta.grab().save(ScreenshotPath("stock-card-dialog.png")));
+    karta.hide();
+    TProdejSkladDialog &prodej = commands->ProdejDialog();
+    prodej.Prepare(false);
+    prodej.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(prodej.grab().save(ScreenshotPath("stock-sales-options.png")));
+    prodej.hide();
+    for (QWidget *page : {static_cast<QWidget *>(commands->DefPage()), static_cast<QWidget *>(commands->ListPage())}) {
+        page->hide();
+        page->setParent(owner.get());
+    }
+}
+
+} // namespace

@@ -183,17 +183,27 @@ StockListPage::StockListPage(QWidget *parent) : QFrame(parent)
     column->setSpacing(0);
     QHBoxLayout *row = nullptr;
     SklSezToolPanel = ToolPanel(this, "SklSezToolPanel", row);
-    SklSezTridButton = ToolButton(SklSezToolPanel, row, "SklSezTridButton");
-    SklSezProdejButton = ToolButton(SklSezToolPanel, row, "SklSezProdejButton");
-    SklSezNulPocStavButton = ToolButton(SklSezToolPanel, row, "SklSezNulPocStavButton");
-    SklSezNulPrijemButton = ToolButton(SklSezToolPanel, row, "SklSezNulPrijemButton");
-    SklSezNulProdejButton = ToolButton(SklSezToolPanel, row, "SklSezNulProdejButton");
-    SklSezNulFyzZustButton = ToolButton(SklSezToolPanel, row, "SklSezNulFyzZustButton");
-    SklSezPrevodZustButton = ToolButton(SklSezToolPanel, row, "SklSezPrevodZustButton");
-    SklSezPrevodPocStavyButton = ToolButton(SklSezToolPanel, row, "SklSezPrevodPocStavyButton");
-    SklSezTiskButton = ToolButton(SklSezToolPanel, row, "SklSezTiskButton");
-    row->addStretch(1);
-    SklSezHelpButton = ToolButton(SklSezToolPanel, row, "SklSezHelpButton");
+    // Two rows, so that the page fits the data area: the commands, then the zeroing of columns.
+    auto *rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    auto *commands = new QHBoxLayout;
+    auto *operations = new QHBoxLayout;
+    rows->addLayout(commands);
+    rows->addLayout(operations);
+    row->addLayout(rows, 1);
+    SklSezTridButton = ToolButton(SklSezToolPanel, commands, "SklSezTridButton");
+    SklSezProdejButton = ToolButton(SklSezToolPanel, commands, "SklSezProdejButton");
+    SklSezTiskButton = ToolButton(SklSezToolPanel, commands, "SklSezTiskButton");
+    SklSezPrevodZustButton = ToolButton(SklSezToolPanel, commands, "SklSezPrevodZustButton");
+    SklSezPrevodPocStavyButton = ToolButton(SklSezToolPanel, commands, "SklSezPrevodPocStavyButton");
+    commands->addStretch(1);
+    SklSezHelpButton = ToolButton(SklSezToolPanel, commands, "SklSezHelpButton");
+    SklSezNulPocStavButton = ToolButton(SklSezToolPanel, operations, "SklSezNulPocStavButton");
+    SklSezNulPrijemButton = ToolButton(SklSezToolPanel, operations, "SklSezNulPrijemButton");
+    SklSezNulProdejButton = ToolButton(SklSezToolPanel, operations, "SklSezNulProdejButton");
+    SklSezNulFyzZustButton = ToolButton(SklSezToolPanel, operations, "SklSezNulFyzZustButton");
+    operations->addStretch(1);
     column->addWidget(SklSezToolPanel);
 
     std::vector<bool> right(StockBook::ListColumns, true);
