@@ -2,6 +2,7 @@
 
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/file/TTiskForm.h"
+#include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -30,6 +31,7 @@
 #include <QTableView>
 
 #include <exception>
+#include <unordered_map>
 
 namespace {
 
@@ -190,7 +192,15 @@ void StockCommands::FillSklDefGrid(int select)
     }
     StockBook book(set->SkladKarty);
     book.Sort(StockBook::ModeOf(m_hooks.SortMode ? m_hooks.SortMode() : 0));
-    const auto pluName = [set](const std::string &code) { return set->FindPLUName(code); };
+    // The names of the PLU table once, not a scan of it per link; the last row of a code names it.
+    std::unordered_map<std::string, std::string> names;
+    if (const TSoubor *plu = set->GetSoubor(3))
+        for (int r = 0; r < plu->RowCount(); ++r)
+            names[plu->Row(r).GetCell(1)] = plu->Row(r).GetCell(2);
+    const auto pluName = [&names](const std::string &code) {
+        const auto found = names.find(code);
+        return found == names.end() ? std::string() : found->second;
+    };
     std::vector<std::vector<QString>> rows;
     rows.reserve(static_cast<size_t>(set->SkladKarty.Count()));
     for (int i = 0; i < set->SkladKarty.Count(); ++i) {
