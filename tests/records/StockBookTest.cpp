@@ -176,6 +176,8 @@ TEST_F(CardValidatorTest, ChecksInOrderWithTheFieldToFocus)
         {"empty number", [](auto &i) { i.Number = ""; }, 922, "CisloEdit"},
         {"number 0 before an empty name", [](auto &i) { i.Number = "0"; i.Name = ""; }, 922, "CisloEdit"},
         {"used number", [](auto &i) { i.Number = "5"; }, 923, "CisloEdit"},
+        {"negative number", [](auto &i) { i.Number = "-3"; }, 922, "CisloEdit"},
+        {"number beyond 32 bits", [](auto &i) { i.Number = "99999999999"; }, 922, "CisloEdit"},
         {"changed card: number not checked", [](auto &i) { i.NewCard = false; i.Number = "5"; }, 0, ""},
         {"empty name before an empty unit", [](auto &i) { i.Name = ""; i.Unit = ""; }, 924, "NazevEdit"},
         {"empty unit", [](auto &i) { i.Unit = ""; }, 925, "MJEdit"},

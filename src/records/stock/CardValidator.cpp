@@ -21,7 +21,8 @@ CardValidator::Result CardValidator::Check(const Input &input, const TSkladKarta
     Result r;
     if (input.NewCard) {
         r.Number = NumberOrZero(input.Number);
-        if (r.Number == 0) {
+        // Card numbers start at 1; a pasted negative number is refused like a missing one.
+        if (r.Number <= 0) {
             r.MessageId = 922;
             r.Field = "CisloEdit";
             return r;
