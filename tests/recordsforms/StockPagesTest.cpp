@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -286,6 +287,22 @@ TEST_F(StockWindows, NewChangeAndDeleteCards)
     EXPECT_EQ(set->SkladKarty.Card(0).Name, "Chleba");
     EXPECT_EQ(set->SkladKarty.Card(0).Sales, 4);
 
+    // Insert opens the dialog for a new card; cancelled, nothing changes.
+    {
+        bool opened = false;
+        ScopedStockDialogRunner runner([&opened](QDialog &dialog) {
+            opened = true;
+            dialog.reject();
+            return dialog.result();
+        });
+        set->Modified = false;
+        Type(DefGrid(), Qt::Key_Insert);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(set->SkladKarty.Count(), 4);
+        EXPECT_FALSE(set->Modified);
+        set->Modified = true;
+    }
+
     // Delete asks with the name; No keeps it, Yes removes it.
     Type(DefGrid(), Qt::Key_Delete);
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -329,7 +346,7 @@ TEST_F(StockWindows, CardDialogChecksFiltersKeysAndWalksWithEnter)
     karta.PLUEdit[2]->setText(QStringLiteral("100"));
     EXPECT_EQ(karta.PLULabel[2]->text(), QStringLiteral("ROHLIK VELKY"));
 
-    // Enter walks the fields in order and ends on OK.
+    // Enter walks the fields in order and ends on OK, where it presses OK.
     karta.show();
     QApplication::setActiveWindow(&karta);
     std::vector<QWidget *> order = {karta.CisloEdit, karta.NazevEdit, karta.MJEdit, karta.CenaEdit};
@@ -343,6 +360,11 @@ TEST_F(StockWindows, CardDialogChecksFiltersKeysAndWalksWithEnter)
         Type(order[i], Qt::Key_Return);
         EXPECT_TRUE(order[i + 1]->hasFocus()) << order[i + 1]->objectName().toStdString();
     }
+    messages.asked.clear();
+    Type(karta.OKButton, Qt::Key_Return);
+    ASSERT_EQ(messages.asked.size(), 1u); // OK checked the card: the number 42 is free, the name empty
+    EXPECT_EQ(messages.asked[0].text, U("Musíte určit název."));
+    EXPECT_TRUE(karta.NazevEdit->hasFocus());
     karta.hide();
 }
 
@@ -645,6 +667,21 @@ TEST_F(StockWindows, PrintsGoToTheViewerWithTheListTexts)
     EXPECT_FALSE(commands->ProgressWasShown());
     commands->ListPage()->SklTiskMenu3->trigger();
     EXPECT_NE(testing_env::ReadFile(environment.ProgramFolder + "tisk.tmp").find("[0,00 K\xE8]"), std::string::npos);
+
+    // Above 250 cards the progress window shows; without the viewer nothing is built.
+    for (int i = 0; i < 248; ++i)
+        set->SkladKarty.Add(Card(100 + i, "X"));
+    commands->ShowListPage();
+    commands->ListPage()->SklTiskMenu2->trigger();
+    EXPECT_TRUE(commands->ProgressWasShown());
+    EXPECT_FALSE(commands->TiskForm().isVisible());
+    EXPECT_EQ(starter.Starts, 3);
+    QFile::remove(QString::fromStdString(environment.ProgramFolder + "Tiskomat"));
+    ScriptedMessages messages;
+    commands->ListPage()->SklTiskMenu1->trigger();
+    EXPECT_EQ(starter.Starts, 3);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text, U("Nemohu najít soubor Tiskomat."));
 }
 
 TEST_F(StockWindows, HelpPageIsLookedForInTheProgramFolderThenBesideTheExecutable)
