@@ -11,41 +11,18 @@
 #include "records/stock/SalesLoadFlow.h"
 #include "support/CzechDecimalComma.h"
 #include "support/TestEnvironment.h"
+#include "records/StockReportRecord.h"
 
 #include <gtest/gtest.h>
 
-#include <iomanip>
-#include <sstream>
 
 namespace {
 
 using namespace journal_test;
 using namespace transfer_test;
+using stock_test::ReportRecord;
 
 const std::string kModel = "ECR 512T/512TF";
-
-// One record of the PLU report (without its check bytes): line number, quantity and amount in
-// signed BCD, the code as 14 BCD digits.
-std::string ReportRecord(int line, const std::string &code, long long thousandths)
-{
-    std::ostringstream hex;
-    const auto bcd = [](long long value, int digits) {
-        std::ostringstream s;
-        s << std::setw(digits) << std::setfill('0') << (value < 0 ? -value : value);
-        return s.str();
-    };
-    hex << std::hex << std::setw(2) << std::setfill('0') << (line & 0xff) << std::setw(2) << (line >> 8);
-    std::string text = hex.str();
-    text += "00" + bcd(1, 14);                                 // 2..9
-    text += "000000";                                          // 10..12
-    text += bcd(std::stoll(code), 14);                         // 13..19
-    text += std::string(thousandths < 0 ? "80" : "00") + bcd(thousandths, 14); // 20..27
-    text += std::string(9 * 2, '0');                           // 28..36
-    text += "00";                                              // 37
-    text += "00" + bcd(0, 14);                                 // 38..45
-    text += "00";                                              // 46
-    return text;
-}
 
 class EnginePorts : public ISalesLoadPorts {
 public:
@@ -143,7 +120,13 @@ TEST_F(StockSalesRegSimTest, TheDailyReportIsAddedAndThePeriodicOneReplaces)
 TEST_F(StockSalesRegSimTest, ASilentRegisterChangesNoCard)
 {
     Start("silent", R"({"faults": [{"direction": "read", "file": 74, "record": 2, "kind": "silence", "times": "always"}]})");
+    TSoubor *report = m_set->GetSoubor(74);
+    report->AddRow(-1, "1|PLU|1|777|5.000|0|0|0|");
+    const std::string before = report->Row(0).GetCell(3);
     EXPECT_EQ(Run(true, false), SalesLoadFlow::Result::NotRead);
+    // The report keeps the rows of its last good read.
+    ASSERT_EQ(report->RowCount(), 1);
+    EXPECT_EQ(report->Row(0).GetCell(3), before);
     EXPECT_DOUBLE_EQ(m_set->SkladKarty.Card(0).Sales, 10);
     EXPECT_DOUBLE_EQ(m_set->SkladKarty.Card(1).Sales, 10);
     EXPECT_TRUE(m_ports->Documents.empty());

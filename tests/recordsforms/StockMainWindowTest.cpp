@@ -2,7 +2,10 @@
 // widths applied (definition columns 3 and 4 under each other's names) and written back when the
 // window closes, and the sales load refused without a connection.
 
+#include "link/RegSim.h"
 #include "link/TNastaveni.h"
+#include "link/TPripojeni.h"
+#include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
@@ -15,7 +18,9 @@
 #include "recordsforms/stock/StockPages.h"
 #include "recordsforms/stock/StockPagesInstaller.h"
 #include "recordsforms/stock/TProdejSkladDialog.h"
+#include "records/StockReportRecord.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QFile>
@@ -146,6 +151,57 @@ TEST_F(StockMainWindowTest, SalesLoadWithoutAConnectionIsRefused)
     EXPECT_FALSE(form->IsCommBusy());
     EXPECT_TRUE(form->AutoClosureAllowed());
     EXPECT_EQ(form->Layout().SkladNacteni, 0);
+}
+
+TEST_F(StockMainWindowTest, SalesLoadThroughTheTransferWindowAgainstTheSimulatedRegister)
+{
+    OpenWindow();
+    const std::string dir = transfer_test::MakeDataDir("stock-window");
+    transfer_test::WriteModels(dir + "/models.json", *form->OpenSet(), 11, 12);
+    testing_env::WriteFile(dir + "/75.hex", stock_test::ReportRecord(1, "100", 2500) + "\n");
+    transfer_test::RegSim sim(dir, {"--model", "ECR 512T/512TF", "--models", dir + "/models.json"});
+    ASSERT_TRUE(sim.Ready()) << sim.StartError();
+    TNastaveni &settings = form->Nastaveni();
+    settings.NotConfirm = true;
+    settings.TCPIP = true;
+    settings.TCPIPAddr = "127.0.0.1";
+    settings.TCPIPPort = sim.Port();
+    settings.TimeOut[PortKindRegister] = 400;
+    settings.Connections.clear();
+    settings.Connections.push_back(TPripojeni{});
+    settings.Connections.back().Name = "Bar";
+    settings.Current = 0;
+    transfer_test::SkippingClock clock;
+    form->KomDialog()->Clock = &clock;
+    // The sale document goes to a viewer that does nothing.
+    qputenv("VITM_PRINT_VIEWER", "/bin/true");
+    TSkladKarta *card = nullptr;
+    for (int i = 0; i < form->OpenSet()->SkladKarty.Count(); ++i)
+        if (form->OpenSet()->SkladKarty.Card(i).Number == 2)
+            card = &form->OpenSet()->SkladKarty.Card(i);
+    ASSERT_NE(card, nullptr);
+    card->Links[0] = {"100", 2};
+    card->Sales = 1;
+    form->OpenSet()->Modified = false;
+    ShowNode(899);
+    ScriptedMessages messages;
+    ScopedStockDialogRunner runner([](QDialog &dialog) {
+        auto &prodej = dynamic_cast<TProdejSkladDialog &>(dialog);
+        prodej.PricistRadio->setChecked(true);
+        prodej.OKButtonClick();
+        return prodej.result();
+    });
+    commands->ListPage()->SklSezProdejButton->click();
+    qunsetenv("VITM_PRINT_VIEWER");
+    EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text.toStdString();
+    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    EXPECT_DOUBLE_EQ(card->Sales, 6); // 1 + 2.5 x 2 from the periodic report
+    EXPECT_TRUE(form->OpenSet()->Modified);
+    EXPECT_EQ(form->Layout().SkladNacteni, 1);
+    EXPECT_FALSE(form->IsCommBusy());
+    EXPECT_TRUE(form->KomDialog()->TransferList.empty());
+    const std::string printed = testing_env::ReadFile(form->ProgramFolder() + "tisk.tmp");
+    EXPECT_NE(printed.find("[[~+02BALC~Bar]]"), std::string::npos) << printed;
 }
 
 } // namespace
