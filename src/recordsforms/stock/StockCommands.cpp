@@ -300,7 +300,10 @@ void StockCommands::SklDefNovaButtonClick()
     if (set == nullptr)
         return;
     AutoClosureBracket bracket(m_services);
-    if (m_karta->NewCard(*set) != QDialog::Accepted)
+    const int result = m_karta->NewCard(*set);
+    // The dialog holds the set only until its result is read.
+    m_karta->Soubory = nullptr;
+    if (result != QDialog::Accepted)
         return;
     auto card = std::make_unique<TSkladKarta>();
     m_karta->Store(*card, true);
@@ -317,7 +320,9 @@ void StockCommands::SklDefZmenaButtonClick()
     if (set == nullptr || card == nullptr)
         return;
     AutoClosureBracket bracket(m_services);
-    if (m_karta->EditCard(*set, *card) != QDialog::Accepted)
+    const int result = m_karta->EditCard(*set, *card);
+    m_karta->Soubory = nullptr;
+    if (result != QDialog::Accepted)
         return;
     m_karta->Store(*card, false);
     FillSklDefGrid(card->Number);
