@@ -599,6 +599,16 @@ void TMainForm::SetKlavScale(double scale)
         m_layout.KlavScale = scale;
 }
 
+void TMainForm::SetStockWidth(int grid, int column, int width)
+{
+    if (width <= 0 || column < 0)
+        return;
+    if (grid == 0 && column < static_cast<int>(m_layout.SklDefWidths.size()))
+        m_layout.SklDefWidths[static_cast<size_t>(column)] = width;
+    else if (grid == 1 && column < static_cast<int>(m_layout.SklSezWidths.size()))
+        m_layout.SklSezWidths[static_cast<size_t>(column)] = width;
+}
+
 void TMainForm::ShowRestored()
 {
     switch (m_layout.State) {

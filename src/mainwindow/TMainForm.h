@@ -269,6 +269,11 @@ public:
     const MainLayout &Layout() const { return m_layout; }
     // The journal page's enciphered choice, written to "ZurnalSifra" when the window closes.
     void SetZurnalSifra(bool on) { m_layout.ZurnalSifra = on; }
+    // The stock pages' sort mode, report choice and column widths (grid 0 the definition grid,
+    // 1 the stock list), written when the window closes.
+    void SetSkladTrideni(int mode) { m_layout.SkladTrideni = mode; }
+    void SetSkladNacteni(int report) { m_layout.SkladNacteni = report; }
+    void SetStockWidth(int grid, int column, int width);
     int TableWindowIndex = -1;
     TKomDialog *KomDialog() const { return m_komDialog; }
     // The keyboard page's dialogs and the model-variant choice.

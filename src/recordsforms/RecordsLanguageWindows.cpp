@@ -4,6 +4,11 @@
 #include "recordsforms/journal/JournalPage.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
+#include "recordsforms/stock/StockPages.h"
+#include "recordsforms/stock/THodnotaDialog.h"
+#include "recordsforms/stock/TProdejSkladDialog.h"
+#include "recordsforms/stock/TSklKartaDialog.h"
+#include "recordsforms/stock/TVyberPLUDialog.h"
 #include "recordsforms/textpages/F24Page.h"
 #include "recordsforms/textpages/F28Page.h"
 #include "widgets/LanguageWindows.h"
@@ -27,4 +32,10 @@ void RegisterRecordsLanguageWindows()
     }));
     AddLanguageWindow(LanguageWindowOf<TZurnalSouborDialog>("TZurnalSouborDialog"));
     AddLanguageWindow(LanguageWindowOf<TStitkyDialog>("TStitkyDialog"));
+    AddLanguageWindow(LanguageWindowOf<StockDefPage>("SklDefPanel"));
+    AddLanguageWindow(LanguageWindowOf<StockListPage>("SklSezPanel"));
+    AddLanguageWindow(LanguageWindowOf<TSklKartaDialog>("TSklKartaDialog"));
+    AddLanguageWindow(LanguageWindowOf<TVyberPLUDialog>("TVyberPLUDialog"));
+    AddLanguageWindow(LanguageWindowOf<THodnotaDialog>("THodnotaDialog"));
+    AddLanguageWindow(LanguageWindowOf<TProdejSkladDialog>("TProdejSkladDialog"));
 }

@@ -1,0 +1,62 @@
+#include "records/stock/CardValidator.h"
+
+#include "model/files/TSoubory.h"
+#include "records/stock/DecimalKeyFilter.h"
+
+#include <charconv>
+
+namespace {
+
+int NumberOrZero(const std::string &text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+} // namespace
+
+CardValidator::Result CardValidator::Check(const Input &input, const TSkladKartaList &cards)
+{
+    Result r;
+    if (input.NewCard) {
+        r.Number = NumberOrZero(input.Number);
+        // Card numbers start at 1; a pasted negative number is refused like a missing one.
+        if (r.Number <= 0) {
+            r.MessageId = 922;
+            r.Field = "CisloEdit";
+            return r;
+        }
+        for (int i = 0; i < cards.Count(); ++i)
+            if (cards.Card(i).Number == r.Number) {
+                r.MessageId = 923;
+                r.Field = "CisloEdit";
+                return r;
+            }
+    }
+    r.Price = DecimalKeyFilter::Parse(input.Price).value_or(0);
+    if (input.Name.empty()) {
+        r.MessageId = 924;
+        r.Field = "NazevEdit";
+        return r;
+    }
+    if (input.Unit.empty()) {
+        r.MessageId = 925;
+        r.Field = "MJEdit";
+        return r;
+    }
+    for (size_t i = 0; i < input.Plu.size(); ++i) {
+        if (input.Plu[i].empty()) {
+            r.Coef[i] = 0;
+            continue;
+        }
+        r.Coef[i] = DecimalKeyFilter::Parse(input.Coef[i]).value_or(0);
+        // The smallest coefficient that still shows as 0.001.
+        if (r.Coef[i] < MinimumCoef) {
+            r.MessageId = 926;
+            r.Field = "Koef" + std::to_string(i + 1) + "Edit";
+            return r;
+        }
+    }
+    return r;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What the decimal edits of the stock windows let through: digits and Backspace, and "," or
+// "." turned into the locale's decimal separator; everything else, the minus sign included,
+// is dropped. The number edits take digits and Backspace only.
+class DecimalKeyFilter {
+public:
+    static constexpr char Backspace = '\b';
+    // The character to insert for a typed one, nullopt when it is dropped.
+    static std::optional<char> Decimal(char typed, char separator);
+    static std::optional<char> Digits(char typed);
+
+    // A decimal text as the edits hold it ("2,5", "2.5", "7"); nullopt when it is empty or not
+    // a number.
+    static std::optional<double> Parse(const std::string &text);
+};

@@ -1,0 +1,134 @@
+#include "recordsforms/stock/THodnotaDialog.h"
+
+#include "records/stock/DecimalKeyFilter.h"
+#include "recordsforms/stock/DecimalEditFilter.h"
+#include "recordsforms/stock/StockDialogRunner.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+const widgets::WindowTexts &THodnotaDialog::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{0, {}, {}, {{"AkceLabel", "="}}};
+    return texts;
+}
+
+THodnotaDialog::THodnotaDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("HodnotaDialog"));
+    setFixedSize(152, 24);
+    auto *shape = new QFrame(this);
+    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setFrameShape(QFrame::Box);
+    shape->setGeometry(0, 0, 152, 24);
+    auto *row = new QHBoxLayout(shape);
+    row->setContentsMargins(3, 1, 1, 1);
+    row->setSpacing(2);
+    AkceLabel = new QLabel(shape);
+    AkceLabel->setObjectName(QStringLiteral("AkceLabel"));
+    QFont bold = AkceLabel->font();
+    bold.setBold(true);
+    AkceLabel->setFont(bold);
+    AkceLabel->setFixedWidth(12);
+    CisloEdit = new QLineEdit(shape);
+    CisloEdit->setObjectName(QStringLiteral("CisloEdit"));
+    CisloEdit->setFrame(false);
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::Monospace);
+    CisloEdit->setFont(courier);
+    CisloEdit->installEventFilter(new DecimalEditFilter(this, true));
+    SpeedButton1 = new QToolButton(shape);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    SpeedButton1->setFixedSize(20, 20);
+    StornoButton = new QToolButton(shape);
+    StornoButton->setObjectName(QStringLiteral("StornoButton"));
+    StornoButton->setAutoRaise(true);
+    StornoButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    StornoButton->setFixedSize(20, 20);
+    row->addWidget(AkceLabel);
+    row->addWidget(CisloEdit, 1);
+    row->addWidget(SpeedButton1);
+    row->addWidget(StornoButton);
+    // Enter and Escape; outside the visible area.
+    OKButton = new QPushButton(this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    OKButton->setGeometry(200, 0, 10, 10);
+    Button2 = new QPushButton(this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(220, 0, 10, 10);
+    connect(OKButton, &QPushButton::clicked, this, &THodnotaDialog::OKButtonClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, &THodnotaDialog::OKButtonClick);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(StornoButton, &QToolButton::clicked, this, &QDialog::reject);
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+}
+
+void THodnotaDialog::Prepare(char sign, QChar first)
+{
+    Sign = sign;
+    AkceLabel->setText(QString(QLatin1Char(sign)));
+    if (sign == '=' && first.isDigit()) {
+        CisloEdit->setText(QString(first));
+        CisloEdit->deselect();
+        CisloEdit->setCursorPosition(1);
+    } else {
+        CisloEdit->clear();
+    }
+    CisloEdit->setFocus();
+}
+
+double THodnotaDialog::Result(double old, int modalResult) const
+{
+    if (modalResult != QDialog::Accepted)
+        return old;
+    switch (Sign) {
+    case '+':
+        return old + Value;
+    case '-':
+        return old - Value;
+    default:
+        return Value;
+    }
+}
+
+double THodnotaDialog::Execute(char sign, QChar first, double old)
+{
+    Prepare(sign, first);
+    return Result(old, RunStockDialog(*this));
+}
+
+double THodnotaDialog::ExecuteSet(QChar first, double old)
+{
+    return Execute('=', first, old);
+}
+
+double THodnotaDialog::ExecuteAdd(double old)
+{
+    return Execute('+', QChar(), old);
+}
+
+double THodnotaDialog::ExecuteSubtract(double old)
+{
+    return Execute('-', QChar(), old);
+}
+
+void THodnotaDialog::OKButtonClick()
+{
+    const std::optional<double> value = DecimalKeyFilter::Parse(CisloEdit->text().toStdString());
+    if (!value) {
+        ++Beeps;
+        QApplication::beep();
+        return;
+    }
+    Value = *value;
+    accept();
+}

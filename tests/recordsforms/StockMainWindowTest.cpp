@@ -1,0 +1,207 @@
+// The stock pages in the main window: shown from the file tree, the stored sort mode and column
+// widths applied (definition columns 3 and 4 under each other's names) and written back when the
+// window closes, and the sales load refused without a connection.
+
+#include "link/RegSim.h"
+#include "link/TNastaveni.h"
+#include "link/TPripojeni.h"
+#include "linkforms/TKomDialog.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/users/TManUser.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
+#include "recordsforms/stock/StockCommands.h"
+#include "recordsforms/stock/StockDialogRunner.h"
+#include "recordsforms/stock/StockGridModel.h"
+#include "recordsforms/stock/StockPages.h"
+#include "recordsforms/stock/StockPagesInstaller.h"
+#include "recordsforms/stock/TProdejSkladDialog.h"
+#include "records/StockReportRecord.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StockMainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LanguageBase = 12000;
+        m_savedUser = CurrentUser;
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+        platform::Registry registry;
+        registry.WriteInteger("SkladTrideni", 1);
+        registry.WriteInteger("SkladNacteni", 1);
+        registry.WriteInteger("SklDefWidth3", 222); // column 4
+        registry.WriteInteger("SklDefWidth4", 111); // column 3
+        registry.WriteInteger("SklSezWidth5", 77);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::Registry registry;
+        for (const char *name : {"SkladTrideni", "SkladNacteni", "SklDefWidth3", "SklDefWidth4", "SklSezWidth5"})
+            registry.DeleteValue(name);
+        CurrentUser = m_savedUser;
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+        LanguageBase = 0;
+    }
+    void OpenWindow()
+    {
+        form = std::make_unique<TMainForm>();
+        form->resize(1000, 600);
+        FileTreeUser user;
+        user.HasRight = [](int) { return true; };
+        user.CanReceiveFile = [](int, int) { return true; };
+        form->SetFileTreeUser(user);
+        commands = InstallStockPages(*form);
+        form->RestoreLayout();
+        auto set = std::make_unique<TSoubory>();
+        set->ModelName = "ECR 512T/512TF";
+        set->ApplyModel();
+        for (const auto &[number, name] : std::vector<std::pair<int, const char *>>{{1, "Zeli"}, {2, "anyz"}, {3, "Mak"}}) {
+            auto card = std::make_unique<TSkladKarta>();
+            card->Number = number;
+            card->Name = name;
+            card->Unit = "ks";
+            set->SkladKarty.Add(std::move(card));
+        }
+        form->SetOpenSet(std::move(set));
+        form->BuildFileTree();
+        form->show();
+        QApplication::processEvents();
+    }
+    void ShowNode(int captionId)
+    {
+        auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+        const QString caption = platform::ToQ(LoadLangString(captionId));
+        const QList<QTreeWidgetItem *> found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << caption.toStdString();
+        tree->setCurrentItem(found[0]);
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TMainForm> form;
+    StockCommands *commands = nullptr;
+
+private:
+    TManUser m_savedUser;
+};
+
+TEST_F(StockMainWindowTest, PagesFollowTheTreeAndKeepTheirLayoutInTheRegistry)
+{
+    OpenWindow();
+    ShowNode(900);
+    EXPECT_TRUE(commands->DefPage()->isVisible());
+    EXPECT_TRUE(commands->DefPage()->SklDefGrid->hasFocus());
+    EXPECT_EQ(commands->DefPage()->Model->Text(0, 1), QStringLiteral("anyz")); // by name
+    EXPECT_EQ(commands->DefPage()->SklDefGrid->columnWidth(3), 111);
+    EXPECT_EQ(commands->DefPage()->SklDefGrid->columnWidth(4), 222);
+    ShowNode(899);
+    EXPECT_TRUE(commands->ListPage()->isVisible());
+    EXPECT_FALSE(commands->DefPage()->isVisible());
+    EXPECT_EQ(commands->ListPage()->SklSezGrid->columnWidth(5), 77);
+    EXPECT_EQ(commands->ListPage()->Model->rowCount(), 3);
+
+    commands->DefPage()->SklTridMenu1->trigger();
+    EXPECT_EQ(commands->ListPage()->Model->Text(0, 0), QStringLiteral("1"));
+    commands->DefPage()->SklDefGrid->horizontalHeader()->resizeSection(3, 99);
+    commands->DefPage()->SklDefGrid->horizontalHeader()->resizeSection(4, 250);
+    commands->ListPage()->SklSezGrid->horizontalHeader()->resizeSection(5, 66);
+    form->OpenSet()->Modified = false; // no question at close
+    form->close();
+    const platform::Registry registry;
+    EXPECT_EQ(registry.ReadInteger("SklDefWidth4", 0), 99);
+    EXPECT_EQ(registry.ReadInteger("SklDefWidth3", 0), 250);
+    EXPECT_EQ(registry.ReadInteger("SklSezWidth5", 0), 66);
+    EXPECT_EQ(registry.ReadInteger("SkladTrideni", -1), 0);
+}
+
+TEST_F(StockMainWindowTest, SalesLoadWithoutAConnectionIsRefused)
+{
+    OpenWindow();
+    ShowNode(899);
+    form->Nastaveni().Connections.clear();
+    ScriptedMessages messages;
+    ScopedStockDialogRunner runner([](QDialog &dialog) {
+        auto &prodej = dynamic_cast<TProdejSkladDialog &>(dialog);
+        EXPECT_TRUE(prodej.PeriodickaRadio->isChecked()); // "SkladNacteni" 1
+        prodej.DenniRadio->setChecked(true);
+        prodej.NahraditRadio->setChecked(true);
+        prodej.OKButtonClick();
+        return prodej.result();
+    });
+    form->OpenSet()->SkladKarty.Card(0).Sales = 5;
+    commands->ListPage()->SklSezProdejButton->click();
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(1945));
+    EXPECT_EQ(form->OpenSet()->SkladKarty.Card(0).Sales, 5);
+    EXPECT_FALSE(form->IsCommBusy());
+    EXPECT_TRUE(form->AutoClosureAllowed());
+    EXPECT_EQ(form->Layout().SkladNacteni, 0);
+}
+
+TEST_F(StockMainWindowTest, SalesLoadThroughTheTransferWindowAgainstTheSimulatedRegister)
+{
+    OpenWindow();
+    const std::string dir = transfer_test::MakeDataDir("stock-window");
+    transfer_test::WriteModels(dir + "/models.json", *form->OpenSet(), 11, 12);
+    testing_env::WriteFile(dir + "/75.hex", stock_test::ReportRecord(1, "100", 2500) + "\n");
+    transfer_test::RegSim sim(dir, {"--model", "ECR 512T/512TF", "--models", dir + "/models.json"});
+    ASSERT_TRUE(sim.Ready()) << sim.StartError();
+    TNastaveni &settings = form->Nastaveni();
+    settings.NotConfirm = true;
+    settings.TCPIP = true;
+    settings.TCPIPAddr = "127.0.0.1";
+    settings.TCPIPPort = sim.Port();
+    settings.TimeOut[PortKindRegister] = 400;
+    settings.Connections.clear();
+    settings.Connections.push_back(TPripojeni{});
+    settings.Connections.back().Name = "Bar";
+    settings.Current = 0;
+    transfer_test::SkippingClock clock;
+    form->KomDialog()->Clock = &clock;
+    // The sale document goes to a viewer that does nothing.
+    qputenv("VITM_PRINT_VIEWER", "/bin/true");
+    TSkladKarta *card = nullptr;
+    for (int i = 0; i < form->OpenSet()->SkladKarty.Count(); ++i)
+        if (form->OpenSet()->SkladKarty.Card(i).Number == 2)
+            card = &form->OpenSet()->SkladKarty.Card(i);
+    ASSERT_NE(card, nullptr);
+    card->Links[0] = {"100", 2};
+    card->Sales = 1;
+    form->OpenSet()->Modified = false;
+    ShowNode(899);
+    ScriptedMessages messages;
+    ScopedStockDialogRunner runner([](QDialog &dialog) {
+        auto &prodej = dynamic_cast<TProdejSkladDialog &>(dialog);
+        prodej.PricistRadio->setChecked(true);
+        prodej.OKButtonClick();
+        return prodej.result();
+    });
+    commands->ListPage()->SklSezProdejButton->click();
+    qunsetenv("VITM_PRINT_VIEWER");
+    EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text.toStdString();
+    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    EXPECT_DOUBLE_EQ(card->Sales, 6); // 1 + 2.5 x 2 from the periodic report
+    EXPECT_TRUE(form->OpenSet()->Modified);
+    EXPECT_EQ(form->Layout().SkladNacteni, 1);
+    EXPECT_FALSE(form->IsCommBusy());
+    EXPECT_TRUE(form->KomDialog()->TransferList.empty());
+    const std::string printed = testing_env::ReadFile(form->ProgramFolder() + "tisk.tmp");
+    EXPECT_NE(printed.find("[[~+02BALC~Bar]]"), std::string::npos) << printed;
+}
+
+} // namespace
