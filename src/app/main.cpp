@@ -2,6 +2,7 @@
 #include "recordsforms/RecordsLanguageWindows.h"
 #include "recordsforms/TablePrintCommands.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
+#include "recordsforms/surgery/SurgeryPageInstaller.h"
 #include "recordsforms/textpages/TextPageInstaller.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
             form.SetPrintCommands([print] { print->PrintTable(); }, [print] { print->TiskPLU2MenuClick(); });
             InstallJournalPage(form);
             InstallTextPages(form);
+            InstallSurgeryPage(form);
             RegisterRecordsLanguageWindows();
         };
         for (int i = 1; i < argc; ++i)

@@ -5,6 +5,9 @@
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "recordsforms/textpages/F24Page.h"
+#include "recordsforms/surgery/SurgeryPage.h"
+#include "recordsforms/surgery/TPojistovnaDialog.h"
+#include "recordsforms/surgery/TPojistovnyDialog.h"
 #include "recordsforms/textpages/F28Page.h"
 #include "widgets/LanguageWindows.h"
 
@@ -27,4 +30,11 @@ void RegisterRecordsLanguageWindows()
     }));
     AddLanguageWindow(LanguageWindowOf<TZurnalSouborDialog>("TZurnalSouborDialog"));
     AddLanguageWindow(LanguageWindowOf<TStitkyDialog>("TStitkyDialog"));
+    // The surgery page shows the Czech texts where the language has none.
+    AddLanguageWindow(LanguageWindowOf<SurgeryPage>(
+        "LekarPanel",
+        [](QWidget &window, const widgets::LanguageRuleSet &) { static_cast<SurgeryPage &>(window).ApplyTexts(); },
+        [] { return std::make_unique<SurgeryPage>(nullptr); }));
+    AddLanguageWindow(LanguageWindowOf<TPojistovnyDialog>("TPojistovnyDialog"));
+    AddLanguageWindow(LanguageWindowOf<TPojistovnaDialog>("TPojistovnaDialog"));
 }
