@@ -6,6 +6,7 @@
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "recordsforms/textpages/F24Page.h"
 #include "recordsforms/surgery/SurgeryPage.h"
+#include "recordsforms/surgery/TLekarTiskDialog.h"
 #include "recordsforms/surgery/TPojistovnaDialog.h"
 #include "recordsforms/surgery/TPojistovnyDialog.h"
 #include "recordsforms/textpages/F28Page.h"
@@ -37,4 +38,5 @@ void RegisterRecordsLanguageWindows()
         [] { return std::make_unique<SurgeryPage>(nullptr); }));
     AddLanguageWindow(LanguageWindowOf<TPojistovnyDialog>("TPojistovnyDialog"));
     AddLanguageWindow(LanguageWindowOf<TPojistovnaDialog>("TPojistovnaDialog"));
+    AddLanguageWindow(LanguageWindowOf<TLekarTiskDialog>("TLekarTiskDialog"));
 }

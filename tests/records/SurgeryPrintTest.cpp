@@ -133,6 +133,12 @@ TEST_F(SurgeryPrintTest, AmountsAndPatientKeys)
     EXPECT_EQ(InsurerOverviewBuilder::Money(-123.45), "-123,45");
     EXPECT_EQ(InsurerOverviewBuilder::FromMinute(QDate(1899, 12, 31)), 1440);
     EXPECT_EQ(InsurerOverviewBuilder::ToMinute(QDate(1899, 12, 31)), 2879);
+    using Period = std::pair<QDate, QDate>;
+    EXPECT_EQ(InsurerOverviewBuilder::PreviousMonth(QDate(2008, 1, 15)), (Period{QDate(2007, 12, 1), QDate(2007, 12, 31)}));
+    EXPECT_EQ(InsurerOverviewBuilder::PreviousMonth(QDate(2008, 3, 31)), (Period{QDate(2008, 2, 1), QDate(2008, 2, 29)}));
+    EXPECT_EQ(InsurerOverviewBuilder::PreviousMonth(QDate(2100, 3, 1)), (Period{QDate(2100, 2, 1), QDate(2100, 2, 28)}));
+    EXPECT_EQ(InsurerOverviewBuilder::InsurerChoices(InsurerList{{{111, "VZP"}, {7, "X"}}}),
+              (std::vector<std::pair<std::string, int>>{{Cs("všechny pojišťovny"), 0}, {"111 - VZP", 111}, {"007 - X", 7}}));
     EXPECT_EQ(SurgeryPrintSize::IndexOfTag(1), 0);
     EXPECT_EQ(SurgeryPrintSize::IndexOfTag(5), 1);
     EXPECT_EQ(SurgeryPrintSize::IndexOfTag(6), 2);

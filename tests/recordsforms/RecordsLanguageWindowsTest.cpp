@@ -18,6 +18,6 @@ TEST(RecordsLanguageWindows, EveryWindowHasItsControlsAndItsTextsInAllLanguages)
             << entry.className;
     }
     for (const char *name : {"ZurnalPanel", "F24Panel", "F28Panel", "TZurnalDialog", "TZurnalSouborDialog", "TStitkyDialog",
-                             "LekarPanel", "TPojistovnyDialog", "TPojistovnaDialog"})
+                             "LekarPanel", "TPojistovnyDialog", "TPojistovnaDialog", "TLekarTiskDialog"})
         EXPECT_TRUE(found.count(name)) << name;
 }

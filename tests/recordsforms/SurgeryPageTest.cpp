@@ -2,6 +2,13 @@
 // none) and the two insurer dialogs; screenshots of the page and of the insurer list.
 
 #include "recordsforms/surgery/SurgeryPage.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/file/TTiskForm.h"
+#include "platform/Registry.h"
+#include "records/journal/JournalFileWriter.h"
+#include "records/print/PrintText.h"
+#include "recordsforms/surgery/SurgeryPrintCommands.h"
+#include "recordsforms/surgery/TLekarTiskDialog.h"
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -11,7 +18,11 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QMenu>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -268,6 +279,212 @@ TEST_F(SurgeryPageTest, Screenshot)
     page.resize(640, 300);
     page.show();
     EXPECT_TRUE(page.grab().save(ScreenshotPath("surgery-page-en.png")));
+}
+
+class Services : public MainWindowServices {
+public:
+    void SuspendAutoClosure() override { Suspended = true; }
+    void ResumeAutoClosure() override { Suspended = false; }
+    bool CheckCommunicationFree() override { return true; }
+    bool IsCommBusy() const override { return false; }
+    void SetCommBusy(bool) override {}
+    TSoubor *GetSoubor(int) override { return nullptr; }
+    bool Suspended = false;
+};
+
+TEST_F(SurgeryPageTest, PrintMenuItemsTagsAndSeparators)
+{
+    SurgeryPage page(nullptr);
+    page.ApplyTexts();
+    EXPECT_EQ(page.LekarTiskButton->text(), QStringLiteral("Tiskové výstupy"));
+    std::vector<std::string> items;
+    for (QAction *action : page.LekarTiskMenu->actions())
+        items.push_back(action->isSeparator() ? "-"
+                                              : action->objectName().toStdString() + " " +
+                                                    std::to_string(action->property("Tag").toInt()) + " " +
+                                                    action->text().toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{
+                         "LekarPrehledMenu 0 Přehled pro pojištovny...",
+                         "-",
+                         "LekarUctenky1Menu 1 Kopie účtenek vybraného řádku - malé písmo",
+                         "LekarUctenky2Menu 2 Kopie účtenek vybraného řádku - střední písmo",
+                         "LekarUctenky3Menu 3 Kopie účtenek vybraného řádku - velké písmo",
+                         "-",
+                         "LekarZurnal1Menu 4 Kompletní žurnál vybraného řádku - malé písmo",
+                         "LekarZurnal2Menu 5 Kompletní žurnál vybraného řádku - střední písmo",
+                         "LekarZurnal3Menu 6 Kompletní žurnál vybraného řádku - velké písmo",
+                     }));
+
+    // The button pops the menu at its lower left corner with the closures held back; an item
+    // runs the print with its Tag.
+    std::vector<int> printed;
+    bool bracketed = false;
+    bool heldWhilePopped = false;
+    page.SetHooks({{}, {}, {}, [&](int tag) { printed.push_back(tag); }, [&](const std::function<void()> &inner) {
+                       bracketed = true;
+                       inner();
+                       bracketed = false;
+                   }});
+    page.resize(600, 300);
+    page.show();
+    QPoint shownAt;
+    page.PopMenu = [&](QMenu &menu, const QPoint &at) {
+        heldWhilePopped = bracketed;
+        shownAt = at;
+        for (QAction *action : menu.actions())
+            if (action->objectName() == QStringLiteral("LekarZurnal3Menu"))
+                action->trigger();
+    };
+    page.LekarTiskButton->click();
+    EXPECT_TRUE(heldWhilePopped);
+    EXPECT_EQ(shownAt, page.LekarTiskButton->mapToGlobal(QPoint(0, page.LekarTiskButton->height())));
+    EXPECT_EQ(printed, std::vector<int>{6});
+}
+
+// A receipt file of two receipts of patient 800101/1234 of insurer 111 in March 2008.
+void WriteSurgeryReceipts(const std::string &path)
+{
+    TDataStream stream(path, 1);
+    stream.OpenWrite();
+    stream.WriteLine("LEKARZURNAL1");
+    for (const char *line : {"1", "3", "2008", "8", "0", "31", "3", "2008", "18", "0", "1", "4", "2008", "10", "5", "7"})
+        stream.WriteLine(line);
+    JournalFileWriter writer(stream);
+    writer.WriteHeaderLines({});
+    const auto raw = [](std::string text) {
+        text.resize(40, '0');
+        return text;
+    };
+    for (int n = 0; n < 2; ++n) {
+        writer.WriteRecord({raw("40000000" + std::to_string(10001234 + n)), "UCTENKA", "", ""});
+        writer.WriteRecord({raw("200000000000000001118001011234"), "RC", "", ""});
+        writer.WriteRecord({raw("05000000000012340000000000000000000001"), "05  VYSETRENI", "", ""});
+        writer.WriteRecord({raw("80080315000" + std::to_string(8 + n) + "00"), "CELKEM", "", ""});
+    }
+    writer.WriteEnd();
+    stream.Close();
+}
+
+class SurgeryPrintWindowTest : public SurgeryPageTest {
+protected:
+    void SetUp() override
+    {
+        SurgeryPageTest::SetUp();
+        m_dir = FreshDir("surgery-prints-window");
+        WriteSurgeryReceipts(m_dir + "Uctenky_20080401_100000.bin");
+        testing_env::WriteFile(m_dir + "pojistovny.txt", "111;VZP\r\n201;VoZP\r\n");
+        m_page.SetHooks({[this] { return m_dir; }, {}, {}, {}, {}});
+        m_page.ScanLekarFiles();
+        m_commands = std::make_unique<SurgeryPrintCommands>(m_services, nullptr, m_page, m_dialog, m_progress,
+                                                            [this](const PrintText &text) {
+                                                                EXPECT_TRUE(m_services.Suspended);
+                                                                m_printed.push_back(text);
+                                                            });
+    }
+
+    std::string m_dir;
+    Services m_services;
+    SurgeryPage m_page{nullptr};
+    TLekarTiskDialog m_dialog;
+    TTiskForm m_progress;
+    std::unique_ptr<SurgeryPrintCommands> m_commands;
+    std::vector<PrintText> m_printed;
+};
+
+TEST_F(SurgeryPrintWindowTest, CopiesOfTheChosenRow)
+{
+    ScriptedMessages messages;
+    m_commands->LekarUctenky1MenuClick(2);
+    ASSERT_EQ(m_printed.size(), 1u);
+    EXPECT_EQ(m_printed[0].Lines()[0], platform::FromQ(QStringLiteral("TSKS1F[Courier New,7][Kopie účtenek]")));
+    EXPECT_FALSE(m_services.Suspended);
+
+    // A file changed after writing: the warning and nothing printed.
+    testing_env::WriteFile(m_dir + "Uctenky_20080401_100000.bin", "garbage");
+    m_commands->LekarUctenky1MenuClick(4);
+    EXPECT_EQ(m_printed.size(), 1u);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text, QStringLiteral("Chybný formát souboru.\r\rPřevod zašifrovaného žurnálu se "
+                                                     "nezdařil. Soubor musel být dodatečně změněn."));
+    // No row chosen: nothing happens.
+    m_page.LekarGrid->setCurrentCell(-1, -1);
+    m_commands->LekarUctenky1MenuClick(1);
+    EXPECT_EQ(messages.asked.size(), 1u);
+    EXPECT_FALSE(m_services.Suspended);
+}
+
+TEST_F(SurgeryPrintWindowTest, OverviewDialogDefaultsAndStoredSize)
+{
+    platform::Registry().WriteInteger("PrehledPojPismo", 2);
+    const struct {
+        QDate today;
+        QDate from, to;
+    } days[] = {
+        {QDate(2009, 1, 20), QDate(2008, 12, 1), QDate(2008, 12, 31)},
+        {QDate(2008, 3, 10), QDate(2008, 2, 1), QDate(2008, 2, 29)},
+    };
+    for (const auto &d : days) {
+        m_commands->Today = [&] { return d.today; };
+        LekarTiskChoice shown;
+        QStringList insurers;
+        m_dialog.RunModal = [&](QDialog &) {
+            shown = m_dialog.Choice();
+            insurers.clear();
+            for (int i = 0; i < m_dialog.PojistovnyCombo->count(); ++i)
+                insurers << m_dialog.PojistovnyCombo->itemText(i);
+            return int(QDialog::Rejected);
+        };
+        m_commands->LekarPrehledMenuClick();
+        EXPECT_EQ(shown.From, d.from);
+        EXPECT_EQ(shown.To, d.to);
+        EXPECT_EQ(shown.Size, 2);
+        EXPECT_EQ(shown.Insurer, 0);
+        EXPECT_EQ(insurers, (QStringList{QStringLiteral("všechny pojišťovny"), QStringLiteral("111 - VZP"),
+                                         QStringLiteral("201 - VoZP")}));
+    }
+    EXPECT_TRUE(m_printed.empty());
+
+    // Tisk: the size is stored, the overview printed for the chosen insurer and days.
+    ScriptedMessages messages;
+    m_dialog.RunModal = [&](QDialog &dialog) {
+        m_dialog.DatumOd->setDate(QDate(2008, 3, 1));
+        m_dialog.DatumDo->setDate(QDate(2008, 3, 31));
+        m_dialog.PojistovnyCombo->setCurrentIndex(1);
+        m_dialog.PismoCombo->setCurrentIndex(1);
+        m_dialog.OKButton->click();
+        return dialog.result();
+    };
+    m_commands->LekarPrehledMenuClick();
+    EXPECT_EQ(platform::Registry().ReadInteger("PrehledPojPismo"), 1);
+    ASSERT_EQ(m_printed.size(), 1u);
+    EXPECT_NE(m_printed[0].Joined().find("[[~+03B~111 - VZP]]"), std::string::npos);
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_FALSE(m_progress.isVisible());
+
+    // Another insurer without receipts: the message, nothing printed.
+    m_dialog.RunModal = [&](QDialog &dialog) {
+        m_dialog.DatumOd->setDate(QDate(2008, 3, 1));
+        m_dialog.DatumDo->setDate(QDate(2008, 3, 31));
+        m_dialog.PojistovnyCombo->setCurrentIndex(2);
+        m_dialog.OKButton->click();
+        return dialog.result();
+    };
+    m_commands->LekarPrehledMenuClick();
+    EXPECT_EQ(m_printed.size(), 1u);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text,
+              QStringLiteral("Nebyla nalezena žádná data v zadaném období pro danou zdravotní pojišťovnu."));
+    EXPECT_FALSE(m_services.Suspended);
+
+    // An unreadable stored size chooses the small one.
+    platform::Registry().WriteInteger("PrehledPojPismo", 7);
+    m_commands->Today = [] { return QDate(2008, 4, 2); };
+    m_dialog.RunModal = [&](QDialog &) { return int(QDialog::Rejected); };
+    m_commands->LekarPrehledMenuClick();
+    EXPECT_EQ(m_dialog.PismoCombo->currentIndex(), 0);
+
+    m_dialog.show();
+    EXPECT_TRUE(m_dialog.grab().save(ScreenshotPath("surgery-overview-dialog.png")));
 }
 
 } // namespace

@@ -113,6 +113,20 @@ int InsurerOverviewBuilder::ToMinute(const QDate &to)
     return FromMinute(to) + 1439;
 }
 
+std::pair<QDate, QDate> InsurerOverviewBuilder::PreviousMonth(const QDate &today)
+{
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    return {first, first.addDays(first.daysInMonth() - 1)};
+}
+
+std::vector<std::pair<std::string, int>> InsurerOverviewBuilder::InsurerChoices(const InsurerList &insurers)
+{
+    std::vector<std::pair<std::string, int>> choices = {{"v\x9A\x65\x63hny poji\x9A\x9Dovny", 0}};
+    for (const Insurer &item : insurers.Items)
+        choices.emplace_back(IntToZeroPaddedStr(item.Code, 3) + " - " + item.Name, item.Code);
+    return choices;
+}
+
 int InsurerOverviewBuilder::FilesToRead(const std::vector<TLekarSoubor> &files, int from, int to)
 {
     int count = 0;

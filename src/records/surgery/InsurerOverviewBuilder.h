@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // The overview for the health insurers: for a period and one insurer or all, per insurer and
@@ -45,6 +46,11 @@ public:
     // From and To of the chosen days in minutes: the first minute of From, the last of To.
     static int FromMinute(const QDate &from);
     static int ToMinute(const QDate &to);
+    // The dialog's default period: the first and the last day of the month before today's.
+    static std::pair<QDate, QDate> PreviousMonth(const QDate &today);
+    // The insurer box: "všechny pojišťovny" (code 0), then "NNN - name" per insurer in list
+    // order (code page 1250).
+    static std::vector<std::pair<std::string, int>> InsurerChoices(const InsurerList &insurers);
     // The files the overview reads (those overlapping the period).
     static int FilesToRead(const std::vector<TLekarSoubor> &files, int from, int to);
 

@@ -5,7 +5,9 @@
 #include "widgets/MessageBox.h"
 #include "widgets/WindowTexts.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -32,6 +34,33 @@ SurgeryPage::SurgeryPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
     setObjectName(QStringLiteral("LekarPanel"));
     LekarNacistZurnalButton = Named<QPushButton>(this, "LekarNacistZurnalButton");
     LekarPojistovnyButton = Named<QPushButton>(this, "LekarPojistovnyButton");
+    LekarTiskButton = Named<QPushButton>(this, "LekarTiskButton");
+    LekarTiskMenu = Named<QMenu>(this, "LekarTiskMenu");
+    static const struct {
+        const char *name;
+        const char *caption;
+    } kItems[] = {
+        {"LekarPrehledMenu", "Přehled pro pojištovny..."},
+        {"LekarUctenky1Menu", "Kopie účtenek vybraného řádku - malé písmo"},
+        {"LekarUctenky2Menu", "Kopie účtenek vybraného řádku - střední písmo"},
+        {"LekarUctenky3Menu", "Kopie účtenek vybraného řádku - velké písmo"},
+        {"LekarZurnal1Menu", "Kompletní žurnál vybraného řádku - malé písmo"},
+        {"LekarZurnal2Menu", "Kompletní žurnál vybraného řádku - střední písmo"},
+        {"LekarZurnal3Menu", "Kompletní žurnál vybraného řádku - velké písmo"},
+    };
+    int tag = 0;
+    for (const auto &item : kItems) {
+        QAction *action = LekarTiskMenu->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setProperty("Tag", tag);
+        connect(action, &QAction::triggered, this, [this, tag] {
+            if (m_hooks.Print)
+                RunGuarded([this, tag] { m_hooks.Print(tag); });
+        });
+        if (tag == 0 || tag == 3)
+            LekarTiskMenu->addSeparator();
+        ++tag;
+    }
     LekarGrid = Named<QTableWidget>(this, "LekarGrid");
     LekarGrid->setColumnCount(4);
     LekarGrid->setRowCount(1);
@@ -51,6 +80,7 @@ SurgeryPage::SurgeryPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
     ToolRow = new QHBoxLayout;
     ToolRow->setSpacing(6);
     ToolRow->addWidget(LekarNacistZurnalButton);
+    ToolRow->addWidget(LekarTiskButton);
     ToolRow->addWidget(LekarPojistovnyButton);
     ToolRow->addStretch();
     auto *layout = new QVBoxLayout(this);
@@ -58,26 +88,48 @@ SurgeryPage::SurgeryPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
     layout->addLayout(ToolRow);
     layout->addWidget(LekarGrid, 1);
 
-    const auto guarded = [this](const std::function<void()> &command) {
-        if (!command)
-            return;
-        try {
-            command();
-        } catch (const std::exception &e) {
-            widgets::ShowError(this, windowTitle(), platform::ToQ(e.what()));
-        }
-    };
-    connect(LekarNacistZurnalButton, &QPushButton::clicked, this, [this, guarded] { guarded(m_hooks.ReadReceipts); });
-    connect(LekarPojistovnyButton, &QPushButton::clicked, this, [this, guarded] { guarded(m_hooks.EditInsurers); });
+    connect(LekarNacistZurnalButton, &QPushButton::clicked, this, [this] {
+        if (m_hooks.ReadReceipts)
+            RunGuarded(m_hooks.ReadReceipts);
+    });
+    connect(LekarPojistovnyButton, &QPushButton::clicked, this, [this] {
+        if (m_hooks.EditInsurers)
+            RunGuarded(m_hooks.EditInsurers);
+    });
+    connect(LekarTiskButton, &QPushButton::clicked, this, [this] { LekarTiskButtonClick(); });
     ApplyTexts();
     FillGrid();
+}
+
+void SurgeryPage::RunGuarded(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const std::exception &e) {
+        widgets::ShowError(this, windowTitle(), platform::ToQ(e.what()));
+    }
+}
+
+void SurgeryPage::LekarTiskButtonClick()
+{
+    const auto pop = [this] {
+        const QPoint corner = LekarTiskButton->mapToGlobal(QPoint(0, LekarTiskButton->height()));
+        if (PopMenu)
+            PopMenu(*LekarTiskMenu, corner);
+        else
+            LekarTiskMenu->exec(corner);
+    };
+    if (m_hooks.Bracket)
+        m_hooks.Bracket(pop);
+    else
+        pop();
 }
 
 const widgets::WindowTexts &SurgeryPage::LanguageTexts()
 {
     static const widgets::WindowTexts texts{
         0,
-        {{"LekarNacistZurnalButton", 1044}, {"LekarPojistovnyButton", 1047}},
+        {{"LekarNacistZurnalButton", 1044}, {"LekarTiskButton", 1046}, {"LekarPojistovnyButton", 1047}},
         {},
         {},
         -1,

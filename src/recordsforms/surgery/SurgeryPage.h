@@ -4,12 +4,15 @@
 #include "records/surgery/TLekarSoubor.h"
 
 #include <QFrame>
+#include <QPoint>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+class QAction;
 class QHBoxLayout;
+class QMenu;
 class QPushButton;
 class QTableWidget;
 
@@ -28,6 +31,10 @@ public:
         std::function<std::string()> Folder;  // the surgery folder, ending with '/'
         std::function<void()> ReadReceipts;   // LekarNacistZurnalButtonClick
         std::function<void()> EditInsurers;   // LekarPojistovnyButtonClick
+        // The print menu's items: Tag 0 the insurer overview, 1-6 copies and journals.
+        std::function<void(int tag)> Print;
+        // Runs the menu with the automatic closures held back.
+        std::function<void(const std::function<void()> &)> Bracket;
     };
 
     explicit SurgeryPage(QWidget *parent, Hooks hooks = {});
@@ -45,17 +52,24 @@ public:
     const std::vector<TLekarSoubor> &LekarSoubory() const { return m_files; }
     const InsurerList &Pojistovny() const { return m_insurers; }
     std::string GetInsurerName(int code) const { return m_insurers.GetInsurerName(code); }
+    // LekarTiskButtonClick: the print menu at the button's lower left corner.
+    void LekarTiskButtonClick();
     // The receipt file of the chosen row; nullptr on the blank row.
     const TLekarSoubor *ChosenFile() const;
 
     QTableWidget *LekarGrid;
     QPushButton *LekarNacistZurnalButton;
     QPushButton *LekarPojistovnyButton;
+    QPushButton *LekarTiskButton;
+    QMenu *LekarTiskMenu;
+    // Tests answer the menu here instead of a human (the menu and its screen position).
+    std::function<void(QMenu &, const QPoint &)> PopMenu;
     // The tool row; the print and backup buttons take their places in it.
     QHBoxLayout *ToolRow;
 
 private:
     void FillGrid();
+    void RunGuarded(const std::function<void()> &command);
 
     Hooks m_hooks;
     std::vector<TLekarSoubor> m_files;

@@ -7,7 +7,10 @@
 #include "platform/SystemEnvironment.h"
 #include "records/surgery/ReceiptRead.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
+#include "mainwindow/file/TTiskForm.h"
 #include "recordsforms/surgery/SurgeryPage.h"
+#include "recordsforms/surgery/SurgeryPrintCommands.h"
+#include "recordsforms/surgery/TLekarTiskDialog.h"
 #include "recordsforms/surgery/TPojistovnyDialog.h"
 #include "widgets/MessageBox.h"
 
@@ -93,6 +96,19 @@ SurgeryPage *InstallSurgeryPage(TMainForm &form)
         insurers->LoadFromFile(form.LekarFolder());
         insurers->Show();
         page->ScanLekarFiles();
+    };
+    auto *progress = new TTiskForm(&form);
+    progress->hide();
+    auto prints = std::make_shared<SurgeryPrintCommands>(form, &form, *page, *new TLekarTiskDialog(&form), *progress);
+    hooks.Print = [prints](int tag) {
+        if (tag == 0)
+            prints->LekarPrehledMenuClick();
+        else
+            prints->LekarUctenky1MenuClick(tag);
+    };
+    hooks.Bracket = [&form](const std::function<void()> &inner) {
+        AutoClosureBracket bracket(form);
+        inner();
     };
     page->SetHooks(std::move(hooks));
     form.AddPanelPage(TreePage::Lekar, {page, [page] {
