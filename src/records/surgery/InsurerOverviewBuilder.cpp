@@ -74,6 +74,14 @@ std::string PadLeft(const std::string &text, size_t width)
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+// The whole minute of a date and time since the day numbers' epoch, as TLekarSoubor::MinuteOf
+// gives it for the day number.
+int MinuteOf(const QDate &date, int hour, int minute)
+{
+    static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
+    return static_cast<int>((date.toJulianDay() - epoch) * 1440 + hour * 60 + minute);
+}
+
 } // namespace
 
 double InsurerOverviewBuilder::ParseLekarAmount(const std::string &digits)
@@ -144,7 +152,11 @@ void InsurerOverviewBuilder::Count(TPojPac &receipt, const QDate &date, int minu
     auto it = m_patients.find(key);
     if (it == m_patients.end())
         it = m_patients.emplace(key, TPojPac(receipt.InsurerCode, receipt.PatientId)).first;
-    const std::string day = DateTimeToAlignedStr(QDateTime(date, QTime(0, 0))).substr(0, 11);
+    // Many receipts share a day; its text is made once.
+    auto shown = m_dayTexts.find(date.toJulianDay());
+    if (shown == m_dayTexts.end())
+        shown = m_dayTexts.emplace(date.toJulianDay(), DateTimeToAlignedStr(QDateTime(date, QTime(0, 0))).substr(0, 11)).first;
+    const std::string &day = shown->second;
     for (const std::string &line : receipt.Lines)
         it->second.Lines.push_back(day + line);
     it->second.Total += receipt.Total;
@@ -217,7 +229,7 @@ void InsurerOverviewBuilder::ReadFile(const TLekarSoubor &file, int from, int to
                                    IntToZeroPaddedStr(day, 2) + IntToZeroPaddedStr(hour, 2) +
                                    IntToZeroPaddedStr(minute, 2) + "_" +
                                    std::to_string(std::llround(receipt->Total * 100));
-            Count(*receipt, date, TLekarSoubor::MinuteOf(closure_time::FromDateTime(date, time)), from, to);
+            Count(*receipt, date, MinuteOf(date, hour, minute), from, to);
             receipt.reset();
         }
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -70,4 +71,5 @@ private:
     const InsurerList &m_insurers;
     std::map<std::string, TPojPac> m_patients;
     std::unordered_set<std::string> m_counted;
+    std::unordered_map<qint64, std::string> m_dayTexts; // julian day -> the day's text
 };
