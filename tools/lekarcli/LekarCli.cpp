@@ -9,6 +9,11 @@
 //       prints "written FILE"; exit 0 when a file was written, 1 otherwise, 2 on a wrong call
 //   lekarcli list [--language ...]      per grid row: the four cells, the key, the file name
 //   lekarcli insurers [--add CODE NAME] [--language ...]   "code;name" per insurer, or adds one
+//   lekarcli copies FILE --tag 1..6 [--out PRINT] [--language ...]
+//   lekarcli overview --from D.M.YYYY --to D.M.YYYY [--insurer CODE] [--size 0|1|2] [--out PRINT]
+//       [--language ...]
+//       the print text to standard output (UTF-8), or with --out into PRINT as the print file is
+//       written (code page 1250, CR LF); exit 0 when there is a print, 1 otherwise
 
 #include "../common/ToolSettings.h"
 #include "link/ITransferLink.h"
@@ -22,13 +27,17 @@
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
 #include "records/journal/EngineJournalTransfer.h"
+#include "records/print/PrintText.h"
 #include "records/surgery/InsurerList.h"
+#include "records/surgery/InsurerOverviewBuilder.h"
+#include "records/surgery/ReceiptCopiesBuilder.h"
 #include "records/surgery/LekarFileList.h"
 #include "records/surgery/LekarReceiptFile.h"
 #include "records/surgery/ReceiptRead.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <cstdio>
 #include <exception>
@@ -60,7 +69,10 @@ int Usage()
                "                     [--key-not-off yes|no] [--rights XXXXXXXX] [--denied N,N,...]\n"
                "                     [--now YYYY-MM-DDThh:mm:ss] [--gol LOG] [--language cs|sk|en|de]\n"
                "       lekarcli list [--language cs|sk|en|de]\n"
-               "       lekarcli insurers [--add CODE NAME] [--language cs|sk|en|de]\n",
+               "       lekarcli insurers [--add CODE NAME] [--language cs|sk|en|de]\n"
+               "       lekarcli copies FILE --tag 1..6 [--out PRINT] [--language cs|sk|en|de]\n"
+               "       lekarcli overview --from D.M.YYYY --to D.M.YYYY [--insurer CODE] [--size 0|1|2]\n"
+               "                         [--out PRINT] [--language cs|sk|en|de]\n",
                stderr);
     return kWrongCall;
 }
@@ -82,7 +94,17 @@ struct Options {
     std::set<int> Denied;
     QDateTime Now;
     std::optional<std::pair<std::string, std::string>> Add;
+    std::string File, Out;
+    int Tag = 0, Insurer = 0, Size = 0;
+    QDate From, To;
 };
+
+std::optional<int> Whole(const std::string &text)
+{
+    bool ok = false;
+    const int value = QString::fromStdString(text).toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
 
 std::optional<Options> Parse(int argc, char **argv)
 {
@@ -90,7 +112,14 @@ std::optional<Options> Parse(int argc, char **argv)
         return std::nullopt;
     Options o;
     o.Command = argv[1];
-    for (int i = 2; i < argc; ++i) {
+    int first = 2;
+    if (o.Command == "copies") {
+        if (argc < 3)
+            return std::nullopt;
+        o.File = argv[2];
+        first = 3;
+    }
+    for (int i = first; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc)
             return std::nullopt;
@@ -99,6 +128,19 @@ std::optional<Options> Parse(int argc, char **argv)
             o.Language = v;
         else if (a == "--add" && o.Command == "insurers" && i + 1 < argc)
             o.Add = std::make_pair(v, std::string(argv[++i]));
+        else if (a == "--out" && (o.Command == "copies" || o.Command == "overview"))
+            o.Out = v;
+        else if (a == "--tag" && o.Command == "copies" && Whole(v) && *Whole(v) >= 1 && *Whole(v) <= 6)
+            o.Tag = *Whole(v);
+        else if ((a == "--from" || a == "--to") && o.Command == "overview") {
+            const QDate date = QDate::fromString(QString::fromStdString(v), QStringLiteral("d.M.yyyy"));
+            if (!date.isValid())
+                return std::nullopt;
+            (a == "--from" ? o.From : o.To) = date;
+        } else if (a == "--insurer" && o.Command == "overview" && Whole(v))
+            o.Insurer = *Whole(v);
+        else if (a == "--size" && o.Command == "overview" && (v == "0" || v == "1" || v == "2"))
+            o.Size = *Whole(v);
         else if (o.Command != "read")
             return std::nullopt;
         else if (a == "--ini")
@@ -126,6 +168,10 @@ std::optional<Options> Parse(int argc, char **argv)
             return std::nullopt;
     }
     if (o.Command == "read" && (o.Ini.empty() || o.Data.empty() == o.Model.empty()))
+        return std::nullopt;
+    if (o.Command == "copies" && o.Tag == 0)
+        return std::nullopt;
+    if (o.Command == "overview" && (!o.From.isValid() || !o.To.isValid()))
         return std::nullopt;
     return o;
 }
@@ -273,6 +319,56 @@ int Insurers(const Options &o)
     return 0;
 }
 
+// The print to standard output (UTF-8) or into the print file's form.
+int Emit(const Options &o, const PrintText &text)
+{
+    if (o.Out.empty()) {
+        for (const std::string &line : text.Lines())
+            std::printf("%s\n", platform::ToQ(line).toUtf8().constData());
+        return 0;
+    }
+    QFile out(QString::fromStdString(o.Out));
+    const std::string bytes = text.FileBytes();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        std::fprintf(stderr, "lekarcli: cannot write %s\n", o.Out.c_str());
+        return kWrongCall;
+    }
+    return 0;
+}
+
+std::string Refused(const std::string &error)
+{
+    return error + "\r\r" + LoadLangString(ReceiptCopiesBuilder::ConversionFailedId);
+}
+
+int Copies(const Options &o)
+{
+    const ReceiptCopiesBuilder::Result result = ReceiptCopiesBuilder::Build(o.File, o.Tag, LoadLangString(236));
+    if (!result.Printed) {
+        std::printf("%s: %s\n", Utf8(MainTitle()).c_str(), Utf8(Refused(result.Error)).c_str());
+        return 1;
+    }
+    return Emit(o, result.Text);
+}
+
+int Overview(const Options &o)
+{
+    const std::string folder = LekarFolder();
+    InsurerList insurers;
+    insurers.Load(InsurerList::FilePath(folder));
+    const std::vector<TLekarSoubor> files = LekarFileList::Scan(folder);
+    InsurerOverviewBuilder builder(files, insurers);
+    const InsurerOverviewBuilder::Result result = builder.Build({o.From, o.To, o.Insurer, o.Size});
+    for (const std::string &warning : result.Warnings)
+        std::printf("%s: %s\n", Utf8(MainTitle()).c_str(), Utf8(Refused(warning)).c_str());
+    if (result.NoData) {
+        std::printf("%s: %s\n", Utf8(MainTitle()).c_str(), Utf8(InsurerOverviewBuilder::NoDataText).c_str());
+        return 1;
+    }
+    return Emit(o, result.Text);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -290,6 +386,10 @@ int main(int argc, char **argv)
             return List();
         if (o->Command == "insurers")
             return Insurers(*o);
+        if (o->Command == "copies")
+            return Copies(*o);
+        if (o->Command == "overview")
+            return Overview(*o);
         return Usage();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "lekarcli: %s\n", Utf8(e.what()).c_str());

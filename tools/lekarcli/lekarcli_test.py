@@ -13,9 +13,10 @@ import unittest
 LEKARCLI, LINESTREAM, REGSIM = (sys.argv[1:4] + ["lekarcli", "linestream", "regsim.py"])[:3]
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(REGSIM)), "example")
 MODEL = "ECR 22T/24T"
-# Two receipts: start, item, stamp.
-JOURNAL = ["4000000000001234", "0500000000012345000000000000000000000001", "80080315001429",
-           "4000000000001235", "0500000000002000000000000000000000000002", "80080316001805"]
+# Two receipts of patient 800101/1234 of insurer 111: start, patient, item (count 1), stamp.
+PATIENT = "200000000000000001118001011234"
+JOURNAL = ["4000000000001234", PATIENT, "05000000000123450000000000000000000001", "80080315001429",
+           "4000000000001235", PATIENT, "05000000000020000000000000000000000001", "80080316001805"]
 TITLE = "VIT-Manager v. 3.04.05"
 
 
@@ -129,10 +130,47 @@ class LekarCliTest(unittest.TestCase):
         self.assertEqual(content(os.path.join(self.folder, "pojistovny.txt")),
                          "111;VZP\r\n211;Zaměstnanecká pojišťovna\r\n".encode("cp1250"))
 
-    def test_4_bad_command_lines(self):
+    def test_4_prints(self):
+        path = os.path.join(self.folder, "Uctenky_20080317_142907.bin")
+        self.assertTrue(os.path.exists(path))
+        rc, out, _ = self.tool("copies", path, "--tag", "1")
+        self.assertEqual(rc, 0)
+        lines = out.splitlines()
+        self.assertEqual(lines[0], "TSKS1F[Courier New,5][Kopie účtenek]")
+        self.assertIn("[[~+04B~Období:  15. 3.2008 14:29:00 - 16. 3.2008 18:05:00]]", lines)
+        self.assertEqual(lines[-3:], ["][]]", "]]]", "]"])  # two receipts in three columns
+        printfile = os.path.join(self.dir, "tisk.tmp")
+        rc, out, _ = self.tool("copies", path, "--tag", "6", "--out", printfile)
+        self.assertEqual((rc, out), (0, ""))
+        data = content(printfile)
+        self.assertTrue(data.startswith("TSKS1F[Courier New,9][Elektronický žurnál]\r\n".encode("cp1250")), data[:60])
+        self.assertTrue(data.endswith(b"]]]\r\n]\r\n"))
+        broken = os.path.join(self.dir, "broken.bin")
+        with open(broken, "wb") as f:
+            f.write(b"garbage")
+        rc, out, _ = self.tool("copies", broken, "--tag", "2")
+        self.assertEqual((rc, out), (1, TITLE + ": Chybný formát souboru.\\n\\nPřevod zašifrovaného žurnálu se "
+                                         "nezdařil. Soubor musel být dodatečně změněn.\n"))
+        # Both readings hold the same two receipts: each counted once.
+        rc, out, _ = self.tool("overview", "--from", "1.3.2008", "--to", "31.3.2008", "--insurer", "111")
+        self.assertEqual(rc, 0, out)
+        lines = out.splitlines()
+        self.assertEqual(lines[0], "TSKS1F[Courier New,5][Přehled pro pojišťovnu]")
+        self.assertIn("[[~+04B~111 - VZP]]", lines)
+        self.assertIn("[[~B~RČ: 800101/1234]]", lines)
+        # The decimal separator is the locale's.
+        self.assertRegex(out, r"\[\[~B~   PACIENT CELKEM {21}143[.,]45 Kč\]\]\n")
+        self.assertEqual(lines[-1], "]]]")
+        rc, out, _ = self.tool("overview", "--from", "1.3.2008", "--to", "31.3.2008", "--insurer", "201")
+        self.assertEqual((rc, out), (1, TITLE + ": Nebyla nalezena žádná data v zadaném období pro danou "
+                                            "zdravotní pojišťovnu.\n"))
+
+    def test_5_bad_command_lines(self):
         for args in ([], ["read"], ["read", "--ini", self.ini], ["read", "--ini", self.ini, "--model", MODEL,
                                                                  "--data", "x.zfd"],
-                     ["list", "--clear", "yes"], ["insurers", "--add", "1"], ["other"]):
+                     ["list", "--clear", "yes"], ["insurers", "--add", "1"], ["other"], ["copies", "x.bin"],
+                     ["copies", "x.bin", "--tag", "7"], ["overview", "--from", "1.3.2008"],
+                     ["overview", "--from", "31.2.2008", "--to", "1.3.2008"]):
             self.assertEqual(self.tool(*args)[0], 2, args)
 
 
