@@ -3,6 +3,7 @@
 #include "recordsforms/TablePrintCommands.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
 #include "recordsforms/stock/StockPagesInstaller.h"
+#include "recordsforms/surgery/SurgeryPageInstaller.h"
 #include "recordsforms/textpages/TextPageInstaller.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
             InstallJournalPage(form);
             InstallTextPages(form);
             InstallStockPages(form);
+            InstallSurgeryPage(form);
             RegisterRecordsLanguageWindows();
         };
         for (int i = 1; i < argc; ++i)

@@ -10,6 +10,10 @@
 #include "recordsforms/stock/TSklKartaDialog.h"
 #include "recordsforms/stock/TVyberPLUDialog.h"
 #include "recordsforms/textpages/F24Page.h"
+#include "recordsforms/surgery/SurgeryPage.h"
+#include "recordsforms/surgery/TLekarTiskDialog.h"
+#include "recordsforms/surgery/TPojistovnaDialog.h"
+#include "recordsforms/surgery/TPojistovnyDialog.h"
 #include "recordsforms/textpages/F28Page.h"
 #include "widgets/LanguageWindows.h"
 
@@ -38,4 +42,12 @@ void RegisterRecordsLanguageWindows()
     AddLanguageWindow(LanguageWindowOf<TVyberPLUDialog>("TVyberPLUDialog"));
     AddLanguageWindow(LanguageWindowOf<THodnotaDialog>("THodnotaDialog"));
     AddLanguageWindow(LanguageWindowOf<TProdejSkladDialog>("TProdejSkladDialog"));
+    // The surgery page shows the Czech texts where the language has none.
+    AddLanguageWindow(LanguageWindowOf<SurgeryPage>(
+        "LekarPanel",
+        [](QWidget &window, const widgets::LanguageRuleSet &) { static_cast<SurgeryPage &>(window).ApplyTexts(); },
+        [] { return std::make_unique<SurgeryPage>(nullptr); }));
+    AddLanguageWindow(LanguageWindowOf<TPojistovnyDialog>("TPojistovnyDialog"));
+    AddLanguageWindow(LanguageWindowOf<TPojistovnaDialog>("TPojistovnaDialog"));
+    AddLanguageWindow(LanguageWindowOf<TLekarTiskDialog>("TLekarTiskDialog"));
 }

@@ -3,6 +3,8 @@
 #include "records/journal/JournalFileWriter.h"
 #include "records/journal/JournalPrintBuilder.h"
 #include "records/print/LabelPrintBuilder.h"
+#include "records/surgery/InsurerOverviewBuilder.h"
+#include "records/surgery/ReceiptCopiesBuilder.h"
 #include "records/print/TablePrintBuilder.h"
 
 #include "model/files/TSoubor.h"
@@ -45,13 +47,13 @@ Run Start(const QString &program, const QStringList &args)
 }
 
 // Writes the print file, renders it and leaves its first page as a picture.
-void Render(const PrintText &text, const char *name)
+void Render(const PrintText &text, const char *name, const std::string &expectedWarnings = "")
 {
     const printview::PrintDocument document = printview::PrintMarkupParser::Parse(text.FileBytes());
     std::string warnings;
     for (const std::string &w : document.warnings)
         warnings += w + "\n";
-    EXPECT_EQ(warnings, "") << name;
+    EXPECT_EQ(warnings, expectedWarnings) << name;
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("tisk.tmp"));
@@ -172,4 +174,48 @@ TEST_F(PrintRender, JournalWholeAndReceiptCopies)
         ASSERT_FALSE(copies.Refused()) << copies.Detail;
         Render(copies.Text, names[2 - item]);
     }
+}
+
+TEST_F(PrintRender, SurgeryCopiesAndInsurerOverview)
+{
+    const QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("Uctenky_20080401_100000.bin")).toStdString();
+    {
+        TDataStream stream(path, 1);
+        stream.OpenWrite();
+        stream.WriteLine("LEKARZURNAL1");
+        for (const char *line : {"1", "3", "2008", "8", "0", "31", "3", "2008", "18", "0", "1", "4", "2008", "10", "5", "7"})
+            stream.WriteLine(line);
+        JournalFileWriter writer(stream);
+        writer.WriteHeaderLines({Cs("^MUDr. Novák")});
+        const auto raw = [](std::string text) {
+            text.resize(40, '0');
+            return text;
+        };
+        const char *patients[] = {"01118001011234", "02017502021230", "01116512240011"};
+        for (int n = 0; n < 12; ++n) {
+            writer.WriteRecord({raw("40000000" + std::to_string(10001234 + n)), Cs("ÚČTENKA č. ") + std::to_string(n + 1), "", ""});
+            writer.WriteRecord({raw(std::string("2000000000000000") + patients[n % 3]), "RC", "", ""});
+            for (int item = 1; item <= n % 3 + 1; ++item)
+                writer.WriteRecord({raw("050000000000" + std::to_string(1000 + 250 * item) + "00000000" + "00000000000001"),
+                                    Cs("05  Vyšetření ") + std::to_string(item), "", ""});
+            writer.WriteRecord({raw("800803" + std::to_string(10 + n) + "000930"), "CELKEM", "", ""});
+        }
+        writer.WriteEnd();
+        stream.Close();
+    }
+    for (int tag : {1, 6}) {
+        const ReceiptCopiesBuilder::Result copies = ReceiptCopiesBuilder::Build(path, tag, "VIT-Manager");
+        ASSERT_TRUE(copies.Printed) << copies.Error;
+        Render(copies.Text, tag == 1 ? "print-surgery-copies" : "print-surgery-journal");
+    }
+    const std::vector<TLekarSoubor> files = {TLekarSoubor(path)};
+    InsurerList insurers;
+    insurers.Items = {{111, Cs("Všeobecná zdravotní pojišťovna")}, {201, Cs("Vojenská zdravotní pojišťovna")}};
+    const InsurerOverviewBuilder::Result overview =
+        InsurerOverviewBuilder(files, insurers).Build({QDate(2008, 3, 1), QDate(2008, 3, 31), 0, 1});
+    ASSERT_FALSE(overview.NoData);
+    EXPECT_TRUE(overview.Warnings.empty());
+    // The overview leaves its outer table for the viewer to close, as it always has.
+    Render(overview.Text, "print-surgery-overview", "unclosed table closed at the end\n");
 }

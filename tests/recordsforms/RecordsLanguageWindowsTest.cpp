@@ -19,6 +19,6 @@ TEST(RecordsLanguageWindows, EveryWindowHasItsControlsAndItsTextsInAllLanguages)
     }
     for (const char *name : {"ZurnalPanel", "F24Panel", "F28Panel", "TZurnalDialog", "TZurnalSouborDialog", "TStitkyDialog",
                              "SklDefPanel", "SklSezPanel", "TSklKartaDialog", "TVyberPLUDialog", "THodnotaDialog",
-                             "TProdejSkladDialog"})
+                             "TProdejSkladDialog", "LekarPanel", "TPojistovnyDialog", "TPojistovnaDialog", "TLekarTiskDialog"})
         EXPECT_TRUE(found.count(name)) << name;
 }

@@ -111,13 +111,15 @@ std::string StripControlChars(const std::string &text)
 std::string DateTimeToAlignedStr(const QDateTime &dt)
 {
     using platform::SystemEnvironment;
-    std::string s = SystemEnvironment::FormatDateTime(dt);
+    // A value at exactly midnight is a date alone and shows without a time.
+    const bool dateOnly = dt.time() == QTime(0, 0);
+    std::string s = dateOnly ? SystemEnvironment::FormatShortDate(dt.date()) : SystemEnvironment::FormatDateTime(dt);
     auto charAt = [&](size_t pos) { return pos <= s.size() ? s[pos - 1] : '\0'; };
     if (charAt(3) != SystemEnvironment::DateSeparator)
         s.insert(0, " ");
     if (charAt(6) != SystemEnvironment::DateSeparator)
         s.insert(3, " ");
-    if (charAt(14) != SystemEnvironment::TimeSeparator)
+    if (!dateOnly && s.size() >= 11 && charAt(14) != SystemEnvironment::TimeSeparator)
         s.insert(11, " ");
     return s;
 }

@@ -9,7 +9,8 @@
 #include <exception>
 
 JournalTransferOutcome RunEngineJournalTransfer(const TNastaveni &settings, const TSoubory &set,
-                                                const JournalTransferRequest &request, ITransferClock &clock)
+                                                const JournalTransferRequest &request, ITransferClock &clock,
+                                                ITransferUi *ui)
 {
     TransferJob job;
     job.Files = request.Files;
@@ -25,11 +26,12 @@ JournalTransferOutcome RunEngineJournalTransfer(const TNastaveni &settings, cons
     job.IrcNet = settings.IRC;
     job.Overflow = settings.Overflow;
     job.AllowReset17 = request.AllowReset17;
+    job.AskKeyNotOff = request.AskKeyNotOff;
 
     JournalTransferOutcome outcome;
     try {
         PortTransferLink link(settings);
-        TransferEngine engine(link, clock);
+        TransferEngine engine(link, clock, ui);
         const TransferResults results = engine.Run(job);
         outcome.Finished = results.Finished;
         outcome.ErrorCount = results.ErrorCount;

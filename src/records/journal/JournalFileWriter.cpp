@@ -14,6 +14,11 @@ void JournalFileWriter::WritePair(const std::string &line)
 void JournalFileWriter::WriteHeader(const std::vector<std::string> &headerLines)
 {
     m_stream.WriteLine(journal_file::MagicVersion2);
+    WriteHeaderLines(headerLines);
+}
+
+void JournalFileWriter::WriteHeaderLines(const std::vector<std::string> &headerLines)
+{
     WritePair(std::to_string(headerLines.size()));
     for (const std::string &line : headerLines)
         WritePair(line);
@@ -56,15 +61,21 @@ void JournalFileWriter::WriteRecords(const TSoubory &set, const std::function<vo
     }
 }
 
-void JournalFileWriter::WriteJournal(const TSoubory &set)
+void JournalFileWriter::WriteBody(const TSoubory &set)
 {
     std::vector<std::string> header;
     if (const TSoubor *file31 = set.GetSoubor(31))
         for (int i = 0; i < file31->RowCount(); ++i)
             header.push_back(file31->Row(i).GetCell(1));
-    WriteHeader(header);
+    WriteHeaderLines(header);
     WriteRecords(set);
     WriteEnd();
+}
+
+void JournalFileWriter::WriteJournal(const TSoubory &set)
+{
+    m_stream.WriteLine(journal_file::MagicVersion2);
+    WriteBody(set);
 }
 
 void JournalFileWriter::WriteFile(const std::string &path, const TSoubory &set)

@@ -18,6 +18,8 @@ public:
 
     // The magic, the number of header lines and the lines themselves ("^" kept).
     void WriteHeader(const std::vector<std::string> &headerLines);
+    // The number of header lines and the lines themselves, without the magic.
+    void WriteHeaderLines(const std::vector<std::string> &headerLines);
     // One record block: raw pair, main pair, then "SECOND" and "THIRD" with their pairs when
     // those lines are not empty.
     void WriteRecord(const JournalRecordBlock &block);
@@ -26,8 +28,11 @@ public:
     // beforeRecord, when given, runs before each block (a closure lets its window breathe).
     void WriteRecords(const TSoubory &set, const std::function<void()> &beforeRecord = {});
 
-    // The whole journal of a data set: header from cell 1 of the rows of register file 31, one
-    // block per row of register file 87 (cell 1, decoded with the names on), the end line.
+    // Everything after the magic: the header lines from cell 1 of the rows of register file 31,
+    // one block per row of register file 87 (cell 1, decoded with the names on), the end line.
+    // The surgery's receipt files carry the same body behind their own first lines.
+    void WriteBody(const TSoubory &set);
+    // The whole journal of a data set: the magic, then the body.
     void WriteJournal(const TSoubory &set);
 
     // Creates or replaces path with the journal of set, enciphered when the set is fiscal and

@@ -73,16 +73,6 @@ std::vector<std::string> ReadTextLines(const std::string &path)
     return lines;
 }
 
-void AddHead(PrintText &text, const JournalPrintSize &size, const std::string &title,
-             const std::string &productName)
-{
-    text.Add("TSKS1F[Courier New," + size.FontSize + "][" + title + "]");
-    text.Add("[TB0W100[CCW100]" + size.FooterCode + "[[" + productName + "][#PP/#PT][#DT #TM]]");
-    text.Add("[[~" + size.TitleStyle + "~" + title + "]]");
-    text.Add("[[]]");
-    text.Add("[[[TB0W100[LCWMAX000]D[FTFBW050]");
-}
-
 JournalPrintResult Refusal(int id, std::string detail = {})
 {
     JournalPrintResult result;
@@ -92,6 +82,16 @@ JournalPrintResult Refusal(int id, std::string detail = {})
 }
 
 } // namespace
+
+void AppendJournalPrintHead(PrintText &text, const JournalPrintSize &size, const std::string &title,
+                            const std::string &productName)
+{
+    text.Add("TSKS1F[Courier New," + size.FontSize + "][" + title + "]");
+    text.Add("[TB0W100[CCW100]" + size.FooterCode + "[[" + productName + "][#PP/#PT][#DT #TM]]");
+    text.Add("[[~" + size.TitleStyle + "~" + title + "]]");
+    text.Add("[[]]");
+    text.Add("[[[TB0W100[LCWMAX000]D[FTFBW050]");
+}
 
 JournalPrintSize JournalPrintSizeFor(int sizeItem)
 {
@@ -255,7 +255,7 @@ JournalPrintResult JournalPrintBuilder::Build(const std::string &path, bool fisc
             if (kind == Kind::ReceiptCopies)
                 return Refusal(CopiesNeedVersion2Id);
             const std::vector<std::string> lines = ReadTextLines(path);
-            AddHead(text, size, LoadLangString(TitleStringId), productName);
+            AppendJournalPrintHead(text, size, LoadLangString(TitleStringId), productName);
             for (const std::string &line : lines)
                 text.Add("[[" + line + "]]");
             text.Add("]]]");
@@ -287,7 +287,7 @@ JournalPrintResult JournalPrintBuilder::Build(const std::string &path, bool fisc
                                     LoadLangString(journal_file::BadFormatStringId));
 
         const std::string title = kind == Kind::Whole ? LoadLangString(TitleStringId) : ReceiptCopiesTitle;
-        AddHead(text, size, title, productName);
+        AppendJournalPrintHead(text, size, title, productName);
         JournalFileReader reader(stream, version);
         if (version == 2) {
             const std::vector<std::string> headerLines = reader.ReadHeader();

@@ -41,6 +41,10 @@ void JournalMarkOpenedBy43(JournalPrintList &list);
 void JournalMarkEvery43(JournalPrintList &list);
 void JournalMarkReceipts(JournalPrintList &list);
 
+// The head of a journal print: font, page footer, title, and the table the header lines go in
+// (left open for the caller).
+void AppendJournalPrintHead(PrintText &text, const JournalPrintSize &size, const std::string &title,
+                            const std::string &productName);
 // The bodies of the two prints from a marked list.
 void AppendJournalBody(PrintText &text, const JournalPrintList &list);
 void AppendReceiptCopyGrid(PrintText &text, const JournalPrintList &list, int columns);

@@ -12,6 +12,9 @@ struct JournalTransferRequest {
     std::vector<TSoubor *> Files; // in transfer order; not owned
     bool Send = false;
     bool AllowReset17 = false; // the transfer may clear the journal (reset request 17)
+    // Reading register file 85 checks the key position and asks before going on when the key
+    // is not OFF (a No ends the transfer with an error).
+    bool AskKeyNotOff = false;
 };
 
 struct JournalTransferOutcome {

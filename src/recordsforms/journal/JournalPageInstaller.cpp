@@ -91,32 +91,7 @@ public:
 
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {
-        JournalTransferOutcome outcome;
-        TSoubory *set = m_form.OpenSet();
-        TKomDialog *dialog = m_form.KomDialog();
-        const TPripojeni *connection = m_form.Nastaveni().CurrentConnection();
-        if (set == nullptr || dialog == nullptr)
-            return {false, 1, 0, {}};
-        if (connection == nullptr) {
-            widgets::ShowWarning(&m_form, Q(TMainForm::MainTitle()), Q(LoadLangString(NoConnectionStringId)));
-            return {false, 1, 0, {}};
-        }
-        TransferListScope listScope(*dialog);
-        dialog->TransferList = request.Files;
-        dialog->SendMode = request.Send;
-        dialog->AutoStart = m_form.Nastaveni().NotConfirm;
-        dialog->Settings = &m_form.Nastaveni();
-        dialog->ModelName = set->ModelName;
-        dialog->ModelCode = 0;
-        dialog->SetupTransfer(*set);
-        dialog->AllowReset17 = request.AllowReset17;
-        dialog->NetIDUpDown->setValue(connection->IRC);
-        dialog->exec();
-        outcome.Finished = dialog->Finished;
-        outcome.ErrorCount = dialog->ErrorCount;
-        outcome.DataErrorCount = dialog->DataErrorCount;
-        outcome.ErrorText = dialog->ErrorText;
-        return outcome;
+        return RunJournalTransferWindow(m_form, request);
     }
 
     std::string ReadZurnalDir() override { return platform::Registry().ReadString("ZurnalDir"); }
@@ -138,6 +113,37 @@ private:
 };
 
 } // namespace
+
+JournalTransferOutcome RunJournalTransferWindow(TMainForm &form, const JournalTransferRequest &request)
+{
+    JournalTransferOutcome outcome;
+    TSoubory *set = form.OpenSet();
+    TKomDialog *dialog = form.KomDialog();
+    const TPripojeni *connection = form.Nastaveni().CurrentConnection();
+    if (set == nullptr || dialog == nullptr)
+        return {false, 1, 0, {}};
+    if (connection == nullptr) {
+        widgets::ShowWarning(&form, Q(TMainForm::MainTitle()), Q(LoadLangString(NoConnectionStringId)));
+        return {false, 1, 0, {}};
+    }
+    TransferListScope listScope(*dialog);
+    dialog->TransferList = request.Files;
+    dialog->SendMode = request.Send;
+    dialog->AutoStart = form.Nastaveni().NotConfirm;
+    dialog->Settings = &form.Nastaveni();
+    dialog->ModelName = set->ModelName;
+    dialog->ModelCode = 0;
+    dialog->SetupTransfer(*set);
+    dialog->AllowReset17 = request.AllowReset17;
+    dialog->AskKeyNotOff = request.AskKeyNotOff;
+    dialog->NetIDUpDown->setValue(connection->IRC);
+    dialog->exec();
+    outcome.Finished = dialog->Finished;
+    outcome.ErrorCount = dialog->ErrorCount;
+    outcome.DataErrorCount = dialog->DataErrorCount;
+    outcome.ErrorText = dialog->ErrorText;
+    return outcome;
+}
 
 TZurnalSouborDialog *JournalFileChoiceDialog(TMainForm &form)
 {

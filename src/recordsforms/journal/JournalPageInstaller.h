@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/journal/JournalReadFlow.h"
+
 class JournalPage;
 class TMainForm;
 class TZurnalDialog;
@@ -16,3 +18,8 @@ TZurnalSouborDialog *JournalFileChoiceDialog(TMainForm &form);
 
 // The journal viewer window the installed page's open uses.
 TZurnalDialog *JournalViewerDialog(TMainForm &form);
+
+// Runs one transfer of the journal read (and of the surgery's receipt read) in the main window's
+// transfer window, addressed to the current connection's network id; without an open set or a
+// current connection it reports one error.
+JournalTransferOutcome RunJournalTransferWindow(TMainForm &form, const JournalTransferRequest &request);

@@ -81,7 +81,11 @@ TEST(TextRoutines, AlignedDateTime)
     } cases[] = {
         {QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)), " 5. 3.2024  9:07:03"},
         {QDateTime(QDate(2024, 12, 25), QTime(23, 59, 59)), "25.12.2024 23:59:59"},
-        {QDateTime(QDate(2024, 11, 1), QTime(0, 0, 0)), " 1.11.2024  0:00:00"},
+        {QDateTime(QDate(2024, 11, 1), QTime(0, 0, 1)), " 1.11.2024  0:00:01"},
+        // Midnight is a date without a time.
+        {QDateTime(QDate(2024, 11, 1), QTime(0, 0, 0)), " 1.11.2024"},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0)), "30.12.1899"},
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)), " 5. 3.2024"},
         {QDateTime(QDate(2024, 1, 31), QTime(10, 0, 0)), "31. 1.2024 10:00:00"},
     };
     for (const auto &c : cases)

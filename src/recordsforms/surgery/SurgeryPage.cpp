@@ -1,0 +1,197 @@
+#include "recordsforms/surgery/SurgeryPage.h"
+
+#include "platform/CodePage.h"
+#include "records/surgery/LekarFileList.h"
+#include "widgets/MessageBox.h"
+#include "widgets/WindowTexts.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+constexpr int kCzechBase = 12000;
+constexpr int kHeadingIds[] = {1041, 1042, 1043};
+
+template <typename W> W *Named(QWidget *parent, const char *name)
+{
+    auto *widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+SurgeryPage::SurgeryPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("LekarPanel"));
+    LekarNacistZurnalButton = Named<QPushButton>(this, "LekarNacistZurnalButton");
+    LekarPojistovnyButton = Named<QPushButton>(this, "LekarPojistovnyButton");
+    LekarTiskButton = Named<QPushButton>(this, "LekarTiskButton");
+    LekarTiskMenu = Named<QMenu>(this, "LekarTiskMenu");
+    static const struct {
+        const char *name;
+        const char *caption;
+    } kItems[] = {
+        {"LekarPrehledMenu", "Přehled pro pojištovny..."},
+        {"LekarUctenky1Menu", "Kopie účtenek vybraného řádku - malé písmo"},
+        {"LekarUctenky2Menu", "Kopie účtenek vybraného řádku - střední písmo"},
+        {"LekarUctenky3Menu", "Kopie účtenek vybraného řádku - velké písmo"},
+        {"LekarZurnal1Menu", "Kompletní žurnál vybraného řádku - malé písmo"},
+        {"LekarZurnal2Menu", "Kompletní žurnál vybraného řádku - střední písmo"},
+        {"LekarZurnal3Menu", "Kompletní žurnál vybraného řádku - velké písmo"},
+    };
+    int tag = 0;
+    for (const auto &item : kItems) {
+        QAction *action = LekarTiskMenu->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setProperty("Tag", tag);
+        connect(action, &QAction::triggered, this, [this, tag] {
+            if (m_hooks.Print)
+                RunGuarded([this, tag] { m_hooks.Print(tag); });
+        });
+        if (tag == 0 || tag == 3)
+            LekarTiskMenu->addSeparator();
+        ++tag;
+    }
+    LekarGrid = Named<QTableWidget>(this, "LekarGrid");
+    LekarGrid->setColumnCount(4);
+    LekarGrid->setRowCount(1);
+    LekarGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LekarGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    LekarGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LekarGrid->verticalHeader()->setVisible(false);
+    LekarGrid->setColumnWidth(0, 30);
+    for (int column = 1; column < 4; ++column)
+        LekarGrid->setColumnWidth(column, 150);
+    // Day and hour line up only in a fixed-pitch font.
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    LekarGrid->setFont(fixed);
+    LekarGrid->horizontalHeader()->setFont(font());
+
+    ToolRow = new QHBoxLayout;
+    ToolRow->setSpacing(6);
+    ToolRow->addWidget(LekarNacistZurnalButton);
+    ToolRow->addWidget(LekarTiskButton);
+    ToolRow->addWidget(LekarPojistovnyButton);
+    ToolRow->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(ToolRow);
+    layout->addWidget(LekarGrid, 1);
+
+    connect(LekarNacistZurnalButton, &QPushButton::clicked, this, [this] {
+        if (m_hooks.ReadReceipts)
+            RunGuarded(m_hooks.ReadReceipts);
+    });
+    connect(LekarPojistovnyButton, &QPushButton::clicked, this, [this] {
+        if (m_hooks.EditInsurers)
+            RunGuarded(m_hooks.EditInsurers);
+    });
+    connect(LekarTiskButton, &QPushButton::clicked, this, [this] { LekarTiskButtonClick(); });
+    ApplyTexts();
+    FillGrid();
+}
+
+void SurgeryPage::RunGuarded(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const std::exception &e) {
+        widgets::ShowError(this, windowTitle(), platform::ToQ(e.what()));
+    }
+}
+
+void SurgeryPage::LekarTiskButtonClick()
+{
+    const auto pop = [this] {
+        const QPoint corner = LekarTiskButton->mapToGlobal(QPoint(0, LekarTiskButton->height()));
+        if (PopMenu)
+            PopMenu(*LekarTiskMenu, corner);
+        else
+            LekarTiskMenu->exec(corner);
+    };
+    if (m_hooks.Bracket)
+        m_hooks.Bracket(pop);
+    else
+        pop();
+}
+
+const widgets::WindowTexts &SurgeryPage::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{
+        0,
+        {{"LekarNacistZurnalButton", 1044}, {"LekarTiskButton", 1046}, {"LekarPojistovnyButton", 1047}},
+        {},
+        {},
+        -1,
+        {{"LekarGrid", {1041, 1042, 1043}, {}, 1}},
+    };
+    return texts;
+}
+
+void SurgeryPage::ApplyTexts()
+{
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+    // The surgery's texts exist in Czech only.
+    for (const widgets::TextBinding &binding : LanguageTexts().controls)
+        if (auto *button = findChild<QPushButton *>(QString::fromLatin1(binding.objectName)); button && button->text().isEmpty())
+            button->setText(widgets::LookUpText(binding.caption, kCzechBase));
+    for (int column = 1; column < 4; ++column) {
+        QTableWidgetItem *heading = LekarGrid->horizontalHeaderItem(column);
+        if (heading == nullptr || heading->text().isEmpty())
+            LekarGrid->setHorizontalHeaderItem(
+                column, new QTableWidgetItem(widgets::LookUpText(kHeadingIds[column - 1], kCzechBase)));
+    }
+    if (LekarGrid->horizontalHeaderItem(0) == nullptr)
+        LekarGrid->setHorizontalHeaderItem(0, new QTableWidgetItem(QString()));
+}
+
+void SurgeryPage::ScanLekarFiles()
+{
+    const std::string folder = m_hooks.Folder ? m_hooks.Folder() : std::string();
+    // A missing or damaged insurer file is only the prints' concern.
+    m_insurers.Items.clear();
+    if (!m_insurers.Load(InsurerList::FilePath(folder)))
+        m_insurers.Items.clear();
+    ClearLekarFiles();
+    if (!folder.empty())
+        m_files = LekarFileList::Scan(folder);
+    FillGrid();
+}
+
+void SurgeryPage::ClearLekarFiles()
+{
+    m_files.clear();
+}
+
+void SurgeryPage::FillGrid()
+{
+    const std::vector<LekarFileList::GridRow> rows = LekarFileList::GridRows(m_files);
+    LekarGrid->clearContents();
+    LekarGrid->setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+        for (int column = 0; column < 4; ++column) {
+            auto *item = new QTableWidgetItem(QString::fromStdString(rows[static_cast<size_t>(row)][static_cast<size_t>(column)]));
+            if (column == 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            LekarGrid->setItem(row, column, item);
+        }
+    LekarGrid->setCurrentCell(0, 0);
+}
+
+const TLekarSoubor *SurgeryPage::ChosenFile() const
+{
+    const int row = LekarGrid->currentRow();
+    if (row < 0 || row >= static_cast<int>(m_files.size()))
+        return nullptr;
+    return &m_files[static_cast<size_t>(row)];
+}

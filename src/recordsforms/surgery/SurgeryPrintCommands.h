@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+
+#include <functional>
+
+class MainWindowServices;
+class PrintText;
+class QWidget;
+class SurgeryPage;
+class TLekarTiskDialog;
+class TTiskForm;
+
+// The surgery page's prints: the receipt copies or the complete journal of the chosen receipt
+// file (LekarUctenky1MenuClick, Tags 1-6) and the insurer overview (LekarPrehledMenuClick). The
+// automatic closures wait meanwhile; the hourglass and the progress window go on every way out.
+class SurgeryPrintCommands {
+public:
+    using HandOff = std::function<void(const PrintText &)>;
+
+    // owner: the main window (message boxes); handOff empty: PrintTextViaViewer above owner.
+    SurgeryPrintCommands(MainWindowServices &services, QWidget *owner, SurgeryPage &page, TLekarTiskDialog &dialog,
+                         TTiskForm &progress, HandOff handOff = {});
+
+    void LekarUctenky1MenuClick(int tag);
+    void LekarPrehledMenuClick();
+
+    // Today for the dialog's default period (tests set a day).
+    std::function<QDate()> Today;
+
+private:
+    void HandOver(const PrintText &text);
+
+    MainWindowServices &m_services;
+    QWidget *m_owner;
+    SurgeryPage &m_page;
+    TLekarTiskDialog &m_dialog;
+    TTiskForm &m_progress;
+    HandOff m_handOff;
+};
