@@ -1,6 +1,8 @@
 #include "recordsforms/RecordsLanguageWindows.h"
 
 #include "recordsforms/TStitkyDialog.h"
+#include "recordsforms/closures/TTiskUzaverkyDialog.h"
+#include "recordsforms/closures/TUzaverkyDialog.h"
 #include "recordsforms/journal/JournalPage.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
@@ -27,4 +29,7 @@ void RegisterRecordsLanguageWindows()
     }));
     AddLanguageWindow(LanguageWindowOf<TZurnalSouborDialog>("TZurnalSouborDialog"));
     AddLanguageWindow(LanguageWindowOf<TStitkyDialog>("TStitkyDialog"));
+    AddLanguageWindow(LanguageWindowOf<TUzaverkyDialog>(
+        "TUzaverkyDialog", {}, [] { return std::make_unique<TUzaverkyDialog>(std::string(), nullptr); }));
+    AddLanguageWindow(LanguageWindowOf<TTiskUzaverkyDialog>("TTiskUzaverkyDialog"));
 }

@@ -117,5 +117,8 @@ QVariant ClosureListModel::headerData(int section, Qt::Orientation orientation, 
         return platform::ToQ(HeaderText(section).substr(1));
     if (role == AlignmentLetterRole)
         return QString(QChar::fromLatin1(HeaderText(section)[0]));
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue((HeaderText(section)[0] == 'R' ? Qt::AlignRight : Qt::AlignLeft) |
+                                   Qt::AlignVCenter);
     return {};
 }
