@@ -1,6 +1,7 @@
 #include "mainwindow/ProgramMain.h"
 #include "recordsforms/RecordsLanguageWindows.h"
 #include "recordsforms/TablePrintCommands.h"
+#include "recordsforms/closures/ClosureArchiveCommand.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
 #include "recordsforms/stock/StockPagesInstaller.h"
 #include "recordsforms/surgery/SurgeryPageInstaller.h"
@@ -20,7 +21,7 @@ int main(int argc, char *argv[])
             // Owned by the window.
             auto *print = new TablePrintCommands(form, &form, form.DataGrid());
             form.SetPrintCommands([print] { print->PrintTable(); }, [print] { print->TiskPLU2MenuClick(); });
-            InstallJournalPage(form);
+            InstallClosureArchive(form, InstallJournalPage(form));
             InstallTextPages(form);
             InstallStockPages(form);
             InstallSurgeryPage(form);

@@ -249,6 +249,8 @@ void TMainForm::CreateMenus()
     connect(AddAction(m_konfMenu, "UsersMenu"), &QAction::triggered, this, [this] { RunCommand(m_usersCommand); });
     connect(AddAction(m_konfMenu, "HesloMenu"), &QAction::triggered, this, [this] { RunCommand(m_passwordCommand); });
     m_konfMenu->addSeparator();
+    connect(AddAction(m_konfMenu, "UzaverkyMenu"), &QAction::triggered, this,
+            [this] { RunCommand(m_closureArchive); });
     for (const char *name : {"FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu"})
         AddAction(m_konfMenu, name);
     QAction *modemSep = m_konfMenu->addSeparator();
@@ -518,6 +520,7 @@ void TMainForm::UpdateCommandEnabling()
     m_actions["UsersMenu"]->setEnabled(users);
     m_buttons["UsersButton"]->setEnabled(users);
     m_buttons["Zurnal5Button"]->setEnabled(static_cast<bool>(m_journalImport));
+    m_actions["UzaverkyMenu"]->setEnabled(static_cast<bool>(m_closureArchive));
 }
 
 bool TMainForm::IsUnbuiltCommand(const std::string &name)

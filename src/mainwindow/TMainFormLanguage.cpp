@@ -95,6 +95,8 @@ const widgets::WindowTexts &TMainForm::LanguageTexts()
                 {"ImportCSVButton", 879, 871},
                 {"ExportCSVButton", 880, 876},
             },
+        // The closure archive speaks Czech in every language.
+        .fixed = {{"UzaverkyMenu", "Přehled uzávěrek..."}},
         .fileDialogs =
             {
                 {"OpenDialog", 723, 40},

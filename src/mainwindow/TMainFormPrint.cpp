@@ -68,6 +68,12 @@ void TMainForm::TiskMenuClick()
         m_tiskPluMenu->popup(corner);
 }
 
+void TMainForm::SetClosureArchiveCommand(std::function<void()> command)
+{
+    m_closureArchive = std::move(command);
+    m_actions["UzaverkyMenu"]->setEnabled(static_cast<bool>(m_closureArchive));
+}
+
 void TMainForm::SetJournalImportCommand(std::function<void()> command)
 {
     m_journalImport = std::move(command);

@@ -1,6 +1,8 @@
 #include "recordsforms/RecordsLanguageWindows.h"
 
 #include "recordsforms/TStitkyDialog.h"
+#include "recordsforms/closures/TTiskUzaverkyDialog.h"
+#include "recordsforms/closures/TUzaverkyDialog.h"
 #include "recordsforms/journal/JournalPage.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
@@ -50,4 +52,7 @@ void RegisterRecordsLanguageWindows()
     AddLanguageWindow(LanguageWindowOf<TPojistovnyDialog>("TPojistovnyDialog"));
     AddLanguageWindow(LanguageWindowOf<TPojistovnaDialog>("TPojistovnaDialog"));
     AddLanguageWindow(LanguageWindowOf<TLekarTiskDialog>("TLekarTiskDialog"));
+    AddLanguageWindow(LanguageWindowOf<TUzaverkyDialog>(
+        "TUzaverkyDialog", {}, [] { return std::make_unique<TUzaverkyDialog>(std::string(), nullptr); }));
+    AddLanguageWindow(LanguageWindowOf<TTiskUzaverkyDialog>("TTiskUzaverkyDialog"));
 }

@@ -19,6 +19,7 @@ TEST(RecordsLanguageWindows, EveryWindowHasItsControlsAndItsTextsInAllLanguages)
     }
     for (const char *name : {"ZurnalPanel", "F24Panel", "F28Panel", "TZurnalDialog", "TZurnalSouborDialog", "TStitkyDialog",
                              "SklDefPanel", "SklSezPanel", "TSklKartaDialog", "TVyberPLUDialog", "THodnotaDialog",
-                             "TProdejSkladDialog", "LekarPanel", "TPojistovnyDialog", "TPojistovnaDialog", "TLekarTiskDialog"})
+                             "TProdejSkladDialog", "LekarPanel", "TPojistovnyDialog", "TPojistovnaDialog", "TLekarTiskDialog",
+                             "TUzaverkyDialog", "TTiskUzaverkyDialog"})
         EXPECT_TRUE(found.count(name)) << name;
 }

@@ -9,22 +9,35 @@
 //   closurecli sections FILE         "version V", then per section loaded "~FILE<n> <rows>"
 //                                    and its rows
 //   closurecli sentplu FILE          "<n> PLU", then the ten fields of each PLU, TAB-separated
+//   closurecli print REPORT (--record K | --period FROM TO) [--register N] [--size 0|1|2] --out FILE
+//                                    the print of a stored closure into FILE (code page 1250,
+//                                    CR LF) instead of the viewer. REPORT: financial, journal,
+//                                    cards or copies, each of one closure: --record K, the K-th
+//                                    record of the index in file order (from 1). --register N
+//                                    must name its register and gives the register text as the
+//                                    overview's register box does; --size is the print-size
+//                                    item (default 0). FROM and TO: yyyy-MM-dd HH:mm:ss.
 //
 // Exit status 0 on success, 1 on a failure (message on standard error; a broken index tail
 // comes after the records read), 2 on a wrong command line.
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
+#include "link/TNastaveni.h"
 #include "model/text/LangStrings.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureIndex.h"
+#include "records/closures/ClosurePrintBuilder.h"
 #include "records/closures/ClosureReportWriter.h"
 #include "records/closures/TMoneyPLUList.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <exception>
@@ -46,7 +59,9 @@ int Usage()
 {
     std::fputs("usage: closurecli list [--register N]\n"
                "       closurecli sections FILE\n"
-               "       closurecli sentplu FILE\n",
+               "       closurecli sentplu FILE\n"
+               "       closurecli print REPORT (--record K | --period FROM TO) [--register N] [--size 0|1|2] "
+               "--out FILE\n",
                stderr);
     return kUsage;
 }
@@ -122,6 +137,120 @@ int SentPlu(const std::string &path)
     return error.empty() ? kOk : Fail(Utf8(error));
 }
 
+struct PrintRequest {
+    std::string Report;
+    std::optional<uint32_t> Record;
+    bool Period = false;
+    std::optional<uint32_t> Register;
+    int Size = 0;
+    std::string Out;
+};
+
+int Print(const PrintRequest &request)
+{
+    ClosurePrintBuilder::Report report;
+    if (request.Report == "financial")
+        report = ClosurePrintBuilder::Report::Financial;
+    else if (request.Report == "journal")
+        report = ClosurePrintBuilder::Report::Journal;
+    else if (request.Report == "cards")
+        report = ClosurePrintBuilder::Report::CardPayments;
+    else if (request.Report == "copies")
+        report = ClosurePrintBuilder::Report::ReceiptCopies;
+    else
+        return Usage();
+    if (request.Period || !request.Record || *request.Record == 0) {
+        std::fputs("closurecli: this report prints one closure: give --record K\n", stderr);
+        return kUsage;
+    }
+
+    LanguageBase = 12000;
+    TNastaveni settings;
+    if (QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile()) {
+        const SettingsFileResult loaded = settings.Load();
+        if (!loaded.Ok)
+            return Fail(Utf8(loaded.MessageText()));
+    }
+    const ClosureIndex index = ClosureIndex::InProgramFolder();
+    std::vector<TMoneyUzaverka> records;
+    std::string error;
+    index.Read(&records, &error); // a broken tail: the whole records before it still count
+    if (*request.Record > records.size())
+        return Fail("the index holds " + std::to_string(records.size()) + " records, not " +
+                    std::to_string(*request.Record));
+    const TMoneyUzaverka &record = records[*request.Record - 1];
+    if (request.Register && *request.Register != record.Number)
+        return Fail("record " + std::to_string(*request.Record) + " is a closure of register " +
+                    std::to_string(record.Number));
+    const TMoneyPokladna *entry = settings.FindPokladna(static_cast<int32_t>(record.Number));
+    const std::string registerText = entry ? entry->Name : std::string();
+    const std::string path = ClosureFileName(record, platform::ProgramFolder::Path());
+    if (!QFileInfo(QString::fromStdString(path)).isFile())
+        return Fail(Utf8(platform::FromQ(
+            QString::fromUtf8("Nebyl nalezen soubor \"%1\" z uloženými finančními zprávami z uzávěrky.")
+                .arg(QString::fromStdString(path)))));
+    const ClosurePrintBuilder::Result result = ClosurePrintBuilder::Build(
+        report, path, registerText, record.DateTime, request.Size, LoadLangString(236));
+    if (!result.Ok())
+        return Fail(Utf8(result.Error));
+    std::string cause;
+    if (!platform::AtomicFile::Write(request.Out, result.Text.FileBytes(), nullptr, &cause))
+        return Fail(request.Out + ": " + Utf8(cause));
+    return kOk;
+}
+
+int ParsePrint(int argc, char **argv)
+{
+    if (argc < 3)
+        return Usage();
+    PrintRequest request;
+    request.Report = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        const std::string option = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc)
+                return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        if (option == "--record") {
+            const auto text = value();
+            request.Record = text ? ParseNumber(*text) : std::nullopt;
+            if (!request.Record)
+                return Usage();
+        } else if (option == "--period") {
+            const auto from = value();
+            const auto to = value();
+            if (!from || !to)
+                return Usage();
+            for (const std::string &when : {*from, *to})
+                if (!QDateTime::fromString(QString::fromStdString(when), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                         .isValid())
+                    return Usage();
+            request.Period = true;
+        } else if (option == "--register") {
+            const auto text = value();
+            request.Register = text ? ParseNumber(*text) : std::nullopt;
+            if (!request.Register)
+                return Usage();
+        } else if (option == "--size") {
+            const auto text = value();
+            if (!text || (*text != "0" && *text != "1" && *text != "2"))
+                return Usage();
+            request.Size = (*text)[0] - '0';
+        } else if (option == "--out") {
+            const auto text = value();
+            if (!text || text->empty())
+                return Usage();
+            request.Out = *text;
+        } else {
+            return Usage();
+        }
+    }
+    if (request.Out.empty() || request.Record.has_value() == request.Period)
+        return Usage();
+    return Print(request);
+}
+
 int Run(int argc, char **argv)
 {
     if (argc < 2)
@@ -143,6 +272,8 @@ int Run(int argc, char **argv)
         return Sections(argv[2]);
     if (command == "sentplu" && argc == 3)
         return SentPlu(argv[2]);
+    if (command == "print")
+        return ParsePrint(argc, argv);
     return Usage();
 }
 

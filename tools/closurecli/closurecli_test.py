@@ -95,6 +95,40 @@ with tempfile.TemporaryDirectory() as tmp:
     check(r.returncode == 1 and r.stdout == b"0 PLU\n", "old magic")
     check("Neznámý formát souboru." in r.stderr.decode("utf-8"), "format message of the PLU file")
 
+    # Prints of one stored closure into a file instead of the viewer.
+    with open(index, "wb") as f:
+        f.write(struct.pack("<IdddiB3x", 5, days(2009, 2, 3, 7, 4, 9), 1.0, 2.0, 0, 0))
+    os.makedirs(os.path.join(tmp, "Uzaverky"), exist_ok=True)
+    closure = os.path.join(tmp, "Uzaverky", "P05_090203_070409.uzv")
+    encode(closure, 0, ["MONEYUZAVERKA2", "t", "~FILE70", "Finanční", "1", "x", "1", "3|4|1234567|",
+                        "~ZURNAL", "4000", "4000", "ÚČTENKA", "ÚČTENKA",
+                        "1000", "1000", "KARTA1    123456 00000000012.50", "KARTA1    123456 00000000012.50",
+                        "8000", "8000", "KONEC", "KONEC", "KONECZURNALU", "~FILE0"], env)
+    out = os.path.join(tmp, "tisk.txt")
+    r = run(["print", "journal", "--record", "1", "--register", "5", "--size", "2", "--out", out], env)
+    check(r.returncode == 0, "print journal exit 0: %r" % r.stderr)
+    data = open(out, "rb").read() if os.path.exists(out) else b""
+    check(b"[[\xda\xc8TENKA]]\r\n" in data, "journal print in code page 1250 with CR LF: %r" % data[:200])
+    check(data.startswith("TSKS1F[Courier New,9][Elektronický žurnál]\r\n".encode("cp1250")), "large size")
+    os.remove(out)
+    r = run(["print", "cards", "--record", "1", "--out", out], env)
+    check(r.returncode == 0 and b"[[123456][12" in open(out, "rb").read(), "card payments print")
+    os.remove(out)
+    r = run(["print", "financial", "--record", "1", "--register", "6", "--out", out], env)
+    check(r.returncode == 1 and not os.path.exists(out), "a record of another register: exit 1, no file")
+    r = run(["print", "copies", "--record", "2", "--out", out], env)
+    check(r.returncode == 1 and not os.path.exists(out), "no such record: exit 1, no file")
+    os.remove(closure)
+    r = run(["print", "financial", "--record", "1", "--out", out], env)
+    check(r.returncode == 1 and "Nebyl nalezen soubor" in r.stderr.decode("utf-8") and not os.path.exists(out),
+          "missing closure file: %r" % r.stderr)
+
+    for args in (["print", "journal", "--record", "1"], ["print", "other", "--record", "1", "--out", "x"],
+                 ["print", "journal", "--period", "2009-01-01 00:00:00", "2009-12-31 23:59:59", "--out", "x"],
+                 ["print", "journal", "--record", "1", "--size", "3", "--out", "x"],
+                 ["print", "journal", "--record", "1", "--period", "a", "b", "--out", "x"]):
+        check(run(args, env).returncode == 2, "usage %r" % args)
+
     for args in ([], ["list", "--register"], ["list", "--register", "x"], ["sections"], ["sentplu", "a", "b"],
                  ["other"]):
         check(run(args, env).returncode == 2, "usage %r" % args)

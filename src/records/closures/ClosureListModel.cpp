@@ -1,0 +1,124 @@
+#include "records/closures/ClosureListModel.h"
+
+#include "link/TNastaveni.h"
+#include "platform/CodePage.h"
+#include "platform/SystemEnvironment.h"
+#include "records/closures/ClosureDateTime.h"
+#include "records/closures/ClosureFileReader.h"
+#include "records/closures/ClosureIndex.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+std::string Cp(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
+
+} // namespace
+
+ClosureListModel::ClosureListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+std::string ClosureListModel::HeaderText(int column)
+{
+    static const char *const headers[ColumnCount] = {"LPokladna", "LDatum a čas", "RHrubá tržba PLU",
+                                                     "RHrubá tržba celkem", "RStatus"};
+    return column >= 0 && column < ColumnCount ? Cp(headers[column]) : std::string();
+}
+
+std::string ClosureListModel::StatusText(int32_t status)
+{
+    if (status == 0)
+        return "OK";
+    if (status == -1)
+        return "???";
+    return "Chyba " + std::to_string(status);
+}
+
+std::string ClosureListModel::Load(const std::string &indexPath, uint32_t filter, const TNastaveni &settings)
+{
+    beginResetModel();
+    m_closures.clear();
+    m_names.clear();
+    std::vector<TMoneyUzaverka> records;
+    std::string error;
+    const bool ok = ClosureIndex(indexPath).Read(&records, &error);
+    for (const TMoneyUzaverka &record : records) {
+        if (filter != 0 && record.Number != filter)
+            continue;
+        m_closures.push_back(record);
+        const TMoneyPokladna *entry = settings.FindPokladna(static_cast<int32_t>(record.Number));
+        m_names.push_back(entry ? entry->Name : std::string());
+    }
+    endResetModel();
+    return ok ? std::string() : Cp("Při načítání uzávěrek došlo k chybě: ") + error;
+}
+
+int ClosureListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : std::max(1, ClosureCount());
+}
+
+int ClosureListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+const TMoneyUzaverka *ClosureListModel::Closure(int row) const
+{
+    if (row < 0 || row >= ClosureCount())
+        return nullptr;
+    return &m_closures[m_closures.size() - 1 - static_cast<size_t>(row)];
+}
+
+std::string ClosureListModel::CellText(int row, int column) const
+{
+    const TMoneyUzaverka *closure = Closure(row);
+    if (!closure)
+        return {};
+    switch (column) {
+    case 0:
+        return m_names[m_closures.size() - 1 - static_cast<size_t>(row)];
+    case 1:
+        return platform::SystemEnvironment::FormatDateTime(closure_time::ToDateTime(closure->DateTime));
+    case 2:
+        return FormatFixed(2, closure->GrossPLU) + Cp(" Kč");
+    case 3:
+        return FormatFixed(2, closure->GrossTotal) + Cp(" Kč");
+    case 4:
+        return StatusText(closure->Status);
+    default:
+        return {};
+    }
+}
+
+QVariant ClosureListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return platform::ToQ(CellText(index.row(), index.column()));
+    if (role == AlignmentLetterRole)
+        return QString(QChar::fromLatin1(HeaderText(index.column())[0]));
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(
+            (HeaderText(index.column())[0] == 'R' ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant ClosureListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return platform::ToQ(HeaderText(section).substr(1));
+    if (role == AlignmentLetterRole)
+        return QString(QChar::fromLatin1(HeaderText(section)[0]));
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue((HeaderText(section)[0] == 'R' ? Qt::AlignRight : Qt::AlignLeft) |
+                                   Qt::AlignVCenter);
+    return {};
+}

@@ -1,0 +1,449 @@
+#include "records/closures/ClosurePrintBuilder.h"
+
+#include "model/formats/TDataStream.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/SystemEnvironment.h"
+#include "records/closures/ClosureDateTime.h"
+#include "records/closures/ClosureFileReader.h"
+#include "records/closures/ClosureReportWriter.h"
+#include "records/journal/JournalFileReader.h"
+#include "records/journal/JournalPrintBuilder.h"
+#include "records/print/PrintHelpers.h"
+
+#include <QString>
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+constexpr int CardLine1StringId = 624; // "KARTA1"
+constexpr int CardLine2StringId = 625; // "KARTA2"
+
+std::string Cp(const char *utf8)
+{
+    return platform::FromQ(QString::fromUtf8(utf8));
+}
+
+std::string WithPath(const char *utf8Format, const std::string &path)
+{
+    return platform::FromQ(QString::fromUtf8(utf8Format).arg(QString::fromStdString(path)));
+}
+
+std::string Trimmed(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// Characters from..to (1-based, inclusive) of text; shorter or empty where the text ends.
+std::string Chars(const std::string &text, size_t from, size_t to)
+{
+    if (from > text.size())
+        return {};
+    return text.substr(from - 1, to - from + 1);
+}
+
+std::string Blanked(std::string text)
+{
+    for (char &c : text)
+        if (c == '^')
+            c = ' ';
+    return text;
+}
+
+bool StartsWith(const std::string &text, const std::string &prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+int ReadCount(TDataStream &stream)
+{
+    const std::string line = stream.ReadLine();
+    bool ok = !line.empty() && line.size() <= 9;
+    int value = 0;
+    for (char c : line) {
+        if (c < '0' || c > '9') {
+            ok = false;
+            break;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (!ok)
+        throw std::runtime_error(
+            platform::FromQ(QString::fromUtf8("\"%1\" není platný počet řádků (soubor \"%2\").")
+                                .arg(platform::ToQ(line), QString::fromStdString(stream.FileName()))));
+    return value;
+}
+
+std::string DateText(double closureTime)
+{
+    return platform::SystemEnvironment::FormatDateTime(closure_time::ToDateTime(closureTime));
+}
+
+// The frame every print of one closure shares but the card payments.
+void AddHead(PrintText &text, int size, const std::string &title, const std::string &productName)
+{
+    text.Add("TSKS1F[Courier New," + PrintSizeCode(0, size) + "][" + title + "]");
+    text.Add("[TB0W100[CCW100]PF" + PrintSizeCode(-1, size) + "[[" + productName + "][#PP/#PT][#DT #TM]]");
+    text.Add("[[~" + PrintSizeCode(4, size) + "B~" + title + "]]");
+}
+
+void AddFacts(PrintText &text, int size, const std::string &registerText, double closureTime)
+{
+    text.Add("[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]");
+    text.Add("[[~" + PrintSizeCode(1, size) + "~Pokladna:][~B" + PrintSizeCode(2, size) + "~" + registerText + "]]");
+    text.Add("[[~" + PrintSizeCode(1, size) + "~Datum:][~" + PrintSizeCode(1, size) + "~" + DateText(closureTime) +
+             "]]");
+    text.Add("]]]");
+    for (int i = 0; i < 3; ++i)
+        text.Add("[[]]");
+}
+
+void AddObligedLines(PrintText &text, int size, const std::vector<std::string> &lines)
+{
+    for (const std::string &line : lines)
+        text.Add("[[~" + PrintSizeCode(1, size) + "B~" + line + "]]");
+}
+
+// One stored report as a table; heading: with the row of captions.
+void AddReportTable(PrintText &text, const ClosureFileParts::Report &report, bool heading)
+{
+    const size_t n = report.Captions.size();
+    std::string widths, aligns;
+    for (size_t i = 0; i < n; ++i) {
+        widths += n == 1 ? "LCWMIN," : "RCWMIN,";
+        aligns += n == 1 ? "LC," : "RC,";
+    }
+    text.Add("[[[TB0W100H[" + widths + "RCWMAX000][" + aligns + "RC]D[W050]");
+    if (heading) {
+        std::string row = "[H0";
+        for (const std::string &caption : report.Captions)
+            row += "[~IE02~" + Trimmed(caption) + "]";
+        text.Add(row + "[]]");
+    }
+    for (const std::string &stored : report.Rows) {
+        std::string row = "[";
+        size_t start = 0;
+        for (size_t bar = stored.find('|'); bar != std::string::npos; bar = stored.find('|', start)) {
+            row += "[" + stored.substr(start, bar - start) + "]";
+            start = bar + 1;
+        }
+        text.Add(row + "[]]");
+    }
+    if (!heading && report.Rows.empty()) {
+        std::string row = "[";
+        for (size_t i = 0; i < n; ++i)
+            row += "[]";
+        text.Add(row + "[]]");
+    }
+    text.Add("]]]");
+}
+
+void AddJournalPart(PrintText &text, int size, const std::vector<std::string> &obliged,
+                    const std::vector<JournalRecordBlock> &records)
+{
+    text.Add("[PN");
+    text.Add("[~" + PrintSizeCode(4, size) + "B~" + Cp("Elektronický žurnál") + "]]");
+    text.Add("[[]]");
+    text.Add("[[[TB0W100[LCW100]D[W050]");
+    AddObligedLines(text, size, obliged);
+    text.Add("[[]]");
+    for (const JournalRecordBlock &record : records)
+        for (const std::string *line : {&record.Main, &record.Second, &record.Third})
+            if (line == &record.Main || !line->empty())
+                text.Add("[[" + *line + "]]");
+    text.Add("]]]");
+}
+
+std::string NoJournalText()
+{
+    return Cp("V rámci této uzávěrky nebyl načten elektronický žurnál pokladny.");
+}
+
+PrintText Financial(const ClosureFileParts &parts, int size, const std::string &productName)
+{
+    PrintText text;
+    const std::string title = Cp("Finanční zprávy");
+    AddHead(text, size, title, productName);
+    text.Add("[[]]");
+    bool first = true;
+    std::vector<std::string> obliged;
+    for (const ClosureFileParts::Part &part : parts.Parts) {
+        switch (part.What) {
+        case ClosureFileParts::Part::Kind::Report:
+            text.Add((first ? "[" : "[PN") + std::string("[~") + PrintSizeCode(3, size) + "B~" + part.Table.Name +
+                     "]]");
+            text.Add("[[]]");
+            AddReportTable(text, part.Table, true);
+            first = false;
+            break;
+        case ClosureFileParts::Part::Kind::ObligedSubject:
+            obliged = part.Lines;
+            break;
+        case ClosureFileParts::Part::Kind::Journal:
+            AddJournalPart(text, size, obliged, part.Records);
+            break;
+        }
+    }
+    text.Add("]");
+    return text;
+}
+
+bool Journal(const ClosureFileParts &parts, int size, const std::string &registerText, double closureTime,
+             const std::string &productName, PrintText &text)
+{
+    AddHead(text, size, Cp("Elektronický žurnál"), productName);
+    AddFacts(text, size, registerText, closureTime);
+    bool found = false;
+    if (parts.Version == 1) {
+        if (const ClosureFileParts::Report *table = parts.JournalTable()) {
+            AddReportTable(text, *table, false);
+            found = true;
+        }
+    } else {
+        std::vector<std::string> obliged;
+        for (const ClosureFileParts::Part &part : parts.Parts) {
+            if (part.What == ClosureFileParts::Part::Kind::ObligedSubject)
+                obliged = part.Lines;
+            if (part.What == ClosureFileParts::Part::Kind::Journal) {
+                AddJournalPart(text, size, obliged, part.Records);
+                found = true;
+            }
+        }
+    }
+    text.Add("]");
+    return found;
+}
+
+} // namespace
+
+bool ClosureFileParts::HasJournal() const
+{
+    if (Version == 1)
+        return JournalTable() != nullptr;
+    for (const Part &part : Parts)
+        if (part.What == Part::Kind::Journal)
+            return true;
+    return false;
+}
+
+const ClosureFileParts::Report *ClosureFileParts::JournalTable() const
+{
+    for (const Part &part : Parts)
+        if (part.What == Part::Kind::Report && part.Table.FileNumber == 87)
+            return &part.Table;
+    return nullptr;
+}
+
+std::vector<std::string> ClosureFileParts::ObligedLines() const
+{
+    std::vector<std::string> lines;
+    for (const Part &part : Parts)
+        if (part.What == Part::Kind::ObligedSubject)
+            lines = part.Lines;
+    return lines;
+}
+
+ClosureFileParts ClosurePrintBuilder::ReadParts(const std::string &path, const Pump &pump)
+{
+    ClosureFileParts parts;
+    parts.Version = ClosureFileReader::DetectFileVersion(path);
+    if (parts.Version == 0)
+        throw std::runtime_error(ClosureFileReader::NotClosureFileText(path));
+    auto tick = [&] {
+        if (pump)
+            pump();
+    };
+    TDataStream stream(path, parts.Version == 3 ? 1 : 0);
+    stream.OpenRead();
+    stream.ReadLine(); // the magic
+    stream.ReadLine(); // the title
+    const std::string prefix = ClosureReportWriter::SectionPrefix;
+    for (std::string line = stream.ReadLine();; line = stream.ReadLine()) {
+        tick();
+        ClosureFileParts::Part part;
+        if (StartsWith(line, prefix)) {
+            if (line.size() > prefix.size() && line[prefix.size()] == '0')
+                break; // "~FILE0" ends the file
+            const std::string digits = line.substr(prefix.size());
+            part.Table.FileNumber = digits.empty() || digits.size() > 3 ||
+                                            digits.find_first_not_of("0123456789") != std::string::npos
+                                        ? -1
+                                        : std::atoi(digits.c_str());
+            part.Table.Name = stream.ReadLine();
+            for (int i = ReadCount(stream); i > 0; --i)
+                part.Table.Captions.push_back(stream.ReadLine());
+            for (int i = ReadCount(stream); i > 0; --i) {
+                part.Table.Rows.push_back(stream.ReadLine());
+                tick();
+            }
+        } else if (line == ClosureReportWriter::ObligedSubject) {
+            part.What = ClosureFileParts::Part::Kind::ObligedSubject;
+            part.Lines.push_back(stream.ReadLine());
+            stream.ReadLine();
+            stream.ReadLine();
+            for (int i = ReadCount(stream); i > 0; --i)
+                part.Lines.push_back(Blanked(stream.ReadLine()));
+        } else if (line == ClosureReportWriter::JournalSection) {
+            part.What = ClosureFileParts::Part::Kind::Journal;
+            JournalFileReader reader(stream, 2);
+            JournalRecordBlock block;
+            while (reader.ReadRecord(block)) {
+                part.Records.push_back(std::move(block));
+                tick();
+            }
+        } else {
+            break; // a line no section starts with: what follows is not ours
+        }
+        parts.Parts.push_back(std::move(part));
+    }
+    stream.Close();
+    return parts;
+}
+
+double ClosurePrintBuilder::ParseAmount(const std::string &text)
+{
+    std::string number = Trimmed(text);
+    for (char &c : number)
+        if (c == ',')
+            c = '.';
+    if (number.empty() || number.find_first_not_of("+-0123456789.") != std::string::npos)
+        return 0;
+    // strtod follows the C locale, which the program never changes: "." is the point.
+    char *end = nullptr;
+    const double value = std::strtod(number.c_str(), &end);
+    return end == number.c_str() + number.size() && std::isfinite(value) ? value : 0;
+}
+
+bool ClosurePrintBuilder::ParseCardLine(const std::string &text, CardLine *line)
+{
+    const bool first = StartsWith(text, LoadLangString(CardLine1StringId));
+    if (!first && !StartsWith(text, LoadLangString(CardLine2StringId)))
+        return false;
+    line->Card = Chars(text, 11, 16);
+    const double a = ParseAmount(Chars(text, 18, 31));
+    line->Change = first ? a : ParseAmount(Chars(text, 33, 46)) - a;
+    line->Balance = Trimmed(Chars(text, 33, 46));
+    return true;
+}
+
+ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std::string &path,
+                                                       const std::string &registerText, double closureTime,
+                                                       int sizeItem, const std::string &productName,
+                                                       const Pump &pump)
+{
+    Result result;
+    const int version = ClosureFileReader::DetectFileVersion(path);
+    if (version == 0) {
+        result.Error = ClosureFileReader::NotClosureFileText(path);
+        return result;
+    }
+    if (report == Report::ReceiptCopies && version == 1) {
+        result.Error = WithPath(
+            "Soubor \"%1\" byl vytvořen starší verzí programu. Nelze z něj vytisknout kopii účtenek.", path);
+        return result;
+    }
+    const std::string failure = report == Report::Financial
+                                    ? Cp("Při zobrazování finančních zpráv došlo k chybě: ")
+                                    : Cp("Při tisku elektronického žurnálu došlo k chybě: ");
+    try {
+        const ClosureFileParts parts = ReadParts(path, pump);
+        PrintText &text = result.Text;
+        switch (report) {
+        case Report::Financial:
+            text = Financial(parts, sizeItem, productName);
+            break;
+        case Report::Journal:
+            if (!Journal(parts, sizeItem, registerText, closureTime, productName, text))
+                result.Error = NoJournalText();
+            break;
+        case Report::CardPayments: {
+            if (!parts.HasJournal()) {
+                result.Error = NoJournalText();
+                break;
+            }
+            std::vector<std::string> texts;
+            if (parts.Version == 1) {
+                for (const std::string &row : parts.JournalTable()->Rows)
+                    texts.push_back(row.substr(0, row.find('|')));
+            } else {
+                for (const ClosureFileParts::Part &part : parts.Parts)
+                    for (const JournalRecordBlock &record : part.Records)
+                        texts.push_back(record.Main);
+            }
+            text.Add(Cp("TSKS1[Platby kartou]"));
+            text.Add("[TB0W100[CCW100]PF-1[[Vytisknuto programem " + productName + "][#PP/#PT][#DT #TM]]");
+            text.Add(Cp("[[~+04B~Platby kartou]]"));
+            text.Add("[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]");
+            text.Add("[[Pokladna:][~B+02~" + registerText + "]]");
+            text.Add("[[Datum:][" + DateText(closureTime) + "]]");
+            text.Add("[[][]]");
+            text.Add("]]]");
+            text.Add("[[]]");
+            text.Add("[[[TB0W100H[LCWMIN,RCWMIN,RCWMIN,RCWMIN,RCWMAX000][LC,RC,RC,RC,RC]D[W050]");
+            text.Add(Cp("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"));
+            int found = 0;
+            for (const std::string &journalText : texts) {
+                CardLine card;
+                if (!ParseCardLine(journalText, &card))
+                    continue;
+                const std::string change = FormatFixed(2, card.Change);
+                const bool down = card.Change < 0;
+                text.Add("[[" + card.Card + "][" + (down ? "" : change) + "][" + (down ? change : "") + "][" +
+                         card.Balance + "][]]");
+                ++found;
+            }
+            if (found == 0) {
+                result.Error = Cp("V rámci této uzávěrky není v elektronickém žurnálu žádná platba kartou.");
+                break;
+            }
+            text.Add("]]]");
+            text.Add("]");
+            break;
+        }
+        case Report::ReceiptCopies: {
+            if (!parts.HasJournal()) {
+                result.Error = NoJournalText();
+                break;
+            }
+            AddHead(text, sizeItem, JournalPrintBuilder::ReceiptCopiesTitle, productName);
+            AddFacts(text, sizeItem, registerText, closureTime);
+            const std::vector<std::string> obliged = parts.ObligedLines();
+            if (!obliged.empty()) {
+                text.Add("[[[TB0W100[LCW100]D[W050]");
+                AddObligedLines(text, sizeItem, obliged);
+                text.Add("]]]");
+            }
+            JournalPrintList list;
+            for (const ClosureFileParts::Part &part : parts.Parts)
+                for (const JournalRecordBlock &record : part.Records) {
+                    std::string prefix(3, ' ');
+                    prefix[1] = record.Raw.size() > 0 ? record.Raw[0] : ' ';
+                    prefix[2] = record.Raw.size() > 1 ? record.Raw[1] : ' ';
+                    list.push_back(prefix + record.Main);
+                    if (!record.Second.empty())
+                        list.push_back(prefix + record.Second);
+                    if (!record.Third.empty())
+                        list.push_back(prefix + record.Third);
+                }
+            JournalMarkReceipts(list);
+            AppendReceiptCopyGrid(text, list, JournalPrintSizeFor(sizeItem).Columns);
+            text.Add("]");
+            break;
+        }
+        }
+    } catch (const std::exception &e) {
+        result.Error = failure + e.what();
+    }
+    if (!result.Ok())
+        result.Text = PrintText();
+    return result;
+}

@@ -1,0 +1,286 @@
+#include "recordsforms/closures/TUzaverkyDialog.h"
+
+#include "link/TNastaveni.h"
+#include "mainwindow/file/TTiskForm.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "records/closures/ClosureIndex.h"
+#include "records/closures/ClosureListModel.h"
+#include "records/closures/ClosureReportWriter.h"
+#include "recordsforms/WidgetPrintMessages.h"
+#include "recordsforms/closures/TTiskUzaverkyDialog.h"
+#include "widgets/MessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+constexpr int ProductNameStringId = 236;
+
+template <typename W> W *Named(QWidget *parent, const char *name)
+{
+    auto *widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString Q(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250);
+}
+
+// The hourglass while the list is read or a print is built.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// Cells as the overview draws them: highlight when selected, the window colour otherwise, the
+// text 2 pixels from the top, right-aligned 4 pixels from the edge or left 2 pixels in.
+class ClosureCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette &palette = option.palette;
+        painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
+        painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
+        painter->setFont(option.font);
+        const QString text = index.data().toString();
+        const QFontMetrics metrics(option.font);
+        const int width = metrics.horizontalAdvance(text);
+        const QString letter = index.data(ClosureListModel::AlignmentLetterRole).toString();
+        int x = option.rect.left() + 2;
+        if (letter == QLatin1String("R"))
+            x = option.rect.right() + 1 - 4 - width;
+        else if (letter == QLatin1String("C"))
+            x = option.rect.left() + (option.rect.width() - width) / 2;
+        painter->drawText(QPoint(x, option.rect.top() + 2 + metrics.ascent()), text);
+        if (option.state & QStyle::State_HasFocus) {
+            QPen pen(selected ? palette.highlightedText().color() : palette.text().color(), 1, Qt::DotLine);
+            painter->setPen(pen);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
+TUzaverkyDialog::TUzaverkyDialog(std::string programFolder, QWidget *parent)
+    : QDialog(parent), m_programFolder(std::move(programFolder))
+{
+    setObjectName(QStringLiteral("UzaverkyDialog"));
+    setWindowTitle(QString::fromUtf8("Přehled uzávěrek"));
+    UzavGrid = Named<QTableView>(this, "UzavGrid");
+    Label12 = Named<QLabel>(this, "Label12");
+    PoklCombo = Named<QComboBox>(this, "PoklCombo");
+    UzavTiskButton = Named<QPushButton>(this, "UzavTiskButton");
+    ZavritButton = Named<QPushButton>(this, "ZavritButton");
+    UzavTiskMenu = Named<QMenu>(this, "UzavTiskMenu");
+    ZurnalTiskCombo = Named<QComboBox>(this, "ZurnalTiskCombo");
+    ZurnalTiskLabel = Named<QLabel>(this, "ZurnalTiskLabel");
+    m_model = new ClosureListModel(this);
+    m_range = new TTiskUzaverkyDialog(this);
+    m_tiskForm = new TTiskForm(this);
+    m_tiskForm->setWindowFlags(Qt::Tool);
+    m_tiskForm->hide();
+
+    UzavGrid->setModel(m_model);
+    UzavGrid->setItemDelegate(new ClosureCellDelegate(UzavGrid));
+    UzavGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    UzavGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    UzavGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    UzavGrid->verticalHeader()->hide();
+    UzavGrid->verticalHeader()->setDefaultSectionSize(16);
+    UzavGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    UzavGrid->setWordWrap(false);
+    const int widths[ClosureListModel::ColumnCount] = {150, 150, 100, 100, 50};
+    for (int c = 0; c < ClosureListModel::ColumnCount; ++c)
+        UzavGrid->setColumnWidth(c, widths[c]);
+    UzavGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // The menu in the order it shows; the reports over several closures come separately.
+    const struct {
+        const char *name;
+        const char *caption;
+        int report; // -1: not here yet
+    } items[] = {
+        {"UzavTisk1Menu", "Evidence tržeb", -1},
+        {"UzavTisk8Menu", "Prodej PLU", -1},
+        {"UzavTisk4Menu", "Hodinová zpráva", -1},
+        {"UzavTisk5Menu", "Prodej obsluhy", -1},
+        {"UzavTisk6Menu", "Elektronický žurnál", static_cast<int>(ClosurePrintBuilder::Report::Journal)},
+        {"UzavTisk9Menu", "Kopie účtenek", static_cast<int>(ClosurePrintBuilder::Report::ReceiptCopies)},
+        {"UzavTisk7Menu", "Platby kartou", static_cast<int>(ClosurePrintBuilder::Report::CardPayments)},
+        {"UzavTisk3Menu", "Všechny zprávy", static_cast<int>(ClosurePrintBuilder::Report::Financial)},
+    };
+    for (const auto &item : items) {
+        QAction *action = UzavTiskMenu->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        if (item.report < 0) {
+            action->setEnabled(false);
+            continue;
+        }
+        const auto report = static_cast<ClosurePrintBuilder::Report>(item.report);
+        connect(action, &QAction::triggered, this, [this, report] { PrintSingle(report); });
+    }
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Label12);
+    top->addWidget(PoklCombo, 1);
+    auto *size = new QHBoxLayout;
+    size->addWidget(ZurnalTiskLabel);
+    size->addWidget(ZurnalTiskCombo);
+    size->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(UzavTiskButton);
+    buttons->addStretch();
+    buttons->addWidget(ZavritButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(UzavGrid, 1);
+    layout->addLayout(size);
+    layout->addLayout(buttons);
+    resize(600, 420);
+
+    PoklCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(PoklCombo, &QComboBox::activated, this, [this] { PoklComboClick(); });
+    connect(UzavTiskButton, &QPushButton::clicked, this, &TUzaverkyDialog::UzavTiskButtonClick);
+    connect(ZavritButton, &QPushButton::clicked, this, &QDialog::reject);
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+}
+
+const widgets::WindowTexts &TUzaverkyDialog::LanguageTexts()
+{
+    // The closure windows speak Czech in every language but the size names.
+    static const widgets::WindowTexts texts{
+        0,
+        {},
+        {{"ZurnalTiskCombo", {784, 785, 786}}},
+        {{"Label12", "Uzávěrky pokladny:"},
+         {"UzavTiskButton", "Sestavy"},
+         {"ZavritButton", "Zavřít"},
+         {"ZurnalTiskLabel", "Elektronický žurnál, kopii účtenek a všechny zprávy tisknout písmem velikosti:"}}};
+    return texts;
+}
+
+void TUzaverkyDialog::FillPokladnaCombo(const TNastaveni &settings)
+{
+    m_settings = &settings;
+    PoklCombo->clear();
+    for (const TMoneyPokladna &entry : settings.MoneyPokladny)
+        PoklCombo->addItem(Q(entry.Name));
+    PoklCombo->addItem(QString::fromUtf8("[všechny pokladny]"));
+    PoklCombo->setCurrentIndex(PoklCombo->count() - 1);
+    PoklComboClick();
+    if (m_run)
+        m_run(*this);
+    else
+        exec();
+}
+
+void TUzaverkyDialog::PoklComboClick()
+{
+    const int index = PoklCombo->currentIndex();
+    const int entries = m_settings ? static_cast<int>(m_settings->MoneyPokladny.size()) : 0;
+    m_filter = index >= 0 && index < entries
+                   ? static_cast<uint32_t>(m_settings->MoneyPokladny[static_cast<size_t>(index)].Number)
+                   : 0;
+    LoadClosureList();
+}
+
+void TUzaverkyDialog::LoadClosureList()
+{
+    std::string message;
+    {
+        WaitCursor wait;
+        static const TNastaveni none;
+        message = m_model->Load(m_programFolder + ClosureIndex::FileName, m_filter, m_settings ? *m_settings : none);
+        const bool any = m_model->ClosureCount() > 0;
+        UzavTiskButton->setEnabled(any);
+        if (any)
+            UzavGrid->selectRow(0);
+        else
+            UzavGrid->clearSelection();
+    }
+    if (!message.empty())
+        widgets::ShowError(this, windowTitle(), Q(message));
+}
+
+void TUzaverkyDialog::UzavTiskButtonClick()
+{
+    const QPoint corner = UzavTiskButton->mapToGlobal(QPoint(0, UzavTiskButton->height()));
+    if (m_popup)
+        m_popup(*UzavTiskMenu, corner);
+    else
+        UzavTiskMenu->popup(corner);
+}
+
+void TUzaverkyDialog::PrintSingle(ClosurePrintBuilder::Report report)
+{
+    const QModelIndexList rows = UzavGrid->selectionModel()->selectedRows();
+    const int row = rows.isEmpty() ? -1 : rows.front().row();
+    const TMoneyUzaverka *closure = m_model->Closure(row);
+    if (closure == nullptr) {
+        widgets::ShowInformation(this, windowTitle(), QString::fromUtf8("Není vybrána žádná uzávěrka."));
+        return;
+    }
+    const std::string registerText = m_filter != 0 ? platform::FromQ(PoklCombo->currentText())
+                                                   : m_model->CellText(row, 0);
+    const std::string path = ClosureFileName(*closure, m_programFolder);
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) {
+        widgets::ShowWarning(
+            this, windowTitle(),
+            QString::fromUtf8("Nebyl nalezen soubor \"%1\" z uloženými finančními zprávami z uzávěrky.")
+                .arg(QString::fromStdString(path)));
+        return;
+    }
+    ClosurePrintBuilder::Result result;
+    {
+        WaitCursor wait;
+        QProgressBar *bar = m_tiskForm->ProgressBar();
+        bar->setRange(0, 1000);
+        bar->setValue(0);
+        m_tiskForm->show();
+        int step = 0;
+        result = ClosurePrintBuilder::Build(report, path, registerText, closure->DateTime,
+                                            ZurnalTiskCombo->currentIndex(), LoadLangString(ProductNameStringId),
+                                            [&] {
+                                                if (++step % 64 == 0) {
+                                                    bar->setValue((bar->value() + 1) % 1001);
+                                                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                                }
+                                            });
+        m_tiskForm->hide();
+    }
+    if (!result.Ok()) {
+        widgets::ShowWarning(this, windowTitle(), Q(result.Error));
+        return;
+    }
+    if (m_handOff)
+        m_handOff(result.Text);
+    else
+        PrintTextViaViewer(result.Text, this);
+}
