@@ -1,5 +1,8 @@
 #include "mainwindow/CellHintPanels.h"
 
+#include "model/files/TSoubory.h"
+#include "platform/CodePage.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -35,6 +38,22 @@ CellHintPanels::CellHintPanels(QWidget &area, QWidget &back) : QObject(&area), m
     for (const std::string &name : menaNames)
         mena.push_back({name.c_str()});
     m_menaStat = Build("MenaStatPanel", "MenaStatEdit", mena);
+}
+
+void CellHintPanels::ApplyDescriptions(const TSoubory &set)
+{
+    auto put = [&set](QFrame *panel, const std::string &label, const std::string &key) {
+        if (auto *target = panel->findChild<QLabel *>(QString::fromStdString(label)))
+            target->setText(platform::ToQ(set.FindKeyedText(key)));
+    };
+    auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    for (int i = 1; i <= 8; ++i) {
+        put(m_haloLalo.panel, "HALO" + std::to_string(i) + "Label", "HL" + two(2 * i - 1));
+        put(m_haloLalo.panel, "LALO" + std::to_string(i) + "Label", "HL" + two(2 * i));
+        put(m_menaStat.panel, "MenaStat" + std::to_string(i) + "Label", "MES" + std::to_string(i));
+    }
+    put(m_objKuch.panel, "ObjKuch1Label", "PLO1");
+    put(m_objKuch.panel, "ObjKuch2Label", "PLO2");
 }
 
 const widgets::WindowTexts &CellHintPanels::LanguageTexts()

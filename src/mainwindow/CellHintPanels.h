@@ -9,6 +9,7 @@ class QFrame;
 class QLineEdit;
 class QPoint;
 class QWidget;
+class TSoubory;
 
 // The explanation panels laid over the table for some columns: HALOLALOPanel (the value
 // limits of HALO/LALO columns), ObjKuchPanel (kitchen printers of a PLU) and MenaStatPanel
@@ -29,6 +30,11 @@ public:
     void HideAll();
     QFrame *Panel(ExtDataItems::CellPanel which) const;
     QLineEdit *Edit(ExtDataItems::CellPanel which) const;
+
+    // The labels' texts from the set's keyed texts: "HL01" .. "HL16" to HALO1Label, LALO1Label,
+    // HALO2Label .. (odd keys HALO, even keys LALO), "PLO1", "PLO2" to ObjKuch1Label and
+    // ObjKuch2Label, "MES1" .. "MES8" to MenaStat1Label .. MenaStat8Label.
+    void ApplyDescriptions(const TSoubory &set);
 
     // The labels hold the data set's texts, not UI strings: nothing to bind.
     static const widgets::WindowTexts &LanguageTexts();

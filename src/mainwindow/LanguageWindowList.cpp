@@ -13,6 +13,9 @@
 #include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "mainwindow/exchange/LogoPage.h"
 #include "mainwindow/sysflags/DateTimePage.h"
+#include "mainwindow/sysflags/F21Page.h"
+#include "mainwindow/sysflags/F26Page.h"
+#include "mainwindow/sysflags/F27Page.h"
 #include "mainwindow/sysflags/PortsPage.h"
 #include "mainwindow/sysflags/SwitchListPage.h"
 #include "mainwindow/EditDialogs.h"
@@ -120,6 +123,12 @@ void RegisterLanguageWindows()
                                                 NewSysFlagPage<F19Page>));
     AddLanguageWindow(LanguageWindowOf<PortsPage>("F23Panel", OwnTexts<PortsPage, &PortsPage::ApplyTexts>(),
                                                   NewSysFlagPage<PortsPage>));
+    AddLanguageWindow(LanguageWindowOf<F21Page>("F21Panel", OwnTexts<F21Page, &F21Page::ApplyTexts>(),
+                                                NewSysFlagPage<F21Page>));
+    AddLanguageWindow(LanguageWindowOf<F26Page>("F26Panel", OwnTexts<F26Page, &F26Page::ApplyTexts>(),
+                                                NewSysFlagPage<F26Page>));
+    AddLanguageWindow(LanguageWindowOf<F27Page>("F27Panel", OwnTexts<F27Page, &F27Page::ApplyTexts>(),
+                                                NewSysFlagPage<F27Page>));
     AddLanguageWindow(LanguageWindowOf<TPokladnaDialog>(
         "TPokladnaDialog", OwnTexts<TPokladnaDialog, &TPokladnaDialog::ApplyLanguage>()));
     AddLanguageWindow(LanguageWindowOf<TPripojeniDialog>(

@@ -53,6 +53,9 @@ class ITableExchangePorts;
 class LogoPage;
 class DateTimePage;
 class PortsPage;
+class F21Page;
+class F26Page;
+class F27Page;
 class F13Page;
 class F18Page;
 class F19Page;
@@ -332,11 +335,19 @@ public:
     void ShowF19Page();
     void ShowDateTimePage();
     void ShowF23Page();
+    void ShowF21Page();
+    // Sends the network initialisation (the set's last reset command) to the register.
+    void F21InitButtonClick();
+    void ShowF26Page();
+    void ShowF27Page();
     F13Page *F13Panel() const { return m_f13Page; }
     F18Page *F18Panel() const { return m_f18Page; }
     F19Page *F19Panel() const { return m_f19Page; }
     DateTimePage *F14Panel() const { return m_f14Page; }
     PortsPage *F23Panel() const { return m_f23Page; }
+    F21Page *F21Panel() const { return m_f21Page; }
+    F26Page *F26Panel() const { return m_f26Page; }
+    F27Page *F27Panel() const { return m_f27Page; }
 
     // --- Grid editing (TMainFormEdit.cpp) ---
     void EditGridCell();
@@ -581,6 +592,9 @@ private:
     F19Page *m_f19Page = nullptr;
     DateTimePage *m_f14Page = nullptr;
     PortsPage *m_f23Page = nullptr;
+    F21Page *m_f21Page = nullptr;
+    F26Page *m_f26Page = nullptr;
+    F27Page *m_f27Page = nullptr;
     QMenu *m_exportZpravaMenu = nullptr;
     bool m_closeQueryPassed = false;
 };

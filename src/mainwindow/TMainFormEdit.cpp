@@ -82,6 +82,7 @@ void TMainForm::CreateGridEditing()
     m_gridEdit->hide();
     m_gridEdit->installEventFilter(this);
     m_hintPanels = new CellHintPanels(*m_dataPanel, *m_dataGrid);
+    m_pageHooks.AddDescriptionFiller([this](TSoubory &set) { m_hintPanels->ApplyDescriptions(set); });
     m_dataGrid->installEventFilter(this);
     m_dataGrid->viewport()->installEventFilter(this);
     m_dataGrid->viewport()->setMouseTracking(true);

@@ -1,8 +1,11 @@
-// The pages of the system-flag files 13, 14, 18, 19 and 23: created once, registered as the
+// The pages of the system-flag files 13, 14, 18, 19 and 23 and of files 21, 26 and 27: created once, registered as the
 // pages of their files, their buttons bound to the commands of the current table.
 #include "mainwindow/TMainForm.h"
 
 #include "mainwindow/sysflags/DateTimePage.h"
+#include "mainwindow/sysflags/F21Page.h"
+#include "mainwindow/sysflags/F26Page.h"
+#include "mainwindow/sysflags/F27Page.h"
 #include "mainwindow/sysflags/PortsPage.h"
 #include "mainwindow/sysflags/SwitchListPage.h"
 #include "model/files/TSoubory.h"
@@ -20,10 +23,14 @@ void TMainForm::CreateSysFlagPages()
     m_f19Page = new F19Page(context, m_pageHost);
     m_f14Page = new DateTimePage(context, m_pageHost);
     m_f23Page = new PortsPage(context, m_pageHost);
+    m_f21Page = new F21Page(context, m_pageHost);
+    m_f26Page = new F26Page(context, m_pageHost);
+    m_f27Page = new F27Page(context, m_pageHost);
     m_f14Page->ApplyLanguageRules(LanguageBase);
 
     const std::pair<int, SysFlagPage *> pages[] = {
         {13, m_f13Page}, {18, m_f18Page}, {19, m_f19Page}, {14, m_f14Page}, {23, m_f23Page},
+        {21, m_f21Page}, {26, m_f26Page}, {27, m_f27Page},
     };
     for (const auto &[number, page] : pages) {
         SysFlagPage *p = page;
@@ -36,6 +43,7 @@ void TMainForm::CreateSysFlagPages()
         bind(p->ImportCSVButton, [this] { ImportCSVButtonClick(); });
         bind(p->ExportCSVButton, [this] { ExportCSVButtonClick(); });
     }
+    connect(m_f21Page->F21InitButton, &QToolButton::clicked, this, [this] { RunCommand([this] { F21InitButtonClick(); }); });
     m_pageHooks.AddDescriptionFiller([pages](TSoubory &set) {
         for (const auto &entry : pages)
             entry.second->ApplyDescriptions(set);
@@ -47,3 +55,7 @@ void TMainForm::ShowF18Page() { m_f18Page->Fill(); }
 void TMainForm::ShowF19Page() { m_f19Page->Fill(); }
 void TMainForm::ShowDateTimePage() { m_f14Page->Fill(); }
 void TMainForm::ShowF23Page() { m_f23Page->Fill(); }
+void TMainForm::ShowF21Page() { m_f21Page->Fill(); }
+
+void TMainForm::ShowF26Page() { m_f26Page->Fill(); }
+void TMainForm::ShowF27Page() { m_f27Page->Fill(); }

@@ -87,6 +87,8 @@ std::string Joined(const std::vector<int> &ids)
     return text;
 }
 
+constexpr int NetworkInitReset = 18; // the last reset command: initialise the network
+
 } // namespace
 
 struct TMainForm::TransferRun {
@@ -437,6 +439,25 @@ void TMainForm::PridatPLUButtonClick()
         return;
     if (main_transfer::AsksPluReadBack(m_komDialog->Finished, m_komDialog->ErrorCount, true, m_nastaveni.AktualPLU))
         AskPluReadBack();
+}
+
+void TMainForm::F21InitButtonClick()
+{
+    if (m_openSet == nullptr)
+        return;
+    AutoClosureBracket bracket(*this);
+    // The initialisation is a reset like any other: it needs the right to send resets.
+    if (!CurrentUser.HasRight(TManUser::RightResets)) {
+        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
+        return;
+    }
+    TSoubor *init = m_openSet->ResetCommand(NetworkInitReset);
+    if (init == nullptr)
+        return;
+    TransferRun run;
+    run.Send = true;
+    run.Files.push_back(init);
+    RunTransfer(run);
 }
 
 void TMainForm::Res1ButtonClick(int tag)

@@ -317,6 +317,10 @@ TEST_F(TransferCommands, RefusalsSendNothing)
          [](TMainForm &f) { f.NacistButtonClick(); }, 1945},
         {"missing right: resets", [](TransferCommands &) { CurrentUser.Rights = "XXXXX-XX"; },
          [](TMainForm &f) { f.Res1ButtonClick(-1); }, 759},
+        {"missing right: network initialisation", [](TransferCommands &) { CurrentUser.Rights = "XXXXX-XX"; },
+         [](TMainForm &f) { f.F21InitButtonClick(); }, 759},
+        {"busy: network initialisation", [](TransferCommands &t) { t.form->SetCommBusy(true); },
+         [](TMainForm &f) { f.F21InitButtonClick(); }, 103},
         {"denied file: send current",
          [](TransferCommands &t) {
              t.Show(6);
@@ -589,6 +593,30 @@ public:
 private:
     QTimer m_timer;
 };
+
+TEST_F(TransferCommands, TheNetworkInitialisationSendsResetEighteen)
+{
+    struct Case {
+        bool Fiscal;
+        int Variant;
+        const char *Frame;
+    };
+    for (const Case &c : {Case{false, 18, "D0 00 57 87 D9"}, Case{true, 19, "D3 00 57 84 D6"}}) {
+        SCOPED_TRACE(c.Frame);
+        CurrentUser.Rights = "XXXXXXXX";
+        Open("ECR 707T/707TF", c.Fiscal, c.Variant);
+        StartRegister(c.Fiscal ? "init-fiscal" : "init", 18, 19);
+        ScriptedMessages messages;
+        form->F21InitButtonClick();
+        EXPECT_TRUE(messages.asked.empty());
+        EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+        EXPECT_TRUE(form->KomDialog()->Finished);
+        EXPECT_FALSE(form->IsCommBusy());
+        sim->Stop();
+        EXPECT_EQ(RequestFrames(dir + "/capture.jsonl"), std::vector<std::string>{c.Frame});
+        EXPECT_NE(testing_env::ReadFile(dir + "/resets.log").find("reset 18"), std::string::npos);
+    }
+}
 
 TEST_F(TransferCommands, CommandsWhileATransferRunsAreRefusedAndTheRegisterSeesNoSecondRequest)
 {

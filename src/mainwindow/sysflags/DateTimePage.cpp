@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTimeEdit>
@@ -47,11 +48,7 @@ bool DateTimePage::F147Shown(int languageBase) { return languageBase != kSlovakB
 DateTimePage::DateTimePage(SysFlagPageContext context, QWidget *parent)
     : SysFlagPage(14, "F14", std::move(context), parent)
 {
-    // The defaults and the CSV buttons do not apply to the clock.
-    VychoziButton->setVisible(false);
-    ImportCSVButton->setVisible(false);
-    ExportCSVButton->setVisible(false);
-    m_defaultsBevel->setVisible(false);
+    m_defaultsBevel->setObjectName(QStringLiteral("F14Bevel"));
     F14AktCasButton = AddToolButton("AktCasButton");
     F14AktCasButton->setEnabled(false); // the current-time command is not part of the program yet
 
@@ -59,6 +56,10 @@ DateTimePage::DateTimePage(SysFlagPageContext context, QWidget *parent)
     auto *grid = new QGridLayout(body);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setHorizontalSpacing(6);
+    DatumLabel = new QLabel(body);
+    DatumLabel->setObjectName(QStringLiteral("DatumLabel"));
+    CasLabel = new QLabel(body);
+    CasLabel->setObjectName(QStringLiteral("CasLabel"));
     DatumPicker = new QDateEdit(body);
     DatumPicker->setObjectName(QStringLiteral("DatumPicker"));
     DatumPicker->setDateRange(QDate(2000, 1, 1), QDate(2099, 12, 31));
@@ -67,12 +68,16 @@ DateTimePage::DateTimePage(SysFlagPageContext context, QWidget *parent)
     CasPicker = new QTimeEdit(body);
     CasPicker->setObjectName(QStringLiteral("CasPicker"));
     CasPicker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    grid->addWidget(DatumPicker, 0, 0);
-    grid->addWidget(CasPicker, 0, 1);
+    DatumLabel->setBuddy(DatumPicker);
+    CasLabel->setBuddy(CasPicker);
+    grid->addWidget(DatumLabel, 0, 0);
+    grid->addWidget(DatumPicker, 0, 1, Qt::AlignLeft);
+    grid->addWidget(CasLabel, 1, 0);
+    grid->addWidget(CasPicker, 1, 1, Qt::AlignLeft);
     F14WarnLabel = new QLabel(body);
     F14WarnLabel->setObjectName(QStringLiteral("F14WarnLabel"));
     F14WarnLabel->setVisible(false);
-    grid->addWidget(F14WarnLabel, 1, 0, 1, 2);
+    grid->addWidget(F14WarnLabel, 2, 0, 1, 2);
     for (int i = 0; i < 7; ++i) {
         auto *label = new QLabel(body);
         label->setObjectName(QStringLiteral("F14%1Label").arg(i + 1));
@@ -81,13 +86,18 @@ DateTimePage::DateTimePage(SysFlagPageContext context, QWidget *parent)
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         Labels[static_cast<size_t>(i)] = label;
         Combos[static_cast<size_t>(i)] = combo;
-        grid->addWidget(label, 2 + i, 0);
-        grid->addWidget(combo, 2 + i, 1, Qt::AlignLeft);
+        grid->addWidget(label, 3 + i, 0);
+        grid->addWidget(combo, 3 + i, 1, Qt::AlignLeft);
         const int number = 141 + i;
         connect(combo, &QComboBox::currentIndexChanged, this, [this, number] { DealerComboClick(number); });
     }
+    // An empty panel, hidden with the bevel once the descriptions are applied: the dealer
+    // options are the seven combos above.
+    F14DealerPanel = new QFrame(body);
+    F14DealerPanel->setObjectName(QStringLiteral("F14DealerPanel"));
+    grid->addWidget(F14DealerPanel, 10, 0, 1, 2);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(9, 1);
+    grid->setRowStretch(11, 1);
     static_cast<QVBoxLayout *>(layout())->addWidget(body, 1);
     connect(DatumPicker, &QDateEdit::dateChanged, this, [this] { DatumPickerChange(); });
     connect(CasPicker, &QTimeEdit::timeChanged, this, [this] { CasPickerChange(); });
@@ -105,6 +115,8 @@ const widgets::WindowTexts &DateTimePage::LanguageTexts()
             {"F14ImportCSVButton", 879, 871},
             {"F14ExportCSVButton", 880, 876},
             {"F14AktCasButton", 1070, 0},
+            {"DatumLabel", 1992, 0},
+            {"CasLabel", 1993, 0},
         },
         {},
         {},
@@ -143,6 +155,11 @@ void DateTimePage::ApplyDescriptions(const TSoubory &set)
         combo->setCurrentIndex(current < combo->count() ? current : -1);
     }
     F14WarnLabel->setText(platform::ToQ(Replace(LoadLangString(1071), SysFlagFileName(set, 14))));
+    // Neither the dealer's panel nor defaults and CSV exchange apply to the clock.
+    for (QWidget *hidden : {static_cast<QWidget *>(F14DealerPanel), static_cast<QWidget *>(m_defaultsBevel),
+                            static_cast<QWidget *>(VychoziButton), static_cast<QWidget *>(ImportCSVButton),
+                            static_cast<QWidget *>(ExportCSVButton)})
+        hidden->setVisible(false);
 }
 
 void DateTimePage::Fill()

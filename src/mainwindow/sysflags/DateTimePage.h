@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QFrame;
 class QLabel;
 class QTimeEdit;
 
@@ -36,10 +37,14 @@ public:
     // F141ComboClick .. F147ComboClick by number (141 .. 147); 143 and 144 are one handler.
     void DealerComboClick(int combo);
 
+    QLabel *DatumLabel = nullptr;
+    QLabel *CasLabel = nullptr;
     QDateEdit *DatumPicker = nullptr;
     QTimeEdit *CasPicker = nullptr;
     QLabel *F14WarnLabel = nullptr;
     QToolButton *F14AktCasButton = nullptr;
+    // Hidden once the descriptions are applied, with F14Bevel and the defaults and CSV buttons.
+    QFrame *F14DealerPanel = nullptr;
     // F141Combo .. F147Combo and their labels at index 0 .. 6.
     std::array<QComboBox *, 7> Combos{};
     std::array<QLabel *, 7> Labels{};

@@ -45,6 +45,12 @@ PortsPage::PortsPage(SysFlagPageContext context, QWidget *parent) : SysFlagPage(
     F23ComCombo->setObjectName(QStringLiteral("F23ComCombo"));
     F23ComCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     column->addWidget(F23ComCombo, 0, Qt::AlignLeft);
+    // F231Combo has neither items nor a meaning: the peripheral is F232Combo's two digits.
+    // It stays hidden and its choice writes nothing.
+    F231Combo = new QComboBox(body);
+    F231Combo->setObjectName(QStringLiteral("F231Combo"));
+    F231Combo->setVisible(false);
+    column->addWidget(F231Combo, 0, Qt::AlignLeft);
     F23WarnLabel = new QLabel(body);
     F23WarnLabel->setObjectName(QStringLiteral("F23WarnLabel"));
     F23WarnLabel->setVisible(false);
@@ -71,6 +77,7 @@ PortsPage::PortsPage(SysFlagPageContext context, QWidget *parent) : SysFlagPage(
     column->addWidget(F23Group, 0, Qt::AlignLeft);
     column->addStretch(1);
     static_cast<QVBoxLayout *>(layout())->addWidget(body, 1);
+    connect(F231Combo, &QComboBox::currentIndexChanged, this, [this] { F231ComboClick(); });
     connect(F23ComCombo, &QComboBox::currentIndexChanged, this, [this] {
         if (!Filling())
             F23ComComboClick();

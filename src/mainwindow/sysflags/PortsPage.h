@@ -26,10 +26,13 @@ public:
     void ApplyDescriptions(const TSoubory &set) override;
 
     void F23ComComboClick() { Fill(); }
+    // F231Combo holds no setting of the record: its choice changes nothing.
+    void F231ComboClick() {}
     // F232ComboClick .. F236ComboClick by number (232 .. 236).
     void PortComboClick(int combo);
 
     QComboBox *F23ComCombo = nullptr;
+    QComboBox *F231Combo = nullptr;
     QGroupBox *F23Group = nullptr;
     QLabel *F23WarnLabel = nullptr;
     // F232Combo .. F236Combo and their labels at index 0 .. 4.

@@ -609,12 +609,24 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
     ASSERT_NE(haloLalo, nullptr);
     ASSERT_EQ(haloLalo->objectName(), QStringLiteral("HALOLALOPanel"));
     ASSERT_NE(haloLalo->findChild<QLabel *>(QStringLiteral("LALO8Label")), nullptr);
-    // The texts come with the file tree; here the set's own keyed texts stand in for them.
+    // The texts came with the file tree from the set's keyed texts: odd keys HALO, even LALO.
+    auto text = [](QFrame *panel, const QString &name) {
+        const auto *label = panel->findChild<QLabel *>(name);
+        return label == nullptr ? QStringLiteral("(missing)") : label->text();
+    };
     for (int i = 1; i <= 16; ++i) {
         const std::string key = (i < 10 ? "HL0" : "HL") + std::to_string(i);
         const QString name = QStringLiteral("%1%2Label").arg(i % 2 ? QStringLiteral("HALO") : QStringLiteral("LALO")).arg((i + 1) / 2);
-        haloLalo->findChild<QLabel *>(name)->setText(platform::ToQ(form->OpenSet()->FindKeyedText(key)));
+        ASSERT_FALSE(form->OpenSet()->FindKeyedText(key).empty()) << key;
+        EXPECT_EQ(text(haloLalo, name), platform::ToQ(form->OpenSet()->FindKeyedText(key))) << key;
     }
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(text(form->HintPanels().Panel(CellPanel::MenaStat), QStringLiteral("MenaStat%1Label").arg(i)),
+                  platform::ToQ(form->OpenSet()->FindKeyedText("MES" + std::to_string(i))));
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_EQ(text(objKuch, QStringLiteral("ObjKuch%1Label").arg(i)),
+                  platform::ToQ(form->OpenSet()->FindKeyedText("PLO" + std::to_string(i))));
+    EXPECT_FALSE(text(objKuch, QStringLiteral("ObjKuch2Label")).isEmpty());
 
     // PLU column 9 (model column 8): the HALO/LALO panel at the point, the popup list not at all.
     const QPoint at = rightClick(0, 8);

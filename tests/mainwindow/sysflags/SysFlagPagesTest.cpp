@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -19,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -307,6 +310,36 @@ TEST_F(SysFlagPages, SlovakHidesTheF147Field)
     EXPECT_TRUE(f14->Combo(147)->isVisibleTo(f14.get()));
 }
 
+TEST_F(SysFlagPages, File14LabelsItsPickersAndHidesWhatDoesNotApplyToTheClock)
+{
+    for (const auto &[base, date, time] : {std::tuple{12000, "Datum", "Čas"}, std::tuple{27000, "Date", "Time"}}) {
+        LanguageBase = base;
+        f14->ApplyTexts();
+        EXPECT_EQ(f14->DatumLabel->text(), QString::fromUtf8(date)) << base;
+        EXPECT_EQ(f14->CasLabel->text(), QString::fromUtf8(time)) << base;
+    }
+    EXPECT_EQ(f14->DatumLabel->buddy(), f14->DatumPicker);
+    EXPECT_EQ(f14->CasLabel->buddy(), f14->CasPicker);
+    // The labels sit left of their pickers, the date above the time.
+    f14->resize(700, 500);
+    f14->show();
+    EXPECT_LT(f14->DatumLabel->geometry().right(), f14->DatumPicker->geometry().left());
+    EXPECT_LT(f14->CasLabel->geometry().right(), f14->CasPicker->geometry().left());
+    EXPECT_LT(f14->DatumPicker->geometry().bottom(), f14->CasPicker->geometry().top());
+
+    auto *bevel = f14->findChild<QFrame *>(QStringLiteral("F14Bevel"));
+    ASSERT_NE(bevel, nullptr);
+    ASSERT_NE(f14->F14DealerPanel, nullptr);
+    EXPECT_EQ(f14->F14DealerPanel->objectName(), QStringLiteral("F14DealerPanel"));
+    for (QWidget *hidden : std::initializer_list<QWidget *>{f14->F14DealerPanel, bevel, f14->VychoziButton,
+                                                            f14->ImportCSVButton, f14->ExportCSVButton})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    SetCells(File(14), {"071224", "235907", "01A210"});
+    f14->Fill();
+    EXPECT_FALSE(f14->F14DealerPanel->isVisible());
+    EXPECT_TRUE(f14->F14AktCasButton->isVisible());
+}
+
 // --- File 23 ----------------------------------------------------------------------------------
 
 TEST_F(SysFlagPages, File23ShowsTheChosenPortsSettings)
@@ -340,6 +373,21 @@ TEST_F(SysFlagPages, File23ShowsTheChosenPortsSettings)
     EXPECT_TRUE(f23->F23WarnLabel->isVisibleTo(f23.get()));
     f23->Combo(233)->setCurrentIndex(1);
     EXPECT_EQ(File(23).RowCount(), 2);
+    EXPECT_FALSE(set->Modified);
+}
+
+TEST_F(SysFlagPages, File23F231ComboIsHiddenAndWritesNothing)
+{
+    SetCells(File(23), {"030120"});
+    f23->Fill();
+    ASSERT_NE(f23->F231Combo, nullptr);
+    EXPECT_EQ(f23->F231Combo->objectName(), QStringLiteral("F231Combo"));
+    EXPECT_FALSE(f23->F231Combo->isVisibleTo(f23.get()));
+    EXPECT_EQ(f23->F231Combo->count(), 0);
+    f23->F231Combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    f23->F231Combo->setCurrentIndex(1);
+    EXPECT_EQ(Cell(File(23), 1), "030120");
+    EXPECT_EQ(f23->Combo(232)->currentIndex(), 3);
     EXPECT_FALSE(set->Modified);
 }
 

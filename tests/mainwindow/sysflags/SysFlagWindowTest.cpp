@@ -4,6 +4,9 @@
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/sysflags/DateTimePage.h"
+#include "mainwindow/sysflags/F21Page.h"
+#include "mainwindow/sysflags/F26Page.h"
+#include "mainwindow/sysflags/F27Page.h"
 #include "mainwindow/sysflags/PortsPage.h"
 #include "mainwindow/sysflags/SwitchListPage.h"
 #include "mainwindow/sysflags/SysFlagCodec.h"
@@ -17,6 +20,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -176,6 +183,51 @@ TEST_F(SysFlagWindow, AReceiveFromTheRegisterRefillsThePage)
     EXPECT_EQ(form->F14Panel()->DatumPicker->date(), QDate(2007, 12, 24));
     EXPECT_TRUE(form->F14Panel()->DatumPicker->isEnabled());
     EXPECT_FALSE(form->PageFillingGuard().Active());
+}
+
+TEST_F(SysFlagWindow, TheNetworkRightsAndMacroPagesShowFromTheirNodes)
+{
+    for (const auto &[base, language] : {std::pair{12000, "cs"}, std::pair{27000, "en"}}) {
+        Open(base, "ECR 707T/707TF");
+        TRadek &net = form->GetSoubor(21)->AddRow(-1, "");
+        const char *cells[] = {"1", "192", "168", "1", "5", "255", "255", "255", "0", "192", "168", "1", "1", "18", "52"};
+        for (int c = 0; c < 15; ++c)
+            net.SetCell(c, cells[c]);
+        SetCells(*form->GetSoubor(26), {"F0000000000000", "90000000000000"});
+        SetCells(*form->GetSoubor(27), {"123F000000000000" "ABCF000000000000" "00000000000000000000000000000000"});
+        form->OpenSet()->Modified = false;
+
+        Select(21);
+        EXPECT_EQ(ShownPage(), form->F21Panel());
+        EXPECT_EQ(form->F21Panel()->Edits[0]->displayText(), QStringLiteral("192.168.  1.  5"));
+        EXPECT_EQ(form->F21Panel()->Edits[3]->text(), QStringLiteral("4660"));
+        EXPECT_TRUE(form->F21Panel()->F21Group->isEnabled());
+        EXPECT_TRUE(form->grab().save(ScreenshotPath(("page-21-" + std::string(language) + ".png").c_str())));
+
+        // File 26 sits right after the clerks' file 6.
+        ASSERT_NE(form->FileNode(26), nullptr);
+        ASSERT_NE(form->FileNode(6), nullptr);
+        QTreeWidgetItem *group = form->FileNode(6)->parent();
+        ASSERT_EQ(form->FileNode(26)->parent(), group);
+        EXPECT_EQ(group->indexOfChild(form->FileNode(26)), group->indexOfChild(form->FileNode(6)) + 1);
+        Select(26);
+        EXPECT_EQ(ShownPage(), form->F26Panel());
+        EXPECT_EQ(form->F26Panel()->F26ListView->item(0)->checkState(), Qt::Checked);
+        EXPECT_EQ(form->F26Panel()->F26ListView->item(4)->checkState(), Qt::Unchecked);
+        EXPECT_TRUE(form->grab().save(ScreenshotPath(("page-26-" + std::string(language) + ".png").c_str())));
+
+        Select(27);
+        EXPECT_EQ(ShownPage(), form->F27Panel());
+        EXPECT_EQ(form->F27Panel()->DataLabels[0]->text(), QStringLiteral("1 2 3 %1 ").arg(platform::ToQ(LoadLangString(858))));
+        form->F27Panel()->Buttons[2]->click();
+        form->F27Panel()->Keys[4]->click();
+        form->F27Panel()->Keys[12]->click();
+        EXPECT_TRUE(form->F27Panel()->F27Klavesy->isVisible());
+        EXPECT_TRUE(form->grab().save(ScreenshotPath(("page-27-" + std::string(language) + ".png").c_str())));
+        EXPECT_TRUE(form->OpenSet()->Modified);
+        EXPECT_FALSE(form->PageFillingGuard().Active());
+        form.reset();
+    }
 }
 
 TEST_F(SysFlagWindow, ScreenshotsOfTheFivePages)
