@@ -131,6 +131,8 @@ public:
     // The journal open behind the tool bar's Zurnal5Button (shown with "/IMPORTZURNAL");
     // without one the button stays disabled.
     void SetJournalImportCommand(std::function<void()> command);
+    // MMCReaderMenu and MMCReaderButton: the card-reader journal import.
+    void SetCardReaderCommand(std::function<void()> command);
     // Shows the users menu or the password menu and the users button's hint for the current user.
     void ApplyUserMenus();
     // Shows a plain-text program description (the description window of the small forms).
@@ -478,6 +480,7 @@ private:
     std::function<void()> m_passwordCommand;
     std::function<void()> m_printTable;
     std::function<void()> m_journalImport;
+    std::function<void()> m_cardReader;
     std::function<void()> m_printLabels;
     QMenu *m_tiskPluMenu = nullptr;
     std::unique_ptr<UsersCommands> m_users;

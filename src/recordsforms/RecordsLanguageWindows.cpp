@@ -2,6 +2,7 @@
 
 #include "recordsforms/TStitkyDialog.h"
 #include "recordsforms/journal/JournalPage.h"
+#include "recordsforms/journal/TMMCReaderDialog.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "recordsforms/textpages/F24Page.h"
@@ -27,4 +28,7 @@ void RegisterRecordsLanguageWindows()
     }));
     AddLanguageWindow(LanguageWindowOf<TZurnalSouborDialog>("TZurnalSouborDialog"));
     AddLanguageWindow(LanguageWindowOf<TStitkyDialog>("TStitkyDialog"));
+    AddLanguageWindow(LanguageWindowOf<TMMCReaderDialog>("TMMCReaderDialog", [](QWidget &window, const widgets::LanguageRuleSet &) {
+        static_cast<TMMCReaderDialog &>(window).ApplyLanguage();
+    }));
 }

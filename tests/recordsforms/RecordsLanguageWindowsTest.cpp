@@ -17,6 +17,7 @@ TEST(RecordsLanguageWindows, EveryWindowHasItsControlsAndItsTextsInAllLanguages)
         EXPECT_EQ(widgets::LanguageBindingProblems(entry, *tables), std::vector<std::string>{})
             << entry.className;
     }
-    for (const char *name : {"ZurnalPanel", "F24Panel", "F28Panel", "TZurnalDialog", "TZurnalSouborDialog", "TStitkyDialog"})
+    for (const char *name : {"ZurnalPanel", "F24Panel", "F28Panel", "TZurnalDialog", "TZurnalSouborDialog", "TStitkyDialog",
+                             "TMMCReaderDialog"})
         EXPECT_TRUE(found.count(name)) << name;
 }

@@ -183,8 +183,12 @@ SrrFile::Contents SrrFile::Read(const std::string &fileBytes, const std::functio
         const std::size_t at = HeaderTextOffset + static_cast<std::size_t>(i * width);
         if (width == 0 || at + static_cast<std::size_t>(width) > HeaderSize || header[at] == '\0')
             contents.HeaderLines.emplace_back();
-        else
-            contents.HeaderLines.push_back(RegisterToWinStr(header.substr(at, static_cast<std::size_t>(width))));
+        else {
+            // A line shorter than the width ends at its first zero byte.
+            std::string line = header.substr(at, static_cast<std::size_t>(width));
+            line.resize(std::min(line.size(), line.find('\0')));
+            contents.HeaderLines.push_back(RegisterToWinStr(line));
+        }
     }
 
     std::size_t at = HeaderSize;

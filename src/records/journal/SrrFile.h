@@ -66,7 +66,7 @@ public:
     // The head from its first 44 bytes (ESrrError when shorter or when the fiscal byte is
     // neither "N" nor "F").
     static Head ReadHead(const std::string &bytes);
-    // The whole file; lineDone is called after every journal line read.
+    // The whole file (a header line ends at its first zero byte); lineDone is called after every journal line read.
     static Contents Read(const std::string &bytes, const std::function<void()> &lineDone = {});
     // Reads a file from disk (ESrrError with the cause when it cannot be read).
     static std::string LoadBytes(const std::string &path);

@@ -2,6 +2,7 @@
 
 class JournalPage;
 class TMainForm;
+class TMMCReaderDialog;
 class TZurnalDialog;
 class TZurnalSouborDialog;
 
@@ -16,3 +17,6 @@ TZurnalSouborDialog *JournalFileChoiceDialog(TMainForm &form);
 
 // The journal viewer window the installed page's open uses.
 TZurnalDialog *JournalViewerDialog(TMainForm &form);
+
+// The card-reader import dialog behind MMCReaderMenu and MMCReaderButton, made once.
+TMMCReaderDialog *CardReaderDialog(TMainForm &form);
