@@ -23,6 +23,16 @@
 //       readable text; an existing OUT is left alone unless --existing says what to do. Exit
 //       status 0 shown (and saved), 1 not saved, 2 the file not opened (its message printed)
 //       or a wrong command line or data file.
+//   journaltool srr-info FILE.srr
+//       prints what the card-reader dialog shows, one "name<TAB>text" line each (file, model,
+//       serial, created, first, last, count; UTF-8). Exit status 0, or 2 with the dialog's
+//       message when the head cannot be read.
+//   journaltool srr FILE.srr --out OUT [--existing overwrite|cancel] [--show]
+//       converts the card file into the journal file OUT as the dialog does and keeps the copy
+//       in the program folder's "SRR_Files"; --show prints the viewer's lines instead of the
+//       success message. An existing OUT is overwritten only with --existing overwrite. Exit
+//       status 0 converted, 1 not converted (existing OUT), 2 failed (the dialog's message) or a
+//       wrong command line.
 
 #include "../common/ToolSettings.h"
 #include "link/PortTransferLink.h"
@@ -45,6 +55,9 @@
 #include "records/journal/JournalPageRules.h"
 #include "records/journal/JournalPrintBuilder.h"
 #include "records/journal/JournalReadFlow.h"
+#include "records/journal/KeepSrrCopy.h"
+#include "records/journal/SrrFile.h"
+#include "records/journal/SrrToJournalConverter.h"
 #include "records/journal/PlainJournalWriter.h"
 
 #include <QCoreApplication>
@@ -84,7 +97,9 @@ int Usage()
         "       journaltool print FILE (--data SET.zfd | --model NAME [--fiscal]) [--copies] [--size 0|1|2]\n"
         "                        [--language cs|sk|en|de] --out PRINT.txt\n"
         "       journaltool open TEXTFILE (--data SET.zfd | --model NAME [--fiscal]) [--language cs|sk|en|de]\n"
-        "                        [--save OUT [--existing append|overwrite]]\n",
+        "                        [--save OUT [--existing append|overwrite]]\n"
+        "       journaltool srr-info FILE.srr\n"
+        "       journaltool srr FILE.srr --out OUT [--existing overwrite|cancel] [--show]\n",
         stderr);
     return kRefused;
 }
@@ -513,6 +528,122 @@ int Open(const OpenOptions &o)
     return kSaved;
 }
 
+// The card-reader dialog's texts (its messages fill "%s" in order).
+constexpr int SrrLoadFailedStringId = 1972;
+constexpr int SrrConvertFailedStringId = 1973;
+constexpr int SrrConvertedStringId = 1974;
+constexpr int SrrNoFolderStringId = 1975;
+constexpr int SrrCopyFailedStringId = 1976;
+constexpr int SrrExistingFileStringId = 125;
+constexpr int SrrOverwriteStringId = 282;
+
+std::string WithTexts(int id, std::initializer_list<std::string> texts)
+{
+    std::string message = LoadLangString(id);
+    std::size_t from = 0;
+    for (const std::string &text : texts) {
+        const std::size_t at = message.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        message.replace(at, 2, text);
+        from = at + text.size();
+    }
+    return message;
+}
+
+std::string ShownPath(const std::string &path)
+{
+    return platform::FromQ(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+}
+
+int SrrInfo(const std::string &path)
+{
+    SetLanguage("cs");
+    try {
+        const SrrFile::Head head = SrrFile::ReadHead(SrrFile::LoadBytes(path));
+        const std::pair<const char *, std::string> lines[] = {
+            {"file", ShownPath(path)}, {"model", head.Model}, {"serial", head.Serial},
+            {"created", head.Created}, {"first", head.First}, {"last", head.Last},
+            {"count", std::to_string(head.LineCount)}};
+        for (const auto &[name, text] : lines)
+            std::printf("%s\t%s\n", name, Utf8(text).c_str());
+        return kSaved;
+    } catch (const std::exception &e) {
+        PrintMessage("warning", WithTexts(SrrLoadFailedStringId, {ShownPath(path), e.what()}));
+        return kRefused;
+    }
+}
+
+struct SrrOptions {
+    std::string File;
+    std::string Out;
+    bool Overwrite = false;
+    bool Show = false;
+};
+
+std::optional<SrrOptions> ParseSrr(int argc, char **argv)
+{
+    if (argc < 3)
+        return std::nullopt;
+    SrrOptions o;
+    o.File = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--show") {
+            o.Show = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return std::nullopt;
+        const std::string v = argv[++i];
+        if (a == "--out")
+            o.Out = v;
+        else if (a == "--existing" && (v == "overwrite" || v == "cancel"))
+            o.Overwrite = v == "overwrite";
+        else
+            return std::nullopt;
+    }
+    if (o.Out.empty())
+        return std::nullopt;
+    return o;
+}
+
+int Srr(const SrrOptions &o)
+{
+    SetLanguage("cs");
+    const std::string target = ShownPath(o.Out);
+    if (!IsFile(o.File))
+        return kRefused;
+    if (QFileInfo::exists(QString::fromStdString(o.Out))) {
+        std::printf("question: %s -> %s\n",
+                    Utf8(WithTexts(SrrExistingFileStringId, {target}) + "\n\n" + LoadLangString(SrrOverwriteStringId) + "?")
+                        .c_str(),
+                    o.Overwrite ? "yes" : "no");
+        if (!o.Overwrite)
+            return kNotRead;
+    }
+    std::vector<std::string> lines;
+    try {
+        lines = SrrToJournalConverter::Convert(o.File, o.Out);
+    } catch (const std::exception &e) {
+        PrintMessage("warning", WithTexts(SrrConvertFailedStringId, {target, e.what()}));
+        return kRefused;
+    }
+    const SrrCopyResult copy = KeepSrrCopy(o.File, platform::ProgramFolder::Path());
+    const std::string folder = platform::FromQ(QString::fromStdString(copy.Folder));
+    if (copy.Result == SrrCopyResult::Outcome::NoFolder)
+        PrintMessage("warning", WithTexts(SrrNoFolderStringId, {folder}));
+    else if (copy.Result == SrrCopyResult::Outcome::CopyFailed)
+        PrintMessage("warning", WithTexts(SrrCopyFailedStringId, {ShownPath(o.File), folder}));
+    if (o.Show) {
+        for (const std::string &line : lines)
+            std::printf("%s\n", Utf8(line).c_str());
+    } else {
+        PrintMessage("information", WithTexts(SrrConvertedStringId, {target}));
+    }
+    return kSaved;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -528,6 +659,12 @@ int main(int argc, char **argv)
         if (argc >= 2 && std::string(argv[1]) == "print") {
             const std::optional<PrintOptions> o = ParsePrint(argc, argv);
             return o ? Print(*o) : Usage();
+        }
+        if (argc == 3 && std::string(argv[1]) == "srr-info")
+            return SrrInfo(argv[2]);
+        if (argc >= 2 && std::string(argv[1]) == "srr") {
+            const std::optional<SrrOptions> o = ParseSrr(argc, argv);
+            return o ? Srr(*o) : Usage();
         }
         if (argc >= 2 && std::string(argv[1]) == "open") {
             const std::optional<OpenOptions> o = ParseOpen(argc, argv);

@@ -26,6 +26,27 @@ for record in [("30", "PRIHLASENI"), ("40", "PRODEJ"), ("01", "ZS 01"), ("20", "
         JOURNAL += ["SECOND", record[2], record[2]]
 JOURNAL.append("KONECZURNALU")
 
+
+def srr_file(lines, model=12, fiscal=b"N", key_bytes=(0x10, 0x20, 0x30, 0x41), key=(0x20, 0x10), header=b"",
+             count=None):
+    """A card-reader file; key is the (start, step) that key_bytes select."""
+    def scramble(data):
+        out, current = bytearray(), key[0]
+        for b in data:
+            out.append((b + current) % 256)
+            current = (current + key[1]) % 256
+        return bytes(out)
+    count = len(lines) if count is None else count
+    head = bytes([0, 0, *key_bytes, 0, model])
+    rest = (b"S0000042" + bytes([0x25, 0x03, 0x14, 0x06, 0x10, 0x20, 0x30]) + fiscal + bytes(6)
+            + bytes([count & 0xFF, count >> 8]) + bytes([0x25, 0x03, 0x01, 0x07, 0x08, 0x05])
+            + bytes([0x25, 0x03, 0x14, 0x06, 0x09, 0x59]) + header.ljust(384, b"\0"))
+    data = head + scramble(rest)
+    for line_type, text in lines:
+        data += bytes([line_type, len(text)]) + scramble(text)
+    return data
+
+
 PRINT_HEAD = ["[[[TB0W100[LCWMAX000]D[FTFBW050]", "[[~{style}~FIRMA ABC]]", "]]]", "[[]]", "[[]]", "[[]]"]
 
 
@@ -296,6 +317,75 @@ class JournalToolTest(unittest.TestCase):
             "(řádek 2: chybný počet polí))"])
         self.assertFalse(os.path.exists(target))
 
+    def test_card_reader_file(self):
+        card = self.text_file("karta.srr", srr_file([(0x40, b"UCTENKA"), (0x20, b"CELKEM\xff\x0512.50 A"),
+                                                     (0x80, b"")], header=b"FIRMA".ljust(24) + b"ULICE 1"))
+        rc, stdout, _ = self.tool("srr-info", card)
+        self.assertEqual(rc, 0)
+        self.assertEqual(stdout.splitlines(), [f"file\t{card}", "model\tECR  512TF", "serial\tS0000042",
+                                               "created\tpátek 14.03.2025 10:20:30", "first\tsobota 01.03.2025 08:05",
+                                               "last\tpátek 14.03.2025 09:59", "count\t3"])
+        out = os.path.join(self.dir, "karta.zur")
+        copy = os.path.join(self.dir, "SRR_Files", "karta.srr")
+        rc, stdout, _ = self.tool("srr", card, "--out", out)
+        self.assertEqual(rc, 0, stdout)
+        self.assertEqual(stdout, f'information: Obsah elektronického žurnálu se v pořádku převedl do souboru "{out}".\n')
+        self.assertEqual(content(copy), content(card))
+        # The total of a 512TF gets 7 blanks before its last 11 characters.
+        total = "CELKEM     12.50 A"
+        total = total[:-11] + " " * 7 + total[-11:]
+        header = ["FIRMA".ljust(24), "ULICE 1", "", "", "", "", ""]
+        expected = ["ZURNALZEFAMANAGERSOUBOR2", "7", "7"]
+        for line in header + ["40", "UCTENKA", "20", total, "80", ""]:
+            expected += [line, line]
+        decoded = subprocess.run([LINESTREAM, "decode", "--mode", "0", out], capture_output=True, text=True)
+        self.assertEqual(decoded.stdout.splitlines(), expected + ["KONECZURNALU"])
+        # The journal file prints like any other.
+        self.assertIn("[[" + total + "]]", self.print_lines(out, "--model", MODEL))
+        # An existing target stays unless overwriting is asked for.
+        before = content(out)
+        rc, stdout, _ = self.tool("srr", card, "--out", out, "--show")
+        self.assertEqual(rc, 1)
+        self.assertIn("-> no", stdout)
+        rc, stdout, _ = self.tool("srr", card, "--out", out, "--existing", "overwrite", "--show")
+        self.assertEqual(rc, 0)
+        # The question (three lines with its blank line), then the viewer's lines.
+        self.assertEqual(stdout.splitlines()[2], "Přepsat původní obsah souboru načteným žurnálem? -> yes")
+        self.assertEqual(stdout.splitlines()[3:], header + ["", "UCTENKA", total, ""])
+        self.assertEqual(content(out), before)
+
+    def test_card_reader_failures(self):
+        out = os.path.join(self.dir, "kept.zur")
+        with open(out, "wb") as f:
+            f.write(b"old journal")
+        whole = srr_file([(0x40, b"UCTENKA")])
+        cases = [("short head", whole[:30]), ("short header", whole[:300]),
+                 ("line count past the end", srr_file([(0x40, b"UCTENKA")], count=2)),
+                 ("text past the end", whole[:-1])]
+        for name, data in cases:
+            with self.subTest(name):
+                card = self.text_file("cut.srr", data)
+                rc, stdout, _ = self.tool("srr", card, "--out", out, "--existing", "overwrite")
+                self.assertEqual(rc, 2)
+                self.assertTrue(stdout.startswith(f'question: Byl nalezen již existující soubor "{out}".'), stdout)
+                self.assertIn(f'warning: Při převodu do souboru "{out}" s došlo k chybě: soubor je zkrácený, má jen '
+                              f'{len(data)} bajtů', stdout)
+                self.assertEqual(content(out), b"old journal")
+        bad = self.text_file("bad.srr", srr_file([], fiscal=b"Q"))
+        rc, stdout, _ = self.tool("srr-info", bad)
+        self.assertEqual((rc, stdout), (2, f'warning: Při načtení souboru "{bad}" s došlo k chybě: Chybný byte pro '
+                                           'fikální/nefiskální verzi (51)\n'))
+        # A fiscal card with the fallback key gives an enciphered journal.
+        fiscal = self.text_file("fiscal.srr", srr_file([(0x45, b"VKLAD")], fiscal=b"F", model=7,
+                                                       key_bytes=(0, 5, 0, 3), key=(0xA5, 0x13)))
+        target = os.path.join(self.dir, "fiscal.zur")
+        rc, stdout, _ = self.tool("srr", fiscal, "--out", target)
+        self.assertEqual(rc, 0, stdout)
+        self.assertEqual(self.tool("header", target)[1], "enciphered=1 magic=ZURNALZEFAMANAGERSOUBOR2\n")
+        decoded = subprocess.run([LINESTREAM, "decode", "--mode", "1", target], capture_output=True, text=True)
+        # A short "45" line: the 7 blanks go after its type.
+        self.assertEqual(decoded.stdout.splitlines()[-3:], [" " * 7 + "VKLAD", " " * 7 + "VKLAD", "KONECZURNALU"])
+
     def test_bad_command_lines(self):
         journal = self.journal("any.zur", JOURNAL)
         for args in ([], ["header"], ["read", "--ini", self.ini], ["read", "--ini", self.ini, "--data", self.set,
@@ -307,7 +397,9 @@ class JournalToolTest(unittest.TestCase):
                      ["print", journal, "--model", MODEL, "--language", "fr", "--out", "x"],
                      ["open", journal], ["open", journal, "--model", MODEL, "--existing", "append"],
                      ["open", journal, "--model", MODEL, "--save", "x", "--existing", "cancel"],
-                     ["open", journal, "--model", MODEL, "--save"], ["open"]):
+                     ["open", journal, "--model", MODEL, "--save"], ["open"],
+                     ["srr-info"], ["srr", journal], ["srr", journal, "--out", "x", "--existing", "append"],
+                     ["srr", journal, "--out"]):
             rc, _, err = self.tool(*args)
             self.assertEqual(rc, 2, args)
             self.assertIn("usage", err)
