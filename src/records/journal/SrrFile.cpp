@@ -202,7 +202,9 @@ SrrFile::Contents SrrFile::Read(const std::string &fileBytes, const std::functio
         std::string text = fileBytes.substr(at, length);
         at += length;
         Descramble(text, 0, text.size(), contents.Info.Scramble);
-        contents.Lines.push_back(ByteToHexPair(type) + RegisterToWinStr(ExpandBlanks(text)));
+        std::string line = ByteToHexPair(type);
+        line += RegisterToWinStr(text.find('\xFF') == std::string::npos ? text : ExpandBlanks(text));
+        contents.Lines.push_back(std::move(line));
         if (lineDone)
             lineDone();
     }
@@ -214,10 +216,13 @@ std::string SrrFile::LoadBytes(const std::string &path)
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
         throw ESrrError(platform::FromQ(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // Read straight into the string: no second copy of a large card file.
+    std::string bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)), '\0');
+    const qint64 read = bytes.empty() ? 0 : file.read(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (read < 0 || file.error() != QFileDevice::NoError)
         throw ESrrError(platform::FromQ(file.errorString()));
-    return bytes.toStdString();
+    bytes.resize(static_cast<std::size_t>(read));
+    return bytes;
 }
 
 void SrrFile::Reshape(std::vector<std::string> &lines, int modelCode)

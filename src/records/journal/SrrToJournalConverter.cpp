@@ -27,15 +27,26 @@ std::vector<std::string> SrrToJournalConverter::Convert(const std::string &sourc
     log("pocet radku zurnalu: " + std::to_string(head.LineCount));
     log("Zahlavi znaku: " + std::to_string(contents.HeaderWidth));
     log("Zahlavi pocet: " + std::to_string(contents.HeaderLines.size()));
-    for (std::size_t i = 0; i < contents.HeaderLines.size(); ++i)
-        log(std::to_string(i) + ". radek zahlavi: " + contents.HeaderLines[i]);
-    for (std::size_t i = 0; i < contents.Lines.size(); ++i)
-        log(std::to_string(i) + ". radek zurnalu: " + contents.Lines[i]);
+    if (hooks.Log) {
+        for (std::size_t i = 0; i < contents.HeaderLines.size(); ++i)
+            log(std::to_string(i) + ". radek zahlavi: " + contents.HeaderLines[i]);
+        for (std::size_t i = 0; i < contents.Lines.size(); ++i)
+            log(std::to_string(i) + ". radek zurnalu: " + contents.Lines[i]);
+    }
     SrrFile::Reshape(contents.Lines, head.ModelCode);
 
     std::vector<std::string> viewer;
+    viewer.reserve(contents.HeaderLines.size() + 1 + contents.Lines.size());
     TDataStream stream(targetPath, head.Fiscal ? 1 : 0);
     stream.OpenWrite();
+    // Every line is written twice, each time its 2-byte length and its text (masked: as long as
+    // the text; enciphered: pieces of ten with their lengths, under twice as long).
+    std::size_t size = 64;
+    for (const std::string &line : contents.HeaderLines)
+        size += 2 * (2 + line.size());
+    for (const std::string &line : contents.Lines)
+        size += 2 * (4 + 2 + line.size());
+    stream.ReserveBytes(head.Fiscal ? 2 * size : size);
     auto pair = [&stream](const std::string &line) {
         stream.WriteLine(line);
         stream.WriteLine(line);
@@ -47,11 +58,11 @@ std::vector<std::string> SrrToJournalConverter::Convert(const std::string &sourc
         pair(line);
     }
     viewer.emplace_back();
-    for (const std::string &line : contents.Lines) {
+    for (std::string &line : contents.Lines) {
         pair(line.substr(0, 2));
-        const std::string rest = line.substr(2);
-        pair(rest);
-        viewer.push_back(rest);
+        line.erase(0, 2);
+        pair(line);
+        viewer.push_back(std::move(line));
         step();
     }
     stream.WriteLine(journal_file::EndLine);
