@@ -230,8 +230,9 @@ void TMainForm::CreateMenus()
     QAction *cloverSep = m_souborMenu->addSeparator();
     cloverSep->setObjectName(QStringLiteral("CLOVERSepMenu"));
     m_actions["CLOVERSepMenu"] = cloverSep;
-    for (const char *name : {"CLOVERMenu", "TiskMenu"})
+    for (const char *name : {"CLOVERMenu", "MMCReaderMenu", "TiskMenu"})
         AddAction(m_souborMenu, name);
+    connect(m_actions["MMCReaderMenu"], &QAction::triggered, this, [this] { RunCommand(m_cardReader); });
     m_souborMenu->addSeparator();
     AddAction(m_souborMenu, "KonecMenu");
 
@@ -284,7 +285,8 @@ void TMainForm::CreateToolPanel()
         m_toolRow.push_back({AddToolButton(name), widgets::ToolKind::Button});
     separator();
     m_toolRow.push_back({AddToolButton("NacistRAMButton"), widgets::ToolKind::Button});
-    for (const char *name : {"NacistVseButton", "OdeslatVseButton", "Zurnal5Button", "OdeslatBinDataButton"})
+    for (const char *name :
+         {"NacistVseButton", "OdeslatVseButton", "Zurnal5Button", "MMCReaderButton", "OdeslatBinDataButton"})
         m_toolRow.push_back({AddToolButton(name), widgets::ToolKind::Button});
     separator();
     m_toolRow.push_back({AddToolButton("NastaveniButton"), widgets::ToolKind::Button});
@@ -292,6 +294,7 @@ void TMainForm::CreateToolPanel()
     connect(m_buttons["NastaveniButton"], &QToolButton::clicked, m_actions["NastaveniMenu"], &QAction::trigger);
     connect(m_buttons["UsersButton"], &QToolButton::clicked, this, [this] { RunCommand(m_usersButtonCommand); });
     connect(m_buttons["Zurnal5Button"], &QToolButton::clicked, this, [this] { RunCommand(m_journalImport); });
+    connect(m_buttons["MMCReaderButton"], &QToolButton::clicked, this, [this] { RunCommand(m_cardReader); });
 
     m_pripojeniLabel = new QLabel(m_toolPanel);
     m_pripojeniLabel->setObjectName(QStringLiteral("PripojeniLabel"));
@@ -521,6 +524,8 @@ void TMainForm::UpdateCommandEnabling()
     m_buttons["UsersButton"]->setEnabled(users);
     m_buttons["Zurnal5Button"]->setEnabled(static_cast<bool>(m_journalImport));
     m_actions["UzaverkyMenu"]->setEnabled(static_cast<bool>(m_closureArchive));
+    m_actions["MMCReaderMenu"]->setEnabled(static_cast<bool>(m_cardReader));
+    m_buttons["MMCReaderButton"]->setEnabled(static_cast<bool>(m_cardReader));
 }
 
 bool TMainForm::IsUnbuiltCommand(const std::string &name)

@@ -136,6 +136,8 @@ public:
     void SetJournalImportCommand(std::function<void()> command);
     // The closure archive behind UzaverkyMenu; without one the command stays disabled.
     void SetClosureArchiveCommand(std::function<void()> command);
+    // MMCReaderMenu and MMCReaderButton: the card-reader journal import.
+    void SetCardReaderCommand(std::function<void()> command);
     // Shows the users menu or the password menu and the users button's hint for the current user.
     void ApplyUserMenus();
     // Shows a plain-text program description (the description window of the small forms).
@@ -497,6 +499,7 @@ private:
     std::function<void()> m_printTable;
     std::function<void()> m_journalImport;
     std::function<void()> m_closureArchive;
+    std::function<void()> m_cardReader;
     std::function<void()> m_printLabels;
     QMenu *m_tiskPluMenu = nullptr;
     std::unique_ptr<UsersCommands> m_users;

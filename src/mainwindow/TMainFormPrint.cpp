@@ -74,6 +74,13 @@ void TMainForm::SetClosureArchiveCommand(std::function<void()> command)
     m_actions["UzaverkyMenu"]->setEnabled(static_cast<bool>(m_closureArchive));
 }
 
+void TMainForm::SetCardReaderCommand(std::function<void()> command)
+{
+    m_cardReader = std::move(command);
+    m_actions["MMCReaderMenu"]->setEnabled(static_cast<bool>(m_cardReader));
+    m_buttons["MMCReaderButton"]->setEnabled(static_cast<bool>(m_cardReader));
+}
+
 void TMainForm::SetJournalImportCommand(std::function<void()> command)
 {
     m_journalImport = std::move(command);

@@ -4,6 +4,7 @@
 #include "recordsforms/closures/TTiskUzaverkyDialog.h"
 #include "recordsforms/closures/TUzaverkyDialog.h"
 #include "recordsforms/journal/JournalPage.h"
+#include "recordsforms/journal/TMMCReaderDialog.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "recordsforms/stock/StockPages.h"
@@ -55,4 +56,7 @@ void RegisterRecordsLanguageWindows()
     AddLanguageWindow(LanguageWindowOf<TUzaverkyDialog>(
         "TUzaverkyDialog", {}, [] { return std::make_unique<TUzaverkyDialog>(std::string(), nullptr); }));
     AddLanguageWindow(LanguageWindowOf<TTiskUzaverkyDialog>("TTiskUzaverkyDialog"));
+    AddLanguageWindow(LanguageWindowOf<TMMCReaderDialog>("TMMCReaderDialog", [](QWidget &window, const widgets::LanguageRuleSet &) {
+        static_cast<TMMCReaderDialog &>(window).ApplyLanguage();
+    }));
 }

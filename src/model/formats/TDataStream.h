@@ -75,6 +75,9 @@ public:
     // Starts writing into memory only: Close keeps the bytes for WrittenBytes and touches
     // no file (the file name still names the stream in messages).
     void OpenWriteMemory();
+    // Makes room for about this many bytes of an open write stream, so that a writer that knows
+    // its size up front fills one buffer instead of growing it step by step.
+    void ReserveBytes(size_t bytes) { m_out.reserve(bytes); }
     // The bytes of the last stream written into memory and closed.
     const std::string &WrittenBytes() const { return m_written; }
     // Ends the stream. A write stream is committed here: the target is replaced, or

@@ -14,6 +14,7 @@
 #include "recordsforms/journal/JournalPage.h"
 #include "recordsforms/journal/JournalOpenCommand.h"
 #include "recordsforms/journal/JournalPrintCommand.h"
+#include "recordsforms/journal/TMMCReaderDialog.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "widgets/FileDialog.h"
@@ -161,6 +162,22 @@ TZurnalDialog *JournalViewerDialog(TMainForm &form)
     return dialog;
 }
 
+TMMCReaderDialog *CardReaderDialog(TMainForm &form)
+{
+    auto *dialog = form.findChild<TMMCReaderDialog *>(QStringLiteral("MMCReaderDialog"));
+    if (dialog != nullptr)
+        return dialog;
+    dialog = new TMMCReaderDialog(&form);
+    TMMCReaderDialog::Services services;
+    services.CanConvert = [] { return CurrentUser.CanAccessFile(87); };
+    services.ProgramFolder = [&form] { return form.ProgramFolder(); };
+    services.MainTitle = [] { return TMainForm::MainTitle(); };
+    services.CommLog = [](const std::string &line) { WriteCommLog(line); };
+    dialog->SetServices(std::move(services));
+    dialog->SetViewer(JournalViewerDialog(form));
+    return dialog;
+}
+
 JournalPage *InstallJournalPage(TMainForm &form)
 {
     TZurnalSouborDialog *choice = JournalFileChoiceDialog(form);
@@ -191,6 +208,8 @@ JournalPage *InstallJournalPage(TMainForm &form)
     const auto open = [&form, viewer, choice] { RunJournalOpen(form, *viewer, *choice); };
     page->SetOpenCommand(open);
     form.SetJournalImportCommand(open);
+    TMMCReaderDialog *cardReader = CardReaderDialog(form);
+    form.SetCardReaderCommand([&form, cardReader] { RunCardReaderImport(&form, *cardReader, form.ProgramFolder()); });
     form.AddFilePage(87, {page, [page] { page->Fill(); }});
     return page;
 }

@@ -4,6 +4,7 @@
 
 class JournalPage;
 class TMainForm;
+class TMMCReaderDialog;
 class TZurnalDialog;
 class TZurnalSouborDialog;
 
@@ -23,3 +24,5 @@ TZurnalDialog *JournalViewerDialog(TMainForm &form);
 // transfer window, addressed to the current connection's network id; without an open set or a
 // current connection it reports one error.
 JournalTransferOutcome RunJournalTransferWindow(TMainForm &form, const JournalTransferRequest &request);
+// The card-reader import dialog behind MMCReaderMenu and MMCReaderButton, made once.
+TMMCReaderDialog *CardReaderDialog(TMainForm &form);
