@@ -65,7 +65,7 @@ std::string PadLeft(const std::string &text, size_t width)
     return text.size() >= width ? text : std::string(width - text.size(), '0') + text;
 }
 
-// An amount in hundredths with the currency. A cell that lost its leading zeros gets back the
+// An amount in hundredths with the currency, without blanks in front. A cell that lost its leading zeros gets back the
 // three digits the amount needs, so that 5 shows as 0,05 and not as 5; anything that is no
 // number ("???", the free price) goes through as it is.
 std::string Money(const std::string &cell)
@@ -74,10 +74,15 @@ std::string Money(const std::string &cell)
     if (!value)
         return FormatAmountWithCurrency(cell);
     const std::int64_t magnitude = *value < 0 ? -*value : *value;
-    return (*value < 0 ? "-" : "") + FormatAmountWithCurrency(PadLeft(std::to_string(magnitude), 3));
+    // The thousands blank of a five-digit amount would stand in front of it.
+    std::string text = FormatAmountWithCurrency(PadLeft(std::to_string(magnitude), 3));
+    text.erase(0, text.find_first_not_of(' '));
+    return (*value < 0 ? "-" : "") + text;
 }
 
 } // namespace
+
+std::string AmountText(std::int64_t hundredths) { return Money(std::to_string(hundredths)); }
 
 std::string ShownError(const std::string &error)
 {
@@ -289,7 +294,7 @@ TableTile Tile(const TSoubor &file89, int row, const TSoubor *clerks)
         name = std::to_string(clerk);
     tile.Table = LoadLangString(kTableId) + " " + r.GetCell(0);
     tile.Clerk = LoadLangString(kClerkId) + " " + name;
-    tile.Amount = LoadLangString(kAmountId) + Money(r.GetCell(2));
+    tile.Amount = LoadLangString(kAmountId) + " " + Money(r.GetCell(2));
     tile.Link = LoadLangString(kDetailLinkId);
     return tile;
 }

@@ -21,6 +21,9 @@ std::string ShownError(const std::string &error);
 // A whole number of a cell (blanks around it allowed); nullopt when it is none.
 std::optional<std::int64_t> CellNumber(const std::string &cell);
 
+// An amount in hundredths with the currency, never losing the leading "0,0".
+std::string AmountText(std::int64_t hundredths);
+
 // --- Short financial report ------------------------------------------------------------------
 
 struct FinancialTexts {

@@ -169,7 +169,7 @@ TEST_F(OnlineRequestsOverTcp, FinancialPollReadsFile85)
     EXPECT_EQ(result.Error, "");
     const online_view::FinancialTexts texts = online_view::Financial(result.Error, m_host.Set->GetSoubor(85));
     EXPECT_EQ(texts.IntervalMs, 20000);
-    EXPECT_EQ(texts.Labels[0].second, Cp(" 125,50 Kč"));
+    EXPECT_EQ(texts.Labels[0].second, Cp("125,50 Kč"));
     EXPECT_EQ(texts.Labels[4].second, Cp("75,50 Kč"));
     EXPECT_EQ(texts.Labels[11].second, "2x");
     EXPECT_EQ(m_host.Suspends, 1);

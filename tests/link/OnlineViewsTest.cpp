@@ -55,7 +55,7 @@ TEST_F(OnlineViews, FinancialReportShowsValuesOrQuestionMarks)
     EXPECT_EQ(ok.IntervalMs, 20000);
     EXPECT_EQ(ok.Caption, Cp("On-line finanční zpráva"));
     ASSERT_EQ(ok.Labels.size(), 12u);
-    EXPECT_EQ(ok.Labels[0], std::make_pair(std::string("Kc1Label"), Cp(" 125,50 Kč")));
+    EXPECT_EQ(ok.Labels[0], std::make_pair(std::string("Kc1Label"), Cp("125,50 Kč")));
     EXPECT_EQ(ok.Labels[2], std::make_pair(std::string("Kc3Label"), Cp("3,00 Kč")));
     EXPECT_EQ(ok.Labels[7], std::make_pair(std::string("Mnoz3Label"), std::string("2x")));
     EXPECT_EQ(ok.Labels[11], std::make_pair(std::string("Mnoz8Label"), std::string("2x")));
