@@ -83,11 +83,13 @@ SilentTransfer::Outcome SilentTransfer::Run(const TNastaveni &settings, const TS
         if (LastKomErrorCode == 0)
             LastKomErrorCode = 10;
     }
-    if (outcome.Results.ErrorCount != 0) {
+    // A silent transfer does not count the failure that ended it; it is still the run's error,
+    // or a window would show the values of the poll before as fresh.
+    if (outcome.Results.ErrorCount != 0)
         outcome.ErrorText = LastError(outcome.Results.ErrorText);
-        if (outcome.ErrorText.empty())
-            outcome.ErrorText = outcome.Results.FailureMessage.empty() ? std::string("?")
-                                                                       : outcome.Results.FailureMessage;
-    }
+    if (outcome.ErrorText.empty() && !outcome.Results.FailureMessage.empty())
+        outcome.ErrorText = outcome.Results.FailureMessage;
+    if (outcome.ErrorText.empty() && outcome.Results.ErrorCount != 0)
+        outcome.ErrorText = "?";
     return outcome;
 }

@@ -24,8 +24,8 @@ public:
     // What one run leaves: the engine's results and the error text its caller shows.
     struct Outcome {
         TransferResults Results;
-        // The last error of the run ("file: #NN:text" as the transfer reports it); empty when
-        // the error count is 0.
+        // The last error of the run ("file: #NN:text" as the transfer reports it), or the
+        // failure that ended it; empty when it went through.
         std::string ErrorText;
         bool Ok() const { return ErrorText.empty(); }
     };
