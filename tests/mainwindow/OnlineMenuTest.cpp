@@ -2,7 +2,9 @@
 // the file tree's timer, the PLU window as the barcode reader's target, the column titles from
 // the data set and the places the windows keep between runs.
 
+#include "link/RegSim.h"
 #include "link/TNastaveni.h"
+#include "link/TPort.h"
 #include "linkforms/TFinOLDialog.h"
 #include "linkforms/TPluOLDialog.h"
 #include "linkforms/TStolyOLDialog.h"
@@ -11,7 +13,9 @@
 #include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "support/TestEnvironment.h"
 #include "support/ScriptedMessages.h"
 
 #include <QAction>
@@ -159,4 +163,40 @@ TEST_F(OnlineMenu, WindowPlacesAreKeptInTheRegistry)
     Make();
     form->RestoreLayout();
     EXPECT_EQ(form->ZurnalOLDialog()->geometry().size(), QSize(380, 400));
+}
+
+TEST_F(OnlineMenu, CommandsAndOtherWindowsFindTheLinkBusyWhileAPollRuns)
+{
+    const std::string dir = transfer_test::MakeDataDir("online-menu-busy");
+    testing_env::WriteFile(dir + "/85.hex",
+                           "0000000001255000000000000000000000000000000000000000000000755000000050000001000000000000000002\n");
+    transfer_test::RegSim sim(dir, {"--model", "ECR 707T/707TF"});
+    ASSERT_TRUE(sim.Ready()) << sim.StartError();
+    Make();
+    TNastaveni &s = form->Nastaveni();
+    s.TCPIPPort = sim.Port();
+    s.TimeOut[PortKindRegister] = 400;
+    s.TCPIPOnlineProdleva = 2;
+
+    bool free = true;
+    bool busyDuringPoll = false;
+    // Runs while the poll waits for the register, as a click would.
+    QTimer::singleShot(0, form.get(), [&] {
+        busyDuringPoll = form->IsCommBusy();
+        free = form->CheckCommunicationFree();
+        form->ZurnalOLMenuClick();
+    });
+    Action("FinOLMenu")->trigger();
+    EXPECT_TRUE(busyDuringPoll);
+    EXPECT_FALSE(free);
+    ASSERT_FALSE(messages.asked.empty());
+    EXPECT_EQ(platform::FromQ(messages.asked.front().text),
+              LoadLangString(103) + "\n\n" + LoadLangString(104));
+    // The journal window's first poll met the busy link and says so.
+    EXPECT_EQ(platform::FromQ(form->ZurnalOLDialog()->windowTitle()), LoadLangString(131));
+    EXPECT_EQ(platform::FromQ(form->FinOLDialog()->windowTitle()), LoadLangString(147));
+    EXPECT_FALSE(form->IsCommBusy());
+    form->FinOLDialog()->close();
+    form->ZurnalOLDialog()->close();
+    EXPECT_EQ(sim.Stop(), 0);
 }
