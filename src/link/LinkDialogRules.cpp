@@ -1,6 +1,9 @@
 #include "link/LinkDialogRules.h"
 
+#include "link/ApplyConnection.h"
 #include "link/SettingsRules.h"
+#include "link/TNastaveni.h"
+#include "link/TPripojeni.h"
 #include "link/TMoneyPokladna.h"
 #include "model/files/ModelTypes.h"
 #include "model/text/LangStrings.h"
@@ -286,6 +289,52 @@ int SelectedComPort(const std::string &item)
         value = value * 10 + (inside[i] - '0');
     }
     return value;
+}
+
+TNastaveni LinkSettings(const LinkFields &fields)
+{
+    TNastaveni settings;
+    // A TCP/IP test keeps the register port of the fields as well, so that its messages can
+    // name it.
+    if (fields.Link == LinkFields::Tcpip) {
+        LinkFields serial = fields;
+        serial.Link = LinkFields::Serial;
+        TPripojeni port;
+        serial.ToConnection(port);
+        ApplyConnection(settings, port);
+    }
+    TPripojeni connection;
+    fields.ToConnection(connection);
+    ApplyConnection(settings, connection);
+    return settings;
+}
+
+TNastaveni SearchSettings(const LinkFields &fields)
+{
+    LinkFields serial = fields;
+    serial.Link = LinkFields::Serial;
+    TNastaveni settings = LinkSettings(serial);
+    settings.Modem = false;
+    settings.TCPIP = false;
+    return settings;
+}
+
+void TakeSearchResult(LinkFields &fields, const TNastaveni &found)
+{
+    fields.PortText = SettingsRules::ComPortText(found.Port[PortKindRegister]);
+    fields.BaudIndex = SettingsRules::ItemIndex(SettingsRules::BaudItems(), found.Baud[PortKindRegister]);
+    fields.DatBitIndex = SettingsRules::ItemIndex(SettingsRules::DatBitItems(), found.DatBit[PortKindRegister]);
+    fields.ParityIndex = SettingsRules::ParityIndex(found.Parity[PortKindRegister]);
+    fields.StopBitIndex = SettingsRules::ItemIndex(SettingsRules::StopBitItems(), found.StopBit[PortKindRegister]);
+}
+
+void TakeModemResult(LinkFields &fields, int port)
+{
+    fields.PortText = SettingsRules::ComPortText(port);
+    fields.BaudIndex = SettingsRules::ItemIndex(SettingsRules::BaudItems(), 38400);
+    fields.DatBitIndex = SettingsRules::ItemIndex(SettingsRules::DatBitItems(), 8);
+    fields.ParityIndex = 2;
+    fields.StopBitIndex = SettingsRules::ItemIndex(SettingsRules::StopBitItems(), 1);
 }
 
 std::vector<std::string> ModemSetupCommands(bool registerSide)

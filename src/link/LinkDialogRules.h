@@ -5,6 +5,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+class TNastaveni;
 
 // Rules of the register and connection windows and of their tools that need no window: the
 // port text and its arrows, the checks run before OK, before a link test and before a
@@ -75,6 +78,18 @@ int TestErrorId(const ProbeAnswer &answer);
 
 // The COM number of a modem search item ending in "[COMn]"; -1 otherwise.
 int SelectedComPort(const std::string &item);
+
+// The settings a link test or a search works with, made from the fields: the register port
+// (serial), the modem port with the number and dialling mode (modem), or the address (TCP/IP),
+// with the line parameters and the time-out of that link.
+TNastaveni LinkSettings(const LinkFields &fields);
+// The register search's base: the register port and its line parameters, modem and TCP/IP off.
+TNastaveni SearchSettings(const LinkFields &fields);
+// A found register's port and line parameters back into the fields (parity letter E, O, N, M,
+// S as 0..4, anything else -1).
+void TakeSearchResult(LinkFields &fields, const TNastaveni &found);
+// A found modem's port: 38400 baud, 8 data bits, no parity, 1 stop bit.
+void TakeModemResult(LinkFields &fields, int port);
 
 // The set-up of a modem: the commands in order; the last-but-one sets auto-answer on the
 // register side ("ATS00=2") and off on the PC side ("ATS00=0").

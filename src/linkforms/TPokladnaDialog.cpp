@@ -1,8 +1,12 @@
 #include "linkforms/TPokladnaDialog.h"
 
 #include "link/SettingsRules.h"
+#include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
+#include "linkforms/THledatModemDialog.h"
+#include "linkforms/THledatPoklDialog.h"
+#include "linkforms/TTestDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
@@ -289,6 +293,14 @@ void TLinkDialog::TypKomComboClick()
     NastavModemPCButton->setVisible(modem);
     HledatModemButton->setVisible(modem);
     VyhledatButton->setVisible(link == LinkFields::Serial);
+    // The window takes the height of the panels now shown, so no empty space stays behind.
+    if (isVisible() && layout()) {
+        for (QWidget *panel : {static_cast<QWidget *>(GroupBox1), COMPanel, ModemPanel, TCPIPPanel})
+            if (panel->layout())
+                panel->layout()->activate();
+        layout()->activate();
+        resize(width(), minimumSizeHint().height());
+    }
 }
 
 void TLinkDialog::COMUpDownClick()
@@ -336,35 +348,137 @@ QWidget *TLinkDialog::FieldControl(Field field) const
 
 void TLinkDialog::OKButtonClick()
 {
-    if (const auto finding = Validate()) {
-        Warn(finding->Message);
-        if (QWidget *control = FieldControl(finding->Control))
-            control->setFocus();
+    if (ShowFinding(Validate()))
         return;
-    }
     accept();
 }
 
-// The link test and both searches check their fields; the windows behind them come later.
+bool TLinkDialog::ShowFinding(const std::optional<Finding> &finding)
+{
+    if (!finding)
+        return false;
+    Warn(finding->Message);
+    if (QWidget *control = FieldControl(finding->Control))
+        control->setFocus();
+    return true;
+}
+
+TTestDialog &TLinkDialog::TestDialog()
+{
+    if (!m_testDialog)
+        m_testDialog = new TTestDialog(this);
+    return *m_testDialog;
+}
+
+THledatPoklDialog &TLinkDialog::SearchDialog()
+{
+    if (!m_searchDialog)
+        m_searchDialog = new THledatPoklDialog(this);
+    return *m_searchDialog;
+}
+
+THledatModemDialog &TLinkDialog::ModemSearchDialog()
+{
+    if (!m_modemSearchDialog)
+        m_modemSearchDialog = new THledatModemDialog(this);
+    return *m_modemSearchDialog;
+}
+
 void TLinkDialog::TestButtonClick()
 {
-    if (const auto finding = CheckLink(GetLinkFields(), S(IRCEdit->text()), m_window)) {
-        Warn(finding->Message);
-        if (QWidget *control = FieldControl(finding->Control))
-            control->setFocus();
+    const LinkFields fields = GetLinkFields();
+    if (ShowFinding(CheckLink(fields, S(IRCEdit->text()), m_window)))
+        return;
+    const TNastaveni settings = LinkSettings(fields);
+    if (fields.Link == LinkFields::Modem)
+        TestOverModem(settings);
+    else
+        RunTest(settings, false);
+}
+
+void TLinkDialog::RunTest(const TNastaveni &settings, bool modemLink)
+{
+    TTestDialog &test = TestDialog();
+    test.Prepare(&settings, modemLink, IRCUpDown->value());
+    test.Run();
+    test.Release();
+}
+
+void TLinkDialog::TestOverModem(const TNastaveni &settings)
+{
+    if (ModemState != ModemConnected) {
+        widgets::MessageRequest ask;
+        ask.icon = QMessageBox::Question;
+        ask.title = windowTitle();
+        ask.text = Q(LoadLangString(502));
+        ask.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        ask.defaultButton = QMessageBox::Ok;
+        if (widgets::ShowMessage(this, ask) != QMessageBox::Ok)
+            return;
+        if (DialModem)
+            DialModem(settings);
+        widgets::ShowInformation(this, windowTitle(), Q(TModemLink::StateView(ModemState).Text));
+        if (ModemState != ModemConnected)
+            return;
+        RunTest(settings, true);
+        if (widgets::AskYesNo(this, windowTitle(), Q(LoadLangString(503)), QMessageBox::Yes) && HangUpModem)
+            HangUpModem();
+        return;
     }
+    if (!ModemSettings || !ModemSettings->SameModemSettings(settings)) {
+        if (!widgets::AskYesNo(this, windowTitle(), Q(LoadLangString(499) + "\r\n\r\n" + LoadLangString(500)))) {
+            widgets::ShowInformation(this, windowTitle(), Q(LoadLangString(501)));
+            return;
+        }
+    }
+    RunTest(settings, true);
+}
+
+void TLinkDialog::ShowPortFields(const LinkFields &f)
+{
+    COMEdit->setText(Q(f.PortText));
+    RychlostCombo->setCurrentIndex(f.BaudIndex);
+    DatBituCombo->setCurrentIndex(f.DatBitIndex);
+    ParitaCombo->setCurrentIndex(f.ParityIndex);
+    StopBitCombo->setCurrentIndex(f.StopBitIndex);
 }
 
 void TLinkDialog::VyhledatButtonClick()
 {
-    if (const auto finding = CheckSearch(GetLinkFields(), S(IRCEdit->text()), m_window)) {
-        Warn(finding->Message);
-        if (QWidget *control = FieldControl(finding->Control))
-            control->setFocus();
+    const LinkFields fields = GetLinkFields();
+    if (ShowFinding(CheckSearch(fields, S(IRCEdit->text()), m_window)))
+        return;
+    THledatPoklDialog &search = SearchDialog();
+    search.Prepare(SearchSettings(fields), IRCUpDown->value());
+    if (search.Run() != QDialog::Accepted)
+        return;
+    if (const TNastaveni *found = search.SelectedSettings()) {
+        LinkFields result = fields;
+        TakeSearchResult(result, *found);
+        ShowPortFields(result);
     }
 }
 
-void TLinkDialog::HledatModemButtonClick() {}
+void TLinkDialog::HledatModemButtonClick()
+{
+    TNastaveni settings;
+    settings.Port[PortKindModem] = 1;
+    settings.Baud[PortKindModem] = 19200;
+    settings.DatBit[PortKindModem] = 8;
+    settings.Parity[PortKindModem] = 'N';
+    settings.StopBit[PortKindModem] = 1;
+    settings.TimeOut[PortKindModem] = 1000;
+    THledatModemDialog &search = ModemSearchDialog();
+    search.Prepare(settings);
+    if (search.Run() != QDialog::Accepted)
+        return;
+    const int port = search.SelectedComPort();
+    if (port < 1)
+        return;
+    LinkFields result = GetLinkFields();
+    TakeModemResult(result, port);
+    ShowPortFields(result);
+}
 
 void TLinkDialog::NastavModemButtonClick() { SetupModem(true); }
 void TLinkDialog::NastavModemPCButtonClick() { SetupModem(false); }
@@ -511,32 +625,52 @@ TPokladnaDialog::TPokladnaDialog(QWidget *parent) : TLinkDialog(Window::Register
     ApplyLanguage();
 }
 
+namespace {
+
+// The link part's texts, the same in both windows.
+// ui: 134, 135, 167, 188-193, 206, 207, 478, 481-483, 485, 644
+const std::vector<widgets::TextBinding> &LinkControlTexts()
+{
+    static const std::vector<widgets::TextBinding> controls{
+        {"IRCLabel", 167},          {"COMLabel", 188},           {"RychlostLabel", 189},
+        {"DatBituLabel", 190},      {"ParitaLabel", 191},        {"StopBitLabel", 192},
+        {"TimeOutLabel", 193},      {"IPTimeOutLabel", 193},     {"ModemCisloLabel", 478},
+        {"TonRadio", 481},          {"PulzRadio", 482},          {"VyhledatButton", 206},
+        {"TestButton", 207},        {"HledatModemButton", 483},  {"NastavModemButton", 485},
+        {"NastavModemPCButton", 644}, {"OKButton", 134},         {"StornoButton", 135}};
+    return controls;
+}
+
+const std::vector<widgets::FixedText> &LinkFixedTexts()
+{
+    static const std::vector<widgets::FixedText> fixed{
+        {"NazevLabel", "Název:"}, {"GroupBox1", "Spojení s pokladnou"}, {"IPAdresaLabel", "IP adresa:"},
+        {"IPPortLabel", "IP port:"}, {"IPOnlineProdlevaLabel", "Prodleva online:"}};
+    return fixed;
+}
+
+} // namespace
+
 const widgets::WindowTexts &TPokladnaDialog::LanguageTexts()
 {
-    // The register window's captions are the same in every language.
-    static const widgets::WindowTexts texts{
-        0,
-        {},
-        {},
-        {{"NazevLabel", "Název:"}, {"IRCLabel", "IRC:"}, {"CisloLabel", "Číslo pokladny:"},
-         {"TypLabel", "Typ pokladny:"}, {"FiskalCheck", "Fiskální"},
-         {"UzaverkaGroup", "Automatická uzávěrka"}, {"Den1Check", "Po"}, {"Den2Check", "Út"},
-         {"Den3Check", "St"}, {"Den4Check", "Čt"}, {"Den5Check", "Pá"}, {"Den6Check", "So"},
-         {"Den7Check", "Ne"}, {"CasLabel", "Čas:"}, {"VolbyGroup", "Volby"},
-         {"DlouheNazvyCheck", "Dlouhé názvy"}, {"VelkePismoCheck", "Velké písmo"},
-         {"ZakazPrepisCheck", "Zákaz přepisu"}, {"PeriodickeCheck", "Periodické uzávěrky"},
-         {"SkladPrepisPLUCheck", "Sklad: přepis PLU"}, {"SkladAktualPLUCheck", "Sklad: aktualizace PLU"},
-         {"ExportMoneyLabel", "Export z Money:"}, {"ExportMoneyButton", "..."},
-         {"ImportMoneyLabel", "Import do Money:"}, {"ImportMoneyButton", "..."},
-         {"GroupBox1", "Spojení s pokladnou"}, {"COMLabel", "Port:"}, {"RychlostLabel", "Rychlost:"},
-         {"DatBituLabel", "Datových bitů:"}, {"ParitaLabel", "Parita:"}, {"StopBitLabel", "Stop bitů:"},
-         {"TimeOutLabel", "Doba čekání (ms):"}, {"ModemCisloLabel", "Telefonní číslo:"},
-         {"TonRadio", "Tónová volba"}, {"PulzRadio", "Pulzní volba"}, {"IPAdresaLabel", "IP adresa:"},
-         {"IPPortLabel", "IP port:"}, {"IPTimeOutLabel", "Doba čekání (ms):"},
-         {"IPOnlineProdlevaLabel", "Prodleva online:"}, {"NastavModemButton", "Nastavit modem pokladny"},
-         {"NastavModemPCButton", "Nastavit modem PC"}, {"VyhledatButton", "Vyhledat pokladnu"},
-         {"TestButton", "Test spojení"}, {"HledatModemButton", "Vyhledat modem"}, {"OKButton", "OK"},
-         {"StornoButton", "Storno"}}};
+    // The entry's own captions have no texts in the tables and stay Czech in every language.
+    static const widgets::WindowTexts texts = [] {
+        widgets::WindowTexts t;
+        t.controls = LinkControlTexts();
+        t.fixed = LinkFixedTexts();
+        const std::vector<widgets::FixedText> own{
+            {"CisloLabel", "Číslo pokladny:"}, {"TypLabel", "Typ pokladny:"}, {"FiskalCheck", "Fiskální"},
+            {"UzaverkaGroup", "Automatická uzávěrka"}, {"Den1Check", "Po"}, {"Den2Check", "Út"},
+            {"Den3Check", "St"}, {"Den4Check", "Čt"}, {"Den5Check", "Pá"}, {"Den6Check", "So"},
+            {"Den7Check", "Ne"}, {"CasLabel", "Čas:"}, {"VolbyGroup", "Volby"},
+            {"DlouheNazvyCheck", "Dlouhé názvy"}, {"VelkePismoCheck", "Velké písmo"},
+            {"ZakazPrepisCheck", "Zákaz přepisu"}, {"PeriodickeCheck", "Periodické uzávěrky"},
+            {"SkladPrepisPLUCheck", "Sklad: přepis PLU"}, {"SkladAktualPLUCheck", "Sklad: aktualizace PLU"},
+            {"ExportMoneyLabel", "Export z Money:"}, {"ExportMoneyButton", "..."},
+            {"ImportMoneyLabel", "Import do Money:"}, {"ImportMoneyButton", "..."}};
+        t.fixed.insert(t.fixed.end(), own.begin(), own.end());
+        return t;
+    }();
     return texts;
 }
 
@@ -640,19 +774,11 @@ TPripojeniDialog::TPripojeniDialog(QWidget *parent) : TLinkDialog(Window::Connec
 
 const widgets::WindowTexts &TPripojeniDialog::LanguageTexts()
 {
-    // The link part's captions, as in the register window.
+    // The link part's texts, as in the register window.
     static const widgets::WindowTexts texts = [] {
         widgets::WindowTexts t;
-        for (const widgets::FixedText &fixed : TPokladnaDialog::LanguageTexts().fixed) {
-            const std::string name = fixed.objectName;
-            static const std::vector<std::string> own{
-                "CisloLabel", "TypLabel", "FiskalCheck", "UzaverkaGroup", "CasLabel", "VolbyGroup",
-                "DlouheNazvyCheck", "VelkePismoCheck", "ZakazPrepisCheck", "PeriodickeCheck",
-                "SkladPrepisPLUCheck", "SkladAktualPLUCheck", "ExportMoneyLabel", "ExportMoneyButton",
-                "ImportMoneyLabel", "ImportMoneyButton"};
-            if (std::find(own.begin(), own.end(), name) == own.end() && name.rfind("Den", 0) != 0)
-                t.fixed.push_back(fixed);
-        }
+        t.controls = LinkControlTexts();
+        t.fixed = LinkFixedTexts();
         return t;
     }();
     return texts;
@@ -677,6 +803,15 @@ LinkEditors::LinkEditors(QWidget *parent)
 }
 
 LinkEditors::~LinkEditors() = default;
+
+void LinkEditors::SetModemLink(const std::function<void(const TNastaveni &)> &dial,
+                               const std::function<void()> &hangUp)
+{
+    for (TLinkDialog *dialog : {static_cast<TLinkDialog *>(m_register.get()), static_cast<TLinkDialog *>(m_connection.get())}) {
+        dialog->DialModem = dial;
+        dialog->HangUpModem = hangUp;
+    }
+}
 
 namespace {
 

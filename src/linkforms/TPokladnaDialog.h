@@ -20,6 +20,10 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QWidget;
+class THledatModemDialog;
+class THledatPoklDialog;
+class TNastaveni;
+class TTestDialog;
 
 namespace widgets {
 struct WindowTexts;
@@ -57,6 +61,15 @@ public:
     int Run();
     // How long a modem's answer may pause before it counts as complete; tests shorten it.
     int ModemAnswerGapMs = 200;
+    // The main window's modem connection, for a link test over a modem: dial with the
+    // settings given, hang up. Unset, a test over a modem cannot dial.
+    std::function<void(const TNastaveni &)> DialModem;
+    std::function<void()> HangUpModem;
+
+    // The windows behind the tool buttons, made when first used and owned by this window.
+    TTestDialog &TestDialog();
+    THledatPoklDialog &SearchDialog();
+    THledatModemDialog &ModemSearchDialog();
 
     QLineEdit *NazevEdit;
     QLineEdit *IRCEdit;
@@ -101,7 +114,16 @@ protected:
 
 private:
     void SetupModem(bool registerSide);
+    // Shows the failed check and focuses its control; true when there was one.
+    bool ShowFinding(const std::optional<LinkDialogRules::Finding> &finding);
+    void RunTest(const TNastaveni &settings, bool modemLink);
+    void TestOverModem(const TNastaveni &settings);
+    // The port and line parameters of fields into the port panel.
+    void ShowPortFields(const LinkFields &fields);
     LinkDialogRules::Window m_window;
+    TTestDialog *m_testDialog = nullptr;
+    THledatPoklDialog *m_searchDialog = nullptr;
+    THledatModemDialog *m_modemSearchDialog = nullptr;
     bool m_configRight = true;
 };
 
@@ -168,6 +190,9 @@ public:
     ~LinkEditors() override;
     bool EditConnection(LinkFields &fields, const Request &request) override;
     bool EditRegister(RegisterFields &fields, const Request &request) override;
+
+    // The main window's modem dial and hang-up for link tests over a modem (both windows).
+    void SetModemLink(const std::function<void(const TNastaveni &)> &dial, const std::function<void()> &hangUp);
 
     TPokladnaDialog &RegisterDialog() { return *m_register; }
     TPripojeniDialog &ConnectionDialog() { return *m_connection; }

@@ -8,7 +8,10 @@
 #include "linkforms/TZurnalOLDialog.h"
 #include "linkforms/TKomDialog.h"
 #include "linkforms/TNastaveniDialog.h"
+#include "linkforms/THledatModemDialog.h"
+#include "linkforms/THledatPoklDialog.h"
 #include "linkforms/TPokladnaDialog.h"
+#include "linkforms/TTestDialog.h"
 #include "linkforms/TTestBCRDialog.h"
 #include "keyboardforms/TKlavesaDesignDialog.h"
 #include "keyboardforms/TModelDialog.h"
@@ -134,6 +137,9 @@ void RegisterLanguageWindows()
     AddLanguageWindow(LanguageWindowOf<TNastaveniDialog>(
         "TNastaveniDialog", OwnTexts<TNastaveniDialog, &TNastaveniDialog::ApplyLanguage>()));
     AddLanguageWindow(LanguageWindowOf<TTestBCRDialog>("TTestBCRDialog"));
+    AddLanguageWindow(LanguageWindowOf<TTestDialog>("TTestDialog"));
+    AddLanguageWindow(LanguageWindowOf<THledatPoklDialog>("THledatPoklDialog"));
+    AddLanguageWindow(LanguageWindowOf<THledatModemDialog>("THledatModemDialog"));
     AddLanguageWindow(LanguageWindowOf<TKlavesaDesignDialog>(
         "TKlavesaDesignDialog", OwnTexts<TKlavesaDesignDialog, &TKlavesaDesignDialog::ApplyTexts>()));
     AddLanguageWindow(

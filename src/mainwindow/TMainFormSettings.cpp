@@ -59,7 +59,11 @@ void NameCopies(TSoubory &set)
 void TMainForm::CreateSettingsCommand()
 {
     m_nastaveniDialog = new TNastaveniDialog(this);
-    m_linkEditors = std::make_shared<LinkEditors>(m_nastaveniDialog);
+    auto editors = std::make_shared<LinkEditors>(m_nastaveniDialog);
+    // A link test over a modem dials and hangs up the main window's own modem connection.
+    editors->SetModemLink([this](const TNastaveni &settings) { m_modem->DialModem(settings, false, true); },
+                          [this] { m_modem->HangUpModem(); });
+    m_linkEditors = editors;
     m_nastaveniDialog->Editors = m_linkEditors.get();
     m_settingsCommand = [this] { NastaveniMenuClick(); };
     UpdateCommandEnabling();

@@ -77,9 +77,9 @@ TEST_F(Language, EveryRegisteredWindowHasItsControlsAndItsTexts)
         names.push_back(entry.className);
     // The windows of the program so far, in the order a language change reaches them.
     EXPECT_EQ(names, (std::vector<std::string>{"TMainForm", "TStulForm", "LogoPanel", "F13Panel", "F14Panel", "F18Panel", "F19Panel", "F23Panel", "TPokladnaDialog", "TAboutDialog", "TFinOLDialog", "TPluOLDialog", "TStolyOLDialog", "TGenPLUDialog",
-                                               "THledatDialog", "TChybyDialog", "TNastaveniDialog", "TNovyDialog",
+                                               "THledatDialog", "THledatPoklDialog", "THledatModemDialog", "TChybyDialog", "TNastaveniDialog", "TNovyDialog",
                                                "TOdeslPLUDialog", "TPopisForm", "TPridatPLUDialog",
-                                               "TTestBCRDialog", "TTiskForm", "TTrideniDialog", "TZacatekDialog", "TZurnalOLDialog",
+                                               "TTestDialog", "TTestBCRDialog", "TTiskForm", "TTrideniDialog", "TZacatekDialog", "TZurnalOLDialog",
                                                "TKomDialog", "TPripojeniDialog", "TManLoginDialog", "THesloDialog", "TUserDialog",
                                                "TUsersDialog", "TKlavesaDesignDialog", "TModelDialog",
                                                "TTiskKlavesniceDialog"}));

@@ -1,0 +1,335 @@
+#include "linkforms/TTestDialog.h"
+
+#include "link/TModemLink.h"
+#include "link/TNastaveni.h"
+#include "link/TPort.h"
+#include "linkforms/LinkPictures.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "widgets/MessageBox.h"
+#include "widgets/WindowTexts.h"
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+
+QLabel *NamedLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QLabel *Frame(QWidget *parent, const char *name, LinkPictures::Line line)
+{
+    QLabel *label = NamedLabel(parent, name);
+    label->setPixmap(LinkPictures::LinePicture(line));
+    label->hide();
+    return label;
+}
+
+// UI 261 with the port number and the cause.
+std::string CannotOpenText(int port, const std::string &cause)
+{
+    std::string text = LoadLangString(261);
+    if (const size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(port));
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, cause);
+    return text;
+}
+
+} // namespace
+
+TTestDialog::TTestDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TestDialog"));
+    COMImage = NamedLabel(this, "COMImage");
+    COMImage->setPixmap(LinkPictures::ComPort());
+    Modem1Image = NamedLabel(this, "Modem1Image");
+    Modem1Image->setPixmap(LinkPictures::Modem());
+    Modem2Image = NamedLabel(this, "Modem2Image");
+    Modem2Image->setPixmap(LinkPictures::Modem());
+    DratImage = NamedLabel(this, "DratImage");
+    DratImage->setFixedSize(LinkPictures::LinePicture(LinkPictures::Idle).size());
+    Stav0Image = Frame(this, "Stav0Image", LinkPictures::Idle);
+    Stav1aImage = Frame(this, "Stav1aImage", LinkPictures::Probe1);
+    Stav1bImage = Frame(this, "Stav1bImage", LinkPictures::Probe2);
+    Stav1cImage = Frame(this, "Stav1cImage", LinkPictures::Probe3);
+    Stav3Image = Frame(this, "Stav3Image", LinkPictures::Waiting);
+    Stav4Image = Frame(this, "Stav4Image", LinkPictures::Error);
+    PrubehLabel = NamedLabel(this, "PrubehLabel");
+    PrubehLabel->setAlignment(Qt::AlignCenter);
+    PrubehLabel->setMinimumHeight(fontMetrics().height() + 4);
+    PokladnaLabel = NamedLabel(this, "PokladnaLabel");
+    CelkemLabel = NamedLabel(this, "CelkemLabel");
+    UspLabel = NamedLabel(this, "UspLabel");
+    NeuspLabel = NamedLabel(this, "NeuspLabel");
+    ChybaLabel = NamedLabel(this, "ChybaLabel");
+    ChybaLabel->setMinimumHeight(2 * fontMetrics().height() + 4);
+    ChybaLabel->setStyleSheet(QStringLiteral("color: #b00000"));
+    NetIDEdit = new QLineEdit(this);
+    NetIDEdit->setObjectName(QStringLiteral("NetIDEdit"));
+    NetIDEdit->setMaxLength(3);
+    NetIDEdit->setFixedWidth(50);
+    NetIDEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), NetIDEdit));
+    NetIDUpDown = new QSpinBox(this);
+    NetIDUpDown->setObjectName(QStringLiteral("NetIDUpDown"));
+    NetIDUpDown->setRange(0, 255);
+    NetIDUpDown->setFixedWidth(20);
+    ZEFAMeridanCombo = new QComboBox(this);
+    ZEFAMeridanCombo->setObjectName(QStringLiteral("ZEFAMeridanCombo"));
+    ZEFAMeridanCombo->addItems({QStringLiteral("ECR ZEFA"), QStringLiteral("ECR MERIDAN")});
+    StartButton = new QPushButton(this);
+    StartButton->setObjectName(QStringLiteral("StartButton"));
+    StopButton = new QPushButton(this);
+    StopButton->setObjectName(QStringLiteral("StopButton"));
+    ZavritButton = new QPushButton(this);
+    ZavritButton->setObjectName(QStringLiteral("ZavritButton"));
+    TestTimer = new QTimer(this);
+    TestTimer->setObjectName(QStringLiteral("TestTimer"));
+    TestTimer->setInterval(100);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *picture = new QHBoxLayout;
+    picture->addStretch(1);
+    picture->addWidget(COMImage);
+    picture->addWidget(Modem1Image);
+    picture->addWidget(DratImage);
+    picture->addWidget(Modem2Image);
+    picture->addStretch(1);
+    layout->addLayout(picture);
+    layout->addWidget(PrubehLabel);
+    auto *grid = new QGridLayout;
+    grid->addWidget(NamedLabel(this, "Label1"), 0, 0);
+    grid->addWidget(PokladnaLabel, 0, 1, 1, 3);
+    grid->addWidget(NamedLabel(this, "Label2"), 1, 0);
+    auto *irc = new QHBoxLayout;
+    irc->addWidget(NetIDEdit);
+    irc->addWidget(NetIDUpDown);
+    irc->addSpacing(12);
+    irc->addWidget(ZEFAMeridanCombo);
+    irc->addStretch(1);
+    grid->addLayout(irc, 1, 1, 1, 3);
+    grid->addWidget(NamedLabel(this, "Label3"), 2, 0);
+    grid->addWidget(CelkemLabel, 2, 1);
+    grid->addWidget(NamedLabel(this, "Label4"), 3, 0);
+    grid->addWidget(UspLabel, 3, 1);
+    grid->addWidget(NamedLabel(this, "Label5"), 4, 0);
+    grid->addWidget(NeuspLabel, 4, 1);
+    grid->setColumnStretch(3, 1);
+    layout->addLayout(grid);
+    layout->addWidget(ChybaLabel);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(StartButton);
+    buttons->addWidget(StopButton);
+    buttons->addStretch(1);
+    buttons->addWidget(ZavritButton);
+    layout->addLayout(buttons);
+    for (QLabel *frame : {Stav0Image, Stav1aImage, Stav1bImage, Stav1cImage, Stav3Image, Stav4Image})
+        layout->addWidget(frame);
+
+    Delay = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(); });
+    connect(StopButton, &QPushButton::clicked, this, [this] { StopButtonClick(); });
+    connect(ZavritButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(TestTimer, &QTimer::timeout, this, [this] { TestTimerTimer(); });
+    connect(NetIDUpDown, &QSpinBox::valueChanged, this, [this](int v) {
+        if (NetIDEdit->text() != QString::number(v))
+            NetIDEdit->setText(QString::number(v));
+    });
+    connect(NetIDEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        bool ok = false;
+        const int v = text.toInt(&ok);
+        if (ok && v >= 0 && v <= 255)
+            NetIDUpDown->setValue(v);
+    });
+    NetIDEdit->setText(QStringLiteral("0"));
+    StopButton->setEnabled(false);
+    DratImage->hide();
+    ShowState(0);
+    ApplyLanguage();
+}
+
+TTestDialog::~TTestDialog() = default;
+
+const widgets::WindowTexts &TTestDialog::LanguageTexts()
+{
+    // ui: 136, 253-260
+    static const widgets::WindowTexts texts{
+        253,
+        {{"Label1", 254}, {"Label2", 255}, {"Label3", 256}, {"Label4", 257}, {"Label5", 258},
+         {"StartButton", 259}, {"StopButton", 260}, {"ZavritButton", 136}},
+        {},
+        {}};
+    return texts;
+}
+
+void TTestDialog::ApplyLanguage() { widgets::ApplyWindowTexts(*this, LanguageTexts()); }
+
+int TTestDialog::Run() { return RunModal ? RunModal(*this) : exec(); }
+
+void TTestDialog::Prepare(const TNastaveni *settings, bool modemLink, int irc)
+{
+    m_settings = settings;
+    m_modemLink = modemLink;
+    m_test.Reset();
+    PokladnaLabel->clear();
+    ChybaLabel->clear();
+    ShowCounts();
+    NetIDUpDown->setValue(irc);
+    NetIDEdit->setText(QString::number(irc));
+    COMImage->setVisible(!modemLink);
+    Modem1Image->setVisible(modemLink);
+    Modem2Image->setVisible(modemLink);
+}
+
+TPort *TTestDialog::Port() const { return m_modemLink ? ModemPort.get() : m_port.get(); }
+
+void TTestDialog::FreeOwnPort()
+{
+    if (m_port) {
+        m_port->Close();
+        m_port.reset();
+    }
+}
+
+void TTestDialog::StartButtonClick()
+{
+    if (m_running || !m_settings)
+        return;
+    m_test.Reset();
+    PokladnaLabel->clear();
+    ChybaLabel->clear();
+    ShowCounts();
+    if (!m_modemLink) {
+        FreeOwnPort();
+        auto port = std::make_unique<TPort>();
+        try {
+            port->Open(*m_settings, PortKindRegister);
+        } catch (const std::exception &e) {
+            widgets::ShowWarning(this, windowTitle(),
+                                 Q(CannotOpenText(m_settings->Port[PortKindRegister], e.what())));
+            return;
+        }
+        m_port = std::move(port);
+    }
+    DratImage->show();
+    ShowState(0);
+    m_running = true;
+    TestTimer->start();
+    StartButton->setEnabled(false);
+    StopButton->setEnabled(true);
+}
+
+void TTestDialog::StopButtonClick()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    TestTimer->stop();
+    // During an exchange the port is still in use; the exchange frees it when it ends.
+    if (!m_inStep)
+        FreeOwnPort();
+    DratImage->hide();
+    ShowState(0);
+    StartButton->setEnabled(true);
+    StopButton->setEnabled(false);
+}
+
+void TTestDialog::TestTimerTimer()
+{
+    // The pictures' pauses let the timer and the buttons in; one exchange at a time.
+    if (m_inStep || !m_running)
+        return;
+    TPort *port = Port();
+    if (!port || !port->IsOpen())
+        return;
+    m_inStep = true;
+    const bool ownBrand = ZEFAMeridanCombo->currentIndex() == 0;
+    const LinkTest::Outcome outcome =
+        LinkTest::Exchange(*port, ownBrand, NetIDUpDown->value(), [this](int state) {
+            if (m_running)
+                ShowState(state);
+        });
+    m_inStep = false;
+    if (!m_running) {
+        // Stopped while the exchange ran.
+        FreeOwnPort();
+        return;
+    }
+    const int state = m_test.Count(outcome);
+    if (outcome.Ok)
+        PokladnaLabel->setText(Q(outcome.Register));
+    else
+        ChybaLabel->setText(Q(m_test.LastError()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    ShowCounts();
+    ShowState(state);
+}
+
+void TTestDialog::ShowCounts()
+{
+    CelkemLabel->setText(QString::number(m_test.Tests()));
+    UspLabel->setText(QString::number(m_test.Successes()));
+    NeuspLabel->setText(QString::number(m_test.Failures()));
+}
+
+void TTestDialog::ShowFrame(QLabel *frame) { DratImage->setPixmap(frame->pixmap()); }
+
+void TTestDialog::ShowState(int state)
+{
+    auto frames = [this](std::initializer_list<QLabel *> sequence, int pauseMs) {
+        for (QLabel *frame : sequence) {
+            ShowFrame(frame);
+            DratImage->repaint();
+            if (Delay)
+                Delay(pauseMs);
+        }
+    };
+    switch (state) {
+    case 1:
+        PrubehLabel->setText(Q(LoadLangString(449)));
+        frames({Stav1aImage, Stav1bImage, Stav1cImage}, 250);
+        break;
+    case 2:
+        PrubehLabel->setText(Q(LoadLangString(450)));
+        ShowFrame(Stav3Image);
+        break;
+    case 3:
+        PrubehLabel->setText(Q(LoadLangString(451)));
+        frames({Stav1cImage, Stav1bImage, Stav1aImage}, 250);
+        break;
+    case 4:
+        PrubehLabel->setText(Q(LoadLangString(452)));
+        frames({Stav4Image}, 750);
+        break;
+    default:
+        PrubehLabel->clear();
+        ShowFrame(Stav0Image);
+        break;
+    }
+}
+
+void TTestDialog::done(int result)
+{
+    StopButtonClick();
+    QDialog::done(result);
+}
