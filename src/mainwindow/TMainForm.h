@@ -319,6 +319,10 @@ public:
     void StolyOLMenuClick();
     // Opens online window 1..4 (financial, journal, PLU, tables) unless it is shown.
     void OpenOnlineWindow(int window);
+    bool AnyOnlineWindowOpen() const;
+    // The connection combo: the chosen connection becomes the current one (written to the
+    // settings file alone) unless a modem connection or an online window is using the link.
+    void PripojeniComboClick(int index);
     TFinOLDialog *FinOLDialog() const { return m_finOL; }
     TZurnalOLDialog *ZurnalOLDialog() const { return m_zurnalOL; }
     TPluOLDialog *PluOLDialog() const { return m_pluOL; }

@@ -7,14 +7,19 @@
 #include "linkforms/TPluOLDialog.h"
 #include "linkforms/TStolyOLDialog.h"
 #include "linkforms/TZurnalOLDialog.h"
+#include "link/TModemLink.h"
+#include "mainwindow/ConnectionChoice.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TransferCaptions.h"
 #include "mainwindow/users/TManUser.h"
+#include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "platform/IniFile.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QTimer>
 
 namespace {
@@ -98,6 +103,9 @@ void TMainForm::CreateOnlineWindows()
         const auto handler = toggle.handler;
         connect(action, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
     }
+
+    connect(m_pripojeniCombo, &QComboBox::activated, this,
+            [this](int index) { RunCommand([this, index] { PripojeniComboClick(index); }); });
 
     // The barcode reader's target while no other feature names one.
     if (!m_onlinePlu.Visible)
@@ -195,4 +203,26 @@ void TMainForm::ApplyPluWatchTitles(const TransferCaptions &captions)
     m_pluOL->SetColumnTitles({captions.PluWatchTitles[0], captions.PluWatchTitles[1], captions.PluWatchTitles[2],
                               captions.PluWatchTitles[3]},
                              captions.PluWatchCode);
+}
+
+bool TMainForm::AnyOnlineWindowOpen() const
+{
+    return m_finOL->isVisible() || m_zurnalOL->isVisible() || m_pluOL->isVisible() || m_stolyOL->isVisible();
+}
+
+void TMainForm::PripojeniComboClick(int index)
+{
+    const int refusal = ConnectionChoice::Refusal(ModemState == ModemConnected, AnyOnlineWindowOpen());
+    if (refusal != 0 || index < 0 || index >= static_cast<int>(m_nastaveni.Connections.size())) {
+        if (refusal != 0)
+            widgets::ShowWarning(this, platform::ToQ(MainTitle()), platform::ToQ(LoadLangString(refusal)));
+        m_pripojeniCombo->setCurrentIndex(m_nastaveni.Current);
+        return;
+    }
+    m_nastaveni.Current = index;
+    std::string error;
+    if (!platform::IniFile::WriteKey(TNastaveni::IniFileName(), "Connection", "Current", std::to_string(index),
+                                     &error))
+        widgets::ShowWarning(this, platform::ToQ(MainTitle()), platform::ToQ(error));
+    ApplyCurrentConnection();
 }

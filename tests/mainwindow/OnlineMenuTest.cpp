@@ -4,6 +4,7 @@
 
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
+#include "link/TPripojeni.h"
 #include "link/TPort.h"
 #include "linkforms/TFinOLDialog.h"
 #include "linkforms/TPluOLDialog.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTableWidget>
 #include <QTimer>
@@ -199,4 +201,41 @@ TEST_F(OnlineMenu, CommandsAndOtherWindowsFindTheLinkBusyWhileAPollRuns)
     form->FinOLDialog()->close();
     form->ZurnalOLDialog()->close();
     EXPECT_EQ(sim.Stop(), 0);
+}
+
+TEST_F(OnlineMenu, ConnectionSwitchIsRefusedWhileAnOnlineWindowIsOpen)
+{
+    Make();
+    TNastaveni &s = form->Nastaveni();
+    TPripojeni shop;
+    shop.Name = "shop";
+    shop.TCPIP = true;
+    shop.TCPIPAddr = "127.0.0.1";
+    shop.TCPIPPort = 1;
+    TPripojeni bar = shop;
+    bar.Name = "bar";
+    s.Connections = {shop, bar};
+    s.Current = 0;
+    form->ApplyCurrentConnection();
+    const std::string ini = TNastaveni::IniFileName();
+    testing_env::WriteFile(ini, "[Connection]\r\nCurrent=0\r\nOther=keep\r\n");
+    auto *combo = form->findChild<QComboBox *>(QStringLiteral("PripojeniCombo"));
+    ASSERT_NE(combo, nullptr);
+
+    Action("FinOLMenu")->trigger();
+    combo->setCurrentIndex(1);
+    form->PripojeniComboClick(1);
+    EXPECT_EQ(s.Current, 0);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    ASSERT_FALSE(messages.asked.empty());
+    EXPECT_EQ(platform::FromQ(messages.asked.back().text), LoadLangString(720));
+    EXPECT_EQ(testing_env::ReadFile(ini), "[Connection]\r\nCurrent=0\r\nOther=keep\r\n");
+
+    Action("FinOLMenu")->trigger();
+    form->PripojeniComboClick(1);
+    EXPECT_EQ(s.Current, 1);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    const std::string written = testing_env::ReadFile(ini);
+    EXPECT_NE(written.find("Current=1"), std::string::npos) << written;
+    EXPECT_NE(written.find("Other=keep"), std::string::npos) << written;
 }
