@@ -1,6 +1,11 @@
 #include "mainwindow/LanguageWindowList.h"
 
 #include "linkforms/TChybyDialog.h"
+#include "linkforms/TFinOLDialog.h"
+#include "linkforms/TPluOLDialog.h"
+#include "linkforms/TStolyOLDialog.h"
+#include "linkforms/TStulForm.h"
+#include "linkforms/TZurnalOLDialog.h"
 #include "linkforms/TKomDialog.h"
 #include "linkforms/TNastaveniDialog.h"
 #include "linkforms/THledatModemDialog.h"
@@ -84,6 +89,10 @@ void RegisterLanguageWindows()
     // one, calls AddLanguageWindow itself). The place in the order follows the class name.
     AddLanguageWindow(LanguageWindowOf<TMainForm>("TMainForm", RulesOf<TMainForm>()));
     AddLanguageWindow(LanguageWindowOf<TAboutDialog>("TAboutDialog"));
+    AddLanguageWindow(LanguageWindowOf<TFinOLDialog>("TFinOLDialog"));
+    AddLanguageWindow(LanguageWindowOf<TPluOLDialog>("TPluOLDialog"));
+    AddLanguageWindow(LanguageWindowOf<TStolyOLDialog>("TStolyOLDialog"));
+    AddLanguageWindow(LanguageWindowOf<TStulForm>("TStulForm"));
     AddLanguageWindow(LanguageWindowOf<TGenPLUDialog>("TGenPLUDialog"));
     AddLanguageWindow(LanguageWindowOf<THledatDialog>("THledatDialog"));
     AddLanguageWindow(LanguageWindowOf<TChybyDialog>("TChybyDialog"));
@@ -98,6 +107,7 @@ void RegisterLanguageWindows()
         "TZacatekDialog", [](QWidget &window, const widgets::LanguageRuleSet &) {
             static_cast<TZacatekDialog &>(window).FormActivate();
         }));
+    AddLanguageWindow(LanguageWindowOf<TZurnalOLDialog>("TZurnalOLDialog"));
     AddLanguageWindow(LanguageWindowOf<TKomDialog>("TKomDialog"));
     AddLanguageWindow(LanguageWindowOf<TManLoginDialog>("TManLoginDialog", {}, NewLoginDialog));
     AddLanguageWindow(LanguageWindowOf<THesloDialog>("THesloDialog"));

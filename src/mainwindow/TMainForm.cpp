@@ -4,6 +4,8 @@
 #include "keyboardforms/TKlavesaDesignDialog.h"
 #include "keyboardforms/TModelDialog.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
+#include "link/OnlineRequests.h"
+#include "link/SilentTransfer.h"
 #include "link/TPort.h"
 #include "link/TransferEngine.h"
 #include "linkforms/TKomDialog.h"
@@ -57,6 +59,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 constexpr const char *kVersion = "3.04.05";
@@ -64,9 +68,7 @@ constexpr int kToolPanelHeight = 40;
 constexpr int kLogModToolPanelHeight = 105;
 
 // Commands whose code is not part of the program yet: they stay disabled.
-const char *const kUnbuiltCommands[] = {
-    "FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu",
-};
+constexpr std::array<const char *, 0> kUnbuiltCommands{};
 
 QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
 
@@ -163,6 +165,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_klavesaDesignDialog = new TKlavesaDesignDialog(this);
     m_modelDialog = new TModelDialog(this);
     m_tiskKlavesniceDialog = new TTiskKlavesniceDialog(this);
+    CreateOnlineWindows();
 
     setWindowTitle(Q(MainTitle()));
     const widgets::LanguageRuleSet rules = widgets::LanguageRules(LanguageBase, m_options.ReadRamMode);
@@ -591,6 +594,7 @@ void TMainForm::RestoreLayout()
     ReadLayout();
     if (m_layout.State == MainLayout::WindowState::Normal)
         setGeometry(m_layout.Bounds);
+    PlaceOnlineWindows();
     m_fileSplitter->setSizes({m_layout.TreeWidth, std::max(100, width() - m_layout.TreeWidth)});
 }
 
@@ -645,6 +649,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     if (!m_fileSplitter->sizes().isEmpty() && m_fileTree->isVisible())
         m_layout.TreeWidth = m_fileSplitter->sizes().first();
     m_layout.HelpMemoWidth = m_dataPopisMemo->width();
+    CloseOnlineWindows();
     platform::Registry registry;
     m_layout.Write(registry);
     WriteCommLog("Form Close OK");
@@ -811,7 +816,7 @@ void TMainForm::UpdateTransferCaptions()
     m_actions["RepNacistMenu"]->setText(Q(c.RepNacist));
     m_actions["SystemNacistMenu"]->setText(Q(c.SystemNacist));
     m_actions["SystemOdeslatMenu"]->setText(Q(c.SystemOdeslat));
-    // The PLU watch window takes its column titles from here once it exists.
+    ApplyPluWatchTitles(c);
 }
 
 bool TMainForm::IsTreeGroupVisible(int group) const { return !m_options.JournalOnly || group == 2; }
@@ -897,7 +902,9 @@ void TMainForm::ZacatekTimerTimer()
         hooks.SelectJournalFile = m_startHooks.SelectJournalFile;
         hooks.RunWelcomeDialog = m_startHooks.RunWelcomeDialog;
         hooks.OpenDataFileDialog = m_startHooks.OpenDataFileDialog;
-        hooks.OpenOnlineWindow = m_startHooks.OpenOnlineWindow;
+        hooks.OpenOnlineWindow = m_startHooks.OpenOnlineWindow
+                                     ? m_startHooks.OpenOnlineWindow
+                                     : std::function<void(int)>([this](int window) { OpenOnlineWindow(window); });
         hooks.OnlineMenuEnabled = [this](int window) {
             static const char *const kMenus[] = {"FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu"};
             return m_actions[kMenus[window - 1]]->isEnabled();

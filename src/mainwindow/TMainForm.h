@@ -70,6 +70,15 @@ class ReportTableModel;
 class TKlavesaDesignDialog;
 class TKomDialog;
 class TNastaveniDialog;
+class IOnlineHost;
+class ITransferUi;
+class OnlineRequests;
+class SilentTransfer;
+class TFinOLDialog;
+class TPluOLDialog;
+class TStolyOLDialog;
+class TZurnalOLDialog;
+struct TransferCaptions;
 class TPort;
 class TModelDialog;
 class TSloupec;
@@ -313,6 +322,26 @@ public:
     // Asks the PLU send mode; false when cancelled. Tests answer it instead of the form.
     std::function<bool(bool &updateMode)> AskPluSendMode;
 
+    // --- Online windows (TMainFormOnline.cpp) ---
+    // The menu toggles: a shown window closes, a hidden one opens (the journal and tables
+    // windows start afresh); the menu item is ticked while its window is shown.
+    void FinOLMenuClick();
+    void ZurnalOLMenuClick();
+    void PluOLMenuClick();
+    void StolyOLMenuClick();
+    // Opens online window 1..4 (financial, journal, PLU, tables) unless it is shown.
+    void OpenOnlineWindow(int window);
+    bool AnyOnlineWindowOpen() const;
+    // The connection combo: the chosen connection becomes the current one (written to the
+    // settings file alone) unless a modem connection or an online window is using the link.
+    void PripojeniComboClick(int index);
+    TFinOLDialog *FinOLDialog() const { return m_finOL; }
+    TZurnalOLDialog *ZurnalOLDialog() const { return m_zurnalOL; }
+    TPluOLDialog *PluOLDialog() const { return m_pluOL; }
+    TStolyOLDialog *StolyOLDialog() const { return m_stolyOL; }
+    // The runner every silent poll goes through (tests give it a clock of their own).
+    SilentTransfer &OnlineRunner() const { return *m_onlineRunner; }
+
     // --- Table import and export, the logo (TMainFormExchange.cpp) ---
     void ExportMenuClick();
     void ImportMenuClick();
@@ -467,6 +496,11 @@ private:
     void PopExportMenu();
     // System-flag pages (TMainFormSysFlags.cpp).
     void CreateSysFlagPages();
+    // Online windows (TMainFormOnline.cpp).
+    void CreateOnlineWindows();
+    void PlaceOnlineWindows();
+    void CloseOnlineWindows();
+    void ApplyPluWatchTitles(const TransferCaptions &captions);
     // Send and receive (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
     struct TransferRun;
@@ -579,6 +613,14 @@ private:
     QProgressBar *m_progressBar = nullptr;
     std::map<std::string, QTimer *> m_timers;
     TKomDialog *m_komDialog = nullptr;
+    std::unique_ptr<IOnlineHost> m_onlineHost;
+    std::unique_ptr<ITransferUi> m_onlineSink;
+    std::unique_ptr<SilentTransfer> m_onlineRunner;
+    std::unique_ptr<OnlineRequests> m_onlineRequests;
+    TFinOLDialog *m_finOL = nullptr;
+    TZurnalOLDialog *m_zurnalOL = nullptr;
+    TPluOLDialog *m_pluOL = nullptr;
+    TStolyOLDialog *m_stolyOL = nullptr;
     TKlavesaDesignDialog *m_klavesaDesignDialog = nullptr;
     TModelDialog *m_modelDialog = nullptr;
     TTiskKlavesniceDialog *m_tiskKlavesniceDialog = nullptr;

@@ -349,8 +349,14 @@ void TMainForm::OnlineTimerTimer()
     QTimer *timer = m_timers["OnlineTimer"];
     timer->stop();
     const int window = timer->property("Tag").toInt();
-    if (m_startHooks.OpenOnlineWindow && window >= 1 && window <= 4)
-        RunCommand([this, window] { m_startHooks.OpenOnlineWindow(window); });
+    timer->setProperty("Tag", 0);
+    if (window >= 1 && window <= 4)
+        RunCommand([this, window] {
+            if (m_startHooks.OpenOnlineWindow)
+                m_startHooks.OpenOnlineWindow(window);
+            else
+                OpenOnlineWindow(window);
+        });
 }
 
 void TMainForm::FileTreeMouseUp(Qt::MouseButton button, const QPoint &position)

@@ -109,7 +109,7 @@ TEST_F(MainWindowShell, ComSwitchLocksSettingsAndUsers)
 TEST_F(MainWindowShell, CommandsOfLaterFeaturesExistDisabled)
 {
     TMainForm form;
-    for (const char *name : {"TiskMenu", "FinOLMenu"})
+    for (const char *name : {"TiskMenu"})
         EXPECT_FALSE(Find<QAction>(form, name)->isEnabled()) << name;
     // The file commands exist; saving waits for a data set.
     for (const char *name : {"NovyMenu", "OtevritMenu", "AboutMenu", "KonecMenu"})

@@ -3,19 +3,26 @@
 //
 //   linkcli --ini SETTINGS.ini --data SET.zfd
 //           (--receive N[,N...] | --send N[,N...] [--plu-update] [--all-rows] | --reset K | --probe
-//            | --dump OUT | --rawsend FILE | --firmware FILE.mot)
+//            | --dump OUT | --rawsend FILE | --firmware FILE.mot
+//            | --online fin | journal[=LAST] | plu=N[,N...] | tables | table=T)
 //           [--save OUT.zfd] [--gol LOG]
 //   extensions: --model NAME [--fiscal]   a new, empty set of that model instead of --data
 //               --english                 error texts in English (default Czech)
 //
 // Prints each error, then what the register reported; exits with the number of errors
 // (0 on success). --firmware, --dump and --rawsend print each state and message and exit 0 on
-// success, else 1. A command line or file that cannot be used exits with 126.
+// success, else 1. --online runs one poll of an online window through the program's own code
+// and prints what the window would show, one "objectName: text" per line (grid rows with their
+// cells tab-separated; the journal prints the lines it adds, its caption and the last line
+// number); it exits 0 when the poll had no error, else 1. A command line or file that cannot be
+// used exits with 126.
 #include "../common/ToolSettings.h"
 #include "link/FirmwareFile.h"
 #include "link/FirmwareUpload.h"
 #include "link/LinkProtocolRules.h"
 #include "link/MemoryDump.h"
+#include "link/OnlineRequests.h"
+#include "link/OnlineViews.h"
 #include "link/PortTransferLink.h"
 #include "link/RawFileSend.h"
 #include "link/ServiceLink.h"
@@ -82,7 +89,8 @@ int Usage()
 {
     std::fputs("usage: linkcli --ini SETTINGS.ini --data SET.zfd\n"
                "         (--receive N[,N...] | --send N[,N...] [--plu-update] [--all-rows] | --reset K\n"
-               "          | --probe | --dump OUT | --rawsend FILE | --firmware FILE.mot)\n"
+               "          | --probe | --dump OUT | --rawsend FILE | --firmware FILE.mot\n"
+               "          | --online fin|journal[=LAST]|plu=N[,N...]|tables|table=T)\n"
                "         [--save OUT.zfd] [--gol LOG] [--model NAME [--fiscal]] [--english]\n",
                stderr);
     return kUnusable;
@@ -107,7 +115,8 @@ std::optional<Options> Parse(const QStringList &args)
     Options o;
     const std::map<std::string, std::string> actions = {{"--receive", "receive"}, {"--send", "send"},
                                                         {"--reset", "reset"},     {"--dump", "dump"},
-                                                        {"--rawsend", "rawsend"}, {"--firmware", "firmware"}};
+                                                        {"--rawsend", "rawsend"}, {"--firmware", "firmware"},
+                                                        {"--online", "online"}};
     for (int i = 1; i < args.size(); ++i) {
         const std::string a = args[i].toStdString();
         auto value = [&](std::string &to) {
@@ -360,6 +369,139 @@ int RawSend(TNastaveni &settings, const TSoubory &set, const std::string &path)
     }
 }
 
+// The program's side of an online poll in the tool: every right, no closures to hold back.
+class ToolOnlineHost : public IOnlineHost {
+public:
+    ToolOnlineHost(TNastaveni &settings, TSoubory &set) : m_settings(settings), m_set(set) {}
+    void SuspendAutoClosure() override {}
+    void ResumeAutoClosure() override {}
+    bool IsCommBusy() const override { return m_busy; }
+    void SetCommBusy(bool busy) override { m_busy = busy; }
+    bool HasRight(int) const override { return true; }
+    void ShowNoRight(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
+    TNastaveni &Settings() override { return m_settings; }
+    TSoubory *OpenSet() override { return &m_set; }
+
+private:
+    TNastaveni &m_settings;
+    TSoubory &m_set;
+    bool m_busy = false;
+};
+
+void Show(const std::string &name, const std::string &cp1250)
+{
+    std::printf("%s: %s\n", name.c_str(), Utf8(cp1250).c_str());
+}
+
+std::string Joined(const std::vector<std::string> &cells)
+{
+    std::string row;
+    for (size_t i = 0; i < cells.size(); ++i)
+        row += (i ? "\t" : "") + cells[i];
+    return row;
+}
+
+// One poll of an online window; 0 when it had no error, 1 otherwise.
+int Online(TNastaveni &settings, TSoubory &set, const std::string &what)
+{
+    ToolOnlineHost host(settings, set);
+    SilentTransfer runner;
+    OnlineRequests requests(host, runner);
+    const size_t eq = what.find('=');
+    const std::string kind = what.substr(0, eq);
+    const std::string value = eq == std::string::npos ? std::string() : what.substr(eq + 1);
+    if (kind == "fin" && value.empty()) {
+        const OnlineResult result = requests.RequestFinOnline();
+        const online_view::FinancialTexts texts = online_view::Financial(result.Error, set.GetSoubor(85));
+        Show("caption", texts.Caption);
+        for (const auto &[name, text] : texts.Labels)
+            Show(name, text);
+        Show("interval", std::to_string(texts.IntervalMs));
+        return result.Ok() ? 0 : 1;
+    }
+    if (kind == "journal") {
+        int last = -1;
+        if (!value.empty() && !ParseNumber(value, last))
+            return Fail("journal=LAST expects a line number");
+        const OnlineResult result = requests.RequestJournalOnline(last, value.empty());
+        const TSoubor *file88 = set.GetSoubor(88);
+        if (!result.Ok() || file88 == nullptr) {
+            Show("caption", online_view::ShownError(result.Error));
+            return 1;
+        }
+        const online_view::JournalPoll poll = online_view::SelectJournal(*file88, last);
+        for (const std::string &line : online_view::JournalTexts(set, *file88, poll.Rows))
+            Show("ZurnalListBox", line);
+        Show("caption", LoadLangString(poll.CaptionId));
+        Show("last", std::to_string(poll.NewLast));
+        return 0;
+    }
+    if (kind == "plu" && !value.empty()) {
+        std::vector<std::string> numbers;
+        std::istringstream in(value);
+        for (std::string item; std::getline(in, item, ',');) {
+            int n = 0;
+            if (item.size() > 13 || (item.size() <= 9 && !ParseNumber(item, n)) ||
+                item.find_first_not_of("0123456789") != std::string::npos || item.empty())
+                return Fail("plu=N[,N...] expects PLU numbers");
+            numbers.push_back(item);
+        }
+        const OnlineResult start = requests.RequestPluOnlineStart();
+        if (!start.Ok()) {
+            Show("ErrorLabel", online_view::ShownError(start.Error));
+            return 1;
+        }
+        int exitCode = 0;
+        for (const std::string &plu : numbers) {
+            const OnlineResult result = requests.RequestPluOnline(plu);
+            const online_view::PluAnswer answer = online_view::Plu(result.Error, set.GetSoubor(90), plu);
+            Show("DataGrid", Joined({plu, online_view::WatchedName(set.JournalCopy(3), plu), answer.Cells[0],
+                                     answer.Cells[1], answer.Cells[2]}));
+            if (!answer.Error.empty())
+                Show("ErrorLabel", answer.Error);
+            if (!result.Ok())
+                exitCode = 1;
+        }
+        return exitCode;
+    }
+    if ((kind == "tables" && value.empty()) || (kind == "table" && !value.empty())) {
+        const OnlineResult list = requests.ReadOpenTables(true);
+        const TSoubor *file89 = set.GetSoubor(89);
+        if (!list.Ok() || file89 == nullptr) {
+            Show("caption", online_view::ShownError(list.Error));
+            return 1;
+        }
+        if (kind == "tables") {
+            Show("caption", LoadLangString(509));
+            for (int r = 0; r < file89->RowCount(); ++r) {
+                const online_view::TableTile tile = online_view::Tile(*file89, r, set.JournalCopy(6));
+                Show("StolyGrid", Joined({tile.Table, tile.Clerk, tile.Amount}));
+            }
+            Show("interval", std::to_string(online_view::TablesIntervalMs(0)));
+            return 0;
+        }
+        int table = 0;
+        if (!ParseNumber(value, table))
+            return Fail("table=T expects a table number");
+        const std::string number = std::to_string(table);
+        const OnlineResult detail = requests.ReadTableDetail(number);
+        const TSoubor *file91 = set.GetSoubor(91);
+        Show("StulLabel", LoadLangString(510) + " " + number);
+        Show("ObsluhaLabel", online_view::ClerkLine(file89, set.JournalCopy(6), number));
+        if (!detail.Ok() || file91 == nullptr || file91->RowCount() == 0) {
+            Show("caption", online_view::ShownError(detail.Error));
+            return 1;
+        }
+        Show("caption", LoadLangString(516) + " " + number);
+        const online_view::TableDetail items = online_view::Detail(set, *file91);
+        for (const std::vector<std::string> &row : items.Rows)
+            Show("PolGrid", Joined(row));
+        Show("CastkaLabel", LoadLangString(511) + " " + online_view::AmountText(items.Total));
+        return 0;
+    }
+    return Fail("--online fin | journal[=LAST] | plu=N[,N...] | tables | table=T expected");
+}
+
 int Run(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -386,6 +528,8 @@ int Run(int argc, char **argv)
         return Dump(*settings, *set, o.Argument);
     if (o.Action == "rawsend")
         return RawSend(*settings, *set, o.Argument);
+    if (o.Action == "online")
+        return Online(*settings, *set, o.Argument);
     const int irc = settings->CurrentConnection()->IRC;
 
     // A modem connection is dialled first and hung up at the end.

@@ -100,6 +100,55 @@ class LinkCliTest(unittest.TestCase):
                 rc, _, _ = self.run_cli(*args)
                 self.assertEqual(rc, 126)
 
+    def test_online_polls(self):
+        def online(kind):
+            return self.run_cli("--ini", self.ini, "--model", "ECR 512T/512TF", "--online", kind)
+
+        rc, out, err = online("fin")
+        self.assertEqual(rc, 0, out + err)
+        self.assertIn("caption: On-line finanční zpráva\n", out)
+        self.assertIn("Mnoz8Label: 2x\n", out)
+        self.assertIn("interval: 20000\n", out)
+
+        rc, out, err = online("journal")
+        self.assertEqual(rc, 0, out + err)
+        lines = [line for line in out.splitlines() if line.startswith("ZurnalListBox: ")]
+        self.assertEqual(len(lines), 5, out)
+        self.assertTrue(out.endswith("caption: On-line elektronický žurnál\nlast: 5\n"), out)
+        rc, out, err = online("journal=3")
+        self.assertEqual(rc, 0, out + err)
+        self.assertEqual(len([l for l in out.splitlines() if l.startswith("ZurnalListBox: ")]), 2, out)
+        rc, out, err = online("journal=9")  # no line 10: waiting
+        self.assertEqual(rc, 0, out + err)
+        self.assertIn("caption: Čekám na další část žurnálu...\n", out)
+
+        rc, out, err = online("plu=11")  # the example register holds no PLU report
+        self.assertEqual(rc, 0, out + err)
+        self.assertIn("ErrorLabel: PLU 11 v pokladně neexistuje.\n", out)
+        self.assertIn("DataGrid: 11\t???\t", out)
+
+        rc, out, err = online("tables")
+        self.assertEqual(rc, 0, out + err)
+        self.assertRegex(out, "StolyGrid: Stůl č. 12\tObsluha: 1\tČástka: 125.50 Kč\n")
+
+        rc, out, err = online("table=12")
+        self.assertEqual(rc, 0, out + err)
+        self.assertIn("PolGrid: 1.000\tPLU 11\t", out)
+        self.assertRegex(out, "CastkaLabel: Částka: 125.50 Kč\n")
+
+        self.assertEqual(online("plu=x")[0], 126)
+        self.assertEqual(online("nothing")[0], 126)
+
+    def test_online_poll_of_a_silent_register_fails(self):
+        ini = os.path.join(self.dir, "dead.ini")
+        with open(ini, "w", newline="\r\n") as f:
+            f.write("[General]\nIRC=0\n[Connection]\nCount=1\nCurrent=0\nConn1Name=none\n"
+                    "Conn1TCPIP=1\nConn1TCPIPAddr=127.0.0.1\nConn1TCPIPPort=1\nConn1TimeOut=300\n")
+        rc, out, err = self.run_cli("--ini", ini, "--model", "ECR 512T/512TF", "--online", "fin")
+        self.assertEqual(rc, 1, out + err)
+        self.assertRegex(out, "caption: #\\d\\d:")
+        self.assertIn("interval: 1000\n", out)
+
 
 def s2_line(address, data):
     body = bytes((len(data) + 4, address >> 16 & 0xFF, address >> 8 & 0xFF, address & 0xFF)) + data

@@ -1,4 +1,5 @@
 #include "model/files/TSoubory.h"
+#include "model/interpreters/TTlumocnikReport74.h"
 
 #include "keyboard/DefaultKeyboards.h"
 #include "model/formats/EDataFileError.h"
@@ -199,6 +200,9 @@ std::unique_ptr<TSoubor> TSoubory::MakeFile(const RegisterFileDefinition &def, b
         column.DecimalExport = c.DecimalExport;
     }
     file->Interpreter = MakeInterpreter(def.Interpreter, file->Columns());
+    // The online PLU answer carries the register's "no such PLU" record.
+    if (auto *plu = dynamic_cast<TTlumocnikReport74 *>(file->Interpreter.get()); plu && def.Number == 90)
+        plu->SetKnowsMissingPlu(true);
     if (def.OptionRows > 0)
         file->OptionSwitches = std::make_shared<TPoklRegistry>(def.OptionRows);
     return file;

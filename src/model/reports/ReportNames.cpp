@@ -19,9 +19,14 @@ bool RecordName(const TSoubor *file, int n, std::string &name)
 
 } // namespace
 
-ReportNames::ReportNames(const TSoubory &set, StringFn strings)
-    : m_set(set), m_strings(std::move(strings))
+ReportNames::ReportNames(const TSoubory &set, StringFn strings, FileSource files)
+    : m_set(set), m_strings(std::move(strings)), m_files(std::move(files))
 {
+}
+
+const TSoubor *ReportNames::File(int fileNumber) const
+{
+    return m_files ? m_files(fileNumber) : m_set.GetSoubor(fileNumber);
 }
 
 std::string ReportNames::Word(int id) const
@@ -32,7 +37,7 @@ std::string ReportNames::Word(int id) const
 std::string ReportNames::Numbered(int fileNumber, int n, int wordId) const
 {
     std::string name;
-    if (RecordName(m_set.GetSoubor(fileNumber), n, name))
+    if (RecordName(File(fileNumber), n, name))
         return name;
     return Word(wordId) + " " + std::to_string(n);
 }
@@ -45,20 +50,20 @@ std::string ReportNames::LinkPlu(int n) const { return Numbered(4, n, LinkPluWor
 std::string ReportNames::Clerk(int n) const
 {
     std::string name;
-    RecordName(m_set.GetSoubor(6), n, name);
+    RecordName(File(6), n, name);
     return name;
 }
 
 std::string ReportNames::HeadWaiter(int n) const
 {
     std::string name;
-    RecordName(m_set.GetSoubor(7), n, name);
+    RecordName(File(7), n, name);
     return name;
 }
 
 std::string ReportNames::Plu(const std::string &code) const
 {
-    const TSoubor *file = m_set.GetSoubor(3);
+    const TSoubor *file = File(3);
     if (!m_pluIndexed) {
         m_pluIndexed = true;
         if (file != nullptr) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class TSoubor;
 class TSoubory;
 
 // Names of the numbered things that reports and online windows show: payments (file 8),
@@ -18,6 +19,9 @@ class TSoubory;
 class ReportNames {
 public:
     using StringFn = std::function<std::string(int id)>;
+    // Where the names come from: register file n of the set by default; the online windows
+    // read the copies they received instead.
+    using FileSource = std::function<const TSoubor *(int fileNumber)>;
 
     // Generic words: UI strings of the fallbacks.
     static constexpr int PaymentWordId = 305;
@@ -27,7 +31,7 @@ public:
     static constexpr int LinkPluWordId = 302;
 
     // strings gives UI strings by id; empty means LoadLangString.
-    explicit ReportNames(const TSoubory &set, StringFn strings = {});
+    explicit ReportNames(const TSoubory &set, StringFn strings = {}, FileSource files = {});
 
     std::string Payment(int n) const;
     std::string Currency(int n) const;
@@ -43,9 +47,11 @@ private:
     // Column 1 of record n of the file, or word + " " + n.
     std::string Numbered(int fileNumber, int n, int wordId) const;
     std::string Word(int id) const;
+    const TSoubor *File(int fileNumber) const;
 
     const TSoubory &m_set;
     StringFn m_strings;
+    FileSource m_files;
     mutable bool m_pluIndexed = false;
     // (code, row of file 3) sorted by code, then row: one allocation for the whole file.
     mutable std::vector<std::pair<std::string_view, int>> m_pluIndex;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "link/ITransferLink.h"
+#include "link/RegisterLinkProtocol.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TNastaveni;
+class TSoubor;
+class TSoubory;
+
+// Runs transfers without a window: the transfer engine over the link the settings name (the
+// modem connection when one is up), addressed to the current connection's network id. The
+// online windows, the closures and the accounting exchange poll the register through it. A
+// progress sink, when given, sees the progress and lets the program's windows work between the
+// short slices of every wait; it is never asked a question (a silent transfer answers no).
+class SilentTransfer {
+public:
+    using LinkFactory = std::function<std::unique_ptr<ITransferLink>(const TNastaveni &settings)>;
+
+    // What one run leaves: the engine's results and the error text its caller shows.
+    struct Outcome {
+        TransferResults Results;
+        // The last error of the run ("file: #NN:text" as the transfer reports it), or the
+        // failure that ended it; empty when it went through.
+        std::string ErrorText;
+        bool Ok() const { return ErrorText.empty(); }
+    };
+
+    SilentTransfer() = default;
+
+    // Tests put a link and a clock of their own here; by default the link the settings name
+    // and the real clock.
+    void SetLinkFactory(LinkFactory factory) { m_linkFactory = std::move(factory); }
+    void SetClock(ITransferClock *clock) { m_clock = clock; }
+    // Not owned; nullptr for none.
+    void SetProgressSink(ITransferUi *sink) { m_sink = sink; }
+
+    // Reads (send false) or sends the files, in order. journalLineLimit ends a read of file 88
+    // after the record of that line. Never throws: a failure of the link is the run's error.
+    Outcome Run(const TNastaveni &settings, const TSoubory &set, const std::vector<TSoubor *> &files, bool send,
+                int journalLineLimit = -1);
+
+    // The last error line of a transfer's error text; empty for none.
+    static std::string LastError(const std::string &errorText);
+
+private:
+    LinkFactory m_linkFactory;
+    ITransferClock *m_clock = nullptr;
+    ITransferUi *m_sink = nullptr;
+};

@@ -1,0 +1,241 @@
+// The online windows seen from the main window: the ticked menu toggles, "/ONLINE=" at start,
+// the file tree's timer, the PLU window as the barcode reader's target, the column titles from
+// the data set and the places the windows keep between runs.
+
+#include "link/RegSim.h"
+#include "link/TNastaveni.h"
+#include "link/TPripojeni.h"
+#include "link/TPort.h"
+#include "linkforms/TFinOLDialog.h"
+#include "linkforms/TPluOLDialog.h"
+#include "linkforms/TStolyOLDialog.h"
+#include "linkforms/TZurnalOLDialog.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/users/TManUser.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
+#include "support/TestEnvironment.h"
+#include "support/ScriptedMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OnlineMenu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LanguageBase = 12000;
+        m_savedUser = CurrentUser;
+        CurrentUser = TManUser();
+        CurrentUser.Name = "U";
+        CurrentUser.Rights = "XXXXXXXX";
+    }
+    void TearDown() override
+    {
+        form.reset();
+        CurrentUser = m_savedUser;
+        LanguageBase = 0;
+    }
+    // A main window whose polls meet a closed port at once: nothing listens on port 1.
+    void Make(const std::vector<std::string> &args = {})
+    {
+        form = std::make_unique<TMainForm>(args);
+        TNastaveni &s = form->Nastaveni();
+        s.TCPIP = true;
+        s.TCPIPAddr = "127.0.0.1";
+        s.TCPIPPort = 1;
+        TMainForm::StartHooks hooks;
+        hooks.RunWelcomeDialog = [] { return 0; };
+        form->SetStartHooks(hooks);
+        auto set = std::make_unique<TSoubory>();
+        set->ModelName = "ECR 707T/707TF";
+        set->ApplyModel();
+        set->LoadDescriptions();
+        form->SetOpenSet(std::move(set));
+    }
+    QAction *Action(const char *name) { return form->findChild<QAction *>(QString::fromLatin1(name)); }
+    template <typename Done> static bool WaitFor(Done done, int ms = 3000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    std::unique_ptr<TMainForm> form;
+    TManUser m_savedUser;
+    ScriptedMessages messages;
+};
+
+} // namespace
+
+TEST_F(OnlineMenu, TogglesOpenAndCloseTheirWindowAndTickTheItem)
+{
+    Make();
+    struct Case {
+        const char *menu;
+        QWidget *window;
+    };
+    for (const Case &c : {Case{"FinOLMenu", form->FinOLDialog()}, Case{"ZurnalOLMenu", form->ZurnalOLDialog()},
+                          Case{"PluOLMenu", form->PluOLDialog()}, Case{"StolyOLMenu", form->StolyOLDialog()}}) {
+        QAction *action = Action(c.menu);
+        ASSERT_TRUE(action->isEnabled()) << c.menu;
+        action->trigger();
+        EXPECT_TRUE(c.window->isVisible()) << c.menu;
+        EXPECT_TRUE(action->isChecked()) << c.menu;
+        action->trigger();
+        EXPECT_FALSE(c.window->isVisible()) << c.menu;
+        EXPECT_FALSE(action->isChecked()) << c.menu;
+    }
+    // A window closed by its own close box unticks its item too.
+    Action("FinOLMenu")->trigger();
+    form->FinOLDialog()->close();
+    EXPECT_FALSE(Action("FinOLMenu")->isChecked());
+    EXPECT_FALSE(form->FinOLDialog()->NacistTimer->isActive());
+    // The poll met the closed port: its error shows, numbered.
+    EXPECT_TRUE(form->FinOLDialog()->windowTitle().startsWith(QLatin1Char('#')))
+        << form->FinOLDialog()->windowTitle().toStdString() << " / " << form->FinOLDialog()->findChild<QWidget *>(QStringLiteral("Kc1Label"))->property("text").toString().toStdString();
+    EXPECT_FALSE(form->IsCommBusy());
+}
+
+TEST_F(OnlineMenu, StartSwitchAndFileTreeOpenTheWindow)
+{
+    Make({"/ONLINE=4"});
+    form->Timer("ZacatekTimer")->start();
+    ASSERT_TRUE(WaitFor([this] { return form->StolyOLDialog()->isVisible(); }));
+    EXPECT_TRUE(Action("StolyOLMenu")->isChecked());
+    EXPECT_TRUE(form->StolyOLDialog()->NacistTimer->isActive());
+
+    QTimer *timer = form->Timer("OnlineTimer");
+    timer->setProperty("Tag", 1);
+    timer->start();
+    ASSERT_TRUE(WaitFor([this] { return form->FinOLDialog()->isVisible(); }));
+    EXPECT_EQ(timer->property("Tag").toInt(), 0);
+    // A shown window stays shown: the timer only opens.
+    timer->setProperty("Tag", 1);
+    timer->start();
+    WaitFor([timer] { return !timer->isActive(); });
+    EXPECT_TRUE(form->FinOLDialog()->isVisible());
+}
+
+TEST_F(OnlineMenu, ThePluWindowTakesScannedCodesAndItsTitlesFromTheSet)
+{
+    Make();
+    EXPECT_FALSE(form->BarcodeTargetReady());
+    Action("PluOLMenu")->trigger();
+    EXPECT_TRUE(form->BarcodeTargetReady());
+    TPluOLDialog &plu = *form->PluOLDialog();
+    plu.activateWindow();
+    plu.PLUGrid->setFocus();
+    plu.PLUGrid->setCurrentCell(4, 0);
+    if (plu.focusWidget() == plu.PLUGrid) {
+        EXPECT_TRUE(plu.TakeScannedCode("8594000123456"));
+        EXPECT_EQ(plu.PLUGrid->item(4, 0)->text(), QStringLiteral("8594000123456"));
+    }
+    const QString title = plu.DataGrid->horizontalHeaderItem(1)->text();
+    EXPECT_FALSE(title.isEmpty());
+    Action("PluOLMenu")->trigger();
+    EXPECT_FALSE(form->BarcodeTargetReady());
+    EXPECT_FALSE(plu.TakeScannedCode("1"));
+}
+
+TEST_F(OnlineMenu, WindowPlacesAreKeptInTheRegistry)
+{
+    Make();
+    form->RestoreLayout();
+    form->ZurnalOLDialog()->setGeometry(40, 50, 380, 400);
+    form->FinOLDialog()->move(70, 80);
+    form->close();
+    const platform::Registry registry;
+    EXPECT_EQ(registry.ReadInteger("ZurnalOLW"), 380);
+    EXPECT_EQ(registry.ReadInteger("ZurnalOLH"), 400);
+    EXPECT_EQ(registry.ReadInteger("FinOLX"), form->FinOLDialog()->pos().x());
+
+    Make();
+    form->RestoreLayout();
+    EXPECT_EQ(form->ZurnalOLDialog()->geometry().size(), QSize(380, 400));
+}
+
+TEST_F(OnlineMenu, CommandsAndOtherWindowsFindTheLinkBusyWhileAPollRuns)
+{
+    const std::string dir = transfer_test::MakeDataDir("online-menu-busy");
+    testing_env::WriteFile(dir + "/85.hex",
+                           "0000000001255000000000000000000000000000000000000000000000755000000050000001000000000000000002\n");
+    transfer_test::RegSim sim(dir, {"--model", "ECR 707T/707TF"});
+    ASSERT_TRUE(sim.Ready()) << sim.StartError();
+    Make();
+    TNastaveni &s = form->Nastaveni();
+    s.TCPIPPort = sim.Port();
+    s.TimeOut[PortKindRegister] = 400;
+    s.TCPIPOnlineProdleva = 2;
+
+    bool free = true;
+    bool busyDuringPoll = false;
+    // Runs while the poll waits for the register, as a click would.
+    QTimer::singleShot(0, form.get(), [&] {
+        busyDuringPoll = form->IsCommBusy();
+        free = form->CheckCommunicationFree();
+        form->ZurnalOLMenuClick();
+    });
+    Action("FinOLMenu")->trigger();
+    EXPECT_TRUE(busyDuringPoll);
+    EXPECT_FALSE(free);
+    ASSERT_FALSE(messages.asked.empty());
+    EXPECT_EQ(platform::FromQ(messages.asked.front().text),
+              LoadLangString(103) + "\n\n" + LoadLangString(104));
+    // The journal window's first poll met the busy link and says so.
+    EXPECT_EQ(platform::FromQ(form->ZurnalOLDialog()->windowTitle()), LoadLangString(131));
+    EXPECT_EQ(platform::FromQ(form->FinOLDialog()->windowTitle()), LoadLangString(147));
+    EXPECT_FALSE(form->IsCommBusy());
+    form->FinOLDialog()->close();
+    form->ZurnalOLDialog()->close();
+    EXPECT_EQ(sim.Stop(), 0);
+}
+
+TEST_F(OnlineMenu, ConnectionSwitchIsRefusedWhileAnOnlineWindowIsOpen)
+{
+    Make();
+    TNastaveni &s = form->Nastaveni();
+    TPripojeni shop;
+    shop.Name = "shop";
+    shop.TCPIP = true;
+    shop.TCPIPAddr = "127.0.0.1";
+    shop.TCPIPPort = 1;
+    TPripojeni bar = shop;
+    bar.Name = "bar";
+    s.Connections = {shop, bar};
+    s.Current = 0;
+    form->ApplyCurrentConnection();
+    const std::string ini = TNastaveni::IniFileName();
+    testing_env::WriteFile(ini, "[Connection]\r\nCurrent=0\r\nOther=keep\r\n");
+    auto *combo = form->findChild<QComboBox *>(QStringLiteral("PripojeniCombo"));
+    ASSERT_NE(combo, nullptr);
+
+    Action("FinOLMenu")->trigger();
+    combo->setCurrentIndex(1);
+    form->PripojeniComboClick(1);
+    EXPECT_EQ(s.Current, 0);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    ASSERT_FALSE(messages.asked.empty());
+    EXPECT_EQ(platform::FromQ(messages.asked.back().text), LoadLangString(720));
+    EXPECT_EQ(testing_env::ReadFile(ini), "[Connection]\r\nCurrent=0\r\nOther=keep\r\n");
+
+    Action("FinOLMenu")->trigger();
+    form->PripojeniComboClick(1);
+    EXPECT_EQ(s.Current, 1);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    const std::string written = testing_env::ReadFile(ini);
+    EXPECT_NE(written.find("Current=1"), std::string::npos) << written;
+    EXPECT_NE(written.find("Other=keep"), std::string::npos) << written;
+}
