@@ -9,6 +9,8 @@
 #include "keyboardforms/TModelDialog.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "mainwindow/exchange/LogoPage.h"
+#include "mainwindow/flash/FirmwarePage.h"
+#include "mainwindow/flash/FlashInfoPage.h"
 #include "mainwindow/sysflags/DateTimePage.h"
 #include "mainwindow/sysflags/PortsPage.h"
 #include "mainwindow/sysflags/SwitchListPage.h"
@@ -117,6 +119,10 @@ void RegisterLanguageWindows()
                                                 NewSysFlagPage<F19Page>));
     AddLanguageWindow(LanguageWindowOf<PortsPage>("F23Panel", OwnTexts<PortsPage, &PortsPage::ApplyTexts>(),
                                                   NewSysFlagPage<PortsPage>));
+    AddLanguageWindow(LanguageWindowOf<FlashInfoPage>(
+        "Flash1Panel", OwnTexts<FlashInfoPage, &FlashInfoPage::ApplyTexts>()));
+    AddLanguageWindow(LanguageWindowOf<FirmwarePage>(
+        "Flash3Panel", OwnTexts<FirmwarePage, &FirmwarePage::ApplyTexts>()));
     AddLanguageWindow(LanguageWindowOf<TPokladnaDialog>(
         "TPokladnaDialog", OwnTexts<TPokladnaDialog, &TPokladnaDialog::ApplyLanguage>()));
     AddLanguageWindow(LanguageWindowOf<TPripojeniDialog>(

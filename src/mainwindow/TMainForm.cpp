@@ -115,6 +115,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     CreateFileCommands();
     CreateExchangeCommands();
     CreateSysFlagPages();
+    CreateFlashPages();
     m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this));
     m_helpScrollBox->setVisible(true);
 

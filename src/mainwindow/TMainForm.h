@@ -54,6 +54,8 @@ class LogoPage;
 class DateTimePage;
 class PortsPage;
 class F13Page;
+class FirmwarePage;
+class FlashInfoPage;
 class F18Page;
 class F19Page;
 class MainTableExchangePorts;
@@ -285,6 +287,16 @@ public:
     // A file sent to the register unchanged (shown with "/ODESLATBINDATA").
     void OdeslatBinDataButtonClick();
 
+    // --- Flash group (TMainFormFlash.cpp) ---
+    // The firmware upload of the firmware page (right 7).
+    void Flash3SouborButtonClick();
+    // Shows FlashProgress in the progress picture and lets the window repaint.
+    void PaintFlashProgress();
+    // The percentage the progress picture shows; the firmware page sets it to 100 when opened.
+    int FlashProgress = 100;
+    FlashInfoPage *Flash1Panel() const { return m_flash1Page; }
+    FirmwarePage *Flash3Panel() const { return m_flash3Page; }
+
     // --- Send and receive commands (TMainFormTransfer.cpp) ---
     void OdeslatButtonClick();
     void OdeslatVseButtonClick() { SendTables(0); }
@@ -447,6 +459,8 @@ private:
     void PopExportMenu();
     // System-flag pages (TMainFormSysFlags.cpp).
     void CreateSysFlagPages();
+    // Flash group pages (TMainFormFlash.cpp).
+    void CreateFlashPages();
     // Send and receive (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
     struct TransferRun;
@@ -573,6 +587,8 @@ private:
     F19Page *m_f19Page = nullptr;
     DateTimePage *m_f14Page = nullptr;
     PortsPage *m_f23Page = nullptr;
+    FlashInfoPage *m_flash1Page = nullptr;
+    FirmwarePage *m_flash3Page = nullptr;
     QMenu *m_exportZpravaMenu = nullptr;
     bool m_closeQueryPassed = false;
 };
