@@ -2,6 +2,7 @@
 #include "model/formats/TDataStream.h"
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
+#include "platform/CzechCase.h"
 #include "records/closures/TMoneyPLUList.h"
 
 #include <QDir>
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
+#include <optional>
+#include <random>
 #include <sys/resource.h>
 
 namespace {
@@ -259,6 +263,108 @@ TEST_F(SentPluList, FindAndMergeKeepFirstMatch)
 
     list.Clear();
     EXPECT_EQ(list.FindPLU("abc"), nullptr);
+}
+
+// The index against the plain reading of the rules: a search from the top comparing
+// upper-cased codes. Thousands of codes from a few letters (Czech ones in both cases) give
+// duplicates, collisions and every growth of the index; a load rebuilds it from the file.
+TEST_F(SentPluList, IndexAgreesWithASearchFromTheTop)
+{
+    const std::vector<std::string> letters = {"a", "A", "b", "B", "1", Cp("č"), Cp("Č"), Cp("ž"), Cp("Ž"), "-"};
+    std::mt19937 random(48);
+    auto code = [&] {
+        std::string text;
+        const int length = static_cast<int>(random() % 5);
+        for (int i = 0; i < length; ++i)
+            text += letters[random() % letters.size()];
+        return text;
+    };
+    std::vector<TMoneyPLU> model; // what the list must hold, searched from the top
+    auto firstOf = [&](const std::string &key) -> const TMoneyPLU * {
+        for (const TMoneyPLU &plu : model)
+            if (UpperCaseCz(plu.SaleCode) == UpperCaseCz(key))
+                return &plu;
+        return nullptr;
+    };
+    TMoneyPLUList list;
+    for (int i = 0; i < 6000; ++i) {
+        TMoneyPLU plu = MakePlu(code(), i);
+        if (i % 3 == 0) {
+            list.Add(plu);
+            model.push_back(plu);
+        } else {
+            bool changed = false;
+            list.UpdatePLU(plu, &changed);
+            if (const TMoneyPLU *first = firstOf(plu.SaleCode))
+                const_cast<TMoneyPLU *>(first)->CopyFields(plu);
+            else
+                model.push_back(plu);
+        }
+    }
+    ASSERT_EQ(list.Count(), static_cast<int>(model.size()));
+    for (int i = 0; i < list.Count(); ++i)
+        ASSERT_EQ(list.Item(i), model[static_cast<size_t>(i)]) << i;
+
+    const std::string path = Path("P09PLU.bin");
+    list.SaveToFile(path);
+    TMoneyPLUList loaded;
+    loaded.LoadFromFile(path);
+    ASSERT_EQ(loaded.Count(), list.Count());
+    for (int i = 0; i < 3000; ++i) {
+        const std::string key = code() + (i % 10 == 0 ? "x" : "");
+        SCOPED_TRACE(key);
+        const TMoneyPLU *expected = firstOf(key);
+        for (const TMoneyPLUList *searched : {&list, &loaded}) {
+            const TMoneyPLU *found = searched->FindPLU(key);
+            ASSERT_EQ(found == nullptr, expected == nullptr);
+            if (found)
+                EXPECT_EQ(found - &searched->Item(0), expected - model.data());
+        }
+    }
+}
+
+// Integer lines convert as the class library's StrToInt does with plain decimal text.
+TEST_F(SentPluList, IntegerLines)
+{
+    const std::vector<std::pair<std::string, std::optional<int32_t>>> cases = {
+        {"0", 0},
+        {"-0", 0},
+        {"+5", 5},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<int32_t>::min()},
+        {"000000000002147483647", 2147483647},
+        {"-00012", -12},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"18446744073709551617", std::nullopt}, // 2^64 + 1: must not wrap to 1
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto &[text, value] : cases) {
+        SCOPED_TRACE(text);
+        std::vector<std::string> lines = {"MONEYPLUFILE"};
+        std::vector<std::string> plu = PluLines(MakePlu("A", 1));
+        plu[3] = text;
+        lines.insert(lines.end(), plu.begin(), plu.end());
+        lines.push_back("LASTPLU");
+        const std::string path = Path("P02PLU.bin");
+        WriteLines(path, lines);
+        TMoneyPLUList list;
+        if (value) {
+            ASSERT_NO_THROW(list.LoadFromFile(path));
+            ASSERT_EQ(list.Count(), 1);
+            EXPECT_EQ(list.Item(0).Price, *value);
+        } else {
+            EXPECT_THROW(list.LoadFromFile(path), EConvertError);
+            EXPECT_EQ(list.Count(), 0);
+        }
+    }
 }
 
 TEST(SentPluFileName, PadsTheRegisterNumber)

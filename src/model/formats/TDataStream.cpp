@@ -180,22 +180,30 @@ std::string TDataStream::ReadBytes(size_t size)
 
 std::string TDataStream::ReadLine()
 {
+    std::string line;
+    ReadLine(line);
+    return line;
+}
+
+void TDataStream::ReadLine(std::string &line)
+{
+    line.clear();
     if (m_state != State::Reading)
-        return {};
+        return;
     ++m_lineNumber;
     if (m_mode == 0) {
-        std::string line = ReadBytes(ReadLength());
+        line.resize(ReadLength());
+        ReadExact(line.data(), line.size());
         for (char &c : line) {
             c = static_cast<char>(static_cast<std::uint8_t>(c) ^ m_mask);
             m_mask = static_cast<std::uint8_t>(m_mask - MaskStep);
         }
-        return line;
+        return;
     }
     // Our writer always gives at least one piece and fills every piece but the last.
     const std::uint16_t pieces = ReadLength();
     if (pieces == 0)
         ThrowRead(DamagedLine(m_lineNumber));
-    std::string line;
     for (std::uint16_t i = 0; i < pieces; ++i) {
         const std::string text = ReadBytes(ReadLength());
         std::string plain;
@@ -206,7 +214,6 @@ std::string TDataStream::ReadLine()
             ThrowRead(DamagedLine(m_lineNumber));
         line += plain;
     }
-    return line;
 }
 
 void TDataStream::WriteBytes(const char *data, size_t size)
@@ -221,7 +228,13 @@ void TDataStream::WriteLength(size_t length)
     WriteBytes(bytes, 2);
 }
 
-void TDataStream::WriteLine(const std::string &line)
+void TDataStream::ReserveWrite(size_t bytes)
+{
+    if (m_state == State::Writing)
+        m_out.reserve(m_out.size() + bytes);
+}
+
+void TDataStream::WriteLine(std::string_view line)
 {
     if (m_state == State::WriteFailed)
         ThrowWrite(Cp1250("předchozí zápis selhal"));
@@ -234,13 +247,15 @@ void TDataStream::WriteLine(const std::string &line)
         ThrowWrite(Cp1250("řádek ") + std::to_string(m_lineNumber) + Cp1250(" je delší než ") +
                    std::to_string(limit) + Cp1250(" bajtů"));
     if (m_mode == 0) {
-        std::string masked = line;
-        for (char &c : masked) {
-            c = static_cast<char>(static_cast<std::uint8_t>(c) ^ m_mask);
+        WriteLength(line.size());
+        const size_t at = m_out.size();
+        m_out.resize(at + line.size());
+        char *out = m_out.data() + at;
+        for (const char c : line) {
+            *out++ = static_cast<char>(static_cast<std::uint8_t>(c) ^ m_mask);
             m_mask = static_cast<std::uint8_t>(m_mask - MaskStep);
         }
-        WriteLength(masked.size());
-        WriteBytes(masked.data(), masked.size());
+        m_byteCount += static_cast<std::int64_t>(line.size());
         return;
     }
     // A text of exactly ten bytes gives a second, empty piece.
@@ -249,7 +264,7 @@ void TDataStream::WriteLine(const std::string &line)
     out.push_back(static_cast<char>(pieces & 0xFF));
     out.push_back(static_cast<char>((pieces >> 8) & 0xFF));
     for (size_t i = 0; i < pieces; ++i) {
-        const std::string text = m_cipher->EncryptPiece(line.substr(i * PieceLength, PieceLength));
+        const std::string text = m_cipher->EncryptPiece(std::string(line.substr(i * PieceLength, PieceLength)));
         out.push_back(static_cast<char>(text.size() & 0xFF));
         out.push_back(static_cast<char>((text.size() >> 8) & 0xFF));
         out += text;

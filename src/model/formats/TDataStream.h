@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 class QIODevice;
 class LineCipher;
@@ -86,10 +87,15 @@ public:
     // Next line; empty when the stream is not open for reading. EDataStreamReadError on a
     // failed, short or damaged read, also at the end of the file.
     std::string ReadLine();
+    // The same into line, reusing its memory (readers of many short lines).
+    void ReadLine(std::string &line);
     // Appends one line; nothing when the stream is not open for writing. EDataStreamWriteError
     // on a failed write and on a line longer than the mode can hold; the stream then stays
     // failed and will not replace the target.
-    void WriteLine(const std::string &line);
+    void WriteLine(std::string_view line);
+    // Room for about this many more bytes in the write buffer, for writers that know the
+    // size of what follows; nothing else changes.
+    void ReserveWrite(size_t bytes);
 
     // The cause of a read error when the file ends inside a line (code page 1250).
     static const std::string &EndOfFileDetail();

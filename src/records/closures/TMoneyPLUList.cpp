@@ -11,7 +11,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -19,26 +22,65 @@ namespace {
 // file and the line.
 int32_t LineToInt(const std::string &text, const TDataStream &stream, int line)
 {
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    bool ok = i < text.size();
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+'))
+        ++p;
+    // Ten digits at most can stay within 32 bits; leading zeros are skipped first.
+    while (p != end && *p == '0' && end - p > 1)
+        ++p;
+    bool ok = p != end && end - p <= 10;
     int64_t value = 0;
-    for (; ok && i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            ok = false;
-            break;
-        }
-        value = value * 10 + (text[i] - '0');
-        if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1)
-            ok = false;
+    for (; ok && p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+        ok = digit <= 9;
+        value = value * 10 + digit;
     }
-    if (ok && (negative ? -value : value) >= std::numeric_limits<int32_t>::min() &&
-        (negative ? -value : value) <= std::numeric_limits<int32_t>::max())
-        return static_cast<int32_t>(negative ? -value : value);
+    if (negative)
+        value = -value;
+    if (ok && value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(value);
     throw EConvertError("'" + text + "' is not a valid integer value (" + stream.FileName() + ", line " +
                         std::to_string(line) + ")");
+}
+
+// The letter case table as bytes, so that hashing and comparing codes need no call per byte.
+const std::array<std::uint8_t, 256> &UpperTable()
+{
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[b] = static_cast<std::uint8_t>(UpCaseCharCz(static_cast<char>(b)));
+        return t;
+    }();
+    return table;
+}
+
+// FNV-1a over the upper-cased bytes, folded so the low bits see the high ones.
+size_t HashOfCode(std::string_view code, const std::array<std::uint8_t, 256> &upper)
+{
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : code)
+        h = (h ^ upper[static_cast<std::uint8_t>(c)]) * 0x100000001b3ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+bool SameCode(std::string_view a, std::string_view b, const std::array<std::uint8_t, 256> &upper)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && upper[static_cast<std::uint8_t>(a[i])] != upper[static_cast<std::uint8_t>(b[i])])
+            return false;
+    return true;
+}
+
+void WriteInt(TDataStream &stream, int32_t value)
+{
+    char text[16];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    stream.WriteLine(std::string_view(text, static_cast<size_t>(result.ptr - text)));
 }
 
 } // namespace
@@ -51,33 +93,74 @@ std::string SentPluFileName(const TMoneyPokladna &entry)
     return folder + "P" + ZeroPadInt(entry.Number, 2) + "PLU.bin";
 }
 
-std::string TMoneyPLUList::KeyOf(const std::string &code)
-{
-    return UpperCaseCz(code);
-}
-
 void TMoneyPLUList::Clear()
 {
-    m_index.clear();
     m_items.clear();
+    m_slots.clear();
+    m_keys = 0;
+}
+
+void TMoneyPLUList::Reserve(size_t count)
+{
+    m_items.reserve(count);
+    size_t tableSize = 16;
+    while (tableSize < 2 * count)
+        tableSize *= 2;
+    if (tableSize > m_slots.size())
+        Rehash(tableSize);
+}
+
+void TMoneyPLUList::Rehash(size_t slotCount)
+{
+    m_slots.assign(slotCount, NoEntry);
+    m_keys = 0;
+    // Re-entering in list order keeps the first entry of each code.
+    for (size_t i = 0; i < m_items.size(); ++i)
+        Index(static_cast<std::uint32_t>(i));
+}
+
+size_t TMoneyPLUList::SlotOf(std::string_view code) const
+{
+    const auto &upper = UpperTable();
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = HashOfCode(code, upper) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t position = m_slots[slot];
+        if (position == NoEntry || SameCode(m_items[position].SaleCode, code, upper))
+            return slot;
+    }
+}
+
+void TMoneyPLUList::Index(std::uint32_t position)
+{
+    const size_t slot = SlotOf(m_items[position].SaleCode);
+    if (m_slots[slot] == NoEntry) {
+        m_slots[slot] = position;
+        ++m_keys;
+    }
 }
 
 void TMoneyPLUList::Add(TMoneyPLU plu)
 {
+    if (m_items.size() >= NoEntry)
+        throw std::length_error("sent PLU list is full");
     m_items.push_back(std::move(plu));
-    m_index.try_emplace(KeyOf(m_items.back().SaleCode), &m_items.back());
+    if (2 * (m_keys + 1) > m_slots.size())
+        Rehash(std::max<size_t>(16, 2 * m_slots.size()));
+    else
+        Index(static_cast<std::uint32_t>(m_items.size() - 1));
 }
 
-TMoneyPLU *TMoneyPLUList::FindPLU(const std::string &code)
+TMoneyPLU *TMoneyPLUList::FindPLU(std::string_view code)
 {
-    const auto it = m_index.find(KeyOf(code));
-    return it == m_index.end() ? nullptr : it->second;
+    return const_cast<TMoneyPLU *>(std::as_const(*this).FindPLU(code));
 }
 
-const TMoneyPLU *TMoneyPLUList::FindPLU(const std::string &code) const
+const TMoneyPLU *TMoneyPLUList::FindPLU(std::string_view code) const
 {
-    const auto it = m_index.find(KeyOf(code));
-    return it == m_index.end() ? nullptr : it->second;
+    if (m_slots.empty())
+        return nullptr;
+    const std::uint32_t position = m_slots[SlotOf(code)];
+    return position == NoEntry ? nullptr : &m_items[position];
 }
 
 void TMoneyPLUList::UpdatePLU(const TMoneyPLU &plu, bool *changed)
@@ -113,9 +196,9 @@ void TMoneyPLUList::LoadFromFile(const std::string &path)
     const QFileInfo info(QString::fromStdString(path));
     if (!info.exists())
         return;
-    // Room in the index for the PLU the file can hold at a typical size (about 60 bytes each);
-    // judged by the bytes that are there, never by a count the file states.
-    m_index.reserve(static_cast<size_t>(std::min<qint64>(info.size() / 60, 1 << 20)));
+    // Room for the PLU the file holds at a typical size (about 64 bytes each); judged by the
+    // bytes that are there, never by a count the file states.
+    Reserve(static_cast<size_t>(std::min<qint64>(info.size() / 64, 1 << 20)));
     TDataStream stream(path, 0);
     stream.OpenRead();
     LoadFromStream(stream);
@@ -125,31 +208,32 @@ void TMoneyPLUList::LoadFromFile(const std::string &path)
 void TMoneyPLUList::LoadFromStream(TDataStream &stream)
 {
     Clear();
-    if (stream.ReadLine() != Magic)
+    std::string text;
+    stream.ReadLine(text);
+    if (text != Magic)
         throw ESentPluFileError(platform::FromQ(QString::fromUtf8("Neznámý formát souboru.")));
     int line = 1;
+    auto readInt = [&] {
+        stream.ReadLine(text);
+        return LineToInt(text, stream, ++line);
+    };
+    auto readText = [&](std::string &into) {
+        stream.ReadLine(into);
+        ++line;
+    };
     for (;;) {
         TMoneyPLU plu;
-        plu.SaleCode = stream.ReadLine();
-        ++line;
+        readText(plu.SaleCode);
         if (plu.SaleCode == EndLine)
             break;
-        auto readInt = [&] {
-            ++line;
-            return LineToInt(stream.ReadLine(), stream, line);
-        };
-        auto readText = [&] {
-            ++line;
-            return stream.ReadLine();
-        };
         plu.CardNumber = readInt();
         plu.StockNumber = readInt();
         plu.Price = readInt();
         plu.VatRate = readInt();
-        plu.UKod = readText();
-        plu.Unit = readText();
-        plu.GoodsName = readText();
-        plu.ShortName = readText();
+        readText(plu.UKod);
+        readText(plu.Unit);
+        readText(plu.GoodsName);
+        readText(plu.ShortName);
         plu.DobZar = readInt();
         Add(std::move(plu));
     }
@@ -165,18 +249,24 @@ void TMoneyPLUList::SaveToFile(const std::string &path) const
 
 void TMoneyPLUList::SaveToStream(TDataStream &stream) const
 {
+    // The whole file is gathered in one buffer: size it once.
+    size_t bytes = 2 * 12 + 2 * 7;
+    for (const auto &plu : m_items)
+        bytes += 10 * 2 + 5 * 11 + plu.SaleCode.size() + plu.UKod.size() + plu.Unit.size() + plu.GoodsName.size() +
+                 plu.ShortName.size();
+    stream.ReserveWrite(bytes);
     stream.WriteLine(Magic);
     for (const auto &plu : m_items) {
         stream.WriteLine(plu.SaleCode);
-        stream.WriteLine(std::to_string(plu.CardNumber));
-        stream.WriteLine(std::to_string(plu.StockNumber));
-        stream.WriteLine(std::to_string(plu.Price));
-        stream.WriteLine(std::to_string(plu.VatRate));
+        WriteInt(stream, plu.CardNumber);
+        WriteInt(stream, plu.StockNumber);
+        WriteInt(stream, plu.Price);
+        WriteInt(stream, plu.VatRate);
         stream.WriteLine(plu.UKod);
         stream.WriteLine(plu.Unit);
         stream.WriteLine(plu.GoodsName);
         stream.WriteLine(plu.ShortName);
-        stream.WriteLine(std::to_string(plu.DobZar));
+        WriteInt(stream, plu.DobZar);
     }
     stream.WriteLine(EndLine);
 }

@@ -2,10 +2,10 @@
 
 #include "records/closures/TMoneyPLU.h"
 
-#include <deque>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 class TDataStream;
@@ -25,6 +25,8 @@ public:
 // regard to letter case and the first entry of a code wins, as in a string list searched
 // from the top; an index by the upper-cased code finds that entry without walking the list.
 // Add does not refuse a second entry of a code; UpdatePLU and Merge keep one per code.
+// A pointer from FindPLU stays valid until the list next grows (Add, UpdatePLU, Merge, a load)
+// or is cleared.
 class TMoneyPLUList {
 public:
     static constexpr const char *Magic = "MONEYPLUFILE";
@@ -40,8 +42,8 @@ public:
     const TMoneyPLU &Item(int index) const { return m_items.at(static_cast<size_t>(index)); }
 
     // The first entry of code (letter case ignored), or null.
-    TMoneyPLU *FindPLU(const std::string &code);
-    const TMoneyPLU *FindPLU(const std::string &code) const;
+    TMoneyPLU *FindPLU(std::string_view code);
+    const TMoneyPLU *FindPLU(std::string_view code) const;
     // Stores plu under its code: nothing when an entry holds the same nine fields, else
     // those fields overwritten, or a copy added. *changed tells which.
     void UpdatePLU(const TMoneyPLU &plu, bool *changed);
@@ -61,9 +63,18 @@ public:
     // The lines of the file into a stream opened for writing.
     void SaveToStream(TDataStream &stream) const;
 
-    static std::string KeyOf(const std::string &code);
-
 private:
-    std::deque<TMoneyPLU> m_items; // a deque keeps the index's pointers valid as it grows
-    std::unordered_map<std::string, TMoneyPLU *> m_index; // first entry of each upper-cased code
+    // The index is an open-addressing table of positions in m_items, hashed and compared
+    // by the upper-cased code without building it: no allocation per entry, and a lookup
+    // touches one slot array and the entry itself.
+    static constexpr std::uint32_t NoEntry = 0xFFFFFFFFu;
+    void Reserve(size_t count);
+    void Rehash(size_t slotCount);
+    // The slot holding the entry of code, or the empty slot where it would go.
+    size_t SlotOf(std::string_view code) const;
+    void Index(std::uint32_t position);
+
+    std::vector<TMoneyPLU> m_items;
+    std::vector<std::uint32_t> m_slots; // a power of two long, at most half full
+    size_t m_keys = 0;                  // distinct codes in the index
 };
