@@ -231,8 +231,12 @@ void TMainForm::CreateMenus()
     QAction *cloverSep = m_souborMenu->addSeparator();
     cloverSep->setObjectName(QStringLiteral("CLOVERSepMenu"));
     m_actions["CLOVERSepMenu"] = cloverSep;
-    for (const char *name : {"CLOVERMenu", "TiskMenu"})
-        AddAction(m_souborMenu, name);
+    AddAction(m_souborMenu, "CLOVERMenu");
+    // The conversions of older data files; the tree shows the one of the open model.
+    for (const char *name : {"Import538904Menu", "Import904906Menu", "Import538906Menu", "Import511512Menu",
+                             "Import511514Menu", "Import512514Menu", "Import841841FMenu"})
+        AddAction(m_souborMenu, name)->setVisible(false);
+    AddAction(m_souborMenu, "TiskMenu");
     m_souborMenu->addSeparator();
     AddAction(m_souborMenu, "KonecMenu");
 

@@ -15,6 +15,7 @@
 #include "widgets/ToolbarLayout.h"
 #include "widgets/WindowTexts.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 
 #include <functional>
@@ -225,6 +226,8 @@ public:
     bool QuerySaveChanges();
     void KonecMenuClick();
     void CLOVERMenuClick();
+    // The conversion menus: a data file of model source opened as the set of model target.
+    void ImportFromModel(const std::string &source, const std::string &target);
     void AboutMenuClick();
     // The welcome dialog: 0 cancelled, 1 new file, 2 open file.
     int RunWelcomeDialog();
@@ -342,6 +345,23 @@ public:
     F19Page *F19Panel() const { return m_f19Page; }
     DateTimePage *F14Panel() const { return m_f14Page; }
     PortsPage *F23Panel() const { return m_f23Page; }
+
+    // --- Default data and the register clock (TMainFormDefaults.cpp) ---
+    // The default-data lines of the variant the user picks (or the model's only one); null when
+    // none was chosen or the model has none. A chosen row may set the set's variant code.
+    const std::vector<std::string> *ChooseDefaultsVariant();
+    // The table's defaults button (files 11, 12, 20) and those of the system-flag pages.
+    void VychoziButtonClick();
+    void F13VychoziButtonClick();
+    void F14VychoziButtonClick();
+    void F18VychoziButtonClick();
+    void F19VychoziButtonClick();
+    void F23VychoziButtonClick();
+    void KlavVychoziButtonClick();
+    // The computer's date and time into file 14.
+    void F14AktCasButtonClick();
+    // Tests set the clock the defaults read.
+    void SetClockForTesting(std::function<QDateTime()> now) { m_now = std::move(now); }
 
     // --- Grid editing (TMainFormEdit.cpp) ---
     void EditGridCell();
@@ -461,6 +481,11 @@ private:
     void CreateSysFlagPages();
     // Flash group pages (TMainFormFlash.cpp).
     void CreateFlashPages();
+    // Default data (TMainFormDefaults.cpp): tag's lines of the chosen variant into file
+    // fileNumber; true when they were found. The file is shown again either way.
+    bool LoadDefaults(int fileNumber, const std::string &tag);
+    QDateTime Now() const;
+    std::function<QDateTime()> m_now;
     // Send and receive (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
     struct TransferRun;

@@ -53,7 +53,7 @@ DateTimePage::DateTimePage(SysFlagPageContext context, QWidget *parent)
     ExportCSVButton->setVisible(false);
     m_defaultsBevel->setVisible(false);
     F14AktCasButton = AddToolButton("AktCasButton");
-    F14AktCasButton->setEnabled(false); // the current-time command is not part of the program yet
+    F14AktCasButton->setEnabled(false); // until the window binds its command
 
     auto *body = new QWidget(this);
     auto *grid = new QGridLayout(body);
