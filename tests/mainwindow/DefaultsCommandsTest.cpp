@@ -4,6 +4,7 @@
 #include "keyboardforms/TModelDialog.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/sysflags/DateTimePage.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -15,6 +16,9 @@
 #include "widgets/FileDialog.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QTimeEdit>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QTreeWidget>
@@ -146,6 +150,26 @@ TEST_F(DefaultsCommands, RegisterClockIntoFile14)
     EXPECT_TRUE(set.Modified);
 }
 
+TEST_F(DefaultsCommands, ThePageShowsTheClockItsButtonWrote)
+{
+    TSoubory &set = Open("ECR 512T/512TF");
+    TSoubor &clock = *set.GetSoubor(14);
+    clock.ClearRows();
+    clock.AddRow(-1, "1|000101|");
+    clock.AddRow(-1, "2|000000|");
+    clock.AddRow(-1, "3|000000|");
+    form->CurrentFile = &clock;
+    form->ShowFile();
+    DateTimePage &page = *form->F14Panel();
+    EXPECT_EQ(page.DatumPicker->date(), QDate(2000, 1, 1));
+    form->SetClockForTesting([] { return QDateTime(QDate(2007, 3, 5), QTime(9, 5, 0)); });
+    ASSERT_TRUE(page.F14AktCasButton->isEnabled());
+    page.F14AktCasButton->click();
+    EXPECT_EQ(clock.Row(0).GetCell(1), "070305");
+    EXPECT_EQ(page.DatumPicker->date(), QDate(2007, 3, 5)) << "the page filled again";
+    EXPECT_EQ(page.CasPicker->time(), QTime(9, 5, 0));
+}
+
 class ConversionMenu : public DefaultsCommands {
 protected:
     static std::string MakeDir()
@@ -201,12 +225,20 @@ TEST_F(ConversionMenu, A538FileBecomesThe904Set)
     EXPECT_TRUE(form->windowTitle().contains(QString::fromStdString(path)));
 }
 
-TEST_F(ConversionMenu, WrongModelOrDamagedFileLeavesTheOpenSet)
+TEST_F(ConversionMenu, CancelWrongModelOrDamagedFileLeaveTheOpenSet)
 {
     TSoubory &old = Open("ECR 904F");
     old.Modified = false;
     form->BuildFileTree();
     const QString caption = form->windowTitle();
+    {
+        widgets::ScopedFileDialogHandler cancel(
+            [](QWidget *, const widgets::FileDialogRequest &) { return widgets::FileDialogResult{}; });
+        ScriptedMessages messages;
+        form->findChild<QAction *>(QStringLiteral("Import538904Menu"))->trigger();
+        EXPECT_TRUE(messages.asked.empty());
+        EXPECT_EQ(form->OpenSet(), &old);
+    }
     const std::string other = SaveSet("other.wvt", "ECR 511T");
     {
         ScriptedMessages messages;
