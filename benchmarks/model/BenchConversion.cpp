@@ -62,7 +62,10 @@ std::string FullFile()
     return path;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 void BM_Convert538To906(benchmark::State &state)
 {

@@ -15,7 +15,10 @@
 
 namespace {
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+QString Q(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250);
+}
 
 DefaultData::Moment MomentOf(const QDateTime &at)
 {
@@ -78,10 +81,22 @@ void TMainForm::VychoziButtonClick()
         LoadDefaults(number, "#" + std::to_string(number));
 }
 
-void TMainForm::F13VychoziButtonClick() { LoadDefaults(13, "#13"); }
-void TMainForm::F18VychoziButtonClick() { LoadDefaults(18, "#18"); }
-void TMainForm::F19VychoziButtonClick() { LoadDefaults(19, "#19"); }
-void TMainForm::F23VychoziButtonClick() { LoadDefaults(23, "#23"); }
+void TMainForm::F13VychoziButtonClick()
+{
+    LoadDefaults(13, "#13");
+}
+void TMainForm::F18VychoziButtonClick()
+{
+    LoadDefaults(18, "#18");
+}
+void TMainForm::F19VychoziButtonClick()
+{
+    LoadDefaults(19, "#19");
+}
+void TMainForm::F23VychoziButtonClick()
+{
+    LoadDefaults(23, "#23");
+}
 
 void TMainForm::F14VychoziButtonClick()
 {
@@ -123,4 +138,7 @@ void TMainForm::KlavVychoziButtonClick()
     ShowFile();
 }
 
-QDateTime TMainForm::Now() const { return m_now ? m_now() : QDateTime::currentDateTime(); }
+QDateTime TMainForm::Now() const
+{
+    return m_now ? m_now() : QDateTime::currentDateTime();
+}

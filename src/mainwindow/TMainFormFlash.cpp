@@ -24,8 +24,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QTime>
 #include <QStackedWidget>
+#include <QTime>
 #include <QToolButton>
 
 namespace {

@@ -17,10 +17,10 @@
 
 #include <QAction>
 #include <QDateEdit>
-#include <QTimeEdit>
-#include <QToolButton>
 #include <QDir>
 #include <QFile>
+#include <QTimeEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>

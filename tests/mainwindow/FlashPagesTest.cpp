@@ -51,9 +51,7 @@ TEST(FlashInfoRows, SystemLinesAndWholeHistoryEntries)
         std::vector<std::string> firstColumn; // column 0 of each history row
     };
     const std::vector<Case> cases = {
-        {0, {""}},         {3, {""}},           {13, {""}},
-        {15, {""}},        {16, {"L13"}},       {18, {"L13"}},
-        {19, {"L13", "L16"}},
+        {0, {""}}, {3, {""}}, {13, {""}}, {15, {""}}, {16, {"L13"}}, {18, {"L13"}}, {19, {"L13", "L16"}},
     };
     for (const Case &c : cases) {
         const FlashInfoRows rows = FlashInfoRows::From(lines(c.lines));
@@ -105,7 +103,8 @@ std::string FirmwareText(int lines)
 {
     std::string text = std::string(kHeader) + "\r\nS00600004844521B\r\n";
     for (int i = 0; i < lines; ++i)
-        text += S2Line(0x010000 + static_cast<unsigned>(i) * 16, std::string(16, static_cast<char>(i))) + "\r\n";
+        text +=
+            S2Line(0x010000 + static_cast<unsigned>(i) * 16, std::string(16, static_cast<char>(i))) + "\r\n";
     return text + "S804000000FB\r\n";
 }
 
@@ -145,11 +144,12 @@ protected:
 
     widgets::ScopedFileDialogHandler Answer(const std::string &path)
     {
-        return widgets::ScopedFileDialogHandler([this, path](QWidget *, const widgets::FileDialogRequest &request) {
-            ++dialogs;
-            dialogTitle = request.title;
-            return widgets::FileDialogResult{true, QString::fromStdString(path), 1};
-        });
+        return widgets::ScopedFileDialogHandler(
+            [this, path](QWidget *, const widgets::FileDialogRequest &request) {
+                ++dialogs;
+                dialogTitle = request.title;
+                return widgets::FileDialogResult{true, QString::fromStdString(path), 1};
+            });
     }
 
     // The tree item standing for the page captioned id, or null.
@@ -159,7 +159,8 @@ protected:
         auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
         if (tree == nullptr)
             return nullptr;
-        const QList<QTreeWidgetItem *> found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        const QList<QTreeWidgetItem *> found =
+            tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.front();
     }
 
@@ -197,10 +198,12 @@ TEST_F(FlashPages, BothPagesUnderTheFlashGroupAndWhatTheyShow)
     FlashInfoPage &page = *form->Flash1Panel();
     EXPECT_EQ(page.Flash11Grid->item(1, 0)->text(), QStringLiteral("3.005"));
     EXPECT_EQ(page.Flash11Grid->item(4, 0)->text(), QStringLiteral("F4"));
-    EXPECT_EQ(page.Flash11Grid->model()->headerData(4, Qt::Vertical).toString(), platform::ToQ(LoadLangString(537)));
+    EXPECT_EQ(page.Flash11Grid->model()->headerData(4, Qt::Vertical).toString(),
+              platform::ToQ(LoadLangString(537)));
     ASSERT_EQ(page.Flash12Grid->rowCount(), 2);
     EXPECT_EQ(page.Flash12Grid->item(1, 2)->text(), QStringLiteral("F18"));
-    EXPECT_EQ(page.Flash12Grid->model()->headerData(0, Qt::Horizontal).toString(), platform::ToQ(LoadLangString(538)));
+    EXPECT_EQ(page.Flash12Grid->model()->headerData(0, Qt::Horizontal).toString(),
+              platform::ToQ(LoadLangString(538)));
     EXPECT_FALSE(page.Flash1NacistButton->isEnabled());
     form->resize(1000, 560);
     form->show();
@@ -275,7 +278,8 @@ TEST_F(FlashPages, DamagedFileOrNoAnswersNothingSent)
         form->Flash3SouborButtonClick();
         ASSERT_EQ(messages.asked.size(), 2u);
         const QString error = messages.asked[1].text;
-        EXPECT_TRUE(error.startsWith(platform::ToQ(LoadLangString(564)) + QLatin1Char('\n'))) << error.toStdString();
+        EXPECT_TRUE(error.startsWith(platform::ToQ(LoadLangString(564)) + QLatin1Char('\n')))
+            << error.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("#09"))) << error.toStdString();
         EXPECT_TRUE(error.endsWith(QStringLiteral("\n\n") + platform::ToQ(LoadLangString(567))));
         EXPECT_TRUE(form->Flash3Panel()->Flash3StavLabel->text().isEmpty());
@@ -313,8 +317,8 @@ TEST_F(FlashPages, WholeUploadWithProgressAndSuccessBox)
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         seenProgress.push_back(form->FlashProgress);
-        if (page.Flash3StavLabel->text().endsWith(platform::ToQ(LoadLangString(563))) && form->FlashProgress >= 40 &&
-            !shot) {
+        if (page.Flash3StavLabel->text().endsWith(platform::ToQ(LoadLangString(563))) &&
+            form->FlashProgress >= 40 && !shot) {
             shot = true;
             loadStatus = page.Flash3StavLabel->text();
             loadTime = page.Flash3ZbyvaLabel->text();

@@ -10,8 +10,14 @@ namespace {
 
 using Variant = DefaultData::Variant;
 
-Variant Row(int id, const char *key, int code = 0) { return Variant{id, {}, key, code}; }
-Variant Fixed(const char *caption, const char *key, int code) { return Variant{0, caption, key, code}; }
+Variant Row(int id, const char *key, int code = 0)
+{
+    return Variant{id, {}, key, code};
+}
+Variant Fixed(const char *caption, const char *key, int code)
+{
+    return Variant{0, caption, key, code};
+}
 
 std::string TwoDigits(int value)
 {
@@ -41,10 +47,14 @@ DefaultData::Choice DefaultData::VariantsOf(const std::string &modelName)
         {"ECR 511T", {{Row(0, "~DEF512T")}, false}},
         {"ECR 21T", {{Row(0, "~DEF21")}, false}},
         {"ECR 22T/24T", {{Row(0, "~DEF22")}, false}},
-        {"ECR 512T/512TF", {{Row(820, "~DEF512T", 11), Row(821, "~DEF512TFO", 12), Row(822, "~DEF512TFR", 12)}, true}},
-        {"ECR 514T/514TF", {{Row(867, "~DEF514T", 16), Row(868, "~DEF514TFO", 17), Row(869, "~DEF514TFR", 17)}, true}},
-        {"ECR 707T/707TF", {{Row(994, "~DEF707T", 18), Row(995, "~DEF707TFO", 19), Row(996, "~DEF707TFR", 19)}, true}},
-        {"ECR 708T/708TF", {{Row(997, "~DEF708T", 20), Row(998, "~DEF708TFO", 21), Row(999, "~DEF708TFR", 21)}, true}},
+        {"ECR 512T/512TF",
+         {{Row(820, "~DEF512T", 11), Row(821, "~DEF512TFO", 12), Row(822, "~DEF512TFR", 12)}, true}},
+        {"ECR 514T/514TF",
+         {{Row(867, "~DEF514T", 16), Row(868, "~DEF514TFO", 17), Row(869, "~DEF514TFR", 17)}, true}},
+        {"ECR 707T/707TF",
+         {{Row(994, "~DEF707T", 18), Row(995, "~DEF707TFO", 19), Row(996, "~DEF707TFR", 19)}, true}},
+        {"ECR 708T/708TF",
+         {{Row(997, "~DEF708T", 20), Row(998, "~DEF708TFO", 21), Row(999, "~DEF708TFR", 21)}, true}},
         {"ECR 702T/702TF",
          {{Row(1067, "~DEF702T", 22), Row(1068, "~DEF702TFO", 23), Row(1069, "~DEF702TFR", 23)}, true}},
         {"ECR 815", {{Row(0, "~DEF815")}, false}},
@@ -60,20 +70,22 @@ DefaultData::Choice DefaultData::VariantsOf(const std::string &modelName)
         {"KX-2730S",
          {{Fixed("KX 2730S Barber", "~DEF2730S", 4), Fixed("KX 2730S F/B Barber", "~DEF2730SFB", 4)}, true}},
         {"KX-2736F",
-         {{Fixed("KX 2736F RST Hospitality", "~DEF2736FRST", 2), Fixed("KX 2736F F/B Barber", "~DEF2736FFB", 2)},
+         {{Fixed("KX 2736F RST Hospitality", "~DEF2736FRST", 2),
+           Fixed("KX 2736F F/B Barber", "~DEF2736FFB", 2)},
           true}},
         {"KX-2736S",
          {{Fixed("KX 2736S Barber", "~DEF2736S", 5), Fixed("KX 2736S F/B Barber", "~DEF2736SFB", 5)}, true}},
         {"KX-2748F",
-         {{Fixed("KX 2748F F/B Bakery", "~DEF2748FFB", 1), Fixed("KX 2748F RST Hospitality", "~DEF2748FRST", 1)},
+         {{Fixed("KX 2748F F/B Bakery", "~DEF2748FFB", 1),
+           Fixed("KX 2748F RST Hospitality", "~DEF2748FRST", 1)},
           true}},
     };
     const auto it = table.find(modelName);
     return it == table.end() ? Choice{} : it->second;
 }
 
-std::vector<std::string> DefaultData::SubSection(const std::vector<std::string> &section, const std::string &tag,
-                                                 bool *found)
+std::vector<std::string> DefaultData::SubSection(const std::vector<std::string> &section,
+                                                 const std::string &tag, bool *found)
 {
     std::vector<std::string> lines;
     if (found != nullptr)

@@ -105,7 +105,8 @@ TEST(ModelConversion, ThreeTablesKeepEachCodeAtItsPlace)
 }
 
 // A set of model with the rows of file 15 (column 1 of each) and a row in file 6.
-std::unique_ptr<TSoubory> SetOf(const std::string &model, int variant, const std::vector<std::string> &keyCells)
+std::unique_ptr<TSoubory> SetOf(const std::string &model, int variant,
+                                const std::vector<std::string> &keyCells)
 {
     auto set = std::make_unique<TSoubory>();
     set->ModelName = model;

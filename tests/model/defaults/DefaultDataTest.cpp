@@ -1,7 +1,7 @@
 // Default data of the model variants: the variant table, sub-sections and what they replace.
 
-#include "keyboard/TKlavesaDesign.h"
 #include "model/defaults/DefaultData.h"
+#include "keyboard/TKlavesaDesign.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -56,8 +56,8 @@ TEST(DefaultData, VariantTableByModel)
 
 TEST(DefaultData, SubSectionCountsAndLimits)
 {
-    const std::vector<std::string> section = {"#11", "2", "1|0000|", "2|0000|", "#12", "5", "1|0001|", "#13", "x",
-                                              "1|00|"};
+    const std::vector<std::string> section = {"#11", "2",       "1|0000|", "2|0000|", "#12",
+                                              "5",   "1|0001|", "#13",     "x",       "1|00|"};
     struct Case {
         const char *tag;
         bool found;
