@@ -17,6 +17,8 @@
 #include "keyboardforms/TModelDialog.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "mainwindow/exchange/LogoPage.h"
+#include "mainwindow/flash/FirmwarePage.h"
+#include "mainwindow/flash/FlashInfoPage.h"
 #include "mainwindow/sysflags/DateTimePage.h"
 #include "mainwindow/sysflags/F21Page.h"
 #include "mainwindow/sysflags/F26Page.h"
@@ -139,6 +141,10 @@ void RegisterLanguageWindows()
                                                 NewSysFlagPage<F26Page>));
     AddLanguageWindow(LanguageWindowOf<F27Page>("F27Panel", OwnTexts<F27Page, &F27Page::ApplyTexts>(),
                                                 NewSysFlagPage<F27Page>));
+    AddLanguageWindow(LanguageWindowOf<FlashInfoPage>(
+        "Flash1Panel", OwnTexts<FlashInfoPage, &FlashInfoPage::ApplyTexts>()));
+    AddLanguageWindow(LanguageWindowOf<FirmwarePage>(
+        "Flash3Panel", OwnTexts<FirmwarePage, &FirmwarePage::ApplyTexts>()));
     AddLanguageWindow(LanguageWindowOf<TPokladnaDialog>(
         "TPokladnaDialog", OwnTexts<TPokladnaDialog, &TPokladnaDialog::ApplyLanguage>()));
     AddLanguageWindow(LanguageWindowOf<TPripojeniDialog>(

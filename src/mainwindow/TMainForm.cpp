@@ -117,6 +117,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     CreateFileCommands();
     CreateExchangeCommands();
     CreateSysFlagPages();
+    CreateFlashPages();
     m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this));
     m_helpScrollBox->setVisible(true);
 
@@ -233,9 +234,14 @@ void TMainForm::CreateMenus()
     QAction *cloverSep = m_souborMenu->addSeparator();
     cloverSep->setObjectName(QStringLiteral("CLOVERSepMenu"));
     m_actions["CLOVERSepMenu"] = cloverSep;
-    for (const char *name : {"CLOVERMenu", "MMCReaderMenu", "TiskMenu"})
+    for (const char *name : {"CLOVERMenu", "MMCReaderMenu"})
         AddAction(m_souborMenu, name);
     connect(m_actions["MMCReaderMenu"], &QAction::triggered, this, [this] { RunCommand(m_cardReader); });
+    // The conversions of older data files; the tree shows the one of the open model.
+    for (const char *name : {"Import538904Menu", "Import904906Menu", "Import538906Menu", "Import511512Menu",
+                             "Import511514Menu", "Import512514Menu", "Import841841FMenu"})
+        AddAction(m_souborMenu, name)->setVisible(false);
+    AddAction(m_souborMenu, "TiskMenu");
     m_souborMenu->addSeparator();
     AddAction(m_souborMenu, "KonecMenu");
 

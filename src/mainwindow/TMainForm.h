@@ -15,6 +15,7 @@
 #include "widgets/ToolbarLayout.h"
 #include "widgets/WindowTexts.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 
 #include <functional>
@@ -57,6 +58,8 @@ class F21Page;
 class F26Page;
 class F27Page;
 class F13Page;
+class FirmwarePage;
+class FlashInfoPage;
 class F18Page;
 class F19Page;
 class MainTableExchangePorts;
@@ -239,6 +242,8 @@ public:
     bool QuerySaveChanges();
     void KonecMenuClick();
     void CLOVERMenuClick();
+    // The conversion menus: a data file of model source opened as the set of model target.
+    void ImportFromModel(const std::string &source, const std::string &target);
     void AboutMenuClick();
     // The welcome dialog: 0 cancelled, 1 new file, 2 open file.
     int RunWelcomeDialog();
@@ -305,6 +310,16 @@ public:
     void NacistRAMButtonClick();
     // A file sent to the register unchanged (shown with "/ODESLATBINDATA").
     void OdeslatBinDataButtonClick();
+
+    // --- Flash group (TMainFormFlash.cpp) ---
+    // The firmware upload of the firmware page (right 7).
+    void Flash3SouborButtonClick();
+    // Shows FlashProgress in the progress picture and lets the window repaint.
+    void PaintFlashProgress();
+    // The percentage the progress picture shows; the firmware page sets it to 100 when opened.
+    int FlashProgress = 100;
+    FlashInfoPage *Flash1Panel() const { return m_flash1Page; }
+    FirmwarePage *Flash3Panel() const { return m_flash3Page; }
 
     // --- Send and receive commands (TMainFormTransfer.cpp) ---
     void OdeslatButtonClick();
@@ -379,6 +394,23 @@ public:
     F21Page *F21Panel() const { return m_f21Page; }
     F26Page *F26Panel() const { return m_f26Page; }
     F27Page *F27Panel() const { return m_f27Page; }
+
+    // --- Default data and the register clock (TMainFormDefaults.cpp) ---
+    // The default-data lines of the variant the user picks (or the model's only one); null when
+    // none was chosen or the model has none. A chosen row may set the set's variant code.
+    const std::vector<std::string> *ChooseDefaultsVariant();
+    // The table's defaults button (files 11, 12, 20) and those of the system-flag pages.
+    void VychoziButtonClick();
+    void F13VychoziButtonClick();
+    void F14VychoziButtonClick();
+    void F18VychoziButtonClick();
+    void F19VychoziButtonClick();
+    void F23VychoziButtonClick();
+    void KlavVychoziButtonClick();
+    // The computer's date and time into file 14.
+    void F14AktCasButtonClick();
+    // Tests set the clock the defaults read.
+    void SetClockForTesting(std::function<QDateTime()> now) { m_now = std::move(now); }
 
     // --- Grid editing (TMainFormEdit.cpp) ---
     void EditGridCell();
@@ -501,6 +533,13 @@ private:
     void PlaceOnlineWindows();
     void CloseOnlineWindows();
     void ApplyPluWatchTitles(const TransferCaptions &captions);
+    // Flash group pages (TMainFormFlash.cpp).
+    void CreateFlashPages();
+    // Default data (TMainFormDefaults.cpp): tag's lines of the chosen variant into file
+    // fileNumber; true when they were found. The file is shown again either way.
+    bool LoadDefaults(int fileNumber, const std::string &tag);
+    QDateTime Now() const;
+    std::function<QDateTime()> m_now;
     // Send and receive (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
     struct TransferRun;
@@ -640,6 +679,8 @@ private:
     F21Page *m_f21Page = nullptr;
     F26Page *m_f26Page = nullptr;
     F27Page *m_f27Page = nullptr;
+    FlashInfoPage *m_flash1Page = nullptr;
+    FirmwarePage *m_flash3Page = nullptr;
     QMenu *m_exportZpravaMenu = nullptr;
     bool m_closeQueryPassed = false;
 };

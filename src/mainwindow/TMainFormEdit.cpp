@@ -137,6 +137,7 @@ const widgets::WindowTexts &TMainForm::GridToolTexts()
             {"HledatButton", 16, 14},
             {"SetriditButton", 53, 53},
             {"TucneButton", 58, 58},
+            {"VychoziButton", 622, 0},
         },
         {},
         {{"TriditMenu1", "Prod. k\xC3\xB3" "d/EAN"}, {"TriditMenu2", "N\xC3\xA1zev"}},
@@ -168,7 +169,7 @@ void TMainForm::CreateGridToolButtons()
         {"VlozitButton", "VlozitMenu"},   {"OdebratButton", "OdebratMenu"}, {"NahoruButton", "NahoruMenu"},
         {"DoluButton", "DoluMenu"},       {"CutButton", "CutMenu"},         {"CopyButton", "CopyMenu"},
         {"PasteButton", "PasteMenu"},     {"VymazatButton", "VymazatMenu"}, {"HledatButton", "HledatMenu"},
-        {"SetriditButton", nullptr},      {"TucneButton", "TucneMenu"},
+        {"SetriditButton", nullptr},      {"TucneButton", "TucneMenu"},     {"VychoziButton", nullptr},
     };
     int at = 0;
     for (const auto &[name, menu] : tools) {
@@ -182,6 +183,8 @@ void TMainForm::CreateGridToolButtons()
         if (menu != nullptr)
             connect(button, &QToolButton::clicked, m_actions[menu], &QAction::trigger);
     }
+    connect(m_buttons["VychoziButton"], &QToolButton::clicked, this,
+            [this] { RunCommand([this] { VychoziButtonClick(); }); });
     connect(m_buttons["SetriditButton"], &QToolButton::clicked, this,
             [this] { RunCommand([this] { SetriditButtonClick(); }); });
     m_triditMenu = new QMenu(m_dataToolPanel);

@@ -3,6 +3,7 @@
 // file gives it the window's dialogs, progress display and data set.
 
 #include "mainwindow/TMainForm.h"
+#include "model/conversion/ModelConversion.h"
 
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/file/NovyChoice.h"
@@ -46,6 +47,10 @@ public:
     void Warn(const std::string &title, const std::string &text) override
     {
         widgets::ShowWarning(&m_form, Q(title), Q(text));
+    }
+    void Inform(const std::string &title, const std::string &text) override
+    {
+        widgets::ShowInformation(&m_form, Q(title), Q(text));
     }
     std::string MainTitle() const override { return TMainForm::MainTitle(); }
     void ShowFileCaption(const std::string &path) override
@@ -176,6 +181,10 @@ void TMainForm::CreateFileCommands()
     bind("KonecMenu", &TMainForm::KonecMenuClick);
     bind("CLOVERMenu", &TMainForm::CLOVERMenuClick);
     bind("AboutMenu", &TMainForm::AboutMenuClick);
+    for (const ModelConversion::Pair &pair : ModelConversion::Pairs())
+        connect(m_actions[pair.MenuName], &QAction::triggered, this, [this, pair] {
+            RunCommand([this, pair] { ImportFromModel(pair.Source, pair.Target); });
+        });
     connect(m_buttons["NovyButton"], &QToolButton::clicked, m_actions["NovyMenu"], &QAction::trigger);
     connect(m_buttons["OtevritButton"], &QToolButton::clicked, m_actions["OtevritMenu"], &QAction::trigger);
     connect(m_buttons["UlozitButton"], &QToolButton::clicked, m_actions["UlozitMenu"], &QAction::trigger);
@@ -215,6 +224,11 @@ void TMainForm::UlozitJakoMenuClick() { m_fileCommands->SaveAs(); }
 bool TMainForm::QuerySaveChanges() { return m_fileCommands->QuerySaveChanges(); }
 
 void TMainForm::CLOVERMenuClick() { m_fileCommands->ImportClover(); }
+
+void TMainForm::ImportFromModel(const std::string &source, const std::string &target)
+{
+    m_fileCommands->ImportFromModel(source, target);
+}
 
 void TMainForm::KonecMenuClick()
 {

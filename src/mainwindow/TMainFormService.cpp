@@ -39,7 +39,10 @@ void TMainForm::NacistRAMButtonClick()
 {
     if (!CheckCommunicationFree())
         return;
+    const widgets::FileDialogStrings texts = widgets::FileDialogTextsFor(LanguageTexts(), "SaveRAMDialog");
     widgets::FileDialogRequest request;
+    request.title = texts.title;
+    request.filter = texts.filter;
     request.save = true;
     request.folder = QFile::decodeName(m_programFolder.c_str());
     request.defaultSuffix = QStringLiteral("hex");
@@ -80,9 +83,10 @@ void TMainForm::OdeslatBinDataButtonClick()
 {
     if (!CheckCommunicationFree())
         return;
+    const widgets::FileDialogStrings texts = widgets::FileDialogTextsFor(LanguageTexts(), "OpenMOTDialog");
     widgets::FileDialogRequest request;
-    request.title = QString::fromUtf8("Vyberte soubor s novým firmware");
-    request.filter = QStringLiteral("MOT soubory (*.mot)|*.mot");
+    request.title = texts.title;
+    request.filter = texts.filter;
     request.defaultSuffix = QStringLiteral("mot");
     request.mustExist = true;
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(this, request);

@@ -44,6 +44,19 @@ void TMainForm::CreateSysFlagPages()
         bind(p->ExportCSVButton, [this] { ExportCSVButtonClick(); });
     }
     connect(m_f21Page->F21InitButton, &QToolButton::clicked, this, [this] { RunCommand([this] { F21InitButtonClick(); }); });
+    const std::pair<SysFlagPage *, void (TMainForm::*)()> defaults[] = {
+        {m_f13Page, &TMainForm::F13VychoziButtonClick}, {m_f14Page, &TMainForm::F14VychoziButtonClick},
+        {m_f18Page, &TMainForm::F18VychoziButtonClick}, {m_f19Page, &TMainForm::F19VychoziButtonClick},
+        {m_f23Page, &TMainForm::F23VychoziButtonClick},
+    };
+    for (const auto &[page, command] : defaults) {
+        page->VychoziButton->setEnabled(true);
+        connect(page->VychoziButton, &QToolButton::clicked, this,
+                [this, command] { RunCommand([this, command] { (this->*command)(); }); });
+    }
+    m_f14Page->F14AktCasButton->setEnabled(true);
+    connect(m_f14Page->F14AktCasButton, &QToolButton::clicked, this,
+            [this] { RunCommand([this] { F14AktCasButtonClick(); }); });
     m_pageHooks.AddDescriptionFiller([pages](TSoubory &set) {
         for (const auto &entry : pages)
             entry.second->ApplyDescriptions(set);

@@ -1,6 +1,7 @@
 #include "mainwindow/file/FileCommands.h"
 
 #include "mainwindow/StartDispatcher.h"
+#include "model/conversion/ModelConversion.h"
 #include "model/formats/CloverImport.h"
 #include "model/formats/DataFileType.h"
 #include "model/formats/EDataFileError.h"
@@ -294,4 +295,42 @@ void FileCommands::ImportClover()
     // The imported goods exist nowhere else until saved.
     if (TSoubory *installed = m_ports.OpenSet())
         installed->Modified = true;
+}
+
+void FileCommands::ImportFromModel(const std::string &source, const std::string &target)
+{
+    ClosureBracket bracket(m_ports);
+    if (!QuerySaveChanges())
+        return;
+    IFileCommandPorts::OpenRequest request;
+    request.TitleId = ModelConversion::DialogTitleId(source);
+    request.Filter = LoadLangString(kOpenFilterId);
+    const auto path = m_ports.AskOpenPath(request);
+    if (!path)
+        return;
+    const int version = DetectFileType(*path);
+    if (version == 0 || ReadFileModelName(*path) != source) {
+        m_ports.Warn(m_ports.MainTitle(), LoadLangString(ModelConversion::RefusalId(source)));
+        return;
+    }
+    std::unique_ptr<TSoubory> set;
+    std::string error;
+    {
+        ProgressScope progress(m_ports, LoadLangString(kReadingId), 99);
+        try {
+            DataFileLoadOptions options{m_ports.EditRight(), progress.Fn(), nullptr};
+            set = ZefaDataFile::Open(*path, version, source, options);
+            ModelConversion::Convert(*set, source, target);
+            set->FileName = *path;
+        } catch (const std::exception &e) {
+            error = e.what();
+            set.reset();
+        }
+    }
+    if (!set) {
+        m_ports.Warn(m_ports.MainTitle(), error);
+        return;
+    }
+    m_ports.InstallSet(std::move(set));
+    m_ports.Inform(m_ports.MainTitle(), LoadLangString(588));
 }

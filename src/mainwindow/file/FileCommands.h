@@ -17,6 +17,8 @@ public:
     // Yes/No/Cancel question with the question icon.
     virtual Answer Ask(const std::string &title, const std::string &text) = 0;
     virtual void Warn(const std::string &title, const std::string &text) = 0;
+    // An information box; a port without one shows it as a warning.
+    virtual void Inform(const std::string &title, const std::string &text) { Warn(title, text); }
     // The same question titled with the window's caption.
     virtual Answer AskWithWindowCaption(const std::string &text) = 0;
     virtual std::string MainTitle() const = 0;
@@ -94,6 +96,9 @@ public:
     bool CloseQuery();
     // Import of a CLOVER file as a new set.
     void ImportClover();
+    // A data file of model source opened as a set of model target (the conversion menus):
+    // read and converted apart, it replaces the open set only when all went well.
+    void ImportFromModel(const std::string &source, const std::string &target);
 
     // A new set of model, fiscal flag and code page 1250 with its default keyboard, description
     // texts and key functions, as New builds it.

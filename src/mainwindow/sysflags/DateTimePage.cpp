@@ -50,7 +50,7 @@ DateTimePage::DateTimePage(SysFlagPageContext context, QWidget *parent)
 {
     m_defaultsBevel->setObjectName(QStringLiteral("F14Bevel"));
     F14AktCasButton = AddToolButton("AktCasButton");
-    F14AktCasButton->setEnabled(false); // the current-time command is not part of the program yet
+    F14AktCasButton->setEnabled(false); // until the window binds its command
 
     auto *body = new QWidget(this);
     auto *grid = new QGridLayout(body);

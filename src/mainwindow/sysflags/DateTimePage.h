@@ -12,7 +12,7 @@ class QTimeEdit;
 
 // The page of file 14 (F14Panel): the register's date (record 1) and time (record 2) in two
 // pickers, and the seven dealer options of record 3 in combos. Every change writes its digits
-// at once. F14AktCasButton (current date and time) stays disabled until its command exists.
+// at once. F14AktCasButton (current date and time) is enabled by the window that binds it.
 class DateTimePage : public SysFlagPage {
     Q_OBJECT
 

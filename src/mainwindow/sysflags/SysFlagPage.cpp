@@ -53,7 +53,7 @@ SysFlagPage::SysFlagPage(int fileNumber, const char *prefix, SysFlagPageContext 
     OdeslatButton = AddToolButton("OdeslatButton");
     AddToolBevel();
     VychoziButton = AddToolButton("VychoziButton");
-    VychoziButton->setEnabled(false); // the default data command is not part of the program yet
+    VychoziButton->setEnabled(false); // until the window binds its command
     m_defaultsBevel = AddToolBevel();
     ImportCSVButton = AddToolButton("ImportCSVButton");
     ExportCSVButton = AddToolButton("ExportCSVButton");

@@ -25,8 +25,8 @@ struct SysFlagPageContext {
 
 // Common part of the pages of files 13, 14, 18, 19 and 23: the tool row (read, send, defaults,
 // CSV import and export, named with the page's prefix, e.g. "F13NacistButton") and the writes
-// into column 1 of the file's records. The main window connects the buttons; the defaults
-// buttons stay disabled until their command exists. The file is the state: the page keeps
+// into column 1 of the file's records. The main window connects the buttons and enables the
+// defaults buttons it binds. The file is the state: the page keeps
 // nothing of it between fills.
 class SysFlagPage : public QWidget {
     Q_OBJECT

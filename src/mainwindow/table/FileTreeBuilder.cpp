@@ -160,6 +160,8 @@ FileTreeLayout FileTreeBuilder::Build(TSoubory &set, const FileTreeUser &user, b
         FileTreeNode flash = PageNode(LoadLangString(528), TreePage::None);
         flash.NodeKind = FileTreeNode::Kind::Group;
         flash.Children.push_back(PageNode(LoadLangString(529), TreePage::Flash1));
+        // The firmware upload sits beside the system information, under the same right.
+        flash.Children.push_back(PageNode(LoadLangString(589), TreePage::Flash3));
         layout.Nodes.push_back(std::move(flash));
     }
     return layout;

@@ -24,7 +24,7 @@ struct FileTreeUser {
 };
 
 // Pages of the fixed groups that a tree node can stand for.
-enum class TreePage { None, SklSez, SklDef, Lekar, LekarData, Flash1 };
+enum class TreePage { None, SklSez, SklDef, Lekar, LekarData, Flash1, Flash3 };
 
 // One node of the file tree before it becomes a widget item.
 struct FileTreeNode {
