@@ -15,6 +15,7 @@
 #include "recordsforms/textpages/F24Page.h"
 #include "recordsforms/surgery/SurgeryPage.h"
 #include "recordsforms/surgery/TLekarTiskDialog.h"
+#include "recordsforms/surgery/TVymazLekarDialog.h"
 #include "recordsforms/surgery/TPojistovnaDialog.h"
 #include "recordsforms/surgery/TPojistovnyDialog.h"
 #include "recordsforms/textpages/F28Page.h"
@@ -53,6 +54,7 @@ void RegisterRecordsLanguageWindows()
     AddLanguageWindow(LanguageWindowOf<TPojistovnyDialog>("TPojistovnyDialog"));
     AddLanguageWindow(LanguageWindowOf<TPojistovnaDialog>("TPojistovnaDialog"));
     AddLanguageWindow(LanguageWindowOf<TLekarTiskDialog>("TLekarTiskDialog"));
+    AddLanguageWindow(LanguageWindowOf<TVymazLekarDialog>("TVymazLekarDialog"));
     AddLanguageWindow(LanguageWindowOf<TUzaverkyDialog>(
         "TUzaverkyDialog", {}, [] { return std::make_unique<TUzaverkyDialog>(std::string(), nullptr); }));
     AddLanguageWindow(LanguageWindowOf<TTiskUzaverkyDialog>("TTiskUzaverkyDialog"));

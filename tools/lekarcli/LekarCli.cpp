@@ -14,6 +14,9 @@
 //       [--language ...]
 //       the print text to standard output (UTF-8), or with --out into PRINT as the print file is
 //       written (code page 1250, CR LF); exit 0 when there is a print, 1 otherwise
+//   lekarcli backup --to TARGET.zip | restore --from SOURCE.zip
+//   lekarcli delete --from D.M.YYYY --to D.M.YYYY [--yes]   (without --yes the question says no)
+//       the receipt backup, restore and deletion; exit 0 when done, 1 otherwise
 
 #include "../common/ToolSettings.h"
 #include "link/ITransferLink.h"
@@ -30,6 +33,7 @@
 #include "records/print/PrintText.h"
 #include "records/surgery/InsurerList.h"
 #include "records/surgery/InsurerOverviewBuilder.h"
+#include "records/surgery/ReceiptBackup.h"
 #include "records/surgery/ReceiptCopiesBuilder.h"
 #include "records/surgery/LekarFileList.h"
 #include "records/surgery/LekarReceiptFile.h"
@@ -38,6 +42,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <exception>
@@ -72,7 +77,9 @@ int Usage()
                "       lekarcli insurers [--add CODE NAME] [--language cs|sk|en|de]\n"
                "       lekarcli copies FILE --tag 1..6 [--out PRINT] [--language cs|sk|en|de]\n"
                "       lekarcli overview --from D.M.YYYY --to D.M.YYYY [--insurer CODE] [--size 0|1|2]\n"
-               "                         [--out PRINT] [--language cs|sk|en|de]\n",
+               "                         [--out PRINT] [--language cs|sk|en|de]\n"
+               "       lekarcli backup --to TARGET.zip | restore --from SOURCE.zip\n"
+               "       lekarcli delete --from D.M.YYYY --to D.M.YYYY [--yes]\n",
                stderr);
     return kWrongCall;
 }
@@ -97,6 +104,8 @@ struct Options {
     std::string File, Out;
     int Tag = 0, Insurer = 0, Size = 0;
     QDate From, To;
+    std::string Archive;
+    bool Yes = false;
 };
 
 std::optional<int> Whole(const std::string &text)
@@ -121,6 +130,10 @@ std::optional<Options> Parse(int argc, char **argv)
     }
     for (int i = first; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--yes" && o.Command == "delete") {
+            o.Yes = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return std::nullopt;
         const std::string v = argv[++i];
@@ -132,7 +145,9 @@ std::optional<Options> Parse(int argc, char **argv)
             o.Out = v;
         else if (a == "--tag" && o.Command == "copies" && Whole(v) && *Whole(v) >= 1 && *Whole(v) <= 6)
             o.Tag = *Whole(v);
-        else if ((a == "--from" || a == "--to") && o.Command == "overview") {
+        else if ((a == "--to" && o.Command == "backup") || (a == "--from" && o.Command == "restore"))
+            o.Archive = v;
+        else if ((a == "--from" || a == "--to") && (o.Command == "overview" || o.Command == "delete")) {
             const QDate date = QDate::fromString(QString::fromStdString(v), QStringLiteral("d.M.yyyy"));
             if (!date.isValid())
                 return std::nullopt;
@@ -171,7 +186,9 @@ std::optional<Options> Parse(int argc, char **argv)
         return std::nullopt;
     if (o.Command == "copies" && o.Tag == 0)
         return std::nullopt;
-    if (o.Command == "overview" && (!o.From.isValid() || !o.To.isValid()))
+    if ((o.Command == "backup" || o.Command == "restore") && o.Archive.empty())
+        return std::nullopt;
+    if ((o.Command == "overview" || o.Command == "delete") && (!o.From.isValid() || !o.To.isValid()))
         return std::nullopt;
     return o;
 }
@@ -369,6 +386,52 @@ int Overview(const Options &o)
     return Emit(o, result.Text);
 }
 
+// The backup's dialogs answered from the command line; every box printed as "title: text".
+class ConsoleBackupPorts : public IReceiptBackupPorts {
+public:
+    explicit ConsoleBackupPorts(const Options &o) : m_o(o) {}
+    std::string ChooseBackupTarget(const std::string &, const std::string &) override { return Absolute(); }
+    std::string ChooseRestoreSource(const std::string &) override { return Absolute(); }
+    bool ChoosePeriod(QDate &from, QDate &to) override
+    {
+        from = m_o.From;
+        to = m_o.To;
+        return true;
+    }
+    bool Ask(Title title, const std::string &text) override
+    {
+        std::printf("%s: %s -> %s\n", Utf8(TitleText(title)).c_str(), Utf8(text).c_str(), m_o.Yes ? "yes" : "no");
+        return m_o.Yes;
+    }
+    void Show(Icon, Title title, const std::string &text) override
+    {
+        std::printf("%s: %s\n", Utf8(TitleText(title)).c_str(), Utf8(text).c_str());
+    }
+    QDateTime Now() override { return QDateTime::currentDateTime(); }
+    // The tool keeps no settings.
+    std::string BackupFolderSetting() override { return {}; }
+    void SetBackupFolderSetting(const std::string &) override {}
+    std::string ProgramFolder() override { return platform::ProgramFolder::Path(); }
+    std::string LekarFolder() override { return ::LekarFolder(); }
+    void SetBusyCursor(bool) override {}
+    std::vector<TLekarSoubor> ScanLekarFiles() override { return LekarFileList::Scan(::LekarFolder()); }
+
+private:
+    std::string Absolute() const { return QFileInfo(QString::fromStdString(m_o.Archive)).absoluteFilePath().toStdString(); }
+    static std::string TitleText(Title title) { return title == Title::Product ? LoadLangString(236) : MainTitle(); }
+    const Options &m_o;
+};
+
+int BackupCommand(const Options &o)
+{
+    ConsoleServices services;
+    ConsoleBackupPorts ports(o);
+    ReceiptBackup backup(services, ports);
+    const ReceiptBackup::Result result =
+        o.Command == "backup" ? backup.Backup() : o.Command == "restore" ? backup.Restore() : backup.DeleteByPeriod();
+    return result == ReceiptBackup::Result::Done ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -390,6 +453,8 @@ int main(int argc, char **argv)
             return Copies(*o);
         if (o->Command == "overview")
             return Overview(*o);
+        if (o->Command == "backup" || o->Command == "restore" || o->Command == "delete")
+            return BackupCommand(*o);
         return Usage();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "lekarcli: %s\n", Utf8(e.what()).c_str());

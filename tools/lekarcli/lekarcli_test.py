@@ -170,8 +170,37 @@ class LekarCliTest(unittest.TestCase):
                                                                  "--data", "x.zfd"],
                      ["list", "--clear", "yes"], ["insurers", "--add", "1"], ["other"], ["copies", "x.bin"],
                      ["copies", "x.bin", "--tag", "7"], ["overview", "--from", "1.3.2008"],
-                     ["overview", "--from", "31.2.2008", "--to", "1.3.2008"]):
+                     ["overview", "--from", "31.2.2008", "--to", "1.3.2008"], ["backup"], ["restore", "--to", "x.zip"],
+                     ["delete", "--from", "1.1.2008"]):
             self.assertEqual(self.tool(*args)[0], 2, args)
+
+    def test_6_backup_delete_restore(self):
+        before = self.files()
+        self.assertTrue(before)
+        saved = {name: content(os.path.join(self.folder, name)) for name in before}
+        target = os.path.join(self.dir, "zaloha.zip")
+        rc, out, _ = self.tool("backup", "--to", target)
+        self.assertEqual(rc, 0, out)
+        self.assertIn("se v pořádku uložila do souboru \"%s\"." % target, out)
+        listed = subprocess.run(["unzip", "-Z1", target], capture_output=True, text=True).stdout.split()
+        self.assertEqual(sorted(listed), [n for n in before if n.startswith("Uctenky_")])
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "ZalohaLekar.tmp")))
+
+        rc, out, _ = self.tool("delete", "--from", "1.1.2008", "--to", "31.12.2008")
+        self.assertEqual(rc, 1)
+        self.assertIn("Přejete si je skutečně vymazat? -> no", out)
+        self.assertEqual(self.files(), before)
+        rc, out, _ = self.tool("delete", "--from", "1.1.2008", "--to", "31.12.2008", "--yes")
+        self.assertEqual(rc, 0, out)
+        self.assertIn("se v pořádku vymazaly.", out)
+        self.assertEqual([n for n in self.files() if n.startswith("Uctenky_")], [])
+
+        rc, out, _ = self.tool("restore", "--from", target)
+        self.assertEqual(rc, 0, out)
+        self.assertIn("Počet obnovených souborů s účtenkami: %d" % len(listed), out)
+        self.assertEqual(self.files(), before)
+        for name, data in saved.items():
+            self.assertEqual(content(os.path.join(self.folder, name)), data, name)
 
 
 if __name__ == "__main__":

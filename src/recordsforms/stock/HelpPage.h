@@ -19,4 +19,5 @@ public:
     static bool Open(QWidget *owner, const QString &title, const std::string &relativePath);
 
     static constexpr const char *StockPage = "help/cz/sklad/sklad.htm";
+    static constexpr const char *SurgeryPage = "help/cz/lekar/lekar.htm";
 };

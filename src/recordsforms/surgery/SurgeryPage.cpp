@@ -36,6 +36,11 @@ SurgeryPage::SurgeryPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
     LekarPojistovnyButton = Named<QPushButton>(this, "LekarPojistovnyButton");
     LekarTiskButton = Named<QPushButton>(this, "LekarTiskButton");
     LekarTiskMenu = Named<QMenu>(this, "LekarTiskMenu");
+    LekarExportButton = Named<QPushButton>(this, "LekarExportButton");
+    LekarZalohaButton = Named<QPushButton>(this, "LekarZalohaButton");
+    LekarObnovaButton = Named<QPushButton>(this, "LekarObnovaButton");
+    LekarVymazButton = Named<QPushButton>(this, "LekarVymazButton");
+    LekarHelpButton = Named<QPushButton>(this, "LekarHelpButton");
     static const struct {
         const char *name;
         const char *caption;
@@ -83,9 +88,16 @@ SurgeryPage::SurgeryPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
     ToolRow->addWidget(LekarTiskButton);
     ToolRow->addWidget(LekarPojistovnyButton);
     ToolRow->addStretch();
+    ToolRow->addWidget(LekarHelpButton);
+    auto *dataRow = new QHBoxLayout;
+    dataRow->setSpacing(6);
+    for (QPushButton *button : {LekarExportButton, LekarZalohaButton, LekarObnovaButton, LekarVymazButton})
+        dataRow->addWidget(button);
+    dataRow->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(ToolRow);
+    layout->addLayout(dataRow);
     layout->addWidget(LekarGrid, 1);
 
     connect(LekarNacistZurnalButton, &QPushButton::clicked, this, [this] {
@@ -97,6 +109,16 @@ SurgeryPage::SurgeryPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
             RunGuarded(m_hooks.EditInsurers);
     });
     connect(LekarTiskButton, &QPushButton::clicked, this, [this] { LekarTiskButtonClick(); });
+    const std::pair<QPushButton *, std::function<void()> Hooks::*> commands[] = {
+        {LekarExportButton, &Hooks::Export}, {LekarZalohaButton, &Hooks::Backup}, {LekarObnovaButton, &Hooks::Restore},
+        {LekarVymazButton, &Hooks::Delete},  {LekarHelpButton, &Hooks::Help},
+    };
+    for (const auto &[button, hook] : commands) {
+        connect(button, &QPushButton::clicked, this, [this, hook] {
+            if (m_hooks.*hook)
+                RunGuarded(m_hooks.*hook);
+        });
+    }
     ApplyTexts();
     FillGrid();
 }
@@ -131,7 +153,11 @@ const widgets::WindowTexts &SurgeryPage::LanguageTexts()
         0,
         {{"LekarNacistZurnalButton", 1044}, {"LekarTiskButton", 1046}, {"LekarPojistovnyButton", 1047}},
         {},
-        {},
+        {{"LekarExportButton", "Export"},
+         {"LekarZalohaButton", "Vytvořit zálohu dat"},
+         {"LekarObnovaButton", "Obnova dat za zálohy"},
+         {"LekarVymazButton", "Výmaz dat"},
+         {"LekarHelpButton", "Nápověda"}},
         -1,
         {{"LekarGrid", {1041, 1042, 1043}, {}, 1}},
     };

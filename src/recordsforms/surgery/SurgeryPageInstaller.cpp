@@ -5,7 +5,13 @@
 #include "model/text/AppLog.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "records/surgery/ReceiptBackup.h"
 #include "records/surgery/ReceiptRead.h"
+#include "recordsforms/stock/HelpPage.h"
+#include "recordsforms/surgery/TVymazLekarDialog.h"
+#include "widgets/FileDialog.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
 #include "mainwindow/file/TTiskForm.h"
 #include "recordsforms/surgery/SurgeryPage.h"
@@ -14,6 +20,7 @@
 #include "recordsforms/surgery/TPojistovnyDialog.h"
 #include "widgets/MessageBox.h"
 
+#include <QApplication>
 #include <QTableWidget>
 
 #include <exception>
@@ -64,6 +71,93 @@ private:
     TMainForm &m_form;
 };
 
+// The backup's ports in the program: the file dialogs, the deletion dialog, the main window's
+// message boxes and cursor, the registry and the page's list.
+class MainBackupPorts : public IReceiptBackupPorts {
+public:
+    MainBackupPorts(TMainForm &form, SurgeryPage &page) : m_form(form), m_page(page) {}
+
+    std::string ChooseBackupTarget(const std::string &initialFolder, const std::string &suggestedName) override
+    {
+        widgets::FileDialogRequest request;
+        request.save = true;
+        request.title = QStringLiteral("Určete soubor, do kterého se uloží záloha dat");
+        request.folder = QString::fromStdString(initialFolder + suggestedName);
+        request.filter = QStringLiteral("ZIP soubory (*.zip)|*.zip");
+        request.defaultSuffix = QStringLiteral("zip");
+        request.overwritePrompt = true;
+        const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, request);
+        return result.accepted ? result.path.toStdString() : std::string();
+    }
+    std::string ChooseRestoreSource(const std::string &initialFolder) override
+    {
+        widgets::FileDialogRequest request;
+        request.title = QStringLiteral("Určete záložní soubor s daty k obnově");
+        request.folder = QString::fromStdString(initialFolder);
+        request.filter = QStringLiteral("ZIP soubory (*.zip)|*.zip");
+        request.defaultSuffix = QStringLiteral("zip");
+        request.mustExist = true;
+        const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, request);
+        return result.accepted ? result.path.toStdString() : std::string();
+    }
+    bool ChoosePeriod(QDate &from, QDate &to) override
+    {
+        auto *dialog = m_form.findChild<TVymazLekarDialog *>(QStringLiteral("VymazLekarDialog"));
+        if (dialog == nullptr)
+            dialog = new TVymazLekarDialog(&m_form);
+        return dialog->Ask(from, to);
+    }
+    bool Ask(Title title, const std::string &text) override
+    {
+        return widgets::AskYesNo(&m_form, Q(TitleText(title)), Q(text), QMessageBox::No);
+    }
+    void Show(Icon icon, Title title, const std::string &text) override
+    {
+        widgets::MessageRequest request;
+        request.icon = icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning;
+        request.title = Q(TitleText(title));
+        request.text = Q(text);
+        widgets::ShowMessage(&m_form, request);
+    }
+    QDateTime Now() override { return platform::SystemEnvironment::Now(); }
+    std::string BackupFolderSetting() override
+    {
+        return Q(platform::Registry("Ver2").ReadString(ReceiptBackup::SettingName)).toStdString();
+    }
+    void SetBackupFolderSetting(const std::string &folder) override
+    {
+        platform::Registry("Ver2").WriteString(ReceiptBackup::SettingName,
+                                               platform::FromQ(QString::fromStdString(folder)));
+    }
+    std::string ProgramFolder() override { return platform::ProgramFolder::Path(); }
+    std::string LekarFolder() override { return m_form.LekarFolder(); }
+    void SetBusyCursor(bool busy) override
+    {
+        if (busy == m_busy)
+            return;
+        m_busy = busy;
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+    std::vector<TLekarSoubor> ScanLekarFiles() override
+    {
+        m_page.ScanLekarFiles();
+        return m_page.LekarSoubory();
+    }
+
+private:
+    static std::string TitleText(Title title)
+    {
+        return title == Title::Product ? TMainForm::ProductName() : TMainForm::MainTitle();
+    }
+
+    TMainForm &m_form;
+    SurgeryPage &m_page;
+    bool m_busy = false;
+};
+
 } // namespace
 
 TPojistovnyDialog *InsurersDialog(TMainForm &form)
@@ -110,6 +204,15 @@ SurgeryPage *InstallSurgeryPage(TMainForm &form)
         AutoClosureBracket bracket(form);
         inner();
     };
+    auto backupPorts = std::make_shared<MainBackupPorts>(form, *page);
+    auto backup = std::make_shared<ReceiptBackup>(form, *backupPorts);
+    hooks.Backup = [backup, backupPorts] { backup->Backup(); };
+    hooks.Restore = [backup, backupPorts] { backup->Restore(); };
+    hooks.Delete = [backup, backupPorts] { backup->DeleteByPeriod(); };
+    hooks.Export = [&form] {
+        widgets::ShowInformation(&form, Q(TMainForm::ProductName()), Q(ReceiptBackup::ExportText()));
+    };
+    hooks.Help = [&form] { HelpPage::Open(&form, Q(TMainForm::MainTitle()), HelpPage::SurgeryPage); };
     page->SetHooks(std::move(hooks));
     form.AddPanelPage(TreePage::Lekar, {page, [page] {
                                             page->ScanLekarFiles();

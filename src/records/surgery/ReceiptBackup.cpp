@@ -1,0 +1,344 @@
+#include "records/surgery/ReceiptBackup.h"
+
+#include "archive/ArcMessages.h"
+#include "archive/TUnZip.h"
+#include "archive/TZip.h"
+#include "mainwindow/MainWindowServices.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/SystemEnvironment.h"
+#include "records/surgery/LekarReceiptFile.h"
+
+#include <QDir>
+#include <QString>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+using platform::FromQ;
+
+namespace {
+
+using Title = IReceiptBackupPorts::Title;
+using Icon = IReceiptBackupPorts::Icon;
+
+std::string Shown(const std::string &nativePath)
+{
+    return FromQ(QString::fromStdString(nativePath));
+}
+
+std::string Text(const char16_t *text)
+{
+    return FromQ(QString::fromUtf16(text));
+}
+
+std::string Date(const QDate &date)
+{
+    return platform::SystemEnvironment::FormatShortDate(date);
+}
+
+// Removes a file whatever its attributes; false when it is still there.
+bool RemoveFile(const std::string &path)
+{
+    std::error_code ec;
+    if (!fs::exists(fs::path(path), ec))
+        return true;
+    fs::permissions(fs::path(path), fs::perms::owner_write, fs::perm_options::add, ec);
+    return fs::remove(fs::path(path), ec) && !ec;
+}
+
+std::string ReceiptMask()
+{
+    return LoadLangString(LekarReceiptFile::PrefixStringId) + "_*.bin";
+}
+
+int DayNumber(const QDate &date)
+{
+    return static_cast<int>(QDate(1899, 12, 30).daysTo(date));
+}
+
+// Clears the automatic closures' hold and the cursor however an operation ends.
+class OperationGuard {
+public:
+    OperationGuard(MainWindowServices &services, IReceiptBackupPorts &ports) : m_services(services), m_ports(ports)
+    {
+        m_services.SuspendAutoClosure();
+    }
+    ~OperationGuard()
+    {
+        m_ports.SetBusyCursor(false);
+        m_services.ResumeAutoClosure();
+    }
+    OperationGuard(const OperationGuard &) = delete;
+    OperationGuard &operator=(const OperationGuard &) = delete;
+
+private:
+    MainWindowServices &m_services;
+    IReceiptBackupPorts &m_ports;
+};
+
+} // namespace
+
+ReceiptBackup::ReceiptBackup(MainWindowServices &services, IReceiptBackupPorts &ports)
+    : m_services(services), m_ports(ports), m_zip(std::make_unique<archive::TZip>()),
+      m_unzip(std::make_unique<archive::TUnZip>())
+{
+    using namespace archive;
+    m_zip->CompressMethod = cmDeflate;
+    m_zip->SetDefaultExt(".zip");
+    m_zip->Switch = swAdd;
+    m_zip->RecurseDirs = false;
+    m_zip->DeleteOptions = doAllowUndo;
+    m_zip->Attributes = ArcAttr(fsZeroAttr) | ArcAttr(fsReadOnly) | ArcAttr(fsArchive) | ArcAttr(fsCompressed) |
+                        ArcAttr(fsEncrypted);
+    m_zip->AttributesEx = 0;
+    m_zip->StoreFilesOfType = {".ACE", ".ARC", ".ARJ", ".BH",  ".CAB", ".ENC", ".GZ",  ".HA",
+                               ".JAR", ".LHA", ".LZH", ".PAK", ".PK3", ".PK_", ".RAR", ".TAR",
+                               ".TGZ", ".UUE", ".UU",  ".WAR", ".XXE", ".Z",   ".ZIP", ".ZOO"};
+    m_zip->Password.clear();
+    m_zip->OnError = [this](const std::string &file, const std::string &extended, const std::string &volume,
+                            int code) { ZipError(file, extended, volume, code); };
+    m_unzip->RecurseDirs = false;
+    m_unzip->UseStoredDirs = false;
+    m_unzip->OnError = [this](const std::string &file, const std::string &extended, const std::string &volume,
+                              int code) { UnZipError(file, extended, volume, code); };
+}
+
+ReceiptBackup::~ReceiptBackup() = default;
+
+std::string ReceiptBackup::SuggestedName(const QDateTime &moment)
+{
+    return "Zaloha_uctenky_" + moment.toString(QStringLiteral("yyyyMMdd_HHmmss")).toStdString() + ".zip";
+}
+
+std::string ReceiptBackup::FolderOf(const std::string &path)
+{
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void ReceiptBackup::DefaultPeriod(const QDate &today, QDate &from, QDate &to)
+{
+    from = QDate(today.year() - 1, 1, 1);
+    to = QDate(today.year() - 1, 12, 31);
+}
+
+int ReceiptBackup::FromMinute(const QDate &from)
+{
+    return DayNumber(from) * 1440;
+}
+
+int ReceiptBackup::ToMinute(const QDate &to)
+{
+    return DayNumber(to) * 1440 + 1439;
+}
+
+std::vector<std::string> ReceiptBackup::FilesWithin(const std::vector<TLekarSoubor> &files, int from, int to)
+{
+    std::vector<std::string> names;
+    for (const TLekarSoubor &f : files)
+        if (f.WithinPeriod(from, to))
+            names.push_back(f.FileName);
+    return names;
+}
+
+std::vector<std::string> ReceiptBackup::ReceiptFilesIn(const std::string &folder)
+{
+    QDir dir(QString::fromStdString(folder));
+    const QStringList names =
+        dir.entryList({QString::fromStdString(ReceiptMask())}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    std::vector<std::string> paths;
+    for (const QString &name : names)
+        paths.push_back(folder + name.toStdString());
+    return paths;
+}
+
+std::string ReceiptBackup::ExportText()
+{
+    return Text(u"Export není prozatím funkční nebo jej obsahuje vyšší verze programu.");
+}
+
+std::string ReceiptBackup::InitialFolder()
+{
+    const std::string folder = m_ports.BackupFolderSetting();
+    return folder.empty() ? m_ports.ProgramFolder() : folder;
+}
+
+void ReceiptBackup::ZipError(const std::string &, const std::string &, const std::string &, int code)
+{
+    m_ports.SetBusyCursor(false);
+    m_ports.Show(Icon::Warning, Title::Product,
+                 Text(u"Při vytváření ZIP souboru došlo k chybě: ") + std::to_string(code) + " " +
+                     Shown(archive::ArcMessages::Text(code)));
+    m_zipError = true;
+}
+
+void ReceiptBackup::UnZipError(const std::string &, const std::string &, const std::string &, int code)
+{
+    m_ports.SetBusyCursor(false);
+    m_ports.Show(Icon::Warning, Title::Product,
+                 Text(u"Při rozbalování ZIP souboru došlo k chybě: ") + std::to_string(code) + " " +
+                     Shown(archive::ArcMessages::Text(code)));
+    m_unzipError = true;
+}
+
+// Puts the finished archive at target whole or not at all: a copy to a sibling temporary
+// file, flushed, then renamed over the target; an older file there stays until the rename.
+bool ReceiptBackup::CopyToTarget(const std::string &temp, const std::string &target)
+{
+    const std::string sibling = target + ".part";
+    std::error_code ec;
+    bool ok = false;
+    {
+        std::ifstream in(temp, std::ios::binary);
+        std::ofstream out(sibling, std::ios::binary | std::ios::trunc);
+        if (!in)
+            ec = std::make_error_code(std::errc::no_such_file_or_directory);
+        else if (!out)
+            ec = std::error_code(errno ? errno : EACCES, std::generic_category());
+        else {
+            out << in.rdbuf();
+            out.flush();
+            ok = static_cast<bool>(out) && !in.bad();
+            if (!ok)
+                ec = std::make_error_code(std::errc::io_error);
+        }
+    }
+    if (ok) {
+        fs::rename(fs::path(sibling), fs::path(target), ec);
+        ok = !ec;
+    }
+    if (ok)
+        return true;
+    RemoveFile(sibling);
+    m_ports.SetBusyCursor(false);
+    m_ports.Show(Icon::Information, Title::MainWindow,
+                 Text(u"ZIP soubor nelze zkopírovat do souboru \"") + Shown(target) + "\".\r\r" +
+                     Shown(ec.message()));
+    return false;
+}
+
+ReceiptBackup::Result ReceiptBackup::Backup()
+{
+    OperationGuard guard(m_services, m_ports);
+    const std::string target = m_ports.ChooseBackupTarget(InitialFolder(), SuggestedName(m_ports.Now()));
+    if (target.empty())
+        return Result::Cancelled;
+    m_ports.SetBackupFolderSetting(FolderOf(target));
+    m_ports.SetBusyCursor(true);
+
+    const std::string temp = m_ports.ProgramFolder() + TempArchiveName;
+    bool copied = false;
+    try {
+        if (!RemoveFile(temp))
+            throw std::runtime_error(Shown(temp));
+        m_zip->SetArchiveFile(temp);
+        m_zip->SetTempDir(m_ports.ProgramFolder());
+        m_zip->FileSpec.clear();
+        const std::vector<std::string> files = ReceiptFilesIn(m_ports.LekarFolder());
+        for (const std::string &f : files)
+            m_zip->FileSpec.push_back(f);
+        const int n = static_cast<int>(files.size());
+        m_zipError = false;
+        const int c = m_zip->Compress();
+        if (c == n && !m_zipError) {
+            copied = CopyToTarget(temp, target);
+        } else {
+            m_ports.SetBusyCursor(false);
+            m_ports.Show(Icon::Warning, Title::MainWindow,
+                         Text(u"Uložení databázového souboru do ZIP souboru neproběhlo v pořádku."));
+        }
+    } catch (const std::exception &e) {
+        m_ports.SetBusyCursor(false);
+        m_ports.Show(Icon::Warning, Title::Product, Text(u"Při ukládání zálohy došlo k chybě: ") + Shown(e.what()));
+        copied = false;
+    }
+    RemoveFile(temp);
+    m_ports.SetBusyCursor(false);
+    if (!copied)
+        return Result::Failed;
+    m_ports.Show(Icon::Information, Title::Product,
+                 Text(u"Záloha datových souborů s účtenkami se v pořádku uložila do souboru \"") + Shown(target) +
+                     "\".");
+    return Result::Done;
+}
+
+ReceiptBackup::Result ReceiptBackup::Restore()
+{
+    OperationGuard guard(m_services, m_ports);
+    const std::string source = m_ports.ChooseRestoreSource(InitialFolder());
+    if (source.empty())
+        return Result::Cancelled;
+    Result result = Result::Failed;
+    m_ports.SetBusyCursor(true);
+    try {
+        m_unzip->SetArchiveFile(source);
+        m_unzip->SetExtractDir(m_ports.LekarFolder());
+        m_unzip->FileSpec.clear();
+        m_unzip->FileSpec.push_back(ReceiptMask());
+        m_unzipError = false;
+        const int m = m_unzip->Extract();
+        m_ports.SetBusyCursor(false);
+        if (!m_unzipError) {
+            m_ports.Show(Icon::Information, Title::MainWindow,
+                         Text(u"Proběhla v pořádku obnova dat ze záložního souboru ") + Shown(source) + ".\r\r" +
+                             Text(u"Počet obnovených souborů s účtenkami: ") + std::to_string(m));
+            result = Result::Done;
+        } else {
+            m_ports.Show(Icon::Warning, Title::MainWindow,
+                         Text(u"Obnova dat ze záložního ZIP souboru neproběhla v pořádku."));
+        }
+    } catch (const std::exception &e) {
+        m_ports.SetBusyCursor(false);
+        m_ports.Show(Icon::Warning, Title::Product, Text(u"Při obnově zálohy došlo k chybě: ") + Shown(e.what()));
+    }
+    m_ports.SetBusyCursor(false);
+    m_ports.ScanLekarFiles();
+    return result;
+}
+
+ReceiptBackup::Result ReceiptBackup::DeleteByPeriod()
+{
+    QDate from, to;
+    DefaultPeriod(m_ports.Now().date(), from, to);
+    if (!m_ports.ChoosePeriod(from, to))
+        return Result::Cancelled;
+    OperationGuard guard(m_services, m_ports);
+    const std::vector<TLekarSoubor> files = m_ports.ScanLekarFiles();
+    m_ports.SetBusyCursor(true);
+    const std::vector<std::string> found = FilesWithin(files, FromMinute(from), ToMinute(to));
+    const std::string period = Date(from) + " - " + Date(to);
+    if (found.empty()) {
+        m_ports.SetBusyCursor(false);
+        m_ports.Show(Icon::Information, Title::Product,
+                     Text(u"Nebyl nalezen žádný soubor s účtenkami v období ") + period + ".");
+        return Result::NothingFound;
+    }
+    m_ports.SetBusyCursor(false);
+    if (!m_ports.Ask(Title::Product, Text(u"Období pro vymazání dat: ") + period + "\r\r" +
+                                         Text(u"Počet nalezených souborů s účtenkami: ") +
+                                         std::to_string(found.size()) + "\r\r" +
+                                         Text(u"Přejete si je skutečně vymazat?")))
+        return Result::Cancelled;
+    m_ports.SetBusyCursor(true);
+    std::size_t deleted = 0;
+    for (const std::string &f : found) {
+        std::error_code ec;
+        if (fs::remove(fs::path(f), ec) && !ec)
+            ++deleted;
+    }
+    m_ports.SetBusyCursor(false);
+    const bool all = deleted == found.size();
+    if (all)
+        m_ports.Show(Icon::Information, Title::Product,
+                     Text(u"Soubory s účtenkami v období ") + period + Text(u" se v pořádku vymazaly."));
+    else
+        m_ports.Show(Icon::Information, Title::Product,
+                     Text(u"Některé soubory s účtenkami v období ") + period + Text(u" se nepodařilo vymazat."));
+    m_ports.ScanLekarFiles();
+    return all ? Result::Done : Result::Failed;
+}
