@@ -15,6 +15,7 @@
 #include "support/TestEnvironment.h"
 #include "widgets/FileDialog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDateEdit>
 #include <QDir>
@@ -168,6 +169,50 @@ TEST_F(DefaultsCommands, ThePageShowsTheClockItsButtonWrote)
     EXPECT_EQ(clock.Row(0).GetCell(1), "070305");
     EXPECT_EQ(page.DatumPicker->date(), QDate(2007, 3, 5)) << "the page filled again";
     EXPECT_EQ(page.CasPicker->time(), QTime(9, 5, 0));
+}
+
+// The shipped default data, end to end: the set reads its description tables, a defaults
+// button of a page and the defaults command of the grid fill their files from the chosen
+// variant.
+TEST_F(DefaultsCommands, ShippedDefaultsFillTheShownFiles)
+{
+    auto loaded = std::make_unique<TSoubory>();
+    loaded->ModelName = "ECR 707T/707TF";
+    loaded->ApplyModel();
+    loaded->LoadDescriptions();
+    loaded->ApplyModelKeyFunctions();
+    form->SetOpenSet(std::move(loaded));
+    TSoubory &set = *form->OpenSet();
+    TSoubor &flags = *set.GetSoubor(13);
+    flags.ClearRows();
+    for (int i = 1; i <= 3; ++i)
+        flags.AddRow(-1, std::to_string(i) + "|FF|");
+    set.Modified = false;
+    form->CurrentFile = &flags;
+    form->ShowFile();
+
+    auto *pageButton = form->findChild<QAbstractButton *>(QStringLiteral("F13VychoziButton"));
+    ASSERT_NE(pageButton, nullptr);
+    ASSERT_TRUE(pageButton->isEnabled());
+    pick = 2; // the TF model in hospitality
+    pageButton->click();
+    EXPECT_EQ(rows.size(), 3);
+    EXPECT_EQ(set.ModelVariant, 19);
+    ASSERT_EQ(flags.RowCount(), 16);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(flags.Row(i).GetCell(1), "00") << "record " << i + 1;
+    EXPECT_TRUE(set.Modified);
+
+    TSoubor &number = *set.GetSoubor(12);
+    number.ClearRows();
+    number.AddRow(-1, "1|0042|");
+    form->CurrentFile = &number;
+    form->ShowFile();
+    pick = 0;
+    form->VychoziButtonClick();
+    EXPECT_EQ(set.ModelVariant, 18);
+    ASSERT_EQ(number.RowCount(), 1);
+    EXPECT_EQ(number.Row(0).GetCell(1), "0001");
 }
 
 class ConversionMenu : public DefaultsCommands {

@@ -6,8 +6,9 @@
     generate.py --dump LANG           print the lines of one block (cs, en, sk, de, common)
 
 The description of the register files (groups, file names, column captions, help lines,
-option switches, report line names, key functions, resets, page texts, text layouts) lives
-in the *.desc files of this folder, four languages side by side. A language block is
+option switches, report line names, key functions, resets, page texts, text layouts, the
+default data of the model variants) lives in the *.desc files of this folder, four
+languages side by side. A language block is
 written to ids 2000.. of cs.tsv, en.tsv, sk.tsv and de.tsv (2000 holds the number of lines,
 2001.. the lines), the language-independent block to ids 2000.. of common.tsv. Ids below
 2000 belong to the ordinary UI texts and are never touched: each table is read again right
@@ -37,7 +38,8 @@ LANGUAGES = ("cs", "en", "sk", "de")
 BLOCK_ID = 2000
 # Order of the language block. Report line names stand inside files.desc because a
 # "~RADKY" section belongs to the file of the "~SOUBOR" before it.
-LANGUAGE_SOURCES = ("files.desc", "help.desc", "switches.desc", "keys.desc", "resets.desc", "pages.desc")
+LANGUAGE_SOURCES = ("files.desc", "help.desc", "switches.desc", "keys.desc", "resets.desc", "pages.desc",
+                    "defaults.desc")
 COMMON_SOURCE = "common.desc"
 MARK = "# Model description table (ids 2000 and up): written by tools/descriptions/generate.py" \
        " from tools/descriptions/*.desc - edit those, not these lines."
