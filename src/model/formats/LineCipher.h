@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The enciphered coding of the pieces of a line stream: Blowfish keyed with the 20-byte
 // SHA-1 digest of a passphrase, 64-bit CFB whose starting vector (the encryption of eight
@@ -18,6 +20,10 @@ public:
     std::string EncryptPiece(const std::string &plain) const;
     // False when the text is not the canonical Base64 form of some bytes.
     bool DecryptPiece(const std::string &base64, std::string &plain) const;
+    // The same for readers of many pieces: the plain bytes are appended to line and their
+    // number given in plainSize; nothing is allocated beyond the growth of line. On false
+    // line may hold part of the piece.
+    bool AppendDecryptedPiece(std::string_view base64, std::string &line, size_t &plainSize) const;
 
     // The key bytes made from a passphrase.
     static std::string KeyDigest(const std::string &passphrase);

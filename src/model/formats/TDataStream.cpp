@@ -4,8 +4,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 
-#include <QBuffer>
 #include <QFile>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -67,7 +69,7 @@ void TDataStream::OpenRead()
 {
     Close();
     auto file = std::make_unique<QFile>(QString::fromStdString(m_fileName));
-    if (!file->open(QIODevice::ReadOnly))
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EDataStreamReadError(FormatText(ReadText, m_fileName, platform::FromQ(file->errorString())),
                                    m_fileName, platform::FromQ(file->errorString()), 0);
     m_device = std::move(file);
@@ -77,10 +79,7 @@ void TDataStream::OpenRead()
 void TDataStream::OpenReadBytes(std::string bytes)
 {
     Close();
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    buffer->open(QIODevice::ReadOnly);
-    m_device = std::move(buffer);
+    m_in = std::move(bytes);
     Start(State::Reading);
 }
 
@@ -127,13 +126,16 @@ void TDataStream::Abandon()
     m_out.clear();
     m_out.shrink_to_fit();
     m_device.reset();
+    m_in.clear();
+    m_in.shrink_to_fit();
+    m_inAt = 0;
     m_cipher.reset(); // the cipher wipes its key schedule
     m_state = State::Closed;
 }
 
 bool TDataStream::AtEnd() const
 {
-    return m_state != State::Reading || m_device->atEnd();
+    return m_state != State::Reading || (m_inAt == m_in.size() && (!m_device || m_device->atEnd()));
 }
 
 std::string TDataStream::DeviceError() const
@@ -152,16 +154,50 @@ void TDataStream::ThrowWrite(const std::string &detail)
     throw EDataStreamWriteError(FormatText(WriteText, m_fileName, detail), m_fileName, detail, m_lineNumber);
 }
 
+// Makes at least size bytes ready after m_inAt, reading the file ahead in large steps; false
+// when the file ends first.
+bool TDataStream::Fill(size_t size)
+{
+    static constexpr size_t ReadAhead = 64 * 1024;
+    if (m_in.size() - m_inAt >= size)
+        return true;
+    if (!m_device)
+        return false;
+    m_in.erase(0, m_inAt);
+    m_inAt = 0;
+    while (m_in.size() < size) {
+        const size_t have = m_in.size();
+        const size_t want = std::max(ReadAhead, size - have);
+        m_in.resize(have + want);
+        const qint64 got = m_device->read(m_in.data() + have, static_cast<qint64>(want));
+        m_in.resize(have + static_cast<size_t>(std::max<qint64>(got, 0)));
+        if (got < 0)
+            ThrowRead(DeviceError());
+        if (got == 0)
+            return false;
+    }
+    return true;
+}
+
+// The next size bytes, valid until the next read; the read error when the file ends first.
+const char *TDataStream::Take(size_t size)
+{
+    if (!Fill(size)) {
+        // What there was counts as read, as with a short read of the file.
+        m_byteCount += static_cast<std::int64_t>(m_in.size() - m_inAt);
+        m_inAt = m_in.size();
+        ThrowRead(EndOfFileDetail());
+    }
+    const char *bytes = m_in.data() + m_inAt;
+    m_inAt += size;
+    m_byteCount += static_cast<std::int64_t>(size);
+    return bytes;
+}
+
 void TDataStream::ReadExact(char *dest, size_t size)
 {
-    if (size == 0)
-        return;
-    const qint64 got = m_device->read(dest, static_cast<qint64>(size));
-    if (got < 0)
-        ThrowRead(DeviceError());
-    m_byteCount += got;
-    if (static_cast<size_t>(got) < size)
-        ThrowRead(EndOfFileDetail());
+    if (size != 0)
+        std::memcpy(dest, Take(size), size);
 }
 
 std::uint16_t TDataStream::ReadLength()
@@ -169,13 +205,6 @@ std::uint16_t TDataStream::ReadLength()
     unsigned char bytes[2];
     ReadExact(reinterpret_cast<char *>(bytes), 2);
     return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-std::string TDataStream::ReadBytes(size_t size)
-{
-    std::string bytes(size, '\0');
-    ReadExact(bytes.data(), size);
-    return bytes;
 }
 
 std::string TDataStream::ReadLine()
@@ -205,14 +234,14 @@ void TDataStream::ReadLine(std::string &line)
     if (pieces == 0)
         ThrowRead(DamagedLine(m_lineNumber));
     for (std::uint16_t i = 0; i < pieces; ++i) {
-        const std::string text = ReadBytes(ReadLength());
-        std::string plain;
-        if (!m_cipher->DecryptPiece(text, plain))
+        const std::uint16_t size = ReadLength();
+        const std::string_view text(Take(size), size);
+        size_t plain = 0;
+        if (!m_cipher->AppendDecryptedPiece(text, line, plain))
             ThrowRead(DamagedLine(m_lineNumber));
         const bool last = i + 1 == pieces;
-        if (last ? plain.size() >= PieceLength : plain.size() != PieceLength)
+        if (last ? plain >= PieceLength : plain != PieceLength)
             ThrowRead(DamagedLine(m_lineNumber));
-        line += plain;
     }
 }
 

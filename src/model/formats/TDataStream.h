@@ -116,8 +116,9 @@ private:
 
     void Start(State state);
     void ReadExact(char *dest, size_t size);
+    const char *Take(size_t size);
+    bool Fill(size_t size);
     std::uint16_t ReadLength();
-    std::string ReadBytes(size_t size);
     void WriteBytes(const char *data, size_t size);
     void WriteLength(size_t length);
     [[noreturn]] void ThrowRead(const std::string &detail) const;
@@ -131,7 +132,9 @@ private:
     std::int64_t m_byteCount = 0;
     int m_lineNumber = 0;
     State m_state = State::Closed;
-    std::unique_ptr<QIODevice> m_device; // a file or a memory buffer when reading
+    std::unique_ptr<QIODevice> m_device; // the file when reading one; none for bytes in memory
+    std::string m_in;                    // bytes read ahead; those before m_inAt are taken
+    size_t m_inAt = 0;
     std::string m_out;                   // the bytes written since OpenWrite
     bool m_toMemory = false;
     std::string m_written; // what the last memory stream wrote

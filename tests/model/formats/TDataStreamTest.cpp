@@ -265,6 +265,16 @@ TEST(TDataStream, EveryTruncationGivesTheReadError)
     }
 }
 
+// The Base64 text with the lowest bit of the letter at position at set: before "=" that bit
+// carries no byte and must be zero.
+std::string WithLowBitSet(std::string text, size_t at)
+{
+    static const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const size_t value = letters.find(text[at]);
+    text[at] = letters[value | 1];
+    return text;
+}
+
 TEST(TDataStream, DamagedEncipheredLinesAreRefused)
 {
     auto piece = [](const std::string &text) { return B({static_cast<int>(text.size()), 0}) + text; };
@@ -279,6 +289,13 @@ TEST(TDataStream, DamagedEncipheredLinesAreRefused)
         {"no pieces", B({0, 0})},
         {"not Base64", B({1, 0}) + piece("!!!!")},
         {"Base64 without padding", B({1, 0}) + piece(cipher.EncryptPiece("abcd").substr(0, 6))},
+        // Only the writer's own form: other texts that some decoders accept are damage.
+        {"unused bits set, one byte", B({1, 0}) + piece(WithLowBitSet(cipher.EncryptPiece("a"), 1))},
+        {"unused bits set, two bytes", B({1, 0}) + piece(WithLowBitSet(cipher.EncryptPiece("ab"), 2))},
+        {"padding inside", B({1, 0}) + piece("AA==AAAA")},
+        {"one pad letter too few", B({1, 0}) + piece("AA=A")},
+        {"URL-safe letter", B({1, 0}) + piece("AA-_")},
+        {"line break", B({1, 0}) + piece("AAA\nAAAA")},
         {"last piece of ten", B({1, 0}) + piece(full)},
         {"short inner piece", B({2, 0}) + piece(cipher.EncryptPiece("abc")) + piece("")},
         {"long piece", B({1, 0}) + piece(cipher.EncryptPiece("0123456789ABC"))},
