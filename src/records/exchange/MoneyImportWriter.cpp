@@ -1,0 +1,166 @@
+#include "records/exchange/MoneyImportWriter.h"
+
+#include "model/files/TSoubor.h"
+#include "platform/CodePage.h"
+#include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/DbfTable.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+std::string Text(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+
+std::string Replace(std::string pattern, const std::string &value)
+{
+    const size_t at = pattern.find("%s");
+    if (at != std::string::npos)
+        pattern.replace(at, 2, value);
+    return pattern;
+}
+
+QString Q(const std::string &nativePath) { return QString::fromUtf8(nativePath); }
+
+bool Exists(const std::string &path) { return QFileInfo::exists(Q(path)); }
+
+std::string JoinPath(const std::string &folder, const std::string &name)
+{
+    if (folder.empty() || folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+int64_t ReadInt64(const std::string &text, const char *what)
+{
+    int64_t value = 0;
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        throw std::runtime_error("\"" + text + "\" is not a valid " + what);
+    return value;
+}
+
+} // namespace
+
+std::string TimestampText(const QDateTime &now)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d%02d%02d%02d", now.date().year(), now.date().month(),
+                  now.date().day(), now.time().hour(), now.time().minute(), now.time().second());
+    return buffer;
+}
+
+MoneyImportWriter::MoneyImportWriter(ExchangeLog log) : m_log(std::move(log)) {}
+
+bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPLU)
+{
+    const std::string target = JoinPath(request.ImportFolder, TableName);
+    const std::string work = JoinPath(request.ImportFolder, WorkName);
+
+    if (Exists(target)) {
+        const std::string moved = JoinPath(request.ImportFolder, "OZBOZI_" + TimestampText(request.Now) + ".DBF");
+        QFile::rename(Q(target), Q(moved));
+        if (Exists(target)) {
+            m_log("!!!", Replace(Text("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
+                                      "pokračovat v uzávěrce."),
+                                 target));
+            return false;
+        }
+    }
+    if (!Exists(request.TemplatePath)) {
+        m_log("!!!", Replace(Text("Nebyl nalezen vzorový soubor \"%s\". Není možné pokračovat v uzávěrce."),
+                             request.TemplatePath));
+        return false;
+    }
+    // A work file left by an interrupted run is never booked; start over from the template.
+    QFile::remove(Q(work));
+    if (!QFile::copy(Q(request.TemplatePath), Q(work)) || !Exists(work)) {
+        m_log("!!!",
+              Replace(Text("Nepodařilo se vytvořit importní soubor \"%s\". Není možné pokračovat v uzávěrce."),
+                      target));
+        return false;
+    }
+    try {
+        const double gross = WriteRows(request, work);
+        if (!QFile::rename(Q(work), Q(target)))
+            throw std::runtime_error("cannot rename " + work + " to " + target);
+        if (grossPLU)
+            *grossPLU += gross;
+        return true;
+    } catch (const std::exception &e) {
+        QFile::remove(Q(work));
+        m_log("!!!", Text("Pří vytváření přehledu pro Money došlo k chybě: ") + e.what());
+        return false;
+    }
+}
+
+double MoneyImportWriter::WriteRows(const MoneyImportRequest &request, const std::string &path)
+{
+    std::string error;
+    std::unique_ptr<DbfTable> table = DbfTable::Open(path, true, &error);
+    if (!table)
+        throw std::runtime_error(error);
+    auto field = [&](const char *name) {
+        const int index = table->FieldIndex(name);
+        if (index < 0)
+            throw std::runtime_error(path + ": the template has no field " + name);
+        return index;
+    };
+    const int cisSklad = field("CISSKLAD"), cisKarty = field("CISKARTY"), pcs = field("PCS"), pcb = field("PCB"),
+              npcs = field("NPCS"), npcb = field("NPCB"), dph = field("DPH"), jednotek = field("JEDNOTEK"),
+              ukod = field("UKOD"), numkod = field("NUMKOD"), jednotka = field("JEDNOTKA"), nazev = field("NAZEV"),
+              zkratka = field("ZKRATKA"), dobzar = field("DOBZAR");
+    auto check = [&](bool ok) {
+        if (!ok)
+            throw std::runtime_error(error);
+    };
+
+    double gross = 0;
+    const TSoubor &report = *request.PluReport;
+    for (int r = 0; r < report.RowCount(); ++r) {
+        const TRadek &row = report.Row(r);
+        const std::string code = row.GetCell(3);
+        const double turnover = static_cast<double>(ReadInt64(row.GetCell(2), "turnover")) / 100.0;
+        std::string quantityText = row.GetCell(4);
+        if (quantityText.size() >= 4)
+            quantityText.erase(quantityText.size() - 4, 1); // the decimal separator of x.xxx
+        const double quantity = static_cast<double>(ReadInt64(quantityText, "quantity")) / 1000.0;
+        if (std::fabs(quantity) < 0.001)
+            continue;
+        const TMoneyPLU *plu = request.SentPlu ? request.SentPlu->FindPLU(code) : nullptr;
+        if (!plu)
+            continue;
+
+        const double vat = 1.0 + plu->VatRate / 100.0;
+        const double listPrice = plu->Price / 100.0;
+        const double salePrice = turnover / quantity;
+        const int record = table->AppendRecord(&error);
+        check(record >= 0);
+        check(table->SetNumber(record, cisSklad, plu->StockNumber, &error));
+        check(table->SetNumber(record, cisKarty, plu->CardNumber, &error));
+        check(table->SetNumber(record, pcs, listPrice, &error));
+        check(table->SetNumber(record, pcb, listPrice / vat, &error));
+        check(table->SetNumber(record, npcs, salePrice, &error));
+        check(table->SetNumber(record, npcb, salePrice / vat, &error));
+        check(table->SetNumber(record, dph, plu->VatRate, &error));
+        check(table->SetNumber(record, jednotek, quantity, &error));
+        check(table->SetText(record, ukod, plu->UKod, &error));
+        check(table->SetText(record, numkod, plu->SaleCode, &error));
+        check(table->SetText(record, jednotka, plu->Unit, &error));
+        check(table->SetText(record, nazev, plu->GoodsName, &error));
+        check(table->SetText(record, zkratka, plu->ShortName, &error));
+        check(table->SetNumber(record, dobzar, plu->DobZar, &error));
+        gross += turnover;
+    }
+    table->SetLastModifiedDate(request.Now.date().year(), request.Now.date().month(), request.Now.date().day());
+    check(table->Close(&error));
+    return gross;
+}

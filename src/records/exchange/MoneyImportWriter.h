@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <functional>
+#include <string>
+
+class TSoubor;
+class TMoneyPLUList;
+
+// One line of the program log: the tag ("   " for an ordinary line, "!!!" for an error) and
+// the code page 1250 text. The closures hand AppendLogFile; tests collect the lines.
+using ExchangeLog = std::function<void(const std::string &tag, const std::string &text)>;
+
+// The date and time as YYYYMMDDhhmmss, the suffix of a moved goods-movement table.
+std::string TimestampText(const QDateTime &now);
+
+// What one closure gives the goods-movement table.
+struct MoneyImportRequest {
+    std::string ImportFolder; // native path of the register entry's import folder
+    std::string TemplatePath; // native path of MoneyImp.bin beside the program
+    const TSoubor *PluReport = nullptr;
+    const TMoneyPLUList *SentPlu = nullptr; // the PLU the closure's register was last sent
+    QDateTime Now;
+};
+
+// Writes the PLU sales of a closure as OZBOZI.DBF into the import folder, where the accounting
+// package books them. The previous table is kept under a timestamped name first. The new table
+// is built under a temporary name and renamed only when every row is written, so the package
+// never sees half a table; on any failure the temporary file is removed and the closure stops.
+class MoneyImportWriter {
+public:
+    static constexpr const char *TableName = "OZBOZI.DBF";
+    static constexpr const char *WorkName = "~OZBOZI.dbf";
+
+    explicit MoneyImportWriter(ExchangeLog log);
+
+    // True when the closure may go on; then the turnover of every written row has been added
+    // to *grossPLU (currency units). Every failure is logged.
+    bool Write(const MoneyImportRequest &request, double *grossPLU);
+
+private:
+    // Appends the rows; throws std::runtime_error with the cause on a bad report cell or a
+    // failed write. Returns the turnover written.
+    double WriteRows(const MoneyImportRequest &request, const std::string &path);
+
+    ExchangeLog m_log;
+};

@@ -1,0 +1,168 @@
+#include "records/exchange/PluRowBuilder.h"
+
+#include "platform/CodePage.h"
+#include "platform/CzechCase.h"
+#include "records/exchange/DbfTable.h"
+
+#include <QString>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::string Text(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+
+std::string Replace(std::string pattern, const std::string &first, const std::string &second)
+{
+    size_t at = pattern.find("%s");
+    if (at != std::string::npos) {
+        pattern.replace(at, 2, first);
+        at = pattern.find("%s", at + first.size());
+        if (at != std::string::npos)
+            pattern.replace(at, 2, second);
+    }
+    return pattern;
+}
+
+// A "|" or a control character would end a cell early and shift the price or VAT of the row.
+std::string Blanked(std::string text)
+{
+    for (char &c : text)
+        if (c == '|' || static_cast<unsigned char>(c) < 32)
+            c = ' ';
+    return text;
+}
+
+int WholeNumber(double value)
+{
+    if (!std::isfinite(value) || value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        return 0;
+    return static_cast<int>(value);
+}
+
+std::string WithoutLeadingZeros(const std::string &text)
+{
+    const size_t first = text.find_first_not_of('0');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string GroupCode(int dobZar)
+{
+    if (dobZar >= 1 && dobZar <= 8)
+        return "0" + std::to_string(dobZar);
+    if (dobZar >= 10 && dobZar <= 80 && dobZar % 10 == 0)
+        return std::to_string(dobZar);
+    return "00";
+}
+
+} // namespace
+
+IzboziRecord ReadIzboziRecord(const DbfTable &table, int record)
+{
+    auto text = [&](const char *name) { return table.Text(record, table.FieldIndex(name)); };
+    auto number = [&](const char *name) { return table.Number(record, table.FieldIndex(name)); };
+    IzboziRecord r;
+    r.Barkod = text("BARKOD");
+    r.UKod = text("UKOD");
+    r.Nazev = text("NAZEV");
+    r.Zkratka = text("ZKRATKA");
+    r.DobZar = text("DOBZAR");
+    r.Jednotka = text("JEDNOTKA");
+    r.Pcs0 = number("PCS0");
+    r.PcsA = number("PCSA");
+    r.PcsB = number("PCSB");
+    r.DphA = number("DPHA");
+    r.DphB = number("DPHB");
+    r.Jednotek = number("JEDNOTEK");
+    r.CisKarty = WholeNumber(number("CISKARTY"));
+    r.CisSklad = WholeNumber(number("CISSKLAD"));
+    return r;
+}
+
+std::vector<IzboziRecord> ReadIzboziRecords(const DbfTable &table)
+{
+    std::vector<IzboziRecord> records;
+    records.reserve(static_cast<size_t>(table.RecordCount()));
+    for (int r = 0; r < table.RecordCount(); ++r)
+        if (!table.IsDeleted(r))
+            records.push_back(ReadIzboziRecord(table, r));
+    return records;
+}
+
+PluRowBuild BuildPluRow(const IzboziRecord &record, const PluRowOptions &options)
+{
+    PluRowBuild b;
+    b.Code = record.Barkod.empty() ? WithoutLeadingZeros(record.UKod) : record.Barkod;
+    if (b.Code.empty()) {
+        b.Skipped = true;
+        return b;
+    }
+    b.Valid = true;
+    if (b.Code.size() > 13) {
+        b.Valid = false;
+        b.Errors.push_back(Replace(Text("Prodejní kód \"%s\" zboží \"%s\" je delší než 13 znaků."), b.Code, record.Nazev));
+    }
+    if (b.Code.find_first_not_of("0123456789") != std::string::npos) {
+        b.Valid = false;
+        b.Errors.push_back(
+            Replace(Text("Prodejní kód \"%s\" zboží \"%s\" obsahuje nepovolené znaky."), b.Code, record.Nazev));
+    }
+
+    std::string name = Blanked(record.Zkratka.empty() ? record.Nazev : record.Zkratka);
+    if (options.BigChars)
+        name = UpperCaseCz(name);
+    if (options.LongNames && name.size() > 18)
+        b.SecondName = name.substr(18, 18);
+    b.Name = name.substr(0, 18);
+
+    if (std::fabs(record.PcsB) > 0.01 && std::fabs(record.DphB) > 0.01) {
+        b.VatLevel = 3;
+        b.VatRate = static_cast<int>(std::lround(record.DphB));
+    } else if (std::fabs(record.PcsA) > 0.01 && std::fabs(record.DphA) > 0.01) {
+        b.VatLevel = 2;
+        b.VatRate = static_cast<int>(std::lround(record.DphA));
+    }
+    b.PriceHundredths = std::llround((record.Pcs0 + record.PcsA + record.PcsB) * 100);
+
+    b.DobZarText = Blanked(record.DobZar);
+    b.DobZarNumber = WholeNumber(DbfNumberFromText(record.DobZar));
+    b.Jednotek = record.Jednotek;
+
+    if (b.Valid) {
+        b.Plu.SaleCode = WithoutLeadingZeros(b.Code);
+        b.Plu.CardNumber = record.CisKarty;
+        b.Plu.StockNumber = record.CisSklad;
+        b.Plu.Price = static_cast<int32_t>(b.PriceHundredths);
+        b.Plu.VatRate = b.VatRate;
+        b.Plu.UKod = record.UKod;
+        b.Plu.Unit = record.Jednotka;
+        b.Plu.GoodsName = record.Nazev;
+        b.Plu.ShortName = record.Zkratka;
+        b.Plu.DobZar = b.DobZarNumber;
+    }
+    return b;
+}
+
+std::string PluRowBuild::RowText(int counter, const PluRowOptions &options) const
+{
+    const std::string level = std::to_string(VatLevel);
+    std::string row = std::to_string(counter) + "|" + Code + "|" + Name + "|" + std::to_string(PriceHundredths) +
+                      "|0|" + level + "|";
+    row += options.DobZarMode == 2 ? DobZarText + "|" + DobZarText + "|" : "0|" + level + "|";
+    row += options.DobZarMode == 1 ? DobZarText + "|" : std::string("0|");
+    row += "0|0|0|0|0|";
+    row += (options.DobZarMode == 0 ? GroupCode(DobZarNumber) : std::string("00")) + "|";
+    return row;
+}
+
+std::string PluRowBuild::SecondNameRowText(int counter) const
+{
+    return std::to_string(counter) + "|" + Code + "|" + SecondName + "|";
+}
+
+std::string PluRowBuild::StockRowText(int counter) const
+{
+    return std::to_string(counter) + "|" + Code + "|" + std::to_string(std::llround(Jednotek * 1000)) + "|" + Name +
+           "|";
+}

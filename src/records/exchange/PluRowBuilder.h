@@ -1,0 +1,55 @@
+#pragma once
+
+#include "records/closures/TMoneyPLU.h"
+
+#include <string>
+#include <vector>
+
+class DbfTable;
+
+// One goods record of IZBOZI.DBF, the goods list the accounting package exports. Texts are
+// code page 1250, trimmed; a column the table lacks reads empty or 0.
+struct IzboziRecord {
+    std::string Barkod, UKod, Nazev, Zkratka, DobZar, Jednotka;
+    double Pcs0 = 0, PcsA = 0, PcsB = 0, DphA = 0, DphB = 0, Jednotek = 0;
+    int CisKarty = 0, CisSklad = 0;
+};
+
+// Reads every record of an opened goods table (deleted ones left out).
+std::vector<IzboziRecord> ReadIzboziRecords(const DbfTable &table);
+// The record at index of the table.
+IzboziRecord ReadIzboziRecord(const DbfTable &table, int record);
+
+// How the register entry and the settings shape the PLU rows.
+struct PluRowOptions {
+    int DobZarMode = 0; // 0: a two-digit group code, 1: one cell, 2: two cells from DOBZAR
+    bool LongNames = false;
+    bool BigChars = false;
+};
+
+// What one goods record gives the register: the PLU row cells and the PLU to remember.
+struct PluRowBuild {
+    bool Skipped = false; // no code at all
+    bool Valid = false;   // a code the register takes
+    std::vector<std::string> Errors; // code page 1250 log texts, one per fault of the code
+    std::string Code;
+    std::string Name;       // at most 18 characters
+    std::string SecondName; // the rest up to 18 more characters with long names, else empty
+    int VatLevel = 1;
+    int VatRate = 0;
+    long long PriceHundredths = 0;
+    TMoneyPLU Plu; // the PLU as remembered after a send (valid records only)
+
+    // The register's PLU row text (file 3), every cell ended by "|".
+    std::string RowText(int counter, const PluRowOptions &options) const;
+    // The second-name row (file 25) and the stock row (file 65).
+    std::string SecondNameRowText(int counter) const;
+    std::string StockRowText(int counter) const;
+
+    std::string DobZarText; // DOBZAR with separators blanked
+    int DobZarNumber = 0;
+    double Jednotek = 0;
+};
+
+// Builds the PLU of one goods record. Pure: the caller logs the errors and keeps the rows.
+PluRowBuild BuildPluRow(const IzboziRecord &record, const PluRowOptions &options);

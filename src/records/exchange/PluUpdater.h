@@ -1,0 +1,59 @@
+#pragma once
+
+#include "records/exchange/MoneyImportWriter.h"
+#include "records/exchange/PluRowBuilder.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TSoubor;
+class TMoneyPLUList;
+
+// What one update of a register's PLU from the accounting package's goods list needs.
+struct PluUpdateRequest {
+    std::string ExportFolder; // native path of the register entry's export folder
+    std::string SentPluPath;  // native path of the register's sent-PLU file
+    std::string RegisterName; // code page 1250, for the log
+    PluRowOptions Options;
+    bool StockActualPLU = false;
+    // Register files 3 (PLU), 25 (second names) and 65 (stock) of the data set; their rows are
+    // replaced by the rows of this update.
+    TSoubor *PluFile = nullptr;
+    TSoubor *SecondNameFile = nullptr;
+    TSoubor *StockFile = nullptr;
+    // The program's list of the PLU last sent; replaced by the new one only after a good send.
+    TMoneyPLUList *SentPlu = nullptr;
+};
+
+// After a closure: reads IZBOZI.DBF from the export folder, turns the goods into PLU rows,
+// sends the changed ones to the register and remembers what was sent. Unattended: every event
+// goes to the log and nothing asks. The goods tables are deleted only once the register has
+// the rows (or nothing needed sending), so a failed send is tried again after the next closure.
+class PluUpdater {
+public:
+    static constexpr const char *GoodsTable = "IZBOZI.DBF";
+    static constexpr const char *OtherTables[2] = {"IVYRCIS.DBF", "ISKLADY.DBF"};
+
+    // Sends the files in order; false with the transfer's last error text.
+    using Send = std::function<bool(const std::vector<TSoubor *> &files, std::string *lastError)>;
+    // Puts the rows of the PLU file in order before the send.
+    using Sort = std::function<void(TSoubor &file)>;
+    // The progress display: a caption and a maximum to start (max >= 0), position after each
+    // record, and max -1 to end.
+    using Progress = std::function<void(const std::string &caption, int position, int max)>;
+
+    PluUpdater(ExchangeLog log, Send send, Sort sort = {}, Progress progress = {});
+
+    // Never throws; what happened is in the log.
+    void Run(const PluUpdateRequest &request);
+
+private:
+    void RunSteps(const PluUpdateRequest &request);
+    void RemoveGoodsTables(const std::string &folder);
+
+    ExchangeLog m_log;
+    Send m_send;
+    Sort m_sort;
+    Progress m_progress;
+};

@@ -1,0 +1,215 @@
+// The goods-movement table a closure leaves for the accounting package: rows of sold and sent
+// PLU, the old table kept, and nothing half-written left behind when a step fails.
+
+#include "records/exchange/MoneyImportWriter.h"
+
+#include "model/files/TSloupec.h"
+#include "model/files/TSoubor.h"
+#include "platform/CodePage.h"
+#include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/DbfReadOracle.h"
+#include "records/exchange/DbfTable.h"
+#include "records/exchange/MoneyImportTemplate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+
+QByteArray Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct Line {
+    std::string tag, text;
+};
+
+class MoneyImportWriterTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        for (int c = 0; c < 5; ++c)
+            m_report.AddColumn(TSloupec::TypeText, 24);
+        Reset();
+
+        TMoneyPLU tea;
+        tea.SaleCode = "123";
+        tea.CardNumber = 45;
+        tea.StockNumber = 2;
+        tea.Price = 2420; // 24.20 with 21 % VAT
+        tea.VatRate = 21;
+        tea.UKod = "000123";
+        tea.Unit = "ks";
+        tea.GoodsName = Cp("Čaj zelený sypaný, velké balení s dárkem pro zákazníky věrnostního programu");
+        tea.ShortName = Cp("Čaj zelený");
+        tea.DobZar = 30;
+        m_sent.Add(tea);
+        TMoneyPLU rolls = tea;
+        rolls.SaleCode = "8590001";
+        rolls.Price = 350;
+        rolls.VatRate = 0;
+        rolls.GoodsName = "Rohlik";
+        rolls.ShortName.clear();
+        rolls.UKod.clear();
+        m_sent.Add(rolls);
+    }
+
+    // A fresh folder holding the template and an empty Import folder; no sales, no log.
+    void Reset()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_report.Rows().clear();
+        m_log.clear();
+        ASSERT_TRUE(QDir(m_dir->path()).mkdir(QStringLiteral("Import")));
+        std::string error;
+        ASSERT_TRUE(WriteMoneyImportTemplate(TemplatePath(), &error)) << error;
+    }
+
+    std::string TemplatePath() const { return m_dir->filePath(QStringLiteral("MoneyImp.bin")).toStdString(); }
+    QString Import(const char *name) const { return m_dir->filePath(QStringLiteral("Import/") + QString::fromUtf8(name)); }
+
+    void AddSale(const std::string &turnover, const std::string &code, const std::string &quantity)
+    {
+        m_report.AddRow(-1, std::to_string(m_report.RowCount() + 1) + "|x|" + turnover + "|" + code + "|" + quantity + "|");
+    }
+
+    bool Run(double *gross)
+    {
+        MoneyImportRequest request;
+        request.ImportFolder = m_dir->filePath(QStringLiteral("Import")).toStdString();
+        request.TemplatePath = TemplatePath();
+        request.PluReport = &m_report;
+        request.SentPlu = &m_sent;
+        request.Now = QDateTime(QDate(2009, 2, 3), QTime(7, 4, 9));
+        MoneyImportWriter writer([this](const std::string &tag, const std::string &text) { m_log.push_back({tag, text}); });
+        return writer.Write(request, gross);
+    }
+
+    QStringList ImportFiles() const { return QDir(m_dir->filePath(QStringLiteral("Import"))).entryList(QDir::Files); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    TSoubor m_report;
+    TMoneyPLUList m_sent;
+    std::vector<Line> m_log;
+};
+
+} // namespace
+
+TEST(MoneyImport, TimestampText)
+{
+    EXPECT_EQ(TimestampText(QDateTime(QDate(2009, 2, 3), QTime(7, 4, 9))), "20090203070409");
+    EXPECT_EQ(TimestampText(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58))), "20261231235958");
+}
+
+TEST_F(MoneyImportWriterTest, RowsOfSoldAndSentPluBesideTheKeptOldTable)
+{
+    const QByteArray old("an older table the package has booked");
+    WriteBytes(Import("OZBOZI.DBF"), old);
+    AddSale("4840", "123", "2.000");      // two teas for 48.40
+    AddSale("999", "777", "1.000");       // never sent: left out, also of the sum
+    AddSale("0", "8590001", "0.000");     // nothing sold
+    AddSale("-700", "8590001", "-2.000"); // returned rolls
+    AddSale("1050", "8590001", "3.500");  // a quantity with three decimals
+
+    double gross = 100;
+    ASSERT_TRUE(Run(&gross));
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_DOUBLE_EQ(gross, 100 + 48.40 - 7.00 + 10.50);
+    EXPECT_EQ(Bytes(Import("OZBOZI_20090203070409.DBF")), old);
+    EXPECT_EQ(ImportFiles(), (QStringList{QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF")}));
+
+    // The header is the template's except the date of the change and the record count.
+    const QByteArray table = Bytes(Import("OZBOZI.DBF"));
+    const QByteArray pattern = Bytes(QString::fromStdString(TemplatePath()));
+    const int headerLength = static_cast<unsigned char>(pattern[8]) | static_cast<unsigned char>(pattern[9]) << 8;
+    ASSERT_EQ(headerLength, 32 + 14 * 32 + 1);
+    EXPECT_EQ(table[0], pattern[0]);
+    EXPECT_EQ(table.mid(1, 7), QByteArray("\x6D\x02\x03\x03\x00\x00\x00", 7));
+    EXPECT_EQ(table.mid(8, headerLength - 8), pattern.mid(8, headerLength - 8));
+
+    const std::string seen = RunDbfRead(QStringLiteral(
+        "import dbfread\n"
+        "for r in dbfread.DBF('%1', encoding='cp1250'): print('|'.join(str(v) for v in r.values()))\n")
+                                            .arg(Import("OZBOZI.DBF")));
+    EXPECT_EQ(seen, "2|45|24.2|20.0|24.2|20.0|21.0|2.0|000123|123|ks|"
+                    "Čaj zelený sypaný, velké balení s dárkem pro zákaz|Čaj zelený|30\n"
+                    "2|45|3.5|3.5|3.5|3.5|0.0|-2.0||8590001|ks|Rohlik||30\n"
+                    "2|45|3.5|3.5|3.0|3.0|0.0|3.5||8590001|ks|Rohlik||30\n");
+}
+
+TEST_F(MoneyImportWriterTest, FailedStepsStopTheClosureAndLeaveNoTable)
+{
+    enum Named { Target, Template, Nothing };
+    const QStringList none;
+    const struct {
+        const char *name;
+        std::function<void(MoneyImportWriterTest &)> arrange;
+        const char *before; // the logged text: before, the named path, after
+        Named path;
+        const char *after;
+        QStringList files; // left in the import folder
+    } cases[] = {
+        {"old table cannot move",
+         [](MoneyImportWriterTest &t) {
+             WriteBytes(t.Import("OZBOZI.DBF"), "old");
+             WriteBytes(t.Import("OZBOZI_20090203070409.DBF"), "older");
+         },
+         "Nepodařilo se přejmenovat předchozí importní soubor \"", Target,
+         "\". Není možné pokračovat v uzávěrce.",
+         {QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF")}},
+        {"no template", [](MoneyImportWriterTest &t) { QFile::remove(QString::fromStdString(t.TemplatePath())); },
+         "Nebyl nalezen vzorový soubor \"", Template, "\". Není možné pokračovat v uzávěrce.", none},
+        {"import folder gone", [](MoneyImportWriterTest &t) { QDir(t.m_dir->path()).rmdir(QStringLiteral("Import")); },
+         "Nepodařilo se vytvořit importní soubor \"", Target, "\". Není možné pokračovat v uzávěrce.", none},
+        {"bad turnover cell", [](MoneyImportWriterTest &t) { t.AddSale("12x", "123", "1.000"); },
+         "Pří vytváření přehledu pro Money došlo k chybě: \"12x\" is not a valid turnover", Nothing, "", none},
+        {"quantity too wide",
+         [](MoneyImportWriterTest &t) {
+             t.AddSale("100", "123", "1.000");
+             t.AddSale("100", "123", "99999999999999.000");
+         },
+         "Pří vytváření přehledu pro Money došlo k chybě: ", Nothing, "", none},
+        {"template without the columns",
+         [](MoneyImportWriterTest &t) {
+             std::string error;
+             ASSERT_TRUE(DbfTable::Create(t.TemplatePath(), {{"OTHER", 'C', 5, 0}}, 0xC8, &error)->Close(&error));
+             t.AddSale("100", "123", "1.000");
+         },
+         "Pří vytváření přehledu pro Money došlo k chybě: ", Nothing, "", none},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        c.arrange(*this);
+        const std::string path = c.path == Target     ? Import("OZBOZI.DBF").toStdString()
+                                 : c.path == Template ? TemplatePath()
+                                                      : std::string();
+
+        double gross = 5;
+        EXPECT_FALSE(Run(&gross));
+        EXPECT_DOUBLE_EQ(gross, 5);
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_EQ(m_log[0].tag, "!!!");
+        const std::string expected = Cp(c.before) + path + Cp(c.after);
+        EXPECT_TRUE(m_log[0].text.starts_with(expected)) << m_log[0].text;
+        EXPECT_EQ(ImportFiles(), c.files);
+    }
+}

@@ -1,0 +1,196 @@
+// The PLU update after a closure: goods list in, changed PLU out, the sent list kept only when
+// the register took the rows, and the goods tables kept for another try when it did not.
+
+#include "records/exchange/PluUpdater.h"
+
+#include "model/files/TSloupec.h"
+#include "model/files/TSoubor.h"
+#include "platform/CodePage.h"
+#include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/DbfTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+
+struct Goods {
+    const char *barkod, *nazev;
+    double price, jednotek;
+};
+
+class PluUpdaterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Export")));
+        for (int c = 0; c < 15; ++c)
+            m_plu.AddColumn(TSloupec::TypeText, 20);
+        for (int c = 0; c < 3; ++c)
+            m_second.AddColumn(TSloupec::TypeText, 20);
+        for (int c = 0; c < 4; ++c)
+            m_stock.AddColumn(TSloupec::TypeText, 20);
+        m_request.ExportFolder = m_dir.filePath(QStringLiteral("Export")).toStdString();
+        m_request.SentPluPath = m_dir.filePath(QStringLiteral("Export/P07PLU.bin")).toStdString();
+        m_request.RegisterName = "Bar";
+        m_request.Options = {0, true, false};
+        m_request.StockActualPLU = true;
+        m_request.PluFile = &m_plu;
+        m_request.SecondNameFile = &m_second;
+        m_request.StockFile = &m_stock;
+        m_request.SentPlu = &m_sentList;
+    }
+
+    QString Export(const char *name) const { return m_dir.filePath(QStringLiteral("Export/") + QString::fromUtf8(name)); }
+
+    void WriteGoods(const std::vector<Goods> &goods)
+    {
+        std::string error;
+        auto t = DbfTable::Create(Export("IZBOZI.DBF").toStdString(),
+                                  {{"BARKOD", 'C', 20, 0}, {"NAZEV", 'C', 40, 0}, {"PCS0", 'N', 12, 2},
+                                   {"JEDNOTEK", 'N', 12, 3}},
+                                  0xC8, &error);
+        ASSERT_TRUE(t) << error;
+        for (const Goods &g : goods) {
+            const int r = t->AppendRecord(&error);
+            t->SetText(r, 0, g.barkod, &error);
+            t->SetText(r, 1, Cp(g.nazev), &error);
+            t->SetNumber(r, 2, g.price, &error);
+            t->SetNumber(r, 3, g.jednotek, &error);
+        }
+        ASSERT_TRUE(t->Close(&error)) << error;
+        for (const char *other : {"IVYRCIS.DBF", "ISKLADY.DBF"}) {
+            QFile f(Export(other));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+
+    // Runs the update; the register takes the rows when accept is set.
+    void Run(bool accept)
+    {
+        m_log.clear();
+        m_sent.clear();
+        PluUpdater updater([this](const std::string &tag, const std::string &text) { m_log.push_back(tag + " " + text); },
+                           [this, accept](const std::vector<TSoubor *> &files, std::string *lastError) {
+                               for (TSoubor *f : files) {
+                                   std::vector<std::string> rows;
+                                   for (int r = 0; r < f->RowCount(); ++r)
+                                       rows.push_back(f->Row(r).GetText());
+                                   m_sent.push_back(rows);
+                               }
+                               if (!accept)
+                                   *lastError = "#12:refused";
+                               return accept;
+                           });
+        updater.Run(m_request);
+    }
+
+    QStringList ExportFiles() const { return QDir(m_dir.filePath(QStringLiteral("Export"))).entryList(QDir::Files); }
+
+    QTemporaryDir m_dir;
+    TSoubor m_plu, m_second, m_stock;
+    TMoneyPLUList m_sentList;
+    PluUpdateRequest m_request;
+    std::vector<std::string> m_log;
+    std::vector<std::vector<std::string>> m_sent; // rows of each file sent
+};
+
+const std::vector<Goods> kGoods = {
+    {"8590001", "Rohlik", 3.5, 120},
+    {"12345678901234", "Too long", 1, 0},
+    {"", "No code", 1, 0},
+    {"42", "Name of 25 characters abc", 24.2, 2.5},
+};
+
+} // namespace
+
+TEST_F(PluUpdaterTest, FirstSendThenNothingToDo)
+{
+    WriteGoods(kGoods);
+    Run(true);
+    const std::string goods = Export("IZBOZI.DBF").toStdString();
+    EXPECT_EQ(m_log, (std::vector<std::string>{
+                         Cp("    Spouští se automatická aktualizace PLU v pokladně po automatické uzávěrce"),
+                         Cp("    Soubor s posledně odeslanými PLU (") + m_request.SentPluPath +
+                             Cp(") zatím neexistuje, vytvoří se po odeslání PLU do pokladny."),
+                         Cp("    Načítání seznamu PLU ze souboru \"") + goods + "\"",
+                         "    Aktualizace PLU: 8590001 \"Rohlik\"",
+                         Cp("!!! Prodejní kód \"12345678901234\" zboží \"Too long\" je delší než 13 znaků."),
+                         "    Aktualizace PLU: 42 \"Name of 25 characters abc\"",
+                         Cp("    Seznam PLU na pokladně \"Bar\" včetně stavu skladu byl úspěšně aktualizován"),
+                     }));
+    ASSERT_EQ(m_sent.size(), 3u);
+    EXPECT_EQ(m_sent[0], (std::vector<std::string>{"1|8590001|Rohlik|350|0|1|0|1|0|0|0|0|0|0|00|",
+                                                   "2|42|Name of 25 charact|2420|0|1|0|1|0|0|0|0|0|0|00|"}));
+    EXPECT_EQ(m_sent[1], (std::vector<std::string>{"1|42|ers abc|"}));
+    EXPECT_EQ(m_sent[2], (std::vector<std::string>{"1|8590001|120000|Rohlik|", "2|42|2500|Name of 25 charact|"}));
+    EXPECT_EQ(ExportFiles(), QStringList{QStringLiteral("P07PLU.bin")});
+    EXPECT_EQ(m_sentList.Count(), 2);
+    TMoneyPLUList saved;
+    saved.LoadFromFile(m_request.SentPluPath);
+    ASSERT_EQ(saved.Count(), 2);
+    EXPECT_EQ(saved.Item(1).Price, 2420);
+
+    // The package exports the same goods again: nothing to send, even with stock rows.
+    WriteGoods(kGoods);
+    Run(true);
+    EXPECT_TRUE(m_sent.empty());
+    ASSERT_FALSE(m_log.empty());
+    EXPECT_EQ(m_log.back(), Cp("    Není třeba aktualizovat žádné PLU v pokladně."));
+    EXPECT_EQ(ExportFiles(), QStringList{QStringLiteral("P07PLU.bin")});
+}
+
+TEST_F(PluUpdaterTest, RefusedSendKeepsTablesAndTheOldList)
+{
+    WriteGoods({{"8590001", "Rohlik", 3.5, 1}});
+    Run(true);
+    const QByteArray before = [&] {
+        QFile f(QString::fromStdString(m_request.SentPluPath));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+
+    WriteGoods({{"8590001", "Rohlik", 3.9, 1}}); // a new price
+    Run(false);
+    ASSERT_EQ(m_sent.size(), 2u);
+    EXPECT_EQ(m_log.back(), Cp("!!! Při aktualizaci seznamu PLU na pokladně \"Bar\" došlo k chybě: #12:refused"));
+    EXPECT_EQ(ExportFiles(), (QStringList{QStringLiteral("ISKLADY.DBF"), QStringLiteral("IVYRCIS.DBF"),
+                                          QStringLiteral("IZBOZI.DBF"), QStringLiteral("P07PLU.bin")}));
+    QFile f(QString::fromStdString(m_request.SentPluPath));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(m_sentList.Item(0).Price, 350);
+
+    Run(true); // the next closure sends the same change again
+    ASSERT_EQ(m_sent.size(), 2u);
+    EXPECT_EQ(m_sent[0], (std::vector<std::string>{"1|8590001|Rohlik|390|0|1|0|1|0|0|0|0|0|0|00|"}));
+    EXPECT_EQ(m_sentList.Item(0).Price, 390);
+}
+
+TEST_F(PluUpdaterTest, NoGoodsListNoUpdate)
+{
+    Run(true);
+    EXPECT_EQ(m_log, (std::vector<std::string>{Cp("    Po automatické uzávěrce nebyla spuštěna aktualizace PLU v "
+                                                  "pokladně, protože nebyl nalezen exportovaný soubor z MONEY (") +
+                                               Export("IZBOZI.DBF").toStdString() + ")"}));
+    EXPECT_TRUE(m_sent.empty());
+
+    // A damaged goods table ends the update with its cause, and stays for a look.
+    QFile f(Export("IZBOZI.DBF"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("garbage");
+    f.close();
+    Run(true);
+    ASSERT_FALSE(m_log.empty());
+    EXPECT_TRUE(m_log.back().starts_with(Cp("!!! Při automatické aktualizaci PLU v pokladně došlo k chybě: ")))
+        << m_log.back();
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_TRUE(QFile::exists(Export("IZBOZI.DBF")));
+}
