@@ -490,6 +490,21 @@ bool TurnoverRecord::Body(PrintText &text, double latest, std::string *error) co
     return true;
 }
 
+std::unique_ptr<ClosureReport> MakeClosureReport(ClosureReportKind kind)
+{
+    switch (kind) {
+    case ClosureReportKind::Turnover:
+        return std::make_unique<TurnoverRecord>();
+    case ClosureReportKind::PluSales:
+        return std::make_unique<PluSalesReport>();
+    case ClosureReportKind::Hourly:
+        return std::make_unique<HourlyReport>();
+    case ClosureReportKind::Operators:
+        break;
+    }
+    return std::make_unique<OperatorReport>();
+}
+
 // ---- the run over the chosen closures
 
 std::string ClosureReportRun::MissingFileText(const std::string &path, double closureTime)

@@ -139,6 +139,9 @@ private:
     std::vector<std::string> m_goodsNames, m_mainNames;
 };
 
+enum class ClosureReportKind { Turnover, PluSales, Hourly, Operators };
+std::unique_ptr<ClosureReport> MakeClosureReport(ClosureReportKind kind);
+
 // One chosen closure of a report run: its index record, the register name of its grid row
 // and the register's model (empty when the settings have no entry for it).
 struct ClosureReportItem {
