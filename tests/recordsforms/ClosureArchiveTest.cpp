@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 std::string Cs(const char *utf8)
@@ -231,4 +233,104 @@ TEST(TiskUzaverkyDialog, FirstUseRangeCheckAndKeptState)
     dialog.PresetOnFirstUse(45000);
     EXPECT_TRUE(dialog.DatumRadio->isChecked()) << "kept between uses";
     EXPECT_EQ(dialog.DatumOdEdit->date(), QDate(2023, 3, 17));
+}
+
+// The reports over closures: the selected closure or a period from the print-range dialog,
+// the register row of all registers, a missing file, the model mixing rule of the turnover
+// record and a cancelled range.
+TEST_F(ClosureArchive, ReportsOverTheChosenClosures)
+{
+    for (const TMoneyUzaverka &record : records) {
+        TDataStream stream(ClosureFileName(record, folder), 0);
+        stream.OpenWrite();
+        for (const std::string &line : {std::string("MONEYUZAVERKA2"), std::string("t"), std::string("~FILE83"),
+                                        std::string("H"), std::string("0"), std::string("1"),
+                                        "1|0|0|" + std::to_string(100 * record.Number) + "|1|", std::string("~FILE0")})
+            stream.WriteLine(line);
+        stream.Close();
+    }
+    TNastaveni settings;
+    for (auto [number, name, model] : {std::tuple{1, "Bar", "ECR 22T/24T"}, std::tuple{2, "Kuchyně", "ECR 512T/512TF"}}) {
+        TMoneyPokladna entry;
+        entry.Number = number;
+        entry.Name = Cs(name);
+        entry.Type = model;
+        settings.MoneyPokladny.push_back(entry);
+    }
+    TUzaverkyDialog dialog(folder);
+    std::vector<PrintText> printed;
+    dialog.SetHandOffForTesting([&](const PrintText &text) { printed.push_back(text); });
+    std::function<bool(TTiskUzaverkyDialog &)> range;
+    dialog.SetRangeRunnerForTesting([&](TTiskUzaverkyDialog &d) { return range(d); });
+    dialog.SetRunnerForTesting([&](QDialog &) {
+        auto trigger = [&](const char *name) { dialog.findChild<QAction *>(QString::fromLatin1(name))->trigger(); };
+        for (const char *name : {"UzavTisk1Menu", "UzavTisk8Menu", "UzavTisk4Menu", "UzavTisk5Menu"})
+            EXPECT_TRUE(dialog.findChild<QAction *>(QString::fromLatin1(name))->isEnabled()) << name;
+        auto find = [](const PrintText &text, const std::string &line) {
+            return std::find(text.Lines().begin(), text.Lines().end(), line) != text.Lines().end();
+        };
+
+        // First use: the selected closure, preset into the pickers.
+        range = [&](TTiskUzaverkyDialog &d) {
+            EXPECT_TRUE(d.AktualRadio->isChecked());
+            EXPECT_DOUBLE_EQ(d.Start(), records.back().DateTime);
+            return true;
+        };
+        trigger("UzavTisk4Menu");
+        ASSERT_EQ(printed.size(), 1u);
+        EXPECT_TRUE(find(printed[0], "[[Pokladna:][~B+02~Bar]]"));
+        EXPECT_TRUE(find(printed[0], Cs("[[ 1. (00:00 - 00:59)][1,00 Kč][1][]]")) ||
+                    find(printed[0], Cs("[[ 1. (00:00 - 00:59)][1.00 Kč][1][]]")));
+
+        // A period over all three closures: both registers named, each once.
+        range = [&](TTiskUzaverkyDialog &d) {
+            d.DatumRadio->setChecked(true);
+            d.DatumOdEdit->setDate(QDate(2000, 1, 1));
+            d.DatumDoEdit->setDate(QDate(2030, 1, 1));
+            return true;
+        };
+        trigger("UzavTisk4Menu");
+        ASSERT_EQ(printed.size(), 2u);
+        EXPECT_TRUE(find(printed[1], Cs("[[Pokladna:][~B+02~Bar,Kuchyně]]")));
+        EXPECT_TRUE(find(printed[1], Cs("[[ 1. (00:00 - 00:59)][4,00 Kč][3][]]")) ||
+                    find(printed[1], Cs("[[ 1. (00:00 - 00:59)][4.00 Kč][3][]]")));
+
+        {
+            // Registers of the four models with others: refused.
+            ScriptedMessages messages;
+            trigger("UzavTisk1Menu");
+            ASSERT_EQ(messages.asked.size(), 1u);
+            EXPECT_EQ(messages.asked[0].text, platform::ToQ(TurnoverRecord::MixedModelsText()));
+            EXPECT_EQ(messages.asked[0].title, QString::fromUtf8("Přehled uzávěrek"));
+        }
+        {
+            // No closure in the period.
+            ScriptedMessages messages;
+            range = [&](TTiskUzaverkyDialog &d) {
+                d.DatumDoEdit->setDate(QDate(2001, 1, 1));
+                return true;
+            };
+            trigger("UzavTisk8Menu");
+            ASSERT_EQ(messages.asked.size(), 1u);
+            EXPECT_EQ(messages.asked[0].text, QString::fromUtf8("Nebyla nalezena žádná uzávěrka v tomto období."));
+        }
+        {
+            // A missing file: reported with its closure's time, nothing printed.
+            ScriptedMessages messages;
+            QFile::remove(QString::fromStdString(ClosureFileName(records[1], folder)));
+            range = [&](TTiskUzaverkyDialog &d) {
+                d.DatumDoEdit->setDate(QDate(2030, 1, 1));
+                return true;
+            };
+            trigger("UzavTisk5Menu");
+            ASSERT_EQ(messages.asked.size(), 1u);
+            EXPECT_TRUE(messages.asked[0].text.startsWith(QString::fromUtf8("Nebyl nalezen soubor \"")));
+        }
+        // Storno in the range dialog: no print.
+        range = [](TTiskUzaverkyDialog &) { return false; };
+        trigger("UzavTisk8Menu");
+        EXPECT_EQ(printed.size(), 2u);
+    });
+    dialog.FillPokladnaCombo(settings);
+    EXPECT_EQ(printed.size(), 2u);
 }

@@ -10,13 +10,17 @@
 //                                    and its rows
 //   closurecli sentplu FILE          "<n> PLU", then the ten fields of each PLU, TAB-separated
 //   closurecli print REPORT (--record K | --period FROM TO) [--register N] [--size 0|1|2] --out FILE
-//                                    the print of a stored closure into FILE (code page 1250,
+//                                    the print of stored closures into FILE (code page 1250,
 //                                    CR LF) instead of the viewer. REPORT: financial, journal,
 //                                    cards or copies, each of one closure: --record K, the K-th
 //                                    record of the index in file order (from 1). --register N
 //                                    must name its register and gives the register text as the
 //                                    overview's register box does; --size is the print-size
 //                                    item (default 0). FROM and TO: yyyy-MM-dd HH:mm:ss.
+//                                    REPORT turnover, plu, hourly or operators adds up the
+//                                    closure --record K, or with --period the closures of the
+//                                    overview's rows (newest first, of register N or of all)
+//                                    as the print-range dialog chooses them.
 //
 // Exit status 0 on success, 1 on a failure (message on standard error; a broken index tail
 // comes after the records read), 2 on a wrong command line.
@@ -30,9 +34,11 @@
 #include "platform/ProgramFolder.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
+#include "records/closures/ClosureChoice.h"
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosurePrintBuilder.h"
 #include "records/closures/ClosureReportWriter.h"
+#include "records/closures/ClosureReports.h"
 #include "records/closures/TMoneyPLUList.h"
 
 #include <QCoreApplication>
@@ -141,14 +147,87 @@ struct PrintRequest {
     std::string Report;
     std::optional<uint32_t> Record;
     bool Period = false;
+    double From = 0;
+    double To = 0;
     std::optional<uint32_t> Register;
     int Size = 0;
     std::string Out;
 };
 
+std::optional<ClosureReportKind> OverClosures(const std::string &name)
+{
+    if (name == "turnover")
+        return ClosureReportKind::Turnover;
+    if (name == "plu")
+        return ClosureReportKind::PluSales;
+    if (name == "hourly")
+        return ClosureReportKind::Hourly;
+    if (name == "operators")
+        return ClosureReportKind::Operators;
+    return std::nullopt;
+}
+
+int PrintOverClosures(const PrintRequest &request, ClosureReportKind kind, const TNastaveni &settings,
+                      const std::vector<TMoneyUzaverka> &records)
+{
+    // The overview's rows: the register's closures or all, newest first.
+    std::vector<const TMoneyUzaverka *> rows;
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+        if (!request.Register || it->Number == *request.Register)
+            rows.push_back(&*it);
+    std::vector<int> chosen;
+    if (request.Period) {
+        std::vector<double> times;
+        for (const TMoneyUzaverka *row : rows)
+            times.push_back(row->DateTime);
+        const ClosureChoice::Result choice = ClosureChoice::Period(times, request.From, request.To);
+        if (!choice.Message.empty())
+            return Fail(Utf8(choice.Message));
+        chosen = choice.Rows;
+    } else {
+        if (*request.Record > records.size())
+            return Fail("the index holds " + std::to_string(records.size()) + " records, not " +
+                        std::to_string(*request.Record));
+        const TMoneyUzaverka *record = &records[*request.Record - 1];
+        if (request.Register && *request.Register != record->Number)
+            return Fail("record " + std::to_string(*request.Record) + " is a closure of register " +
+                        std::to_string(record->Number));
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (rows[row] == record)
+                chosen.push_back(static_cast<int>(row));
+    }
+    std::vector<ClosureReportItem> items;
+    for (int row : chosen) {
+        ClosureReportItem item{*rows[static_cast<size_t>(row)], {}, {}};
+        if (const TMoneyPokladna *entry = settings.FindPokladna(static_cast<int32_t>(item.Closure.Number))) {
+            item.RegisterName = entry->Name;
+            item.Model = entry->Type;
+        }
+        items.push_back(std::move(item));
+    }
+    std::string registerText;
+    if (request.Register) {
+        const TMoneyPokladna *entry = settings.FindPokladna(static_cast<int32_t>(*request.Register));
+        registerText = entry ? entry->Name : std::string();
+    }
+    const std::unique_ptr<ClosureReport> report = MakeClosureReport(kind);
+    const ClosureReportRun::Result result = ClosureReportRun::Run(*report, items, registerText,
+                                                                  platform::ProgramFolder::Path(), LoadLangString(236));
+    if (!result.Ok()) {
+        for (size_t i = 0; i + 1 < result.Messages.size(); ++i)
+            std::fprintf(stderr, "closurecli: %s\n", Utf8(result.Messages[i]).c_str());
+        return Fail(Utf8(result.Messages.back()));
+    }
+    std::string cause;
+    if (!platform::AtomicFile::Write(request.Out, result.Text.FileBytes(), nullptr, &cause))
+        return Fail(request.Out + ": " + Utf8(cause));
+    return kOk;
+}
+
 int Print(const PrintRequest &request)
 {
-    ClosurePrintBuilder::Report report;
+    const std::optional<ClosureReportKind> over = OverClosures(request.Report);
+    ClosurePrintBuilder::Report report = ClosurePrintBuilder::Report::Financial;
     if (request.Report == "financial")
         report = ClosurePrintBuilder::Report::Financial;
     else if (request.Report == "journal")
@@ -157,9 +236,11 @@ int Print(const PrintRequest &request)
         report = ClosurePrintBuilder::Report::CardPayments;
     else if (request.Report == "copies")
         report = ClosurePrintBuilder::Report::ReceiptCopies;
-    else
+    else if (!over)
         return Usage();
-    if (request.Period || !request.Record || *request.Record == 0) {
+    if (over && !request.Period && (!request.Record || *request.Record == 0))
+        return Usage();
+    if (!over && (request.Period || !request.Record || *request.Record == 0)) {
         std::fputs("closurecli: this report prints one closure: give --record K\n", stderr);
         return kUsage;
     }
@@ -175,6 +256,8 @@ int Print(const PrintRequest &request)
     std::vector<TMoneyUzaverka> records;
     std::string error;
     index.Read(&records, &error); // a broken tail: the whole records before it still count
+    if (over)
+        return PrintOverClosures(request, *over, settings, records);
     if (*request.Record > records.size())
         return Fail("the index holds " + std::to_string(records.size()) + " records, not " +
                     std::to_string(*request.Record));
@@ -222,10 +305,15 @@ int ParsePrint(int argc, char **argv)
             const auto to = value();
             if (!from || !to)
                 return Usage();
-            for (const std::string &when : {*from, *to})
-                if (!QDateTime::fromString(QString::fromStdString(when), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                         .isValid())
+            double *bounds[] = {&request.From, &request.To};
+            int n = 0;
+            for (const std::string &when : {*from, *to}) {
+                const QDateTime at =
+                    QDateTime::fromString(QString::fromStdString(when), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                if (!at.isValid())
                     return Usage();
+                *bounds[n++] = closure_time::FromDateTime(at.date(), at.time());
+            }
             request.Period = true;
         } else if (option == "--register") {
             const auto text = value();

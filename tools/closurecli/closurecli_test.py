@@ -2,6 +2,7 @@
 a closure file and a sent-PLU file encoded by the linestream tool. Arguments: the closurecli
 and linestream programs."""
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -122,6 +123,44 @@ with tempfile.TemporaryDirectory() as tmp:
     r = run(["print", "financial", "--record", "1", "--out", out], env)
     check(r.returncode == 1 and "Nebyl nalezen soubor" in r.stderr.decode("utf-8") and not os.path.exists(out),
           "missing closure file: %r" % r.stderr)
+
+    # Reports over closures: register 5 twice, register 7 once, newest last in the index.
+    multi = [(5, days(2020, 3, 1, 20, 0, 0), 1.0, 0.0, 0, 0), (7, days(2020, 3, 2, 20, 0, 0), 2.0, 0.0, 0, 0),
+             (5, days(2020, 3, 3, 20, 0, 0), 3.0, 0.0, 0, 0)]
+    with open(index, "wb") as f:
+        f.write(b"".join(struct.pack("<IdddiB3x", *r) for r in multi))
+    names = ["P05_200301_200000.uzv", "P07_200302_200000.uzv", "P05_200303_200000.uzv"]
+    for n, name in enumerate(names, 1):
+        encode(os.path.join(tmp, "Uzaverky", name), 0,
+               ["MONEYUZAVERKA2", "t", "~FILE74", "PLU", "0", "2", "1|Rohlík^bílý|%d00|200|1.500|" % n,
+                "2|Chléb|100|300|0.250|", "~FILE83", "H", "0", "1", "24|0|0|%d|1|" % n, "~FILE0"], env)
+    def text(path):
+        return open(path, "rb").read().decode("cp1250")
+    r = run(["print", "plu", "--period", "2020-03-01 20:00:00", "2020-03-03 20:00:00", "--out", out], env)
+    check(r.returncode == 0, "plu over a period: %r" % r.stderr)
+    plu_text = text(out)
+    check("TSKS1[Prodej PLU]\r\n" in plu_text, "plu title")
+    check(re.search(r"\[\[Rohlík bílý\]\[200\]\[6[.,]00 Kč\]\[4[.,]500\]\[\]\]\r\n"
+                    r"\[\[Chléb\]\[300\]\[3[.,]00 Kč\]\[0[.,]750\]\[\]\]", plu_text), "plu lines: %r" % plu_text)
+    check(re.search(r"\[\[CELKEM\]\[\]\[9[.,]00 Kč\]\[5[.,]250\]\[\]\]", plu_text), "plu total")
+    check(" do: " in plu_text, "a span of closures")
+    r = run(["print", "hourly", "--period", "2020-03-02 00:00:00", "2020-03-31 00:00:00", "--register", "5",
+             "--out", out], env)
+    check(r.returncode == 0 and re.search(r"\[\[24\. \(23:00 - 23:59\)\]\[0[.,]03 Kč\]\[1\]\[\]\]", text(out)),
+          "hourly of register 5 in the period: %r" % r.stderr)
+    r = run(["print", "operators", "--record", "2", "--out", out], env)
+    check(r.returncode == 0 and "TSKS1[Prodej obsluhy]" in text(out) and "Obsluha" not in text(out),
+          "operators of one closure without operator data")
+    os.remove(out)
+    r = run(["print", "turnover", "--period", "2021-01-01 00:00:00", "2021-12-31 00:00:00", "--out", out], env)
+    check(r.returncode == 1 and "Nebyla nalezena žádná uzávěrka v tomto období." in r.stderr.decode("utf-8")
+          and not os.path.exists(out), "no closure in the period")
+    os.remove(os.path.join(tmp, "Uzaverky", names[1]))
+    r = run(["print", "turnover", "--period", "2020-01-01 00:00:00", "2020-12-31 00:00:00", "--out", out], env)
+    check(r.returncode == 1 and "P07_200302_200000.uzv\" z uloženými finančními zprávami uzávěrky z"
+          in r.stderr.decode("utf-8") and not os.path.exists(out), "missing file: %r" % r.stderr)
+    for args in (["print", "plu", "--out", "x"], ["print", "plu", "--record", "0", "--out", "x"]):
+        check(run(args, env).returncode == 2, "usage %r" % args)
 
     for args in (["print", "journal", "--record", "1"], ["print", "other", "--record", "1", "--out", "x"],
                  ["print", "journal", "--period", "2009-01-01 00:00:00", "2009-12-31 23:59:59", "--out", "x"],

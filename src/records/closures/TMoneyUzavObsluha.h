@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Per-operator totals of a closure for the operator-sales print: flags and three totals per

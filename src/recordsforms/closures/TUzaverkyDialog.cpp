@@ -4,6 +4,8 @@
 #include "mainwindow/file/TTiskForm.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "link/TMoneyPokladna.h"
+#include "records/closures/ClosureChoice.h"
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureListModel.h"
 #include "records/closures/ClosureReportWriter.h"
@@ -125,12 +127,12 @@ TUzaverkyDialog::TUzaverkyDialog(std::string programFolder, QWidget *parent)
     const struct {
         const char *name;
         const char *caption;
-        int report; // -1: not here yet
+        int report; // below 0: a report over closures, -1 - ClosureReportKind
     } items[] = {
-        {"UzavTisk1Menu", "Evidence tržeb", -1},
-        {"UzavTisk8Menu", "Prodej PLU", -1},
-        {"UzavTisk4Menu", "Hodinová zpráva", -1},
-        {"UzavTisk5Menu", "Prodej obsluhy", -1},
+        {"UzavTisk1Menu", "Evidence tržeb", -1 - static_cast<int>(ClosureReportKind::Turnover)},
+        {"UzavTisk8Menu", "Prodej PLU", -1 - static_cast<int>(ClosureReportKind::PluSales)},
+        {"UzavTisk4Menu", "Hodinová zpráva", -1 - static_cast<int>(ClosureReportKind::Hourly)},
+        {"UzavTisk5Menu", "Prodej obsluhy", -1 - static_cast<int>(ClosureReportKind::Operators)},
         {"UzavTisk6Menu", "Elektronický žurnál", static_cast<int>(ClosurePrintBuilder::Report::Journal)},
         {"UzavTisk9Menu", "Kopie účtenek", static_cast<int>(ClosurePrintBuilder::Report::ReceiptCopies)},
         {"UzavTisk7Menu", "Platby kartou", static_cast<int>(ClosurePrintBuilder::Report::CardPayments)},
@@ -140,7 +142,8 @@ TUzaverkyDialog::TUzaverkyDialog(std::string programFolder, QWidget *parent)
         QAction *action = UzavTiskMenu->addAction(QString::fromUtf8(item.caption));
         action->setObjectName(QString::fromLatin1(item.name));
         if (item.report < 0) {
-            action->setEnabled(false);
+            const auto kind = static_cast<ClosureReportKind>(-1 - item.report);
+            connect(action, &QAction::triggered, this, [this, kind] { PrintOverClosures(kind); });
             continue;
         }
         const auto report = static_cast<ClosurePrintBuilder::Report>(item.report);
@@ -279,6 +282,63 @@ void TUzaverkyDialog::PrintSingle(ClosurePrintBuilder::Report report)
         widgets::ShowWarning(this, windowTitle(), Q(result.Error));
         return;
     }
+    if (m_handOff)
+        m_handOff(result.Text);
+    else
+        PrintTextViaViewer(result.Text, this);
+}
+
+void TUzaverkyDialog::PrintOverClosures(ClosureReportKind kind)
+{
+    const QModelIndexList selection = UzavGrid->selectionModel()->selectedRows();
+    const int selected = selection.isEmpty() ? -1 : selection.front().row();
+    const TMoneyUzaverka *current = m_model->Closure(selected);
+    if (current == nullptr) {
+        widgets::ShowInformation(this, windowTitle(), Q(ClosureChoice::NoneSelectedText()));
+        return;
+    }
+    m_range->PresetOnFirstUse(current->DateTime);
+    const bool accepted = m_rangeRun ? m_rangeRun(*m_range) : m_range->exec() == QDialog::Accepted;
+    if (!accepted)
+        return;
+    std::vector<double> times;
+    for (int row = 0; row < m_model->ClosureCount(); ++row)
+        times.push_back(m_model->Closure(row)->DateTime);
+    const ClosureChoice::Result choice = m_range->PeriodChosen()
+                                             ? ClosureChoice::Period(times, m_range->Start(), m_range->End())
+                                             : ClosureChoice::Selected(times, selected);
+    if (!choice.Message.empty()) {
+        widgets::ShowInformation(this, windowTitle(), Q(choice.Message));
+        return;
+    }
+    std::vector<ClosureReportItem> items;
+    for (int row : choice.Rows) {
+        ClosureReportItem item{*m_model->Closure(row), m_model->CellText(row, 0), {}};
+        if (m_settings != nullptr)
+            if (const TMoneyPokladna *entry = m_settings->FindPokladna(static_cast<int32_t>(item.Closure.Number)))
+                item.Model = entry->Type;
+        items.push_back(std::move(item));
+    }
+    const std::string registerText = m_filter != 0 ? platform::FromQ(PoklCombo->currentText()) : std::string();
+    ClosureReportRun::Result result;
+    {
+        WaitCursor wait;
+        QProgressBar *bar = m_tiskForm->ProgressBar();
+        bar->setRange(0, static_cast<int>(items.size()));
+        bar->setValue(0);
+        m_tiskForm->show();
+        const std::unique_ptr<ClosureReport> report = MakeClosureReport(kind);
+        result = ClosureReportRun::Run(*report, items, registerText, m_programFolder,
+                                       LoadLangString(ProductNameStringId), [&] {
+                                           bar->setValue(bar->value() + 1);
+                                           QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                       });
+        m_tiskForm->hide();
+    }
+    for (const std::string &message : result.Messages)
+        widgets::ShowWarning(this, windowTitle(), Q(message));
+    if (!result.Ok())
+        return;
     if (m_handOff)
         m_handOff(result.Text);
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/closures/ClosurePrintBuilder.h"
+#include "records/closures/ClosureReports.h"
 #include "widgets/WindowTexts.h"
 
 #include <QDialog>
@@ -37,6 +38,8 @@ public:
     void UzavTiskButtonClick();
     // The prints of the selected closure.
     void PrintSingle(ClosurePrintBuilder::Report report);
+    // The reports over the selected closure or the closures of a period (print-range dialog).
+    void PrintOverClosures(ClosureReportKind kind);
     uint32_t Filter() const { return m_filter; }
     ClosureListModel &Model() { return *m_model; }
     TTiskUzaverkyDialog &TiskUzaverkyDialog() { return *m_range; }
@@ -44,6 +47,7 @@ public:
     // Tests: how the dialog runs, where the menu pops up, where a finished print goes.
     void SetRunnerForTesting(std::function<void(QDialog &)> run) { m_run = std::move(run); }
     void SetMenuPopupForTesting(std::function<void(QMenu &, const QPoint &)> popup) { m_popup = std::move(popup); }
+    void SetRangeRunnerForTesting(std::function<bool(TTiskUzaverkyDialog &)> run) { m_rangeRun = std::move(run); }
     void SetHandOffForTesting(std::function<void(const PrintText &)> handOff) { m_handOff = std::move(handOff); }
 
     QTableView *UzavGrid;
@@ -65,4 +69,5 @@ private:
     std::function<void(QDialog &)> m_run;
     std::function<void(QMenu &, const QPoint &)> m_popup;
     std::function<void(const PrintText &)> m_handOff;
+    std::function<bool(TTiskUzaverkyDialog &)> m_rangeRun;
 };
