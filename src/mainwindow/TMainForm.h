@@ -401,6 +401,8 @@ public:
     const std::vector<std::string> *ChooseDefaultsVariant();
     // The table's defaults button (files 11, 12, 20) and those of the system-flag pages.
     void VychoziButtonClick();
+    // Centres the texts of the shown text table (files 31 and 32).
+    void CenterButtonClick();
     void F13VychoziButtonClick();
     void F14VychoziButtonClick();
     void F18VychoziButtonClick();

@@ -138,6 +138,7 @@ const widgets::WindowTexts &TMainForm::GridToolTexts()
             {"SetriditButton", 53, 53},
             {"TucneButton", 58, 58},
             {"VychoziButton", 622, 0},
+            {"CenterButton", 889, 0},
         },
         {},
         {{"TriditMenu1", "Prod. k\xC3\xB3" "d/EAN"}, {"TriditMenu2", "N\xC3\xA1zev"}},
@@ -170,6 +171,7 @@ void TMainForm::CreateGridToolButtons()
         {"DoluButton", "DoluMenu"},       {"CutButton", "CutMenu"},         {"CopyButton", "CopyMenu"},
         {"PasteButton", "PasteMenu"},     {"VymazatButton", "VymazatMenu"}, {"HledatButton", "HledatMenu"},
         {"SetriditButton", nullptr},      {"TucneButton", "TucneMenu"},     {"VychoziButton", nullptr},
+        {"CenterButton", nullptr},
     };
     int at = 0;
     for (const auto &[name, menu] : tools) {
@@ -185,6 +187,9 @@ void TMainForm::CreateGridToolButtons()
     }
     connect(m_buttons["VychoziButton"], &QToolButton::clicked, this,
             [this] { RunCommand([this] { VychoziButtonClick(); }); });
+    m_buttons["CenterButton"]->setVisible(false);
+    connect(m_buttons["CenterButton"], &QToolButton::clicked, this,
+            [this] { RunCommand([this] { CenterButtonClick(); }); });
     connect(m_buttons["SetriditButton"], &QToolButton::clicked, this,
             [this] { RunCommand([this] { SetriditButtonClick(); }); });
     m_triditMenu = new QMenu(m_dataToolPanel);
