@@ -187,6 +187,8 @@ void TMainForm::CreateGridToolButtons()
     }
     connect(m_buttons["VychoziButton"], &QToolButton::clicked, this,
             [this] { RunCommand([this] { VychoziButtonClick(); }); });
+    // Shown only with a text table, and then always usable.
+    m_buttons["CenterButton"]->setEnabled(true);
     m_buttons["CenterButton"]->setVisible(false);
     connect(m_buttons["CenterButton"], &QToolButton::clicked, this,
             [this] { RunCommand([this] { CenterButtonClick(); }); });
