@@ -331,6 +331,8 @@ public:
     void ReceiveTables(int group);
     // Adds a PLU typed in a small form and sends it at once (the PLU table must be shown).
     void PridatPLUButtonClick();
+    // Sends the PLU of the current row of the PLU table at once, in update mode.
+    void OdeslatPLUButtonClick();
     // The reset button's tag chooses the reset requests.
     void Res1ButtonClick(int tag);
     void SelectFileNode(int fileNumber);
