@@ -13,6 +13,7 @@
 #include "linkforms/TPokladnaDialog.h"
 #include "linkforms/TTestDialog.h"
 #include "linkforms/TTestBCRDialog.h"
+#include "keyboardforms/TKlavFunkceDialog.h"
 #include "keyboardforms/TKlavesaDesignDialog.h"
 #include "keyboardforms/TModelDialog.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
@@ -161,4 +162,6 @@ void RegisterLanguageWindows()
         LanguageWindowOf<TModelDialog>("TModelDialog", OwnTexts<TModelDialog, &TModelDialog::ApplyTexts>()));
     AddLanguageWindow(LanguageWindowOf<TTiskKlavesniceDialog>(
         "TTiskKlavesniceDialog", OwnTexts<TTiskKlavesniceDialog, &TTiskKlavesniceDialog::ApplyTexts>()));
+    AddLanguageWindow(LanguageWindowOf<TKlavFunkceDialog>(
+        "TKlavFunkceDialog", OwnTexts<TKlavFunkceDialog, &TKlavFunkceDialog::ApplyTexts>()));
 }

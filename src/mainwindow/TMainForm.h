@@ -331,6 +331,8 @@ public:
     void ReceiveTables(int group);
     // Adds a PLU typed in a small form and sends it at once (the PLU table must be shown).
     void PridatPLUButtonClick();
+    // Sends the PLU of the current row of the PLU table at once, in update mode.
+    void OdeslatPLUButtonClick();
     // The reset button's tag chooses the reset requests.
     void Res1ButtonClick(int tag);
     void SelectFileNode(int fileNumber);
@@ -401,6 +403,8 @@ public:
     const std::vector<std::string> *ChooseDefaultsVariant();
     // The table's defaults button (files 11, 12, 20) and those of the system-flag pages.
     void VychoziButtonClick();
+    // Centres the texts of the shown text table (files 31 and 32).
+    void CenterButtonClick();
     void F13VychoziButtonClick();
     void F14VychoziButtonClick();
     void F18VychoziButtonClick();

@@ -4,6 +4,7 @@
 
 #include "keyboardforms/TModelDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/TextCentring.h"
 #include "model/defaults/DefaultData.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -12,6 +13,7 @@
 #include "widgets/MessageBox.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 
 namespace {
 
@@ -79,6 +81,17 @@ void TMainForm::VychoziButtonClick()
     const int number = CurrentFile->Number;
     if (number == 11 || number == 12 || number == 20)
         LoadDefaults(number, "#" + std::to_string(number));
+}
+
+void TMainForm::CenterButtonClick()
+{
+    if (CurrentFile == nullptr || m_openSet == nullptr || !TextCentring::CanCentre(*CurrentFile))
+        return;
+    if (m_gridEdit->isVisible())
+        GridEditExit(false);
+    TextCentring::Centre(*CurrentFile);
+    m_openSet->Modified = true;
+    ShowFile();
 }
 
 void TMainForm::F13VychoziButtonClick()

@@ -22,6 +22,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/WindowTexts.h"
 
+#include <QStyle>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -138,6 +139,8 @@ const widgets::WindowTexts &TMainForm::GridToolTexts()
             {"SetriditButton", 53, 53},
             {"TucneButton", 58, 58},
             {"VychoziButton", 622, 0},
+            {"CenterButton", 889, 0},
+            {"OdeslatPLUButton", 0, 646},
         },
         {},
         {{"TriditMenu1", "Prod. k\xC3\xB3" "d/EAN"}, {"TriditMenu2", "N\xC3\xA1zev"}},
@@ -170,6 +173,7 @@ void TMainForm::CreateGridToolButtons()
         {"DoluButton", "DoluMenu"},       {"CutButton", "CutMenu"},         {"CopyButton", "CopyMenu"},
         {"PasteButton", "PasteMenu"},     {"VymazatButton", "VymazatMenu"}, {"HledatButton", "HledatMenu"},
         {"SetriditButton", nullptr},      {"TucneButton", "TucneMenu"},     {"VychoziButton", nullptr},
+        {"CenterButton", nullptr},        {"OdeslatPLUButton", nullptr},
     };
     int at = 0;
     for (const auto &[name, menu] : tools) {
@@ -185,6 +189,19 @@ void TMainForm::CreateGridToolButtons()
     }
     connect(m_buttons["VychoziButton"], &QToolButton::clicked, this,
             [this] { RunCommand([this] { VychoziButtonClick(); }); });
+    // The PLU send button is a picture with its hint; like the centring button it is shown only
+    // where it can be used.
+    m_buttons["OdeslatPLUButton"]->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_buttons["OdeslatPLUButton"]->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    m_buttons["OdeslatPLUButton"]->setEnabled(true);
+    m_buttons["OdeslatPLUButton"]->setVisible(false);
+    connect(m_buttons["OdeslatPLUButton"], &QToolButton::clicked, this,
+            [this] { RunCommand([this] { OdeslatPLUButtonClick(); }); });
+    // Shown only with a text table, and then always usable.
+    m_buttons["CenterButton"]->setEnabled(true);
+    m_buttons["CenterButton"]->setVisible(false);
+    connect(m_buttons["CenterButton"], &QToolButton::clicked, this,
+            [this] { RunCommand([this] { CenterButtonClick(); }); });
     connect(m_buttons["SetriditButton"], &QToolButton::clicked, this,
             [this] { RunCommand([this] { SetriditButtonClick(); }); });
     m_triditMenu = new QMenu(m_dataToolPanel);

@@ -441,6 +441,45 @@ void TMainForm::PridatPLUButtonClick()
         AskPluReadBack();
 }
 
+void TMainForm::OdeslatPLUButtonClick()
+{
+    if (m_openSet == nullptr)
+        return;
+    AutoClosureBracket bracket(*this);
+    if (!CurrentUser.CanAccessFile(3)) {
+        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
+        return;
+    }
+    if (m_gridEdit->isVisible())
+        GridEditExit(false);
+    if (!CheckCommunicationFree())
+        return;
+    if (CurrentFile == nullptr || CurrentFile != m_openSet->GetSoubor(3) || m_fileModel == nullptr)
+        return;
+    const int record = m_fileModel->Grid().FromIndex(m_dataGrid->currentIndex()).Row - 1;
+    if (record < 0 || record >= CurrentFile->RowCount())
+        return;
+    TSoubor *newPlu = m_openSet->NamedCopy(TSoubory::CopyNewPlu);
+    if (newPlu == nullptr)
+        return;
+    if (newPlu->RowCount() == 0)
+        newPlu->AddRow(-1, "");
+    const TRadek &source = CurrentFile->Row(record);
+    TRadek &row = newPlu->Row(0);
+    row.SetCell(0, "1");
+    for (int i = 1; i < CurrentFile->ColumnCount() && i < newPlu->ColumnCount(); ++i)
+        row.SetCell(i, source.GetCell(i));
+    // A cell that an import or an older file let through invalid must not reach the register.
+    if (!CheckBeforeSend(*newPlu, true, false))
+        return;
+
+    TransferRun run;
+    run.Send = true;
+    run.Files.push_back(newPlu);
+    run.PluUpdateMode = true;
+    RunTransfer(run);
+}
+
 void TMainForm::F21InitButtonClick()
 {
     if (m_openSet == nullptr)

@@ -307,3 +307,29 @@ TEST_F(ConversionMenu, CancelWrongModelOrDamagedFileLeaveTheOpenSet)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DefaultsCommands, CentreButtonShowsWithTheTextTablesAndCentresTheirTexts)
+{
+    TSoubory &set = Open("ECR 511T");
+    TSoubor &texts = *set.GetSoubor(31);
+    texts.AddRow(-1, "1|  ABC|");
+    QToolButton *centre = form->findChild<QToolButton *>(QStringLiteral("CenterButton"));
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->text(), QString::fromUtf8("Zarovnat na st\xC5\x99" "ed"));
+
+    form->CurrentFile = set.GetSoubor(3);
+    form->ShowFile();
+    EXPECT_TRUE(centre->isHidden());
+
+    form->CurrentFile = &texts;
+    form->ShowFile();
+    EXPECT_FALSE(centre->isHidden());
+    set.Modified = false;
+    centre->click();
+    EXPECT_EQ(texts.Row(0).GetCell(1), std::string(10, ' ') + "ABC");
+    EXPECT_TRUE(set.Modified);
+}
+
+} // namespace

@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QTableView>
 #include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -740,6 +741,71 @@ TEST_F(TransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
     const QString folder = QStringLiteral(VITM_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
     EXPECT_TRUE(shot.save(folder + QStringLiteral("/transfer-plu.png")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TransferCommands, ThePluOfTheCurrentRowGoesAloneInUpdateMode)
+{
+    Open("ECR 707T/707TF", false, 18);
+    StartRegister("plu-row", 18, 19);
+    TSoubor &plu = *form->GetSoubor(3);
+    plu.AddRow(-1, "").SetCell(1, "41");
+    TRadek &chosen = plu.AddRow(-1, "");
+    chosen.SetCell(1, "42");
+    chosen.SetCell(2, "Bread");
+    Show(3);
+    form->ShowFile();
+    form->DataGrid()->setCurrentIndex(form->DataGrid()->model()->index(1, 1)); // the second row
+    ScriptedMessages messages;
+    form->OdeslatPLUButtonClick();
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    EXPECT_FALSE(form->IsCommBusy());
+    TSoubor *newPlu = form->OpenSet()->NamedCopy(TSoubory::CopyNewPlu);
+    ASSERT_EQ(newPlu->RowCount(), 1);
+    EXPECT_EQ(newPlu->Row(0).GetCell(0), "1");
+    for (int i = 1; i < plu.ColumnCount(); ++i)
+        EXPECT_EQ(newPlu->Row(0).GetCell(i), chosen.GetCell(i)) << "column " << i;
+    sim->Stop();
+    EXPECT_EQ(RequestFrames(dir + "/capture.jsonl"), std::vector<std::string>{"D0 00 03 D3 2D"});
+}
+
+TEST_F(TransferCommands, ThePluOfTheCurrentRowIsRefusedWithoutRightIdleLinkOrValidCells)
+{
+    struct Case {
+        const char *Name;
+        std::function<void(TransferCommands &)> Prepare;
+        int MessageId; // 0: a warning of the table check
+    };
+    const Case cases[] = {
+        {"file 3 denied", [](TransferCommands &) { CurrentUser.DeniedFiles = "[03]"; }, 759},
+        {"transfer running", [](TransferCommands &t) { t.form->SetCommBusy(true); }, 103},
+        {"invalid cell", [](TransferCommands &t) { t.form->GetSoubor(3)->Row(0).SetCell(3, "1.2.3"); }, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        CurrentUser.DeniedFiles.clear();
+        Open("ECR 707T/707TF", false, 18);
+        ForbidLink();
+        form->GetSoubor(3)->AddRow(-1, "").SetCell(1, "42");
+        Show(3);
+        form->ShowFile();
+        form->DataGrid()->setCurrentIndex(form->DataGrid()->model()->index(0, 1));
+        c.Prepare(*this);
+        const bool busy = form->IsCommBusy();
+        ScriptedMessages messages;
+        form->OdeslatPLUButtonClick();
+        EXPECT_EQ(linkOpened, 0);
+        ASSERT_EQ(messages.asked.size(), 1u);
+        if (c.MessageId != 0)
+            EXPECT_TRUE(Asked(messages, c.MessageId));
+        else
+            EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(form->IsCommBusy(), busy);
+    }
 }
 
 } // namespace
