@@ -187,6 +187,8 @@ void TMainForm::CreateGridToolButtons()
         if (menu != nullptr)
             connect(button, &QToolButton::clicked, m_actions[menu], &QAction::trigger);
     }
+    // The defaults button is shown only with files 11, 12 and 20, and then always usable.
+    m_buttons["VychoziButton"]->setEnabled(true);
     connect(m_buttons["VychoziButton"], &QToolButton::clicked, this,
             [this] { RunCommand([this] { VychoziButtonClick(); }); });
     // The PLU send button is a picture with its hint; like the centring button it is shown only

@@ -209,7 +209,11 @@ TEST_F(DefaultsCommands, ShippedDefaultsFillTheShownFiles)
     form->CurrentFile = &number;
     form->ShowFile();
     pick = 0;
-    form->VychoziButtonClick();
+    auto *tableButton = form->findChild<QAbstractButton *>(QStringLiteral("VychoziButton"));
+    ASSERT_NE(tableButton, nullptr);
+    ASSERT_TRUE(tableButton->isEnabled());
+    ASSERT_TRUE(tableButton->isVisibleTo(form.get()));
+    tableButton->click();
     EXPECT_EQ(set.ModelVariant, 18);
     ASSERT_EQ(number.RowCount(), 1);
     EXPECT_EQ(number.Row(0).GetCell(1), "0001");
