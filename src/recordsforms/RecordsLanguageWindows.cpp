@@ -13,6 +13,7 @@
 #include "recordsforms/stock/TSklKartaDialog.h"
 #include "recordsforms/stock/TVyberPLUDialog.h"
 #include "recordsforms/textpages/F24Page.h"
+#include "recordsforms/surgery/SurgeryDataPage.h"
 #include "recordsforms/surgery/SurgeryPage.h"
 #include "recordsforms/surgery/TLekarTiskDialog.h"
 #include "recordsforms/surgery/TVymazLekarDialog.h"
@@ -51,6 +52,8 @@ void RegisterRecordsLanguageWindows()
         "LekarPanel",
         [](QWidget &window, const widgets::LanguageRuleSet &) { static_cast<SurgeryPage &>(window).ApplyTexts(); },
         [] { return std::make_unique<SurgeryPage>(nullptr); }));
+    AddLanguageWindow(LanguageWindowOf<SurgeryDataPage>(
+        "LekarDataPanel", {}, [] { return std::make_unique<SurgeryDataPage>(nullptr); }));
     AddLanguageWindow(LanguageWindowOf<TPojistovnyDialog>("TPojistovnyDialog"));
     AddLanguageWindow(LanguageWindowOf<TPojistovnaDialog>("TPojistovnaDialog"));
     AddLanguageWindow(LanguageWindowOf<TLekarTiskDialog>("TLekarTiskDialog"));

@@ -19,7 +19,7 @@ TEST(RecordsLanguageWindows, EveryWindowHasItsControlsAndItsTextsInAllLanguages)
     }
     for (const char *name : {"ZurnalPanel", "F24Panel", "F28Panel", "TZurnalDialog", "TZurnalSouborDialog", "TStitkyDialog",
                              "SklDefPanel", "SklSezPanel", "TSklKartaDialog", "TVyberPLUDialog", "THodnotaDialog",
-                             "TProdejSkladDialog", "LekarPanel", "TPojistovnyDialog", "TPojistovnaDialog", "TLekarTiskDialog",
+                             "TProdejSkladDialog", "LekarPanel", "LekarDataPanel", "TPojistovnyDialog", "TPojistovnaDialog", "TLekarTiskDialog",
                              "TVymazLekarDialog",
                              "TUzaverkyDialog", "TTiskUzaverkyDialog",
                              "TMMCReaderDialog"})

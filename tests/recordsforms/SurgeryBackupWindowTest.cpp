@@ -5,6 +5,7 @@
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
 #include "platform/Registry.h"
+#include "recordsforms/surgery/SurgeryDataPage.h"
 #include "recordsforms/surgery/SurgeryPage.h"
 #include "recordsforms/surgery/SurgeryPageInstaller.h"
 #include "recordsforms/surgery/TVymazLekarDialog.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,8 @@ protected:
         form = std::make_unique<TMainForm>();
         form->resize(900, 500);
         page = InstallSurgeryPage(*form);
+        data = form->findChild<SurgeryDataPage *>(QStringLiteral("LekarDataPanel"));
+        ASSERT_NE(data, nullptr);
         lekar = form->LekarFolder();
         QDir(QString::fromStdString(lekar)).removeRecursively();
         QDir().mkpath(QString::fromStdString(lekar));
@@ -59,6 +63,7 @@ protected:
 
     std::unique_ptr<TMainForm> form;
     SurgeryPage *page = nullptr;
+    SurgeryDataPage *data = nullptr;
     std::string lekar;
 };
 
@@ -72,7 +77,7 @@ TEST_F(SurgeryBackupWindow, BackupAndRestoreThroughTheButtons)
     ScriptedFileDialogs dialogs;
 
     dialogs.Cancel();
-    page->LekarZalohaButton->click();
+    data->LekarZalohaButton->click();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_TRUE(dialogs.asked[0].save);
     EXPECT_EQ(dialogs.asked[0].title, QStringLiteral("Určete soubor, do kterého se uloží záloha dat"));
@@ -83,7 +88,7 @@ TEST_F(SurgeryBackupWindow, BackupAndRestoreThroughTheButtons)
     EXPECT_FALSE(platform::Registry().ValueExists("ZalohaLekar"));
 
     dialogs.Choose(target);
-    page->LekarZalohaButton->click();
+    data->LekarZalohaButton->click();
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].title, QString::fromStdString(TMainForm::ProductName()));
     EXPECT_TRUE(messages.asked[0].text.contains(target)) << messages.asked[0].text.toStdString();
@@ -95,7 +100,7 @@ TEST_F(SurgeryBackupWindow, BackupAndRestoreThroughTheButtons)
     page->ScanLekarFiles();
     ASSERT_EQ(page->LekarSoubory().size(), 1u);
     dialogs.Choose(target);
-    page->LekarObnovaButton->click();
+    data->LekarObnovaButton->click();
     ASSERT_EQ(dialogs.asked.size(), 3u);
     EXPECT_FALSE(dialogs.asked[2].save);
     EXPECT_TRUE(dialogs.asked[2].mustExist);
@@ -121,7 +126,7 @@ TEST_F(SurgeryBackupWindow, DeletionAskedThroughTheDialog)
     };
     ScriptedMessages messages;
     messages.answers = {QMessageBox::Yes};
-    page->LekarVymazButton->click();
+    data->LekarVymazButton->click();
     const int last = QDate::currentDate().year() - 1;
     EXPECT_EQ(offeredFrom, QDate(last, 1, 1));
     EXPECT_EQ(offeredTo, QDate(last, 12, 31));
@@ -137,7 +142,7 @@ TEST_F(SurgeryBackupWindow, ExportAndHelpButtons)
 {
     ScriptedMessages messages;
     RecordingShellOpener shell;
-    page->LekarExportButton->click();
+    data->LekarExportButton->click();
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Information);
     EXPECT_EQ(messages.asked[0].text,
@@ -155,17 +160,32 @@ TEST_F(SurgeryBackupWindow, ExportAndHelpButtons)
 
 TEST_F(SurgeryBackupWindow, PageAndDeletionDialogAsTheUserSeesThem)
 {
-    EXPECT_EQ(page->LekarZalohaButton->text(), QStringLiteral("Vytvořit zálohu dat"));
-    EXPECT_EQ(page->LekarObnovaButton->text(), QStringLiteral("Obnova dat za zálohy"));
-    EXPECT_EQ(page->LekarVymazButton->text(), QStringLiteral("Výmaz dat"));
-    EXPECT_EQ(page->LekarExportButton->text(), QStringLiteral("Export"));
+    EXPECT_EQ(data->LekarZalohaButton->text(), QStringLiteral("Vytvořit zálohu dat"));
+    EXPECT_EQ(data->LekarObnovaButton->text(), QStringLiteral("Obnova dat za zálohy"));
+    EXPECT_EQ(data->LekarVymazButton->text(), QStringLiteral("Výmaz dat"));
+    EXPECT_EQ(data->LekarExportButton->text(), QStringLiteral("Export"));
     EXPECT_EQ(page->LekarHelpButton->text(), QStringLiteral("Nápověda"));
+    // The data buttons sit on the data page only; the surgery page keeps its help.
+    for (const char *name : {"LekarExportButton", "LekarZalohaButton", "LekarObnovaButton", "LekarVymazButton"})
+        EXPECT_EQ(page->findChild<QPushButton *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(data->findChild<QPushButton *>(QStringLiteral("LekarHelpButton")), nullptr);
+    ASSERT_EQ(data->LekarExportyGrid->columnCount(), 3);
+    const int widths[] = {150, 150, 400};
+    const char *headings[] = {"Datum exportu", "Pojišťovna", "Soubor"};
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(data->LekarExportyGrid->columnWidth(column), widths[column]);
+        EXPECT_EQ(data->LekarExportyGrid->horizontalHeaderItem(column)->text(), QString::fromUtf8(headings[column]));
+    }
+    data->resize(900, 300);
+    data->show();
+    QApplication::processEvents();
+    data->grab().save(ScreenshotPath("surgery-data-page.png"));
     WriteReceiptFile(lekar + "Uctenky_a.bin", 2025);
     page->resize(900, 400);
     page->ScanLekarFiles();
     page->show();
     QApplication::processEvents();
-    page->grab().save(ScreenshotPath("surgery-data-buttons.png"));
+    page->grab().save(ScreenshotPath("surgery-page.png"));
 
     TVymazLekarDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vymazání souborů s účtenkami"));

@@ -36,10 +36,6 @@ SurgeryPage::SurgeryPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
     LekarPojistovnyButton = Named<QPushButton>(this, "LekarPojistovnyButton");
     LekarTiskButton = Named<QPushButton>(this, "LekarTiskButton");
     LekarTiskMenu = Named<QMenu>(this, "LekarTiskMenu");
-    LekarExportButton = Named<QPushButton>(this, "LekarExportButton");
-    LekarZalohaButton = Named<QPushButton>(this, "LekarZalohaButton");
-    LekarObnovaButton = Named<QPushButton>(this, "LekarObnovaButton");
-    LekarVymazButton = Named<QPushButton>(this, "LekarVymazButton");
     LekarHelpButton = Named<QPushButton>(this, "LekarHelpButton");
     static const struct {
         const char *name;
@@ -89,15 +85,9 @@ SurgeryPage::SurgeryPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
     ToolRow->addWidget(LekarPojistovnyButton);
     ToolRow->addStretch();
     ToolRow->addWidget(LekarHelpButton);
-    auto *dataRow = new QHBoxLayout;
-    dataRow->setSpacing(6);
-    for (QPushButton *button : {LekarExportButton, LekarZalohaButton, LekarObnovaButton, LekarVymazButton})
-        dataRow->addWidget(button);
-    dataRow->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(ToolRow);
-    layout->addLayout(dataRow);
     layout->addWidget(LekarGrid, 1);
 
     connect(LekarNacistZurnalButton, &QPushButton::clicked, this, [this] {
@@ -109,16 +99,10 @@ SurgeryPage::SurgeryPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
             RunGuarded(m_hooks.EditInsurers);
     });
     connect(LekarTiskButton, &QPushButton::clicked, this, [this] { LekarTiskButtonClick(); });
-    const std::pair<QPushButton *, std::function<void()> Hooks::*> commands[] = {
-        {LekarExportButton, &Hooks::Export}, {LekarZalohaButton, &Hooks::Backup}, {LekarObnovaButton, &Hooks::Restore},
-        {LekarVymazButton, &Hooks::Delete},  {LekarHelpButton, &Hooks::Help},
-    };
-    for (const auto &[button, hook] : commands) {
-        connect(button, &QPushButton::clicked, this, [this, hook] {
-            if (m_hooks.*hook)
-                RunGuarded(m_hooks.*hook);
-        });
-    }
+    connect(LekarHelpButton, &QPushButton::clicked, this, [this] {
+        if (m_hooks.Help)
+            RunGuarded(m_hooks.Help);
+    });
     ApplyTexts();
     FillGrid();
 }
@@ -153,11 +137,7 @@ const widgets::WindowTexts &SurgeryPage::LanguageTexts()
         0,
         {{"LekarNacistZurnalButton", 1044}, {"LekarTiskButton", 1046}, {"LekarPojistovnyButton", 1047}},
         {},
-        {{"LekarExportButton", "Export"},
-         {"LekarZalohaButton", "Vytvořit zálohu dat"},
-         {"LekarObnovaButton", "Obnova dat za zálohy"},
-         {"LekarVymazButton", "Výmaz dat"},
-         {"LekarHelpButton", "Nápověda"}},
+        {{"LekarHelpButton", "Nápověda"}},
         -1,
         {{"LekarGrid", {1041, 1042, 1043}, {}, 1}},
     };

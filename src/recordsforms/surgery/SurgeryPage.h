@@ -35,9 +35,7 @@ public:
         std::function<void(int tag)> Print;
         // Runs the menu with the automatic closures held back.
         std::function<void(const std::function<void()> &)> Bracket;
-        // The data buttons and help: LekarExportButtonClick, LekarZalohaButtonClick,
-        // LekarObnovaButtonClick, LekarVymazButtonClick, LekarHelpButtonClick.
-        std::function<void()> Export, Backup, Restore, Delete, Help;
+        std::function<void()> Help; // LekarHelpButtonClick
     };
 
     explicit SurgeryPage(QWidget *parent, Hooks hooks = {});
@@ -64,15 +62,11 @@ public:
     QPushButton *LekarNacistZurnalButton;
     QPushButton *LekarPojistovnyButton;
     QPushButton *LekarTiskButton;
-    QPushButton *LekarExportButton;
-    QPushButton *LekarZalohaButton;
-    QPushButton *LekarObnovaButton;
-    QPushButton *LekarVymazButton;
     QPushButton *LekarHelpButton;
     QMenu *LekarTiskMenu;
     // Tests answer the menu here instead of a human (the menu and its screen position).
     std::function<void(QMenu &, const QPoint &)> PopMenu;
-    // The tool row; the print and backup buttons take their places in it.
+    // The tool row; the print button takes its place in it.
     QHBoxLayout *ToolRow;
 
 private:

@@ -14,6 +14,7 @@
 #include "widgets/FileDialog.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
 #include "mainwindow/file/TTiskForm.h"
+#include "recordsforms/surgery/SurgeryDataPage.h"
 #include "recordsforms/surgery/SurgeryPage.h"
 #include "recordsforms/surgery/SurgeryPrintCommands.h"
 #include "recordsforms/surgery/TLekarTiskDialog.h"
@@ -206,17 +207,21 @@ SurgeryPage *InstallSurgeryPage(TMainForm &form)
     };
     auto backupPorts = std::make_shared<MainBackupPorts>(form, *page);
     auto backup = std::make_shared<ReceiptBackup>(form, *backupPorts);
-    hooks.Backup = [backup, backupPorts] { backup->Backup(); };
-    hooks.Restore = [backup, backupPorts] { backup->Restore(); };
-    hooks.Delete = [backup, backupPorts] { backup->DeleteByPeriod(); };
-    hooks.Export = [&form] {
-        widgets::ShowInformation(&form, Q(TMainForm::ProductName()), Q(ReceiptBackup::ExportText()));
-    };
     hooks.Help = [&form] { HelpPage::Open(&form, Q(TMainForm::MainTitle()), HelpPage::SurgeryPage); };
     page->SetHooks(std::move(hooks));
     form.AddPanelPage(TreePage::Lekar, {page, [page] {
                                             page->ScanLekarFiles();
                                             page->LekarGrid->setFocus();
                                         }});
+
+    SurgeryDataPage::Hooks dataHooks;
+    dataHooks.Backup = [backup, backupPorts] { backup->Backup(); };
+    dataHooks.Restore = [backup, backupPorts] { backup->Restore(); };
+    dataHooks.Delete = [backup, backupPorts] { backup->DeleteByPeriod(); };
+    dataHooks.Export = [&form] {
+        widgets::ShowInformation(&form, Q(TMainForm::ProductName()), Q(ReceiptBackup::ExportText()));
+    };
+    auto *dataPage = new SurgeryDataPage(&form, std::move(dataHooks));
+    form.AddPanelPage(TreePage::LekarData, {dataPage, [dataPage] { dataPage->LekarExportyGrid->setFocus(); }});
     return page;
 }

@@ -1,0 +1,99 @@
+#include "recordsforms/surgery/SurgeryDataPage.h"
+
+#include "platform/CodePage.h"
+#include "widgets/MessageBox.h"
+#include "widgets/WindowTexts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+template <typename W> W *Named(QWidget *parent, const char *name)
+{
+    auto *widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+SurgeryDataPage::SurgeryDataPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("LekarDataPanel"));
+    LekarExportButton = Named<QPushButton>(this, "LekarExportButton");
+    LekarZalohaButton = Named<QPushButton>(this, "LekarZalohaButton");
+    LekarObnovaButton = Named<QPushButton>(this, "LekarObnovaButton");
+    LekarVymazButton = Named<QPushButton>(this, "LekarVymazButton");
+    LekarExportyGrid = Named<QTableWidget>(this, "LekarExportyGrid");
+    LekarExportyGrid->setColumnCount(3);
+    LekarExportyGrid->setRowCount(0);
+    LekarExportyGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LekarExportyGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    LekarExportyGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LekarExportyGrid->verticalHeader()->setVisible(false);
+    LekarExportyGrid->setColumnWidth(0, 150);
+    LekarExportyGrid->setColumnWidth(1, 150);
+    LekarExportyGrid->setColumnWidth(2, 400);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(6);
+    for (QPushButton *button : {LekarExportButton, LekarZalohaButton, LekarObnovaButton, LekarVymazButton})
+        buttonRow->addWidget(button);
+    buttonRow->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(buttonRow);
+    layout->addWidget(LekarExportyGrid, 1);
+
+    const std::pair<QPushButton *, std::function<void()> Hooks::*> commands[] = {
+        {LekarExportButton, &Hooks::Export},
+        {LekarZalohaButton, &Hooks::Backup},
+        {LekarObnovaButton, &Hooks::Restore},
+        {LekarVymazButton, &Hooks::Delete},
+    };
+    for (const auto &[button, hook] : commands) {
+        connect(button, &QPushButton::clicked, this, [this, hook] {
+            if (m_hooks.*hook)
+                RunGuarded(m_hooks.*hook);
+        });
+    }
+    ApplyTexts();
+}
+
+void SurgeryDataPage::RunGuarded(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const std::exception &e) {
+        widgets::ShowError(this, windowTitle(), platform::ToQ(e.what()));
+    }
+}
+
+const widgets::WindowTexts &SurgeryDataPage::LanguageTexts()
+{
+    static const widgets::WindowTexts texts{
+        0,
+        {},
+        {},
+        {{"LekarExportButton", "Export"},
+         {"LekarZalohaButton", "Vytvořit zálohu dat"},
+         {"LekarObnovaButton", "Obnova dat za zálohy"},
+         {"LekarVymazButton", "Výmaz dat"}},
+    };
+    return texts;
+}
+
+void SurgeryDataPage::ApplyTexts()
+{
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+    // The export list's headings are the same in every language.
+    const char *headings[] = {"Datum exportu", "Pojišťovna", "Soubor"};
+    for (int column = 0; column < 3; ++column)
+        LekarExportyGrid->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromUtf8(headings[column])));
+}
