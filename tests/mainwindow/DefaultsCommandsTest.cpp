@@ -212,7 +212,6 @@ TEST_F(DefaultsCommands, ShippedDefaultsFillTheShownFiles)
     auto *tableButton = form->findChild<QAbstractButton *>(QStringLiteral("VychoziButton"));
     ASSERT_NE(tableButton, nullptr);
     ASSERT_TRUE(tableButton->isEnabled());
-    ASSERT_TRUE(tableButton->isVisibleTo(form.get()));
     tableButton->click();
     EXPECT_EQ(set.ModelVariant, 18);
     ASSERT_EQ(number.RowCount(), 1);

@@ -34,6 +34,7 @@
 //       status 0 converted, 1 not converted (existing OUT), 2 failed (the dialog's message) or a
 //       wrong command line.
 
+#include "../common/ConsoleServices.h"
 #include "../common/ToolSettings.h"
 #include "link/PortTransferLink.h"
 #include "link/TNastaveni.h"
@@ -198,20 +199,6 @@ std::unique_ptr<TSoubory> LoadSet(const SetChoice &choice, std::string &error)
         return nullptr;
     }
 }
-
-// No window: no closures to hold back, nothing else talking to the register.
-class ConsoleServices : public MainWindowServices {
-public:
-    void SuspendAutoClosure() override {}
-    void ResumeAutoClosure() override {}
-    bool CheckCommunicationFree() override { return !m_busy; }
-    bool IsCommBusy() const override { return m_busy; }
-    void SetCommBusy(bool busy) override { m_busy = busy; }
-    TSoubor *GetSoubor(int) override { return nullptr; }
-
-private:
-    bool m_busy = false;
-};
 
 // The page's questions answered from the command line; every message printed.
 class ConsolePorts : public IJournalReadPorts {

@@ -18,6 +18,7 @@
 //   lekarcli delete --from D.M.YYYY --to D.M.YYYY [--yes]   (without --yes the question says no)
 //       the receipt backup, restore and deletion; exit 0 when done, 1 otherwise
 
+#include "../common/ConsoleServices.h"
 #include "../common/ToolSettings.h"
 #include "link/ITransferLink.h"
 #include "link/TransferEngine.h"
@@ -192,19 +193,6 @@ std::optional<Options> Parse(int argc, char **argv)
         return std::nullopt;
     return o;
 }
-
-class ConsoleServices : public MainWindowServices {
-public:
-    void SuspendAutoClosure() override {}
-    void ResumeAutoClosure() override {}
-    bool CheckCommunicationFree() override { return !m_busy; }
-    bool IsCommBusy() const override { return m_busy; }
-    void SetCommBusy(bool busy) override { m_busy = busy; }
-    TSoubor *GetSoubor(int) override { return nullptr; }
-
-private:
-    bool m_busy = false;
-};
 
 // The key question of the transfer, answered from the command line.
 class ConsoleTransferUi : public ITransferUi {

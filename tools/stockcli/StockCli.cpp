@@ -13,6 +13,7 @@
 // The operations run in the order given; the sort mode is the last --sort (default number).
 // Exit status 0 done, 1 an operation failed (with a message), 2 a wrong command line.
 
+#include "../common/ConsoleServices.h"
 #include "../common/ToolSettings.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
@@ -153,20 +154,6 @@ std::optional<Options> Parse(const std::vector<std::string> &args)
         return std::nullopt;
     return o;
 }
-
-// No window: no closures to hold back, nothing else talking to the register.
-class ConsoleServices : public MainWindowServices {
-public:
-    void SuspendAutoClosure() override {}
-    void ResumeAutoClosure() override {}
-    bool CheckCommunicationFree() override { return !m_busy; }
-    bool IsCommBusy() const override { return m_busy; }
-    void SetCommBusy(bool busy) override { m_busy = busy; }
-    TSoubor *GetSoubor(int) override { return nullptr; }
-
-private:
-    bool m_busy = false;
-};
 
 // The report read through the transfer engine; messages on stderr, the document into a file.
 class ConsoleSalesPorts : public ISalesLoadPorts {

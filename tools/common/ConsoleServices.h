@@ -1,0 +1,18 @@
+#pragma once
+
+// The main window's services for a command-line tool: no window, no closures to hold back,
+// nothing else talking to the register. Header-only, shared by the tools that run a transfer.
+#include "mainwindow/MainWindowServices.h"
+
+class ConsoleServices : public MainWindowServices {
+public:
+    void SuspendAutoClosure() override {}
+    void ResumeAutoClosure() override {}
+    bool CheckCommunicationFree() override { return !m_busy; }
+    bool IsCommBusy() const override { return m_busy; }
+    void SetCommBusy(bool busy) override { m_busy = busy; }
+    TSoubor *GetSoubor(int) override { return nullptr; }
+
+private:
+    bool m_busy = false;
+};
