@@ -6,6 +6,7 @@
 #include "model/text/LangStrings.h"
 #include "records/print/LabelPrintBuilder.h"
 #include "records/print/TablePrintBuilder.h"
+#include "recordsforms/BuildingPrint.h"
 #include "recordsforms/GridSnapshotFromView.h"
 #include "recordsforms/TStitkyDialog.h"
 #include "recordsforms/WidgetPrintMessages.h"
@@ -13,34 +14,6 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QTableView>
-
-namespace {
-
-// The hourglass and the progress window while a print text is built; both go on every way out.
-class BuildingPrint {
-public:
-    BuildingPrint(TTiskForm &form, int rows, bool showForm) : m_form(form)
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_form.ProgressBar()->setRange(0, std::max(rows, 1));
-        m_form.ProgressBar()->setValue(0);
-        if (showForm)
-            m_form.show();
-        QApplication::processEvents();
-    }
-    ~BuildingPrint()
-    {
-        m_form.hide();
-        QApplication::restoreOverrideCursor();
-    }
-    BuildingPrint(const BuildingPrint &) = delete;
-    BuildingPrint &operator=(const BuildingPrint &) = delete;
-
-private:
-    TTiskForm &m_form;
-};
-
-} // namespace
 
 TablePrintCommands::TablePrintCommands(MainWindowServices &services, QWidget *owner, QTableView *grid)
     : QObject(owner), m_services(services), m_owner(owner), m_grid(grid)

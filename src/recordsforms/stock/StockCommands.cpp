@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "records/stock/SalesLoadFlow.h"
 #include "records/stock/StockPrint.h"
+#include "recordsforms/BuildingPrint.h"
 #include "recordsforms/WidgetPrintMessages.h"
 #include "recordsforms/stock/HelpPage.h"
 #include "recordsforms/stock/StockDialogRunner.h"
@@ -63,30 +64,6 @@ std::vector<QString> ToQ(const std::string *texts, size_t count)
         row.push_back(Q(texts[i]));
     return row;
 }
-
-// The hourglass and the progress window while a print text is built; both go on every way out.
-class BuildingPrint {
-public:
-    BuildingPrint(TTiskForm &form, int rows, bool showForm) : m_form(form)
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_form.ProgressBar()->setRange(0, std::max(rows, 1));
-        m_form.ProgressBar()->setValue(0);
-        if (showForm)
-            m_form.show();
-        QApplication::processEvents();
-    }
-    ~BuildingPrint()
-    {
-        m_form.hide();
-        QApplication::restoreOverrideCursor();
-    }
-    BuildingPrint(const BuildingPrint &) = delete;
-    BuildingPrint &operator=(const BuildingPrint &) = delete;
-
-private:
-    TTiskForm &m_form;
-};
 
 } // namespace
 
