@@ -1,5 +1,7 @@
+#include "keyboardforms/CzechTexts.h"
 #include "keyboardforms/KeyboardPageLogic.h"
 #include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -405,6 +407,12 @@ TEST(KeyboardPageLogic, KeyFunctionClicksThatAreRefused)
         EXPECT_EQ(host.Messages[0].Title, Title::Keyboard) << c.name;
         EXPECT_TRUE(host.PickerCalls.empty()) << c.name;
         EXPECT_FALSE(page.set->Modified) << c.name;
+        const CzechTexts czech;
+        ASSERT_FALSE(LoadLangString(c.ids[0]).empty());
+        std::string text;
+        for (int id : c.ids)
+            text += (text.empty() ? "" : "\r\r") + LoadLangString(id);
+        EXPECT_EQ(host.Messages[0].Text(), text) << c.name;
     }
 
     // The empty white cell in the top-left corner of "ECR 22T/24T", clicked with the mouse.
