@@ -233,6 +233,12 @@ TEST(KeyboardPageLogic, HitTestIncludesTheEdgesAndFindsNothingOutside)
                           Case{5, 5, 0}, Case{-50, -50, -1}, Case{100000, 100, -1}})
         EXPECT_EQ(page.logic.KeyboardHitTest(c.x, c.y), c.index) << c.x << "," << c.y;
 
+    // At another zoom the rectangles scale both ways: key 2 spans 192..256 x 5..69 at 0.5.
+    page.logic.SetZoom(0.5);
+    for (const Case &c : {Case{192, 5, 2}, Case{256, 69, 2}, Case{191, 30, -1}, Case{200, 70, -1},
+                          Case{379, 5, -1}})
+        EXPECT_EQ(page.logic.KeyboardHitTest(c.x, c.y), c.index) << c.x << "," << c.y << " at 0.5";
+
     Page none(SetOf("ECR 9999", false));
     EXPECT_EQ(none.logic.KeyboardHitTest(5, 5), -1);
     KeyboardPageLogic noSet([](const std::string &) {});
