@@ -40,6 +40,13 @@ std::string Marks(const TUzaverkaForm &form)
     return text;
 }
 
+// The picture's file, named by the platform it was taken on (offscreen, or xcb under Xvfb).
+QString Shot(const char *name)
+{
+    const std::string file = std::string(name) + "_" + QGuiApplication::platformName().toStdString() + ".png";
+    return ScreenshotPath(file.c_str());
+}
+
 bool Shows(const QLabel &label, const QPixmap &picture)
 {
     return label.pixmap().toImage() == picture.toImage();
@@ -192,10 +199,10 @@ TEST(ClosureProgressWindow, Screenshot)
     form.Show(false);
     const QImage shot = form.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(ScreenshotPath("closure_progress.png")));
+    EXPECT_TRUE(shot.save(Shot("closure_progress")));
     form.SetStep(8);
     form.StopAnimation();
-    EXPECT_TRUE(form.grab().toImage().save(ScreenshotPath("closure_progress_done.png")));
+    EXPECT_TRUE(form.grab().toImage().save(Shot("closure_progress_done")));
     form.Hide();
 }
 
