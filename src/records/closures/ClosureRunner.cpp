@@ -378,7 +378,7 @@ ClosureRunner::Result ClosureRunner::RunClosure()
                 if (progress)
                     progress->SetBusyCursor(true);
                 go = SaveClosureReports(s.Set, s.Entry, s.Record, s.Settings.Journale, s.ProgramFolder,
-                                        [&s] { s.Pump(); });
+                                        [&s] { s.Pump(); }, log);
                 if (progress)
                     progress->SetBusyCursor(false);
             }
