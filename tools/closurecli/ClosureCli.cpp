@@ -21,6 +21,14 @@
 //                                    closure --record K, or with --period the closures of the
 //                                    overview's rows (newest first, of register N or of all)
 //                                    as the print-range dialog chooses them.
+//   closurecli money-import --register N --rows FILE [--now T]
+//                                    the goods-movement table of a closure of register N: the
+//                                    "|"-terminated lines of FILE (code page 1250) are the
+//                                    register's PLU report (daily or periodic as the entry
+//                                    says), the sent PLU come from its P<nn>PLU.bin; writes
+//                                    OZBOZI.DBF into the entry's import folder as a closure does
+//                                    (log lines also on standard error) and prints
+//                                    "GrossPLU <x.xx>". T (yyyy-MM-ddTHH:mm:ss) starts the clock.
 //
 // Exit status 0 on success, 1 on a failure (message on standard error; a broken index tail
 // comes after the records read), 2 on a wrong command line.
@@ -40,9 +48,13 @@
 #include "records/closures/ClosureReportWriter.h"
 #include "records/closures/ClosureReports.h"
 #include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/WriteMoneyImportFile.h"
+#include "model/text/AppLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -67,7 +79,8 @@ int Usage()
                "       closurecli sections FILE\n"
                "       closurecli sentplu FILE\n"
                "       closurecli print REPORT (--record K | --period FROM TO) [--register N] [--size 0|1|2] "
-               "--out FILE\n",
+               "--out FILE\n"
+               "       closurecli money-import --register N --rows FILE [--now yyyy-MM-ddTHH:mm:ss]\n",
                stderr);
     return kUsage;
 }
@@ -339,6 +352,81 @@ int ParsePrint(int argc, char **argv)
     return Print(request);
 }
 
+int MoneyImport(int argc, char **argv)
+{
+    std::optional<uint32_t> number;
+    std::string rowsPath;
+    std::optional<QDateTime> start;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        const std::string value = argv[++i];
+        if (option == "--register") {
+            number = ParseNumber(value);
+            if (!number)
+                return Usage();
+        } else if (option == "--rows") {
+            rowsPath = value;
+        } else if (option == "--now") {
+            start = QDateTime::fromString(QString::fromStdString(value), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            if (!start->isValid())
+                return Usage();
+        } else {
+            return Usage();
+        }
+    }
+    if (!number || rowsPath.empty())
+        return Usage();
+
+    LanguageBase = 12000;
+    TNastaveni settings;
+    if (QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile()) {
+        const SettingsFileResult loaded = settings.Load();
+        if (!loaded.Ok)
+            return Fail(Utf8(loaded.MessageText()));
+    }
+    const TMoneyPokladna *entry = settings.FindPokladna(static_cast<int32_t>(*number));
+    if (!entry)
+        return Fail("no register " + std::to_string(*number) + " in " + TNastaveni::IniFileName());
+
+    TSoubory set;
+    set.ModelName = entry->Type;
+    set.Fiscal = entry->Fiskal;
+    set.ApplyModel();
+    set.LoadDescriptions();
+    TSoubor *report = set.GetSoubor(entry->PLUReportFile());
+    if (!report)
+        return Fail("the model \"" + Utf8(entry->Type) + "\" has no file " + std::to_string(entry->PLUReportFile()));
+    QFile rows(QString::fromStdString(rowsPath));
+    if (!rows.open(QIODevice::ReadOnly))
+        return Fail(rowsPath + ": " + rows.errorString().toStdString());
+    report->ClearRows();
+    for (QByteArray line : rows.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            report->AddRow(-1, line.toStdString());
+    }
+
+    TMoneyPLUList sent;
+    sent.LoadFromFile(SentPluFileName(*entry));
+    QElapsedTimer running;
+    running.start();
+    const QDateTime origin = start ? *start : QDateTime::currentDateTime();
+    const ExchangeClock clock = [&] { return origin.addMSecs(running.elapsed()); };
+    TMoneyUzaverka record;
+    record.Number = *number;
+    const ExchangeLog log = [](const std::string &tag, const std::string &text) {
+        AppendLogFile(tag, text);
+        std::fprintf(stderr, "%s %s\n", tag.c_str(), Utf8(text).c_str());
+    };
+    if (!WriteMoneyImportFile(record, *report, sent, *entry, platform::ProgramFolder::Path(), log, clock))
+        return kFailed;
+    std::printf("GrossPLU %.2f\n", record.GrossPLU);
+    return kOk;
+}
+
 int Run(int argc, char **argv)
 {
     if (argc < 2)
@@ -362,6 +450,8 @@ int Run(int argc, char **argv)
         return SentPlu(argv[2]);
     if (command == "print")
         return ParsePrint(argc, argv);
+    if (command == "money-import")
+        return MoneyImport(argc, argv);
     return Usage();
 }
 
