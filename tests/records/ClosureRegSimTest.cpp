@@ -34,41 +34,6 @@ namespace {
 
 const std::string kModel = "ECR 512T/512TF";
 
-// One report record in hex without its check bytes: the two record numbers, then values in
-// packed BCD at their byte ranges (a signed value has its sign byte first).
-struct Value {
-    int First;
-    int Last;
-    long long Number;
-    bool Signed;
-};
-
-std::string ReportHex(int b0, int b1, const std::vector<Value> &values)
-{
-    std::vector<unsigned char> bytes(47, 0);
-    bytes[0] = static_cast<unsigned char>(b0);
-    bytes[1] = static_cast<unsigned char>(b1);
-    for (const Value &v : values) {
-        int first = v.First;
-        if (v.Signed) {
-            bytes[static_cast<size_t>(first)] = v.Number < 0 ? 0x80 : 0;
-            ++first;
-        }
-        unsigned long long rest = static_cast<unsigned long long>(v.Number < 0 ? -v.Number : v.Number);
-        for (int i = v.Last; i >= first; --i) {
-            bytes[static_cast<size_t>(i)] = static_cast<unsigned char>((rest % 10) | ((rest / 10 % 10) << 4));
-            rest /= 100;
-        }
-    }
-    std::string hex;
-    char pair[3];
-    for (unsigned char b : bytes) {
-        std::snprintf(pair, sizeof pair, "%02X", b);
-        hex += pair;
-    }
-    return hex;
-}
-
 std::string Hex(const std::string &bytes)
 {
     std::string hex;
@@ -105,6 +70,7 @@ protected:
         m_entry.Name = Cp("Pokladna u vchodu");
         m_entry.Type = kModel;
         m_entry.Fiskal = fiscal;
+        m_entry.IRC = 7;
         m_entry.Import = m_folder + "Import";
         m_entry.Export = m_folder + "Export";
         TMoneyPLUList sent;
@@ -117,16 +83,12 @@ protected:
 
         m_dir = MakeDataDir("closure-" + name + "-register");
         WriteModels(m_dir + "/models.json", *m_set, 11, 12);
-        const std::string sales = ReportHex(1, 0, {{2, 9, 1500, true}, {13, 19, 100, false}, {20, 27, 1000, true}}) +
-                                  "\n" +
-                                  ReportHex(2, 0, {{2, 9, 700, true}, {13, 19, 200, false}, {20, 27, 2000, true}}) +
-                                  "\n";
-        testing_env::WriteFile(m_dir + "/74.hex", sales);
-        testing_env::WriteFile(m_dir + "/75.hex", sales);
-        const std::string finance = ReportHex(3, 4, {{2, 9, 123456, true}}) + "\n";
-        testing_env::WriteFile(m_dir + "/70.hex", finance);
-        testing_env::WriteFile(m_dir + "/71.hex", finance);
-        testing_env::WriteFile(m_dir + "/79.hex", ReportHex(1, 1, {{2, 9, 2200, true}, {17, 18, 3, false}}) + "\n");
+        // The reports as the program shows their rows.
+        const char *sales = R"([["1", "", "1500", "100", "1.000", "", ""], ["2", "", "700", "200", "2.000", "", ""]])";
+        const char *finance = R"([["3", "4", "", "123456", "", ""]])";
+        testing_env::WriteFile(m_dir + "/reports.json", std::string("{\"74\": ") + sales + ", \"75\": " + sales +
+                                                            ", \"70\": " + finance + ", \"71\": " + finance +
+                                                            R"(, "79": [["1", "1", "", "2200", "3", ""]]})");
         // The PLU file: the default new PLU row named "Rohlik" under code 100.
         TSoubor *pluFile = m_set->GetSoubor(3);
         TRadek &row = pluFile->AddRow(-1, m_set->NamedCopy(TSoubory::CopyNewPlu)->Row(0).GetText(0));
@@ -137,7 +99,8 @@ protected:
         pluFile->ClearRows();
         testing_env::WriteFile(m_dir + "/03.hex", Hex(record.substr(0, record.size() - 2)) + "\n");
 
-        std::vector<std::string> args = {"--model", kModel, "--models", m_dir + "/models.json", "--apply-resets"};
+        std::vector<std::string> args = {"--model",       kModel, "--models", m_dir + "/models.json", "--reports",
+                                         m_dir + "/reports.json", "--apply-resets", "--irc", "7"};
         if (fiscal)
             args.push_back("--fiscal");
         if (!faults.empty()) {
@@ -146,6 +109,7 @@ protected:
         }
         m_sim = std::make_unique<RegSim>(m_dir, args);
         ASSERT_TRUE(m_sim->Ready()) << m_sim->StartError();
+        m_settings.IRC = true; // as the closure queue sets it
         m_settings.TCPIP = true;
         m_settings.TCPIPAddr = "127.0.0.1";
         m_settings.TCPIPPort = m_sim->Port();

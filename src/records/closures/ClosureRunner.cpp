@@ -13,6 +13,7 @@
 #include "records/closures/ClosureReportWriter.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/MoneyImportWriter.h"
+#include "records/exchange/WriteMoneyImportFile.h"
 #include "records/exchange/PluUpdater.h"
 
 #include <QDir>
@@ -386,17 +387,12 @@ ClosureRunner::Result ClosureRunner::RunClosure()
             // 10. The goods movements for the accounting package.
             if (go) {
                 s.Step(5);
-                if (s.Ports.WriteImport) {
+                if (s.Ports.WriteImport)
                     go = s.Ports.WriteImport(s.Record, s.SentPlu);
-                } else {
-                    MoneyImportRequest request;
-                    request.ImportFolder = s.Entry.Import;
-                    request.TemplatePath = s.ProgramFolder + "MoneyImp.bin";
-                    request.PluReport = report;
-                    request.SentPlu = &s.SentPlu;
-                    request.Now = s.Ports.Clock->Now();
-                    go = MoneyImportWriter(log).Write(request, &s.Record.GrossPLU);
-                }
+                else
+                    go = report != nullptr &&
+                         WriteMoneyImportFile(s.Record, *report, s.SentPlu, s.Entry, s.ProgramFolder, log,
+                                              [&s] { return s.Ports.Clock->Now(); });
             }
 
             // 11. The index record.
