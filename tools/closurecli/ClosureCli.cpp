@@ -21,9 +21,16 @@
 //                                    closure --record K, or with --period the closures of the
 //                                    overview's rows (newest first, of register N or of all)
 //                                    as the print-range dialog chooses them.
+//   closurecli update-plu --register N [--now T] [--gol LOG]
+//                                    the PLU update after a completed closure of register
+//                                    entry N over the entry's link; the log lines also go to
+//                                    standard output. T: YYYY-MM-DDTHH:MM:SS, the clock starts
+//                                    there; LOG: the communication log. Exit 1 when the update
+//                                    logged an error.
 //
 // Exit status 0 on success, 1 on a failure (message on standard error; a broken index tail
 // comes after the records read), 2 on a wrong command line.
+#include "UpdatePluCommand.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -67,7 +74,8 @@ int Usage()
                "       closurecli sections FILE\n"
                "       closurecli sentplu FILE\n"
                "       closurecli print REPORT (--record K | --period FROM TO) [--register N] [--size 0|1|2] "
-               "--out FILE\n",
+               "--out FILE\n"
+               "       closurecli update-plu --register N [--now T] [--gol LOG]\n",
                stderr);
     return kUsage;
 }
@@ -362,6 +370,8 @@ int Run(int argc, char **argv)
         return SentPlu(argv[2]);
     if (command == "print")
         return ParsePrint(argc, argv);
+    if (command == "update-plu")
+        return UpdatePluCommand(argc, argv);
     return Usage();
 }
 
