@@ -38,9 +38,16 @@
 //                                    (yyyy-MM-dd HH:mm:ss or yyyy-MM-ddTHH:mm:ss) starts a clock
 //                                    on which the closure's own waits pass at once; without it
 //                                    the real clock and real waits. LOG: the communication log.
+//   closurecli update-plu --register N [--now T] [--gol LOG]
+//                                    the PLU update after a completed closure of register
+//                                    entry N over the entry's link; the log lines also go to
+//                                    standard output. T: YYYY-MM-DDTHH:MM:SS, the clock starts
+//                                    there; LOG: the communication log. Exit 1 when the update
+//                                    logged an error.
 //
 // Exit status 0 on success, 1 on a failure (message on standard error; a broken index tail
 // comes after the records read), 2 on a wrong command line.
+#include "UpdatePluCommand.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -96,7 +103,8 @@ int Usage()
                "       closurecli print REPORT (--record K | --period FROM TO) [--register N] [--size 0|1|2] "
                "--out FILE\n"
                "       closurecli money-import --register N --rows FILE [--now yyyy-MM-ddTHH:mm:ss]\n"
-               "       closurecli run --register N [--now T] [--gol LOG]\n",
+               "       closurecli run --register N [--now T] [--gol LOG]\n"
+               "       closurecli update-plu --register N [--now T] [--gol LOG]\n",
                stderr);
     return kUsage;
 }
@@ -586,6 +594,8 @@ int Run(int argc, char **argv)
         return MoneyImport(argc, argv);
     if (command == "run")
         return RunClosureCommand(argc, argv);
+    if (command == "update-plu")
+        return UpdatePluCommand(argc, argv);
     return Usage();
 }
 

@@ -87,6 +87,11 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
         m_log(Ordinary, Replace(Text("Soubor s posledně odeslanými PLU (%s) zatím neexistuje, vytvoří se po "
                                      "odeslání PLU do pokladny."),
                                 request.SentPluPath));
+    // The program's list is what the file holds until a send changes both.
+    if (request.SentPlu) {
+        request.SentPlu->Clear();
+        request.SentPlu->Merge(sent);
+    }
 
     TSoubor &plu = *request.PluFile;
     TSoubor &secondNames = *request.SecondNameFile;
