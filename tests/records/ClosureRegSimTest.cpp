@@ -17,6 +17,7 @@
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/DbfTable.h"
 #include "records/exchange/MoneyImportTemplate.h"
+#include "records/exchange/PluUpdateAfterClosure.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -44,6 +45,21 @@ std::string Hex(const std::string &bytes)
     }
     return hex;
 }
+
+// The PLU update's window: its log lines join the closure's.
+class PluHost : public IPluUpdateHost {
+public:
+    explicit PluHost(std::vector<LogLine> &log) : m_log(log) {}
+    void Log(const std::string &tag, const std::string &text) override { m_log.push_back({tag, Utf8(text)}); }
+    void Progress(const std::string &, int, int) override {}
+    void SortPluFile(TSoubor &) override {}
+    void SetCommBusy(bool) override {}
+    TMoneyPLUList *SentPlu() override { return &m_sent; }
+
+private:
+    std::vector<LogLine> &m_log;
+    TMoneyPLUList m_sent;
+};
 
 class ClosureRegSimTest : public ::testing::Test {
 protected:
@@ -121,11 +137,13 @@ protected:
     ClosureRunner::Result Run()
     {
         SilentClosureLink link(m_settings, *m_set);
-        link.SetTransferClock(&m_transferClock);
+        link.Silent().SetClock(&m_transferClock);
+        PluHost host(m_log);
         ClosureRunnerPorts ports;
         ports.Clock = &m_clock;
         ports.Link = &link;
         ports.Log = [this](const std::string &tag, const std::string &text) { m_log.push_back({tag, Utf8(text)}); };
+        ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(m_entry, m_settings, *m_set, link.Silent(), host); };
         ClosureRunner runner(m_settings, m_entry, *m_set, m_folder, std::move(ports));
         return runner.RunClosure();
     }

@@ -62,6 +62,8 @@
 #include "records/closures/ClosureRunner.h"
 #include "records/closures/ClosureSet.h"
 #include "records/closures/SilentClosureLink.h"
+#include "records/exchange/PluUpdateAfterClosure.h"
+#include "mainwindow/editing/RecordSort.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureChoice.h"
 #include "records/closures/ClosureIndex.h"
@@ -465,6 +467,19 @@ public:
     void ShowWarning(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
 };
 
+// The PLU update's window: the program log, the sort of the PLU table, the tool's own sent list.
+class ConsolePluHost : public IPluUpdateHost {
+public:
+    void Log(const std::string &tag, const std::string &text) override { AppendLogFile(tag, text); }
+    void Progress(const std::string &, int, int) override {}
+    void SortPluFile(TSoubor &file) override { RecordSort::Sort(file); }
+    void SetCommBusy(bool) override {}
+    TMoneyPLUList *SentPlu() override { return &m_sent; }
+
+private:
+    TMoneyPLUList m_sent;
+};
+
 // The closure's clock: from --now on, the waits pass at once and move it on; else the real one.
 class RunClock : public IClosureClock {
 public:
@@ -558,9 +573,11 @@ int RunClosureCommand(int argc, char **argv)
     TModemLink modem(modemServices);
     SilentClosureLink link(settings, *set, &modem);
     RunClock clock(start);
+    ConsolePluHost pluHost;
     ClosureRunnerPorts ports;
     ports.Clock = &clock;
     ports.Link = &link;
+    ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(entry, settings, *set, link.Silent(), pluHost); };
     ClosureRunner runner(settings, entry, *set, platform::ProgramFolder::Path(), std::move(ports));
     const ClosureRunner::Result result = runner.RunClosure();
     std::printf("status %d\n", result.Record.Status);
