@@ -56,6 +56,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SystemEnvironment.h"
 #include "link/TModemLink.h"
 #include "model/text/AppLog.h"
 #include "records/closures/ClosureDateTime.h"
@@ -573,6 +574,9 @@ int RunClosureCommand(int argc, char **argv)
     TModemLink modem(modemServices);
     SilentClosureLink link(settings, *set, &modem);
     RunClock clock(start);
+    // The program log is dated by the same clock.
+    if (start)
+        platform::SystemEnvironment::SetClockForTesting([&clock] { return clock.Now(); });
     ConsolePluHost pluHost;
     ClosureRunnerPorts ports;
     ports.Clock = &clock;
@@ -580,6 +584,7 @@ int RunClosureCommand(int argc, char **argv)
     ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(entry, settings, *set, link.Silent(), pluHost); };
     ClosureRunner runner(settings, entry, *set, platform::ProgramFolder::Path(), std::move(ports));
     const ClosureRunner::Result result = runner.RunClosure();
+    platform::SystemEnvironment::SetClockForTesting({});
     std::printf("status %d\n", result.Record.Status);
     return result.Completed ? kOk : kFailed;
 }
