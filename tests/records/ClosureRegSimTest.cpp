@@ -3,6 +3,7 @@
 // accounting package's import folder and the program log.
 
 #include "link/RegSim.h"
+#include "link/RegSimReports.h"
 #include "link/TMoneyPokladna.h"
 #include "link/TNastaveni.h"
 #include "model/files/TRadek.h"
@@ -105,11 +106,15 @@ protected:
         m_dir = MakeDataDir("closure-" + name + "-register");
         WriteModels(m_dir + "/models.json", *m_set, 11, 12);
         // The reports as the program shows their rows.
-        const char *sales = R"([["1", "", "1500", "100", "1.000", "", ""], ["2", "", "700", "200", "2.000", "", ""]])";
-        const char *finance = R"([["3", "4", "", "123456", "", ""]])";
-        testing_env::WriteFile(m_dir + "/reports.json", std::string("{\"74\": ") + sales + ", \"75\": " + sales +
-                                                            ", \"70\": " + finance + ", \"71\": " + finance +
-                                                            R"(, "79": [["1", "1", "", "2200", "3", ""]]})");
+        const std::vector<std::vector<std::string>> sales = {{"1", "", "1500", "100", "1.000", "", ""},
+                                                             {"2", "", "700", "200", "2.000", "", ""}};
+        const std::vector<std::vector<std::string>> finance = {{"3", "4", "", "123456", "", ""}};
+        testing_env::WriteFile(m_dir + "/reports.json",
+                               ReportRowsJson({{70, finance},
+                                               {71, finance},
+                                               {74, sales},
+                                               {75, sales},
+                                               {79, {{"1", "1", "", "2200", "3", ""}}}}));
         // The PLU file: the default new PLU row named "Rohlik" under code 100.
         TSoubor *pluFile = m_set->GetSoubor(3);
         TRadek &row = pluFile->AddRow(-1, m_set->NamedCopy(TSoubory::CopyNewPlu)->Row(0).GetText(0));
