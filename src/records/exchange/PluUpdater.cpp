@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubor.h"
 #include "platform/CodePage.h"
+#include "platform/FindFileNoCase.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/DbfTable.h"
 
@@ -59,15 +60,18 @@ void PluUpdater::Run(const PluUpdateRequest &request)
 
 void PluUpdater::RemoveGoodsTables(const std::string &folder)
 {
-    QFile::remove(QString::fromUtf8(JoinPath(folder, GoodsTable)));
-    for (const char *name : OtherTables)
-        QFile::remove(QString::fromUtf8(JoinPath(folder, name)));
+    for (const char *name : {GoodsTable, OtherTables[0], OtherTables[1]}) {
+        const std::string found = platform::FindFileNoCase(folder, name);
+        if (!found.empty())
+            QFile::remove(QString::fromUtf8(found));
+    }
 }
 
 void PluUpdater::RunSteps(const PluUpdateRequest &request)
 {
-    const std::string goodsPath = JoinPath(request.ExportFolder, GoodsTable);
-    if (!Exists(goodsPath)) {
+    std::string goodsPath = platform::FindFileNoCase(request.ExportFolder, GoodsTable);
+    if (goodsPath.empty()) {
+        goodsPath = JoinPath(request.ExportFolder, GoodsTable);
         m_log(Ordinary, Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
                              "nalezen exportovaný soubor z MONEY (") +
                             goodsPath + ")");
@@ -83,7 +87,6 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
         m_log(Ordinary, Replace(Text("Soubor s posledně odeslanými PLU (%s) zatím neexistuje, vytvoří se po "
                                      "odeslání PLU do pokladny."),
                                 request.SentPluPath));
-
     TSoubor &plu = *request.PluFile;
     TSoubor &secondNames = *request.SecondNameFile;
     TSoubor &stock = *request.StockFile;
@@ -99,11 +102,12 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
         if (!table)
             throw std::runtime_error(error);
         const int count = table->RecordCount();
+        const IzboziColumns columns = IzboziColumns::Of(*table);
         if (m_progress)
             m_progress(Text("Načítá se seznam PLU..."), 0, count);
         for (int r = 0; r < count; ++r) {
             if (!table->IsDeleted(r)) {
-                const IzboziRecord record = ReadIzboziRecord(*table, r);
+                const IzboziRecord record = ReadIzboziRecord(*table, r, columns);
                 const PluRowBuild b = BuildPluRow(record, request.Options);
                 for (const std::string &line : b.Errors)
                     m_log(Error, line);
@@ -133,6 +137,9 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
         m_progress({}, 0, -1);
 
     if (plu.RowCount() == 0) {
+        // No PLU changed: the list is still what the file holds.
+        if (request.SentPlu)
+            request.SentPlu->Swap(sent);
         RemoveGoodsTables(request.ExportFolder);
         m_log(Ordinary, Text("Není třeba aktualizovat žádné PLU v pokladně."));
         return;
@@ -147,6 +154,9 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
     if (!m_send(files, &lastError)) {
         m_log(Error, Replace(Text("Při aktualizaci seznamu PLU na pokladně \"%s\" došlo k chybě: %s"),
                              request.RegisterName, lastError));
+        // The program's list stays what the file holds.
+        if (request.SentPlu)
+            request.SentPlu->LoadFromFile(request.SentPluPath);
         return;
     }
     RemoveGoodsTables(request.ExportFolder);
@@ -154,14 +164,12 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
                                 ? Text("Seznam PLU na pokladně \"%s\" včetně stavu skladu byl úspěšně aktualizován")
                                 : Text("Seznam PLU na pokladně \"%s\" byl úspěšně aktualizován"),
                             request.RegisterName));
-    if (request.SentPlu) {
-        request.SentPlu->Clear();
-        request.SentPlu->Merge(sent);
-    }
     try {
         sent.SaveToFile(request.SentPluPath);
     } catch (const std::exception &e) {
         m_log(Error, Replace(Text("Při uložení souboru \"%s\" s PLU v pokladně došlo k chybě: %s"),
                              request.SentPluPath, e.what()));
     }
+    if (request.SentPlu)
+        request.SentPlu->Swap(sent);
 }
