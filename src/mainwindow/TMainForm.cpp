@@ -59,6 +59,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -395,13 +396,11 @@ void TMainForm::LayoutToolBar()
             continue;
         widget->setGeometry(places[i].left, kTop, places[i].width, kHeight);
     }
-    const int right = m_toolPanel->width() - 2;
-    int indicatorRight = right;
+    // The indicators keep their right edge 2 pixels inside the window (the tool bar spans it);
+    // the two are never shown together: one needs an open fiscal set, the other none open.
     for (QFrame *panel : {m_fiskalPanel, m_autoUzavPanel}) {
-        const QSize hint = panel->sizeHint();
-        panel->setGeometry(indicatorRight - hint.width(), kTop, hint.width(), kHeight);
-        if (!panel->isHidden())
-            indicatorRight -= hint.width() + 4;
+        const int width = panel->sizeHint().width();
+        panel->setGeometry(m_toolPanel->width() - width - 2, kTop, width, kHeight);
     }
 }
 
@@ -426,12 +425,17 @@ void TMainForm::CreateDataArea()
 
     m_helpScrollBox = new QScrollArea(m_dataPanel);
     m_helpScrollBox->setObjectName(QStringLiteral("HelpScrollBox"));
-    m_helpScrollBox->setWidgetResizable(true);
-    auto *help = new QLabel(m_helpScrollBox);
-    help->setObjectName(QStringLiteral("HelpLabel"));
-    help->setAlignment(Qt::AlignCenter);
-    help->setStyleSheet(QStringLiteral("background: #f4f6fa; color: #30405a; font-size: 20pt;"));
-    m_helpScrollBox->setWidget(help);
+    // The picture keeps its own size; HelpScrollBoxResize places it whenever the box changes.
+    auto *helpPage = new QWidget(m_helpScrollBox);
+    helpPage->setObjectName(QStringLiteral("HelpPage"));
+    helpPage->setStyleSheet(QStringLiteral("#HelpPage { background: #f4f6fa; }"));
+    m_helpImage = new QLabel(helpPage);
+    m_helpImage->setObjectName(QStringLiteral("HelpImage"));
+    m_helpImage->setAlignment(Qt::AlignCenter);
+    m_helpImage->setMargin(12);
+    m_helpImage->setStyleSheet(QStringLiteral("color: #30405a; font-size: 20pt;"));
+    m_helpScrollBox->setWidget(helpPage);
+    m_helpScrollBox->installEventFilter(this);
     m_dataStack->addWidget(m_helpScrollBox);
 
     m_tablePage = new QWidget(m_dataPanel);
@@ -687,10 +691,29 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize) {
         if (watched == m_toolPanel)
             LayoutToolBar();
+        else if (watched == m_helpScrollBox)
+            HelpScrollBoxResize();
         else if (watched == statusBar())
             StatusBarResize();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::HelpScrollBoxResize()
+{
+    m_helpImage->adjustSize();
+    const QSize box = m_helpScrollBox->size();
+    const QSize picture = m_helpImage->size();
+    const auto place = [](int boxExtent, int pictureExtent) {
+        return pictureExtent >= boxExtent ? 5 : (boxExtent - pictureExtent) / 2;
+    };
+    const QPoint at(place(box.width(), picture.width()), place(box.height(), picture.height()));
+    m_helpImage->move(at);
+    // The page under the picture fills the view and grows with a picture larger than the box, so
+    // the scroll bars reach all of it.
+    const QSize view = m_helpScrollBox->viewport()->size();
+    m_helpImage->parentWidget()->resize(std::max(view.width(), at.x() + picture.width() + 5),
+                                        std::max(view.height(), at.y() + picture.height() + 5));
 }
 
 void TMainForm::StatusBarResize()
