@@ -425,7 +425,9 @@ void TMainForm::CreateDataArea()
 
     m_helpScrollBox = new QScrollArea(m_dataPanel);
     m_helpScrollBox->setObjectName(QStringLiteral("HelpScrollBox"));
-    // The picture keeps its own size; HelpScrollBoxResize places it whenever the box changes.
+    // The picture keeps its own size on a page that fills the box; HelpScrollBoxResize places it
+    // whenever the box or the page changes.
+    m_helpScrollBox->setWidgetResizable(true);
     auto *helpPage = new QWidget(m_helpScrollBox);
     helpPage->setObjectName(QStringLiteral("HelpPage"));
     helpPage->setStyleSheet(QStringLiteral("#HelpPage { background: #f4f6fa; }"));
@@ -436,6 +438,7 @@ void TMainForm::CreateDataArea()
     m_helpImage->setStyleSheet(QStringLiteral("color: #30405a; font-size: 20pt;"));
     m_helpScrollBox->setWidget(helpPage);
     m_helpScrollBox->installEventFilter(this);
+    helpPage->installEventFilter(this);
     m_dataStack->addWidget(m_helpScrollBox);
 
     m_tablePage = new QWidget(m_dataPanel);
@@ -691,7 +694,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize) {
         if (watched == m_toolPanel)
             LayoutToolBar();
-        else if (watched == m_helpScrollBox)
+        else if (watched == m_helpScrollBox || (m_helpImage && watched == m_helpImage->parentWidget()))
             HelpScrollBoxResize();
         else if (watched == statusBar())
             StatusBarResize();
@@ -709,11 +712,9 @@ void TMainForm::HelpScrollBoxResize()
     };
     const QPoint at(place(box.width(), picture.width()), place(box.height(), picture.height()));
     m_helpImage->move(at);
-    // The page under the picture fills the view and grows with a picture larger than the box, so
-    // the scroll bars reach all of it.
-    const QSize view = m_helpScrollBox->viewport()->size();
-    m_helpImage->parentWidget()->resize(std::max(view.width(), at.x() + picture.width() + 5),
-                                        std::max(view.height(), at.y() + picture.height() + 5));
+    // The page is never smaller than the picture and its margins, so the scroll bars reach all
+    // of a picture larger than the box.
+    m_helpImage->parentWidget()->setMinimumSize(picture + QSize(10, 10));
 }
 
 void TMainForm::StatusBarResize()
