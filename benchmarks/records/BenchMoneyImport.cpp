@@ -43,8 +43,8 @@ struct Fixture {
             report.AddColumn(TSloupec::TypeText, 24);
         for (int i = 0; i < kRows; ++i) {
             const std::string code = std::to_string(8590000000000LL + i);
-            report.AddRow(-1, std::to_string(i + 1) + "|x|" + std::to_string(1990 + i % 500) + "|" + code + "|" +
-                                  std::to_string(1 + i % 7) + ".250|");
+            report.AddRow(-1, std::to_string(i + 1) + "|x|" + std::to_string(1990 + i % 500) + "|" + code +
+                                  "|" + std::to_string(1 + i % 7) + ".250|");
             TMoneyPLU plu;
             plu.SaleCode = code;
             plu.CardNumber = i;
@@ -75,7 +75,9 @@ Fixture &Data()
 void BM_WriteMoneyImportFile(benchmark::State &state)
 {
     Fixture &f = Data();
-    const ExchangeLog log = [&state](const std::string &, const std::string &text) { state.SkipWithError(text.c_str()); };
+    const ExchangeLog log = [&state](const std::string &, const std::string &text) {
+        state.SkipWithError(text.c_str());
+    };
     for (auto _ : state) {
         state.PauseTiming();
         f.Clear();
@@ -94,7 +96,8 @@ void BM_DbfRowsOnly(benchmark::State &state)
     const std::string path = f.entry.Import + "/plain.dbf";
     for (auto _ : state) {
         std::string error;
-        std::unique_ptr<DbfTable> table = DbfTable::Create(path, MoneyImportFields(), MoneyImportLanguageDriver, &error);
+        std::unique_ptr<DbfTable> table =
+            DbfTable::Create(path, MoneyImportFields(), MoneyImportLanguageDriver, &error);
         for (int i = 0; i < kRows; ++i) {
             const TMoneyPLU &plu = f.sent.Item(i);
             const int r = table->AppendRecord(&error);

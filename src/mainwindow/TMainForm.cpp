@@ -59,6 +59,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -395,13 +396,11 @@ void TMainForm::LayoutToolBar()
             continue;
         widget->setGeometry(places[i].left, kTop, places[i].width, kHeight);
     }
-    const int right = m_toolPanel->width() - 2;
-    int indicatorRight = right;
+    // The indicators keep their right edge 2 pixels inside the window (the tool bar spans it);
+    // the two are never shown together: one needs an open fiscal set, the other none open.
     for (QFrame *panel : {m_fiskalPanel, m_autoUzavPanel}) {
-        const QSize hint = panel->sizeHint();
-        panel->setGeometry(indicatorRight - hint.width(), kTop, hint.width(), kHeight);
-        if (!panel->isHidden())
-            indicatorRight -= hint.width() + 4;
+        const int width = panel->sizeHint().width();
+        panel->setGeometry(m_toolPanel->width() - width - 2, kTop, width, kHeight);
     }
 }
 
@@ -426,12 +425,20 @@ void TMainForm::CreateDataArea()
 
     m_helpScrollBox = new QScrollArea(m_dataPanel);
     m_helpScrollBox->setObjectName(QStringLiteral("HelpScrollBox"));
+    // The picture keeps its own size on a page that fills the box; HelpScrollBoxResize places it
+    // whenever the box or the page changes.
     m_helpScrollBox->setWidgetResizable(true);
-    auto *help = new QLabel(m_helpScrollBox);
-    help->setObjectName(QStringLiteral("HelpLabel"));
-    help->setAlignment(Qt::AlignCenter);
-    help->setStyleSheet(QStringLiteral("background: #f4f6fa; color: #30405a; font-size: 20pt;"));
-    m_helpScrollBox->setWidget(help);
+    auto *helpPage = new QWidget(m_helpScrollBox);
+    helpPage->setObjectName(QStringLiteral("HelpPage"));
+    helpPage->setStyleSheet(QStringLiteral("#HelpPage { background: #f4f6fa; }"));
+    m_helpImage = new QLabel(helpPage);
+    m_helpImage->setObjectName(QStringLiteral("HelpImage"));
+    m_helpImage->setAlignment(Qt::AlignCenter);
+    m_helpImage->setMargin(12);
+    m_helpImage->setStyleSheet(QStringLiteral("color: #30405a; font-size: 20pt;"));
+    m_helpScrollBox->setWidget(helpPage);
+    m_helpScrollBox->installEventFilter(this);
+    helpPage->installEventFilter(this);
     m_dataStack->addWidget(m_helpScrollBox);
 
     m_tablePage = new QWidget(m_dataPanel);
@@ -687,10 +694,27 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize) {
         if (watched == m_toolPanel)
             LayoutToolBar();
+        else if (watched == m_helpScrollBox || (m_helpImage && watched == m_helpImage->parentWidget()))
+            HelpScrollBoxResize();
         else if (watched == statusBar())
             StatusBarResize();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::HelpScrollBoxResize()
+{
+    m_helpImage->adjustSize();
+    const QSize box = m_helpScrollBox->size();
+    const QSize picture = m_helpImage->size();
+    const auto place = [](int boxExtent, int pictureExtent) {
+        return pictureExtent >= boxExtent ? 5 : (boxExtent - pictureExtent) / 2;
+    };
+    const QPoint at(place(box.width(), picture.width()), place(box.height(), picture.height()));
+    m_helpImage->move(at);
+    // The page is never smaller than the picture and its margins, so the scroll bars reach all
+    // of a picture larger than the box.
+    m_helpImage->parentWidget()->setMinimumSize(picture + QSize(10, 10));
 }
 
 void TMainForm::StatusBarResize()

@@ -504,6 +504,8 @@ private:
     // Runs a command of another feature; an error it lets out is shown, not passed to Qt.
     void RunCommand(const std::function<void()> &command);
     void StatusBarResize();
+    // The start page's picture: centred in the box, or 5 pixels from its left when it is as wide.
+    void HelpScrollBoxResize();
     void ReadLayout();
     void StartDelayTimerTimer();
     void ZacatekTimerTimer();
@@ -619,6 +621,7 @@ private:
     QWidget *m_dataPanel = nullptr;
     QStackedLayout *m_dataStack = nullptr;
     QScrollArea *m_helpScrollBox = nullptr;
+    QLabel *m_helpImage = nullptr;
     QWidget *m_tablePage = nullptr;
     QFrame *m_namePanel = nullptr;
     QFrame *m_dataToolPanel = nullptr;

@@ -146,8 +146,8 @@ void TMainForm::ApplyLanguageRules(const widgets::LanguageRuleSet &)
     m_pripojeniLabel->setText(Q(LoadLangString(664) + ":"));
     widgets::ApplyWindowTexts(*m_dataToolPanel, GridToolTexts());
     m_buttons["UsersButton"]->setToolTip(Q(LoadLangString(m_usersButtonHintId)));
-    if (auto *help = findChild<QLabel *>(QStringLiteral("HelpLabel")))
-        help->setText(Q(MainTitle()));
+    m_helpImage->setText(Q(MainTitle()));
+    HelpScrollBoxResize();
     UpdateTransferCaptions();
     LayoutToolBar();
     ShowModemState(ModemState, false);

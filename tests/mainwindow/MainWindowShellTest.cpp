@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -485,6 +486,84 @@ TEST_F(MainWindowShell, HelpPageIsWrittenBesideTheProgramAndOpened)
     TMainForm form; // the built-in tables carry no description: nothing is opened
     form.PopisMenuClick();
     EXPECT_EQ(shell.opened.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Where a widget sits in the window's client area.
+QRect InWindow(TMainForm &form, QWidget *widget) { return QRect(widget->mapTo(&form, QPoint(0, 0)), widget->size()); }
+
+TEST_F(MainWindowShell, IndicatorsKeepToTheRightEdgeWhenTheWindowIsResized)
+{
+    TNastaveni settings;
+    TMoneyPokladna entry;
+    entry.Number = 1;
+    entry.AutoDays = "AAAAAAA";
+    settings.AddPokladna(entry);
+    SaveSettings(settings);
+    TMainForm form;
+    form.resize(900, 600);
+    form.show();
+    form.ResumeAutoClosure(); // no set open: the closure indicator shows
+    QFrame *autoUzav = Find<QFrame>(form, "AutoUzavPanel");
+    QFrame *fiskal = Find<QFrame>(form, "FiskalPanel");
+    ASSERT_TRUE(Shown(form, autoUzav));
+    for (int width : {1100, 640, 1300}) {
+        SCOPED_TRACE(width);
+        form.resize(width, 600);
+        QApplication::processEvents();
+        ASSERT_EQ(form.width(), width);
+        EXPECT_EQ(InWindow(form, autoUzav).left(), width - autoUzav->width() - 2);
+        EXPECT_GE(autoUzav->width(), autoUzav->sizeHint().width());
+    }
+
+    // A fiscal set: its indicator takes the same place.
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = "ECR 903F";
+    set->Fiscal = true;
+    form.SetOpenSet(std::move(set));
+    form.ShowModelInStatusBar();
+    ASSERT_TRUE(Shown(form, fiskal));
+    for (int width : {800, 1200}) {
+        SCOPED_TRACE(width);
+        form.resize(width, 600);
+        QApplication::processEvents();
+        EXPECT_EQ(InWindow(form, fiskal).left(), width - fiskal->width() - 2);
+        EXPECT_GE(fiskal->width(), fiskal->sizeHint().width());
+    }
+}
+
+TEST_F(MainWindowShell, TheHelpPictureIsCentredOrFiveFromTheLeftWhenTheBoxIsNarrower)
+{
+    TMainForm form;
+    form.resize(1000, 700);
+    form.show();
+    QApplication::processEvents();
+    auto *box = Find<QScrollArea>(form, "HelpScrollBox");
+    QWidget *picture = Find<QWidget>(form, "HelpImage");
+    ASSERT_TRUE(Shown(form, box));
+    ASSERT_GT(picture->width(), 100);
+    const int pictureWidth = picture->width();
+    // The picture's left within the box's client area (the page under it is not scrolled).
+    const auto left = [&] { return picture->x() + picture->parentWidget()->x(); };
+    for (int width : {1000, 1400, 900}) {
+        SCOPED_TRACE(width);
+        form.resize(width, 700);
+        QApplication::processEvents();
+        ASSERT_GT(box->width(), pictureWidth);
+        EXPECT_EQ(left(), (box->width() - pictureWidth) / 2);
+    }
+
+    // A box narrower than the picture: 5 pixels from the left, scrolled to the start.
+    auto *splitter = Find<QSplitter>(form, "FileSplitter");
+    const int narrow = pictureWidth - 40;
+    splitter->setSizes({form.width() - narrow, narrow});
+    QApplication::processEvents();
+    ASSERT_LE(box->width(), pictureWidth);
+    EXPECT_EQ(left(), 5);
+    EXPECT_EQ(picture->width(), pictureWidth);
 }
 
 } // namespace

@@ -573,6 +573,28 @@ std::vector<std::string> RequestFrames(const std::string &capturePath)
     return frames;
 }
 
+// The frames of one kind the register received (rx), as their hex text.
+std::vector<std::string> ReceivedFrames(const std::string &capturePath, const std::string &kind)
+{
+    std::vector<std::string> frames;
+    const std::string capture = testing_env::ReadFile(capturePath);
+    const std::string kindText = "\"kind\": \"" + kind + "\"";
+    size_t line = 0;
+    while (line < capture.size()) {
+        size_t end = capture.find('\n', line);
+        if (end == std::string::npos)
+            end = capture.size();
+        const std::string text = capture.substr(line, end - line);
+        line = end + 1;
+        if (text.find("\"dir\": \"rx\"") == std::string::npos || text.find(kindText) == std::string::npos)
+            continue;
+        const size_t hex = text.find("\"hex\": \"");
+        if (hex != std::string::npos)
+            frames.push_back(text.substr(hex + 8, text.find('"', hex + 8) - hex - 8));
+    }
+    return frames;
+}
+
 // Runs `action` once, from the window messages that the transfer window pumps, as soon as the
 // transfer itself runs (the window shown is not enough: the transfer starts on its own timer).
 class DuringTransfer {
@@ -771,6 +793,61 @@ TEST_F(TransferCommands, ThePluOfTheCurrentRowGoesAloneInUpdateMode)
         EXPECT_EQ(newPlu->Row(0).GetCell(i), chosen.GetCell(i)) << "column " << i;
     sim->Stop();
     EXPECT_EQ(RequestFrames(dir + "/capture.jsonl"), std::vector<std::string>{"D0 00 03 D3 2D"});
+
+    // What the register got: one record, numbered 1, holding the row's PLU 42 "Bread", then
+    // the end of the file.
+    const std::vector<std::string> records = ReceivedFrames(dir + "/capture.jsonl", "record");
+    ASSERT_EQ(records.size(), 1u);
+    const QByteArray record = QByteArray::fromHex(QByteArray::fromStdString(records[0]));
+    ASSERT_EQ(record.size(), 47);
+    EXPECT_EQ(records[0], "01 00 00 00 00 00 00 00 42 42 72 65 61 64 20 20 20 20 20 20 20 20 20 20 20 20 20 "
+                          "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 33 3F"); // XOR and negated sum
+    EXPECT_EQ(ReceivedFrames(dir + "/capture.jsonl", "eof"), std::vector<std::string>{"FF FF 00 02"});
+}
+
+// While the PLU table is being received, the one-row send says that the computer is busy with
+// the register and to repeat the command in a moment, and the register sees no second request.
+TEST_F(TransferCommands, ThePluOfTheCurrentRowWaitsForARunningReceive)
+{
+    Open("ECR 707T/707TF", false, 18);
+    // Every byte the register sends comes 60 ms after the one before: the receive takes a while.
+    StartRegister("plu-row-busy", 18, 19, {"--piece-bytes", "1", "--piece-delay", "60"});
+    TSoubor &plu = *form->GetSoubor(3);
+    plu.AddRow(-1, "").SetCell(1, "42");
+    Show(3);
+    form->ShowFile();
+    form->DataGrid()->setCurrentIndex(form->DataGrid()->model()->index(0, 1));
+    ScriptedMessages messages;
+    std::vector<widgets::MessageRequest> during;
+    bool busyAfter = false;
+    DuringTransfer second(*form->KomDialog(), [&] {
+        const size_t before = messages.asked.size();
+        form->OdeslatPLUButtonClick();
+        during.assign(messages.asked.begin() + static_cast<std::ptrdiff_t>(before), messages.asked.end());
+        busyAfter = form->IsCommBusy() && form->KomDialog()->Busy;
+    });
+    const TSoubor &copy = *form->OpenSet()->NamedCopy(TSoubory::CopyNewPlu);
+    const auto copyText = [&copy] {
+        std::string text;
+        for (int r = 0; r < copy.RowCount(); ++r)
+            text += copy.Row(r).GetText() + "\n";
+        return text;
+    };
+    const std::string copyBefore = copyText();
+    form->NacistButtonClick();
+    ASSERT_TRUE(second.Ran) << "the receive ended before the send came";
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(during[0].text, platform::ToQ(LoadLangString(103) + "\n\n" + LoadLangString(104)));
+    EXPECT_EQ(during[0].icon, QMessageBox::Information);
+    EXPECT_EQ(during[0].title, platform::ToQ(TMainForm::MainTitle()));
+    EXPECT_TRUE(busyAfter) << "the receive must go on undisturbed";
+    EXPECT_EQ(copyText(), copyBefore) << "the one-row copy is not filled";
+    sim->Stop();
+    const std::vector<std::string> requests = RequestFrames(dir + "/capture.jsonl");
+    ASSERT_FALSE(requests.empty());
+    for (const std::string &request : requests)
+        EXPECT_TRUE(request.starts_with("D9 ")) << "only reads: " << testing::PrintToString(requests);
+    EXPECT_TRUE(ReceivedFrames(dir + "/capture.jsonl", "record").empty()) << "nothing was sent";
 }
 
 TEST_F(TransferCommands, ThePluOfTheCurrentRowIsRefusedWithoutRightIdleLinkOrValidCells)

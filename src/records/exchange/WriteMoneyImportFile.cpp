@@ -16,8 +16,8 @@ std::string MoneyImportTemplatePath(const std::string &programFolder)
 }
 
 bool WriteMoneyImportFile(TMoneyUzaverka &record, const TSoubor &pluReport, const TMoneyPLUList &sentPlu,
-                          const TMoneyPokladna &entry, const std::string &programFolder, const ExchangeLog &log,
-                          const ExchangeClock &clock)
+                          const TMoneyPokladna &entry, const std::string &programFolder,
+                          const ExchangeLog &log, const ExchangeClock &clock)
 {
     MoneyImportRequest request;
     request.ImportFolder = entry.Import;
@@ -26,10 +26,11 @@ bool WriteMoneyImportFile(TMoneyUzaverka &record, const TSoubor &pluReport, cons
     request.SentPlu = &sentPlu;
     request.Now = clock ? clock() : QDateTime::currentDateTime();
     double gross = record.GrossPLU;
-    if (!MoneyImportWriter([&log](const std::string &tag, const std::string &text) {
-            if (log)
-                log(tag, text);
-        }).Write(request, &gross))
+    const ExchangeLog lines = [&log](const std::string &tag, const std::string &text) {
+        if (log)
+            log(tag, text);
+    };
+    if (!MoneyImportWriter(lines).Write(request, &gross))
         return false;
     record.GrossPLU = gross;
     return true;

@@ -22,8 +22,8 @@ using ExchangeClock = std::function<QDateTime()>;
 // turnover of the written rows has been added to record.GrossPLU. Every failure goes to log and
 // leaves record untouched; nothing is shown to the user.
 bool WriteMoneyImportFile(TMoneyUzaverka &record, const TSoubor &pluReport, const TMoneyPLUList &sentPlu,
-                          const TMoneyPokladna &entry, const std::string &programFolder, const ExchangeLog &log,
-                          const ExchangeClock &clock = {});
+                          const TMoneyPokladna &entry, const std::string &programFolder,
+                          const ExchangeLog &log, const ExchangeClock &clock = {});
 
 // The template's path in programFolder: the existing file in any letter case, else the path it
 // would have.
