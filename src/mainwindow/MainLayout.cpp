@@ -1,4 +1,5 @@
 #include "mainwindow/MainLayout.h"
+#include "keyboardforms/KeyboardPageLogic.h"
 
 #include "platform/Registry.h"
 
@@ -74,10 +75,9 @@ MainLayout MainLayout::Read(const platform::Registry &reg, const LayoutScreen &s
     l.ZurnalSifra = reg.ReadBool("ZurnalSifra", false);
     l.TreeWidth = reg.ReadInteger("Strom", 200);
     const int defaultZoom = static_cast<int>(std::lround(screen.ZoomScale() * 10000));
-    int zoom = reg.ReadInteger("KlavLupa", defaultZoom);
-    if (zoom <= 0) // the designer divides by the scale
-        zoom = defaultZoom;
-    l.KlavScale = zoom / 10000.0;
+    const int zoom = reg.ReadInteger("KlavLupa", defaultZoom);
+    // The designer divides by the scale, and its zoom buttons keep it within their limits.
+    l.KlavScale = KeyboardPageLogic::StoredZoomOrDefault(zoom / 10000.0, defaultZoom / 10000.0);
     l.ZurnalTiskPismo = reg.ReadInteger("ZurnalTiskPismo", 0);
     for (int c = 0; c < 5; ++c) {
         const std::string name = SklDefValueName(c);

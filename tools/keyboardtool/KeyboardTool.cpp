@@ -5,6 +5,10 @@
 //   keyboardtool render --data FILE [--level L] [--zoom Z] [--select I,J,...] --png OUT
 //   keyboardtool print --data FILE [--dpi N] [--width keep|+MM|-MM] [--height keep|+MM|-MM]
 //                      (--geometry | --pdf OUT)
+//   keyboardtool hit --data FILE [--zoom Z] [--level L] X Y
+//   keyboardtool band --data FILE [--zoom Z] [--level L] X1 Y1 X2 Y2
+//   keyboardtool click --data FILE --x X --y Y [--zoom Z] [--level L] [--design] [--pick CODE]
+//                      [--save OUT]
 //
 // layout prints the model's default keyboard as JSON (null for a model without one); codes
 // gives the data file's default keyboard its key codes from file 15 for the level and prints
@@ -19,8 +23,17 @@
 // Texts are UTF-8. Exit status 0 on success, 1 when the data file cannot be read or the picture
 // or PDF not written (the error on standard error), 2 on a wrong command line or a reduction
 // that leaves nothing to print.
+// hit, band and click work on the keyboard of the level as the designer page shows it at zoom Z
+// (pixel coordinates of the picture), the codes assigned as a paint does: hit prints the index of
+// the key at X Y (-1 for none); band drags a design-mode band from X1 Y1 to X2 Y2 and prints the
+// selected indices joined by ","; click presses and releases the left button at X Y in the
+// key-function mode (the design mode with --design) and prints what the page does: "message ID[
+// ID]" (UI string ids), "error TEXT" for a register name that cannot be read, "picker CODE LEVEL"
+// (then, with --pick, the code written into file 15: "written POSITION CODE"), "design LABEL" or
+// "none"; --save writes the data file OUT afterwards.
 #include "keyboard/DefaultKeyboards.h"
 #include "keyboard/KeyboardPaintSize.h"
+#include "keyboardforms/KeyboardPageLogic.h"
 #include "keyboardforms/KeyboardPainter.h"
 #include "keyboardforms/KeyboardPrinter.h"
 #include "keyboardforms/PrintSizeChange.h"
@@ -45,6 +58,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,7 +69,11 @@ int Usage()
         "       keyboardtool codes --data FILE [--level L] [--gol LOG]\n"
         "       keyboardtool render --data FILE [--level L] [--zoom Z] [--select I,J,...] --png OUT\n"
         "       keyboardtool print --data FILE [--dpi N] [--width keep|+MM|-MM] [--height keep|+MM|-MM]\n"
-        "                          (--geometry | --pdf OUT)\n",
+        "                          (--geometry | --pdf OUT)\n"
+        "       keyboardtool hit --data FILE [--zoom Z] [--level L] X Y\n"
+        "       keyboardtool band --data FILE [--zoom Z] [--level L] X1 Y1 X2 Y2\n"
+        "       keyboardtool click --data FILE --x X --y Y [--zoom Z] [--level L] [--design] [--pick CODE]\n"
+        "                          [--save OUT]\n",
         stderr);
     return 2;
 }
@@ -194,6 +212,73 @@ int PrintKeyboard(TSoubory &set, const QString &data, int dpi, int dW, int dH, b
     return 0;
 }
 
+struct PageArgs {
+    double zoom = 0;
+    int level = 0;
+    std::vector<int> numbers; // hit: X Y; band: X1 Y1 X2 Y2; click: X Y
+    bool design = false;
+    bool pick = false;
+    QString pickCode, save;
+};
+
+// hit, band and click on the page's logic.
+int RunPage(const QString &command, TSoubory &set, const PageArgs &a)
+{
+    KeyboardPageLogic logic([](const std::string &) {});
+    logic.SetFileSet(&set);
+    logic.SetZoom(a.zoom);
+    logic.SetLevelButton(a.level);
+    logic.AssignCodes();
+    const std::vector<int> &n = a.numbers;
+    if (command == QStringLiteral("hit")) {
+        std::printf("%d\n", logic.KeyboardHitTest(n[0], n[1]));
+        return 0;
+    }
+    if (command == QStringLiteral("band")) {
+        logic.SetMode(KeyboardPageLogic::Mode::Design);
+        logic.MouseDown(n[0], n[1], true, false);
+        logic.MouseMove(n[2], n[3]);
+        std::printf("%s\n", logic.GetSelectedKeysText().c_str());
+        return 0;
+    }
+    logic.SetMode(a.design ? KeyboardPageLogic::Mode::Design : KeyboardPageLogic::Mode::KeyFunctions);
+    logic.MouseDown(n[0], n[1], true, false);
+    const KeyboardPageAction action = logic.MouseUp(n[0], n[1], true);
+    switch (action.What) {
+    case KeyboardPageAction::Kind::Message:
+        if (action.Message.IsError()) {
+            std::printf("error %s\n", platform::ToQ(action.Message.ErrorText).toUtf8().constData());
+        } else {
+            std::printf("message");
+            for (int id : action.Message.TextIds)
+                std::printf(" %d", id);
+            std::printf("\n");
+        }
+        break;
+    case KeyboardPageAction::Kind::Picker:
+        std::printf("picker %s %d\n", platform::ToQ(action.Code).toUtf8().constData(), action.Level);
+        if (a.pick) {
+            const std::string code = platform::FromQ(a.pickCode);
+            if (logic.ApplyPickedCode(action, code))
+                std::printf("written %d %s\n",
+                            set.Keyboard->Keys[static_cast<size_t>(action.KeyIndex)].Position,
+                            a.pickCode.toUtf8().constData());
+        }
+        break;
+    case KeyboardPageAction::Kind::DesignDialog:
+        std::printf("design %s\n", platform::ToQ(action.Dialog.Label).toUtf8().constData());
+        break;
+    default:
+        std::printf("none\n");
+        break;
+    }
+    if (!a.save.isEmpty()) {
+        std::fflush(stdout);
+        ZefaDataFile::Save(set, a.save.toStdString());
+    }
+    return 0;
+}
+
 int Run(const QStringList &args)
 {
     if (args.isEmpty())
@@ -204,10 +289,21 @@ int Run(const QStringList &args)
     bool geometry = false;
     double zoom = 96.0 / 254.0;
     bool ok = true;
+    PageArgs page;
+    int x = -1, y = -1;
+    bool hasX = false, hasY = false;
     for (qsizetype i = 1; i < args.size() && ok; ++i) {
         const QString &a = args[i];
         if (a == QStringLiteral("--geometry")) {
             geometry = true;
+            continue;
+        }
+        if (a == QStringLiteral("--design")) {
+            page.design = true;
+            continue;
+        }
+        if (!a.startsWith(QStringLiteral("--"))) {
+            page.numbers.push_back(a.toInt(&ok));
             continue;
         }
         const bool hasValue = i + 1 < args.size();
@@ -238,6 +334,14 @@ int Run(const QStringList &args)
             ok = SizeChange(value, dW);
         else if (a == QStringLiteral("--height"))
             ok = SizeChange(value, dH);
+        else if (a == QStringLiteral("--x"))
+            x = value.toInt(&ok), hasX = true;
+        else if (a == QStringLiteral("--y"))
+            y = value.toInt(&ok), hasY = true;
+        else if (a == QStringLiteral("--pick"))
+            page.pick = true, page.pickCode = value;
+        else if (a == QStringLiteral("--save"))
+            page.save = value;
         else
             return Usage();
     }
@@ -251,10 +355,26 @@ int Run(const QStringList &args)
         Print(LayoutJson(keyboard.get()));
         return 0;
     }
+    const bool pageCommand = command == QStringLiteral("hit") || command == QStringLiteral("band") ||
+                             command == QStringLiteral("click");
     if ((command != QStringLiteral("codes") && command != QStringLiteral("render") &&
-         command != QStringLiteral("print")) ||
+         command != QStringLiteral("print") && !pageCommand) ||
         data.isEmpty())
         return Usage();
+    if (command == QStringLiteral("click")) {
+        if (!hasX || !hasY || !page.numbers.empty())
+            return Usage();
+        page.numbers = {x, y};
+    } else if ((command == QStringLiteral("hit") && page.numbers.size() != 2) ||
+               (command == QStringLiteral("band") && page.numbers.size() != 4) ||
+               (!pageCommand && !page.numbers.empty()) || hasX || hasY || page.design || page.pick ||
+               !page.save.isEmpty()) {
+        return Usage();
+    }
+    if (pageCommand && (zoom < KeyboardPageLogic::MinZoom || zoom > KeyboardPageLogic::MaxZoom))
+        return Usage();
+    if (page.pick && platform::ToQ(platform::FromQ(page.pickCode)) != page.pickCode)
+        return Usage(); // a code the key-code file cannot hold
     if (command == QStringLiteral("print") && geometry == !pdf.isEmpty())
         return Usage();
     if (command == QStringLiteral("render") && png.isEmpty())
@@ -267,6 +387,11 @@ int Run(const QStringList &args)
 
     if (command == QStringLiteral("print"))
         return PrintKeyboard(*set, data, dpi, dW, dH, geometry, pdf);
+    if (pageCommand) {
+        page.zoom = zoom;
+        page.level = level;
+        return RunPage(command, *set, page);
+    }
 
     if (command == QStringLiteral("codes")) {
         CommLogFileName = gol.toStdString();
