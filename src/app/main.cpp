@@ -1,4 +1,5 @@
 #include "mainwindow/ProgramMain.h"
+#include "records/closures/TMoneyPLUList.h"
 #include "recordsforms/RecordsLanguageWindows.h"
 #include "recordsforms/TablePrintCommands.h"
 #include "recordsforms/closures/ClosureArchiveCommand.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 
 #include <exception>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -31,6 +33,7 @@ int main(int argc, char *argv[])
             std::string error;
             if (InstallMoneyImportTemplate(form.ProgramFolder(), &error) == TemplateInstall::Failed)
                 AppendLogFile("!!!", error);
+            form.SetSentPluList(std::make_shared<TMoneyPLUList>());
         };
         for (int i = 1; i < argc; ++i)
             hooks.Arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());

@@ -5,6 +5,9 @@
 // adds a method here. Header only and free of widgets, so those libraries need not link the
 // window library.
 
+#include <string>
+
+class TMoneyPLUList;
 class TSoubor;
 
 class MainWindowServices {
@@ -28,6 +31,16 @@ public:
     virtual TSoubor *GetSoubor(int number) = 0;
     // The register file whose table or report the data grid shows; nullptr when none.
     virtual TSoubor *ShownFile() { return nullptr; }
+
+    // The status-bar progress display: a caption and the maximum to start (max >= 0), the
+    // position as work goes on, max -1 to end it.
+    virtual void StatusProgress(const std::string & /*caption*/, int /*position*/, int /*max*/) {}
+    // Puts the rows of a file in order by its key column, as the sort dialog does in its
+    // automatic mode (no question asked).
+    virtual void SortFileByKey(TSoubor & /*file*/) {}
+    // The list of the PLU the last PLU update after a closure ended with; nullptr where the
+    // window keeps none.
+    virtual TMoneyPLUList *SentPlu() { return nullptr; }
 };
 
 // Suspends the automatic closures for its lifetime and resumes them on every way out.

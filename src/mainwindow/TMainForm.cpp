@@ -778,6 +778,17 @@ void TMainForm::EndProgress()
     m_progressBar->setVisible(false);
 }
 
+void TMainForm::StatusProgress(const std::string &caption, int position, int max)
+{
+    if (max < 0) {
+        EndProgress();
+        return;
+    }
+    if (!caption.empty())
+        BeginProgress(caption, max);
+    m_progressBar->setValue(position);
+}
+
 // --- Services -------------------------------------------------------------------------------
 
 void TMainForm::SuspendAutoClosure()

@@ -166,6 +166,11 @@ public:
     void SetCommBusy(bool busy) override { m_commBusy = busy; }
     TSoubor *GetSoubor(int number) override;
     TSoubor *ShownFile() override { return CurrentFile; }
+    void StatusProgress(const std::string &caption, int position, int max) override;
+    void SortFileByKey(TSoubor &file) override;
+    TMoneyPLUList *SentPlu() override { return m_sentPlu.get(); }
+    // The sent-PLU list the window keeps for the whole run (made where the closures are).
+    void SetSentPluList(std::shared_ptr<TMoneyPLUList> list) { m_sentPlu = std::move(list); }
 
     // --- Main window operations ---
     void RebuildAutoClosureList();
@@ -436,6 +441,8 @@ public:
     // Captions and hints of the table's tool buttons and the sort choice, in DataToolPanel.
     static const widgets::WindowTexts &GridToolTexts();
     void SortCurrentFile(int keyColumn);
+    // The sort dialog in its automatic mode over file by a key column.
+    void RunSortDialog(TSoubor &file, int keyColumn);
     void GenPLUMenuClick();
     void TucneMenuClick();
     void ExtDataMenuItemClick(const std::string &caption);
@@ -584,6 +591,7 @@ private:
     std::unique_ptr<UsersCommands> m_users;
     std::function<void(const std::vector<std::string> &)> m_descriptionWindow;
     bool m_commBusy = false;
+    std::shared_ptr<TMoneyPLUList> m_sentPlu;
     bool m_firstStart = true;
     bool m_closing = false;
     bool m_barcodePortConflict = false;

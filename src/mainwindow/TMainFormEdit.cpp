@@ -903,7 +903,20 @@ void TMainForm::SortCurrentFile(int keyColumn)
         return;
     GridEditExit(false);
     AutoClosurePause pause(*this);
-    TSoubor &file = *CurrentFile;
+    RunSortDialog(*CurrentFile, keyColumn);
+    if (m_openSet)
+        m_openSet->Modified = true;
+    ShowFile();
+}
+
+void TMainForm::SortFileByKey(TSoubor &file)
+{
+    if (file.KeyColumn >= 0)
+        RunSortDialog(file, file.KeyColumn);
+}
+
+void TMainForm::RunSortDialog(TSoubor &file, int keyColumn)
+{
     QElapsedTimer sinceStep;
     sinceStep.start();
     TTrideniDialog dialog(
@@ -918,9 +931,6 @@ void TMainForm::SortCurrentFile(int keyColumn)
         },
         this);
     dialog.exec();
-    if (m_openSet)
-        m_openSet->Modified = true;
-    ShowFile();
 }
 
 void TMainForm::GenPLUMenuClick()
