@@ -1,0 +1,83 @@
+#include "recordsforms/closures/ScheduledClosures.h"
+
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/file/FileCommands.h"
+#include "model/text/AppLog.h"
+#include "records/closures/AutoClosureScheduler.h"
+
+#include <memory>
+
+namespace {
+
+// The main window as the queue runner needs it.
+class MainClosureQueueHost : public IClosureQueueHost {
+public:
+    explicit MainClosureQueueHost(TMainForm &form) : m_form(form) {}
+
+    bool ClosuresAllowed() const override { return m_form.AutoClosureAllowed(); }
+    bool DataSetOpen() const override { return m_form.OpenSet() != nullptr; }
+    std::deque<int32_t> &ClosureQueue() override { return m_form.AutoClosures().Queue; }
+    void SuspendAutoClosure() override { m_form.SuspendAutoClosure(); }
+    void ResumeAutoClosure() override { m_form.ResumeAutoClosure(); }
+    void SetCommBusy(bool busy) override { m_form.SetCommBusy(busy); }
+    TNastaveni &Settings() override { return m_form.Nastaveni(); }
+    SettingsFileResult ReloadSettings() override
+    {
+        const SettingsFileResult loaded = m_form.Nastaveni().Load();
+        m_form.RebuildAutoClosureList();
+        return loaded;
+    }
+    void RefreshPanelsAndTree() override
+    {
+        m_form.UpdatePanelsForFile();
+        m_form.BuildFileTree();
+    }
+    std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry) override
+    {
+        return FileCommands::BuildNewSet(entry.Type, entry.Fiskal, {});
+    }
+    void SetClosureSet(std::unique_ptr<TSoubory> set) override
+    {
+        if (set) {
+            set->FileName.clear();
+            set->Modified = false;
+        }
+        m_form.SetOpenSet(std::move(set));
+        m_form.BuildFileTree();
+        m_form.ShowModemControls();
+    }
+    void Log(const std::string &tag, const std::string &text) override { AppendLogFile(tag, text); }
+
+private:
+    TMainForm &m_form;
+};
+
+struct ScheduledClosures {
+    ScheduledClosures(TMainForm &form, ClosureQueueRunner::RunClosure run)
+        : Host(form),
+          Scheduler(form.AutoClosures().Entries, form.AutoClosures().Queue,
+                    [&form](int32_t number) {
+                        const TMoneyPokladna *entry = form.Nastaveni().FindPokladna(number);
+                        return entry ? entry->Name : std::string();
+                    }),
+          Runner(Host, std::move(run))
+    {
+    }
+    MainClosureQueueHost Host;
+    AutoClosureScheduler Scheduler;
+    ClosureQueueRunner Runner;
+};
+
+} // namespace
+
+void InstallScheduledClosures(TMainForm &form, ClosureQueueRunner::RunClosure run)
+{
+    auto closures = std::make_shared<ScheduledClosures>(form, std::move(run));
+    TMainForm::ScheduledClosureHooks hooks;
+    hooks.Timetable = [closures](const QDateTime &now) {
+        for (const AutoClosureScheduler::LogLine &line : closures->Scheduler.Tick(now).Log)
+            AppendLogFile(line.Tag, line.Text);
+    };
+    hooks.RunQueued = [closures] { closures->Runner.Tick(); };
+    form.SetScheduledClosures(std::move(hooks));
+}
