@@ -6,6 +6,8 @@
 #include "recordsforms/stock/StockPagesInstaller.h"
 #include "recordsforms/surgery/SurgeryPageInstaller.h"
 #include "recordsforms/textpages/TextPageInstaller.h"
+#include "model/text/AppLog.h"
+#include "records/exchange/MoneyImportTemplate.h"
 
 #include <QApplication>
 
@@ -26,6 +28,9 @@ int main(int argc, char *argv[])
             InstallStockPages(form);
             InstallSurgeryPage(form);
             RegisterRecordsLanguageWindows();
+            std::string error;
+            if (InstallMoneyImportTemplate(form.ProgramFolder(), &error) == TemplateInstall::Failed)
+                AppendLogFile("!!!", error);
         };
         for (int i = 1; i < argc; ++i)
             hooks.Arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());

@@ -21,6 +21,23 @@
 //                                    closure --record K, or with --period the closures of the
 //                                    overview's rows (newest first, of register N or of all)
 //                                    as the print-range dialog chooses them.
+//   closurecli money-import --register N --rows FILE [--now T]
+//                                    the goods-movement table of a closure of register N: the
+//                                    "|"-terminated lines of FILE (code page 1250) are the
+//                                    register's PLU report (daily or periodic as the entry
+//                                    says), the sent PLU come from its P<nn>PLU.bin; writes
+//                                    OZBOZI.DBF into the entry's import folder as a closure does
+//                                    (log lines also on standard error) and prints
+//                                    "GrossPLU <x.xx>". T (yyyy-MM-ddTHH:mm:ss) starts the clock.
+//   closurecli run --register N [--now T] [--gol LOG]
+//                                    an unattended closure of register N over the link its entry
+//                                    names (TCP/IP, modem or serial port; VITM_COM<n> maps the
+//                                    port), then the PLU update, with the program's log beside
+//                                    the settings; prints "status S" (the closure's status bits)
+//                                    and exits 0 when the closure was completed, else 1. T
+//                                    (yyyy-MM-dd HH:mm:ss or yyyy-MM-ddTHH:mm:ss) starts a clock
+//                                    on which the closure's own waits pass at once; without it
+//                                    the real clock and real waits. LOG: the communication log.
 //
 // Exit status 0 on success, 1 on a failure (message on standard error; a broken index tail
 // comes after the records read), 2 on a wrong command line.
@@ -32,7 +49,12 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
+#include "link/TModemLink.h"
+#include "model/text/AppLog.h"
 #include "records/closures/ClosureDateTime.h"
+#include "records/closures/ClosureRunner.h"
+#include "records/closures/ClosureSet.h"
+#include "records/closures/SilentClosureLink.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureChoice.h"
 #include "records/closures/ClosureIndex.h"
@@ -40,10 +62,15 @@
 #include "records/closures/ClosureReportWriter.h"
 #include "records/closures/ClosureReports.h"
 #include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/WriteMoneyImportFile.h"
+#include "model/text/AppLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cstdio>
 #include <exception>
@@ -67,7 +94,9 @@ int Usage()
                "       closurecli sections FILE\n"
                "       closurecli sentplu FILE\n"
                "       closurecli print REPORT (--record K | --period FROM TO) [--register N] [--size 0|1|2] "
-               "--out FILE\n",
+               "--out FILE\n"
+               "       closurecli money-import --register N --rows FILE [--now yyyy-MM-ddTHH:mm:ss]\n"
+               "       closurecli run --register N [--now T] [--gol LOG]\n",
                stderr);
     return kUsage;
 }
@@ -339,6 +368,197 @@ int ParsePrint(int argc, char **argv)
     return Print(request);
 }
 
+int MoneyImport(int argc, char **argv)
+{
+    std::optional<uint32_t> number;
+    std::string rowsPath;
+    std::optional<QDateTime> start;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        const std::string value = argv[++i];
+        if (option == "--register") {
+            number = ParseNumber(value);
+            if (!number)
+                return Usage();
+        } else if (option == "--rows") {
+            rowsPath = value;
+        } else if (option == "--now") {
+            start = QDateTime::fromString(QString::fromStdString(value), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            if (!start->isValid())
+                return Usage();
+        } else {
+            return Usage();
+        }
+    }
+    if (!number || rowsPath.empty())
+        return Usage();
+
+    LanguageBase = 12000;
+    TNastaveni settings;
+    if (QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile()) {
+        const SettingsFileResult loaded = settings.Load();
+        if (!loaded.Ok)
+            return Fail(Utf8(loaded.MessageText()));
+    }
+    const TMoneyPokladna *entry = settings.FindPokladna(static_cast<int32_t>(*number));
+    if (!entry)
+        return Fail("no register " + std::to_string(*number) + " in " + TNastaveni::IniFileName());
+
+    TSoubory set;
+    set.ModelName = entry->Type;
+    set.Fiscal = entry->Fiskal;
+    set.ApplyModel();
+    set.LoadDescriptions();
+    TSoubor *report = set.GetSoubor(entry->PLUReportFile());
+    if (!report)
+        return Fail("the model \"" + Utf8(entry->Type) + "\" has no file " + std::to_string(entry->PLUReportFile()));
+    QFile rows(QString::fromStdString(rowsPath));
+    if (!rows.open(QIODevice::ReadOnly))
+        return Fail(rowsPath + ": " + rows.errorString().toStdString());
+    report->ClearRows();
+    for (QByteArray line : rows.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            report->AddRow(-1, line.toStdString());
+    }
+
+    TMoneyPLUList sent;
+    sent.LoadFromFile(SentPluFileName(*entry));
+    QElapsedTimer running;
+    running.start();
+    const QDateTime origin = start ? *start : QDateTime::currentDateTime();
+    const ExchangeClock clock = [&] { return origin.addMSecs(running.elapsed()); };
+    TMoneyUzaverka record;
+    record.Number = *number;
+    const ExchangeLog log = [](const std::string &tag, const std::string &text) {
+        AppendLogFile(tag, text);
+        std::fprintf(stderr, "%s %s\n", tag.c_str(), Utf8(text).c_str());
+    };
+    if (!WriteMoneyImportFile(record, *report, sent, *entry, platform::ProgramFolder::Path(), log, clock))
+        return kFailed;
+    std::printf("GrossPLU %.2f\n", record.GrossPLU);
+    return kOk;
+}
+
+// The modem panel of the tool: nothing to show, nothing to ask; dial texts go to standard error.
+class ConsoleModemServices : public IModemServices {
+public:
+    void SuspendAutoClosure() override {}
+    void ResumeAutoClosure() override {}
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    void ShowModemState(const ModemStateView &) override {}
+    void SetStornoButtonVisible(bool) override {}
+    void AddMemoLine(const std::string &) override {}
+    void SetBusyCursor(bool) override {}
+    void ShowInformation(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
+    void ShowWarning(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
+};
+
+// The closure's clock: from --now on, the waits pass at once and move it on; else the real one.
+class RunClock : public IClosureClock {
+public:
+    explicit RunClock(std::optional<QDateTime> start) : m_now(std::move(start)) {}
+    QDateTime Now() override { return m_now ? *m_now : QDateTime::currentDateTime(); }
+    void Wait(int ms) override
+    {
+        if (m_now)
+            *m_now = m_now->addMSecs(ms);
+        else
+            QThread::msleep(static_cast<unsigned long>(ms));
+    }
+
+private:
+    std::optional<QDateTime> m_now;
+};
+
+// The entry's link made the active one, as the closure queue does before a run.
+void UseEntryLink(TNastaveni &settings, const TMoneyPokladna &entry)
+{
+    settings.IRC = true;
+    settings.TCPIP = entry.TCPIP;
+    settings.Modem = !entry.TCPIP && entry.Modem;
+    if (entry.TCPIP) {
+        settings.TCPIPAddr = entry.TCPIPAddr;
+        settings.TCPIPPort = entry.TCPIPPort;
+        settings.TCPIPOnlineProdleva = entry.TCPIPOnlineProdleva;
+        settings.TimeOut[PortKindRegister] = entry.TimeOut;
+        return;
+    }
+    const int kind = entry.Modem ? PortKindModem : PortKindRegister;
+    if (entry.Modem) {
+        settings.ModemNumber = entry.ModemNumber;
+        settings.ModemTone = entry.ModemTone;
+    }
+    settings.Port[kind] = entry.Port;
+    settings.Baud[kind] = entry.BaudRate;
+    settings.DatBit[kind] = entry.DatBit;
+    settings.Parity[kind] = entry.Parity;
+    settings.StopBit[kind] = entry.StopBit;
+    settings.TimeOut[kind] = entry.TimeOut;
+}
+
+int RunClosureCommand(int argc, char **argv)
+{
+    std::optional<uint32_t> number;
+    std::optional<QDateTime> start;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        const std::string value = argv[++i];
+        if (option == "--register") {
+            number = ParseNumber(value);
+            if (!number)
+                return Usage();
+        } else if (option == "--now") {
+            QDateTime at = QDateTime::fromString(QString::fromStdString(value), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (!at.isValid())
+                at = QDateTime::fromString(QString::fromStdString(value), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            if (!at.isValid())
+                return Usage();
+            start = at;
+        } else if (option == "--gol") {
+            if (value.empty())
+                return Usage();
+            CommLogFileName = value;
+        } else {
+            return Usage();
+        }
+    }
+    if (!number)
+        return Usage();
+
+    LanguageBase = 12000;
+    TNastaveni settings;
+    if (!QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile())
+        return Fail("no settings file " + TNastaveni::IniFileName());
+    const SettingsFileResult loaded = settings.Load();
+    if (!loaded.Ok)
+        return Fail(Utf8(loaded.MessageText()));
+    const TMoneyPokladna *found = settings.FindPokladna(static_cast<int32_t>(*number));
+    if (!found)
+        return Fail("no register " + std::to_string(*number) + " in " + TNastaveni::IniFileName());
+    TMoneyPokladna entry;
+    entry.Assign(*found);
+    UseEntryLink(settings, entry);
+
+    const std::unique_ptr<TSoubory> set = BuildClosureSet(entry);
+    ConsoleModemServices modemServices;
+    TModemLink modem(modemServices);
+    SilentClosureLink link(settings, *set, &modem);
+    RunClock clock(start);
+    ClosureRunnerPorts ports;
+    ports.Clock = &clock;
+    ports.Link = &link;
+    ClosureRunner runner(settings, entry, *set, platform::ProgramFolder::Path(), std::move(ports));
+    const ClosureRunner::Result result = runner.RunClosure();
+    std::printf("status %d\n", result.Record.Status);
+    return result.Completed ? kOk : kFailed;
+}
+
 int Run(int argc, char **argv)
 {
     if (argc < 2)
@@ -362,6 +582,10 @@ int Run(int argc, char **argv)
         return SentPlu(argv[2]);
     if (command == "print")
         return ParsePrint(argc, argv);
+    if (command == "money-import")
+        return MoneyImport(argc, argv);
+    if (command == "run")
+        return RunClosureCommand(argc, argv);
     return Usage();
 }
 

@@ -18,6 +18,7 @@ from regsimlib.capture import Capture  # noqa: E402
 from regsimlib.datafolder import DataError  # noqa: E402
 from regsimlib.faults import FaultError  # noqa: E402
 from regsimlib.models import ModelError, ModelTable  # noqa: E402
+from regsimlib.reports import load_report_rows, write_reports  # noqa: E402
 from regsimlib.simulator import DEFAULT_MODEL, MODES, Simulator  # noqa: E402
 from regsimlib.transport import Pacing, PtyServer, TcpServer  # noqa: E402
 
@@ -62,6 +63,8 @@ def parse_args(argv):
                    help="bytes of a memory dump when the folder has no memory.bin (3000)")
     p.add_argument("--apply-resets", action="store_true", help="resets empty the files they name")
     p.add_argument("--faults", metavar="FILE", help="fault script JSON")
+    p.add_argument("--reports", metavar="FILE",
+                   help="report rows JSON: writes the report files 70-83 into --data at start")
     p.add_argument("--capture", metavar="FILE", help="write every frame as JSON lines")
     p.add_argument("--exit-on-stdin-eof", action="store_true",
                    help="stop when stdin closes (tests start it with a stdin pipe)")
@@ -87,6 +90,10 @@ def main(argv=None) -> int:
                 print(name)
             return 0
         register.IDLE_DROP_SECONDS = args.idle_drop_ms / 1000
+        if args.reports:
+            if not os.path.isdir(args.data):
+                raise DataError(f"data folder {args.data} does not exist")
+            write_reports(args.data, load_report_rows(args.reports))
         sim = Simulator(args.data, model=args.model, models=models, brand=args.brand,
                         fiscal=args.fiscal, model_code=args.model_code, firmware=args.firmware,
                         irc=args.irc, key_position=args.key_position, mode=args.mode,

@@ -2,6 +2,7 @@
 
 #include "mainwindow/StartDispatcher.h"
 #include "model/conversion/ModelConversion.h"
+#include "model/files/NewFileSet.h"
 #include "model/formats/CloverImport.h"
 #include "model/formats/DataFileType.h"
 #include "model/formats/EDataFileError.h"
@@ -73,18 +74,7 @@ std::string FileCommands::QueuedClosureQuestion()
 std::unique_ptr<TSoubory> FileCommands::BuildNewSet(const std::string &modelName, bool fiscal,
                                                     const TSoubory::EditRight &mayEdit)
 {
-    auto set = std::make_unique<TSoubory>(mayEdit);
-    set->ModelName = modelName;
-    set->CodePage = 1250;
-    set->Fiscal = fiscal;
-    set->ApplyModel();
-    set->Separator = ';';
-    set->BuildDefaultKeyboard();
-    set->LoadDescriptions();
-    set->ApplyModelKeyFunctions();
-    set->FileName.clear();
-    set->Modified = false;
-    return set;
+    return BuildNewFileSet(modelName, fiscal, mayEdit);
 }
 
 void FileCommands::ShowError(const std::exception &error, const std::string &title)

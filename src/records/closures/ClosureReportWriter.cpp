@@ -112,7 +112,8 @@ void ClosureReportWriter::Write(TDataStream &stream) const
 
 bool SaveClosureReports(const TSoubory &set, const TMoneyPokladna &entry, const TMoneyUzaverka &record,
                         bool journale, const std::string &programFolder,
-                        const ClosureReportWriter::Pump &pump)
+                        const ClosureReportWriter::Pump &pump,
+                        const std::function<void(const std::string &tag, const std::string &text)> &log)
 {
     TDataStream stream(ClosureFileName(record, programFolder), entry.Fiskal ? 1 : 0);
     try {
@@ -122,9 +123,13 @@ bool SaveClosureReports(const TSoubory &set, const TMoneyPokladna &entry, const 
         return true;
     } catch (const std::exception &e) {
         stream.Abandon();
-        AppendLogFile("!!!", platform::FromQ(QString::fromUtf8(
-                                 "Při ukládání souboru z aktuálními finančními zprávami došlo k chybě: ")) +
-                                 e.what());
+        const std::string text =
+            platform::FromQ(QString::fromUtf8("Při ukládání souboru z aktuálními finančními zprávami došlo k chybě: ")) +
+            e.what();
+        if (log)
+            log("!!!", text);
+        else
+            AppendLogFile("!!!", text);
     }
     return false;
 }

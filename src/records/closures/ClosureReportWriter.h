@@ -62,7 +62,8 @@ private:
 // Writes the closure file of record into the closure folder of programFolder, enciphered for
 // a fiscal register and masked otherwise. Nothing is left behind on failure: the stream is
 // abandoned, the log gets "!!! Při ukládání souboru z aktuálními finančními zprávami došlo k
-// chybě: <cause>" and the result is false.
+// chybě: <cause>" (through log when given) and the result is false.
 bool SaveClosureReports(const TSoubory &set, const TMoneyPokladna &entry, const TMoneyUzaverka &record,
                         bool journale, const std::string &programFolder,
-                        const ClosureReportWriter::Pump &pump = {});
+                        const ClosureReportWriter::Pump &pump = {},
+                        const std::function<void(const std::string &tag, const std::string &text)> &log = {});

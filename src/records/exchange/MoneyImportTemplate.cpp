@@ -1,5 +1,10 @@
 #include "records/exchange/MoneyImportTemplate.h"
 
+#include "platform/FindFileNoCase.h"
+
+#include <QFile>
+#include <QString>
+
 const std::vector<DbfField> &MoneyImportFields()
 {
     static const std::vector<DbfField> fields = {
@@ -17,4 +22,28 @@ bool WriteMoneyImportTemplate(const std::string &path, std::string *error)
     if (!table)
         return false;
     return table->Close(error);
+}
+
+TemplateInstall InstallMoneyImportTemplate(const std::string &programFolder, std::string *error)
+{
+    if (!platform::FindFileNoCase(programFolder, MoneyImportTemplateName).empty())
+        return TemplateInstall::Present;
+    const std::string folder =
+        programFolder.empty() || programFolder.back() == '/' ? programFolder : programFolder + "/";
+    const std::string target = folder + MoneyImportTemplateName;
+    // Written apart and renamed, which never replaces a file that appeared meanwhile.
+    const std::string work = folder + "~" + MoneyImportTemplateName;
+    if (!WriteMoneyImportTemplate(work, error)) {
+        QFile::remove(QString::fromStdString(work));
+        return TemplateInstall::Failed;
+    }
+    if (!QFile::rename(QString::fromStdString(work), QString::fromStdString(target))) {
+        QFile::remove(QString::fromStdString(work));
+        if (QFile::exists(QString::fromStdString(target)))
+            return TemplateInstall::Present;
+        if (error)
+            *error = "cannot rename " + work + " to " + target;
+        return TemplateInstall::Failed;
+    }
+    return TemplateInstall::Written;
 }

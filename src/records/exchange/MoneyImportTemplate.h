@@ -14,3 +14,8 @@ const std::vector<DbfField> &MoneyImportFields();
 
 // Writes an empty template table to path (replacing a file there); false with the cause.
 bool WriteMoneyImportTemplate(const std::string &path, std::string *error);
+
+// At start the program puts a template beside itself when none is there (in any letter case),
+// so that the first closure finds one; a template the user keeps there is never replaced.
+enum class TemplateInstall { Present, Written, Failed };
+TemplateInstall InstallMoneyImportTemplate(const std::string &programFolder, std::string *error);

@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubor.h"
 #include "platform/CodePage.h"
+#include "platform/FindFileNoCase.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/DbfTable.h"
 
@@ -65,13 +66,15 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
     const std::string target = JoinPath(request.ImportFolder, TableName);
     const std::string work = JoinPath(request.ImportFolder, WorkName);
 
-    if (Exists(target)) {
+    // The package may have left the previous table in another letter case.
+    const std::string previous = platform::FindFileNoCase(request.ImportFolder, TableName);
+    if (!previous.empty()) {
         const std::string moved = JoinPath(request.ImportFolder, "OZBOZI_" + TimestampText(request.Now) + ".DBF");
-        QFile::rename(Q(target), Q(moved));
-        if (Exists(target)) {
+        QFile::rename(Q(previous), Q(moved));
+        if (Exists(previous)) {
             m_log("!!!", Replace(Text("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
                                       "pokračovat v uzávěrce."),
-                                 target));
+                                 previous));
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubor.h"
 #include "platform/CodePage.h"
+#include "platform/FindFileNoCase.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/DbfTable.h"
 
@@ -59,15 +60,18 @@ void PluUpdater::Run(const PluUpdateRequest &request)
 
 void PluUpdater::RemoveGoodsTables(const std::string &folder)
 {
-    QFile::remove(QString::fromUtf8(JoinPath(folder, GoodsTable)));
-    for (const char *name : OtherTables)
-        QFile::remove(QString::fromUtf8(JoinPath(folder, name)));
+    for (const char *name : {GoodsTable, OtherTables[0], OtherTables[1]}) {
+        const std::string found = platform::FindFileNoCase(folder, name);
+        if (!found.empty())
+            QFile::remove(QString::fromUtf8(found));
+    }
 }
 
 void PluUpdater::RunSteps(const PluUpdateRequest &request)
 {
-    const std::string goodsPath = JoinPath(request.ExportFolder, GoodsTable);
-    if (!Exists(goodsPath)) {
+    std::string goodsPath = platform::FindFileNoCase(request.ExportFolder, GoodsTable);
+    if (goodsPath.empty()) {
+        goodsPath = JoinPath(request.ExportFolder, GoodsTable);
         m_log(Ordinary, Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
                              "nalezen exportovaný soubor z MONEY (") +
                             goodsPath + ")");

@@ -10,6 +10,10 @@
 #include "records/exchange/DbfReadOracle.h"
 #include "records/exchange/DbfTable.h"
 #include "records/exchange/MoneyImportTemplate.h"
+#include "records/exchange/WriteMoneyImportFile.h"
+
+#include "link/TMoneyPokladna.h"
+#include "records/closures/TMoneyUzaverka.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,4 +216,66 @@ TEST_F(MoneyImportWriterTest, FailedStepsStopTheClosureAndLeaveNoTable)
         EXPECT_TRUE(m_log[0].text.starts_with(expected)) << m_log[0].text;
         EXPECT_EQ(ImportFiles(), c.files);
     }
+}
+
+// The closure run's entry point: folders from the register entry and the program folder, the
+// sum into the closure record, names found in any letter case.
+TEST_F(MoneyImportWriterTest, ClosureStepFindsNamesInAnyCaseAndAddsToTheRecord)
+{
+    const QString folder = m_dir->path();
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/MoneyImp.bin"), folder + QStringLiteral("/MONEYIMP.BIN")));
+    WriteBytes(Import("ozbozi.dbf"), "booked");
+    AddSale("4840", "123", "2.000");
+    TMoneyPokladna entry;
+    entry.Import = Import("").toStdString();
+    TMoneyUzaverka record;
+    record.GrossPLU = 1;
+    const auto clock = [] { return QDateTime(QDate(2009, 2, 3), QTime(7, 4, 9)); };
+    const ExchangeLog log = [this](const std::string &tag, const std::string &text) { m_log.push_back({tag, text}); };
+
+    ASSERT_TRUE(WriteMoneyImportFile(record, m_report, m_sent, entry, folder.toStdString(), log, clock));
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_DOUBLE_EQ(record.GrossPLU, 1 + 48.40);
+    EXPECT_EQ(ImportFiles(), (QStringList{QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF")}));
+    EXPECT_EQ(Bytes(Import("OZBOZI_20090203070409.DBF")), QByteArray("booked"));
+
+    // Without a template (in no letter case) the closure stops with the record untouched.
+    QFile::remove(folder + QStringLiteral("/MONEYIMP.BIN"));
+    ASSERT_TRUE(QFile::rename(Import("OZBOZI.DBF"), Import("OZBOZI_1.DBF")));
+    EXPECT_FALSE(WriteMoneyImportFile(record, m_report, m_sent, entry, (folder + QStringLiteral("/")).toStdString(),
+                                      log, clock));
+    EXPECT_DOUBLE_EQ(record.GrossPLU, 1 + 48.40);
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(m_log[0].text, Cp("Nebyl nalezen vzorový soubor \"") + folder.toStdString() + "/MoneyImp.bin" +
+                                 Cp("\". Není možné pokračovat v uzávěrce."));
+}
+
+// The template the program puts beside itself at start: only where none is, whatever its case.
+TEST(MoneyImportTemplate, InstalledWhenMissingAndNeverOverAUsersOwn)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    std::string error;
+    ASSERT_EQ(InstallMoneyImportTemplate(folder, &error), TemplateInstall::Written) << error;
+    const QString path = dir.filePath(QStringLiteral("MoneyImp.bin"));
+    const QByteArray written = Bytes(path);
+    const QString reference = dir.filePath(QStringLiteral("reference.dbf"));
+    ASSERT_TRUE(WriteMoneyImportTemplate(reference.toStdString(), &error)) << error;
+    EXPECT_EQ(written.mid(4), Bytes(reference).mid(4)) << "the same table apart from its date";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("MoneyImp.bin"), QStringLiteral("reference.dbf")}));
+
+    for (const char *name : {"MoneyImp.bin", "moneyimp.bin", "MONEYIMP.BIN"}) {
+        SCOPED_TRACE(name);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        const QString own = dir.filePath(QString::fromUtf8(name));
+        WriteBytes(own, "the user's own template");
+        EXPECT_EQ(InstallMoneyImportTemplate(dir.path().toStdString(), &error), TemplateInstall::Present);
+        EXPECT_EQ(Bytes(own), QByteArray("the user's own template"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8(name)});
+    }
+
+    EXPECT_EQ(InstallMoneyImportTemplate(dir.path().toStdString() + "/missing/", &error), TemplateInstall::Failed);
+    EXPECT_FALSE(error.empty());
 }

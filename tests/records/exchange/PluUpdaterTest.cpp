@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <memory>
 
 namespace {
@@ -193,4 +196,21 @@ TEST_F(PluUpdaterTest, NoGoodsListNoUpdate)
         << m_log.back();
     EXPECT_TRUE(m_sent.empty());
     EXPECT_TRUE(QFile::exists(Export("IZBOZI.DBF")));
+}
+
+// The accounting package may name its tables in any letter case: they are read and removed all
+// the same.
+TEST_F(PluUpdaterTest, GoodsTablesInAnyLetterCase)
+{
+    WriteGoods(kGoods);
+    for (const auto &[from, to] : {std::pair{"IZBOZI.DBF", "izbozi.dbf"}, std::pair{"IVYRCIS.DBF", "Ivyrcis.Dbf"},
+                                   std::pair{"ISKLADY.DBF", "isklady.DBF"}})
+        ASSERT_TRUE(QFile::rename(Export(from), Export(to)));
+    Run(true);
+    ASSERT_EQ(m_sent.size(), 3u);
+    EXPECT_EQ(m_sent[0].size(), 2u);
+    EXPECT_NE(std::find(m_log.begin(), m_log.end(),
+                        Cp("    Načítání seznamu PLU ze souboru \"") + Export("izbozi.dbf").toStdString() + "\""),
+              m_log.end());
+    EXPECT_EQ(ExportFiles(), QStringList{QStringLiteral("P07PLU.bin")});
 }

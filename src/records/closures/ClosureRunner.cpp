@@ -1,0 +1,497 @@
+#include "records/closures/ClosureRunner.h"
+
+#include "link/TMoneyPokladna.h"
+#include "link/TNastaveni.h"
+#include "model/files/TRadek.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/text/AppLog.h"
+#include "platform/CodePage.h"
+#include "platform/SystemEnvironment.h"
+#include "records/closures/ClosureDateTime.h"
+#include "records/closures/ClosureIndex.h"
+#include "records/closures/ClosureReportWriter.h"
+#include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/MoneyImportWriter.h"
+#include "records/exchange/WriteMoneyImportFile.h"
+#include "records/exchange/PluUpdater.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <algorithm>
+#include <exception>
+#include <initializer_list>
+#include <unordered_map>
+
+namespace {
+
+const char kOrdinary[] = "   ";
+const char kError[] = "!!!";
+
+// A code page 1250 text from the UTF-8 of the source, its "%s" and "%d" filled in order.
+std::string Text(const char *utf8, std::initializer_list<std::string> args = {})
+{
+    std::string text = platform::FromQ(QString::fromUtf8(utf8));
+    size_t from = 0;
+    for (const std::string &arg : args) {
+        size_t at = text.find('%', from);
+        while (at != std::string::npos && at + 1 < text.size() && text[at + 1] != 's' && text[at + 1] != 'd')
+            at = text.find('%', at + 1);
+        if (at == std::string::npos || at + 1 >= text.size())
+            break;
+        text.replace(at, 2, arg);
+        from = at + arg.size();
+    }
+    return text;
+}
+
+std::string FileName(const TSoubor *file)
+{
+    return file ? file->Name : std::string();
+}
+
+} // namespace
+
+std::vector<PlannedReset> ResetPlan(const ResetPlanInput &input)
+{
+    const auto unread = [&input](int file) {
+        return std::find(input.UnreadFiles.begin(), input.UnreadFiles.end(), file) != input.UnreadFiles.end() ? file
+                                                                                                              : 0;
+    };
+    std::vector<PlannedReset> plan;
+    if (input.Fiscal && input.ResetFinReport && input.Period)
+        plan.push_back({4, 0});
+    if (!input.Fiscal && input.ResetFinReport)
+        plan.push_back({input.Period ? 4 : 3, 0});
+    plan.push_back({input.Period ? 6 : 5, 0});
+    plan.push_back({input.Period ? 8 : 7, 0});
+    // The clerk report, file 83 and the journal would be erased unsaved after a failed read.
+    const int clerkReport = input.Period ? 80 : 79;
+    plan.push_back({input.Period ? 11 : 10, unread(clerkReport)});
+    plan.push_back({14, unread(ClosureReportWriter::DeviceReportFile)});
+    if (input.JournalModel && input.ResetJournale && (!input.Fiscal || input.Journale))
+        plan.push_back({17, unread(87)});
+    return plan;
+}
+
+struct ClosureRunner::State {
+    State(const TNastaveni &settings, const TMoneyPokladna &entry, TSoubory &set, std::string folder,
+          ClosureRunnerPorts ports)
+        : Settings(settings), Entry(entry), Set(set), ProgramFolder(std::move(folder)), Ports(std::move(ports))
+    {}
+
+    void Log(const char *tag, const std::string &text) const
+    {
+        if (Ports.Log)
+            Ports.Log(tag, text);
+        else
+            AppendLogFile(tag, text);
+    }
+    void CommLog(const std::string &text) const
+    {
+        if (Ports.CommLog)
+            Ports.CommLog(text);
+        else
+            WriteCommLog(text);
+    }
+    void Pump() const
+    {
+        if (Ports.Progress)
+            Ports.Progress->Pump();
+    }
+    void Step(int step) const
+    {
+        if (Ports.Progress)
+            Ports.Progress->SetStep(step);
+    }
+    // Tries a transfer three times; empty when it went through, else the failure of the last try.
+    std::string Attempt(const ClosureTransferRequest &request, const std::string &notAnswering,
+                        const std::string &afterException) const
+    {
+        std::string failure;
+        for (int attempt = 0; attempt < ClosureRunner::Attempts; ++attempt) {
+            if (attempt > 0)
+                Ports.Clock->Wait(ClosureRunner::RetryWaitMs);
+            try {
+                const ClosureTransferOutcome outcome = Ports.Link->Transfer(request);
+                if (outcome.Finished && outcome.ErrorCount == 0)
+                    return {};
+                failure = notAnswering;
+            } catch (const std::exception &e) {
+                failure = e.what() + afterException;
+            }
+        }
+        return failure;
+    }
+    bool ModemConnected() const { return Ports.Link->ModemLink() && Ports.Link->ModemConnected(); }
+
+    // The register gets the goods the accounting package exported for it.
+    void UpdatePluFromAccounting()
+    {
+        TMoneyPLUList sent;
+        PluUpdateRequest request;
+        request.ExportFolder = Entry.Export;
+        request.SentPluPath = SentPluFileName(Entry);
+        request.RegisterName = Entry.Name;
+        request.Options.DobZarMode = Settings.DobZarMode;
+        request.Options.LongNames = Entry.LongNames;
+        request.Options.BigChars = Entry.BigChars;
+        request.StockActualPLU = Entry.StockActualPLU;
+        request.PluFile = Set.GetSoubor(3);
+        request.SecondNameFile = Set.GetSoubor(25);
+        request.StockFile = Set.GetSoubor(65);
+        request.SentPlu = &sent;
+        const auto log = [this](const std::string &tag, const std::string &text) { Log(tag.c_str(), text); };
+        const auto send = [this](const std::vector<TSoubor *> &files, std::string *lastError) {
+            ClosureTransferRequest transfer;
+            transfer.Files = files;
+            transfer.Send = true;
+            transfer.PluUpdateMode = true;
+            transfer.Irc = Entry.IRC;
+            transfer.Detail = Settings.Detail;
+            if (Ports.SetClosureRunning)
+                Ports.SetClosureRunning(true);
+            bool ok = false;
+            try {
+                const ClosureTransferOutcome outcome = Ports.Link->Transfer(transfer);
+                ok = outcome.Finished && outcome.ErrorCount == 0;
+                if (!ok)
+                    *lastError = outcome.ErrorText;
+            } catch (const std::exception &e) {
+                *lastError = e.what();
+            }
+            if (Ports.SetClosureRunning)
+                Ports.SetClosureRunning(false);
+            return ok;
+        };
+        PluUpdater(log, send).Run(request);
+    }
+
+    const TNastaveni &Settings;
+    const TMoneyPokladna &Entry;
+    TSoubory &Set;
+    std::string ProgramFolder;
+    ClosureRunnerPorts Ports;
+
+    TMoneyUzaverka Record;
+    TMoneyPLUList SentPlu;
+    bool FirstRead = true;
+    std::vector<int> UnreadFiles;
+};
+
+ClosureRunner::ClosureRunner(const TNastaveni &settings, const TMoneyPokladna &entry, TSoubory &set,
+                             std::string programFolder, ClosureRunnerPorts ports)
+    : m_state(std::make_unique<State>(settings, entry, set, std::move(programFolder), std::move(ports)))
+{}
+
+ClosureRunner::~ClosureRunner() = default;
+
+const TMoneyUzaverka &ClosureRunner::Record() const
+{
+    return m_state->Record;
+}
+
+bool ClosureRunner::ReadClosureTable(TSoubor *file, bool essential)
+{
+    State &s = *m_state;
+    if (file == nullptr)
+        return true; // the model has no such file: nothing to keep
+    if (s.ModemConnected() && !s.FirstRead)
+        s.Ports.Clock->Wait(RetryWaitMs);
+    s.FirstRead = false;
+
+    ClosureTransferRequest request;
+    request.Files = {file};
+    request.Irc = s.Entry.IRC;
+    request.Detail = s.Settings.Detail;
+    const std::string failure = s.Attempt(request, Text("Pokladna nekomunikuje (tabulka \"%s\").", {file->Name}),
+                                          Text(" (tabulka \"%s\")", {file->Name}));
+    if (failure.empty())
+        return true;
+    s.Log(kError, failure);
+    if (essential)
+        return false;
+    s.Record.Status |= TMoneyUzaverka::StatusReportMissing;
+    s.UnreadFiles.push_back(file->Number);
+    return true;
+}
+
+bool ClosureRunner::ResetClosureReport(int code, bool allowReset17)
+{
+    State &s = *m_state;
+    TSoubor *file = s.Set.ResetCommand(code);
+    if (s.ModemConnected())
+        s.Ports.Clock->Wait(RetryWaitMs);
+    ClosureTransferRequest request;
+    if (file)
+        request.Files = {file};
+    request.Send = true;
+    request.AllowReset17 = allowReset17;
+    request.Irc = s.Entry.IRC;
+    request.Detail = s.Settings.Detail;
+    const std::string failure =
+        file ? s.Attempt(request, Text("Pokladna nekomunikuje.\r\rNelze provést reset \"%s\".", {file->Name}),
+                         Text("\r\rNelze provést reset \"%s\".", {file->Name}))
+             : Text("Pokladna nekomunikuje.\r\rNelze provést reset \"%s\".", {std::to_string(code)});
+    if (failure.empty())
+        return true;
+    s.Log(kError, failure);
+    s.Record.Status |= TMoneyUzaverka::StatusResetFailed;
+    return false;
+}
+
+void ClosureRunner::NamePluReport(TSoubor &report, const TSoubor *plu, const TSoubor *longNames,
+                                  const TMoneyPLUList &sentPlu, int32_t *status,
+                                  const std::function<void(const std::string &, const std::string &)> &log,
+                                  const std::function<void()> &pump)
+{
+    // One pass over each copy instead of one per report row: the last PLU row of a code gives
+    // its name, every second-name row of it is appended in file order.
+    std::unordered_map<std::string, std::string> names;
+    std::unordered_map<std::string, std::string> suffixes;
+    if (plu) {
+        names.reserve(static_cast<size_t>(plu->RowCount()));
+        for (const auto &row : plu->Rows())
+            names[row->GetCell(1)] = row->GetCell(2);
+    }
+    if (longNames) {
+        suffixes.reserve(static_cast<size_t>(longNames->RowCount()));
+        for (const auto &row : longNames->Rows())
+            suffixes[row->GetCell(1)] += row->GetCell(2);
+    }
+    for (const auto &row : report.Rows()) {
+        if (pump)
+            pump();
+        const std::string code = row->GetCell(3);
+        const auto name = names.find(code);
+        std::string text = name == names.end() ? std::string("PLU") : name->second;
+        const auto suffix = suffixes.find(code);
+        if (suffix != suffixes.end())
+            text += suffix->second;
+        row->SetCell(1, text);
+        if (sentPlu.FindPLU(code) == nullptr) {
+            log(kError, Text("V pokladně je PLU s prodejním kódem/EAN \"%s\", které nebylo zavedeno do programu.",
+                             {code}));
+            *status |= TMoneyUzaverka::StatusUnknownPLU;
+        }
+    }
+}
+
+ClosureRunner::Result ClosureRunner::RunClosure()
+{
+    State &s = *m_state;
+    Result result;
+    const auto log = [&s](const std::string &tag, const std::string &text) { s.Log(tag.c_str(), text); };
+    try {
+        const QDateTime started = s.Ports.Clock->Now();
+        s.Log(kOrdinary, std::string(87, '-'));
+        s.Log(kOrdinary, Text("Spuštění automatické uzávěrky pokladny \"%s\" čas: \"%s\"",
+                              {s.Entry.Name, platform::SystemEnvironment::FormatDateTime(started)}));
+
+        // 2. The closure folder.
+        const std::string folder = s.ProgramFolder + "Uzaverky/";
+        QDir().mkpath(QString::fromStdString(folder));
+        if (!QFileInfo(QString::fromStdString(folder)).isDir()) {
+            s.Log(kError, Text("Nemohu vytvořit adresář \"%s\" pro uchování aktuálních finančních zpráv.",
+                               {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(folder)))}));
+            return result;
+        }
+
+        // 3. The record and the PLU last sent.
+        if (s.Ports.SetClosureRunning)
+            s.Ports.SetClosureRunning(true);
+        s.Record = TMoneyUzaverka{};
+        s.Record.Number = static_cast<uint32_t>(s.Entry.Number);
+        s.Record.DateTime = closure_time::FromDateTime(started);
+        s.Record.Periodic = s.Entry.Period ? 1 : 0;
+        s.FirstRead = true;
+        s.UnreadFiles.clear();
+        IClosureProgress *progress = s.Ports.Progress;
+        try {
+            s.SentPlu.LoadFromFile(SentPluFileName(s.Entry));
+
+            // 4. The progress window.
+            if (progress) {
+                progress->StartAnimation();
+                progress->SetRegisterName(s.Entry.Name);
+                progress->SetStepCaption(1, s.Entry.Period ? Text("2. Načítám zprávu \"PLU periodická\"")
+                                                           : Text("2. Načítám zprávu \"PLU denní\""));
+                progress->SetStep(0);
+                progress->Show(s.Settings.Detail);
+                progress->Pump();
+            }
+
+            // 5. The link.
+            bool go = true;
+            if (s.Ports.Link->ModemLink() && !s.Ports.Link->ModemConnected()) {
+                s.Ports.Link->DialModem();
+                if (s.Ports.Link->ModemConnected()) {
+                    result.Dialled = true;
+                } else {
+                    s.Log(kError, s.Ports.Link->ModemStatusText());
+                    go = false;
+                }
+            }
+
+            // 6. The PLU report and the PLU names.
+            TSoubor *report = s.Set.GetSoubor(s.Entry.PLUReportFile());
+            if (go) {
+                s.Step(1);
+                go = ReadClosureTable(report, true) && ReadClosureTable(s.Set.JournalCopy(3), false) &&
+                     (!s.Entry.LongNames || ReadClosureTable(s.Set.JournalCopy(25), false));
+            }
+
+            // 7. Names of the sold PLU; codes never sent.
+            if (go && report) {
+                s.Step(2);
+                if (progress)
+                    progress->SetBusyCursor(true);
+                NamePluReport(*report, s.Set.JournalCopy(3), s.Entry.LongNames ? s.Set.JournalCopy(25) : nullptr,
+                              s.SentPlu, &s.Record.Status, log, [&s] { s.Pump(); });
+                if (progress)
+                    progress->SetBusyCursor(false);
+            }
+
+            // 8. The other reports and the journal.
+            const bool journal = s.Settings.Journale && ClosureReportWriter::IsJournalModel(s.Entry.Type);
+            if (go) {
+                s.Step(3);
+                const bool fiscal = s.Entry.Fiskal;
+                go = ReadClosureTable(s.Set.GetSoubor(s.Entry.FinancialReportFile()), true) &&
+                     ReadClosureTable(s.Set.GetSoubor(s.Entry.DepartmentReportFile()), true) &&
+                     ReadClosureTable(s.Set.GetSoubor(s.Entry.LinkPLUReportFile()), false) &&
+                     ReadClosureTable(s.Set.GetSoubor(s.Entry.ClerkReportFile()), false) &&
+                     ReadClosureTable(s.Set.GetSoubor(ClosureReportWriter::DeviceReportFile), false);
+                if (go && journal) {
+                    for (int number : {1, 4, 6, 8, 16, 30})
+                        go = go && ReadClosureTable(s.Set.JournalCopy(number), fiscal);
+                    if (fiscal)
+                        go = go && ReadClosureTable(s.Set.GetSoubor(31), true);
+                    go = go && ReadClosureTable(s.Set.GetSoubor(87), fiscal);
+                }
+            }
+
+            // 9. The closure file.
+            if (go) {
+                s.Step(4);
+                if (progress)
+                    progress->SetBusyCursor(true);
+                go = SaveClosureReports(s.Set, s.Entry, s.Record, s.Settings.Journale, s.ProgramFolder,
+                                        [&s] { s.Pump(); }, log);
+                if (progress)
+                    progress->SetBusyCursor(false);
+            }
+
+            // 10. The goods movements for the accounting package.
+            if (go) {
+                s.Step(5);
+                if (s.Ports.WriteImport)
+                    go = s.Ports.WriteImport(s.Record, s.SentPlu);
+                else
+                    go = report != nullptr &&
+                         WriteMoneyImportFile(s.Record, *report, s.SentPlu, s.Entry, s.ProgramFolder, log,
+                                              [&s] { return s.Ports.Clock->Now(); });
+            }
+
+            // 11. The index record.
+            if (go) {
+                const std::string total =
+                    FindCellByKeys(s.Set.GetSoubor(s.Entry.FinancialReportFile()), 3, 4, 3, "0");
+                long long hundredths = 0;
+                try {
+                    hundredths = std::stoll(total);
+                } catch (const std::exception &) {
+                    hundredths = 0;
+                }
+                s.Record.GrossTotal = static_cast<double>(hundredths) / 100.0;
+                ClosureIndex index(s.ProgramFolder + ClosureIndex::FileName);
+                std::string error;
+                if (index.Append(s.Record, &error)) {
+                    result.IndexWritten = true;
+                } else {
+                    s.Log(kError, error);
+                    go = false;
+                }
+            }
+
+            // 12. The resets.
+            if (go) {
+                s.Step(7);
+                ResetPlanInput input;
+                input.Fiscal = s.Entry.Fiskal;
+                input.Period = s.Entry.Period;
+                input.ResetFinReport = s.Settings.ResetFinReport;
+                input.Journale = s.Settings.Journale;
+                input.ResetJournale = s.Settings.ResetJournale;
+                input.JournalModel = ClosureReportWriter::IsJournalModel(s.Entry.Type);
+                input.UnreadFiles = s.UnreadFiles;
+                for (const PlannedReset &reset : ResetPlan(input)) {
+                    if (reset.UnreadFile != 0) {
+                        TSoubor *command = s.Set.ResetCommand(reset.Code);
+                        s.Log(kError, Text("Zpráva \"%s\" nebyla načtena, reset \"%s\" se neprovede.",
+                                           {FileName(s.Set.GetSoubor(reset.UnreadFile)),
+                                            command ? command->Name : std::to_string(reset.Code)}));
+                        s.Record.Status |= TMoneyUzaverka::StatusResetFailed;
+                        continue;
+                    }
+                    // The journal of a fiscal register may be cleared: this run read and kept it.
+                    ResetClosureReport(reset.Code, reset.Code == 17);
+                }
+
+                // 13. The final status.
+                ClosureIndex index(s.ProgramFolder + ClosureIndex::FileName);
+                std::string error;
+                if (!index.RewriteLast(s.Record, &error)) {
+                    s.Log(kError, error);
+                    go = false;
+                }
+            }
+
+            // 14. The end.
+            if (go) {
+                s.Step(8);
+                if (progress)
+                    progress->StopAnimation();
+                result.Completed = true;
+                s.Log(kOrdinary, Text("Konec uzávěrky pokladny \"%s\". Status: %d  čas: \"%s\"",
+                                      {s.Entry.Name, std::to_string(s.Record.Status),
+                                       platform::SystemEnvironment::FormatDateTime(
+                                           closure_time::ToDateTime(s.Record.DateTime))}));
+            }
+        } catch (const std::exception &e) {
+            s.Log(kError, e.what());
+        }
+
+        // The clean-up.
+        if (progress) {
+            progress->StopAnimation();
+            progress->Hide();
+        }
+        if (s.Ports.SetClosureRunning)
+            s.Ports.SetClosureRunning(false);
+        result.Record = s.Record;
+        if (result.Completed) {
+            try {
+                if (s.Ports.UpdatePlu)
+                    s.Ports.UpdatePlu();
+                else
+                    s.UpdatePluFromAccounting();
+            } catch (const std::exception &e) {
+                s.Log(kError, e.what());
+            }
+        }
+        if (result.Dialled) {
+            s.CommLog("Zavesuji modem");
+            s.Ports.Link->HangUpModem();
+            s.CommLog("Stav modemu " + std::to_string(s.Ports.Link->ModemStateNumber()));
+        }
+    } catch (const std::exception &e) {
+        s.Log(kError, e.what());
+    } catch (...) {
+        s.Log(kError, "?");
+    }
+    s.SentPlu.Clear();
+    return result;
+}

@@ -1,0 +1,9 @@
+#include "records/closures/ClosureSet.h"
+
+#include "link/TMoneyPokladna.h"
+#include "model/files/NewFileSet.h"
+
+std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry)
+{
+    return BuildNewFileSet(entry.Type, entry.Fiskal);
+}

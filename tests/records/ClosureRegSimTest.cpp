@@ -1,0 +1,327 @@
+// Whole closures against the simulated register over TCP, on the closure's own clock: what the
+// run leaves in the closure folder, the closure index, the register's reset log, the
+// accounting package's import folder and the program log.
+
+#include "link/RegSim.h"
+#include "link/TMoneyPokladna.h"
+#include "link/TNastaveni.h"
+#include "model/files/TRadek.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "records/ClosureRunnerFakes.h"
+#include "records/closures/ClosureFileReader.h"
+#include "records/closures/ClosureIndex.h"
+#include "records/closures/ClosureRunner.h"
+#include "records/closures/SilentClosureLink.h"
+#include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/DbfTable.h"
+#include "records/exchange/MoneyImportTemplate.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace closure_test;
+using namespace transfer_test;
+
+namespace {
+
+const std::string kModel = "ECR 512T/512TF";
+
+std::string Hex(const std::string &bytes)
+{
+    std::string hex;
+    char pair[3];
+    for (unsigned char b : bytes) {
+        std::snprintf(pair, sizeof pair, "%02X", b);
+        hex += pair;
+    }
+    return hex;
+}
+
+class ClosureRegSimTest : public ::testing::Test {
+protected:
+    void SetUp() override { LanguageBase = 12000; }
+    void TearDown() override { LanguageBase = 0; }
+
+    // The register with its day: PLU 100 sold for 15.00 and PLU 200 (never sent) for 7.00, a
+    // gross total of 1234.56, the PLU file naming 100, the financial report.
+    void Start(const std::string &name, bool fiscal, const std::string &faults = {}, bool running = true)
+    {
+        m_set = std::make_unique<TSoubory>();
+        m_set->ModelName = kModel;
+        m_set->Fiscal = fiscal;
+        m_set->ApplyModel();
+        m_set->LoadDescriptions();
+
+        m_folder = MakeDataDir("closure-" + name + "-program") + "/";
+        QDir(QString::fromStdString(m_folder)).mkdir(QStringLiteral("Import"));
+        QDir(QString::fromStdString(m_folder)).mkdir(QStringLiteral("Export"));
+        std::string error;
+        ASSERT_TRUE(WriteMoneyImportTemplate(m_folder + "MoneyImp.bin", &error)) << error;
+
+        m_entry.Number = 5;
+        m_entry.Name = Cp("Pokladna u vchodu");
+        m_entry.Type = kModel;
+        m_entry.Fiskal = fiscal;
+        m_entry.IRC = 7;
+        m_entry.Import = m_folder + "Import";
+        m_entry.Export = m_folder + "Export";
+        TMoneyPLUList sent;
+        TMoneyPLU plu;
+        plu.SaleCode = "100";
+        plu.GoodsName = "Rohlik";
+        plu.Unit = "ks";
+        sent.Add(plu);
+        sent.SaveToFile(SentPluFileName(m_entry));
+
+        m_dir = MakeDataDir("closure-" + name + "-register");
+        WriteModels(m_dir + "/models.json", *m_set, 11, 12);
+        // The reports as the program shows their rows.
+        const char *sales = R"([["1", "", "1500", "100", "1.000", "", ""], ["2", "", "700", "200", "2.000", "", ""]])";
+        const char *finance = R"([["3", "4", "", "123456", "", ""]])";
+        testing_env::WriteFile(m_dir + "/reports.json", std::string("{\"74\": ") + sales + ", \"75\": " + sales +
+                                                            ", \"70\": " + finance + ", \"71\": " + finance +
+                                                            R"(, "79": [["1", "1", "", "2200", "3", ""]]})");
+        // The PLU file: the default new PLU row named "Rohlik" under code 100.
+        TSoubor *pluFile = m_set->GetSoubor(3);
+        TRadek &row = pluFile->AddRow(-1, m_set->NamedCopy(TSoubory::CopyNewPlu)->Row(0).GetText(0));
+        row.SetCell(0, "1");
+        row.SetCell(1, "100");
+        row.SetCell(2, "Rohlik");
+        const std::string record = pluFile->Interpreter->RowToRecord(row);
+        pluFile->ClearRows();
+        testing_env::WriteFile(m_dir + "/03.hex", Hex(record.substr(0, record.size() - 2)) + "\n");
+
+        std::vector<std::string> args = {"--model",       kModel, "--models", m_dir + "/models.json", "--reports",
+                                         m_dir + "/reports.json", "--apply-resets", "--irc", "7"};
+        if (fiscal)
+            args.push_back("--fiscal");
+        if (!faults.empty()) {
+            testing_env::WriteFile(m_dir + "/faults.json", faults);
+            args.insert(args.end(), {"--faults", m_dir + "/faults.json"});
+        }
+        m_sim = std::make_unique<RegSim>(m_dir, args);
+        ASSERT_TRUE(m_sim->Ready()) << m_sim->StartError();
+        m_settings.IRC = true; // as the closure queue sets it
+        m_settings.TCPIP = true;
+        m_settings.TCPIPAddr = "127.0.0.1";
+        m_settings.TCPIPPort = m_sim->Port();
+        m_settings.TimeOut[PortKindRegister] = 300;
+        if (!running)
+            EXPECT_EQ(m_sim->Stop(), 0);
+    }
+
+    ClosureRunner::Result Run()
+    {
+        SilentClosureLink link(m_settings, *m_set);
+        link.SetTransferClock(&m_transferClock);
+        ClosureRunnerPorts ports;
+        ports.Clock = &m_clock;
+        ports.Link = &link;
+        ports.Log = [this](const std::string &tag, const std::string &text) { m_log.push_back({tag, Utf8(text)}); };
+        ClosureRunner runner(m_settings, m_entry, *m_set, m_folder, std::move(ports));
+        return runner.RunClosure();
+    }
+
+    std::vector<std::string> Resets()
+    {
+        if (m_sim)
+            m_sim->Stop();
+        const QString path = QString::fromStdString(m_dir + "/resets.log");
+        if (!QFileInfo::exists(path))
+            return {};
+        std::vector<std::string> lines;
+        for (const QString &line : QString::fromStdString(testing_env::ReadFile(path.toStdString()))
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            lines.push_back(line.trimmed().toStdString());
+        return lines;
+    }
+
+    std::vector<TMoneyUzaverka> Index() const
+    {
+        std::vector<TMoneyUzaverka> records;
+        std::string error;
+        EXPECT_TRUE(ClosureIndex(m_folder + "Uzaverky.bin").Read(&records, &error)) << error;
+        return records;
+    }
+
+    std::string ClosureFile() const { return m_folder + "Uzaverky/P05_090203_070409.uzv"; }
+
+    // Sections of the closure file as "~FILE<n> <rows>".
+    std::vector<std::string> Sections(TSoubory &into) const
+    {
+        const ClosureFileReader::Result result = ClosureFileReader::LoadClosureFile(ClosureFile(), into);
+        EXPECT_TRUE(result.Ok()) << Utf8(result.Error);
+        std::vector<std::string> sections;
+        for (const ClosureFileReader::Section &section : result.Sections)
+            sections.push_back("~FILE" + std::to_string(section.FileNumber) + " " + std::to_string(section.RowsAdded));
+        return sections;
+    }
+
+    // The codes written to OZBOZI.DBF.
+    std::vector<std::string> Movements() const
+    {
+        std::string error;
+        const std::unique_ptr<DbfTable> table = DbfTable::Open(m_entry.Import + "/OZBOZI.DBF", false, &error);
+        if (!table)
+            return {"none: " + error};
+        std::vector<std::string> codes;
+        for (int r = 0; r < table->RecordCount(); ++r)
+            codes.push_back(table->Text(r, table->FieldIndex("NUMKOD")));
+        return codes;
+    }
+
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> errors;
+        for (const LogLine &line : m_log)
+            if (line.Tag == "!!!")
+                errors.push_back(line.Text);
+        return errors;
+    }
+
+    std::unique_ptr<TSoubory> m_set;
+    std::string m_folder;
+    std::string m_dir;
+    std::unique_ptr<RegSim> m_sim;
+    TNastaveni m_settings;
+    TMoneyPokladna m_entry;
+    FakeClock m_clock{QDateTime(QDate(2009, 2, 3), QTime(7, 4, 9))};
+    SkippingClock m_transferClock;
+    std::vector<LogLine> m_log;
+};
+
+} // namespace
+
+TEST_F(ClosureRegSimTest, ADailyClosureKeepsTheDayAndResetsTheRegister)
+{
+    Start("daily", false);
+    m_settings.ResetFinReport = true;
+    const ClosureRunner::Result result = Run();
+    EXPECT_TRUE(result.Completed);
+
+    TSoubory kept;
+    kept.ModelName = kModel;
+    kept.ApplyModel();
+    kept.LoadDescriptions();
+    EXPECT_EQ(Sections(kept),
+              (std::vector<std::string>{"~FILE70 1", "~FILE72 0", "~FILE74 2", "~FILE77 0", "~FILE79 1", "~FILE83 0"}));
+    EXPECT_EQ(kept.GetSoubor(74)->Row(0).GetCell(1), "Rohlik");
+    EXPECT_EQ(kept.GetSoubor(74)->Row(1).GetCell(1), "PLU");
+
+    ASSERT_EQ(Index().size(), 1u);
+    EXPECT_EQ(Index()[0].Status, TMoneyUzaverka::StatusUnknownPLU);
+    EXPECT_DOUBLE_EQ(Index()[0].GrossTotal, 1234.56);
+    EXPECT_DOUBLE_EQ(Index()[0].GrossPLU, 15.0);
+    EXPECT_EQ(Index()[0].Periodic, 0);
+    EXPECT_EQ(Movements(), std::vector<std::string>{"100"});
+    EXPECT_EQ(Resets(), (std::vector<std::string>{"reset 3", "reset 5", "reset 7", "reset 10", "reset 14"}));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
+                            "V pokladně je PLU s prodejním kódem/EAN \"200\", které nebylo zavedeno do programu."}));
+    // The end, then the PLU update, which found no goods list of the accounting package.
+    ASSERT_GE(m_log.size(), 2u);
+    const LogLine &end = m_log[m_log.size() - 2];
+    EXPECT_EQ(end.Text.rfind("Konec uzávěrky pokladny \"Pokladna u vchodu\". Status: 1  čas: \"", 0), 0u) << end;
+    EXPECT_NE(m_log.back().Text.find("IZBOZI.DBF"), std::string::npos) << m_log.back();
+    EXPECT_TRUE(m_clock.Waits.empty());
+}
+
+TEST_F(ClosureRegSimTest, APeriodicClosureUsesThePeriodicReportsAndResets)
+{
+    Start("periodic", false);
+    m_entry.Period = true;
+    m_settings.ResetFinReport = true;
+    EXPECT_TRUE(Run().Completed);
+    TSoubory kept;
+    kept.ModelName = kModel;
+    kept.ApplyModel();
+    EXPECT_EQ(Sections(kept),
+              (std::vector<std::string>{"~FILE71 1", "~FILE73 0", "~FILE75 2", "~FILE78 0", "~FILE80 0", "~FILE83 0"}));
+    ASSERT_EQ(Index().size(), 1u);
+    EXPECT_EQ(Index()[0].Periodic, 1);
+    EXPECT_DOUBLE_EQ(Index()[0].GrossTotal, 1234.56);
+    EXPECT_EQ(Resets(), (std::vector<std::string>{"reset 4", "reset 6", "reset 8", "reset 11", "reset 14"}));
+}
+
+TEST_F(ClosureRegSimTest, AFiscalClosureKeepsTheJournalAndMayClearIt)
+{
+    Start("fiscal", true);
+    m_settings.ResetFinReport = true; // the daily Z1 of a fiscal register stays
+    m_settings.Journale = true;
+    m_settings.ResetJournale = true;
+    EXPECT_TRUE(Run().Completed);
+    TSoubory kept;
+    kept.ModelName = kModel;
+    kept.Fiscal = true;
+    kept.ApplyModel();
+    EXPECT_EQ(Sections(kept),
+              (std::vector<std::string>{"~FILE70 1", "~FILE72 0", "~FILE74 2", "~FILE77 0", "~FILE79 1", "~FILE83 0"}));
+    EXPECT_EQ(Resets(), (std::vector<std::string>{"reset 5", "reset 7", "reset 10", "reset 14", "reset 17"}));
+    EXPECT_EQ(Index().at(0).Status, TMoneyUzaverka::StatusUnknownPLU);
+}
+
+TEST_F(ClosureRegSimTest, ASilentOptionalReportIsLoggedAndItsResetLeftOut)
+{
+    Start("optional", false,
+          R"({"faults": [{"direction": "read", "file": 79, "kind": "silence", "times": "always"}]})");
+    const ClosureRunner::Result result = Run();
+    EXPECT_TRUE(result.Completed);
+    const int32_t status = TMoneyUzaverka::StatusUnknownPLU | TMoneyUzaverka::StatusReportMissing |
+                           TMoneyUzaverka::StatusResetFailed;
+    ASSERT_EQ(Index().size(), 1u);
+    EXPECT_EQ(Index()[0].Status, status);
+    EXPECT_EQ(Resets(), (std::vector<std::string>{"reset 5", "reset 7", "reset 14"}));
+    const std::string clerks = Utf8(m_set->GetSoubor(79)->Name);
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[1], "Pokladna nekomunikuje (tabulka \"" + clerks + "\").");
+    EXPECT_EQ(errors[2], "Zpráva \"" + clerks + "\" nebyla načtena, reset \"" + Utf8(m_set->ResetCommand(10)->Name) +
+                             "\" se neprovede.");
+    EXPECT_EQ(m_clock.Waits, (std::vector<int>{5000, 5000}));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(ClosureFile())));
+    EXPECT_EQ(Movements(), std::vector<std::string>{"100"});
+}
+
+TEST_F(ClosureRegSimTest, WhatEndsARunLeavesNoIndexNoMovementsAndNoReset)
+{
+    struct Case {
+        const char *what;
+        bool fiscal;
+        const char *faults;
+        bool running;
+        std::string error; // the run's last error, UTF-8; empty: not compared
+    };
+    const std::vector<Case> cases = {
+        {"register down", false, "", false, "Pokladna nekomunikuje (tabulka \"PLU - denní (74)\")."},
+        {"fiscal journal unread", true,
+         R"({"faults": [{"direction": "read", "file": 87, "kind": "silence", "times": "always"}]})", true, ""},
+        {"closure file unwritable", false, "", true, ""},
+    };
+    for (const Case &c : cases) {
+        m_log.clear();
+        m_clock = FakeClock(QDateTime(QDate(2009, 2, 3), QTime(7, 4, 9)));
+        Start(std::string("ends-") + std::to_string(&c - cases.data()), c.fiscal, c.faults, c.running);
+        m_settings.Journale = true;
+        m_settings.ResetJournale = true;
+        if (std::string(c.what) == "closure file unwritable")
+            QDir().mkpath(QString::fromStdString(ClosureFile()));
+        const ClosureRunner::Result result = Run();
+        EXPECT_FALSE(result.Completed) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_folder + "Uzaverky.bin"))) << c.what;
+        EXPECT_FALSE(QFileInfo(QString::fromStdString(ClosureFile())).isFile()) << c.what;
+        EXPECT_TRUE(QDir(QString::fromStdString(m_entry.Import)).entryList(QDir::Files).isEmpty()) << c.what;
+        EXPECT_EQ(Resets(), std::vector<std::string>{}) << c.what;
+        ASSERT_FALSE(Errors().empty()) << c.what;
+        if (!c.error.empty())
+            EXPECT_EQ(Errors().back(), c.error) << c.what;
+        EXPECT_EQ(m_log.back().Tag, "!!!") << c.what;
+        m_sim.reset();
+    }
+}

@@ -1,0 +1,469 @@
+// The unattended closure over a scripted register: the reset plan, the tries of a table read
+// and of a reset, the PLU names of step 7 and the order of a whole run.
+
+#include "link/TMoneyPokladna.h"
+#include "link/TNastaveni.h"
+#include "model/files/TRadek.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "records/ClosureRunnerFakes.h"
+#include "records/closures/ClosureIndex.h"
+#include "records/closures/ClosureReportWriter.h"
+#include "records/closures/ClosureRunner.h"
+#include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/MoneyImportTemplate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace closure_test;
+
+namespace {
+
+std::vector<int> Codes(const std::vector<PlannedReset> &plan)
+{
+    std::vector<int> codes;
+    for (const PlannedReset &reset : plan)
+        codes.push_back(reset.UnreadFile ? -reset.Code : reset.Code);
+    return codes;
+}
+
+} // namespace
+
+TEST(ClosureResetPlan, ResetsByRegisterSettingsAndUnreadReports)
+{
+    struct Case {
+        const char *what;
+        bool fiscal, period, resetFin, journale, resetJournale, journalModel;
+        std::vector<int> unread;
+        std::vector<int> expected; // negative: skipped for an unread report
+    };
+    const std::vector<Case> cases = {
+        {"daily, financial report reset", false, false, true, false, false, false, {}, {3, 5, 7, 10, 14}},
+        {"periodic, financial report reset", false, true, true, false, false, false, {}, {4, 6, 8, 11, 14}},
+        {"daily, financial report kept", false, false, false, false, false, false, {}, {5, 7, 10, 14}},
+        {"fiscal daily: its Z1 is never reset", true, false, true, false, false, false, {}, {5, 7, 10, 14}},
+        {"fiscal periodic", true, true, true, false, false, false, {}, {4, 6, 8, 11, 14}},
+        {"fiscal periodic, financial report kept", true, true, false, false, false, false, {}, {6, 8, 11, 14}},
+        {"fiscal journal read and reset", true, false, false, true, true, true, {}, {5, 7, 10, 14, 17}},
+        {"fiscal journal not read: kept", true, false, false, false, true, true, {}, {5, 7, 10, 14}},
+        {"non-fiscal journal reset without reading", false, false, false, false, true, true, {}, {5, 7, 10, 14, 17}},
+        {"journal reset on a model without journal", false, false, false, true, true, false, {}, {5, 7, 10, 14}},
+        {"journal kept", false, false, false, true, false, true, {}, {5, 7, 10, 14}},
+        {"unread clerk report, file 83 and journal", false, false, false, true, true, true, {79, 83, 87},
+         {5, 7, -10, -14, -17}},
+        {"periodic: the daily clerk report does not count", false, true, false, false, false, false, {79},
+         {6, 8, 11, 14}},
+        {"periodic clerk report unread", false, true, false, false, false, false, {80}, {6, 8, -11, 14}},
+        {"an unread link-PLU report resets all", false, false, true, false, false, false, {77}, {3, 5, 7, 10, 14}},
+    };
+    for (const Case &c : cases) {
+        ResetPlanInput input{c.fiscal, c.period, c.resetFin, c.journale, c.resetJournale, c.journalModel, c.unread};
+        EXPECT_EQ(Codes(ResetPlan(input)), c.expected) << c.what;
+    }
+    ResetPlanInput input;
+    input.UnreadFiles = {83};
+    const std::vector<PlannedReset> plan = ResetPlan(input);
+    EXPECT_EQ(plan[3], (PlannedReset{14, 83}));
+}
+
+namespace {
+
+class ClosureRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LanguageBase = 12000;
+        m_clock.Time = QDateTime(QDate(2009, 2, 3), QTime(7, 4, 9));
+        m_clock.Waits.clear();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_folder = m_dir->path().toStdString() + "/";
+        QDir(m_dir->path()).mkdir(QStringLiteral("Import"));
+        QDir(m_dir->path()).mkdir(QStringLiteral("Export"));
+        std::string error;
+        ASSERT_TRUE(WriteMoneyImportTemplate(m_folder + "MoneyImp.bin", &error)) << error;
+        MakeSet("ECR 512T/512TF", false);
+        m_entry.Number = 5;
+        m_entry.Name = Cp("Bar U Lípy");
+        m_entry.IRC = 7;
+        m_entry.Import = m_folder + "Import";
+        m_entry.Export = m_folder + "Export";
+    }
+    void TearDown() override { LanguageBase = 0; }
+
+    void MakeSet(const std::string &model, bool fiscal)
+    {
+        m_set = std::make_unique<TSoubory>();
+        m_set->ModelName = model;
+        m_set->Fiscal = fiscal;
+        m_set->ApplyModel();
+        m_set->LoadDescriptions();
+        m_entry.Type = model;
+        m_entry.Fiskal = fiscal;
+        m_link = std::make_unique<ScriptedLink>(*m_set);
+    }
+
+    ClosureRunner Runner()
+    {
+        ClosureRunnerPorts ports;
+        ports.Clock = &m_clock;
+        ports.Link = m_link.get();
+        ports.Progress = &m_progress;
+        ports.Log = [this](const std::string &tag, const std::string &text) { m_log.push_back({tag, Utf8(text)}); };
+        ports.CommLog = [this](const std::string &text) { m_commLog.push_back(text); };
+        ports.SetClosureRunning = [this](bool running) { m_running.push_back(running); };
+        ports.UpdatePlu = [this] { ++m_pluUpdates; };
+        return ClosureRunner(m_settings, m_entry, *m_set, m_folder, std::move(ports));
+    }
+
+    void SendPlu(const std::vector<std::string> &codes)
+    {
+        TMoneyPLUList list;
+        for (const std::string &code : codes) {
+            TMoneyPLU plu;
+            plu.SaleCode = code;
+            list.Add(plu);
+        }
+        list.SaveToFile(SentPluFileName(m_entry));
+    }
+
+    std::vector<TMoneyUzaverka> Index() const
+    {
+        std::vector<TMoneyUzaverka> records;
+        std::string error;
+        EXPECT_TRUE(ClosureIndex(m_folder + "Uzaverky.bin").Read(&records, &error)) << error;
+        return records;
+    }
+
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> errors;
+        for (const LogLine &line : m_log)
+            if (line.Tag == "!!!")
+                errors.push_back(line.Text);
+        return errors;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::string m_folder;
+    std::unique_ptr<TSoubory> m_set;
+    std::unique_ptr<ScriptedLink> m_link;
+    TNastaveni m_settings;
+    TMoneyPokladna m_entry;
+    FakeClock m_clock{QDateTime()};
+    RecordingProgress m_progress;
+    std::vector<LogLine> m_log;
+    std::vector<std::string> m_commLog;
+    std::vector<bool> m_running;
+    int m_pluUpdates = 0;
+};
+
+} // namespace
+
+TEST_F(ClosureRunnerTest, ATableIsTriedThreeTimesFiveSecondsApart)
+{
+    struct Case {
+        const char *what;
+        int failures;
+        bool essential;
+        const char *thrown;
+        bool result;
+        std::vector<int> waits;
+        int32_t status;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        {"first try", 0, true, nullptr, true, {}, 0, {}},
+        {"third try", 2, true, nullptr, true, {5000, 5000}, 0, {}},
+        {"essential, silent", 3, true, nullptr, false, {5000, 5000}, 0,
+         {"Pokladna nekomunikuje (tabulka \"Finanční zpráva - denní\")."}},
+        {"optional, silent", -1, false, nullptr, true, {5000, 5000}, 4,
+         {"Pokladna nekomunikuje (tabulka \"Finanční zpráva - denní\")."}},
+        {"essential, raising", 3, true, "Port COM1 nelze otevřít", false, {5000, 5000}, 0,
+         {"Port COM1 nelze otevřít (tabulka \"Finanční zpráva - denní\")"}},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        TSoubor *file = m_set->GetSoubor(70);
+        file->Name = Cp("Finanční zpráva - denní");
+        m_link->Failures["F70"] = c.failures;
+        if (c.thrown)
+            m_link->Throws["F70"] = Cp(c.thrown);
+        ClosureRunner runner = Runner();
+        EXPECT_EQ(runner.ReadClosureTable(file, c.essential), c.result) << c.what;
+        EXPECT_EQ(m_clock.Waits, c.waits) << c.what;
+        EXPECT_EQ(runner.Record().Status, c.status) << c.what;
+        EXPECT_EQ(Errors(), c.errors) << c.what;
+        EXPECT_EQ(m_link->Requests.size(), static_cast<size_t>(c.failures < 0 || c.failures >= 3 ? 3 : c.failures + 1))
+            << c.what;
+        EXPECT_EQ(m_link->Ircs.at(0), 7) << c.what;
+        m_log.clear();
+        m_clock.Waits.clear();
+    }
+}
+
+TEST_F(ClosureRunnerTest, AConnectedModemRestsBeforeEveryReadButTheFirstAndBeforeEveryReset)
+{
+    m_link->Modem = true;
+    m_link->Connected = true;
+    ClosureRunner runner = Runner();
+    EXPECT_TRUE(runner.ReadClosureTable(m_set->GetSoubor(74), true));
+    EXPECT_EQ(m_clock.Waits, std::vector<int>{});
+    EXPECT_TRUE(runner.ReadClosureTable(m_set->GetSoubor(70), true));
+    EXPECT_EQ(m_clock.Waits, std::vector<int>{5000});
+    EXPECT_TRUE(runner.ResetClosureReport(5));
+    EXPECT_EQ(m_clock.Waits, (std::vector<int>{5000, 5000}));
+
+    // Over a direct line nothing waits.
+    m_clock.Waits.clear();
+    m_link->Modem = false;
+    EXPECT_TRUE(runner.ReadClosureTable(m_set->GetSoubor(72), true));
+    EXPECT_TRUE(runner.ResetClosureReport(7));
+    EXPECT_EQ(m_clock.Waits, std::vector<int>{});
+}
+
+TEST_F(ClosureRunnerTest, AFailedResetIsLoggedWithItsNameAndSetsBitTwo)
+{
+    TSoubor *reset = m_set->ResetCommand(10);
+    reset->Name = "Z1 obsluha";
+    m_link->Failures["R10"] = 3;
+    m_link->Failures["R14"] = 3;
+    m_link->Throws["R14"] = "Chyba linky";
+    ClosureRunner runner = Runner();
+    EXPECT_FALSE(runner.ResetClosureReport(10));
+    EXPECT_EQ(runner.Record().Status, 2);
+    EXPECT_FALSE(runner.ResetClosureReport(14));
+    EXPECT_TRUE(runner.ResetClosureReport(5));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"Pokladna nekomunikuje.\r\rNelze provést reset \"Z1 obsluha\".",
+                                                  "Chyba linky\r\rNelze provést reset \"" +
+                                                      Utf8(m_set->ResetCommand(14)->Name) + "\"."}));
+    EXPECT_EQ(m_clock.Waits, (std::vector<int>{5000, 5000, 5000, 5000}));
+}
+
+TEST(ClosurePluNames, TheLastPluRowNamesASaleLongNamesAreAppendedUnknownCodesAreFlagged)
+{
+    TSoubor report;
+    TSoubor plu;
+    TSoubor longNames;
+    for (int c = 0; c < 5; ++c) {
+        report.AddColumn(TSloupec::TypeText, 24);
+        plu.AddColumn(TSloupec::TypeText, 24);
+        longNames.AddColumn(TSloupec::TypeText, 24);
+    }
+    report.AddRow(-1, "1|x|100|123|1.000|");
+    report.AddRow(-1, "2|x|200|456|1.000|");
+    report.AddRow(-1, "3|x|300|789|1.000|");
+    plu.AddRow(-1, "1|123|Rohlik|");
+    plu.AddRow(-1, "2|456|Chleba|");
+    plu.AddRow(-1, "3|123|Rohlik tukovy|");
+    longNames.AddRow(-1, "1|456| kvaskovy|");
+    longNames.AddRow(-1, "2|999|nic|");
+    longNames.AddRow(-1, "3|456| 1 kg|");
+    TMoneyPLUList sent;
+    for (const char *code : {"123", "456"}) {
+        TMoneyPLU p;
+        p.SaleCode = code;
+        sent.Add(p);
+    }
+    int32_t status = 0;
+    std::vector<LogLine> log;
+    int pumps = 0;
+    ClosureRunner::NamePluReport(
+        report, &plu, &longNames, sent, &status,
+        [&log](const std::string &tag, const std::string &text) { log.push_back({tag, Utf8(text)}); },
+        [&pumps] { ++pumps; });
+    EXPECT_EQ(report.Row(0).GetCell(1), "Rohlik tukovy");
+    EXPECT_EQ(report.Row(1).GetCell(1), "Chleba kvaskovy 1 kg");
+    EXPECT_EQ(report.Row(2).GetCell(1), "PLU");
+    EXPECT_EQ(status, TMoneyUzaverka::StatusUnknownPLU);
+    EXPECT_EQ(log, (std::vector<LogLine>{
+                       {"!!!", "V pokladně je PLU s prodejním kódem/EAN \"789\", které nebylo zavedeno do programu."}}));
+    EXPECT_EQ(pumps, 3);
+
+    // Without the second names and with every code sent: names only, no flag.
+    TMoneyPLU p;
+    p.SaleCode = "789";
+    sent.Add(p);
+    status = 0;
+    log.clear();
+    ClosureRunner::NamePluReport(report, &plu, nullptr, sent, &status,
+                                 [&log](const std::string &tag, const std::string &text) {
+                                     log.push_back({tag, Utf8(text)});
+                                 });
+    EXPECT_EQ(report.Row(1).GetCell(1), "Chleba");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ClosureRunnerTest, AWholeRunReadsKeepsIndexesResetsAndShowsItsSteps)
+{
+    SendPlu({"100"});
+    m_link->Rows["F74"] = {"1||1500|100|1.000|", "2||700|200|2.000|"};
+    m_link->Rows["J3"] = {"1|100|Rohlik|"};
+    m_link->Rows["F70"] = {"3|4||123456|"};
+    m_settings.ResetFinReport = true;
+
+    const ClosureRunner::Result result = Runner().RunClosure();
+    EXPECT_TRUE(result.Completed);
+    EXPECT_FALSE(result.Dialled);
+    EXPECT_TRUE(result.IndexWritten);
+    EXPECT_EQ(m_link->Requests, (std::vector<std::string>{"F74", "J3", "F70", "F72", "F77", "F79", "F83", "R3", "R5",
+                                                          "R7", "R10", "R14"}));
+    EXPECT_EQ(m_progress.Calls,
+              (std::vector<std::string>{"start", "name Bar U Lípy", "caption 1 2. Načítám zprávu \"PLU denní\"",
+                                        "step 0", "show", "step 1", "step 2", "busy", "idle", "step 3", "step 4",
+                                        "busy", "idle", "step 5", "step 7", "step 8", "stop", "stop", "hide"}));
+    EXPECT_EQ(m_running, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_pluUpdates, 1);
+
+    ASSERT_EQ(Index().size(), 1u);
+    const TMoneyUzaverka record = Index()[0];
+    EXPECT_EQ(record.Number, 5u);
+    EXPECT_EQ(record.Status, TMoneyUzaverka::StatusUnknownPLU);
+    EXPECT_DOUBLE_EQ(record.GrossTotal, 1234.56);
+    EXPECT_DOUBLE_EQ(record.GrossPLU, 15.00); // code 200 was never sent
+    EXPECT_EQ(record.Periodic, 0);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(m_folder + "Uzaverky/P05_090203_070409.uzv")));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(m_folder + "Import/OZBOZI.DBF")));
+
+    ASSERT_GE(m_log.size(), 4u);
+    EXPECT_EQ(m_log[0], (LogLine{"   ", std::string(87, '-')}));
+    EXPECT_EQ(m_log[1].Text.rfind("Spuštění automatické uzávěrky pokladny \"Bar U Lípy\" čas: \"", 0), 0u);
+    EXPECT_EQ(m_log[2], (LogLine{"!!!", "V pokladně je PLU s prodejním kódem/EAN \"200\", které nebylo zavedeno do programu."}));
+    EXPECT_EQ(m_log.back().Tag, "   ");
+    EXPECT_EQ(m_log.back().Text.rfind("Konec uzávěrky pokladny \"Bar U Lípy\". Status: 1  čas: \"", 0), 0u)
+        << m_log.back().Text;
+}
+
+TEST_F(ClosureRunnerTest, TheFiscalJournalIsReadThenClearedWithTheResetAllowed)
+{
+    MakeSet("ECR 512T/512TF", true);
+    m_settings.Journale = true;
+    m_settings.ResetJournale = true;
+    m_entry.Period = true;
+    m_entry.LongNames = true;
+    const ClosureRunner::Result result = Runner().RunClosure();
+    EXPECT_TRUE(result.Completed);
+    EXPECT_EQ(m_link->Requests,
+              (std::vector<std::string>{"F75", "J3", "J25", "F71", "F73", "F78", "F80", "F83", "J1", "J4", "J6", "J8",
+                                        "J16", "J30", "F31", "F87", "R6", "R8", "R11", "R14", "R17"}));
+    EXPECT_EQ(m_link->Allowed17, std::vector<std::string>{"R17"});
+    EXPECT_EQ(m_progress.Calls.at(2), "caption 1 2. Načítám zprávu \"PLU periodická\"");
+    EXPECT_EQ(Index().at(0).Periodic, 1);
+}
+
+TEST_F(ClosureRunnerTest, AnUnreadReportKeepsItsFiguresInTheRegister)
+{
+    m_settings.Journale = true;
+    m_settings.ResetJournale = true;
+    m_link->Failures["F79"] = -1;
+    m_link->Failures["F87"] = -1;
+    const ClosureRunner::Result result = Runner().RunClosure();
+    EXPECT_TRUE(result.Completed);
+    EXPECT_EQ(result.Record.Status, TMoneyUzaverka::StatusReportMissing | TMoneyUzaverka::StatusResetFailed);
+    EXPECT_EQ(Index().at(0).Status, 6);
+    std::vector<std::string> resets;
+    for (const std::string &r : m_link->Requests)
+        if (r[0] == 'R')
+            resets.push_back(r);
+    EXPECT_EQ(resets, (std::vector<std::string>{"R5", "R7", "R14"}));
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[2], "Zpráva \"" + Utf8(m_set->GetSoubor(79)->Name) + "\" nebyla načtena, reset \"" +
+                             Utf8(m_set->ResetCommand(10)->Name) + "\" se neprovede.");
+    EXPECT_EQ(errors[3], "Zpráva \"" + Utf8(m_set->GetSoubor(87)->Name) + "\" nebyla načtena, reset \"" +
+                             Utf8(m_set->ResetCommand(17)->Name) + "\" se neprovede.");
+}
+
+TEST_F(ClosureRunnerTest, TheModemIsDialledAndHungUpOrEndsTheRun)
+{
+    // Not connecting: its state is logged and nothing is read or kept.
+    m_link->Modem = true;
+    m_link->DialConnects = false;
+    ClosureRunner::Result result = Runner().RunClosure();
+    EXPECT_FALSE(result.Completed);
+    EXPECT_FALSE(result.Dialled);
+    EXPECT_TRUE(m_link->Requests.empty());
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Modem: obsazeno"});
+    EXPECT_EQ(m_link->HangUps, 0);
+    EXPECT_TRUE(m_commLog.empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_folder + "Uzaverky.bin")));
+    EXPECT_EQ(m_pluUpdates, 0);
+    EXPECT_EQ(m_running, (std::vector<bool>{true, false}));
+
+    // Dialled by the run: hung up at its end, after the PLU update.
+    m_link->DialConnects = true;
+    m_log.clear();
+    result = Runner().RunClosure();
+    EXPECT_TRUE(result.Completed);
+    EXPECT_TRUE(result.Dialled);
+    EXPECT_EQ(m_link->HangUps, 1);
+    EXPECT_EQ(m_commLog, (std::vector<std::string>{"Zavesuji modem", "Stav modemu 1"}));
+    EXPECT_EQ(m_clock.Waits, std::vector<int>(6 + 4, 5000)); // 7 reads, the first at once; 4 resets
+
+    // Connected before: used as it is and left connected.
+    m_link->Connected = true;
+    m_link->Dials = 0;
+    m_link->HangUps = 0;
+    m_commLog.clear();
+    result = Runner().RunClosure();
+    EXPECT_TRUE(result.Completed);
+    EXPECT_FALSE(result.Dialled);
+    EXPECT_EQ(m_link->Dials, 0);
+    EXPECT_EQ(m_link->HangUps, 0);
+    EXPECT_TRUE(m_commLog.empty());
+}
+
+TEST_F(ClosureRunnerTest, AnEssentialReadOrAFailedFileEndsTheRunWithoutIndexOrResets)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> arrange;
+        std::string lastError;
+    };
+    const std::vector<Case> cases = {
+        {"PLU report silent", [this] { m_link->Failures["F74"] = -1; },
+         "Pokladna nekomunikuje (tabulka \"" + Utf8(m_set->GetSoubor(74)->Name) + "\")."},
+        {"department report silent", [this] { m_link->Failures["F72"] = -1; },
+         "Pokladna nekomunikuje (tabulka \"" + Utf8(m_set->GetSoubor(72)->Name) + "\")."},
+        {"closure file unwritable",
+         [this] { QDir().mkpath(QString::fromStdString(m_folder + "Uzaverky/P05_090203_070409.uzv")); }, ""},
+        {"no template", [this] { QFile::remove(QString::fromStdString(m_folder + "MoneyImp.bin")); }, ""},
+        {"damaged sent-PLU file",
+         [this] {
+             QDir().mkpath(QString::fromStdString(m_entry.Export));
+             testing::internal::CaptureStderr();
+             QFile f(QString::fromStdString(SentPluFileName(m_entry)));
+             f.open(QIODevice::WriteOnly);
+             f.write("garbage\r\n");
+             testing::internal::GetCapturedStderr();
+         },
+         ""},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        c.arrange();
+        const ClosureRunner::Result result = Runner().RunClosure();
+        EXPECT_FALSE(result.Completed) << c.what;
+        EXPECT_FALSE(result.IndexWritten) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_folder + "Uzaverky.bin"))) << c.what;
+        for (const std::string &r : m_link->Requests)
+            EXPECT_NE(r[0], 'R') << c.what;
+        EXPECT_EQ(m_pluUpdates, 0) << c.what;
+        ASSERT_FALSE(Errors().empty()) << c.what;
+        if (!c.lastError.empty())
+            EXPECT_EQ(Errors().back(), c.lastError) << c.what;
+        EXPECT_TRUE(QDir(QString::fromStdString(m_entry.Import)).entryList(QDir::Files).isEmpty()) << c.what;
+        EXPECT_EQ(m_log.back().Tag, "!!!") << c.what;
+        EXPECT_EQ(m_progress.Calls.back(), "hide") << c.what;
+        m_log.clear();
+        m_progress.Calls.clear();
+        m_pluUpdates = 0;
+    }
+}

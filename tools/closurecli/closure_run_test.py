@@ -1,0 +1,111 @@
+"""Runs `closurecli run` against the simulated register over TCP: a completed closure (status,
+closure file, index, resets, OZBOZI.DBF, program log and communication log) and a register
+that does not answer. Arguments: the closurecli program, regsim.py and the template
+MoneyImp.bin the build made."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+TOOL, REGSIM, TEMPLATE = sys.argv[1], sys.argv[2], sys.argv[3]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+class Register:
+    def __init__(self, data, extra=()):
+        self.process = subprocess.Popen(
+            [sys.executable, REGSIM, "--data", data, "--tcp", "0", "--exit-on-stdin-eof", "--apply-resets",
+             "--irc", "3", "--reports", os.path.join(data, "reports.json")] + list(extra),
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        ready = self.process.stdout.readline().decode()
+        assert ready.startswith("READY"), ready + self.process.stderr.read().decode()
+        self.port = int(ready.split("port=")[1])
+
+    def stop(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+        self.process.stdout.close()
+        self.process.stderr.close()
+
+
+def settings(folder, port):
+    with open(os.path.join(folder, "vit-manager.ini"), "wb") as f:
+        f.write(("[Money]\r\nResetFinReport=1\r\nJournale=0\r\nResetJournale=0\r\nDetail=0\r\n"
+                 "ECRCount=1\r\nECR1Number=4\r\nECR1Name=Pokladna v baru\r\nECR1Type=ECR 512T/512TF\r\n"
+                 "ECR1IRC=3\r\nECR1TCPIP=1\r\nECR1TCPIPAddr=127.0.0.1\r\nECR1TCPIPPort=%d\r\nECR1TimeOut=300\r\n"
+                 "ECR1Import=%s\r\nECR1Export=%s\r\n"
+                 % (port, os.path.join(folder, "imp"), os.path.join(folder, "exp"))).encode("cp1250"))
+
+
+def log_lines(folder):
+    path = os.path.join(folder, "vit-managerLog.txt")
+    if not os.path.exists(path):
+        return []
+    with open(path, "rb") as f:
+        return f.read().decode("cp1250").splitlines()
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    program = os.path.join(tmp, "program")
+    data = os.path.join(tmp, "register")
+    for folder in (program, data, os.path.join(program, "imp"), os.path.join(program, "exp")):
+        os.mkdir(folder)
+    shutil.copy(TEMPLATE, os.path.join(program, "MoneyImp.bin"))
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(tmp, "config"), HOME=tmp, VITM_PROGRAM_DIR=program)
+    with open(os.path.join(data, "reports.json"), "w") as f:
+        json.dump({"70": [["3", "4", "", "250075", "", ""]],
+                   "74": [["1", "", "3000", "100", "1.500", "", ""]]}, f)
+
+    register = Register(data)
+    settings(program, register.port)
+    gol = os.path.join(tmp, "comm.log")
+    r = subprocess.run([TOOL, "run", "--register", "4", "--now", "2009-02-03 07:04:09", "--gol", gol],
+                       capture_output=True, env=env, timeout=120)
+    register.stop()
+    check(r.returncode == 0, "completed: exit 0: %r %r" % (r.stdout, r.stderr))
+    check(r.stdout == b"status 1\n", "status of a PLU never sent: %r" % r.stdout)
+    check(os.path.isfile(os.path.join(program, "Uzaverky", "P04_090203_070409.uzv")), "the closure file")
+    r = subprocess.run([TOOL, "list"], capture_output=True, env=env, timeout=60)
+    check(r.stdout.decode().splitlines() == ["4\t2009-02-03 07:04:09\t0.00\t2500.75\t1\t0\tUzaverky/P04_090203_070409.uzv"],
+          "index: %r" % r.stdout)
+    with open(os.path.join(data, "resets.log")) as f:
+        check(f.read().split() == ["reset", "3", "reset", "5", "reset", "7", "reset", "10", "reset", "14"],
+              "resets")
+    check(os.listdir(os.path.join(program, "imp")) == ["OZBOZI.DBF"], "the goods movements")
+    lines = log_lines(program)
+    check(any(l.endswith("    " + "-" * 87) for l in lines), "the run's rule in the log: %r" % lines)
+    check(any('!!! V pokladně je PLU s prodejním kódem/EAN "100"' in l for l in lines), "the unknown PLU logged")
+    check(any('    Konec uzávěrky pokladny "Pokladna v baru". Status: 1  čas: "' in l for l in lines), "the end logged")
+    check(os.path.exists(gol), "the communication log was written")
+
+    # The register is gone: the first table fails three times, 5 s apart on the tool's clock.
+    os.remove(os.path.join(program, "vit-managerLog.txt"))
+    register = Register(data)
+    settings(program, register.port)
+    register.stop()
+    r = subprocess.run([TOOL, "run", "--register", "4", "--now", "2009-02-04 07:04:09"],
+                       capture_output=True, env=env, timeout=120)
+    check(r.returncode == 1 and r.stdout == b"status 0\n", "register down: exit 1: %r %r" % (r.stdout, r.stderr))
+    check(not os.path.exists(os.path.join(program, "Uzaverky", "P04_090204_070409.uzv")), "no closure file")
+    lines = log_lines(program)
+    check(any('!!! Pokladna nekomunikuje (tabulka "' in l for l in lines), "the silent register logged: %r" % lines)
+
+    # Wrong command lines and an unknown register.
+    for args in (["run"], ["run", "--register"], ["run", "--register", "x"], ["run", "--register", "4", "--now", "dnes"],
+                 ["run", "--register", "4", "--what", "1"]):
+        check(subprocess.run([TOOL] + args, capture_output=True, env=env, timeout=60).returncode == 2,
+              "usage for %r" % args)
+    r = subprocess.run([TOOL, "run", "--register", "9"], capture_output=True, env=env, timeout=60)
+    check(r.returncode == 1 and b"9" in r.stderr, "unknown register: %r" % r.stderr)
+
+if failures:
+    sys.exit(1)
+print("ok")
