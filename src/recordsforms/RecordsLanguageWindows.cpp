@@ -2,6 +2,7 @@
 
 #include "recordsforms/TStitkyDialog.h"
 #include "recordsforms/closures/TTiskUzaverkyDialog.h"
+#include "recordsforms/closures/TUzaverkaForm.h"
 #include "recordsforms/closures/TUzaverkyDialog.h"
 #include "recordsforms/journal/JournalPage.h"
 #include "recordsforms/journal/TMMCReaderDialog.h"
@@ -61,6 +62,10 @@ void RegisterRecordsLanguageWindows()
     AddLanguageWindow(LanguageWindowOf<TUzaverkyDialog>(
         "TUzaverkyDialog", {}, [] { return std::make_unique<TUzaverkyDialog>(std::string(), nullptr); }));
     AddLanguageWindow(LanguageWindowOf<TTiskUzaverkyDialog>("TTiskUzaverkyDialog"));
+    // The progress window keeps the step captions a running closure has set.
+    AddLanguageWindow(LanguageWindowOf<TUzaverkaForm>("TUzaverkaForm", [](QWidget &window, const widgets::LanguageRuleSet &) {
+        static_cast<TUzaverkaForm &>(window).ApplyTexts();
+    }));
     AddLanguageWindow(LanguageWindowOf<TMMCReaderDialog>("TMMCReaderDialog", [](QWidget &window, const widgets::LanguageRuleSet &) {
         static_cast<TMMCReaderDialog &>(window).ApplyLanguage();
     }));

@@ -21,7 +21,7 @@ TEST(RecordsLanguageWindows, EveryWindowHasItsControlsAndItsTextsInAllLanguages)
                              "SklDefPanel", "SklSezPanel", "TSklKartaDialog", "TVyberPLUDialog", "THodnotaDialog",
                              "TProdejSkladDialog", "LekarPanel", "LekarDataPanel", "TPojistovnyDialog", "TPojistovnaDialog", "TLekarTiskDialog",
                              "TVymazLekarDialog",
-                             "TUzaverkyDialog", "TTiskUzaverkyDialog",
+                             "TUzaverkyDialog", "TTiskUzaverkyDialog", "TUzaverkaForm",
                              "TMMCReaderDialog"})
         EXPECT_TRUE(found.count(name)) << name;
 }
