@@ -1,9 +1,14 @@
 #include "recordsforms/closures/ScheduledClosures.h"
 
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/file/FileCommands.h"
 #include "model/text/AppLog.h"
 #include "records/closures/AutoClosureScheduler.h"
+#include "records/closures/ClosureRunner.h"
+#include "records/closures/ClosureSet.h"
+#include "records/closures/SilentClosureLink.h"
+#include "linkforms/TKomDialog.h"
+#include "recordsforms/closures/ProgramClosureClock.h"
+#include "recordsforms/closures/TUzaverkaForm.h"
 
 #include <memory>
 
@@ -34,7 +39,7 @@ public:
     }
     std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry) override
     {
-        return FileCommands::BuildNewSet(entry.Type, entry.Fiskal, {});
+        return ::BuildClosureSet(entry);
     }
     void SetClosureSet(std::unique_ptr<TSoubory> set) override
     {
@@ -80,4 +85,20 @@ void InstallScheduledClosures(TMainForm &form, ClosureQueueRunner::RunClosure ru
     };
     hooks.RunQueued = [closures] { closures->Runner.Tick(); };
     form.SetScheduledClosures(std::move(hooks));
+}
+
+void InstallScheduledClosures(TMainForm &form)
+{
+    InstallScheduledClosures(form, [&form](const TMoneyPokladna &entry, TSoubory &set) {
+        ProgramClosureClock clock;
+        SilentClosureLink link(form.Nastaveni(), set, &form.ModemLink());
+        TUzaverkaForm progress(&form);
+        if (form.KomDialog())
+            progress.SetTransferWindowSize(form.KomDialog()->size());
+        ClosureRunnerPorts ports;
+        ports.Clock = &clock;
+        ports.Link = &link;
+        ports.Progress = &progress;
+        ClosureRunner(form.Nastaveni(), entry, set, form.ProgramFolder(), std::move(ports)).RunClosure();
+    });
 }
