@@ -4,6 +4,7 @@
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
 #include "link/TransferEngine.h"
+#include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 
 #include <exception>
@@ -32,6 +33,9 @@ private:
     ITransferUi *m_sink;
 };
 
+// "Soubory přenosu neodpovídají příznaku resetu."
+const char kListDisagrees[] = "Soubory p\xF8" "enosu neodpov\xED" "daj\xED p\xF8\xED" "znaku resetu.";
+
 } // namespace
 
 std::string SilentTransfer::LastError(const std::string &errorText)
@@ -49,22 +53,44 @@ std::string SilentTransfer::LastError(const std::string &errorText)
 SilentTransfer::Outcome SilentTransfer::Run(const TNastaveni &settings, const TSoubory &set,
                                             const std::vector<TSoubor *> &files, bool send, int journalLineLimit)
 {
-    TransferJob job;
-    job.Files = files;
-    job.SendMode = send;
-    job.ModelName = set.ModelName;
-    job.ModelCode = set.ModelVariant;
-    job.MeridanMode = set.Meridan;
-    job.Fiscal = set.Fiscal;
-    job.EnqCode = set.EnqCode();
-    job.DrqCode = set.DrqCode();
-    job.DtxCode = set.DtxCode();
-    if (const TPripojeni *connection = settings.CurrentConnection())
-        job.Irc = connection->IRC;
-    job.IrcNet = settings.IRC;
-    job.Overflow = settings.Overflow;
-    job.JournalLineLimit = journalLineLimit;
-    job.Silent = true;
+    Request request;
+    request.Files = files;
+    request.Send = send;
+    request.Options.JournalLineLimit = journalLineLimit;
+    return Run(settings, set, request);
+}
+
+TransferJob SilentTransfer::MakeJob(const TNastaveni &settings, const TSoubory &set, const Request &request)
+{
+    TransferOrder order;
+    order.Files = request.Files;
+    order.SendMode = request.Send;
+    order.ModelName = set.ModelName;
+    order.ModelCode = set.ModelVariant;
+    order.Codes = TransferSetCodes::Of(set);
+    if (request.Irc >= 0)
+        order.Irc = request.Irc;
+    else if (const TPripojeni *connection = settings.CurrentConnection())
+        order.Irc = connection->IRC;
+    order.Options = request.Options;
+    order.Options.Silent = true;
+    return MakeTransferJob(order, &settings);
+}
+
+SilentTransfer::Outcome SilentTransfer::Run(const TNastaveni &settings, const TSoubory &set, const Request &request)
+{
+    const TransferJob job = MakeJob(settings, set, request);
+    for (const TSoubor *file : request.Files) {
+        if (file != nullptr && file->ResetFlag != request.Reset) {
+            Outcome refused;
+            refused.Results.ErrorCount = 1;
+            refused.Results.FailureCode = 10;
+            refused.Results.FailureMessage = kListDisagrees;
+            refused.Results.ErrorText = std::string(kListDisagrees) + "\r";
+            refused.ErrorText = kListDisagrees;
+            return refused;
+        }
+    }
 
     Outcome outcome;
     try {

@@ -2,6 +2,7 @@
 
 #include "link/ITransferLink.h"
 #include "link/RegisterLinkProtocol.h"
+#include "link/TransferOrder.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +14,8 @@ class TSoubor;
 class TSoubory;
 
 // Runs transfers without a window: the transfer engine over the link the settings name (the
-// modem connection when one is up), addressed to the current connection's network id. The
+// modem connection when one is up), addressed to the current connection's network id unless
+// the caller names another (a closure addresses its register entry's). The
 // online windows, the closures and the accounting exchange poll the register through it. A
 // progress sink, when given, sees the progress and lets the program's windows work between the
 // short slices of every wait; it is never asked a question (a silent transfer answers no).
@@ -30,6 +32,21 @@ public:
         bool Ok() const { return ErrorText.empty(); }
     };
 
+    // One silent run as a caller orders it.
+    struct Request {
+        std::vector<TSoubor *> Files; // not owned; in transfer order
+        bool Send = false;
+        // The network id to address (a register entry's IRC); -1 for the current connection's.
+        int Irc = -1;
+        // The transfer window's reset flag: the list holds reset requests. A list that does
+        // not agree with it is refused before the link opens, so a table never goes out as a
+        // reset nor a reset as a table.
+        bool Reset = false;
+        // As SetupTransfer leaves them unless the caller changes them (PluUpdateMode for a
+        // PLU update, AllowReset17 for a closure's journal reset). A silent run is silent.
+        TransferOptions Options;
+    };
+
     SilentTransfer() = default;
 
     // Tests put a link and a clock of their own here; by default the link the settings name
@@ -43,6 +60,10 @@ public:
     // after the record of that line. Never throws: a failure of the link is the run's error.
     Outcome Run(const TNastaveni &settings, const TSoubory &set, const std::vector<TSoubor *> &files, bool send,
                 int journalLineLimit = -1);
+    Outcome Run(const TNastaveni &settings, const TSoubory &set, const Request &request);
+
+    // The engine's job of a request: the set's codes, the network id, the options.
+    static TransferJob MakeJob(const TNastaveni &settings, const TSoubory &set, const Request &request);
 
     // The last error line of a transfer's error text; empty for none.
     static std::string LastError(const std::string &errorText);

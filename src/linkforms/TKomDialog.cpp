@@ -6,6 +6,7 @@
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "link/TransferEngine.h"
+#include "link/TransferOrder.h"
 #include "link/TransferWindowTexts.h"
 #include "linkforms/TChybyDialog.h"
 #include "linkforms/TCompareDialog.h"
@@ -133,22 +134,24 @@ TKomDialog::~TKomDialog() = default;
 
 void TKomDialog::SetupTransfer(const TSoubory &fileSet)
 {
-    MeridanMode = fileSet.Meridan;
+    const TransferSetCodes codes = TransferSetCodes::Of(fileSet);
+    MeridanMode = codes.MeridanMode;
     HighestModelCode = MeridanMode ? 8 : 23;
-    EnqCode = fileSet.EnqCode();
-    DrqCode = fileSet.DrqCode();
-    DtxCode = fileSet.DtxCode();
-    Fiscal = fileSet.Fiscal;
+    EnqCode = codes.EnqCode;
+    DrqCode = codes.DrqCode;
+    DtxCode = codes.DtxCode;
+    Fiscal = codes.Fiscal;
 
-    ContinueOnError = true;
-    SendAllRows = true;
-    PluUpdateMode = false;
-    JournalLineLimit = -1;
-    AllowReset17 = false;
-    ShortTimeoutTags.clear();
-    AskKeyNotOff = false;
-    KeyOffRequirement.clear();
-    Silent = false;
+    const TransferOptions defaults;
+    ContinueOnError = defaults.ContinueOnError;
+    SendAllRows = defaults.SendAllRows;
+    PluUpdateMode = defaults.PluUpdateMode;
+    JournalLineLimit = defaults.JournalLineLimit;
+    AllowReset17 = defaults.AllowReset17;
+    ShortTimeoutTags = defaults.ShortTimeoutTags;
+    AskKeyNotOff = defaults.AskKeyNotOff;
+    KeyOffRequirement = defaults.KeyOffRequirement;
+    Silent = defaults.Silent;
     FirstActivation = true;
     StornoRequest = false;
     Finished = false;
@@ -239,30 +242,17 @@ void TKomDialog::StartTimerTimer()
 
 TransferJob TKomDialog::MakeJob() const
 {
-    TransferJob job;
-    job.Files = TransferList;
-    job.SendMode = SendMode;
-    job.ModelName = ModelName;
-    job.ModelCode = ModelCode;
-    job.MeridanMode = MeridanMode;
-    job.Fiscal = Fiscal;
-    job.EnqCode = EnqCode;
-    job.DrqCode = DrqCode;
-    job.DtxCode = DtxCode;
-    job.Irc = NetIDUpDown->value();
-    job.IrcNet = Settings != nullptr && Settings->IRC;
-    job.Overflow = Settings != nullptr && Settings->Overflow;
-    job.CompareMode = CompareMode;
-    job.ContinueOnError = ContinueOnError;
-    job.SendAllRows = SendAllRows;
-    job.PluUpdateMode = PluUpdateMode;
-    job.JournalLineLimit = JournalLineLimit;
-    job.AllowReset17 = AllowReset17;
-    job.ShortTimeoutTags = ShortTimeoutTags;
-    job.AskKeyNotOff = AskKeyNotOff;
-    job.KeyOffRequirement = KeyOffRequirement;
-    job.Silent = Silent;
-    return job;
+    TransferOrder order;
+    order.Files = TransferList;
+    order.SendMode = SendMode;
+    order.ModelName = ModelName;
+    order.ModelCode = ModelCode;
+    order.Codes = {MeridanMode, Fiscal, EnqCode, DrqCode, DtxCode};
+    order.Irc = NetIDUpDown->value();
+    order.CompareMode = CompareMode;
+    order.Options = {ContinueOnError, SendAllRows,   PluUpdateMode,     JournalLineLimit, AllowReset17,
+                     ShortTimeoutTags, AskKeyNotOff, KeyOffRequirement, Silent};
+    return MakeTransferJob(order, Settings);
 }
 
 void TKomDialog::StartButtonClick()

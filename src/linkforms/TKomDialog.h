@@ -109,6 +109,8 @@ public:
     // The whole transfer; returns when it has ended and its errors have been shown.
     void StartButtonClick();
     void StornoButtonClick();
+    // The engine's job that Start runs from the fields as they stand.
+    TransferJob MakeJob() const;
     // The differences of the last compare transfer.
     const std::vector<CompareNode> &CompareResult() const { return m_compare; }
 
@@ -122,7 +124,6 @@ private:
     void StartTimerTimer();
     void ApplyTexts();
     void ShowLinkImages(bool modem);
-    TransferJob MakeJob() const;
     // Runs a slot's work; a failure shows in an error box and never leaves the slot.
     template <typename F> void Guarded(F &&slot);
 

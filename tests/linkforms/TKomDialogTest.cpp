@@ -3,6 +3,7 @@
 // list and its file, the key question.
 
 #include "linkforms/TKomDialog.h"
+#include "link/JobCompare.h"
 #include "link/ScriptedLink.h"
 #include "link/TNastaveni.h"
 #include "link/TransferEngine.h"
@@ -239,6 +240,99 @@ TEST_F(DialogTest, IrcPanelOnlyInAnIrcNet)
         EXPECT_EQ(dialog.IRCPanel->isHidden(), !irc);
         EXPECT_EQ(dialog.NetIDUpDown->value(), irc ? 7 : 0);
     }
+}
+
+// The job as the window built it before the transfer order took over: every field by hand.
+TransferJob JobAsBefore(const TKomDialog &d)
+{
+    TransferJob job;
+    job.Files = d.TransferList;
+    job.SendMode = d.SendMode;
+    job.ModelName = d.ModelName;
+    job.ModelCode = d.ModelCode;
+    job.MeridanMode = d.MeridanMode;
+    job.Fiscal = d.Fiscal;
+    job.EnqCode = d.EnqCode;
+    job.DrqCode = d.DrqCode;
+    job.DtxCode = d.DtxCode;
+    job.Irc = d.NetIDUpDown->value();
+    job.IrcNet = d.Settings != nullptr && d.Settings->IRC;
+    job.Overflow = d.Settings != nullptr && d.Settings->Overflow;
+    job.CompareMode = CompareMode;
+    job.ContinueOnError = d.ContinueOnError;
+    job.SendAllRows = d.SendAllRows;
+    job.PluUpdateMode = d.PluUpdateMode;
+    job.JournalLineLimit = d.JournalLineLimit;
+    job.AllowReset17 = d.AllowReset17;
+    job.ShortTimeoutTags = d.ShortTimeoutTags;
+    job.AskKeyNotOff = d.AskKeyNotOff;
+    job.KeyOffRequirement = d.KeyOffRequirement;
+    job.Silent = d.Silent;
+    return job;
+}
+
+TEST_F(DialogTest, TheJobCarriesTheFieldsOfEachKindOfTransfer)
+{
+    auto plu = FileWithRows(3, "PLU", 2);
+    auto groups = FileWithRows(4, "Skupiny", 1);
+    struct Case {
+        const char *name;
+        std::function<void(TKomDialog &, TNastaveni &)> caller; // what the caller sets
+    };
+    const Case cases[] = {
+        {"plain read", [](TKomDialog &, TNastaveni &) {}},
+        {"send of the set",
+         [](TKomDialog &d, TNastaveni &) {
+             d.ModelCode = 11;
+             d.SendAllRows = false;
+         }},
+        {"PLU update in an IRC net",
+         [](TKomDialog &d, TNastaveni &s) {
+             s.IRC = true;
+             d.NetIDUpDown->setValue(7);
+             d.PluUpdateMode = true;
+             d.Silent = true;
+         }},
+        {"short report with the key check",
+         [](TKomDialog &d, TNastaveni &) {
+             d.ShortTimeoutTags = "[43][21]";
+             d.AskKeyNotOff = true;
+             d.KeyOffRequirement = "OFF";
+             d.ContinueOnError = false;
+         }},
+        {"journal with a limit and the journal reset",
+         [](TKomDialog &d, TNastaveni &s) {
+             s.Overflow = true;
+             d.JournalLineLimit = 250;
+             d.AllowReset17 = true;
+         }},
+        {"compare", [](TKomDialog &, TNastaveni &) { CompareMode = true; }},
+    };
+    for (const bool send : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << (send ? " (send)" : " (read)"));
+            settings = TNastaveni{};
+            CompareMode = false;
+            dialog.TransferList = {plu.get(), groups.get()};
+            dialog.SendMode = send;
+            dialog.SetupTransfer(set);
+            c.caller(dialog, settings);
+            const TransferJob job = dialog.MakeJob();
+            ExpectSameJob(job, JobAsBefore(dialog));
+            EXPECT_EQ(job.EnqCode, set.EnqCode());
+            EXPECT_EQ(job.DtxCode, set.DtxCode());
+            // The next set-up takes the caller's flags back.
+            dialog.SetupTransfer(set);
+            const TransferJob again = dialog.MakeJob();
+            EXPECT_TRUE(again.SendAllRows);
+            EXPECT_FALSE(again.PluUpdateMode);
+            EXPECT_FALSE(again.Silent);
+            EXPECT_FALSE(again.AllowReset17);
+            EXPECT_EQ(again.JournalLineLimit, -1);
+            EXPECT_TRUE(again.ShortTimeoutTags.empty());
+        }
+    }
+    CompareMode = false;
 }
 
 TEST_F(DialogTest, StartReadsTheFilesAndShowsTheirProgress)

@@ -3,6 +3,7 @@
 // accounting package's import folder and the program log.
 
 #include "link/RegSim.h"
+#include "link/RegSimReports.h"
 #include "link/TMoneyPokladna.h"
 #include "link/TNastaveni.h"
 #include "model/files/TRadek.h"
@@ -14,9 +15,12 @@
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureRunner.h"
 #include "records/closures/SilentClosureLink.h"
+#include "link/TModemLink.h"
+#include "link/TransferEngine.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/DbfTable.h"
 #include "records/exchange/MoneyImportTemplate.h"
+#include "records/exchange/PluUpdateAfterClosure.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -33,6 +37,8 @@ using namespace transfer_test;
 namespace {
 
 const std::string kModel = "ECR 512T/512TF";
+constexpr int kGuardMs = 60;
+constexpr int kComPort = 9;
 
 std::string Hex(const std::string &bytes)
 {
@@ -45,6 +51,21 @@ std::string Hex(const std::string &bytes)
     return hex;
 }
 
+// The PLU update's window: its log lines join the closure's.
+class PluHost : public IPluUpdateHost {
+public:
+    explicit PluHost(std::vector<LogLine> &log) : m_log(log) {}
+    void Log(const std::string &tag, const std::string &text) override { m_log.push_back({tag, Utf8(text)}); }
+    void Progress(const std::string &, int, int) override {}
+    void SortPluFile(TSoubor &) override {}
+    void SetCommBusy(bool) override {}
+    TMoneyPLUList *SentPlu() override { return &m_sent; }
+
+private:
+    std::vector<LogLine> &m_log;
+    TMoneyPLUList m_sent;
+};
+
 class ClosureRegSimTest : public ::testing::Test {
 protected:
     void SetUp() override { LanguageBase = 12000; }
@@ -52,7 +73,8 @@ protected:
 
     // The register with its day: PLU 100 sold for 15.00 and PLU 200 (never sent) for 7.00, a
     // gross total of 1234.56, the PLU file naming 100, the financial report.
-    void Start(const std::string &name, bool fiscal, const std::string &faults = {}, bool running = true)
+    void Start(const std::string &name, bool fiscal, const std::string &faults = {}, bool running = true,
+               bool modem = false)
     {
         m_set = std::make_unique<TSoubory>();
         m_set->ModelName = kModel;
@@ -84,11 +106,15 @@ protected:
         m_dir = MakeDataDir("closure-" + name + "-register");
         WriteModels(m_dir + "/models.json", *m_set, 11, 12);
         // The reports as the program shows their rows.
-        const char *sales = R"([["1", "", "1500", "100", "1.000", "", ""], ["2", "", "700", "200", "2.000", "", ""]])";
-        const char *finance = R"([["3", "4", "", "123456", "", ""]])";
-        testing_env::WriteFile(m_dir + "/reports.json", std::string("{\"74\": ") + sales + ", \"75\": " + sales +
-                                                            ", \"70\": " + finance + ", \"71\": " + finance +
-                                                            R"(, "79": [["1", "1", "", "2200", "3", ""]]})");
+        const std::vector<std::vector<std::string>> sales = {{"1", "", "1500", "100", "1.000", "", ""},
+                                                             {"2", "", "700", "200", "2.000", "", ""}};
+        const std::vector<std::vector<std::string>> finance = {{"3", "4", "", "123456", "", ""}};
+        testing_env::WriteFile(m_dir + "/reports.json",
+                               ReportRowsJson({{70, finance},
+                                               {71, finance},
+                                               {74, sales},
+                                               {75, sales},
+                                               {79, {{"1", "1", "", "2200", "3", ""}}}}));
         // The PLU file: the default new PLU row named "Rohlik" under code 100.
         TSoubor *pluFile = m_set->GetSoubor(3);
         TRadek &row = pluFile->AddRow(-1, m_set->NamedCopy(TSoubory::CopyNewPlu)->Row(0).GetText(0));
@@ -107,9 +133,26 @@ protected:
             testing_env::WriteFile(m_dir + "/faults.json", faults);
             args.insert(args.end(), {"--faults", m_dir + "/faults.json"});
         }
-        m_sim = std::make_unique<RegSim>(m_dir, args);
+        if (modem)
+            args.insert(args.end(), {"--modem", "--modem-guard-ms", std::to_string(kGuardMs), "--capture",
+                                     m_dir + "/capture.jsonl"});
+        m_sim = std::make_unique<RegSim>(m_dir, args, modem);
         ASSERT_TRUE(m_sim->Ready()) << m_sim->StartError();
         m_settings.IRC = true; // as the closure queue sets it
+        if (modem) {
+            // The entry's modem, on the COM port the simulator's terminal stands for.
+            setenv(("VITM_COM" + std::to_string(kComPort)).c_str(), m_sim->LinkPath().c_str(), 1);
+            m_settings.Modem = true;
+            m_settings.ModemNumber = "123";
+            m_settings.ModemTone = true;
+            m_settings.Port[PortKindModem] = kComPort;
+            m_settings.Baud[PortKindModem] = 9600;
+            m_settings.DatBit[PortKindModem] = 8;
+            m_settings.Parity[PortKindModem] = 'N';
+            m_settings.StopBit[PortKindModem] = 1;
+            m_settings.TimeOut[PortKindModem] = 300;
+            return;
+        }
         m_settings.TCPIP = true;
         m_settings.TCPIPAddr = "127.0.0.1";
         m_settings.TCPIPPort = m_sim->Port();
@@ -118,14 +161,17 @@ protected:
             EXPECT_EQ(m_sim->Stop(), 0);
     }
 
-    ClosureRunner::Result Run()
+    ClosureRunner::Result Run(TModemLink *modem = nullptr, ITransferClock *transferClock = nullptr)
     {
-        SilentClosureLink link(m_settings, *m_set);
-        link.SetTransferClock(&m_transferClock);
+        SilentClosureLink link(m_settings, *m_set, modem);
+        link.Silent().SetClock(transferClock ? transferClock : &m_transferClock);
+        PluHost host(m_log);
         ClosureRunnerPorts ports;
         ports.Clock = &m_clock;
         ports.Link = &link;
         ports.Log = [this](const std::string &tag, const std::string &text) { m_log.push_back({tag, Utf8(text)}); };
+        ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(m_entry, m_settings, *m_set, link.Silent(), host); };
+        ports.CommLog = [this](const std::string &text) { m_commLog.push_back(text); };
         ClosureRunner runner(m_settings, m_entry, *m_set, m_folder, std::move(ports));
         return runner.RunClosure();
     }
@@ -196,6 +242,39 @@ protected:
     FakeClock m_clock{QDateTime(QDate(2009, 2, 3), QTime(7, 4, 9))};
     SkippingClock m_transferClock;
     std::vector<LogLine> m_log;
+    std::vector<std::string> m_commLog;
+};
+
+class QuietModemServices : public IModemServices {
+public:
+    void SuspendAutoClosure() override {}
+    void ResumeAutoClosure() override {}
+    void ProcessEvents() override {}
+    void ShowModemState(const ModemStateView &) override {}
+    void SetStornoButtonVisible(bool) override {}
+    void AddMemoLine(const std::string &) override {}
+    void SetBusyCursor(bool) override {}
+    void ShowInformation(const std::string &) override {}
+    void ShowWarning(const std::string &text) override { ADD_FAILURE() << text; }
+};
+
+// Real sleeps of at most capMs each, the rest passes at once: the modem's guard pauses stay
+// real, the long waits shrink.
+class CappedClock : public ITransferClock {
+public:
+    explicit CappedClock(int capMs) : m_capMs(capMs) {}
+    std::int64_t NowMs() override { return m_real.NowMs() + m_skipped; }
+    void Sleep(int ms) override
+    {
+        const int real = std::min(ms, m_capMs);
+        m_real.Sleep(real);
+        m_skipped += ms - real;
+    }
+
+private:
+    SteadyTransferClock m_real;
+    int m_capMs;
+    std::int64_t m_skipped = 0;
 };
 
 } // namespace
@@ -324,4 +403,27 @@ TEST_F(ClosureRegSimTest, WhatEndsARunLeavesNoIndexNoMovementsAndNoReset)
         EXPECT_EQ(m_log.back().Tag, "!!!") << c.what;
         m_sim.reset();
     }
+}
+
+TEST_F(ClosureRegSimTest, AModemRegisterIsDialledForTheRunAndHungUpAfterIt)
+{
+    Start("modem", false, {}, true, true);
+    QuietModemServices services;
+    CappedClock clock(kGuardMs + 20);
+    TModemLink modem(services, [&](int ms) { clock.Sleep(ms); });
+    modem.SetAnswerGap(50);
+    ModemGuardTime = kGuardMs;
+    const ClosureRunner::Result result = Run(&modem, &clock);
+    EXPECT_TRUE(result.Completed);
+    EXPECT_TRUE(result.Dialled);
+    EXPECT_EQ(ModemState, ModemTerminated);
+    EXPECT_EQ(m_commLog, (std::vector<std::string>{"Zavesuji modem", "Stav modemu " + std::to_string(ModemTerminated)}));
+    // Seven reads, the first at once, and four resets, each after a rest on the line.
+    EXPECT_EQ(m_clock.Waits, std::vector<int>(6 + 4, 5000));
+    ASSERT_EQ(Index().size(), 1u);
+    EXPECT_DOUBLE_EQ(Index()[0].GrossTotal, 1234.56);
+    EXPECT_EQ(Resets(), (std::vector<std::string>{"reset 5", "reset 7", "reset 10", "reset 14"}));
+    const std::string capture = testing_env::ReadFile(m_dir + "/capture.jsonl");
+    EXPECT_NE(capture.find("\"modem_dial\""), std::string::npos);
+    EXPECT_NE(capture.find("\"modem_hangup\""), std::string::npos);
 }

@@ -66,4 +66,15 @@ TEST_F(ClosureSet, ASetOfTheEntrysModelReadyForAReadAndNothingToSave)
     }
 }
 
+TEST_F(ClosureSet, TheUsersRightsDecideWhichFilesMayBeEdited)
+{
+    const auto open = BuildClosureSet(Entry("ECR 512T/512TF", false));
+    ASSERT_NE(open->GetSoubor(3), nullptr);
+    EXPECT_TRUE(open->GetSoubor(3)->Editable);
+    EXPECT_TRUE(open->GetSoubor(1)->Editable);
+    const auto limited = BuildClosureSet(Entry("ECR 512T/512TF", false), [](int number) { return number != 3; });
+    EXPECT_FALSE(limited->GetSoubor(3)->Editable);
+    EXPECT_TRUE(limited->GetSoubor(1)->Editable);
+}
+
 } // namespace

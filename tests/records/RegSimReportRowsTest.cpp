@@ -4,6 +4,7 @@
 // end-to-end tests can state the register's reports as the program shows them.
 
 #include "link/RegSim.h"
+#include "link/RegSimReports.h"
 #include "link/TNastaveni.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -20,24 +21,6 @@ namespace {
 
 using namespace transfer_test;
 using Rows = std::vector<std::vector<std::string>>;
-
-std::string Json(const std::map<int, Rows> &reports)
-{
-    std::string json = "{\"reports\": {";
-    bool firstFile = true;
-    for (const auto &[number, rows] : reports) {
-        json += std::string(firstFile ? "" : ", ") + "\"" + std::to_string(number) + "\": [";
-        firstFile = false;
-        for (size_t r = 0; r < rows.size(); ++r) {
-            json += r ? ", [" : "[";
-            for (size_t c = 0; c < rows[r].size(); ++c)
-                json += (c ? ", \"" : "\"") + rows[r][c] + "\"";
-            json += "]";
-        }
-        json += "]";
-    }
-    return json + "}}";
-}
 
 // The rows as the program keeps them, the name cell (filled from the description) left out.
 Rows Read(const TSoubor &file, size_t nameCell)
@@ -56,7 +39,7 @@ TEST(RegSimReportRows, TheProgramReadsBackTheCellsTheFixtureGave)
 {
     // Every value field of every report kind, signs, three-decimal quantities, the wide
     // first amount of the financial records 2-x and the fields a record number switches off.
-    const std::map<int, Rows> reports = {
+    const ReportRows reports = {
         {70, {{"2", "1", "", "-1234567890123456", "", ""},
               {"3", "4", "", "1250075", "", ""},
               {"3", "7", "", "4400", "12", "-300"},
@@ -68,13 +51,13 @@ TEST(RegSimReportRows, TheProgramReadsBackTheCellsTheFixtureGave)
               {"300", "", "0", "99999999999999", "0.000", "0", "0.000"}}},
         {77, {{"1", "0", "", "500", "2.000", "1", "0.000"}}},
         {79, {{"1", "1", "", "7000", "5", ""}, {"1", "7", "", "", "2", ""}, {"1", "9", "", "100", "1", "-50"}}},
-        {83, {{"1", "13", "", "2500", "4"}, {"1", "14", "", "0", "0"}}},
+        {83, {{"1", "13", "Hodina \"13\"", "2500", "4"}, {"1", "14", "", "0", "0"}}},
     };
     const std::string model = "ECR 512T/512TF";
     const std::string dir = MakeDataDir("report-rows");
     auto set = journal_test::MakeSet(model, false);
     WriteModels(dir + "/models.json", *set, 11, 12);
-    testing_env::WriteFile(dir + "/rows.json", Json(reports));
+    testing_env::WriteFile(dir + "/rows.json", ReportRowsJson(reports));
     RegSim sim(dir, {"--model", model, "--models", dir + "/models.json", "--reports", dir + "/rows.json"});
     ASSERT_TRUE(sim.Ready()) << sim.StartError();
 
@@ -97,7 +80,10 @@ TEST(RegSimReportRows, TheProgramReadsBackTheCellsTheFixtureGave)
     for (const auto &[number, rows] : reports) {
         SCOPED_TRACE(number);
         const size_t nameCell = number == 74 ? 1 : 2;
-        EXPECT_EQ(Read(*set->GetSoubor(number), nameCell), rows);
+        Rows expected = rows;
+        for (auto &cells : expected)
+            cells[nameCell].clear(); // the register sends no names
+        EXPECT_EQ(Read(*set->GetSoubor(number), nameCell), expected);
     }
     EXPECT_EQ(sim.Stop(), 0) << sim.Stderr();
 }

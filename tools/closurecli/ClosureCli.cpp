@@ -49,9 +49,16 @@
 //                                    "closure N <time> status S" for each closure run (as run
 //                                    does it); a closure's own waits pass at once and move the
 //                                    clock on. Times: yyyy-MM-dd HH:mm:ss.
+//   closurecli update-plu --register N [--now T] [--gol LOG]
+//                                    the PLU update after a completed closure of register
+//                                    entry N over the entry's link; the log lines also go to
+//                                    standard output. T: YYYY-MM-DDTHH:MM:SS, the clock starts
+//                                    there; LOG: the communication log. Exit 1 when the update
+//                                    logged an error.
 //
 // Exit status 0 on success, 1 on a failure (message on standard error; a broken index tail
 // comes after the records read), 2 on a wrong command line.
+#include "UpdatePluCommand.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -60,12 +67,15 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SystemEnvironment.h"
 #include "link/TModemLink.h"
 #include "model/text/AppLog.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureRunner.h"
 #include "records/closures/ClosureSet.h"
 #include "records/closures/SilentClosureLink.h"
+#include "records/exchange/PluUpdateAfterClosure.h"
+#include "mainwindow/editing/RecordSort.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureChoice.h"
 #include "records/closures/ClosureIndex.h"
@@ -110,7 +120,8 @@ int Usage()
                "--out FILE\n"
                "       closurecli money-import --register N --rows FILE [--now yyyy-MM-ddTHH:mm:ss]\n"
                "       closurecli run --register N [--now T] [--gol LOG]\n"
-               "       closurecli ticks --from T --to T [--jump AT TO]... [--gol LOG]\n",
+               "       closurecli ticks --from T --to T [--jump AT TO]... [--gol LOG]\n"
+               "       closurecli update-plu --register N [--now T] [--gol LOG]\n",
                stderr);
     return kUsage;
 }
@@ -471,6 +482,19 @@ public:
     void ShowWarning(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
 };
 
+// The PLU update's window: the program log, the sort of the PLU table, the tool's own sent list.
+class ConsolePluHost : public IPluUpdateHost {
+public:
+    void Log(const std::string &tag, const std::string &text) override { AppendLogFile(tag, text); }
+    void Progress(const std::string &, int, int) override {}
+    void SortPluFile(TSoubor &file) override { RecordSort::Sort(file); }
+    void SetCommBusy(bool) override {}
+    TMoneyPLUList *SentPlu() override { return &m_sent; }
+
+private:
+    TMoneyPLUList m_sent;
+};
+
 // The closure's clock: from --now on, the waits pass at once and move it on; else the real one.
 class RunClock : public IClosureClock {
 public:
@@ -564,11 +588,17 @@ int RunClosureCommand(int argc, char **argv)
     TModemLink modem(modemServices);
     SilentClosureLink link(settings, *set, &modem);
     RunClock clock(start);
+    // The program log is dated by the same clock.
+    if (start)
+        platform::SystemEnvironment::SetClockForTesting([&clock] { return clock.Now(); });
+    ConsolePluHost pluHost;
     ClosureRunnerPorts ports;
     ports.Clock = &clock;
     ports.Link = &link;
+    ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(entry, settings, *set, link.Silent(), pluHost); };
     ClosureRunner runner(settings, entry, *set, platform::ProgramFolder::Path(), std::move(ports));
     const ClosureRunner::Result result = runner.RunClosure();
+    platform::SystemEnvironment::SetClockForTesting({});
     std::printf("status %d\n", result.Record.Status);
     return result.Completed ? kOk : kFailed;
 }
@@ -602,6 +632,8 @@ int Run(int argc, char **argv)
         return RunClosureCommand(argc, argv);
     if (command == "ticks")
         return TicksCommand(argc, argv);
+    if (command == "update-plu")
+        return UpdatePluCommand(argc, argv);
     return Usage();
 }
 

@@ -1,6 +1,7 @@
 #include "TicksCommand.h"
 
 #include "link/TModemLink.h"
+#include "mainwindow/editing/RecordSort.h"
 #include "link/TNastaveni.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
@@ -13,6 +14,8 @@
 #include "records/closures/ClosureRunner.h"
 #include "records/closures/ClosureSet.h"
 #include "records/closures/SilentClosureLink.h"
+#include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/PluUpdateAfterClosure.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -76,6 +79,20 @@ public:
     void SetBusyCursor(bool) override {}
     void ShowInformation(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
     void ShowWarning(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
+};
+
+// The PLU update's program: the program log, no progress; the queue runner already holds the
+// communication for the whole closure.
+class QuietPluHost : public IPluUpdateHost {
+public:
+    void Log(const std::string &tag, const std::string &text) override { AppendLogFile(tag, text); }
+    void Progress(const std::string &, int, int) override {}
+    void SortPluFile(TSoubor &file) override { RecordSort::Sort(file); }
+    void SetCommBusy(bool) override {}
+    TMoneyPLUList *SentPlu() override { return &m_sent; }
+
+private:
+    TMoneyPLUList m_sent;
 };
 
 // The main window as the tool plays it: closures allowed, no data set of the user open, the
@@ -200,6 +217,8 @@ int TicksCommand(int argc, char **argv)
         ClosureRunnerPorts ports;
         ports.Clock = &clock;
         ports.Link = &link;
+        QuietPluHost pluHost;
+        ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(entry, host.Settings(), set, link.Silent(), pluHost); };
         ClosureRunner closure(host.Settings(), entry, set, platform::ProgramFolder::Path(), std::move(ports));
         const ClosureRunner::Result result = closure.RunClosure();
         std::printf("closure %d %s status %d\n", entry.Number, Text(started).c_str(), result.Record.Status);

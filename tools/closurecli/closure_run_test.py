@@ -84,6 +84,7 @@ with tempfile.TemporaryDirectory() as tmp:
     check(any(l.endswith("    " + "-" * 87) for l in lines), "the run's rule in the log: %r" % lines)
     check(any('!!! V pokladně je PLU s prodejním kódem/EAN "100"' in l for l in lines), "the unknown PLU logged")
     check(any('    Konec uzávěrky pokladny "Pokladna v baru". Status: 1  čas: "' in l for l in lines), "the end logged")
+    check(all(" 3. 2.2009 " in l for l in lines), "the log is dated by the closure's clock: %r" % lines)
     check(os.path.exists(gol), "the communication log was written")
 
     # The register is gone: the first table fails three times, 5 s apart on the tool's clock.

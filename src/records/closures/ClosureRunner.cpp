@@ -12,9 +12,7 @@
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureReportWriter.h"
 #include "records/closures/TMoneyPLUList.h"
-#include "records/exchange/MoneyImportWriter.h"
 #include "records/exchange/WriteMoneyImportFile.h"
-#include "records/exchange/PluUpdater.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,48 +124,6 @@ struct ClosureRunner::State {
         return failure;
     }
     bool ModemConnected() const { return Ports.Link->ModemLink() && Ports.Link->ModemConnected(); }
-
-    // The register gets the goods the accounting package exported for it.
-    void UpdatePluFromAccounting()
-    {
-        TMoneyPLUList sent;
-        PluUpdateRequest request;
-        request.ExportFolder = Entry.Export;
-        request.SentPluPath = SentPluFileName(Entry);
-        request.RegisterName = Entry.Name;
-        request.Options.DobZarMode = Settings.DobZarMode;
-        request.Options.LongNames = Entry.LongNames;
-        request.Options.BigChars = Entry.BigChars;
-        request.StockActualPLU = Entry.StockActualPLU;
-        request.PluFile = Set.GetSoubor(3);
-        request.SecondNameFile = Set.GetSoubor(25);
-        request.StockFile = Set.GetSoubor(65);
-        request.SentPlu = &sent;
-        const auto log = [this](const std::string &tag, const std::string &text) { Log(tag.c_str(), text); };
-        const auto send = [this](const std::vector<TSoubor *> &files, std::string *lastError) {
-            ClosureTransferRequest transfer;
-            transfer.Files = files;
-            transfer.Send = true;
-            transfer.PluUpdateMode = true;
-            transfer.Irc = Entry.IRC;
-            transfer.Detail = Settings.Detail;
-            if (Ports.SetClosureRunning)
-                Ports.SetClosureRunning(true);
-            bool ok = false;
-            try {
-                const ClosureTransferOutcome outcome = Ports.Link->Transfer(transfer);
-                ok = outcome.Finished && outcome.ErrorCount == 0;
-                if (!ok)
-                    *lastError = outcome.ErrorText;
-            } catch (const std::exception &e) {
-                *lastError = e.what();
-            }
-            if (Ports.SetClosureRunning)
-                Ports.SetClosureRunning(false);
-            return ok;
-        };
-        PluUpdater(log, send).Run(request);
-    }
 
     const TNastaveni &Settings;
     const TMoneyPokladna &Entry;
@@ -476,8 +432,6 @@ ClosureRunner::Result ClosureRunner::RunClosure()
             try {
                 if (s.Ports.UpdatePlu)
                     s.Ports.UpdatePlu();
-                else
-                    s.UpdatePluFromAccounting();
             } catch (const std::exception &e) {
                 s.Log(kError, e.what());
             }

@@ -102,7 +102,9 @@ struct PlannedReset {
 std::vector<PlannedReset> ResetPlan(const ResetPlanInput &input);
 
 // What a closure run needs from around it. Log and CommLog default to the program log and
-// the communication log; WriteImport and UpdatePlu default to the accounting exchange.
+// the communication log, WriteImport to WriteMoneyImportFile. UpdatePlu is the host's: the
+// program and closurecli bind it to UpdatePLUAfterAutoClosure over the closure's link
+// (SilentClosureLink::Silent()); without it a completed closure updates no PLU.
 struct ClosureRunnerPorts {
     IClosureClock *Clock = nullptr;       // required
     IClosureLink *Link = nullptr;         // required
@@ -114,7 +116,8 @@ struct ClosureRunnerPorts {
     // Writes OZBOZI.DBF of the closure and adds its turnover to record.GrossPLU; false ends
     // the run (the cause is logged).
     std::function<bool(TMoneyUzaverka &record, const TMoneyPLUList &sentPlu)> WriteImport;
-    // The PLU update after a completed closure; reports through the log only.
+    // The PLU update after a completed closure, before the modem is hung up; reports through
+    // the log only.
     std::function<void()> UpdatePlu;
 };
 

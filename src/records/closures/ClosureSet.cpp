@@ -3,7 +3,7 @@
 #include "link/TMoneyPokladna.h"
 #include "model/files/NewFileSet.h"
 
-std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry)
+std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry, const TSoubory::EditRight &mayEdit)
 {
-    return BuildNewFileSet(entry.Type, entry.Fiskal);
+    return BuildNewFileSet(entry.Type, entry.Fiskal, mayEdit);
 }

@@ -8,17 +8,16 @@ class TModemLink;
 class TNastaveni;
 class TSoubory;
 
-// The closure's link over the silent transfer engine and the program's modem connection.
-// Settings and set are the closure's and must outlive the link; modem may be null when the
-// active link is no modem.
+// The closure's link: silent transfers addressed to the register entry, and the program's
+// modem connection. Settings and set are the closure's and must outlive the link; modem may
+// be null when the active link is no modem.
 class SilentClosureLink : public IClosureLink {
 public:
     SilentClosureLink(const TNastaveni &settings, const TSoubory &set, TModemLink *modem = nullptr);
 
-    // Tests put a link and a clock of their own here (see SilentTransfer).
-    void SetLinkFactory(SilentTransfer::LinkFactory factory) { m_linkFactory = std::move(factory); }
-    void SetTransferClock(ITransferClock *clock) { m_clock = clock; }
-    void SetProgressSink(ITransferUi *sink) { m_sink = sink; }
+    // The silent transfer every table, reset and PLU update of the closure goes through; tests
+    // give it a link and a clock of their own.
+    SilentTransfer &Silent() { return m_transfer; }
 
     ClosureTransferOutcome Transfer(const ClosureTransferRequest &request) override;
     bool ModemLink() override;
@@ -32,7 +31,5 @@ private:
     const TNastaveni &m_settings;
     const TSoubory &m_set;
     TModemLink *m_modem;
-    SilentTransfer::LinkFactory m_linkFactory;
-    ITransferClock *m_clock = nullptr;
-    ITransferUi *m_sink = nullptr;
+    SilentTransfer m_transfer;
 };

@@ -190,6 +190,13 @@ void TMoneyPLUList::Merge(const TMoneyPLUList &other)
     }
 }
 
+void TMoneyPLUList::Swap(TMoneyPLUList &other) noexcept
+{
+    m_items.swap(other.m_items);
+    m_slots.swap(other.m_slots);
+    std::swap(m_keys, other.m_keys);
+}
+
 void TMoneyPLUList::LoadFromFile(const std::string &path)
 {
     Clear();

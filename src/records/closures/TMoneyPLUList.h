@@ -49,6 +49,8 @@ public:
     void UpdatePLU(const TMoneyPLU &plu, bool *changed);
     // Every entry of other, in order, as UpdatePLU would store it.
     void Merge(const TMoneyPLUList &other);
+    // Exchanges the entries of both lists without copying them.
+    void Swap(TMoneyPLUList &other) noexcept;
 
     // Replaces the list with the file's PLU. A missing file leaves the list empty. A first
     // line other than "MONEYPLUFILE" raises ESentPluFileError with the list empty; a non-number

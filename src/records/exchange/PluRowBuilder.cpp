@@ -58,25 +58,48 @@ std::string GroupCode(int dobZar)
 
 } // namespace
 
+IzboziColumns IzboziColumns::Of(const DbfTable &table)
+{
+    IzboziColumns c;
+    c.Barkod = table.FieldIndex("BARKOD");
+    c.UKod = table.FieldIndex("UKOD");
+    c.Nazev = table.FieldIndex("NAZEV");
+    c.Zkratka = table.FieldIndex("ZKRATKA");
+    c.DobZar = table.FieldIndex("DOBZAR");
+    c.Jednotka = table.FieldIndex("JEDNOTKA");
+    c.Pcs0 = table.FieldIndex("PCS0");
+    c.PcsA = table.FieldIndex("PCSA");
+    c.PcsB = table.FieldIndex("PCSB");
+    c.DphA = table.FieldIndex("DPHA");
+    c.DphB = table.FieldIndex("DPHB");
+    c.Jednotek = table.FieldIndex("JEDNOTEK");
+    c.CisKarty = table.FieldIndex("CISKARTY");
+    c.CisSklad = table.FieldIndex("CISSKLAD");
+    return c;
+}
+
 IzboziRecord ReadIzboziRecord(const DbfTable &table, int record)
 {
-    auto text = [&](const char *name) { return table.Text(record, table.FieldIndex(name)); };
-    auto number = [&](const char *name) { return table.Number(record, table.FieldIndex(name)); };
+    return ReadIzboziRecord(table, record, IzboziColumns::Of(table));
+}
+
+IzboziRecord ReadIzboziRecord(const DbfTable &table, int record, const IzboziColumns &c)
+{
     IzboziRecord r;
-    r.Barkod = text("BARKOD");
-    r.UKod = text("UKOD");
-    r.Nazev = text("NAZEV");
-    r.Zkratka = text("ZKRATKA");
-    r.DobZar = text("DOBZAR");
-    r.Jednotka = text("JEDNOTKA");
-    r.Pcs0 = number("PCS0");
-    r.PcsA = number("PCSA");
-    r.PcsB = number("PCSB");
-    r.DphA = number("DPHA");
-    r.DphB = number("DPHB");
-    r.Jednotek = number("JEDNOTEK");
-    r.CisKarty = WholeNumber(number("CISKARTY"));
-    r.CisSklad = WholeNumber(number("CISSKLAD"));
+    r.Barkod = table.Text(record, c.Barkod);
+    r.UKod = table.Text(record, c.UKod);
+    r.Nazev = table.Text(record, c.Nazev);
+    r.Zkratka = table.Text(record, c.Zkratka);
+    r.DobZar = table.Text(record, c.DobZar);
+    r.Jednotka = table.Text(record, c.Jednotka);
+    r.Pcs0 = table.Number(record, c.Pcs0);
+    r.PcsA = table.Number(record, c.PcsA);
+    r.PcsB = table.Number(record, c.PcsB);
+    r.DphA = table.Number(record, c.DphA);
+    r.DphB = table.Number(record, c.DphB);
+    r.Jednotek = table.Number(record, c.Jednotek);
+    r.CisKarty = WholeNumber(table.Number(record, c.CisKarty));
+    r.CisSklad = WholeNumber(table.Number(record, c.CisSklad));
     return r;
 }
 
@@ -84,9 +107,10 @@ std::vector<IzboziRecord> ReadIzboziRecords(const DbfTable &table)
 {
     std::vector<IzboziRecord> records;
     records.reserve(static_cast<size_t>(table.RecordCount()));
+    const IzboziColumns columns = IzboziColumns::Of(table);
     for (int r = 0; r < table.RecordCount(); ++r)
         if (!table.IsDeleted(r))
-            records.push_back(ReadIzboziRecord(table, r));
+            records.push_back(ReadIzboziRecord(table, r, columns));
     return records;
 }
 

@@ -15,10 +15,19 @@ struct IzboziRecord {
     int CisKarty = 0, CisSklad = 0;
 };
 
+// Where the columns of a goods table are, found once by name; -1 for a column it lacks.
+struct IzboziColumns {
+    int Barkod = -1, UKod = -1, Nazev = -1, Zkratka = -1, DobZar = -1, Jednotka = -1;
+    int Pcs0 = -1, PcsA = -1, PcsB = -1, DphA = -1, DphB = -1, Jednotek = -1, CisKarty = -1, CisSklad = -1;
+
+    static IzboziColumns Of(const DbfTable &table);
+};
+
 // Reads every record of an opened goods table (deleted ones left out).
 std::vector<IzboziRecord> ReadIzboziRecords(const DbfTable &table);
 // The record at index of the table.
 IzboziRecord ReadIzboziRecord(const DbfTable &table, int record);
+IzboziRecord ReadIzboziRecord(const DbfTable &table, int record, const IzboziColumns &columns);
 
 // How the register entry and the settings shape the PLU rows.
 struct PluRowOptions {

@@ -87,7 +87,6 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
         m_log(Ordinary, Replace(Text("Soubor s posledně odeslanými PLU (%s) zatím neexistuje, vytvoří se po "
                                      "odeslání PLU do pokladny."),
                                 request.SentPluPath));
-
     TSoubor &plu = *request.PluFile;
     TSoubor &secondNames = *request.SecondNameFile;
     TSoubor &stock = *request.StockFile;
@@ -103,11 +102,12 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
         if (!table)
             throw std::runtime_error(error);
         const int count = table->RecordCount();
+        const IzboziColumns columns = IzboziColumns::Of(*table);
         if (m_progress)
             m_progress(Text("Načítá se seznam PLU..."), 0, count);
         for (int r = 0; r < count; ++r) {
             if (!table->IsDeleted(r)) {
-                const IzboziRecord record = ReadIzboziRecord(*table, r);
+                const IzboziRecord record = ReadIzboziRecord(*table, r, columns);
                 const PluRowBuild b = BuildPluRow(record, request.Options);
                 for (const std::string &line : b.Errors)
                     m_log(Error, line);
@@ -137,6 +137,9 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
         m_progress({}, 0, -1);
 
     if (plu.RowCount() == 0) {
+        // No PLU changed: the list is still what the file holds.
+        if (request.SentPlu)
+            request.SentPlu->Swap(sent);
         RemoveGoodsTables(request.ExportFolder);
         m_log(Ordinary, Text("Není třeba aktualizovat žádné PLU v pokladně."));
         return;
@@ -151,6 +154,9 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
     if (!m_send(files, &lastError)) {
         m_log(Error, Replace(Text("Při aktualizaci seznamu PLU na pokladně \"%s\" došlo k chybě: %s"),
                              request.RegisterName, lastError));
+        // The program's list stays what the file holds.
+        if (request.SentPlu)
+            request.SentPlu->LoadFromFile(request.SentPluPath);
         return;
     }
     RemoveGoodsTables(request.ExportFolder);
@@ -158,14 +164,12 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
                                 ? Text("Seznam PLU na pokladně \"%s\" včetně stavu skladu byl úspěšně aktualizován")
                                 : Text("Seznam PLU na pokladně \"%s\" byl úspěšně aktualizován"),
                             request.RegisterName));
-    if (request.SentPlu) {
-        request.SentPlu->Clear();
-        request.SentPlu->Merge(sent);
-    }
     try {
         sent.SaveToFile(request.SentPluPath);
     } catch (const std::exception &e) {
         m_log(Error, Replace(Text("Při uložení souboru \"%s\" s PLU v pokladně došlo k chybě: %s"),
                              request.SentPluPath, e.what()));
     }
+    if (request.SentPlu)
+        request.SentPlu->Swap(sent);
 }

@@ -22,7 +22,8 @@ struct PluUpdateRequest {
     TSoubor *PluFile = nullptr;
     TSoubor *SecondNameFile = nullptr;
     TSoubor *StockFile = nullptr;
-    // The program's list of the PLU last sent; replaced by the new one only after a good send.
+    // The program's list of the PLU last sent: loaded from the file, replaced by the new one
+    // only after a good send.
     TMoneyPLUList *SentPlu = nullptr;
 };
 

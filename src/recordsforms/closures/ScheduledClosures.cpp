@@ -6,6 +6,10 @@
 #include "records/closures/ClosureRunner.h"
 #include "records/closures/ClosureSet.h"
 #include "records/closures/SilentClosureLink.h"
+#include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/PluUpdateAfterClosure.h"
+#include "mainwindow/editing/RecordSort.h"
+#include "mainwindow/users/TManUser.h"
 #include "linkforms/TKomDialog.h"
 #include "recordsforms/closures/ProgramClosureClock.h"
 #include "recordsforms/closures/TUzaverkaForm.h"
@@ -39,7 +43,7 @@ public:
     }
     std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry) override
     {
-        return ::BuildClosureSet(entry);
+        return ::BuildClosureSet(entry, [](int fileNumber) { return CurrentUser.CanAccessFile(fileNumber); });
     }
     void SetClosureSet(std::unique_ptr<TSoubory> set) override
     {
@@ -55,6 +59,28 @@ public:
 
 private:
     TMainForm &m_form;
+};
+
+// The PLU update after a closure in the program: the program log and the status-bar progress.
+// The queue runner holds the communication flag for the whole closure, so the update leaves it.
+class MainPluUpdateHost : public IPluUpdateHost {
+public:
+    explicit MainPluUpdateHost(TMainForm &form) : m_form(form) {}
+    void Log(const std::string &tag, const std::string &text) override { AppendLogFile(tag, text); }
+    void Progress(const std::string &caption, int, int max) override
+    {
+        if (max < 0)
+            m_form.EndProgress();
+        else if (!caption.empty())
+            m_form.BeginProgress(caption, max);
+    }
+    void SortPluFile(TSoubor &file) override { RecordSort::Sort(file); }
+    void SetCommBusy(bool) override {}
+    TMoneyPLUList *SentPlu() override { return &m_sent; }
+
+private:
+    TMainForm &m_form;
+    TMoneyPLUList m_sent;
 };
 
 struct ScheduledClosures {
@@ -99,6 +125,8 @@ void InstallScheduledClosures(TMainForm &form)
         ports.Clock = &clock;
         ports.Link = &link;
         ports.Progress = &progress;
+        MainPluUpdateHost pluHost(form);
+        ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(entry, form.Nastaveni(), set, link.Silent(), pluHost); };
         ClosureRunner(form.Nastaveni(), entry, set, form.ProgramFolder(), std::move(ports)).RunClosure();
     });
 }
