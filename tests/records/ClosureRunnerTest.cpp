@@ -437,12 +437,9 @@ TEST_F(ClosureRunnerTest, AnEssentialReadOrAFailedFileEndsTheRunWithoutIndexOrRe
         {"no template", [this] { QFile::remove(QString::fromStdString(m_folder + "MoneyImp.bin")); }, ""},
         {"damaged sent-PLU file",
          [this] {
-             QDir().mkpath(QString::fromStdString(m_entry.Export));
-             testing::internal::CaptureStderr();
              QFile f(QString::fromStdString(SentPluFileName(m_entry)));
-             f.open(QIODevice::WriteOnly);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("garbage\r\n");
-             testing::internal::GetCapturedStderr();
          },
          ""},
     };
