@@ -30,12 +30,8 @@ TEST(ClosureProgressRules, StepMarksThroughARun)
         const char *marks;
     };
     const Case run[] = {
-        {0, "B> . . . . . . . "},
-        {1, "+ B> . . . . . . "},
-        {3, "+ + . B> . . . . "},
-        {4, "+ + . + B> . . . "},
-        {5, "+ + . + + B> . . "},
-        {7, "+ + . + + + . B> "},
+        {0, "B> . . . . . . . "}, {1, "+ B> . . . . . . "}, {3, "+ + . B> . . . . "},
+        {4, "+ + . + B> . . . "}, {5, "+ + . + + B> . . "}, {7, "+ + . + + + . B> "},
         {8, "+ + . + + + . + "},
     };
     std::array<bool, StepCount> reached{};

@@ -1,7 +1,7 @@
+#include "records/closures/ClosureSet.h"
 #include "keyboard/DefaultKeyboards.h"
 #include "link/TMoneyPokladna.h"
 #include "model/text/LangStrings.h"
-#include "records/closures/ClosureSet.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,8 @@ TEST_F(ClosureSet, TheUsersRightsDecideWhichFilesMayBeEdited)
     ASSERT_NE(open->GetSoubor(3), nullptr);
     EXPECT_TRUE(open->GetSoubor(3)->Editable);
     EXPECT_TRUE(open->GetSoubor(1)->Editable);
-    const auto limited = BuildClosureSet(Entry("ECR 512T/512TF", false), [](int number) { return number != 3; });
+    const auto limited =
+        BuildClosureSet(Entry("ECR 512T/512TF", false), [](int number) { return number != 3; });
     EXPECT_FALSE(limited->GetSoubor(3)->Editable);
     EXPECT_TRUE(limited->GetSoubor(1)->Editable);
 }

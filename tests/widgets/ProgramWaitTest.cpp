@@ -15,7 +15,8 @@ TEST(ProgramWait, WaitsItsTimeWhileTimersAndEventsRun)
     QObject::connect(&ticking, &QTimer::timeout, [&] { ++fired; });
     ticking.start();
     bool queued = false;
-    QMetaObject::invokeMethod(&ticking, [&] { queued = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &ticking, [&] { queued = true; }, Qt::QueuedConnection);
 
     QElapsedTimer clock;
     clock.start();
@@ -28,7 +29,8 @@ TEST(ProgramWait, WaitsItsTimeWhileTimersAndEventsRun)
 
     // No wait: only what is pending runs, and at once.
     queued = false;
-    QMetaObject::invokeMethod(&ticking, [&] { queued = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &ticking, [&] { queued = true; }, Qt::QueuedConnection);
     clock.restart();
     widgets::ProgramWait(0);
     EXPECT_TRUE(queued);

@@ -19,7 +19,10 @@ StepMarks SetStep(const std::array<bool, StepCount> &reached, int step)
     return marks;
 }
 
-Animation StartAnimation() { return {1, 1}; }
+Animation StartAnimation()
+{
+    return {1, 1};
+}
 
 Animation NextPhase(Animation animation)
 {
@@ -34,7 +37,10 @@ Animation NextPhase(Animation animation)
     return animation;
 }
 
-int PictureOfPhase(int phase) { return phase >= 1 && phase <= 3 ? phase : 0; }
+int PictureOfPhase(int phase)
+{
+    return phase >= 1 && phase <= 3 ? phase : 0;
+}
 
 QPoint Placement(const QRect &screen, const QSize &progress, const QSize &transfer, bool detail)
 {

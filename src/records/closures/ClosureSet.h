@@ -11,4 +11,5 @@ class TMoneyPokladna;
 // not modified, so nothing asks to save it. mayEdit: the rights of the logged-in user, as for
 // any set the main window shows (none: every file the model lets edit). A description line
 // that does not read raises EConvertError.
-std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry, const TSoubory::EditRight &mayEdit = {});
+std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry,
+                                          const TSoubory::EditRight &mayEdit = {});

@@ -29,7 +29,10 @@ template <typename W> W *Named(QWidget *parent, const QString &name)
     return widget;
 }
 
-QString Indexed(const char *prefix, int i) { return QString::fromLatin1(prefix) + QString::number(i); }
+QString Indexed(const char *prefix, int i)
+{
+    return QString::fromLatin1(prefix) + QString::number(i);
+}
 
 } // namespace
 
@@ -199,7 +202,8 @@ void TUzaverkaForm::Show(bool detail)
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
     if (screen != nullptr)
-        move(ClosureProgressRules::Placement(screen->geometry(), frameGeometry().size(), m_transferSize, detail));
+        move(ClosureProgressRules::Placement(screen->geometry(), frameGeometry().size(), m_transferSize,
+                                             detail));
     Pump();
 }
 
