@@ -30,7 +30,8 @@ void TMainForm::AutoUzavTimerTimer()
 
 void TMainForm::SpustUzavTimerTimer()
 {
-    if (!m_autoClosures.Allowed || m_openSet || m_autoClosures.Queue.empty() || !m_scheduledClosures.RunQueued)
+    if (!m_autoClosures.Allowed || m_openSet || m_autoClosures.Queue.empty() ||
+        !m_scheduledClosures.RunQueued)
         return;
     try {
         m_scheduledClosures.RunQueued();

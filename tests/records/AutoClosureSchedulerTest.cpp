@@ -1,5 +1,5 @@
-#include "platform/CodePage.h"
 #include "records/closures/AutoClosureScheduler.h"
+#include "platform/CodePage.h"
 
 #include <QDateTime>
 
@@ -32,7 +32,10 @@ struct SchedulerCase {
     std::vector<Tick> Ticks;
 };
 
-std::string Name(int32_t) { return platform::FromQ(QString::fromUtf8("Pokladna u vchodu")); }
+std::string Name(int32_t)
+{
+    return platform::FromQ(QString::fromUtf8("Pokladna u vchodu"));
+}
 
 class Scheduler : public testing::TestWithParam<SchedulerCase> {};
 
@@ -57,77 +60,83 @@ const QDateTime kMon1759 = At(7, 17, 59, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Timetable, Scheduler,
-    testing::Values(
-        SchedulerCase{"MondayAtSix",
-                      "ANNNNNN",
-                      0.75,
-                      kMon1759,
-                      {{At(7, 17, 59, 58), {}}, {At(7, 18, 0, 3), {7}}, {At(7, 18, 0, 8), {}}}},
-        SchedulerCase{"OtherDaysOfTheWeekStayQuiet",
-                      "ANNNNNN",
-                      0.75,
-                      At(8, 17, 59, 0),
-                      {{At(8, 17, 59, 58), {}}, {At(8, 18, 0, 3), {}}, {At(13, 18, 0, 3), {}}, {At(14, 18, 0, 3), {7}}}},
-        SchedulerCase{"SundayTakesTheSeventhLetter",
-                      "NNNNNNA",
-                      0.75,
-                      At(13, 17, 59, 0),
-                      {{At(13, 17, 59, 58), {}}, {At(13, 18, 0, 3), {7}}, {At(13, 18, 0, 8), {}}}},
-        SchedulerCase{"SundayIsNotTheFirstLetter",
-                      "ANNNNNN",
-                      0.75,
-                      At(13, 17, 59, 0),
-                      {{At(13, 17, 59, 58), {}}, {At(13, 18, 0, 3), {}}}},
-        SchedulerCase{"OnlyTheFractionOfTheTimeCounts",
-                      "ANNNNNN",
-                      46000.75,
-                      kMon1759,
-                      {{At(7, 17, 59, 58), {}}, {At(7, 18, 0, 3), {7}}}},
-        SchedulerCase{"ListBuiltAfterTheDueTime",
-                      "AANNNNN",
-                      0.75,
-                      At(7, 18, 5, 0),
-                      {{At(7, 18, 5, 5), {}}, {At(7, 23, 59, 59), {}}, {At(8, 18, 0, 1), {7}}}},
-        SchedulerCase{"StillQueuedIsNotQueuedTwice",
-                      "AANNNNN",
-                      0.75,
-                      kMon1759,
-                      {{At(7, 18, 0, 3), {7}}, {At(8, 18, 0, 3), {}}, {At(9, 18, 0, 3), {}}}},
-        SchedulerCase{"TakenByTheRunnerIsQueuedAgainNextDay",
-                      "AANNNNN",
-                      0.75,
-                      kMon1759,
-                      {{At(7, 18, 0, 3), {7}}, {At(8, 18, 0, 3), {7}, 0, true}}},
-        SchedulerCase{"AsleepAtTheDueTimeRunsLateTheSameDay",
-                      "ANNNNNN",
-                      0.75,
-                      At(7, 17, 0, 0),
-                      {{At(7, 17, 0, 5), {}}, {At(7, 21, 30, 0), {7}}, {At(7, 21, 30, 5), {}}}},
-        SchedulerCase{"AsleepOverMidnightIsLoggedNotRun",
-                      "ANNNNNN",
-                      0.75,
-                      At(7, 17, 0, 0),
-                      {{At(7, 17, 0, 5), {}}, {At(8, 9, 0, 0), {}, 1}, {At(8, 9, 0, 5), {}}}},
-        SchedulerCase{"AsleepOverMidnightRunsTheNewDayLate",
-                      "AAAAAAA",
-                      0.25,
-                      At(7, 17, 0, 0),
-                      {{At(7, 17, 0, 5), {}}, {At(10, 9, 0, 0), {7}, 2}, {At(10, 9, 0, 5), {}}}},
-        SchedulerCase{"ClockSetBackDoesNotRepeatTheDueTime",
-                      "ANNNNNN",
-                      0.75,
-                      kMon1759,
-                      {{At(7, 18, 0, 3), {7}},
-                       {At(7, 17, 30, 0), {}, 0, true},
-                       {At(7, 17, 59, 58), {}},
-                       {At(7, 18, 0, 3), {}},
-                       {At(7, 18, 0, 8), {}}}},
-        SchedulerCase{"ClockSetBackOverMidnightLogsNothing",
-                      "AANNNNN",
-                      0.75,
-                      kMon1759,
-                      {{At(7, 18, 0, 3), {7}}, {At(8, 10, 0, 0), {}, 0, true}, {At(7, 18, 30, 0), {}},
-                       {At(8, 10, 0, 5), {}}, {At(8, 18, 0, 3), {7}}}}),
+    testing::Values(SchedulerCase{"MondayAtSix",
+                                  "ANNNNNN",
+                                  0.75,
+                                  kMon1759,
+                                  {{At(7, 17, 59, 58), {}}, {At(7, 18, 0, 3), {7}}, {At(7, 18, 0, 8), {}}}},
+                    SchedulerCase{"OtherDaysOfTheWeekStayQuiet",
+                                  "ANNNNNN",
+                                  0.75,
+                                  At(8, 17, 59, 0),
+                                  {{At(8, 17, 59, 58), {}},
+                                   {At(8, 18, 0, 3), {}},
+                                   {At(13, 18, 0, 3), {}},
+                                   {At(14, 18, 0, 3), {7}}}},
+                    SchedulerCase{
+                        "SundayTakesTheSeventhLetter",
+                        "NNNNNNA",
+                        0.75,
+                        At(13, 17, 59, 0),
+                        {{At(13, 17, 59, 58), {}}, {At(13, 18, 0, 3), {7}}, {At(13, 18, 0, 8), {}}}},
+                    SchedulerCase{"SundayIsNotTheFirstLetter",
+                                  "ANNNNNN",
+                                  0.75,
+                                  At(13, 17, 59, 0),
+                                  {{At(13, 17, 59, 58), {}}, {At(13, 18, 0, 3), {}}}},
+                    SchedulerCase{"OnlyTheFractionOfTheTimeCounts",
+                                  "ANNNNNN",
+                                  46000.75,
+                                  kMon1759,
+                                  {{At(7, 17, 59, 58), {}}, {At(7, 18, 0, 3), {7}}}},
+                    SchedulerCase{"ListBuiltAfterTheDueTime",
+                                  "AANNNNN",
+                                  0.75,
+                                  At(7, 18, 5, 0),
+                                  {{At(7, 18, 5, 5), {}}, {At(7, 23, 59, 59), {}}, {At(8, 18, 0, 1), {7}}}},
+                    SchedulerCase{"StillQueuedIsNotQueuedTwice",
+                                  "AANNNNN",
+                                  0.75,
+                                  kMon1759,
+                                  {{At(7, 18, 0, 3), {7}}, {At(8, 18, 0, 3), {}}, {At(9, 18, 0, 3), {}}}},
+                    SchedulerCase{"TakenByTheRunnerIsQueuedAgainNextDay",
+                                  "AANNNNN",
+                                  0.75,
+                                  kMon1759,
+                                  {{At(7, 18, 0, 3), {7}}, {At(8, 18, 0, 3), {7}, 0, true}}},
+                    SchedulerCase{"AsleepAtTheDueTimeRunsLateTheSameDay",
+                                  "ANNNNNN",
+                                  0.75,
+                                  At(7, 17, 0, 0),
+                                  {{At(7, 17, 0, 5), {}}, {At(7, 21, 30, 0), {7}}, {At(7, 21, 30, 5), {}}}},
+                    SchedulerCase{"AsleepOverMidnightIsLoggedNotRun",
+                                  "ANNNNNN",
+                                  0.75,
+                                  At(7, 17, 0, 0),
+                                  {{At(7, 17, 0, 5), {}}, {At(8, 9, 0, 0), {}, 1}, {At(8, 9, 0, 5), {}}}},
+                    SchedulerCase{"AsleepOverMidnightRunsTheNewDayLate",
+                                  "AAAAAAA",
+                                  0.25,
+                                  At(7, 17, 0, 0),
+                                  {{At(7, 17, 0, 5), {}}, {At(10, 9, 0, 0), {7}, 2}, {At(10, 9, 0, 5), {}}}},
+                    SchedulerCase{"ClockSetBackDoesNotRepeatTheDueTime",
+                                  "ANNNNNN",
+                                  0.75,
+                                  kMon1759,
+                                  {{At(7, 18, 0, 3), {7}},
+                                   {At(7, 17, 30, 0), {}, 0, true},
+                                   {At(7, 17, 59, 58), {}},
+                                   {At(7, 18, 0, 3), {}},
+                                   {At(7, 18, 0, 8), {}}}},
+                    SchedulerCase{"ClockSetBackOverMidnightLogsNothing",
+                                  "AANNNNN",
+                                  0.75,
+                                  kMon1759,
+                                  {{At(7, 18, 0, 3), {7}},
+                                   {At(8, 10, 0, 0), {}, 0, true},
+                                   {At(7, 18, 30, 0), {}},
+                                   {At(8, 10, 0, 5), {}},
+                                   {At(8, 18, 0, 3), {7}}}}),
     [](const testing::TestParamInfo<SchedulerCase> &info) { return std::string(info.param.Name); });
 
 TEST(SchedulerLog, MissedClosureNamesTheRegisterAndItsDueTime)
@@ -139,10 +148,12 @@ TEST(SchedulerLog, MissedClosureNamesTheRegisterAndItsDueTime)
     ASSERT_EQ(result.Log.size(), 1u);
     EXPECT_EQ(result.Log[0].Tag, "!!!");
     const QString text = platform::ToQ(result.Log[0].Text);
-    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Automatická uzávěrka pokladny \"Pokladna u vchodu\" plánovaná na \"")))
+    EXPECT_TRUE(text.startsWith(
+        QString::fromUtf8("Automatická uzávěrka pokladny \"Pokladna u vchodu\" plánovaná na \"")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("18:00:00"))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QString::fromUtf8("\" neproběhla, počítač v tu dobu nepracoval."))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QString::fromUtf8("\" neproběhla, počítač v tu dobu nepracoval.")))
+        << text.toStdString();
 }
 
 TEST(SchedulerList, EntriesAreQueuedInListOrderAndNumbersOnlyOnce)

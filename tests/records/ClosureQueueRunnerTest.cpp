@@ -1,7 +1,7 @@
+#include "records/closures/ClosureQueueRunner.h"
 #include "link/TNastaveni.h"
 #include "model/files/TSoubory.h"
 #include "records/closures/AutoClosureScheduler.h"
-#include "records/closures/ClosureQueueRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +107,9 @@ TEST_F(QueueRunner, RunsTheFirstQueuedClosureInsideTheBrackets)
     m_host.Queue = {4, 3};
     ClosureQueueRunner runner = Runner();
     EXPECT_EQ(runner.Tick(), 4);
-    EXPECT_EQ(m_host.Calls, (std::vector<std::string>{"suspend", "busy", "refresh", "reload", "build ECR 500T", "open",
-                                                      "run Kuchyně", "close", "refresh", "free", "resume"}));
+    EXPECT_EQ(m_host.Calls,
+              (std::vector<std::string>{"suspend", "busy", "refresh", "reload", "build ECR 500T", "open",
+                                        "run Kuchyně", "close", "refresh", "free", "resume"}));
     EXPECT_EQ(m_host.Queue, std::deque<int32_t>{3});
     EXPECT_EQ(runner.Current(), nullptr);
     EXPECT_EQ(m_host.Open, nullptr);
@@ -133,11 +134,13 @@ TEST_F(QueueRunner, WaitsWhileClosuresAreSuspendedOrASetIsOpen)
 
 TEST_F(QueueRunner, SuspendedClosuresStillQueueAndRunOnceAllowed)
 {
-    std::vector<TMoneyPoklAutoUzav> entries{{3, "AAAAAAA", 0.75, QDateTime(QDate(2026, 12, 7), QTime(17, 59, 0), Qt::UTC), {}}};
+    std::vector<TMoneyPoklAutoUzav> entries{
+        {3, "AAAAAAA", 0.75, QDateTime(QDate(2026, 12, 7), QTime(17, 59, 0), Qt::UTC), {}}};
     AutoClosureScheduler scheduler(entries, m_host.Queue, {});
     ClosureQueueRunner runner = Runner();
     m_host.Allowed = false;
-    EXPECT_EQ(scheduler.Tick(QDateTime(QDate(2026, 12, 7), QTime(18, 0, 3), Qt::UTC)).Queued, std::vector<int32_t>{3});
+    EXPECT_EQ(scheduler.Tick(QDateTime(QDate(2026, 12, 7), QTime(18, 0, 3), Qt::UTC)).Queued,
+              std::vector<int32_t>{3});
     EXPECT_EQ(runner.Tick(), std::nullopt);
     EXPECT_EQ(m_host.Queue, std::deque<int32_t>{3});
     m_host.Allowed = true;
@@ -170,9 +173,9 @@ TEST_F(QueueRunner, AFailedRunIsLoggedAndEverythingIsPutBack)
     m_host.Queue = {3};
     ClosureQueueRunner runner = Runner();
     EXPECT_EQ(runner.Tick(), 3);
-    EXPECT_EQ(m_host.Calls, (std::vector<std::string>{"suspend", "busy", "refresh", "reload", "build ECR 500T", "open",
-                                                      "run Bar", "close", "refresh", "free", "!!! Pokladna nekomunikuje",
-                                                      "resume"}));
+    EXPECT_EQ(m_host.Calls, (std::vector<std::string>{"suspend", "busy", "refresh", "reload",
+                                                      "build ECR 500T", "open", "run Bar", "close", "refresh",
+                                                      "free", "!!! Pokladna nekomunikuje", "resume"}));
     EXPECT_FALSE(m_host.CommBusy);
     EXPECT_TRUE(m_host.Allowed);
     EXPECT_EQ(m_host.Open, nullptr);

@@ -25,7 +25,10 @@
 namespace {
 
 // 7 December 2026 is a Monday.
-QDateTime Monday(int hour, int minute, int second) { return QDateTime(QDate(2026, 12, 7), QTime(hour, minute, second)); }
+QDateTime Monday(int hour, int minute, int second)
+{
+    return QDateTime(QDate(2026, 12, 7), QTime(hour, minute, second));
+}
 
 class ScheduledClosuresWindow : public ::testing::Test {
 protected:

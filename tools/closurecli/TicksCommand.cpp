@@ -1,8 +1,8 @@
 #include "TicksCommand.h"
 
 #include "link/TModemLink.h"
-#include "mainwindow/editing/RecordSort.h"
 #include "link/TNastaveni.h"
+#include "mainwindow/editing/RecordSort.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
@@ -35,9 +35,15 @@ constexpr int kTickMs = 5000;
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-std::string Utf8(const std::string &cp1250) { return platform::ToQ(cp1250).toUtf8().toStdString(); }
+std::string Utf8(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250).toUtf8().toStdString();
+}
 
-std::string Text(const QDateTime &at) { return at.toString(kTimeFormat).toStdString(); }
+std::string Text(const QDateTime &at)
+{
+    return at.toString(kTimeFormat).toStdString();
+}
 
 std::optional<QDateTime> ParseTime(const std::string &text)
 {
@@ -77,7 +83,10 @@ public:
     void SetStornoButtonVisible(bool) override {}
     void AddMemoLine(const std::string &) override {}
     void SetBusyCursor(bool) override {}
-    void ShowInformation(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
+    void ShowInformation(const std::string &text) override
+    {
+        std::fprintf(stderr, "%s\n", Utf8(text).c_str());
+    }
     void ShowWarning(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
 };
 
@@ -132,7 +141,8 @@ public:
         for (const TMoneyPokladna &pokladna : m_settings.MoneyPokladny) {
             if (pokladna.AutoDays == "NNNNNNN")
                 continue;
-            TMoneyPoklAutoUzav entry{pokladna.Number, pokladna.AutoDays, pokladna.AutoTime, m_clock.Now(), {}};
+            TMoneyPoklAutoUzav entry{
+                pokladna.Number, pokladna.AutoDays, pokladna.AutoTime, m_clock.Now(), {}};
             for (const TMoneyPoklAutoUzav &previous : old)
                 if (previous.Number == entry.Number) {
                     entry.LastRun = previous.LastRun;
@@ -218,7 +228,9 @@ int TicksCommand(int argc, char **argv)
         ports.Clock = &clock;
         ports.Link = &link;
         QuietPluHost pluHost;
-        ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(entry, host.Settings(), set, link.Silent(), pluHost); };
+        ports.UpdatePlu = [&] {
+            UpdatePLUAfterAutoClosure(entry, host.Settings(), set, link.Silent(), pluHost);
+        };
         ClosureRunner closure(host.Settings(), entry, set, platform::ProgramFolder::Path(), std::move(ports));
         const ClosureRunner::Result result = closure.RunClosure();
         std::printf("closure %d %s status %d\n", entry.Number, Text(started).c_str(), result.Record.Status);

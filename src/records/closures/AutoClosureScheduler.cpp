@@ -21,16 +21,16 @@ bool Queued(const std::deque<int32_t> &queue, int32_t number)
 
 } // namespace
 
-AutoClosureScheduler::AutoClosureScheduler(std::vector<TMoneyPoklAutoUzav> &entries, std::deque<int32_t> &queue,
-                                           NameOf nameOf)
+AutoClosureScheduler::AutoClosureScheduler(std::vector<TMoneyPoklAutoUzav> &entries,
+                                           std::deque<int32_t> &queue, NameOf nameOf)
     : m_entries(entries), m_queue(queue), m_nameOf(std::move(nameOf))
-{
-}
+{}
 
 bool AutoClosureScheduler::ClosesOn(const std::string &autoDays, const QDate &day)
 {
     const int index = day.dayOfWeek() - 1; // Monday = 0
-    return index >= 0 && static_cast<size_t>(index) < autoDays.size() && autoDays[static_cast<size_t>(index)] == 'A';
+    return index >= 0 && static_cast<size_t>(index) < autoDays.size() &&
+           autoDays[static_cast<size_t>(index)] == 'A';
 }
 
 QDateTime AutoClosureScheduler::DueOn(const QDate &day, double autoTime, const QDateTime &like)
@@ -68,7 +68,8 @@ AutoClosureScheduler::TickResult AutoClosureScheduler::Tick(const QDateTime &now
     return result;
 }
 
-void AutoClosureScheduler::LogMissed(const TMoneyPoklAutoUzav &entry, const QDateTime &now, TickResult &result) const
+void AutoClosureScheduler::LogMissed(const TMoneyPoklAutoUzav &entry, const QDateTime &now,
+                                     TickResult &result) const
 {
     if (!entry.LastRun.isValid() || entry.LastRun.date() >= now.date())
         return;
@@ -80,8 +81,9 @@ void AutoClosureScheduler::LogMissed(const TMoneyPoklAutoUzav &entry, const QDat
         if (due <= entry.LastRun || (entry.LastQueued.isValid() && due <= entry.LastQueued))
             continue;
         const QString text =
-            QString::fromUtf8("Automatická uzávěrka pokladny \"%1\" plánovaná na \"%2\" neproběhla, počítač v "
-                              "tu dobu nepracoval.")
+            QString::fromUtf8(
+                "Automatická uzávěrka pokladny \"%1\" plánovaná na \"%2\" neproběhla, počítač v "
+                "tu dobu nepracoval.")
                 .arg(platform::ToQ(m_nameOf ? m_nameOf(entry.Number) : std::string()),
                      platform::ToQ(platform::SystemEnvironment::FormatDateTime(due)));
         result.Log.push_back({"!!!", platform::FromQ(text)});

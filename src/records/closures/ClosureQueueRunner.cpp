@@ -50,7 +50,9 @@ private:
 
 } // namespace
 
-ClosureQueueRunner::ClosureQueueRunner(IClosureQueueHost &host, RunClosure run) : m_host(host), m_run(std::move(run)) {}
+ClosureQueueRunner::ClosureQueueRunner(IClosureQueueHost &host, RunClosure run)
+    : m_host(host), m_run(std::move(run))
+{}
 
 void ClosureQueueRunner::ApplyEntryLink(TNastaveni &settings, const TMoneyPokladna &entry)
 {

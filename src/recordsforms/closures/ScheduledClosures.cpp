@@ -1,6 +1,9 @@
 #include "recordsforms/closures/ScheduledClosures.h"
 
+#include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/editing/RecordSort.h"
+#include "mainwindow/users/TManUser.h"
 #include "model/text/AppLog.h"
 #include "records/closures/AutoClosureScheduler.h"
 #include "records/closures/ClosureRunner.h"
@@ -8,9 +11,6 @@
 #include "records/closures/SilentClosureLink.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/PluUpdateAfterClosure.h"
-#include "mainwindow/editing/RecordSort.h"
-#include "mainwindow/users/TManUser.h"
-#include "linkforms/TKomDialog.h"
 #include "recordsforms/closures/ProgramClosureClock.h"
 #include "recordsforms/closures/TUzaverkaForm.h"
 
@@ -85,15 +85,13 @@ private:
 
 struct ScheduledClosures {
     ScheduledClosures(TMainForm &form, ClosureQueueRunner::RunClosure run)
-        : Host(form),
-          Scheduler(form.AutoClosures().Entries, form.AutoClosures().Queue,
-                    [&form](int32_t number) {
-                        const TMoneyPokladna *entry = form.Nastaveni().FindPokladna(number);
-                        return entry ? entry->Name : std::string();
-                    }),
+        : Host(form), Scheduler(form.AutoClosures().Entries, form.AutoClosures().Queue,
+                                [&form](int32_t number) {
+                                    const TMoneyPokladna *entry = form.Nastaveni().FindPokladna(number);
+                                    return entry ? entry->Name : std::string();
+                                }),
           Runner(Host, std::move(run))
-    {
-    }
+    {}
     MainClosureQueueHost Host;
     AutoClosureScheduler Scheduler;
     ClosureQueueRunner Runner;
@@ -126,7 +124,9 @@ void InstallScheduledClosures(TMainForm &form)
         ports.Link = &link;
         ports.Progress = &progress;
         MainPluUpdateHost pluHost(form);
-        ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(entry, form.Nastaveni(), set, link.Silent(), pluHost); };
+        ports.UpdatePlu = [&] {
+            UpdatePLUAfterAutoClosure(entry, form.Nastaveni(), set, link.Silent(), pluHost);
+        };
         ClosureRunner(form.Nastaveni(), entry, set, form.ProgramFolder(), std::move(ports)).RunClosure();
     });
 }
