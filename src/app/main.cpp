@@ -3,6 +3,7 @@
 #include "recordsforms/RecordsLanguageWindows.h"
 #include "recordsforms/TablePrintCommands.h"
 #include "recordsforms/closures/ClosureArchiveCommand.h"
+#include "recordsforms/closures/ScheduledClosures.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
 #include "recordsforms/stock/StockPagesInstaller.h"
 #include "recordsforms/surgery/SurgeryPageInstaller.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
             InstallTextPages(form);
             InstallStockPages(form);
             InstallSurgeryPage(form);
+            InstallScheduledClosures(form);
             RegisterRecordsLanguageWindows();
             std::string error;
             if (InstallMoneyImportTemplate(form.ProgramFolder(), &error) == TemplateInstall::Failed)

@@ -11,8 +11,10 @@ void AutoClosureList::Rebuild(const TNastaveni &settings, const QDateTime &now)
             continue;
         TMoneyPoklAutoUzav entry{pokladna.Number, pokladna.AutoDays, pokladna.AutoTime, now};
         for (const TMoneyPoklAutoUzav &previous : old)
-            if (previous.Number == entry.Number)
+            if (previous.Number == entry.Number) {
                 entry.LastRun = previous.LastRun;
+                entry.LastQueued = previous.LastQueued;
+            }
         Entries.push_back(entry);
     }
 }

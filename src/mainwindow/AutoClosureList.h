@@ -22,7 +22,7 @@ public:
 
     // Replaces the entries from the register entries of the settings, in list order, leaving out
     // those without a closure day ("NNNNNNN"). An entry whose register was in the list keeps
-    // its last run (of the last such entry); a new one takes now.
+    // its last run and its last queued due time (of the last such entry); a new one takes now.
     void Rebuild(const TNastaveni &settings, const QDateTime &now);
     bool Empty() const { return Entries.empty(); }
     // The tool-bar indicator after a resume (and on each closure tick): shown when no data set is

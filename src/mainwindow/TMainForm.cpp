@@ -510,6 +510,8 @@ void TMainForm::CreateTimers()
     connect(m_timers["StartDelayTimer"], &QTimer::timeout, this, &TMainForm::StartDelayTimerTimer);
     connect(m_timers["ZacatekTimer"], &QTimer::timeout, this, &TMainForm::ZacatekTimerTimer);
     connect(m_timers["OnlineTimer"], &QTimer::timeout, this, &TMainForm::OnlineTimerTimer);
+    connect(m_timers["AutoUzavTimer"], &QTimer::timeout, this, &TMainForm::AutoUzavTimerTimer);
+    connect(m_timers["SpustUzavTimer"], &QTimer::timeout, this, &TMainForm::SpustUzavTimerTimer);
 }
 
 QTimer *TMainForm::Timer(const char *name) const

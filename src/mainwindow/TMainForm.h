@@ -172,6 +172,20 @@ public:
     // The sent-PLU list the window keeps for the whole run (made where the closures are).
     void SetSentPluList(std::shared_ptr<TMoneyPLUList> list) { m_sentPlu = std::move(list); }
 
+    // --- Scheduled closures (TMainFormClosures.cpp) ---
+    // AutoUzavTimer: the indicator, the timetable tick, SpustUzavTimer on exactly while a
+    // closure is queued. SpustUzavTimer: the queue runner's tick while closures are allowed and
+    // no data set is open.
+    void AutoUzavTimerTimer();
+    void SpustUzavTimerTimer();
+    // The timetable and the queue runner of the closures; without them the timers only keep
+    // the indicator.
+    struct ScheduledClosureHooks {
+        std::function<void(const QDateTime &now)> Timetable;
+        std::function<void()> RunQueued;
+    };
+    void SetScheduledClosures(ScheduledClosureHooks hooks) { m_scheduledClosures = std::move(hooks); }
+
     // --- Main window operations ---
     void RebuildAutoClosureList();
     void ApplyCurrentConnection();
@@ -571,6 +585,7 @@ private:
     std::unique_ptr<TSoubory> m_openSet;
     std::unique_ptr<TSoubor> m_reportColumns; // ReportColumnText (0) and ReportColumnBcd (1)
     AutoClosureList m_autoClosures;
+    ScheduledClosureHooks m_scheduledClosures;
     std::unique_ptr<TModemLink> m_modem;
     MainLayout m_layout;
     LayoutScreen m_screen;

@@ -207,9 +207,19 @@ void TMainForm::CreateFileCommands()
 
 int TMainForm::RunDialog(QDialog &dialog) { return m_runDialog ? m_runDialog(dialog) : dialog.exec(); }
 
-void TMainForm::NovyMenuClick() { m_fileCommands->New(); }
+// New, Open and the imports replace the open set, and a closure that is running has its own
+// set open: they wait until the communication is over.
+void TMainForm::NovyMenuClick()
+{
+    if (CheckCommunicationFree())
+        m_fileCommands->New();
+}
 
-void TMainForm::OtevritMenuClick() { m_fileCommands->Open(); }
+void TMainForm::OtevritMenuClick()
+{
+    if (CheckCommunicationFree())
+        m_fileCommands->Open();
+}
 
 bool TMainForm::OpenDataFile(const std::string &path)
 {
@@ -223,11 +233,16 @@ void TMainForm::UlozitJakoMenuClick() { m_fileCommands->SaveAs(); }
 
 bool TMainForm::QuerySaveChanges() { return m_fileCommands->QuerySaveChanges(); }
 
-void TMainForm::CLOVERMenuClick() { m_fileCommands->ImportClover(); }
+void TMainForm::CLOVERMenuClick()
+{
+    if (CheckCommunicationFree())
+        m_fileCommands->ImportClover();
+}
 
 void TMainForm::ImportFromModel(const std::string &source, const std::string &target)
 {
-    m_fileCommands->ImportFromModel(source, target);
+    if (CheckCommunicationFree())
+        m_fileCommands->ImportFromModel(source, target);
 }
 
 void TMainForm::KonecMenuClick()
@@ -239,7 +254,7 @@ void TMainForm::KonecMenuClick()
 bool TMainForm::FormCloseQuery()
 {
     try {
-        return m_fileCommands->CloseQuery();
+        return CheckCommunicationFree() && m_fileCommands->CloseQuery();
     } catch (const std::exception &e) {
         widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
         return false;

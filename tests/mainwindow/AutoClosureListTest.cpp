@@ -27,11 +27,12 @@ TEST(AutoClosureList, RebuildSkipsRegistersWithoutClosureDaysAndKeepsLastRun)
     EXPECT_EQ(list.Entries[1], (TMoneyPoklAutoUzav{3, "NNNNNNA", 0.75, first}));
 
     list.Entries[0].LastRun = first.addSecs(600); // register 1 closed since
+    list.Entries[0].LastQueued = first.addSecs(300);
     settings.MoneyPokladny = {Entry(4, "AANNNNN"), Entry(1, "NAAAANN", 0.25), Entry(2, "ANNNNNN")};
     list.Rebuild(settings, later);
     ASSERT_EQ(list.Entries.size(), 3u);
     EXPECT_EQ(list.Entries[0], (TMoneyPoklAutoUzav{4, "AANNNNN", 0.5, later}));
-    EXPECT_EQ(list.Entries[1], (TMoneyPoklAutoUzav{1, "NAAAANN", 0.25, first.addSecs(600)}));
+    EXPECT_EQ(list.Entries[1], (TMoneyPoklAutoUzav{1, "NAAAANN", 0.25, first.addSecs(600), first.addSecs(300)}));
     EXPECT_EQ(list.Entries[2], (TMoneyPoklAutoUzav{2, "ANNNNNN", 0.5, later}));
 
     settings.MoneyPokladny = {Entry(2, "NNNNNNN")};

@@ -38,6 +38,17 @@
 //                                    (yyyy-MM-dd HH:mm:ss or yyyy-MM-ddTHH:mm:ss) starts a clock
 //                                    on which the closure's own waits pass at once; without it
 //                                    the real clock and real waits. LOG: the communication log.
+//   closurecli ticks --from T --to T [--jump AT TO]... [--gol LOG]
+//                                    the closure timetable and queue of the main window on a
+//                                    clock of their own: the list is built from the settings at
+//                                    T of --from; every 5 s of that clock until --to, a timetable
+//                                    tick and a queue-runner tick (closures allowed, no data set
+//                                    open); when the clock reaches AT it goes on at TO (forward:
+//                                    the computer slept; back: the clock was set back). Prints
+//                                    "queued N <time>" for each register queued and
+//                                    "closure N <time> status S" for each closure run (as run
+//                                    does it); a closure's own waits pass at once and move the
+//                                    clock on. Times: yyyy-MM-dd HH:mm:ss.
 //   closurecli update-plu --register N [--now T] [--gol LOG]
 //                                    the PLU update after a completed closure of register
 //                                    entry N over the entry's link; the log lines also go to
@@ -72,6 +83,8 @@
 #include "records/closures/ClosureReportWriter.h"
 #include "records/closures/ClosureReports.h"
 #include "records/closures/TMoneyPLUList.h"
+
+#include "TicksCommand.h"
 #include "records/exchange/WriteMoneyImportFile.h"
 #include "model/text/AppLog.h"
 
@@ -107,6 +120,7 @@ int Usage()
                "--out FILE\n"
                "       closurecli money-import --register N --rows FILE [--now yyyy-MM-ddTHH:mm:ss]\n"
                "       closurecli run --register N [--now T] [--gol LOG]\n"
+               "       closurecli ticks --from T --to T [--jump AT TO]... [--gol LOG]\n"
                "       closurecli update-plu --register N [--now T] [--gol LOG]\n",
                stderr);
     return kUsage;
@@ -616,6 +630,8 @@ int Run(int argc, char **argv)
         return MoneyImport(argc, argv);
     if (command == "run")
         return RunClosureCommand(argc, argv);
+    if (command == "ticks")
+        return TicksCommand(argc, argv);
     if (command == "update-plu")
         return UpdatePluCommand(argc, argv);
     return Usage();

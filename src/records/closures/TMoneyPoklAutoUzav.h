@@ -13,6 +13,9 @@ struct TMoneyPoklAutoUzav {
     std::string AutoDays; // Monday..Sunday, "A" = closure that day
     double AutoTime = 0;  // time of day as a fraction of a day
     QDateTime LastRun;    // when this entry last ran a closure; its creation at first
+    // The due time this entry last put into the queue. A clock set back lets a due time pass
+    // a second time; it is never queued twice. Invalid until the first closure is queued.
+    QDateTime LastQueued;
 
     bool operator==(const TMoneyPoklAutoUzav &) const = default;
 };

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "link/TMoneyPokladna.h"
+#include "link/TNastaveni.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class TSoubory;
+
+// What the closure queue runner needs of the main window. The window implements it; tests and
+// the command-line tool give their own.
+class IClosureQueueHost {
+public:
+    virtual ~IClosureQueueHost() = default;
+
+    virtual bool ClosuresAllowed() const = 0;
+    virtual bool DataSetOpen() const = 0;
+    virtual std::deque<int32_t> &ClosureQueue() = 0;
+    virtual void SuspendAutoClosure() = 0;
+    virtual void ResumeAutoClosure() = 0;
+    // The communication flag: New, Open, the imports and Exit refuse while it is set.
+    virtual void SetCommBusy(bool busy) = 0;
+
+    // The live settings of the window.
+    virtual TNastaveni &Settings() = 0;
+    // Reads the settings from their file again and rebuilds the automatic-closure list.
+    virtual SettingsFileResult ReloadSettings() = 0;
+    // Panels, file tree (and its captions) as they fit the open data set.
+    virtual void RefreshPanelsAndTree() = 0;
+    // A new data set of the register's model and fiscal flag, with its default keyboard and
+    // descriptions, not modified and without a file name.
+    virtual std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry) = 0;
+    // Makes set the open data set: transfer captions, key functions, file tree and modem
+    // controls follow it. A null set closes it again (the set is freed).
+    virtual void SetClosureSet(std::unique_ptr<TSoubory> set) = 0;
+    // Program log.
+    virtual void Log(const std::string &tag, const std::string &text) = 0;
+};
+
+// Runs the closures of the queue, one per tick: takes the first register number out, looks the
+// register up in the settings, reloads the settings, puts the register's link into the active
+// link, opens a temporary data set of its model and hands both to the closure run. Automatic
+// closures stay suspended and the communication flag set for the whole run, and everything is
+// put back on every way out. A number no longer in the settings is dropped without a closure.
+class ClosureQueueRunner {
+public:
+    using RunClosure = std::function<void(const TMoneyPokladna &entry, TSoubory &set)>;
+
+    ClosureQueueRunner(IClosureQueueHost &host, RunClosure run);
+
+    // Does nothing unless closures are allowed, no data set is open and the queue holds a
+    // number. Returns the number taken out of the queue.
+    std::optional<int32_t> Tick();
+
+    // The register entry being closed; nullptr outside a run.
+    const TMoneyPokladna *Current() const { return m_current.get(); }
+
+    // Puts the link of entry into the active link of settings: TCP/IP, else modem, else the
+    // register's serial port.
+    static void ApplyEntryLink(TNastaveni &settings, const TMoneyPokladna &entry);
+
+private:
+    void RunOne(int32_t number);
+
+    IClosureQueueHost &m_host;
+    RunClosure m_run;
+    std::unique_ptr<TMoneyPokladna> m_current;
+};

@@ -1,0 +1,132 @@
+#include "recordsforms/closures/ScheduledClosures.h"
+
+#include "linkforms/TKomDialog.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/editing/RecordSort.h"
+#include "mainwindow/users/TManUser.h"
+#include "model/text/AppLog.h"
+#include "records/closures/AutoClosureScheduler.h"
+#include "records/closures/ClosureRunner.h"
+#include "records/closures/ClosureSet.h"
+#include "records/closures/SilentClosureLink.h"
+#include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/PluUpdateAfterClosure.h"
+#include "recordsforms/closures/ProgramClosureClock.h"
+#include "recordsforms/closures/TUzaverkaForm.h"
+
+#include <memory>
+
+namespace {
+
+// The main window as the queue runner needs it.
+class MainClosureQueueHost : public IClosureQueueHost {
+public:
+    explicit MainClosureQueueHost(TMainForm &form) : m_form(form) {}
+
+    bool ClosuresAllowed() const override { return m_form.AutoClosureAllowed(); }
+    bool DataSetOpen() const override { return m_form.OpenSet() != nullptr; }
+    std::deque<int32_t> &ClosureQueue() override { return m_form.AutoClosures().Queue; }
+    void SuspendAutoClosure() override { m_form.SuspendAutoClosure(); }
+    void ResumeAutoClosure() override { m_form.ResumeAutoClosure(); }
+    void SetCommBusy(bool busy) override { m_form.SetCommBusy(busy); }
+    TNastaveni &Settings() override { return m_form.Nastaveni(); }
+    SettingsFileResult ReloadSettings() override
+    {
+        const SettingsFileResult loaded = m_form.Nastaveni().Load();
+        m_form.RebuildAutoClosureList();
+        return loaded;
+    }
+    void RefreshPanelsAndTree() override
+    {
+        m_form.UpdatePanelsForFile();
+        m_form.BuildFileTree();
+    }
+    std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry) override
+    {
+        return ::BuildClosureSet(entry, [](int fileNumber) { return CurrentUser.CanAccessFile(fileNumber); });
+    }
+    void SetClosureSet(std::unique_ptr<TSoubory> set) override
+    {
+        if (set) {
+            set->FileName.clear();
+            set->Modified = false;
+        }
+        m_form.SetOpenSet(std::move(set));
+        m_form.BuildFileTree();
+        m_form.ShowModemControls();
+    }
+    void Log(const std::string &tag, const std::string &text) override { AppendLogFile(tag, text); }
+
+private:
+    TMainForm &m_form;
+};
+
+// The PLU update after a closure in the program: the program log and the status-bar progress.
+// The queue runner holds the communication flag for the whole closure, so the update leaves it.
+class MainPluUpdateHost : public IPluUpdateHost {
+public:
+    explicit MainPluUpdateHost(TMainForm &form) : m_form(form) {}
+    void Log(const std::string &tag, const std::string &text) override { AppendLogFile(tag, text); }
+    void Progress(const std::string &caption, int, int max) override
+    {
+        if (max < 0)
+            m_form.EndProgress();
+        else if (!caption.empty())
+            m_form.BeginProgress(caption, max);
+    }
+    void SortPluFile(TSoubor &file) override { RecordSort::Sort(file); }
+    void SetCommBusy(bool) override {}
+    TMoneyPLUList *SentPlu() override { return &m_sent; }
+
+private:
+    TMainForm &m_form;
+    TMoneyPLUList m_sent;
+};
+
+struct ScheduledClosures {
+    ScheduledClosures(TMainForm &form, ClosureQueueRunner::RunClosure run)
+        : Host(form), Scheduler(form.AutoClosures().Entries, form.AutoClosures().Queue,
+                                [&form](int32_t number) {
+                                    const TMoneyPokladna *entry = form.Nastaveni().FindPokladna(number);
+                                    return entry ? entry->Name : std::string();
+                                }),
+          Runner(Host, std::move(run))
+    {}
+    MainClosureQueueHost Host;
+    AutoClosureScheduler Scheduler;
+    ClosureQueueRunner Runner;
+};
+
+} // namespace
+
+void InstallScheduledClosures(TMainForm &form, ClosureQueueRunner::RunClosure run)
+{
+    auto closures = std::make_shared<ScheduledClosures>(form, std::move(run));
+    TMainForm::ScheduledClosureHooks hooks;
+    hooks.Timetable = [closures](const QDateTime &now) {
+        for (const AutoClosureScheduler::LogLine &line : closures->Scheduler.Tick(now).Log)
+            AppendLogFile(line.Tag, line.Text);
+    };
+    hooks.RunQueued = [closures] { closures->Runner.Tick(); };
+    form.SetScheduledClosures(std::move(hooks));
+}
+
+void InstallScheduledClosures(TMainForm &form)
+{
+    InstallScheduledClosures(form, [&form](const TMoneyPokladna &entry, TSoubory &set) {
+        ProgramClosureClock clock;
+        SilentClosureLink link(form.Nastaveni(), set, &form.ModemLink());
+        TUzaverkaForm progress(&form);
+        if (form.KomDialog())
+            progress.SetTransferWindowSize(form.KomDialog()->size());
+        ClosureRunnerPorts ports;
+        ports.Clock = &clock;
+        ports.Link = &link;
+        ports.Progress = &progress;
+        MainPluUpdateHost pluHost(form);
+        ports.UpdatePlu = [&] {
+            UpdatePLUAfterAutoClosure(entry, form.Nastaveni(), set, link.Silent(), pluHost);
+        };
+        ClosureRunner(form.Nastaveni(), entry, set, form.ProgramFolder(), std::move(ports)).RunClosure();
+    });
+}
