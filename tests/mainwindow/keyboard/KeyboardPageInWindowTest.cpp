@@ -2,6 +2,7 @@
 // zoom kept in "KlavLupa", and a click running inside the window's closure bracket.
 #include "keyboard/KeyboardPaintSize.h"
 #include "keyboardforms/KeyboardPage.h"
+#include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubory.h"
@@ -123,6 +124,16 @@ TEST_F(KeyboardPageInWindow, File15ShowsTheKeyboardAtTheStoredZoomWhichIsWritten
     for (QToolButton *b : {Page().NacistKlavButton, Page().OdeslatKlavButton, Page().KlavVychoziButton,
                            Page().KlavImportCSVButton, Page().KlavExportCSVButton, Page().KlavTiskButton})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+    // The print button asks the window's keyboard print dialog.
+    std::vector<QDialog *> asked;
+    form->SetDialogRunnerForTesting([&asked](QDialog &dialog) {
+        asked.push_back(&dialog);
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(Page().KlavTiskButton, Qt::LeftButton);
+    EXPECT_EQ(asked, std::vector<QDialog *>{form->TiskKlavesniceDialog()});
+    EXPECT_TRUE(form->AutoClosureAllowed());
 
     QTest::mouseClick(Page().KlavLupaPusButton, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(form->KlavScale(), 0.625);
