@@ -156,7 +156,8 @@ KeyboardPageLogic::PageSize KeyboardPageLogic::SetKeyboardSize() const
     }
     if (m_log) {
         char line[80];
-        std::snprintf(line, sizeof line, "Klavesnice %d %d %d", k->KeysPerRow, k->Rows, k->UpperLevelKeysPerRow);
+        std::snprintf(line, sizeof line, "Klavesnice %d %d %d", k->KeysPerRow, k->Rows,
+                      k->UpperLevelKeysPerRow);
         m_log(line);
     }
     size.HasKeyboard = true;
@@ -280,7 +281,8 @@ QRect KeyboardPageLogic::Band() const
 
 bool KeyboardPageLogic::KlavMovedBeyondThreshold() const
 {
-    return std::abs(m_dragX - m_dragStartX) > DragThreshold || std::abs(m_dragY - m_dragStartY) > DragThreshold;
+    return std::abs(m_dragX - m_dragStartX) > DragThreshold ||
+           std::abs(m_dragY - m_dragStartY) > DragThreshold;
 }
 
 void KeyboardPageLogic::EndBand()
@@ -472,7 +474,8 @@ int KeyboardPageLogic::PrepareKlavDesigns()
     return added;
 }
 
-KeyboardPageAction KeyboardPageLogic::ApplyDesignButton(KeyDesignButton button, std::optional<WinColor> colour)
+KeyboardPageAction KeyboardPageLogic::ApplyDesignButton(KeyDesignButton button,
+                                                        std::optional<WinColor> colour)
 {
     if (auto message = CheckKlavSelection()) {
         KeyboardPageAction a;
@@ -490,7 +493,8 @@ KeyboardPageAction KeyboardPageLogic::ApplyDesignButton(KeyDesignButton button, 
         try {
             for (size_t i = 0; i < selected.size(); ++i) {
                 TKlavesaDesign scratch;
-                if (FillKeyCaptionFromRegister(scratch, level, k->Keys[static_cast<size_t>(selected[i])], *m_set))
+                if (FillKeyCaptionFromRegister(scratch, level, k->Keys[static_cast<size_t>(selected[i])],
+                                               *m_set))
                     captions[i] = std::array<std::string, 3>{scratch.Line1, scratch.Line2, scratch.Line3};
             }
         } catch (const std::exception &e) {

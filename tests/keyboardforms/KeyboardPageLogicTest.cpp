@@ -1,5 +1,5 @@
-#include "keyboardforms/CzechTexts.h"
 #include "keyboardforms/KeyboardPageLogic.h"
+#include "keyboardforms/CzechTexts.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 
@@ -51,8 +51,8 @@ struct Page {
     std::vector<std::string> log;
     KeyboardPageLogic logic{[this](const std::string &line) { log.push_back(line); }};
 
-    explicit Page(std::unique_ptr<TSoubory> s, KeyboardPageLogic::Mode mode = KeyboardPageLogic::Mode::KeyFunctions,
-                  int level = 0)
+    explicit Page(std::unique_ptr<TSoubory> s,
+                  KeyboardPageLogic::Mode mode = KeyboardPageLogic::Mode::KeyFunctions, int level = 0)
         : set(std::move(s))
     {
         logic.SetFileSet(set.get());
@@ -192,9 +192,9 @@ TEST(KeyboardPageLogic, ZoomStepsByAQuarterAndStaysWithinItsLimits)
     struct Case {
         double stored, expected;
     };
-    for (const Case &c : {Case{0.5, 0.5}, Case{0.01, 0.01}, Case{10.0, 10.0}, Case{0.0099, 0.378},
-                          Case{10.01, 0.378}, Case{0.0, 0.378}, Case{-1.0, 0.378},
-                          Case{std::numeric_limits<double>::quiet_NaN(), 0.378}})
+    for (const Case &c :
+         {Case{0.5, 0.5}, Case{0.01, 0.01}, Case{10.0, 10.0}, Case{0.0099, 0.378}, Case{10.01, 0.378},
+          Case{0.0, 0.378}, Case{-1.0, 0.378}, Case{std::numeric_limits<double>::quiet_NaN(), 0.378}})
         EXPECT_DOUBLE_EQ(KeyboardPageLogic::StoredZoomOrDefault(c.stored, 0.378), c.expected) << c.stored;
 }
 
@@ -232,6 +232,12 @@ TEST(KeyboardPageLogic, HitTestIncludesTheEdgesAndFindsNothingOutside)
                           Case{379, 192, 17}, // top-left corner of the key below
                           Case{5, 5, 0}, Case{-50, -50, -1}, Case{100000, 100, -1}})
         EXPECT_EQ(page.logic.KeyboardHitTest(c.x, c.y), c.index) << c.x << "," << c.y;
+
+    // At another zoom the rectangles scale both ways: key 2 spans 192..256 x 5..69 at 0.5.
+    page.logic.SetZoom(0.5);
+    for (const Case &c :
+         {Case{192, 5, 2}, Case{256, 69, 2}, Case{191, 30, -1}, Case{200, 70, -1}, Case{379, 5, -1}})
+        EXPECT_EQ(page.logic.KeyboardHitTest(c.x, c.y), c.index) << c.x << "," << c.y << " at 0.5";
 
     Page none(SetOf("ECR 9999", false));
     EXPECT_EQ(none.logic.KeyboardHitTest(5, 5), -1);
@@ -457,7 +463,8 @@ TEST(KeyboardPageLogic, ThePickedCodeLandsAtTheKeysPosition)
 
 TEST(KeyboardPageLogic, StornoInThePickerChangesNothing)
 {
-    for (const std::optional<std::string> &answer : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+    for (const std::optional<std::string> &answer :
+         {std::optional<std::string>{}, std::optional<std::string>{""}}) {
         Page page(SetOf("ECR 511T"));
         const std::string before = CodesText(*page.set);
         FakeHost host;
@@ -628,7 +635,11 @@ TEST(KeyboardPageLogic, EachDesignButtonChangesEverySelectedKey)
     };
     const auto nothing = [](TKlavesaDesign &) {};
     const std::vector<Case> cases = {
-        {KeyDesignButton::Capitals, [](TKlavesaDesign &d) { d.Line1 = "\x9e\x6c\x75\x74\xfd"; d.Line3 = "ab"; },
+        {KeyDesignButton::Capitals,
+         [](TKlavesaDesign &d) {
+             d.Line1 = "\x9e\x6c\x75\x74\xfd";
+             d.Line3 = "ab";
+         },
          [](const TKlavesaDesign &d) {
              EXPECT_EQ(d.Line1, "\x8e\x4c\x55\x54\xdd"); // ŽLUTÝ
              EXPECT_EQ(d.Line3, "AB");
@@ -636,15 +647,25 @@ TEST(KeyboardPageLogic, EachDesignButtonChangesEverySelectedKey)
         {KeyDesignButton::SmallLetters, [](TKlavesaDesign &d) { d.Line2 = "\xc8\x45\xd8"; },
          [](const TKlavesaDesign &d) { EXPECT_EQ(d.Line2, "\xe8\x65\xf8"); }},
         {KeyDesignButton::Bold, nothing,
-         [](const TKlavesaDesign &d) { EXPECT_EQ(std::vector<int>({d.Style1, d.Style2, d.Style3}), std::vector<int>({2, 2, 2})); }},
+         [](const TKlavesaDesign &d) {
+             EXPECT_EQ(std::vector<int>({d.Style1, d.Style2, d.Style3}), std::vector<int>({2, 2, 2}));
+         }},
         {KeyDesignButton::Normal, [](TKlavesaDesign &d) { d.Style1 = 2, d.Style2 = 1, d.Style3 = 3; },
-         [](const TKlavesaDesign &d) { EXPECT_EQ(std::vector<int>({d.Style1, d.Style2, d.Style3}), std::vector<int>({0, 0, 0})); }},
+         [](const TKlavesaDesign &d) {
+             EXPECT_EQ(std::vector<int>({d.Style1, d.Style2, d.Style3}), std::vector<int>({0, 0, 0}));
+         }},
         {KeyDesignButton::Larger, [](TKlavesaDesign &d) { d.Size1 = 3, d.Size2 = 4, d.Size3 = 0; },
-         [](const TKlavesaDesign &d) { EXPECT_EQ(std::vector<int>({d.Size1, d.Size2, d.Size3}), std::vector<int>({5, 4, 1})); }},
+         [](const TKlavesaDesign &d) {
+             EXPECT_EQ(std::vector<int>({d.Size1, d.Size2, d.Size3}), std::vector<int>({5, 4, 1}));
+         }},
         {KeyDesignButton::Smaller, [](TKlavesaDesign &d) { d.Size1 = 4, d.Size2 = 0, d.Size3 = 2; },
-         [](const TKlavesaDesign &d) { EXPECT_EQ(std::vector<int>({d.Size1, d.Size2, d.Size3}), std::vector<int>({5, 0, 1})); }},
-        {KeyDesignButton::TextColour, nothing, [](const TKlavesaDesign &d) { EXPECT_EQ(d.TextColor, 0x00AB12u); }},
-        {KeyDesignButton::KeyColour, nothing, [](const TKlavesaDesign &d) { EXPECT_EQ(d.KeyColor, 0x00AB12u); }},
+         [](const TKlavesaDesign &d) {
+             EXPECT_EQ(std::vector<int>({d.Size1, d.Size2, d.Size3}), std::vector<int>({5, 0, 1}));
+         }},
+        {KeyDesignButton::TextColour, nothing,
+         [](const TKlavesaDesign &d) { EXPECT_EQ(d.TextColor, 0x00AB12u); }},
+        {KeyDesignButton::KeyColour, nothing,
+         [](const TKlavesaDesign &d) { EXPECT_EQ(d.KeyColor, 0x00AB12u); }},
     };
     for (const Case &c : cases) {
         auto set = SetOf("ECR 511T");
@@ -727,7 +748,8 @@ TEST(KeyboardPageLogic, UpdateCaptionTakesTheRegisterNameAndSplitsALongOne)
     EXPECT_EQ(pivo->Line1, "Pivo");
     EXPECT_EQ(pivo->Line2, "");
     EXPECT_FALSE(svickova->Line2.empty());
-    EXPECT_EQ(svickova->Line1 + " " + svickova->Line2 + (svickova->Line3.empty() ? "" : " " + svickova->Line3),
+    EXPECT_EQ(svickova->Line1 + " " + svickova->Line2 +
+                  (svickova->Line3.empty() ? "" : " " + svickova->Line3),
               "Svickova na smetane s knedlikem");
     const int h = TKlavesaDesign::FontHeightForSize(svickova->Size1, 128);
     EXPECT_GT(h, 0);

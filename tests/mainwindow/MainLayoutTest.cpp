@@ -80,8 +80,9 @@ TEST_F(MainLayoutTest, BadValuesFallBackToTheirDefaults)
         const char *value;
         double scale;
     };
-    for (const Case &c : {Case{"0", 0.378}, Case{"-20", 0.378}, Case{"abc", 0.378}, Case{"5000", 0.5},
-                         Case{"99", 0.378}, Case{"100", 0.01}, Case{"100000", 10.0}, Case{"100001", 0.378}}) {
+    for (const Case &c :
+         {Case{"0", 0.378}, Case{"-20", 0.378}, Case{"abc", 0.378}, Case{"5000", 0.5}, Case{"99", 0.378},
+          Case{"100", 0.01}, Case{"100000", 10.0}, Case{"100001", 0.378}}) {
         reg.WriteString("KlavLupa", c.value);
         EXPECT_DOUBLE_EQ(MainLayout::Read(reg, screen).KlavScale, c.scale) << c.value;
     }

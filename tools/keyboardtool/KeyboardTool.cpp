@@ -260,7 +260,8 @@ int RunPage(const QString &command, TSoubory &set, const PageArgs &a)
         if (a.pick) {
             const std::string code = platform::FromQ(a.pickCode);
             if (logic.ApplyPickedCode(action, code))
-                std::printf("written %d %s\n", set.Keyboard->Keys[static_cast<size_t>(action.KeyIndex)].Position,
+                std::printf("written %d %s\n",
+                            set.Keyboard->Keys[static_cast<size_t>(action.KeyIndex)].Position,
                             a.pickCode.toUtf8().constData());
         }
         break;
