@@ -21,7 +21,10 @@ namespace {
 
 constexpr int kKeyboardTitle = 124;
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+QString Q(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250);
+}
 
 } // namespace
 
@@ -77,7 +80,10 @@ void KeyboardPaintBox::mousePressEvent(QMouseEvent *event)
     m_page.KlavPaintBoxMouseDown(event->position().toPoint(), event->button(), event->modifiers());
 }
 
-void KeyboardPaintBox::mouseMoveEvent(QMouseEvent *event) { m_page.KlavPaintBoxMouseMove(event->position().toPoint()); }
+void KeyboardPaintBox::mouseMoveEvent(QMouseEvent *event)
+{
+    m_page.KlavPaintBoxMouseMove(event->position().toPoint());
+}
 
 void KeyboardPaintBox::mouseReleaseEvent(QMouseEvent *event)
 {
@@ -88,7 +94,8 @@ void KeyboardPaintBox::mouseReleaseEvent(QMouseEvent *event)
 
 KeyboardPage::KeyboardPage(QWidget *parent)
     : QWidget(parent), m_picker(std::make_unique<DialogKeyFunctionPicker>()),
-      m_designDialog(std::make_unique<DialogKeyDesignRunner>()), m_chooser(std::make_unique<QtKeyColorChooser>())
+      m_designDialog(std::make_unique<DialogKeyDesignRunner>()),
+      m_chooser(std::make_unique<QtKeyColorChooser>())
 {
     setObjectName(QStringLiteral("KlavPanel"));
     auto *column = new QVBoxLayout(this);
@@ -175,7 +182,8 @@ KeyboardPage::KeyboardPage(QWidget *parent)
     KlavTucneButton->setFont(bold);
     KlavBarvaPismoButton->setFont(bold);
     // The colour buttons show a colour while they can be used and grey like the others when not.
-    for (auto [b, colour] : {std::pair{KlavBarvaPismoButton, QColor(0xc0, 0, 0)}, std::pair{KlavBarvaButton, QColor(0, 0x60, 0xc0)}}) {
+    for (auto [b, colour] : {std::pair{KlavBarvaPismoButton, QColor(0xc0, 0, 0)},
+                             std::pair{KlavBarvaButton, QColor(0, 0x60, 0xc0)}}) {
         QPalette palette = b->palette();
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
             palette.setColor(group, QPalette::ButtonText, colour);
@@ -205,28 +213,33 @@ KeyboardPage::KeyboardPage(QWidget *parent)
     KlavScrollBox->setWidget(KlavPaintBox);
     column->addWidget(KlavScrollBox, 1);
 
-    connect(m_levelGroup, &QButtonGroup::idClicked, this, [this] { Guarded([this] { Klav0ButtonClick(); }); });
+    connect(m_levelGroup, &QButtonGroup::idClicked, this,
+            [this] { Guarded([this] { Klav0ButtonClick(); }); });
     connect(m_modeGroup, &QButtonGroup::buttonClicked, this,
             [this] { Guarded([this] { KlavKlavesyButtonClick(); }); });
     auto bind = [this](QToolButton *b, void (KeyboardPage::*handler)()) {
-        connect(b, &QToolButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QToolButton::clicked, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     };
     bind(KlavLupaPusButton, &KeyboardPage::KlavLupaPusButtonClick);
     bind(KlavLupaMinusButton, &KeyboardPage::KlavLupaMinusButtonClick);
     bind(KlavLupa11Button, &KeyboardPage::KlavLupa11ButtonClick);
     const std::pair<QToolButton *, KeyDesignButton> designButtons[] = {
-        {KlavKapitalkyButton, KeyDesignButton::Capitals}, {KlavMaleButton, KeyDesignButton::SmallLetters},
-        {KlavNormalButton, KeyDesignButton::Normal},      {KlavTucneButton, KeyDesignButton::Bold},
-        {KlavVetsiButton, KeyDesignButton::Larger},       {KlavMensiButton, KeyDesignButton::Smaller},
+        {KlavKapitalkyButton, KeyDesignButton::Capitals},    {KlavMaleButton, KeyDesignButton::SmallLetters},
+        {KlavNormalButton, KeyDesignButton::Normal},         {KlavTucneButton, KeyDesignButton::Bold},
+        {KlavVetsiButton, KeyDesignButton::Larger},          {KlavMensiButton, KeyDesignButton::Smaller},
         {KlavBarvaPismoButton, KeyDesignButton::TextColour}, {KlavBarvaButton, KeyDesignButton::KeyColour},
         {KlavAktualButton, KeyDesignButton::UpdateCaption},
     };
     for (const auto &[b, which] : designButtons)
         connect(b, &QToolButton::clicked, this, [this, which] { DesignButtonClick(which); });
     const std::pair<QToolButton *, std::function<void()> Commands::*> commandButtons[] = {
-        {NacistKlavButton, &Commands::Read},          {OdeslatKlavButton, &Commands::Send},
-        {KlavVychoziButton, &Commands::DefaultKeyboard}, {KlavImportCSVButton, &Commands::ImportCSV},
-        {KlavExportCSVButton, &Commands::ExportCSV},  {KlavTiskButton, &Commands::Print},
+        {NacistKlavButton, &Commands::Read},
+        {OdeslatKlavButton, &Commands::Send},
+        {KlavVychoziButton, &Commands::DefaultKeyboard},
+        {KlavImportCSVButton, &Commands::ImportCSV},
+        {KlavExportCSVButton, &Commands::ExportCSV},
+        {KlavTiskButton, &Commands::Print},
     };
     for (const auto &[b, command] : commandButtons)
         connect(b, &QToolButton::clicked, this, [this, command] {
@@ -248,26 +261,16 @@ const widgets::WindowTexts &KeyboardPage::LanguageTexts()
     static const widgets::WindowTexts texts{
         0,
         {
-            {"NacistKlavButton", 7, 8},
-            {"OdeslatKlavButton", 9, 10},
-            {"KlavVychoziButton", 767, 0},
-            {"KlavImportCSVButton", 879, 871},
-            {"KlavExportCSVButton", 880, 876},
-            {"KlavTiskButton", 804, 0},
-            {"KlavKlavesyButton", 765, 0},
-            {"KlavDesignButton", 766, 0},
-            {"KlavKapitalkyButton", 0, 809},
-            {"KlavMaleButton", 0, 810},
-            {"KlavNormalButton", 0, 807},
-            {"KlavTucneButton", 0, 808},
-            {"KlavVetsiButton", 0, 811},
-            {"KlavMensiButton", 0, 812},
-            {"KlavBarvaPismoButton", 0, 813},
-            {"KlavBarvaButton", 0, 814},
-            {"KlavAktualButton", 815, 0},
-            {"Klav0Button", 19, 20},
-            {"Klav1Button", 21, 22},
-            {"Klav2Button", 23, 24},
+            {"NacistKlavButton", 7, 8},        {"OdeslatKlavButton", 9, 10},
+            {"KlavVychoziButton", 767, 0},     {"KlavImportCSVButton", 879, 871},
+            {"KlavExportCSVButton", 880, 876}, {"KlavTiskButton", 804, 0},
+            {"KlavKlavesyButton", 765, 0},     {"KlavDesignButton", 766, 0},
+            {"KlavKapitalkyButton", 0, 809},   {"KlavMaleButton", 0, 810},
+            {"KlavNormalButton", 0, 807},      {"KlavTucneButton", 0, 808},
+            {"KlavVetsiButton", 0, 811},       {"KlavMensiButton", 0, 812},
+            {"KlavBarvaPismoButton", 0, 813},  {"KlavBarvaButton", 0, 814},
+            {"KlavAktualButton", 815, 0},      {"Klav0Button", 19, 20},
+            {"Klav1Button", 21, 22},           {"Klav2Button", 23, 24},
         },
         {},
         {
@@ -291,8 +294,8 @@ void KeyboardPage::ApplyTexts()
 {
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     for (QToolButton *b : {NacistKlavButton, OdeslatKlavButton, KlavVychoziButton, KlavImportCSVButton,
-                           KlavExportCSVButton, KlavTiskButton, KlavKlavesyButton, KlavDesignButton, KlavAktualButton,
-                           Klav0Button, Klav1Button, Klav2Button})
+                           KlavExportCSVButton, KlavTiskButton, KlavKlavesyButton, KlavDesignButton,
+                           KlavAktualButton, Klav0Button, Klav1Button, Klav2Button})
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
 }
 
@@ -380,8 +383,8 @@ void KeyboardPage::KlavPaintBoxMouseDown(QPoint at, Qt::MouseButton button, Qt::
     Guarded([&] {
         RefreshFileSet();
         const QRect before = BandRect();
-        m_logic.HandleMouseDown(at.x(), at.y(), button == Qt::LeftButton, modifiers.testFlag(Qt::ControlModifier),
-                                *this);
+        m_logic.HandleMouseDown(at.x(), at.y(), button == Qt::LeftButton,
+                                modifiers.testFlag(Qt::ControlModifier), *this);
         KlavPaintBox->UpdateBand(before, BandRect());
     });
 }
@@ -423,8 +426,9 @@ void KeyboardPage::KlavKlavesyButtonClick()
     m_logic.SetMode(KlavDesignButton->isChecked() ? KeyboardPageLogic::Mode::Design
                                                   : KeyboardPageLogic::Mode::KeyFunctions);
     const bool design = m_logic.DesignButtonsEnabled();
-    for (QToolButton *b : {KlavKapitalkyButton, KlavMaleButton, KlavNormalButton, KlavTucneButton, KlavVetsiButton,
-                           KlavMensiButton, KlavBarvaPismoButton, KlavBarvaButton, KlavAktualButton})
+    for (QToolButton *b :
+         {KlavKapitalkyButton, KlavMaleButton, KlavNormalButton, KlavTucneButton, KlavVetsiButton,
+          KlavMensiButton, KlavBarvaPismoButton, KlavBarvaButton, KlavAktualButton})
         b->setEnabled(design);
 }
 
@@ -482,20 +486,25 @@ void KeyboardPage::ShowFile()
         SetKeyboardSize();
 }
 
-void KeyboardPage::Repaint() { KlavPaintBox->Invalidate(); }
+void KeyboardPage::Repaint()
+{
+    KlavPaintBox->Invalidate();
+}
 
 void KeyboardPage::ShowMessage(const KeyboardPageMessage &message)
 {
     widgets::MessageRequest request;
     request.icon = message.IsError() ? QMessageBox::Critical : QMessageBox::Warning;
-    request.title = message.Title == KeyboardPageMessage::TitleKind::Keyboard ? Q(LoadLangString(kKeyboardTitle))
-                                                                              : window()->windowTitle();
+    request.title = message.Title == KeyboardPageMessage::TitleKind::Keyboard
+                        ? Q(LoadLangString(kKeyboardTitle))
+                        : window()->windowTitle();
     // The paragraphs are separated by carriage returns; the box breaks lines at line feeds.
     request.text = Q(message.Text()).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     widgets::ShowMessage(this, request);
 }
 
-std::optional<std::string> KeyboardPage::PickKeyFunction(const TSoubory &set, const std::string &code, int level)
+std::optional<std::string> KeyboardPage::PickKeyFunction(const TSoubory &set, const std::string &code,
+                                                         int level)
 {
     return m_picker->Pick(this, set, code, level);
 }
@@ -505,4 +514,7 @@ bool KeyboardPage::EditKeyDesign(TKlavesaDesign &design, const KeyDesignDialogRe
     return m_designDialog->Edit(this, design, request);
 }
 
-std::optional<WinColor> KeyboardPage::ChooseColour(WinColor initial) { return m_chooser->Choose(this, initial); }
+std::optional<WinColor> KeyboardPage::ChooseColour(WinColor initial)
+{
+    return m_chooser->Choose(this, initial);
+}

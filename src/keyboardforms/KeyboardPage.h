@@ -150,7 +150,8 @@ private:
     void ShowFile() override;
     void Repaint() override;
     void ShowMessage(const KeyboardPageMessage &message) override;
-    std::optional<std::string> PickKeyFunction(const TSoubory &set, const std::string &code, int level) override;
+    std::optional<std::string> PickKeyFunction(const TSoubory &set, const std::string &code,
+                                               int level) override;
     bool EditKeyDesign(TKlavesaDesign &design, const KeyDesignDialogRequest &request) override;
     std::optional<WinColor> ChooseColour(WinColor initial) override;
 

@@ -19,7 +19,8 @@ std::optional<std::string> DialogKeyFunctionPicker::Pick(QWidget *parent, const 
 
 DialogKeyDesignRunner::DialogKeyDesignRunner(TKlavesaDesignDialog *dialog) : m_dialog(dialog) {}
 
-bool DialogKeyDesignRunner::Edit(QWidget *parent, TKlavesaDesign &design, const KeyDesignDialogRequest &request)
+bool DialogKeyDesignRunner::Edit(QWidget *parent, TKlavesaDesign &design,
+                                 const KeyDesignDialogRequest &request)
 {
     if (m_dialog == nullptr)
         m_dialog = new TKlavesaDesignDialog(parent);

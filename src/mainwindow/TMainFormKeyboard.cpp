@@ -31,4 +31,7 @@ void TMainForm::CreateKeyboardPage()
     AddFilePage(kKeyCodeFile, {m_keyboardPage, [this] { SetKeyboardSize(); }});
 }
 
-void TMainForm::SetKeyboardSize() { m_keyboardPage->SetKeyboardSize(); }
+void TMainForm::SetKeyboardSize()
+{
+    m_keyboardPage->SetKeyboardSize();
+}

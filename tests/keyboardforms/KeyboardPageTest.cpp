@@ -114,7 +114,8 @@ private:
 
 class FakeDesignDialog : public KeyDesignDialogRunner {
 public:
-    FakeDesignDialog(std::vector<KeyDesignDialogRequest> &requests, bool ok) : m_requests(requests), m_ok(ok) {}
+    FakeDesignDialog(std::vector<KeyDesignDialogRequest> &requests, bool ok) : m_requests(requests), m_ok(ok)
+    {}
     bool Edit(QWidget *, TKlavesaDesign &design, const KeyDesignDialogRequest &request) override
     {
         m_requests.push_back(request);
@@ -132,7 +133,9 @@ private:
 
 class FakeChooser : public KeyColorChooser {
 public:
-    FakeChooser(FakeServices &services, std::vector<bool> &inBracket) : m_services(services), m_inBracket(inBracket) {}
+    FakeChooser(FakeServices &services, std::vector<bool> &inBracket)
+        : m_services(services), m_inBracket(inBracket)
+    {}
     std::optional<WinColor> Choose(QWidget *, WinColor) override
     {
         m_inBracket.push_back(m_services.Suspended);
@@ -495,6 +498,31 @@ TEST_F(KeyboardPageWindow, LevelButtonsShowTheUpperLevelsOfA906F)
     Click(Centre(2));
     ASSERT_EQ(pickerCalls.size(), 1u);
     EXPECT_EQ(pickerCalls[0].Level, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KeyboardPageWindow, WithoutAKeyboardThePageDrawsNothingAndIgnoresClicks)
+{
+    auto s = SetOf("ECR 511T");
+    s->Keyboard.reset();
+    Open(std::move(s));
+    const QSize before = page->PaintBox()->size();
+    Click(QPoint(5, 5));
+    Click(QPoint(40, 40));
+    Design();
+    QTest::mousePress(page->PaintBox(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::mouseMove(page->PaintBox(), QPoint(8, 8));
+    QTest::mouseRelease(page->PaintBox(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    QApplication::processEvents();
+    EXPECT_TRUE(pickerCalls.empty());
+    EXPECT_TRUE(designRequests.empty());
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_EQ(page->PaintBox()->size(), before);
+    EXPECT_FALSE(set->Modified);
+    EXPECT_EQ(page->PaintBox()->cursor().shape(), Qt::ArrowCursor);
 }
 
 } // namespace
