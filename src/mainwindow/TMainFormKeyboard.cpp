@@ -27,6 +27,10 @@ void TMainForm::CreateKeyboardPage()
         KeyboardPrintCommand::KlavTiskButtonClick(*this, m_openSet.get(), *m_tiskKlavesniceDialog,
                                                   m_keyboardPage->PaintBox()->font(), m_runDialog);
     };
+    // Errors of the window's own commands end in the window's own message.
+    for (std::function<void()> *command : {&commands.Read, &commands.Send, &commands.DefaultKeyboard,
+                                           &commands.ImportCSV, &commands.ExportCSV, &commands.Print})
+        *command = [this, run = std::move(*command)] { RunCommand(run); };
     m_keyboardPage->SetCommands(std::move(commands));
     AddFilePage(kKeyCodeFile, {m_keyboardPage, [this] { SetKeyboardSize(); }});
 }
