@@ -13,6 +13,7 @@
 #include "linkforms/TPokladnaDialog.h"
 #include "linkforms/TTestDialog.h"
 #include "linkforms/TTestBCRDialog.h"
+#include "keyboardforms/KeyboardPage.h"
 #include "keyboardforms/TKlavFunkceDialog.h"
 #include "keyboardforms/TKlavesaDesignDialog.h"
 #include "keyboardforms/TModelDialog.h"
@@ -120,6 +121,7 @@ void RegisterLanguageWindows()
         }));
     AddLanguageWindow(LanguageWindowOf<TUsersDialog>("TUsersDialog", {}, NewUsersDialog));
     AddLanguageWindow(LanguageWindowOf<LogoPage>("LogoPanel", OwnTexts<LogoPage, &LogoPage::ApplyTexts>()));
+    AddLanguageWindow(LanguageWindowOf<KeyboardPage>("KlavPanel", OwnTexts<KeyboardPage, &KeyboardPage::ApplyTexts>()));
     AddLanguageWindow(LanguageWindowOf<F13Page>("F13Panel", OwnTexts<SwitchListPage, &SwitchListPage::ApplyTexts>(),
                                                 NewSysFlagPage<F13Page>));
     AddLanguageWindow(LanguageWindowOf<DateTimePage>(

@@ -41,6 +41,16 @@ public:
     // The list of the PLU the last PLU update after a closure ended with; nullptr where the
     // window keeps none.
     virtual TMoneyPLUList *SentPlu() { return nullptr; }
+    // Shows the current file's table or page again after its data changed.
+    virtual void ShowFile() {}
+
+    // The keyboard designer's zoom in pixels per tenth of a millimetre: kept by the main window,
+    // read from "KlavLupa" at start and written there when the window closes.
+    virtual double KlavZoom() const { return GetZoomScale(); }
+    virtual void SetKlavZoom(double) {}
+    // True size of the keyboard: the screen's logical pixels per inch / 254 (keyboard sizes are
+    // given in tenths of a millimetre).
+    virtual double GetZoomScale() const { return 96.0 / 254.0; }
 };
 
 // Suspends the automatic closures for its lifetime and resumes them on every way out.

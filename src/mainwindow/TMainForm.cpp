@@ -167,6 +167,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_klavesaDesignDialog = new TKlavesaDesignDialog(this);
     m_modelDialog = new TModelDialog(this);
     m_tiskKlavesniceDialog = new TTiskKlavesniceDialog(this);
+    CreateKeyboardPage();
     CreateOnlineWindows();
 
     setWindowTitle(Q(MainTitle()));

@@ -70,6 +70,7 @@ class RegisterCellDelegate;
 class RegisterFileModel;
 class ResetPages;
 class ReportTableModel;
+class KeyboardPage;
 class TKlavesaDesignDialog;
 class TKomDialog;
 class TNastaveniDialog;
@@ -185,6 +186,8 @@ public:
         std::function<void()> RunQueued;
     };
     void SetScheduledClosures(ScheduledClosureHooks hooks) { m_scheduledClosures = std::move(hooks); }
+    double KlavZoom() const override { return KlavScale(); }
+    void SetKlavZoom(double zoom) override { SetKlavScale(zoom); }
 
     // --- Main window operations ---
     void RebuildAutoClosureList();
@@ -197,7 +200,7 @@ public:
     bool IsTreeGroupVisible(int group) const;
     bool IsTreeFileVisible(int fileNumber) const;
     void PopisMenuClick();
-    double GetZoomScale() const { return Screen().ZoomScale(); }
+    double GetZoomScale() const override { return Screen().ZoomScale(); }
 
     // Modem panel.
     void ShowModemControls();
@@ -213,7 +216,7 @@ public:
     // Rebuilds the tree, the caption and the model- and rights-dependent menu items.
     void BuildFileTree();
     // Shows CurrentFile: a table, a report or the name of its page.
-    void ShowFile();
+    void ShowFile() override;
     // Width of a grid column from its widest text (title included) + 8 pixels.
     void AutoSizeGridColumns(int column);
     void FileTreeChange(QTreeWidgetItem *node);
@@ -394,6 +397,11 @@ public:
     TableExchange &Exchange() { return *m_tableExchange; }
     LogoPage *LogoPanel() const { return m_logoPage; }
 
+    // --- Keyboard page of file 15 (TMainFormKeyboard.cpp) ---
+    // Sizes and repaints the keyboard at the window's zoom; run whenever file 15 is shown.
+    void SetKeyboardSize();
+    KeyboardPage *KeyboardPanel() const { return m_keyboardPage; }
+
     // --- Pages of the system-flag files 13, 14, 18, 19, 23 (TMainFormSysFlags.cpp) ---
     // Set while any page fills its controls; the change handlers then write nothing.
     PageFilling &PageFillingGuard() { return m_pageFilling; }
@@ -562,6 +570,8 @@ private:
     void ApplyPluWatchTitles(const TransferCaptions &captions);
     // Flash group pages (TMainFormFlash.cpp).
     void CreateFlashPages();
+    // The keyboard page (TMainFormKeyboard.cpp).
+    void CreateKeyboardPage();
     // Default data (TMainFormDefaults.cpp): tag's lines of the chosen variant into file
     // fileNumber; true when they were found. The file is shown again either way.
     bool LoadDefaults(int fileNumber, const std::string &tag);
@@ -700,6 +710,7 @@ private:
     std::unique_ptr<ITableExchangePorts> m_exchangePorts;
     std::unique_ptr<TableExchange> m_tableExchange;
     LogoPage *m_logoPage = nullptr;
+    KeyboardPage *m_keyboardPage = nullptr;
     PageFilling m_pageFilling;
     F13Page *m_f13Page = nullptr;
     F18Page *m_f18Page = nullptr;

@@ -76,7 +76,7 @@ TEST_F(Language, EveryRegisteredWindowHasItsControlsAndItsTexts)
     for (const widgets::LanguageWindow &entry : widgets::LanguageWindows())
         names.push_back(entry.className);
     // The windows of the program so far, in the order a language change reaches them.
-    EXPECT_EQ(names, (std::vector<std::string>{"TMainForm", "TStulForm", "LogoPanel", "F13Panel", "F14Panel", "F18Panel", "F19Panel", "F23Panel", "F21Panel", "F26Panel", "F27Panel", "Flash1Panel", "Flash3Panel", "TPokladnaDialog", "TAboutDialog", "TFinOLDialog", "TPluOLDialog", "TStolyOLDialog", "TGenPLUDialog",
+    EXPECT_EQ(names, (std::vector<std::string>{"TMainForm", "TStulForm", "LogoPanel", "KlavPanel", "F13Panel", "F14Panel", "F18Panel", "F19Panel", "F23Panel", "F21Panel", "F26Panel", "F27Panel", "Flash1Panel", "Flash3Panel", "TPokladnaDialog", "TAboutDialog", "TFinOLDialog", "TPluOLDialog", "TStolyOLDialog", "TGenPLUDialog",
                                                "THledatDialog", "THledatPoklDialog", "THledatModemDialog", "TChybyDialog", "TKlavFunkceDialog", "TNastaveniDialog", "TNovyDialog",
                                                "TOdeslPLUDialog", "TPopisForm", "TPridatPLUDialog",
                                                "TTestDialog", "TTestBCRDialog", "TTiskForm", "TTrideniDialog", "TZacatekDialog", "TZurnalOLDialog",

@@ -1,0 +1,41 @@
+#include "mainwindow/TMainForm.h"
+
+#include "keyboardforms/KeyboardPage.h"
+#include "keyboardforms/KeyboardPrintCommand.h"
+
+#include <QStackedWidget>
+
+namespace {
+
+constexpr int kKeyCodeFile = 15;
+
+} // namespace
+
+void TMainForm::CreateKeyboardPage()
+{
+    m_keyboardPage = new KeyboardPage(m_pageHost);
+    m_keyboardPage->SetServices(this);
+    m_keyboardPage->SetFileSetSource([this] { return m_openSet.get(); });
+    m_keyboardPage->SetDesignDialog(std::make_unique<DialogKeyDesignRunner>(m_klavesaDesignDialog));
+    KeyboardPage::Commands commands;
+    commands.Read = [this] { NacistButtonClick(); };
+    commands.Send = [this] { OdeslatButtonClick(); };
+    commands.DefaultKeyboard = [this] { KlavVychoziButtonClick(); };
+    commands.ImportCSV = [this] { ImportCSVButtonClick(); };
+    commands.ExportCSV = [this] { ExportCSVButtonClick(); };
+    commands.Print = [this] {
+        KeyboardPrintCommand::KlavTiskButtonClick(*this, m_openSet.get(), *m_tiskKlavesniceDialog,
+                                                  m_keyboardPage->PaintBox()->font(), m_runDialog);
+    };
+    // Errors of the window's own commands end in the window's own message.
+    for (std::function<void()> *command : {&commands.Read, &commands.Send, &commands.DefaultKeyboard,
+                                           &commands.ImportCSV, &commands.ExportCSV, &commands.Print})
+        *command = [this, run = std::move(*command)] { RunCommand(run); };
+    m_keyboardPage->SetCommands(std::move(commands));
+    AddFilePage(kKeyCodeFile, {m_keyboardPage, [this] { SetKeyboardSize(); }});
+}
+
+void TMainForm::SetKeyboardSize()
+{
+    m_keyboardPage->SetKeyboardSize();
+}

@@ -1,0 +1,166 @@
+// The keyboard page inside the main window: shown for file 15, sized at the window's zoom, the
+// zoom kept in "KlavLupa", and a click running inside the window's closure bracket.
+#include "keyboard/KeyboardPaintSize.h"
+#include "keyboardforms/KeyboardPage.h"
+#include "keyboardforms/TTiskKlavesniceDialog.h"
+#include "link/TNastaveni.h"
+#include "mainwindow/TMainForm.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/Registry.h"
+#include "support/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+std::unique_ptr<TSoubory> KeyboardSet()
+{
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = "ECR 511T";
+    set->ApplyModel();
+    set->LoadDescriptions();
+    set->ApplyModelKeyFunctions();
+    set->BuildDefaultKeyboard();
+    std::string text;
+    char code[8];
+    for (int k = 1; k <= 280; ++k) {
+        std::snprintf(code, sizeof code, "%04d", 1000 + k);
+        text += code;
+    }
+    for (size_t at = 0; at < text.size(); at += 80)
+        set->GetSoubor(15)->AddRow(-1, std::to_string(at / 80 + 1) + "|" + text.substr(at, 80) + "|");
+    set->Modified = false;
+    return set;
+}
+
+FileTreeUser AllRights()
+{
+    FileTreeUser user;
+    user.HasRight = [](int) { return true; };
+    user.CanReceiveFile = [](int, int) { return true; };
+    return user;
+}
+
+// Answers the picker and notes whether the window's automatic closures were held meanwhile.
+class WindowPicker : public KeyFunctionPicker {
+public:
+    WindowPicker(TMainForm &form, std::vector<bool> &allowed) : m_form(form), m_allowed(allowed) {}
+    std::optional<std::string> Pick(QWidget *, const TSoubory &, const std::string &, int) override
+    {
+        m_allowed.push_back(m_form.AutoClosureAllowed());
+        return std::string("2480");
+    }
+
+private:
+    TMainForm &m_form;
+    std::vector<bool> &m_allowed;
+};
+
+class KeyboardPageInWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LanguageBase = 12000;
+        Cleanup();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Cleanup();
+        LanguageBase = 0;
+    }
+    static void Cleanup()
+    {
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+        platform::Registry().DeleteValue("KlavLupa");
+    }
+    void Open()
+    {
+        form = std::make_unique<TMainForm>(std::vector<std::string>{});
+        form->RestoreLayout();
+        form->resize(1000, 700);
+        form->SetFileTreeUser(AllRights());
+        form->SetOpenSet(KeyboardSet());
+        form->BuildFileTree();
+        form->show();
+        QApplication::processEvents();
+    }
+    void SelectKeyboard()
+    {
+        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileNode(15));
+        QApplication::processEvents();
+    }
+    KeyboardPage &Page() { return *form->KeyboardPanel(); }
+    TKlavesnice &K() { return *form->OpenSet()->Keyboard; }
+
+    ScriptedMessages messages;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(KeyboardPageInWindow, File15ShowsTheKeyboardAtTheStoredZoomWhichIsWrittenBackAtClose)
+{
+    platform::Registry().WriteInteger("KlavLupa", 5000);
+    Open();
+    ASSERT_NE(form->KeyboardPanel(), nullptr);
+    EXPECT_DOUBLE_EQ(form->KlavScale(), 0.5);
+    SelectKeyboard();
+    auto *host = qobject_cast<QStackedWidget *>(Page().parentWidget());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->currentWidget(), &Page());
+    EXPECT_TRUE(Page().isVisible());
+    EXPECT_EQ(Page().PaintBox()->size(), KeyboardPaintSize(K(), 0.5));
+    // The page's commands are the window's own.
+    for (QToolButton *b : {Page().NacistKlavButton, Page().OdeslatKlavButton, Page().KlavVychoziButton,
+                           Page().KlavImportCSVButton, Page().KlavExportCSVButton, Page().KlavTiskButton})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+    // The print button asks the window's keyboard print dialog.
+    std::vector<QDialog *> asked;
+    form->SetDialogRunnerForTesting([&asked](QDialog &dialog) {
+        asked.push_back(&dialog);
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(Page().KlavTiskButton, Qt::LeftButton);
+    EXPECT_EQ(asked, std::vector<QDialog *>{form->TiskKlavesniceDialog()});
+    EXPECT_TRUE(form->AutoClosureAllowed());
+
+    QTest::mouseClick(Page().KlavLupaPusButton, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(form->KlavScale(), 0.625);
+    EXPECT_EQ(Page().PaintBox()->size(), KeyboardPaintSize(K(), 0.625));
+    form->close();
+    EXPECT_EQ(platform::Registry().ReadInteger("KlavLupa"), 6250);
+}
+
+TEST_F(KeyboardPageInWindow, AKeyClickRunsInsideTheClosureBracketAndShowsTheFileAgain)
+{
+    Open();
+    SelectKeyboard();
+    std::vector<bool> allowed;
+    Page().SetPicker(std::make_unique<WindowPicker>(*form, allowed));
+    const double zoom = form->KlavScale();
+    const KeyRectangle r = K().KeyRect(8, zoom, zoom);
+    const int position = K().Keys[8].Position;
+    ASSERT_GT(position, 0);
+    QTest::mouseClick(Page().PaintBox(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(allowed, std::vector<bool>{false});
+    EXPECT_TRUE(form->AutoClosureAllowed());
+    EXPECT_EQ(form->OpenSet()->GetSoubor(15)->ReadTextBlock(position, 4), "2480");
+    EXPECT_TRUE(form->OpenSet()->Modified);
+    EXPECT_EQ(K().Keys[8].Code, "2480"); // drawn again from the file
+    EXPECT_TRUE(messages.asked.empty());
+}
+
+} // namespace
