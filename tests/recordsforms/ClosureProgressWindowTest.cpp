@@ -40,10 +40,10 @@ std::string Marks(const TUzaverkaForm &form)
     return text;
 }
 
-// The picture's file, named by the platform it was taken on (offscreen, or xcb under Xvfb).
+// The picture's file; under Xvfb its name ends in "_xcb".
 QString Shot(const char *name)
 {
-    const std::string file = std::string(name) + "_" + QGuiApplication::platformName().toStdString() + ".png";
+    const std::string file = std::string(name) + ".png";
     return ScreenshotPath(file.c_str());
 }
 
