@@ -11,6 +11,7 @@
 #include "records/closures/SilentClosureLink.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/PluUpdateAfterClosure.h"
+#include "recordsforms/closures/ClosureTransferWindow.h"
 #include "recordsforms/closures/ProgramClosureClock.h"
 #include "recordsforms/closures/TUzaverkaForm.h"
 
@@ -119,9 +120,12 @@ void InstallScheduledClosures(TMainForm &form)
         TUzaverkaForm progress(&form);
         if (form.KomDialog())
             progress.SetTransferWindowSize(form.KomDialog()->size());
+        TKomDialog transferWindow(&form);
+        transferWindow.MainTitle = TMainForm::MainTitle();
+        ClosureTransferWindowLink shownLink(link, progress, transferWindow);
         ClosureRunnerPorts ports;
         ports.Clock = &clock;
-        ports.Link = &link;
+        ports.Link = &shownLink;
         ports.Progress = &progress;
         MainPluUpdateHost pluHost(form);
         ports.UpdatePlu = [&] {
