@@ -1,3 +1,4 @@
+#include "recordsforms/closures/ClosureTransferWindow.h"
 #include "link/ScriptedLink.h"
 #include "link/TNastaveni.h"
 #include "linkforms/TKomDialog.h"
@@ -5,7 +6,6 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "records/closures/SilentClosureLink.h"
-#include "recordsforms/closures/ClosureTransferWindow.h"
 #include "recordsforms/closures/TUzaverkaForm.h"
 #include "support/Screenshots.h"
 
@@ -47,7 +47,10 @@ public:
     void Flush() override { m_link.Flush(); }
     void DiscardInput() override { m_link.DiscardInput(); }
     void Reopen() override { m_link.Reopen(); }
-    bool RecoverDataMode(const std::function<void(int)> &sleep) override { return m_link.RecoverDataMode(sleep); }
+    bool RecoverDataMode(const std::function<void(int)> &sleep) override
+    {
+        return m_link.RecoverDataMode(sleep);
+    }
 
 private:
     ScriptedLink &m_link;
@@ -77,9 +80,7 @@ protected:
             return std::make_unique<LinkHandle>(silentRegister);
         });
         link.Silent().SetClock(&silentRegister);
-        silentRegister.Respond = [](const std::string &) -> transfer_test::Replies {
-            return {{EofFrame()}};
-        };
+        silentRegister.Respond = [](const std::string &) -> transfer_test::Replies { return {{EofFrame()}}; };
         progress.SetTransferWindowSize(QSize(320, 160));
     }
 
@@ -144,7 +145,8 @@ TEST_F(ClosureTransferWindow, WithDetailEachReadAndResetShowsTheWindowBesideTheP
     Run(*reset, true, true);
     ASSERT_TRUE(seen.has_value());
     EXPECT_TRUE(seen->AnyTransferWindowShown);
-    EXPECT_EQ(seen->Caption, QStringLiteral("Okamžik, prosím. Probíhá odesílání dat z počítače do pokladny."));
+    EXPECT_EQ(seen->Caption,
+              QStringLiteral("Okamžik, prosím. Probíhá odesílání dat z počítače do pokladny."));
     EXPECT_FALSE(seen->StornoShown);
     EXPECT_FALSE(window.isVisible());
 }

@@ -54,11 +54,12 @@ private:
 class SavedActiveLink {
 public:
     explicit SavedActiveLink(TNastaveni &settings)
-        : m_settings(settings), m_irc(settings.IRC), m_modem(settings.Modem), m_modemNumber(settings.ModemNumber),
-          m_modemTone(settings.ModemTone), m_tcpip(settings.TCPIP), m_tcpipAddr(settings.TCPIPAddr),
-          m_tcpipPort(settings.TCPIPPort), m_tcpipOnlineProdleva(settings.TCPIPOnlineProdleva),
-          m_port(settings.Port), m_baud(settings.Baud), m_datBit(settings.DatBit), m_parity(settings.Parity),
-          m_stopBit(settings.StopBit), m_timeOut(settings.TimeOut)
+        : m_settings(settings), m_irc(settings.IRC), m_modem(settings.Modem),
+          m_modemNumber(settings.ModemNumber), m_modemTone(settings.ModemTone), m_tcpip(settings.TCPIP),
+          m_tcpipAddr(settings.TCPIPAddr), m_tcpipPort(settings.TCPIPPort),
+          m_tcpipOnlineProdleva(settings.TCPIPOnlineProdleva), m_port(settings.Port), m_baud(settings.Baud),
+          m_datBit(settings.DatBit), m_parity(settings.Parity), m_stopBit(settings.StopBit),
+          m_timeOut(settings.TimeOut)
     {}
     ~SavedActiveLink()
     {

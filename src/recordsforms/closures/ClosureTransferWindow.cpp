@@ -35,7 +35,8 @@ private:
 
 } // namespace
 
-ClosureTransferWindowLink::ClosureTransferWindowLink(SilentClosureLink &link, QWidget &progress, TKomDialog &window)
+ClosureTransferWindowLink::ClosureTransferWindowLink(SilentClosureLink &link, QWidget &progress,
+                                                     TKomDialog &window)
     : m_link(link), m_progress(progress), m_window(window)
 {}
 
@@ -47,14 +48,32 @@ ClosureTransferOutcome ClosureTransferWindowLink::Transfer(const ClosureTransfer
     return m_link.Transfer(request);
 }
 
-bool ClosureTransferWindowLink::ModemLink() { return m_link.ModemLink(); }
+bool ClosureTransferWindowLink::ModemLink()
+{
+    return m_link.ModemLink();
+}
 
-bool ClosureTransferWindowLink::ModemConnected() { return m_link.ModemConnected(); }
+bool ClosureTransferWindowLink::ModemConnected()
+{
+    return m_link.ModemConnected();
+}
 
-void ClosureTransferWindowLink::DialModem() { m_link.DialModem(); }
+void ClosureTransferWindowLink::DialModem()
+{
+    m_link.DialModem();
+}
 
-std::string ClosureTransferWindowLink::ModemStatusText() { return m_link.ModemStatusText(); }
+std::string ClosureTransferWindowLink::ModemStatusText()
+{
+    return m_link.ModemStatusText();
+}
 
-void ClosureTransferWindowLink::HangUpModem() { m_link.HangUpModem(); }
+void ClosureTransferWindowLink::HangUpModem()
+{
+    m_link.HangUpModem();
+}
 
-int ClosureTransferWindowLink::ModemStateNumber() { return m_link.ModemStateNumber(); }
+int ClosureTransferWindowLink::ModemStateNumber()
+{
+    return m_link.ModemStateNumber();
+}
