@@ -183,6 +183,25 @@ void TKomDialog::SetupTransfer(const TSoubory &fileSet)
     ApplyTexts();
 }
 
+ITransferUi &TKomDialog::ShowSilentProgress(const QString &caption)
+{
+    Silent = true;
+    AutoStart = false;
+    // The window runs nothing itself when it shows.
+    FirstActivation = false;
+    StornoRequest = false;
+    ChybyLabel->clear();
+    Popis1Label->clear();
+    Popis2Label->clear();
+    ProgressBar2->setRange(0, 1);
+    ProgressBar2->setValue(0);
+    StornoButton->hide();
+    ApplyTexts();
+    setWindowTitle(caption);
+    show();
+    return *this;
+}
+
 bool TKomDialog::IsResetTransfer() const
 {
     return !TransferList.empty() && TransferList.front() != nullptr && TransferList.front()->ResetFlag;

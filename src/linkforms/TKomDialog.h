@@ -111,6 +111,11 @@ public:
     void StornoButtonClick();
     // The engine's job that Start runs from the fields as they stand.
     TransferJob MakeJob() const;
+    // The window as the progress of a silent transfer that runs elsewhere (a closure's): the
+    // record progress only, Storno hidden, the given caption; shown without waiting and
+    // without a transfer of its own. The returned sink feeds it; hide the window when that
+    // transfer has ended.
+    ITransferUi &ShowSilentProgress(const QString &caption);
     // The differences of the last compare transfer.
     const std::vector<CompareNode> &CompareResult() const { return m_compare; }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,9 +66,12 @@ public:
         Calls.push_back("build " + entry.Type);
         return std::make_unique<TSoubory>();
     }
+    std::function<void()> OnClose;
     void SetClosureSet(std::unique_ptr<TSoubory> set) override
     {
         Calls.push_back(set ? "open" : "close");
+        if (!set && OnClose)
+            OnClose();
         m_set = std::move(set);
         Open = m_set.get();
     }
@@ -179,6 +183,43 @@ TEST_F(QueueRunner, AFailedRunIsLoggedAndEverythingIsPutBack)
     EXPECT_FALSE(m_host.CommBusy);
     EXPECT_TRUE(m_host.Allowed);
     EXPECT_EQ(m_host.Open, nullptr);
+}
+
+// The user's link: register port COM2, no IRC net. The register closed is reached over TCP/IP.
+TEST_F(QueueRunner, TheUsersLinkComesBackAfterTheRunAlsoWhenItFails)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "run throws" : "run completes");
+        m_host = FakeHost();
+        TNastaveni user;
+        user.IRC = false;
+        user.Port[PortKindRegister] = 2;
+        user.Baud[PortKindRegister] = 9600;
+        user.TimeOut[PortKindRegister] = 1500;
+        user.TCPIPAddr = "10.0.0.9";
+        TMoneyPokladna tcp = Entry(3, "Bar");
+        tcp.TCPIP = true;
+        tcp.TCPIPAddr = "127.0.0.1";
+        tcp.TCPIPPort = 4001;
+        tcp.TimeOut = 3000;
+        user.MoneyPokladny = {tcp};
+        m_host.Live = user;
+        m_host.OnDisk = user;
+        m_host.Queue = {3};
+        m_throw = fails;
+        bool linkBackWhenClosed = false;
+        m_host.OnClose = [&] { linkBackWhenClosed = !m_host.Live.TCPIP && !m_host.Live.IRC; };
+
+        ClosureQueueRunner runner = Runner();
+        EXPECT_EQ(runner.Tick(), 3);
+
+        EXPECT_TRUE(m_seenSettings.IRC);
+        EXPECT_TRUE(m_seenSettings.TCPIP);
+        EXPECT_EQ(m_seenSettings.TCPIPAddr, "127.0.0.1");
+        EXPECT_EQ(m_seenSettings.TimeOut[PortKindRegister], 3000);
+        EXPECT_EQ(m_host.Live, user);
+        EXPECT_TRUE(linkBackWhenClosed);
+    }
 }
 
 TEST(EntryLink, TheRegisterLinkBecomesTheActiveLink)

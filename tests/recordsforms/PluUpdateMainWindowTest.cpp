@@ -12,6 +12,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "records/closures/TMoneyPLUList.h"
+#include "recordsforms/closures/ScheduledClosures.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -71,6 +72,38 @@ TEST_F(PluUpdateMainWindow, ProgressFlagAndListReachTheWindow)
     auto list = std::make_shared<TMoneyPLUList>();
     form->SetSentPluList(list);
     EXPECT_EQ(host.SentPlu(), list.get());
+}
+
+// After a scheduled closure: the same status-bar progress, but the communication flag stays
+// the queue runner's and the sent list is the update's own.
+TEST_F(PluUpdateMainWindow, AfterAScheduledClosureTheBarShowsCaptionAndPosition)
+{
+    ClosurePluUpdateHost host(*form);
+    auto *bar = form->findChild<QProgressBar *>(QStringLiteral("ProgressBar"));
+    auto *panel0 = form->findChild<QLabel *>(QStringLiteral("StatusPanel0"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(panel0, nullptr);
+    panel0->setText(QStringLiteral("Model"));
+    host.Progress(platform::FromQ(QString::fromUtf8("Odesílá se seznam PLU...")), 0, 4);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 4);
+    EXPECT_EQ(panel0->text(), QString::fromUtf8("Odesílá se seznam PLU..."));
+    for (int position = 1; position <= 3; ++position) {
+        host.Progress({}, position, 4);
+        EXPECT_EQ(bar->value(), position);
+    }
+    host.Progress({}, 0, -1);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(panel0->text(), QStringLiteral("Model"));
+
+    form->SetCommBusy(true);
+    host.SetCommBusy(false);
+    EXPECT_TRUE(form->IsCommBusy());
+    form->SetCommBusy(false);
+    auto list = std::make_shared<TMoneyPLUList>();
+    form->SetSentPluList(list);
+    ASSERT_NE(host.SentPlu(), nullptr);
+    EXPECT_NE(host.SentPlu(), list.get());
 }
 
 TEST_F(PluUpdateMainWindow, TheSortDialogPutsFile3InOrderByItsKeyAndClosesItself)

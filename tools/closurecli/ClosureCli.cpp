@@ -71,6 +71,7 @@
 #include "link/TModemLink.h"
 #include "model/text/AppLog.h"
 #include "records/closures/ClosureDateTime.h"
+#include "records/closures/ClosureQueueRunner.h"
 #include "records/closures/ClosureRunner.h"
 #include "records/closures/ClosureSet.h"
 #include "records/closures/SilentClosureLink.h"
@@ -512,32 +513,6 @@ private:
     std::optional<QDateTime> m_now;
 };
 
-// The entry's link made the active one, as the closure queue does before a run.
-void UseEntryLink(TNastaveni &settings, const TMoneyPokladna &entry)
-{
-    settings.IRC = true;
-    settings.TCPIP = entry.TCPIP;
-    settings.Modem = !entry.TCPIP && entry.Modem;
-    if (entry.TCPIP) {
-        settings.TCPIPAddr = entry.TCPIPAddr;
-        settings.TCPIPPort = entry.TCPIPPort;
-        settings.TCPIPOnlineProdleva = entry.TCPIPOnlineProdleva;
-        settings.TimeOut[PortKindRegister] = entry.TimeOut;
-        return;
-    }
-    const int kind = entry.Modem ? PortKindModem : PortKindRegister;
-    if (entry.Modem) {
-        settings.ModemNumber = entry.ModemNumber;
-        settings.ModemTone = entry.ModemTone;
-    }
-    settings.Port[kind] = entry.Port;
-    settings.Baud[kind] = entry.BaudRate;
-    settings.DatBit[kind] = entry.DatBit;
-    settings.Parity[kind] = entry.Parity;
-    settings.StopBit[kind] = entry.StopBit;
-    settings.TimeOut[kind] = entry.TimeOut;
-}
-
 int RunClosureCommand(int argc, char **argv)
 {
     std::optional<uint32_t> number;
@@ -581,7 +556,8 @@ int RunClosureCommand(int argc, char **argv)
         return Fail("no register " + std::to_string(*number) + " in " + TNastaveni::IniFileName());
     TMoneyPokladna entry;
     entry.Assign(*found);
-    UseEntryLink(settings, entry);
+    settings.IRC = true;
+    ClosureQueueRunner::ApplyEntryLink(settings, entry);
 
     const std::unique_ptr<TSoubory> set = BuildClosureSet(entry);
     ConsoleModemServices modemServices;

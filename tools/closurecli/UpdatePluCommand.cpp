@@ -8,6 +8,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
+#include "records/closures/ClosureQueueRunner.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/PluUpdateAfterClosure.h"
 
@@ -59,27 +60,6 @@ public:
 private:
     TMoneyPLUList m_sent;
 };
-
-// The entry's link becomes the active link, as a closure run puts it there.
-void ApplyEntryLink(TNastaveni &settings, const TMoneyPokladna &entry)
-{
-    settings.IRC = true;
-    settings.TCPIP = entry.TCPIP;
-    settings.Modem = false;
-    if (entry.TCPIP) {
-        settings.TCPIPAddr = entry.TCPIPAddr;
-        settings.TCPIPPort = entry.TCPIPPort;
-        settings.TCPIPOnlineProdleva = entry.TCPIPOnlineProdleva;
-        settings.TimeOut[PortKindRegister] = entry.TimeOut;
-        return;
-    }
-    settings.Port[PortKindRegister] = entry.Port;
-    settings.Baud[PortKindRegister] = entry.BaudRate;
-    settings.DatBit[PortKindRegister] = entry.DatBit;
-    settings.Parity[PortKindRegister] = entry.Parity;
-    settings.StopBit[PortKindRegister] = entry.StopBit;
-    settings.TimeOut[PortKindRegister] = entry.TimeOut;
-}
 
 } // namespace
 
@@ -134,7 +114,8 @@ int UpdatePluCommand(int argc, char **argv)
     if (found->Modem)
         return Fail("register " + std::to_string(*number) + " is reached by modem: dial it in the program");
     const TMoneyPokladna entry = *found;
-    ApplyEntryLink(settings, entry);
+    settings.IRC = true;
+    ClosureQueueRunner::ApplyEntryLink(settings, entry);
 
     TSoubory set;
     set.ModelName = entry.Type;

@@ -48,6 +48,57 @@ private:
     IClosureQueueHost &m_host;
 };
 
+// The active link and the IRC-net flag as the user left them; the closure puts its register's
+// link there for the run, and the user's next transfer must go to the user's own connection
+// again. Put back on every way out.
+class SavedActiveLink {
+public:
+    explicit SavedActiveLink(TNastaveni &settings)
+        : m_settings(settings), m_irc(settings.IRC), m_modem(settings.Modem),
+          m_modemNumber(settings.ModemNumber), m_modemTone(settings.ModemTone), m_tcpip(settings.TCPIP),
+          m_tcpipAddr(settings.TCPIPAddr), m_tcpipPort(settings.TCPIPPort),
+          m_tcpipOnlineProdleva(settings.TCPIPOnlineProdleva), m_port(settings.Port), m_baud(settings.Baud),
+          m_datBit(settings.DatBit), m_parity(settings.Parity), m_stopBit(settings.StopBit),
+          m_timeOut(settings.TimeOut)
+    {}
+    ~SavedActiveLink()
+    {
+        m_settings.IRC = m_irc;
+        m_settings.Modem = m_modem;
+        m_settings.ModemNumber = std::move(m_modemNumber);
+        m_settings.ModemTone = m_modemTone;
+        m_settings.TCPIP = m_tcpip;
+        m_settings.TCPIPAddr = std::move(m_tcpipAddr);
+        m_settings.TCPIPPort = m_tcpipPort;
+        m_settings.TCPIPOnlineProdleva = m_tcpipOnlineProdleva;
+        m_settings.Port = m_port;
+        m_settings.Baud = m_baud;
+        m_settings.DatBit = m_datBit;
+        m_settings.Parity = m_parity;
+        m_settings.StopBit = m_stopBit;
+        m_settings.TimeOut = m_timeOut;
+    }
+    SavedActiveLink(const SavedActiveLink &) = delete;
+    SavedActiveLink &operator=(const SavedActiveLink &) = delete;
+
+private:
+    TNastaveni &m_settings;
+    bool m_irc;
+    bool m_modem;
+    std::string m_modemNumber;
+    bool m_modemTone;
+    bool m_tcpip;
+    std::string m_tcpipAddr;
+    int32_t m_tcpipPort;
+    int32_t m_tcpipOnlineProdleva;
+    PortKindArray<uint8_t> m_port;
+    PortKindArray<int32_t> m_baud;
+    PortKindArray<uint8_t> m_datBit;
+    PortKindArray<char> m_parity;
+    PortKindArray<uint8_t> m_stopBit;
+    PortKindArray<int32_t> m_timeOut;
+};
+
 } // namespace
 
 ClosureQueueRunner::ClosureQueueRunner(IClosureQueueHost &host, RunClosure run)
@@ -114,10 +165,13 @@ void ClosureQueueRunner::RunOne(int32_t number)
     if (!loaded.Ok)
         m_host.Log("!!!", loaded.MessageText());
     TNastaveni &settings = m_host.Settings();
+    // The user's link comes back before the set is closed, so that the modem controls shown
+    // then are the user's again.
+    OpenClosureSet open(m_host);
+    SavedActiveLink userLink(settings);
     settings.IRC = true;
     ApplyEntryLink(settings, *m_current);
 
-    OpenClosureSet open(m_host);
     std::unique_ptr<TSoubory> set = m_host.BuildClosureSet(*m_current);
     if (!set)
         return;

@@ -11,6 +11,7 @@
 #include "records/closures/SilentClosureLink.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/PluUpdateAfterClosure.h"
+#include "recordsforms/closures/ClosureTransferWindow.h"
 #include "recordsforms/closures/ProgramClosureClock.h"
 #include "recordsforms/closures/TUzaverkaForm.h"
 
@@ -61,28 +62,6 @@ private:
     TMainForm &m_form;
 };
 
-// The PLU update after a closure in the program: the program log and the status-bar progress.
-// The queue runner holds the communication flag for the whole closure, so the update leaves it.
-class MainPluUpdateHost : public IPluUpdateHost {
-public:
-    explicit MainPluUpdateHost(TMainForm &form) : m_form(form) {}
-    void Log(const std::string &tag, const std::string &text) override { AppendLogFile(tag, text); }
-    void Progress(const std::string &caption, int, int max) override
-    {
-        if (max < 0)
-            m_form.EndProgress();
-        else if (!caption.empty())
-            m_form.BeginProgress(caption, max);
-    }
-    void SortPluFile(TSoubor &file) override { RecordSort::Sort(file); }
-    void SetCommBusy(bool) override {}
-    TMoneyPLUList *SentPlu() override { return &m_sent; }
-
-private:
-    TMainForm &m_form;
-    TMoneyPLUList m_sent;
-};
-
 struct ScheduledClosures {
     ScheduledClosures(TMainForm &form, ClosureQueueRunner::RunClosure run)
         : Host(form), Scheduler(form.AutoClosures().Entries, form.AutoClosures().Queue,
@@ -98,6 +77,30 @@ struct ScheduledClosures {
 };
 
 } // namespace
+
+ClosurePluUpdateHost::ClosurePluUpdateHost(TMainForm &form) : m_form(form) {}
+
+void ClosurePluUpdateHost::Log(const std::string &tag, const std::string &text)
+{
+    AppendLogFile(tag, text);
+}
+
+void ClosurePluUpdateHost::Progress(const std::string &caption, int position, int max)
+{
+    m_form.StatusProgress(caption, position, max);
+}
+
+void ClosurePluUpdateHost::SortPluFile(TSoubor &file)
+{
+    RecordSort::Sort(file);
+}
+
+void ClosurePluUpdateHost::SetCommBusy(bool) {}
+
+TMoneyPLUList *ClosurePluUpdateHost::SentPlu()
+{
+    return &m_sent;
+}
 
 void InstallScheduledClosures(TMainForm &form, ClosureQueueRunner::RunClosure run)
 {
@@ -119,11 +122,14 @@ void InstallScheduledClosures(TMainForm &form)
         TUzaverkaForm progress(&form);
         if (form.KomDialog())
             progress.SetTransferWindowSize(form.KomDialog()->size());
+        TKomDialog transferWindow(&form);
+        transferWindow.MainTitle = TMainForm::MainTitle();
+        ClosureTransferWindowLink shownLink(link, progress, transferWindow);
         ClosureRunnerPorts ports;
         ports.Clock = &clock;
-        ports.Link = &link;
+        ports.Link = &shownLink;
         ports.Progress = &progress;
-        MainPluUpdateHost pluHost(form);
+        ClosurePluUpdateHost pluHost(form);
         ports.UpdatePlu = [&] {
             UpdatePLUAfterAutoClosure(entry, form.Nastaveni(), set, link.Silent(), pluHost);
         };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "records/closures/ClosureQueueRunner.h"
+#include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/PluUpdateAfterClosure.h"
 
 class TMainForm;
 
@@ -11,3 +13,20 @@ void InstallScheduledClosures(TMainForm &form, ClosureQueueRunner::RunClosure ru
 // The same with the program's closure: the closure runner over the silent transfer and the
 // window's modem, its waits keeping the windows working, the progress window on top.
 void InstallScheduledClosures(TMainForm &form);
+
+// The PLU update after a scheduled closure in the program: the program log, the status-bar
+// progress and a sent-PLU list of its own. The queue runner holds the communication flag for
+// the whole closure, so the update leaves it.
+class ClosurePluUpdateHost : public IPluUpdateHost {
+public:
+    explicit ClosurePluUpdateHost(TMainForm &form);
+    void Log(const std::string &tag, const std::string &text) override;
+    void Progress(const std::string &caption, int position, int max) override;
+    void SortPluFile(TSoubor &file) override;
+    void SetCommBusy(bool busy) override;
+    TMoneyPLUList *SentPlu() override;
+
+private:
+    TMainForm &m_form;
+    TMoneyPLUList m_sent;
+};

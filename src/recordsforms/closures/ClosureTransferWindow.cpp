@@ -1,0 +1,79 @@
+#include "recordsforms/closures/ClosureTransferWindow.h"
+
+#include "linkforms/TKomDialog.h"
+#include "records/closures/SilentClosureLink.h"
+
+#include <QWidget>
+
+namespace {
+
+// While it lives, the transfer window shows and the silent transfer feeds it.
+class ShownTransferWindow {
+public:
+    ShownTransferWindow(SilentTransfer &transfer, QWidget &progress, TKomDialog &window, bool send)
+        : m_transfer(transfer), m_window(window)
+    {
+        ITransferUi &sink = window.ShowSilentProgress(
+            send ? QStringLiteral("Okamžik, prosím. Probíhá odesílání dat z počítače do pokladny.")
+                 : QStringLiteral("Okamžik, prosím. Probíhá čtení dat z pokladny do počítače."));
+        const QRect beside = progress.frameGeometry();
+        window.move(beside.x() + beside.width(), beside.y());
+        m_transfer.SetProgressSink(&sink);
+    }
+    ~ShownTransferWindow()
+    {
+        m_transfer.SetProgressSink(nullptr);
+        m_window.hide();
+    }
+    ShownTransferWindow(const ShownTransferWindow &) = delete;
+    ShownTransferWindow &operator=(const ShownTransferWindow &) = delete;
+
+private:
+    SilentTransfer &m_transfer;
+    TKomDialog &m_window;
+};
+
+} // namespace
+
+ClosureTransferWindowLink::ClosureTransferWindowLink(SilentClosureLink &link, QWidget &progress,
+                                                     TKomDialog &window)
+    : m_link(link), m_progress(progress), m_window(window)
+{}
+
+ClosureTransferOutcome ClosureTransferWindowLink::Transfer(const ClosureTransferRequest &request)
+{
+    if (!request.Detail)
+        return m_link.Transfer(request);
+    ShownTransferWindow shown(m_link.Silent(), m_progress, m_window, request.Send);
+    return m_link.Transfer(request);
+}
+
+bool ClosureTransferWindowLink::ModemLink()
+{
+    return m_link.ModemLink();
+}
+
+bool ClosureTransferWindowLink::ModemConnected()
+{
+    return m_link.ModemConnected();
+}
+
+void ClosureTransferWindowLink::DialModem()
+{
+    m_link.DialModem();
+}
+
+std::string ClosureTransferWindowLink::ModemStatusText()
+{
+    return m_link.ModemStatusText();
+}
+
+void ClosureTransferWindowLink::HangUpModem()
+{
+    m_link.HangUpModem();
+}
+
+int ClosureTransferWindowLink::ModemStateNumber()
+{
+    return m_link.ModemStateNumber();
+}
