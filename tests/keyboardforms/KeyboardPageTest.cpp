@@ -2,6 +2,7 @@
 #include "keyboardforms/KeyboardPage.h"
 #include "keyboard/KeyboardPaintSize.h"
 #include "keyboardforms/CzechTexts.h"
+#include "keyboardforms/KeyboardSets.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -23,33 +24,8 @@
 
 namespace {
 
-// A file set of the model with its default keyboard; with codes, a key-code file whose k-th
-// code is 1000 + k in decimal digits.
-std::unique_ptr<TSoubory> SetOf(const std::string &model, bool codes = true)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->ApplyModelKeyFunctions();
-    set->BuildDefaultKeyboard();
-    if (!codes)
-        return set;
-    std::string text;
-    char code[8];
-    for (int k = 1; k <= 280; ++k) {
-        std::snprintf(code, sizeof code, "%04d", 1000 + k);
-        text += code;
-    }
-    for (size_t at = 0; at < text.size(); at += 80)
-        set->GetSoubor(15)->AddRow(-1, std::to_string(at / 80 + 1) + "|" + text.substr(at, 80) + "|");
-    return set;
-}
-
-std::string CodesText(const TSoubory &set)
-{
-    return set.GetSoubor(15)->ReadTextBlock(1, std::numeric_limits<int>::max());
-}
+using keyboard_test::CodesText;
+using keyboard_test::SetOf;
 
 // The main window as the page sees it: the zoom, the closure bracket and the file page, which
 // sizes the keyboard again as the real window does.

@@ -1,5 +1,6 @@
 #include "keyboardforms/KeyboardPainter.h"
 #include "keyboard/KeyboardPaintSize.h"
+#include "keyboardforms/KeyboardSets.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "support/TestEnvironment.h"
@@ -31,14 +32,7 @@ std::unique_ptr<TSoubory> SetOf(const std::string &model, int variant = 0)
     set->ModelVariant = variant;
     set->ApplyModel();
     set->BuildDefaultKeyboard();
-    std::string text;
-    char code[8];
-    for (int k = 1; k <= 280; ++k) {
-        std::snprintf(code, sizeof code, "%04d", 1000 + k);
-        text += code;
-    }
-    for (size_t at = 0; at < text.size(); at += 80)
-        set->GetSoubor(15)->AddRow(-1, std::to_string(at / 80 + 1) + "|" + text.substr(at, 80) + "|");
+    keyboard_test::AddNumberedKeyCodes(*set);
     return set;
 }
 

@@ -1,6 +1,7 @@
 #include "keyboardforms/KeyboardPrinter.h"
 #include "keyboardforms/CzechTexts.h"
 #include "keyboardforms/KeyboardPrintCommand.h"
+#include "keyboardforms/KeyboardSets.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubory.h"
@@ -32,24 +33,7 @@ QColor FromWin(WinColor v)
     return QColor(v & 255, (v >> 8) & 255, (v >> 16) & 255);
 }
 
-std::unique_ptr<TSoubory> SetOf(const std::string &model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->ApplyModelKeyFunctions();
-    set->BuildDefaultKeyboard();
-    std::string text;
-    char code[8];
-    for (int k = 1; k <= 280; ++k) {
-        std::snprintf(code, sizeof code, "%04d", 1000 + k);
-        text += code;
-    }
-    for (size_t at = 0; at < text.size(); at += 80)
-        set->GetSoubor(15)->AddRow(-1, std::to_string(at / 80 + 1) + "|" + text.substr(at, 80) + "|");
-    return set;
-}
+using keyboard_test::SetOf;
 
 void AddDesign(TSoubory &set, const std::string &name, WinColor face)
 {

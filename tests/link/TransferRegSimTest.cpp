@@ -3,6 +3,7 @@
 // and a pseudo-terminal; and every fault the register can be told to make, each giving its
 // error in bounded time and leaving the local table as it was.
 
+#include "link/ModemTestSupport.h"
 #include "link/PortTransferLink.h"
 #include "link/RegSim.h"
 #include "link/TModemLink.h"
@@ -285,38 +286,6 @@ TEST(DoubledFF, CopiesArrivingAfterTheReadSliceAreStillDropped)
 
 // ---- the modem -------------------------------------------------------------------------------
 
-class QuietModemServices : public IModemServices {
-public:
-    void SuspendAutoClosure() override {}
-    void ResumeAutoClosure() override {}
-    void ProcessEvents() override {}
-    void ShowModemState(const ModemStateView &) override {}
-    void SetStornoButtonVisible(bool) override {}
-    void AddMemoLine(const std::string &) override {}
-    void SetBusyCursor(bool) override {}
-    void ShowInformation(const std::string &) override {}
-    void ShowWarning(const std::string &text) override { ADD_FAILURE() << text; }
-};
-
-// Real sleeps of at most capMs each; the rest passes at once. The modem's guard pauses stay
-// real, the long waits shrink (a transfer without a window sleeps each wait in one piece).
-class CappedClock : public ITransferClock {
-public:
-    explicit CappedClock(int capMs) : m_capMs(capMs) {}
-    std::int64_t NowMs() override { return m_real.NowMs() + m_skipped; }
-    void Sleep(int ms) override
-    {
-        const int real = std::min(ms, m_capMs);
-        m_real.Sleep(real);
-        m_skipped += ms - real;
-    }
-
-private:
-    SteadyTransferClock m_real;
-    int m_capMs;
-    std::int64_t m_skipped = 0;
-};
-
 TEST(ModemTransfer, BadRowAnswerTakesTheModemBackToDataMode)
 {
     constexpr int kGuardMs = 60;
@@ -336,17 +305,8 @@ TEST(ModemTransfer, BadRowAnswerTakesTheModemBackToDataMode)
                true);
     ASSERT_TRUE(sim.Ready()) << sim.StartError();
 
-    setenv(("VITM_COM" + std::to_string(kComPort)).c_str(), sim.LinkPath().c_str(), 1);
     TNastaveni settings;
-    settings.Modem = true;
-    settings.ModemNumber = "123";
-    settings.ModemTone = true;
-    settings.Port[PortKindModem] = kComPort;
-    settings.Baud[PortKindModem] = 9600;
-    settings.DatBit[PortKindModem] = 8;
-    settings.Parity[PortKindModem] = 'N';
-    settings.StopBit[PortKindModem] = 1;
-    settings.TimeOut[PortKindModem] = 150;
+    UseModemOnPort(settings, kComPort, sim.LinkPath(), 150);
     QuietModemServices services;
     CappedClock clock(250);
     TModemLink modem(services, [&](int ms) { clock.Sleep(ms); });

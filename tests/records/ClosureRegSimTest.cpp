@@ -15,6 +15,7 @@
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureRunner.h"
 #include "records/closures/SilentClosureLink.h"
+#include "link/ModemTestSupport.h"
 #include "link/TModemLink.h"
 #include "link/TransferEngine.h"
 #include "records/closures/TMoneyPLUList.h"
@@ -141,16 +142,7 @@ protected:
         m_settings.IRC = true; // as the closure queue sets it
         if (modem) {
             // The entry's modem, on the COM port the simulator's terminal stands for.
-            setenv(("VITM_COM" + std::to_string(kComPort)).c_str(), m_sim->LinkPath().c_str(), 1);
-            m_settings.Modem = true;
-            m_settings.ModemNumber = "123";
-            m_settings.ModemTone = true;
-            m_settings.Port[PortKindModem] = kComPort;
-            m_settings.Baud[PortKindModem] = 9600;
-            m_settings.DatBit[PortKindModem] = 8;
-            m_settings.Parity[PortKindModem] = 'N';
-            m_settings.StopBit[PortKindModem] = 1;
-            m_settings.TimeOut[PortKindModem] = 300;
+            UseModemOnPort(m_settings, kComPort, m_sim->LinkPath(), 300);
             return;
         }
         m_settings.TCPIP = true;
@@ -190,13 +182,7 @@ protected:
         return lines;
     }
 
-    std::vector<TMoneyUzaverka> Index() const
-    {
-        std::vector<TMoneyUzaverka> records;
-        std::string error;
-        EXPECT_TRUE(ClosureIndex(m_folder + "Uzaverky.bin").Read(&records, &error)) << error;
-        return records;
-    }
+    std::vector<TMoneyUzaverka> Index() const { return ReadClosureIndex(m_folder); }
 
     std::string ClosureFile() const { return m_folder + "Uzaverky/P05_090203_070409.uzv"; }
 
@@ -224,14 +210,7 @@ protected:
         return codes;
     }
 
-    std::vector<std::string> Errors() const
-    {
-        std::vector<std::string> errors;
-        for (const LogLine &line : m_log)
-            if (line.Tag == "!!!")
-                errors.push_back(line.Text);
-        return errors;
-    }
+    std::vector<std::string> Errors() const { return ErrorTexts(m_log); }
 
     std::unique_ptr<TSoubory> m_set;
     std::string m_folder;
@@ -243,38 +222,6 @@ protected:
     SkippingClock m_transferClock;
     std::vector<LogLine> m_log;
     std::vector<std::string> m_commLog;
-};
-
-class QuietModemServices : public IModemServices {
-public:
-    void SuspendAutoClosure() override {}
-    void ResumeAutoClosure() override {}
-    void ProcessEvents() override {}
-    void ShowModemState(const ModemStateView &) override {}
-    void SetStornoButtonVisible(bool) override {}
-    void AddMemoLine(const std::string &) override {}
-    void SetBusyCursor(bool) override {}
-    void ShowInformation(const std::string &) override {}
-    void ShowWarning(const std::string &text) override { ADD_FAILURE() << text; }
-};
-
-// Real sleeps of at most capMs each, the rest passes at once: the modem's guard pauses stay
-// real, the long waits shrink.
-class CappedClock : public ITransferClock {
-public:
-    explicit CappedClock(int capMs) : m_capMs(capMs) {}
-    std::int64_t NowMs() override { return m_real.NowMs() + m_skipped; }
-    void Sleep(int ms) override
-    {
-        const int real = std::min(ms, m_capMs);
-        m_real.Sleep(real);
-        m_skipped += ms - real;
-    }
-
-private:
-    SteadyTransferClock m_real;
-    int m_capMs;
-    std::int64_t m_skipped = 0;
 };
 
 } // namespace

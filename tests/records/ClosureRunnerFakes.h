@@ -3,10 +3,13 @@
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "platform/CodePage.h"
+#include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureRunner.h"
 
 #include <QDateTime>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
@@ -147,6 +150,25 @@ struct LogLine {
 inline std::ostream &operator<<(std::ostream &out, const LogLine &line)
 {
     return out << "[" << line.Tag << "] " << line.Text;
+}
+
+// The texts of the lines logged as errors, in order.
+inline std::vector<std::string> ErrorTexts(const std::vector<LogLine> &log)
+{
+    std::vector<std::string> errors;
+    for (const LogLine &line : log)
+        if (line.Tag == "!!!")
+            errors.push_back(line.Text);
+    return errors;
+}
+
+// The closure index kept in folder; an index that cannot be read fails the test.
+inline std::vector<TMoneyUzaverka> ReadClosureIndex(const std::string &folder)
+{
+    std::vector<TMoneyUzaverka> records;
+    std::string error;
+    EXPECT_TRUE(ClosureIndex(folder + "Uzaverky.bin").Read(&records, &error)) << error;
+    return records;
 }
 
 } // namespace closure_test

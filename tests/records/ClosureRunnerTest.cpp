@@ -133,22 +133,9 @@ protected:
         list.SaveToFile(SentPluFileName(m_entry));
     }
 
-    std::vector<TMoneyUzaverka> Index() const
-    {
-        std::vector<TMoneyUzaverka> records;
-        std::string error;
-        EXPECT_TRUE(ClosureIndex(m_folder + "Uzaverky.bin").Read(&records, &error)) << error;
-        return records;
-    }
+    std::vector<TMoneyUzaverka> Index() const { return ReadClosureIndex(m_folder); }
 
-    std::vector<std::string> Errors() const
-    {
-        std::vector<std::string> errors;
-        for (const LogLine &line : m_log)
-            if (line.Tag == "!!!")
-                errors.push_back(line.Text);
-        return errors;
-    }
+    std::vector<std::string> Errors() const { return ErrorTexts(m_log); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::string m_folder;

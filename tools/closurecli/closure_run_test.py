@@ -2,38 +2,16 @@
 closure file, index, resets, OZBOZI.DBF, program log and communication log) and a register
 that does not answer. Arguments: the closurecli program, regsim.py and the template
 MoneyImp.bin the build made."""
-import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from closure_setup import Register, closure_folders  # noqa: E402
+from tooltest import check, failures  # noqa: E402
+
 TOOL, REGSIM, TEMPLATE = sys.argv[1], sys.argv[2], sys.argv[3]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-class Register:
-    def __init__(self, data, extra=()):
-        self.process = subprocess.Popen(
-            [sys.executable, REGSIM, "--data", data, "--tcp", "0", "--exit-on-stdin-eof", "--apply-resets",
-             "--irc", "3", "--reports", os.path.join(data, "reports.json")] + list(extra),
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        ready = self.process.stdout.readline().decode()
-        assert ready.startswith("READY"), ready + self.process.stderr.read().decode()
-        self.port = int(ready.split("port=")[1])
-
-    def stop(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
-        self.process.stdout.close()
-        self.process.stderr.close()
 
 
 def settings(folder, port):
@@ -54,17 +32,9 @@ def log_lines(folder):
 
 
 with tempfile.TemporaryDirectory() as tmp:
-    program = os.path.join(tmp, "program")
-    data = os.path.join(tmp, "register")
-    for folder in (program, data, os.path.join(program, "imp"), os.path.join(program, "exp")):
-        os.mkdir(folder)
-    shutil.copy(TEMPLATE, os.path.join(program, "MoneyImp.bin"))
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(tmp, "config"), HOME=tmp, VITM_PROGRAM_DIR=program)
-    with open(os.path.join(data, "reports.json"), "w") as f:
-        json.dump({"70": [["3", "4", "", "250075", "", ""]],
-                   "74": [["1", "", "3000", "100", "1.500", "", ""]]}, f)
+    program, data, env = closure_folders(tmp, TEMPLATE)
 
-    register = Register(data)
+    register = Register(REGSIM, data)
     settings(program, register.port)
     gol = os.path.join(tmp, "comm.log")
     r = subprocess.run([TOOL, "run", "--register", "4", "--now", "2009-02-03 07:04:09", "--gol", gol],
@@ -89,7 +59,7 @@ with tempfile.TemporaryDirectory() as tmp:
 
     # The register is gone: the first table fails three times, 5 s apart on the tool's clock.
     os.remove(os.path.join(program, "vit-managerLog.txt"))
-    register = Register(data)
+    register = Register(REGSIM, data)
     settings(program, register.port)
     register.stop()
     r = subprocess.run([TOOL, "run", "--register", "4", "--now", "2009-02-04 07:04:09"],

@@ -2,38 +2,16 @@
 on the simulated register over TCP and one that does not answer; the computer asleep over the
 due time (the same day and over midnight) and a clock set back. Arguments: the closurecli
 program, regsim.py and the template MoneyImp.bin the build made."""
-import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from closure_setup import Register, closure_folders  # noqa: E402
+from tooltest import check, failures  # noqa: E402
+
 TOOL, REGSIM, TEMPLATE = sys.argv[1], sys.argv[2], sys.argv[3]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-class Register:
-    def __init__(self, data):
-        self.process = subprocess.Popen(
-            [sys.executable, REGSIM, "--data", data, "--tcp", "0", "--exit-on-stdin-eof", "--apply-resets",
-             "--irc", "3", "--reports", os.path.join(data, "reports.json")],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        ready = self.process.stdout.readline().decode()
-        assert ready.startswith("READY"), ready + self.process.stderr.read().decode()
-        self.port = int(ready.split("port=")[1])
-
-    def stop(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
-        self.process.stdout.close()
-        self.process.stderr.close()
 
 
 def settings(folder, port, days="ANNNNNN", minutes=18 * 60):
@@ -58,15 +36,7 @@ def log_lines(folder):
 
 
 with tempfile.TemporaryDirectory() as tmp:
-    program = os.path.join(tmp, "program")
-    data = os.path.join(tmp, "register")
-    for folder in (program, data, os.path.join(program, "imp"), os.path.join(program, "exp")):
-        os.mkdir(folder)
-    shutil.copy(TEMPLATE, os.path.join(program, "MoneyImp.bin"))
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(tmp, "config"), HOME=tmp, VITM_PROGRAM_DIR=program)
-    with open(os.path.join(data, "reports.json"), "w") as f:
-        json.dump({"70": [["3", "4", "", "250075", "", ""]],
-                   "74": [["1", "", "3000", "100", "1.500", "", ""]]}, f)
+    program, data, env = closure_folders(tmp, TEMPLATE)
 
     def ticks(*args):
         r = subprocess.run([TOOL, "ticks"] + list(args), capture_output=True, env=env, timeout=120)
@@ -75,7 +45,7 @@ with tempfile.TemporaryDirectory() as tmp:
 
     # Monday 7 December 2026: ticks at 17:59:55, 18:00:00, 18:00:05 ...; one closure, run on
     # the simulated register, dated with the tick that queued it.
-    register = Register(data)
+    register = Register(REGSIM, data)
     settings(program, register.port)
     gol = os.path.join(tmp, "comm.log")
     out = ticks("--from", "2026-12-07 17:59:55", "--to", "2026-12-07 18:00:30", "--gol", gol)
@@ -90,7 +60,7 @@ with tempfile.TemporaryDirectory() as tmp:
 
     # From here on the register does not answer: each closure fails its first table after three
     # tries 5 s apart, which moves the clock on by 10 s.
-    register = Register(data)
+    register = Register(REGSIM, data)
     settings(program, register.port)
     register.stop()
 

@@ -8,18 +8,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from tooltest import check, failures, runner, tool_env  # noqa: E402
+
 TOOL, LINESTREAM = sys.argv[1], sys.argv[2]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def run(args, env):
-    return subprocess.run([TOOL] + args, capture_output=True, env=env, timeout=60)
+run = runner(TOOL)
 
 
 def encode(path, mode, lines, env):
@@ -36,7 +29,7 @@ def days(y, mo, d, h, mi, s):
 
 
 with tempfile.TemporaryDirectory() as tmp:
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(tmp, "config"), HOME=tmp, VITM_PROGRAM_DIR=tmp)
+    env = tool_env(tmp, VITM_PROGRAM_DIR=tmp)
     index = os.path.join(tmp, "Uzaverky.bin")
     records = [(5, days(2009, 2, 3, 7, 4, 9), 1234.5, 98765.432, 0, 0),
                (12, days(2024, 12, 31, 23, 59, 59) - 1e-6 / 86400, 0.0, -0.01, -1, 1),

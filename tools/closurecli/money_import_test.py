@@ -8,18 +8,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from tooltest import check, failures, runner, tool_env  # noqa: E402
+
 TOOL, LINESTREAM, TEMPLATE = sys.argv[1], sys.argv[2], sys.argv[3]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def run(args, env):
-    return subprocess.run([TOOL] + args, capture_output=True, env=env, timeout=60)
+run = runner(TOOL)
 
 
 def read_dbf(path):
@@ -47,7 +40,7 @@ def read_dbf(path):
 
 
 with tempfile.TemporaryDirectory() as tmp:
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(tmp, "config"), HOME=tmp, VITM_PROGRAM_DIR=tmp)
+    env = tool_env(tmp, VITM_PROGRAM_DIR=tmp)
     imports = os.path.join(tmp, "imp")
     exports = os.path.join(tmp, "exp")
     os.mkdir(imports)

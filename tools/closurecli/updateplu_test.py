@@ -8,14 +8,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from tooltest import check, failures, tool_env  # noqa: E402
+
 TOOL, MODELEXPORT, REGSIM = sys.argv[1], sys.argv[2], sys.argv[3]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 def write_dbf(path, fields, rows):
@@ -59,7 +55,7 @@ def received(capture):
 
 
 with tempfile.TemporaryDirectory() as tmp:
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(tmp, "config"), HOME=tmp, VITM_PROGRAM_DIR=tmp)
+    env = tool_env(tmp, VITM_PROGRAM_DIR=tmp)
     models = os.path.join(tmp, "models.json")
     subprocess.run([MODELEXPORT, "--output", models], check=True, timeout=60)
     data = os.path.join(tmp, "ecr")

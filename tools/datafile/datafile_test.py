@@ -8,19 +8,12 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from tooltest import check, failures, runner, tool_env  # noqa: E402
+
 TOOL = sys.argv[1]
 FIXTURES = sys.argv[2]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def run(args, env):
-    return subprocess.run([TOOL] + args, capture_output=True, env=env, timeout=60)
+run = runner(TOOL)
 
 
 def stream(lines):
@@ -50,7 +43,7 @@ def fixture(name):
 
 
 with tempfile.TemporaryDirectory() as tmp:
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(tmp, "config"), HOME=tmp, QT_QPA_PLATFORM="offscreen")
+    env = tool_env(tmp, QT_QPA_PLATFORM="offscreen")
 
     # A plain-text file of version 3, rows in the register code page with ";".
     r = run([fixture("sample-v3.wvt")], env)

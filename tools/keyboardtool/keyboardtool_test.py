@@ -6,22 +6,14 @@ import json
 import os
 import re
 import struct
-import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from tooltest import check, failures, runner, tool_env  # noqa: E402
+
 TOOL = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def run(args, env):
-    return subprocess.run([TOOL] + args, capture_output=True, env=env, timeout=60)
+run = runner(TOOL)
 
 
 def codes_text(blocks):
@@ -45,9 +37,7 @@ def png_size(path):
 
 
 with tempfile.TemporaryDirectory() as tmp, concurrent.futures.ThreadPoolExecutor(6) as pool:
-    runtime = os.path.join(tmp, "runtime")
-    os.mkdir(runtime, 0o700)
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(tmp, "config"), HOME=tmp, QT_QPA_PLATFORM="offscreen")
+    env = tool_env(tmp, runtime=True, QT_QPA_PLATFORM="offscreen")
 
     # The default keyboard of a model as JSON.
     r = run(["layout", "--model", "ECR 906F"], env)

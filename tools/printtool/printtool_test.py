@@ -2,23 +2,15 @@
 file, the label values the dialog refuses, and the hand-off of a print file to a viewer.
 Argument: the path of the printtool program."""
 import os
-import subprocess
 import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from tooltest import check, failures, runner, tool_env  # noqa: E402
+
 TOOL = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def run(args, env):
-    return subprocess.run([TOOL] + args, capture_output=True, env=env, timeout=60)
+run = runner(TOOL)
 
 
 def data_file(path, rows):
@@ -46,12 +38,9 @@ def registry(env):
 
 
 with tempfile.TemporaryDirectory() as tmp:
-    runtime = os.path.join(tmp, "runtime")
-    os.mkdir(runtime, 0o700)
     program = os.path.join(tmp, "program")
     os.mkdir(program)
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(tmp, "config"), HOME=tmp,
-               QT_QPA_PLATFORM="offscreen", VITM_PROGRAM_DIR=program)
+    env = tool_env(tmp, runtime=True, QT_QPA_PLATFORM="offscreen", VITM_PROGRAM_DIR=program)
     env.pop("VITM_PRINT_VIEWER", None)
     data = os.path.join(tmp, "shop.wvt")
     data_file(data, ["1|8594000000011|Rohlík^tukový|390|", "2|8594000000028|Chléb|2990|", "3|42|Máslo|5990|"])

@@ -2,6 +2,7 @@
 // zoom kept in "KlavLupa", and a click running inside the window's closure bracket.
 #include "keyboard/KeyboardPaintSize.h"
 #include "keyboardforms/KeyboardPage.h"
+#include "keyboardforms/KeyboardSets.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
@@ -26,20 +27,7 @@ namespace {
 
 std::unique_ptr<TSoubory> KeyboardSet()
 {
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = "ECR 511T";
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->ApplyModelKeyFunctions();
-    set->BuildDefaultKeyboard();
-    std::string text;
-    char code[8];
-    for (int k = 1; k <= 280; ++k) {
-        std::snprintf(code, sizeof code, "%04d", 1000 + k);
-        text += code;
-    }
-    for (size_t at = 0; at < text.size(); at += 80)
-        set->GetSoubor(15)->AddRow(-1, std::to_string(at / 80 + 1) + "|" + text.substr(at, 80) + "|");
+    auto set = keyboard_test::SetOf("ECR 511T");
     set->Modified = false;
     return set;
 }

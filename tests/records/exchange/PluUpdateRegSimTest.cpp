@@ -16,11 +16,10 @@
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
 #include "records/closures/TMoneyPLUList.h"
-#include "records/exchange/DbfTable.h"
+#include "records/exchange/GoodsTables.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -74,12 +73,8 @@ public:
     TMoneyPLUList List;
 };
 
-struct Goods {
-    const char *barkod;
-    const char *nazev;
-    double price;
-    double jednotek;
-};
+using goods_test::Goods;
+using goods_test::WriteGoodsTables;
 
 // Requests and the records that follow them, as "request <file byte>" and "record <hex>".
 std::vector<std::string> ReceivedFrames(const std::string &dir)
@@ -152,27 +147,7 @@ protected:
     std::string ExportPath(const char *name) const { return m_entry.Export + "/" + name; }
     bool ExportHas(const char *name) const { return QFileInfo::exists(QString::fromStdString(ExportPath(name))); }
 
-    void WriteGoods(const std::vector<Goods> &goods)
-    {
-        std::string error;
-        auto t = DbfTable::Create(ExportPath("IZBOZI.DBF"),
-                                  {{"BARKOD", 'C', 20, 0}, {"NAZEV", 'C', 40, 0}, {"PCS0", 'N', 12, 2},
-                                   {"JEDNOTEK", 'N', 12, 3}},
-                                  0xC8, &error);
-        ASSERT_TRUE(t) << error;
-        for (const Goods &g : goods) {
-            const int r = t->AppendRecord(&error);
-            t->SetText(r, 0, g.barkod, &error);
-            t->SetText(r, 1, Cp(g.nazev), &error);
-            t->SetNumber(r, 2, g.price, &error);
-            t->SetNumber(r, 3, g.jednotek, &error);
-        }
-        ASSERT_TRUE(t->Close(&error)) << error;
-        for (const char *other : {"IVYRCIS.DBF", "ISKLADY.DBF"}) {
-            QFile f(QString::fromStdString(ExportPath(other)));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
-    }
+    void WriteGoods(const std::vector<Goods> &goods) { WriteGoodsTables(m_entry.Export, goods); }
 
     void Run()
     {

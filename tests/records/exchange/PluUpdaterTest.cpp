@@ -7,7 +7,7 @@
 #include "model/files/TSoubor.h"
 #include "platform/CodePage.h"
 #include "records/closures/TMoneyPLUList.h"
-#include "records/exchange/DbfTable.h"
+#include "records/exchange/GoodsTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,10 +24,8 @@ namespace {
 
 std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 
-struct Goods {
-    const char *barkod, *nazev;
-    double price, jednotek;
-};
+using goods_test::Goods;
+using goods_test::WriteGoodsTables;
 
 class PluUpdaterTest : public ::testing::Test {
 protected:
@@ -55,24 +53,7 @@ protected:
 
     void WriteGoods(const std::vector<Goods> &goods)
     {
-        std::string error;
-        auto t = DbfTable::Create(Export("IZBOZI.DBF").toStdString(),
-                                  {{"BARKOD", 'C', 20, 0}, {"NAZEV", 'C', 40, 0}, {"PCS0", 'N', 12, 2},
-                                   {"JEDNOTEK", 'N', 12, 3}},
-                                  0xC8, &error);
-        ASSERT_TRUE(t) << error;
-        for (const Goods &g : goods) {
-            const int r = t->AppendRecord(&error);
-            t->SetText(r, 0, g.barkod, &error);
-            t->SetText(r, 1, Cp(g.nazev), &error);
-            t->SetNumber(r, 2, g.price, &error);
-            t->SetNumber(r, 3, g.jednotek, &error);
-        }
-        ASSERT_TRUE(t->Close(&error)) << error;
-        for (const char *other : {"IVYRCIS.DBF", "ISKLADY.DBF"}) {
-            QFile f(Export(other));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
+        WriteGoodsTables(m_dir.filePath(QStringLiteral("Export")).toStdString(), goods);
     }
 
     // Runs the update; the register takes the rows when accept is set.
