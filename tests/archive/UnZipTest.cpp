@@ -4,11 +4,13 @@
 #include "archive/ArcSelect.h"
 #include "archive/TUnZip.h"
 #include "archive/TZip.h"
+#include "archive/ZipCrypt.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -183,6 +185,57 @@ TEST(UnZip, DamagedForeignAndHostileArchivesNeverHarmGoodFiles)
     EXPECT_FALSE(std::filesystem::exists(dir / "x"));
 }
 
+namespace {
+
+// Wrong passwords that fail the one-byte header check of every encrypted member of the archive.
+// The zip tool writes random encryption headers, so about one wrong password in 256 passes the
+// check and ends in a data error instead; a test of the wrong-password path takes these.
+std::vector<std::string> PasswordsFailingTheCheck(const std::string &archive, size_t count)
+{
+    const std::string dump = arctest::Python("import struct, zipfile\n"
+                                             "path = '" + archive + "'\n"
+                                             "data = open(path, 'rb').read()\n"
+                                             "for i in zipfile.ZipFile(path).infolist():\n"
+                                             "    if i.flag_bits & 1:\n"
+                                             "        o = i.header_offset\n"
+                                             "        t, d = struct.unpack('<HH', data[o + 10:o + 14])\n"
+                                             "        n, e = struct.unpack('<HH', data[o + 26:o + 30])\n"
+                                             "        head = data[o + 30 + n + e:o + 42 + n + e]\n"
+                                             "        print(i.flag_bits, i.CRC, t | (d << 16), head.hex())\n");
+    struct Member {
+        std::uint16_t flags;
+        std::uint32_t crc, dosTime;
+        std::vector<std::uint8_t> head;
+    };
+    std::vector<Member> members;
+    std::istringstream lines(dump);
+    std::uint32_t flags = 0, crc = 0, dosTime = 0;
+    std::string hex;
+    while (lines >> flags >> crc >> dosTime >> hex) {
+        Member m{static_cast<std::uint16_t>(flags), crc, dosTime, {}};
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            m.head.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        members.push_back(std::move(m));
+    }
+    std::vector<std::string> passwords;
+    for (int n = 1; passwords.size() < count && n < 10000; ++n) {
+        const std::string candidate = "bad" + std::to_string(n);
+        bool failsAll = !members.empty();
+        for (const Member &m : members) {
+            std::uint8_t buffer[24] = {};
+            std::copy(m.head.begin(), m.head.end(), buffer + 12);
+            ZipCryptKeys keys;
+            if (m.head.size() != 12 || ZipCryptCheckHeader(keys, buffer, m.flags, m.crc, candidate, m.dosTime))
+                failsAll = false;
+        }
+        if (failsAll)
+            passwords.push_back(candidate);
+    }
+    return passwords;
+}
+
+} // namespace
+
 TEST(UnZip, PasswordsFromTheListTheHandlerOrNone)
 {
     TempFolder dir;
@@ -200,14 +253,16 @@ TEST(UnZip, PasswordsFromTheListTheHandlerOrNone)
         EXPECT_EQ(r.errors, std::vector<int>{25270});
     }
     {
-        int asked = 0;
+        const std::vector<std::string> wrong = PasswordsFailingTheCheck(d + "m.zip", 3);
+        ASSERT_EQ(wrong.size(), 3u);
+        size_t asked = 0;
         const Result r = Extract(d + "m.zip", dir / "wrong", [&](TUnZip &u) {
             u.OnGetPassword = [&](const std::string &, std::string &pw, bool &) {
+                pw = wrong[asked % wrong.size()];
                 ++asked;
-                pw = "bad" + std::to_string(asked);
             };
         });
-        EXPECT_EQ(asked, 3);
+        EXPECT_EQ(asked, 3u);
         EXPECT_EQ(r.errors, (std::vector<int>{26517, 26517, 26517}));
         EXPECT_FALSE(std::filesystem::exists(dir / "wrong/s.txt"));
         EXPECT_FALSE(std::filesystem::exists(dir / "wrong/t.txt"));
