@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -595,6 +597,21 @@ std::vector<std::string> ReceivedFrames(const std::string &capturePath, const st
     return frames;
 }
 
+// The program is done with a send once the end of the file has left it; the register reads that
+// frame a moment later. Waits (up to timeoutMs) until the register has logged a received frame of
+// the kind, so that stopping it does not cut the frame off under a loaded machine.
+bool WaitForReceivedFrame(const std::string &capturePath, const std::string &kind, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (ReceivedFrames(capturePath, kind).empty()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
 // Runs `action` once, from the window messages that the transfer window pumps, as soon as the
 // transfer itself runs (the window shown is not enough: the transfer starts on its own timer).
 class DuringTransfer {
@@ -791,6 +808,7 @@ TEST_F(TransferCommands, ThePluOfTheCurrentRowGoesAloneInUpdateMode)
     EXPECT_EQ(newPlu->Row(0).GetCell(0), "1");
     for (int i = 1; i < plu.ColumnCount(); ++i)
         EXPECT_EQ(newPlu->Row(0).GetCell(i), chosen.GetCell(i)) << "column " << i;
+    EXPECT_TRUE(WaitForReceivedFrame(dir + "/capture.jsonl", "eof")) << "the register never read the end of the file";
     sim->Stop();
     EXPECT_EQ(RequestFrames(dir + "/capture.jsonl"), std::vector<std::string>{"D0 00 03 D3 2D"});
 
