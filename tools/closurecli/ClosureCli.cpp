@@ -85,6 +85,7 @@
 #include "records/closures/ClosureReports.h"
 #include "records/closures/TMoneyPLUList.h"
 
+#include "CliShared.h"
 #include "TicksCommand.h"
 #include "records/exchange/WriteMoneyImportFile.h"
 #include "model/text/AppLog.h"
@@ -103,14 +104,7 @@
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
-std::string Utf8(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250).toUtf8().toStdString();
-}
+using namespace closurecli;
 
 int Usage()
 {
@@ -125,22 +119,6 @@ int Usage()
                "       closurecli update-plu --register N [--now T] [--gol LOG]\n",
                stderr);
     return kUsage;
-}
-
-int Fail(const std::string &utf8)
-{
-    std::fprintf(stderr, "closurecli: %s\n", utf8.c_str());
-    return kFailed;
-}
-
-std::optional<uint32_t> ParseNumber(const std::string &text)
-{
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const unsigned long long value = std::stoull(text);
-    if (value > 0xFFFFFFFFull)
-        return std::nullopt;
-    return static_cast<uint32_t>(value);
 }
 
 int List(std::optional<uint32_t> filter)
@@ -411,8 +389,8 @@ int MoneyImport(int argc, char **argv)
         } else if (option == "--rows") {
             rowsPath = value;
         } else if (option == "--now") {
-            start = QDateTime::fromString(QString::fromStdString(value), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-            if (!start->isValid())
+            start = ParseTime(value, false);
+            if (!start)
                 return Usage();
         } else {
             return Usage();
@@ -469,33 +447,6 @@ int MoneyImport(int argc, char **argv)
     return kOk;
 }
 
-// The modem panel of the tool: nothing to show, nothing to ask; dial texts go to standard error.
-class ConsoleModemServices : public IModemServices {
-public:
-    void SuspendAutoClosure() override {}
-    void ResumeAutoClosure() override {}
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
-    void ShowModemState(const ModemStateView &) override {}
-    void SetStornoButtonVisible(bool) override {}
-    void AddMemoLine(const std::string &) override {}
-    void SetBusyCursor(bool) override {}
-    void ShowInformation(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
-    void ShowWarning(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
-};
-
-// The PLU update's window: the program log, the sort of the PLU table, the tool's own sent list.
-class ConsolePluHost : public IPluUpdateHost {
-public:
-    void Log(const std::string &tag, const std::string &text) override { AppendLogFile(tag, text); }
-    void Progress(const std::string &, int, int) override {}
-    void SortPluFile(TSoubor &file) override { RecordSort::Sort(file); }
-    void SetCommBusy(bool) override {}
-    TMoneyPLUList *SentPlu() override { return &m_sent; }
-
-private:
-    TMoneyPLUList m_sent;
-};
-
 // The closure's clock: from --now on, the waits pass at once and move it on; else the real one.
 class RunClock : public IClosureClock {
 public:
@@ -527,12 +478,9 @@ int RunClosureCommand(int argc, char **argv)
             if (!number)
                 return Usage();
         } else if (option == "--now") {
-            QDateTime at = QDateTime::fromString(QString::fromStdString(value), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (!at.isValid())
-                at = QDateTime::fromString(QString::fromStdString(value), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-            if (!at.isValid())
+            start = ParseTime(value);
+            if (!start)
                 return Usage();
-            start = at;
         } else if (option == "--gol") {
             if (value.empty())
                 return Usage();

@@ -1,5 +1,7 @@
 #include "TicksCommand.h"
 
+#include "CliShared.h"
+
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/editing/RecordSort.h"
@@ -28,31 +30,15 @@
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+using namespace closurecli;
+
 constexpr int kTickMs = 5000;
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-std::string Utf8(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250).toUtf8().toStdString();
-}
-
 std::string Text(const QDateTime &at)
 {
     return at.toString(kTimeFormat).toStdString();
-}
-
-std::optional<QDateTime> ParseTime(const std::string &text)
-{
-    for (const QString &format : {kTimeFormat, QStringLiteral("yyyy-MM-ddTHH:mm:ss")}) {
-        const QDateTime at = QDateTime::fromString(QString::fromStdString(text), format);
-        if (at.isValid())
-            return at;
-    }
-    return std::nullopt;
 }
 
 int Usage()
@@ -71,37 +57,6 @@ public:
 
 private:
     QDateTime m_now;
-};
-
-// The modem panel of the tool: nothing to show, nothing to ask.
-class QuietModemServices : public IModemServices {
-public:
-    void SuspendAutoClosure() override {}
-    void ResumeAutoClosure() override {}
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
-    void ShowModemState(const ModemStateView &) override {}
-    void SetStornoButtonVisible(bool) override {}
-    void AddMemoLine(const std::string &) override {}
-    void SetBusyCursor(bool) override {}
-    void ShowInformation(const std::string &text) override
-    {
-        std::fprintf(stderr, "%s\n", Utf8(text).c_str());
-    }
-    void ShowWarning(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
-};
-
-// The PLU update's program: the program log, no progress; the queue runner already holds the
-// communication for the whole closure.
-class QuietPluHost : public IPluUpdateHost {
-public:
-    void Log(const std::string &tag, const std::string &text) override { AppendLogFile(tag, text); }
-    void Progress(const std::string &, int, int) override {}
-    void SortPluFile(TSoubor &file) override { RecordSort::Sort(file); }
-    void SetCommBusy(bool) override {}
-    TMoneyPLUList *SentPlu() override { return &m_sent; }
-
-private:
-    TMoneyPLUList m_sent;
 };
 
 // The main window as the tool plays it: closures allowed, no data set of the user open, the
@@ -219,7 +174,7 @@ int TicksCommand(int argc, char **argv)
         return kFailed;
     }
 
-    QuietModemServices modemServices;
+    ConsoleModemServices modemServices;
     TModemLink modem(modemServices);
     ClosureQueueRunner runner(host, [&](const TMoneyPokladna &entry, TSoubory &set) {
         const QDateTime started = clock.Now();
@@ -227,7 +182,7 @@ int TicksCommand(int argc, char **argv)
         ClosureRunnerPorts ports;
         ports.Clock = &clock;
         ports.Link = &link;
-        QuietPluHost pluHost;
+        ConsolePluHost pluHost;
         ports.UpdatePlu = [&] {
             UpdatePLUAfterAutoClosure(entry, host.Settings(), set, link.Silent(), pluHost);
         };

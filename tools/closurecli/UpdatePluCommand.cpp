@@ -1,5 +1,7 @@
 #include "UpdatePluCommand.h"
 
+#include "CliShared.h"
+
 #include "link/SilentTransfer.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/editing/RecordSort.h"
@@ -22,44 +24,13 @@
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
-std::string Utf8(const std::string &cp1250) { return platform::ToQ(cp1250).toUtf8().toStdString(); }
+using namespace closurecli;
 
 int Usage()
 {
     std::fputs("usage: closurecli update-plu --register N [--now YYYY-MM-DDTHH:MM:SS] [--gol LOG]\n", stderr);
     return kUsage;
 }
-
-int Fail(const std::string &utf8)
-{
-    std::fprintf(stderr, "closurecli: %s\n", utf8.c_str());
-    return kFailed;
-}
-
-// The program log, echoed on standard output; no window, so no progress and no flag to show.
-class ConsoleHost : public IPluUpdateHost {
-public:
-    void Log(const std::string &tag, const std::string &text) override
-    {
-        if (tag == "!!!")
-            Errors = true;
-        AppendLogFile(tag, text);
-        std::printf("%s %s\n", tag.c_str(), Utf8(text).c_str());
-    }
-    void Progress(const std::string &, int, int) override {}
-    void SortPluFile(TSoubor &file) override { RecordSort::Sort(file); }
-    void SetCommBusy(bool) override {}
-    TMoneyPLUList *SentPlu() override { return &m_sent; }
-
-    bool Errors = false;
-
-private:
-    TMoneyPLUList m_sent;
-};
 
 } // namespace
 
@@ -74,14 +45,14 @@ int UpdatePluCommand(int argc, char **argv)
             return Usage();
         const std::string value = argv[++i];
         if (option == "--register") {
-            if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
+            const std::optional<uint32_t> parsed = ParseNumber(value);
+            if (!parsed || *parsed > 999999999u)
                 return Usage();
-            number = std::stoi(value);
+            number = static_cast<int>(*parsed);
         } else if (option == "--now") {
-            const QDateTime at = QDateTime::fromString(QString::fromStdString(value), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-            if (!at.isValid())
+            start = ParseTime(value, false);
+            if (!start)
                 return Usage();
-            start = at;
         } else if (option == "--gol") {
             if (value.empty())
                 return Usage();
@@ -122,7 +93,7 @@ int UpdatePluCommand(int argc, char **argv)
     set.Fiscal = entry.Fiskal;
     set.ApplyModel();
 
-    ConsoleHost host;
+    ConsolePluHost host(true);
     SilentTransfer transfer;
     UpdatePLUAfterAutoClosure(entry, settings, set, transfer, host);
     return host.Errors ? kFailed : kOk;

@@ -1,0 +1,74 @@
+#include "CliShared.h"
+
+#include "mainwindow/editing/RecordSort.h"
+#include "model/text/AppLog.h"
+#include "platform/CodePage.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace closurecli {
+
+std::string Utf8(const std::string &cp1250)
+{
+    return platform::ToQ(cp1250).toUtf8().toStdString();
+}
+
+int Fail(const std::string &utf8)
+{
+    std::fprintf(stderr, "closurecli: %s\n", utf8.c_str());
+    return kFailed;
+}
+
+std::optional<uint32_t> ParseNumber(const std::string &text)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned long long value = std::stoull(text);
+    if (value > 0xFFFFFFFFull)
+        return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
+std::optional<QDateTime> ParseTime(const std::string &text, bool withBlank)
+{
+    const QString value = QString::fromStdString(text);
+    QDateTime at = QDateTime::fromString(value, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (!at.isValid() && withBlank)
+        at = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!at.isValid())
+        return std::nullopt;
+    return at;
+}
+
+void ConsoleModemServices::ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void ConsoleModemServices::ShowInformation(const std::string &text)
+{
+    std::fprintf(stderr, "%s\n", Utf8(text).c_str());
+}
+
+void ConsoleModemServices::ShowWarning(const std::string &text)
+{
+    std::fprintf(stderr, "%s\n", Utf8(text).c_str());
+}
+
+void ConsolePluHost::Log(const std::string &tag, const std::string &text)
+{
+    if (tag == "!!!")
+        Errors = true;
+    AppendLogFile(tag, text);
+    if (m_echo)
+        std::printf("%s %s\n", tag.c_str(), Utf8(text).c_str());
+}
+
+void ConsolePluHost::SortPluFile(TSoubor &file)
+{
+    RecordSort::Sort(file);
+}
+
+} // namespace closurecli
