@@ -7,6 +7,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from regsimproc import start_regsim  # noqa: E402
 from tooltest import tool_env  # noqa: E402
 
 
@@ -14,13 +15,9 @@ class Register:
     """regsim.py over TCP on a free port, IRC 3, applying resets, with the reports in data."""
 
     def __init__(self, regsim, data):
-        self.process = subprocess.Popen(
-            [sys.executable, regsim, "--data", data, "--tcp", "0", "--exit-on-stdin-eof", "--apply-resets",
-             "--irc", "3", "--reports", os.path.join(data, "reports.json")],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        ready = self.process.stdout.readline().decode()
-        assert ready.startswith("READY"), ready + self.process.stderr.read().decode()
-        self.port = int(ready.split("port=")[1])
+        self.process, port = start_regsim(regsim, data, "--apply-resets", "--irc", "3", "--reports",
+                                          os.path.join(data, "reports.json"), text=False, stderr=subprocess.PIPE)
+        self.port = int(port)
 
     def stop(self):
         self.process.stdin.close()

@@ -9,6 +9,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from regsimproc import start_regsim  # noqa: E402
 from tooltest import check, failures, tool_env  # noqa: E402
 
 TOOL, MODELEXPORT, REGSIM = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -61,13 +62,8 @@ with tempfile.TemporaryDirectory() as tmp:
     data = os.path.join(tmp, "ecr")
     os.makedirs(data)
     capture = os.path.join(data, "capture.jsonl")
-    sim = subprocess.Popen([sys.executable, REGSIM, "--data", data, "--tcp", "0", "--exit-on-stdin-eof",
-                            "--models", models, "--model", "ECR 512T/512TF", "--capture", capture],
-                           stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    sim, port = start_regsim(REGSIM, data, "--models", models, "--model", "ECR 512T/512TF", "--capture", capture)
     try:
-        ready = sim.stdout.readline()
-        assert ready.startswith("READY"), ready
-        port = ready.split("port=")[1].split()[0]
         export = os.path.join(tmp, "Export")
         os.makedirs(export)
         with open(os.path.join(tmp, "vit-manager.ini"), "w", encoding="cp1250", newline="\r\n") as f:

@@ -11,6 +11,9 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from regsimproc import start_regsim  # noqa: E402
+
 JOURNALTOOL, LINKCLI, LINESTREAM, REGSIM = (sys.argv[1:5] + ["journaltool", "linkcli", "linestream", "regsim.py"])[:4]
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(REGSIM)), "example")
 MODEL = "ECR 512T/512TF"
@@ -61,12 +64,7 @@ class JournalToolTest(unittest.TestCase):
         cls.dir = tempfile.mkdtemp(prefix="journaltool-")
         cls.data = os.path.join(cls.dir, "ecr")
         shutil.copytree(EXAMPLE, cls.data)
-        cls.sim = subprocess.Popen([sys.executable, REGSIM, "--data", cls.data, "--tcp", "0",
-                                    "--exit-on-stdin-eof"],
-                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        ready = cls.sim.stdout.readline()
-        assert ready.startswith("READY"), ready
-        port = ready.split("port=")[1].split()[0]
+        cls.sim, port = start_regsim(REGSIM, cls.data)
         cls.ini = cls.write_ini("settings.ini", port)
         cls.dead_ini = cls.write_ini("dead.ini", "1")
         cls.set = os.path.join(cls.dir, "set.zfd")

@@ -10,6 +10,9 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from regsimproc import start_regsim  # noqa: E402
+
 LEKARCLI, LINESTREAM, REGSIM = (sys.argv[1:4] + ["lekarcli", "linestream", "regsim.py"])[:3]
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(REGSIM)), "example")
 MODEL = "ECR 22T/24T"
@@ -33,12 +36,7 @@ class LekarCliTest(unittest.TestCase):
         shutil.copytree(EXAMPLE, cls.data)
         with open(os.path.join(cls.data, "journal.hex"), "w") as f:
             f.write("\n".join(JOURNAL) + "\n")
-        cls.sim = subprocess.Popen([sys.executable, REGSIM, "--data", cls.data, "--tcp", "0", "--model", MODEL,
-                                    "--exit-on-stdin-eof"],
-                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        ready = cls.sim.stdout.readline()
-        assert ready.startswith("READY"), ready
-        port = ready.split("port=")[1].split()[0]
+        cls.sim, port = start_regsim(REGSIM, cls.data, "--model", MODEL)
         cls.ini = cls.write_ini("settings.ini", port)
         cls.dead_ini = cls.write_ini("dead.ini", "1")
         cls.folder = os.path.join(cls.dir, "Lekar")

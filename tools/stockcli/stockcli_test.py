@@ -10,6 +10,9 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from regsimproc import start_regsim  # noqa: E402
+
 STOCKCLI, DATAFILE, REGSIM, SAMPLE = sys.argv[1:5]
 
 # The sample's card: number 1, "Mouka hladká", kg, PLU 1001 with coefficient 1.5; opening 12.5,
@@ -34,12 +37,7 @@ class StockCliTest(unittest.TestCase):
             f.write(report_record(1, 1001, 2000) + "\n" + report_record(2, 555, 1000) + "\n")
         with open(os.path.join(cls.reg, "75.hex"), "w") as f:
             f.write(report_record(1, 1001, -1000) + "\n")
-        cls.sim = subprocess.Popen([sys.executable, REGSIM, "--data", cls.reg, "--tcp", "0", "--model", "ECR 904F",
-                                    "--fiscal", "--exit-on-stdin-eof"],
-                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        ready = cls.sim.stdout.readline()
-        assert ready.startswith("READY"), ready
-        cls.port = ready.split("port=")[1].split()[0]
+        cls.sim, cls.port = start_regsim(REGSIM, cls.reg, "--model", "ECR 904F", "--fiscal")
         cls.data = os.path.join(cls.dir, "set.zfd")
         shutil.copy(SAMPLE, cls.data)
 
