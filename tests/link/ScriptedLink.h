@@ -217,6 +217,27 @@ private:
     std::deque<Pending> m_pending;
 };
 
+// A link the transfer may own and close, passing everything to a scripted link the test keeps.
+class ScriptedLinkHandle : public ITransferLink {
+public:
+    explicit ScriptedLinkHandle(ScriptedLink &link) : m_link(link) {}
+    LinkKind Kind() const override { return m_link.Kind(); }
+    int TimeoutMs() const override { return m_link.TimeoutMs(); }
+    bool IsOwnPort() const override { return m_link.IsOwnPort(); }
+    bool IsOpen() const override { return m_link.IsOpen(); }
+    void Open() override { m_link.Open(); }
+    void Close() override { m_link.Close(); }
+    int Write(const std::string &bytes) override { return m_link.Write(bytes); }
+    std::string Read(int maxBytes, int timeoutMs) override { return m_link.Read(maxBytes, timeoutMs); }
+    void Flush() override { m_link.Flush(); }
+    void DiscardInput() override { m_link.DiscardInput(); }
+    void Reopen() override { m_link.Reopen(); }
+    bool RecoverDataMode(const std::function<void(int)> &sleep) override { return m_link.RecoverDataMode(sleep); }
+
+private:
+    ScriptedLink &m_link;
+};
+
 // A responder that plays a fixed conversation: the k-th write gets the k-th replies; a write
 // that differs from the expected bytes (when given) fails the test.
 struct ScriptStep {

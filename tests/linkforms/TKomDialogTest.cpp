@@ -108,7 +108,7 @@ protected:
         dialog.ModelName = set.ModelName;
         dialog.Clock = link;
         dialog.LinkFactory = [this](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
-            return std::make_unique<LinkHandle>(*link);
+            return std::make_unique<transfer_test::ScriptedLinkHandle>(*link);
         };
     }
     void TearDown() override
@@ -116,30 +116,6 @@ protected:
         SetStringTable(nullptr);
         LanguageBase = m_savedBase;
     }
-
-    // The dialog owns the link it is given; the test keeps the scripted one.
-    class LinkHandle : public ITransferLink {
-    public:
-        explicit LinkHandle(ScriptedLink &link) : m_link(link) {}
-        LinkKind Kind() const override { return m_link.Kind(); }
-        int TimeoutMs() const override { return m_link.TimeoutMs(); }
-        bool IsOwnPort() const override { return m_link.IsOwnPort(); }
-        bool IsOpen() const override { return m_link.IsOpen(); }
-        void Open() override { m_link.Open(); }
-        void Close() override { m_link.Close(); }
-        int Write(const std::string &bytes) override { return m_link.Write(bytes); }
-        std::string Read(int maxBytes, int timeoutMs) override { return m_link.Read(maxBytes, timeoutMs); }
-        void Flush() override { m_link.Flush(); }
-        void DiscardInput() override { m_link.DiscardInput(); }
-        void Reopen() override { m_link.Reopen(); }
-        bool RecoverDataMode(const std::function<void(int)> &sleep) override
-        {
-            return m_link.RecoverDataMode(sleep);
-        }
-
-    private:
-        ScriptedLink &m_link;
-    };
 
     // Every modal window that opens (the error list, the compare result; message boxes go to
     // `messages`) is handed to answer (which should close it) and its class and text are

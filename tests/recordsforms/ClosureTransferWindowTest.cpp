@@ -32,30 +32,6 @@ struct SeenAtOpen {
     bool StornoShown = true;
 };
 
-// The transfer owns the link it is given; the test keeps the scripted one.
-class LinkHandle : public ITransferLink {
-public:
-    explicit LinkHandle(ScriptedLink &link) : m_link(link) {}
-    LinkKind Kind() const override { return m_link.Kind(); }
-    int TimeoutMs() const override { return m_link.TimeoutMs(); }
-    bool IsOwnPort() const override { return m_link.IsOwnPort(); }
-    bool IsOpen() const override { return m_link.IsOpen(); }
-    void Open() override { m_link.Open(); }
-    void Close() override { m_link.Close(); }
-    int Write(const std::string &bytes) override { return m_link.Write(bytes); }
-    std::string Read(int maxBytes, int timeoutMs) override { return m_link.Read(maxBytes, timeoutMs); }
-    void Flush() override { m_link.Flush(); }
-    void DiscardInput() override { m_link.DiscardInput(); }
-    void Reopen() override { m_link.Reopen(); }
-    bool RecoverDataMode(const std::function<void(int)> &sleep) override
-    {
-        return m_link.RecoverDataMode(sleep);
-    }
-
-private:
-    ScriptedLink &m_link;
-};
-
 class ClosureTransferWindow : public testing::Test {
 protected:
     ClosureTransferWindow()
@@ -77,7 +53,7 @@ protected:
             if (shot)
                 Screenshot();
             // The register has no rows to send.
-            return std::make_unique<LinkHandle>(silentRegister);
+            return std::make_unique<transfer_test::ScriptedLinkHandle>(silentRegister);
         });
         link.Silent().SetClock(&silentRegister);
         silentRegister.Respond = [](const std::string &) -> transfer_test::Replies { return {{EofFrame()}}; };
