@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubory.h"
 #include "platform/CodePage.h"
+#include "widgets/NamedWidget.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -107,12 +108,7 @@ public:
     }
 };
 
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using widgets::Named;
 
 QWidget *Page(QTabWidget *tabs, const char *name)
 {

@@ -1,6 +1,7 @@
 #include "keyboardforms/TKlavesaDesignDialog.h"
 
 #include "keyboard/KeyboardPictureFolder.h"
+#include "widgets/NamedWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,12 +27,7 @@ constexpr int kRowHeight = 30;
 constexpr int kFileNameRole = Qt::UserRole;
 constexpr int kPictureRole = Qt::UserRole + 1;
 
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using widgets::Named;
 
 template <typename W> W *Named(QWidget *parent, const char *stem, int n, const char *tail)
 {

@@ -1,6 +1,7 @@
 #include "keyboardforms/TModelDialog.h"
 
 #include "widgets/MessageBox.h"
+#include "widgets/NamedWidget.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,12 +15,7 @@ namespace {
 // UI string "Musíte určit typ pokladny."
 constexpr int ChooseVariantStringId = 819;
 
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using widgets::Named;
 
 } // namespace
 

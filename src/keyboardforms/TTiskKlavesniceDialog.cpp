@@ -4,6 +4,7 @@
 #include "keyboardforms/PrintSizeChange.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
+#include "widgets/NamedWidget.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,12 +25,7 @@ namespace {
 // UI string: a reduction by the whole width or height or more.
 constexpr int ReductionTooLargeStringId = 1933;
 
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using widgets::Named;
 
 QChar DecimalSeparator()
 {

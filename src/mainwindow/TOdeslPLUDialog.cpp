@@ -2,6 +2,7 @@
 
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "widgets/NamedWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,17 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
+using widgets::Named;
 
 TOdeslPLUDialog::TOdeslPLUDialog(QWidget *parent) : QDialog(parent)
 {

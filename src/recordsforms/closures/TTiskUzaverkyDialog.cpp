@@ -4,6 +4,7 @@
 #include "records/closures/ClosureChoice.h"
 #include "records/closures/ClosureDateTime.h"
 #include "widgets/MessageBox.h"
+#include "widgets/NamedWidget.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -15,16 +16,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
+using widgets::Named;
 
 TTiskUzaverkyDialog::TTiskUzaverkyDialog(QWidget *parent) : QDialog(parent)
 {

@@ -12,6 +12,7 @@
 #include "recordsforms/WidgetPrintMessages.h"
 #include "recordsforms/closures/TTiskUzaverkyDialog.h"
 #include "widgets/MessageBox.h"
+#include "widgets/NamedWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,12 +35,7 @@ namespace {
 
 constexpr int ProductNameStringId = 236;
 
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using widgets::Named;
 
 QString Q(const std::string &cp1250)
 {

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "records/journal/JournalPageRules.h"
 #include "widgets/MessageBox.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
 
 #include <QCheckBox>
@@ -20,12 +21,7 @@ namespace {
 
 constexpr int kButtonWidth = 260;
 
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using widgets::Named;
 
 } // namespace
 

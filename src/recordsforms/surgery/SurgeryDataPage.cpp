@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
 
 #include <QHBoxLayout>
@@ -12,16 +13,7 @@
 
 #include <exception>
 
-namespace {
-
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
+using widgets::Named;
 
 SurgeryDataPage::SurgeryDataPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks(std::move(hooks))
 {

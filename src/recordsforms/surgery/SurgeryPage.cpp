@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "records/surgery/LekarFileList.h"
 #include "widgets/MessageBox.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
 
 #include <QAction>
@@ -20,12 +21,7 @@ namespace {
 constexpr int kCzechBase = 12000;
 constexpr int kHeadingIds[] = {1041, 1042, 1043};
 
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using widgets::Named;
 
 } // namespace
 

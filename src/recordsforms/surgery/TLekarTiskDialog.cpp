@@ -1,6 +1,7 @@
 #include "recordsforms/surgery/TLekarTiskDialog.h"
 
 #include "platform/CodePage.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
 
 #include <QComboBox>
@@ -11,16 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
+using widgets::Named;
 
 TLekarTiskDialog::TLekarTiskDialog(QWidget *parent) : QDialog(parent)
 {

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "records/surgery/InsurerList.h"
 #include "widgets/MessageBox.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
 
 #include <QFormLayout>
@@ -12,16 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
+using widgets::Named;
 
 TPojistovnaDialog::TPojistovnaDialog(QWidget *parent) : QDialog(parent)
 {

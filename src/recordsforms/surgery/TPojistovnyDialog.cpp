@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "recordsforms/surgery/TPojistovnaDialog.h"
 #include "widgets/MessageBox.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
 
 #include <QDir>
@@ -14,12 +15,7 @@
 
 namespace {
 
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using widgets::Named;
 
 std::string Shown(const std::string &path)
 {

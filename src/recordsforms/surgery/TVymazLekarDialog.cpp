@@ -1,5 +1,6 @@
 #include "recordsforms/surgery/TVymazLekarDialog.h"
 
+#include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
 
 #include <QDateEdit>
@@ -9,16 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename W> W *Named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
+using widgets::Named;
 
 TVymazLekarDialog::TVymazLekarDialog(QWidget *parent) : QDialog(parent)
 {
