@@ -42,6 +42,38 @@ std::optional<QDateTime> ParseTime(const std::string &text, bool withBlank)
     return at;
 }
 
+std::optional<RegisterOptions> ParseRegisterOptions(int argc, char **argv, RegisterOptionSet accepted)
+{
+    RegisterOptions options;
+    bool haveRegister = false;
+    for (int i = 2; i < argc; i += 2) {
+        if (i + 1 >= argc)
+            return std::nullopt;
+        const std::string option = argv[i];
+        const std::string value = argv[i + 1];
+        if (option == "--register") {
+            const std::optional<uint32_t> number = ParseNumber(value);
+            if (!number)
+                return std::nullopt;
+            options.Register = *number;
+            haveRegister = true;
+        } else if (option == "--now") {
+            options.Now = ParseTime(value, accepted.NowWithBlank);
+            if (!options.Now)
+                return std::nullopt;
+        } else if (option == "--gol" && accepted.CommLog && !value.empty()) {
+            options.CommLog = value;
+        } else if (option == "--rows" && accepted.Rows) {
+            options.Rows = value;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!haveRegister)
+        return std::nullopt;
+    return options;
+}
+
 void ConsoleModemServices::ProcessEvents()
 {
     QCoreApplication::processEvents();

@@ -27,6 +27,23 @@ std::optional<uint32_t> ParseNumber(const std::string &text);
 // "yyyy-MM-ddTHH:mm:ss", or also "yyyy-MM-dd HH:mm:ss" where withBlank is set.
 std::optional<QDateTime> ParseTime(const std::string &text, bool withBlank = true);
 
+// The options of the commands about one register: --register N, and where the command takes
+// them, --now T, --gol LOG and --rows FILE. Each option comes with a value.
+struct RegisterOptions {
+    uint32_t Register = 0;
+    std::optional<QDateTime> Now;
+    std::string CommLog;
+    std::string Rows;
+};
+struct RegisterOptionSet {
+    bool Rows = false;
+    bool CommLog = false;
+    // --now also as "yyyy-MM-dd HH:mm:ss".
+    bool NowWithBlank = false;
+};
+// The options after the command word (argv[2] on); nullopt for a wrong command line.
+std::optional<RegisterOptions> ParseRegisterOptions(int argc, char **argv, RegisterOptionSet accepted);
+
 // The modem panel of a tool: nothing to show and nothing to ask; its notices go to standard error.
 class ConsoleModemServices : public IModemServices {
 public:

@@ -374,30 +374,12 @@ int ParsePrint(int argc, char **argv)
 
 int MoneyImport(int argc, char **argv)
 {
-    std::optional<uint32_t> number;
-    std::string rowsPath;
-    std::optional<QDateTime> start;
-    for (int i = 2; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (i + 1 >= argc)
-            return Usage();
-        const std::string value = argv[++i];
-        if (option == "--register") {
-            number = ParseNumber(value);
-            if (!number)
-                return Usage();
-        } else if (option == "--rows") {
-            rowsPath = value;
-        } else if (option == "--now") {
-            start = ParseTime(value, false);
-            if (!start)
-                return Usage();
-        } else {
-            return Usage();
-        }
-    }
-    if (!number || rowsPath.empty())
+    const std::optional<RegisterOptions> options = ParseRegisterOptions(argc, argv, {.Rows = true});
+    if (!options || options->Rows.empty())
         return Usage();
+    const uint32_t number = options->Register;
+    const std::string &rowsPath = options->Rows;
+    const std::optional<QDateTime> &start = options->Now;
 
     LanguageBase = 12000;
     TNastaveni settings;
@@ -406,9 +388,9 @@ int MoneyImport(int argc, char **argv)
         if (!loaded.Ok)
             return Fail(Utf8(loaded.MessageText()));
     }
-    const TMoneyPokladna *entry = settings.FindPokladna(static_cast<int32_t>(*number));
+    const TMoneyPokladna *entry = settings.FindPokladna(static_cast<int32_t>(number));
     if (!entry)
-        return Fail("no register " + std::to_string(*number) + " in " + TNastaveni::IniFileName());
+        return Fail("no register " + std::to_string(number) + " in " + TNastaveni::IniFileName());
 
     TSoubory set;
     set.ModelName = entry->Type;
@@ -436,7 +418,7 @@ int MoneyImport(int argc, char **argv)
     const QDateTime origin = start ? *start : QDateTime::currentDateTime();
     const ExchangeClock clock = [&] { return origin.addMSecs(running.elapsed()); };
     TMoneyUzaverka record;
-    record.Number = *number;
+    record.Number = number;
     const ExchangeLog log = [](const std::string &tag, const std::string &text) {
         AppendLogFile(tag, text);
         std::fprintf(stderr, "%s %s\n", tag.c_str(), Utf8(text).c_str());
@@ -466,31 +448,14 @@ private:
 
 int RunClosureCommand(int argc, char **argv)
 {
-    std::optional<uint32_t> number;
-    std::optional<QDateTime> start;
-    for (int i = 2; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (i + 1 >= argc)
-            return Usage();
-        const std::string value = argv[++i];
-        if (option == "--register") {
-            number = ParseNumber(value);
-            if (!number)
-                return Usage();
-        } else if (option == "--now") {
-            start = ParseTime(value);
-            if (!start)
-                return Usage();
-        } else if (option == "--gol") {
-            if (value.empty())
-                return Usage();
-            CommLogFileName = value;
-        } else {
-            return Usage();
-        }
-    }
-    if (!number)
+    const std::optional<RegisterOptions> options =
+        ParseRegisterOptions(argc, argv, {.CommLog = true, .NowWithBlank = true});
+    if (!options)
         return Usage();
+    const uint32_t number = options->Register;
+    const std::optional<QDateTime> &start = options->Now;
+    if (!options->CommLog.empty())
+        CommLogFileName = options->CommLog;
 
     LanguageBase = 12000;
     TNastaveni settings;
@@ -499,9 +464,9 @@ int RunClosureCommand(int argc, char **argv)
     const SettingsFileResult loaded = settings.Load();
     if (!loaded.Ok)
         return Fail(Utf8(loaded.MessageText()));
-    const TMoneyPokladna *found = settings.FindPokladna(static_cast<int32_t>(*number));
+    const TMoneyPokladna *found = settings.FindPokladna(static_cast<int32_t>(number));
     if (!found)
-        return Fail("no register " + std::to_string(*number) + " in " + TNastaveni::IniFileName());
+        return Fail("no register " + std::to_string(number) + " in " + TNastaveni::IniFileName());
     TMoneyPokladna entry;
     entry.Assign(*found);
     settings.IRC = true;

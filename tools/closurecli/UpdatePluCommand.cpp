@@ -36,33 +36,12 @@ int Usage()
 
 int UpdatePluCommand(int argc, char **argv)
 {
-    std::optional<int> number;
-    std::optional<QDateTime> start;
-    std::string commLog;
-    for (int i = 2; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (i + 1 >= argc)
-            return Usage();
-        const std::string value = argv[++i];
-        if (option == "--register") {
-            const std::optional<uint32_t> parsed = ParseNumber(value);
-            if (!parsed || *parsed > 999999999u)
-                return Usage();
-            number = static_cast<int>(*parsed);
-        } else if (option == "--now") {
-            start = ParseTime(value, false);
-            if (!start)
-                return Usage();
-        } else if (option == "--gol") {
-            if (value.empty())
-                return Usage();
-            commLog = value;
-        } else {
-            return Usage();
-        }
-    }
-    if (!number)
+    const std::optional<RegisterOptions> options = ParseRegisterOptions(argc, argv, {.CommLog = true});
+    if (!options || options->Register > 999999999u)
         return Usage();
+    const int number = static_cast<int>(options->Register);
+    const std::optional<QDateTime> &start = options->Now;
+    const std::string &commLog = options->CommLog;
 
     // The clock starts at --now and runs on from there.
     QElapsedTimer elapsed;
@@ -79,11 +58,11 @@ int UpdatePluCommand(int argc, char **argv)
     const SettingsFileResult loaded = settings.Load();
     if (!loaded.Ok)
         return Fail(Utf8(loaded.MessageText()));
-    const TMoneyPokladna *found = settings.FindPokladna(*number);
+    const TMoneyPokladna *found = settings.FindPokladna(number);
     if (found == nullptr)
-        return Fail("no register entry " + std::to_string(*number));
+        return Fail("no register entry " + std::to_string(number));
     if (found->Modem)
-        return Fail("register " + std::to_string(*number) + " is reached by modem: dial it in the program");
+        return Fail("register " + std::to_string(number) + " is reached by modem: dial it in the program");
     const TMoneyPokladna entry = *found;
     settings.IRC = true;
     ClosureQueueRunner::ApplyEntryLink(settings, entry);
