@@ -502,3 +502,27 @@ TEST_F(KeyboardPageWindow, WithoutAKeyboardThePageDrawsNothingAndIgnoresClicks)
 }
 
 } // namespace
+
+namespace {
+
+// The page in English: its captions come from the language tables, not from the Czech defaults.
+TEST_F(KeyboardPageWindow, TheEnglishPageTakesItsCaptionsFromTheLanguageTables)
+{
+    const int saved = LanguageBase;
+    LanguageBase = 27000;
+    Open(SetOf("ECR 906F"), 0.378);
+    LanguageBase = saved;
+    const std::pair<QAbstractButton *, int> captions[] = {
+        {page->KlavKlavesyButton, 765}, {page->KlavDesignButton, 766}, {page->KlavAktualButton, 815},
+        {page->Klav1Button, 21}};
+    for (const auto &[button, id] : captions) {
+        LanguageBase = 27000;
+        const QString expected = platform::ToQ(LoadLangString(id));
+        LanguageBase = saved;
+        EXPECT_EQ(button->text(), expected) << button->objectName().toStdString();
+        EXPECT_FALSE(expected.isEmpty());
+    }
+    window.grab().save(ScreenshotPath("keyboard-page-en.png"));
+}
+
+} // namespace
