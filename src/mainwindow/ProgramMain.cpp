@@ -3,12 +3,22 @@
 #include "mainwindow/TLanguageDialog.h"
 #include "mainwindow/TStartForm.h"
 #include "model/text/LangStrings.h"
+#include "model/text/AppLog.h"
 #include "platform/CodePage.h"
+#include "platform/FileLock.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "platform/StaleTemporaries.h"
+#include "widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,6 +38,34 @@ private:
     bool m_active = true;
 };
 
+constexpr int SecondInstanceTextId = 1250;
+
+// Where the program's own temporary files may have stayed: beside the program (also the
+// archive streams of the surgery backup), its closures, the accounting folders of the register
+// entries, the journal folder and the backup's target. Not the system's temporary folder: other
+// programs' files of the same names may be there.
+std::vector<std::string> StartTemporaryFolders()
+{
+    const std::string program = platform::ProgramFolder::Path();
+    std::vector<std::string> folders{program, program + "Uzaverky/"};
+    platform::Registry registry;
+    for (const char *value : {"ZurnalDir", "ZalohaLekar"}) {
+        const std::string folder = registry.ReadString(value);
+        if (!folder.empty())
+            folders.push_back(QFileInfo(QString::fromStdString(folder)).isDir()
+                                  ? folder
+                                  : QFileInfo(QString::fromStdString(folder)).path().toStdString());
+    }
+    TNastaveni settings;
+    if (QFileInfo::exists(QString::fromStdString(TNastaveni::IniFileName())) && settings.Load().Ok) {
+        for (const TMoneyPokladna &entry : settings.MoneyPokladny) {
+            folders.push_back(entry.Import);
+            folders.push_back(entry.Export);
+        }
+    }
+    return folders;
+}
+
 } // namespace
 
 int ProgramMain(const ProgramHooks &hooks)
@@ -43,6 +81,27 @@ int ProgramMain(const ProgramHooks &hooks)
         else
             dialog.exec();
     }
+
+    // One program per program folder: two would rewrite the same settings, closure index and
+    // sent-PLU lists and run the same registers' closures twice. The lock goes with the process.
+    bool busy = false;
+    std::string lockError;
+    const std::unique_ptr<platform::FileLock> instance =
+        platform::FileLock::TakeInstance(platform::StaleTemporaries::InstanceLockPath(), &busy, &lockError);
+    if (busy) {
+        cursor.Release();
+        widgets::ShowWarning(nullptr, platform::ToQ(TMainForm::ProductName()),
+                             platform::ToQ(LoadLangString(SecondInstanceTextId)));
+        return 1;
+    }
+    if (!instance)
+        AppendLogFile("!!!", platform::FromQ(QString::fromStdString(lockError)));
+    // What a killed run left of its temporary files goes now; only files from before this
+    // start, so a tool at work beside the program keeps its own.
+    for (const std::string &path : platform::StaleTemporaries::Remove(
+             StartTemporaryFolders(), instance ? platform::StaleTemporaries::Threshold() : std::time_t(0)))
+        AppendLogFile("   ", platform::FromQ(QString::fromUtf8("Odstraněn dočasný soubor \"%1\" přerušeného zápisu.")
+                                                  .arg(QDir::toNativeSeparators(QString::fromStdString(path)))));
 
     auto splash = std::make_unique<TStartForm>();
     splash->VerzeLabel()->setText(QStringLiteral("3.04.05"));

@@ -5,12 +5,16 @@
 #include "mainwindow/TStartForm.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
+#include "platform/FileLock.h"
 #include "platform/ProgramFolder.h"
+#include "platform/StaleTemporaries.h"
 #include "platform/Registry.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -221,4 +225,66 @@ TEST_F(ProgramStart, WithoutALoginHookTheUsersFileLogsItsOnlyUserInAndSetsTheMen
         EXPECT_EQ(passwordMenuVisible, !c.usersMenu);
         EXPECT_EQ(passwordMenuEnabled, !c.usersMenu); // a hidden action reports itself disabled
     }
+}
+
+// A second program on the same program folder says so and ends before any window: the first
+// one holds the folder's instance lock as long as it runs.
+TEST_F(ProgramStart, ASecondProgramOnTheSameFolderSaysSoAndEnds)
+{
+    LanguageBase = 27000;
+    WriteLanguageBase();
+    {
+        bool busy = false;
+        std::string error;
+        const auto first =
+            platform::FileLock::TakeInstance(platform::StaleTemporaries::InstanceLockPath(), &busy, &error);
+        ASSERT_TRUE(first) << error;
+        ScriptedMessages messages;
+        EXPECT_EQ(ProgramMain(hooks), 1);
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(mainForm, nullptr);
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(messages.asked[0].text,
+                  QStringLiteral("The program is already running on the same program folder. This start ends here."));
+    }
+    // Once the first has ended, the next start runs as ever.
+    ScriptedMessages messages;
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05", "login users.bin", "loop shown"}));
+    EXPECT_TRUE(messages.asked.empty());
+}
+
+// A program killed in the middle of a write left its temporary files; the next start removes
+// the program's own ones from before it, logs each, and leaves every other file alone.
+TEST_F(ProgramStart, StaleTemporariesOfAKilledRunGoAtTheNextStart)
+{
+    LanguageBase = 27000;
+    WriteLanguageBase();
+    const std::string folder = platform::ProgramFolder::Path();
+    QDir().mkpath(QString::fromStdString(folder + "Uzaverky"));
+    const std::vector<std::string> stale = {folder + ".Uzaverky.bin.999999.0.tmp",
+                                            folder + "Uzaverky/.P05_090203_070409.uzv.999999.3.tmp",
+                                            folder + "arcA1b2C3.tmp", folder + "z.zip.part"};
+    const std::vector<std::string> kept = {folder + "Uzaverky.bin", folder + "notes.tmp", folder + ".hidden.tmp"};
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
+    for (const std::string &path : stale) {
+        testing_env::WriteFile(path, "x");
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(before, QFileDevice::FileModificationTime));
+    }
+    for (const std::string &path : kept)
+        testing_env::WriteFile(path, "x");
+    QFile::remove(QString::fromStdString(AppLogFileName()));
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    for (const std::string &path : stale)
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << path;
+    for (const std::string &path : kept) {
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(path))) << path;
+        QFile::remove(QString::fromStdString(path));
+    }
+    const std::string log = testing_env::ReadFile(AppLogFileName());
+    for (const std::string &path : stale)
+        EXPECT_NE(log.find("\"" + path + "\""), std::string::npos) << log;
 }

@@ -5,7 +5,9 @@
 #include "records/closures/ClosureDateTime.h"
 #include "support/PythonOracle.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,24 @@ TEST_F(ClosureIndexFile, AppendAndRewriteLast)
     EXPECT_EQ(records, std::vector<TMoneyUzaverka>{Record(3, 40002.5, 0)});
 }
 
+// Two closures of different registers overlap: the first one's final status replaces its own
+// record, not the other register's that was added after it.
+TEST_F(ClosureIndexFile, FinalStatusReplacesTheClosuresOwnRecord)
+{
+    ClosureIndex index(Path());
+    std::string error;
+    ASSERT_TRUE(index.Append(Record(1, 40000.5, 2), &error)) << error;
+    ASSERT_TRUE(index.Append(Record(2, 40000.5, 2), &error)) << error;
+    ASSERT_TRUE(index.RewriteLast(Record(1, 40000.5, 0), &error)) << error;
+    ASSERT_TRUE(index.RewriteLast(Record(2, 40000.5, 1), &error)) << error;
+    std::vector<TMoneyUzaverka> records;
+    ASSERT_TRUE(index.Read(&records, &error)) << error;
+    EXPECT_EQ(records, (std::vector<TMoneyUzaverka>{Record(1, 40000.5, 0), Record(2, 40000.5, 1)}));
+    // The lock file goes with the change.
+    EXPECT_EQ(QDir(QFileInfo(QString::fromStdString(Path())).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(QString::fromStdString(Path())).fileName()});
+}
+
 // A file cut inside a record: the reader gives the whole records and an error; a change keeps
 // the whole records, drops the tail with a log line and lands on a record boundary.
 TEST_F(ClosureIndexFile, BrokenTail)
@@ -123,7 +143,8 @@ TEST_F(ClosureIndexFile, BrokenTail)
         EXPECT_EQ(records.size(), 2u);
         EXPECT_NE(platform::ToQ(error).indexOf(QStringLiteral("%1 bajt").arg(c.tail)), -1) << error;
 
-        const TMoneyUzaverka added = Record(3, 40002, 2);
+        // A rewrite gives the final status of the last closure, an append adds a new one.
+        const TMoneyUzaverka added = c.append ? Record(3, 40002, 2) : Record(2, 40001, 2);
         ASSERT_TRUE(c.append ? index.Append(added, &error) : index.RewriteLast(added, &error)) << error;
         EXPECT_TRUE(index.Read(&records, &error)) << error;
         EXPECT_EQ(records.size(), c.append ? 3u : 2u);

@@ -38,6 +38,9 @@
 //                                    (yyyy-MM-dd HH:mm:ss or yyyy-MM-ddTHH:mm:ss) starts a clock
 //                                    on which the closure's own waits pass at once; without it
 //                                    the real clock and real waits. LOG: the communication log.
+//                                    VITM_CLOSURECLI_KILL_AFTER=STEP kills the tool (SIGKILL) once
+//                                    the run has done STEP: closure-file, import, index,
+//                                    reset-<code> or final (a run cut off there, for the tests).
 //   closurecli ticks --from T --to T [--jump AT TO]... [--gol LOG]
 //                                    the closure timetable and queue of the main window on a
 //                                    clock of their own: the list is built from the settings at
@@ -97,7 +100,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -485,6 +490,11 @@ int RunClosureCommand(int argc, char **argv)
     ports.Clock = &clock;
     ports.Link = &link;
     ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(entry, settings, *set, link.Silent(), pluHost); };
+    if (const char *killAfter = std::getenv("VITM_CLOSURECLI_KILL_AFTER"))
+        ports.StepDone = [step = std::string(killAfter)](const std::string &done) {
+            if (done == step)
+                std::raise(SIGKILL);
+        };
     ClosureRunner runner(settings, entry, *set, platform::ProgramFolder::Path(), std::move(ports));
     const ClosureRunner::Result result = runner.RunClosure();
     platform::SystemEnvironment::SetClockForTesting({});

@@ -3,6 +3,7 @@
 #include "model/text/AppLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/FileLock.h"
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
@@ -112,6 +113,15 @@ bool ClosureIndex::Parse(const std::string &bytes, std::vector<TMoneyUzaverka> *
 
 bool ClosureIndex::Change(const TMoneyUzaverka &record, bool replaceLast, std::string *error)
 {
+    // The program and the tools rewrite the index whole: without the lock, two closures
+    // ending together would each write the file they read, and one record would be lost.
+    std::string lockError;
+    const std::unique_ptr<platform::FileLock> lock = platform::FileLock::TakeShortFor(m_path, &lockError);
+    if (!lock) {
+        if (error)
+            *error = platform::FromQ(QString::fromStdString(lockError));
+        return false;
+    }
     std::string bytes;
     if (!ReadBytes(&bytes, error))
         return false;
@@ -123,9 +133,22 @@ bool ClosureIndex::Change(const TMoneyUzaverka &record, bool replaceLast, std::s
                                        .arg(tail)));
         bytes.resize(bytes.size() - tail);
     }
-    if (replaceLast && !bytes.empty())
-        bytes.resize(bytes.size() - RecordSize);
-    bytes += Pack(record);
+    // Another closure may have added its record since this one's: the record replaced is this
+    // closure's own (same register and time), searched from the end.
+    size_t own = bytes.size();
+    if (replaceLast) {
+        for (size_t at = bytes.size(); at >= RecordSize; at -= RecordSize) {
+            const TMoneyUzaverka stored = Unpack(bytes.data() + at - RecordSize);
+            if (stored.Number == record.Number && stored.DateTime == record.DateTime) {
+                own = at - RecordSize;
+                break;
+            }
+        }
+    }
+    if (own < bytes.size())
+        bytes.replace(own, RecordSize, Pack(record));
+    else
+        bytes += Pack(record);
     std::string writeError;
     if (!platform::AtomicFile::Write(m_path, bytes, &writeError)) {
         if (error)

@@ -31,8 +31,9 @@ public:
     // Adds record at the end. False with the cause when the file cannot be read or written;
     // the old file then stays as it was.
     bool Append(const TMoneyUzaverka &record, std::string *error);
-    // Replaces the last record (a closure's final status). An index without a record gets
-    // record appended.
+    // Replaces the record of the same closure (register number and time; the last such) with
+    // its final status; closures of other registers may have been added after it. An index
+    // without that record gets record appended.
     bool RewriteLast(const TMoneyUzaverka &record, std::string *error);
 
     // Records of the bytes of an index; false with the cause when a record is cut off.

@@ -7,11 +7,15 @@
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "platform/CodePage.h"
+#include "platform/FileLock.h"
+#include "platform/StaleTemporaries.h"
 #include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureReportWriter.h"
+#include "records/closures/InterruptedClosures.h"
 #include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/MoneyImportWriter.h"
 #include "records/exchange/WriteMoneyImportFile.h"
 
 #include <QDir>
@@ -124,6 +128,11 @@ struct ClosureRunner::State {
         return failure;
     }
     bool ModemConnected() const { return Ports.Link->ModemLink() && Ports.Link->ModemConnected(); }
+    void Done(const std::string &step) const
+    {
+        if (Ports.StepDone)
+            Ports.StepDone(step);
+    }
 
     const TNastaveni &Settings;
     const TMoneyPokladna &Entry;
@@ -255,6 +264,24 @@ ClosureRunner::Result ClosureRunner::RunClosure()
             return result;
         }
 
+        // One closure of a register at a time, also with another program on this folder: the
+        // second would read and reset the same reports.
+        bool busy = false;
+        std::string lockError;
+        const std::unique_ptr<platform::FileLock> runLock = platform::FileLock::TakeShort(
+            InterruptedClosures::RunLockPath(s.ProgramFolder, s.Entry.Number), 0, &lockError, &busy);
+        if (!runLock) {
+            s.Log(kError, busy ? Text("Uzávěrka pokladny \"%s\" již probíhá v jiném programu; tato se neprovede.",
+                                      {s.Entry.Name})
+                               : platform::FromQ(QString::fromStdString(lockError)));
+            return result;
+        }
+        for (const std::string &path : platform::StaleTemporaries::Remove(
+                 {s.ProgramFolder, folder, s.Entry.Import, s.Entry.Export}, platform::StaleTemporaries::Threshold()))
+            s.Log(kOrdinary, Text("Odstraněn dočasný soubor \"%s\" přerušeného zápisu.",
+                                  {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(path)))}));
+        InterruptedClosures::SetAside(s.ProgramFolder, s.Entry, log);
+
         // 3. The record and the PLU last sent.
         if (s.Ports.SetClosureRunning)
             s.Ports.SetClosureRunning(true);
@@ -340,16 +367,46 @@ ClosureRunner::Result ClosureRunner::RunClosure()
                     progress->SetBusyCursor(false);
             }
 
-            // 10. The goods movements for the accounting package.
+            if (go)
+                s.Done("closure-file");
+
+            // 10. The goods movements for the accounting package, waiting for the resets.
+            std::string pendingImport;
             if (go) {
                 s.Step(5);
-                if (s.Ports.WriteImport)
+                if (s.Ports.WriteImport) {
                     go = s.Ports.WriteImport(s.Record, s.SentPlu);
-                else
+                } else {
+                    pendingImport =
+                        InterruptedClosures::PendingImportName(ClosureFileName(s.Record, s.ProgramFolder));
                     go = report != nullptr &&
                          WriteMoneyImportFile(s.Record, *report, s.SentPlu, s.Entry, s.ProgramFolder, log,
-                                              [&s] { return s.Ports.Clock->Now(); });
+                                              [&s] { return s.Ports.Clock->Now(); }, pendingImport);
+                    if (!go)
+                        pendingImport.clear();
+                }
             }
+            if (go)
+                s.Done("import");
+            // The sales go to the package once the register's PLU report is zeroed, so that the
+            // next closure does not read them again; else the table is set aside.
+            const auto handImport = [&](bool pluReportReset) {
+                if (pendingImport.empty())
+                    return;
+                const std::string pendingPath =
+                    (s.Entry.Import.empty() || s.Entry.Import.back() == '/' ? s.Entry.Import : s.Entry.Import + "/") +
+                    pendingImport;
+                if (pluReportReset) {
+                    MoneyImportWriter(log).Publish(s.Entry.Import, pendingImport, s.Ports.Clock->Now());
+                } else {
+                    const std::string moved = InterruptedClosures::MoveAside(s.ProgramFolder, pendingPath);
+                    s.Log(kError, Text("Zpráva PLU nebyla vynulována, proto se přehled prodejů do Money nepředá; "
+                                       "tytéž prodeje načte příští uzávěrka. Přehled byl odložen jako \"%s\".",
+                                       {platform::FromQ(QDir::toNativeSeparators(
+                                           QString::fromStdString(moved.empty() ? pendingPath : moved)))}));
+                }
+                pendingImport.clear();
+            };
 
             // 11. The index record.
             if (go) {
@@ -364,13 +421,20 @@ ClosureRunner::Result ClosureRunner::RunClosure()
                 s.Record.GrossTotal = static_cast<double>(hundredths) / 100.0;
                 ClosureIndex index(s.ProgramFolder + ClosureIndex::FileName);
                 std::string error;
-                if (index.Append(s.Record, &error)) {
+                // Until the final status replaces it, the record says a reset failed: a run
+                // killed among the resets leaves a record that does not claim them done.
+                TMoneyUzaverka provisional = s.Record;
+                provisional.Status |= TMoneyUzaverka::StatusResetFailed;
+                if (index.Append(provisional, &error)) {
                     result.IndexWritten = true;
+                    s.Done("index");
                 } else {
                     s.Log(kError, error);
                     go = false;
                 }
             }
+            if (!go)
+                handImport(false);
 
             // 12. The resets.
             if (go) {
@@ -393,8 +457,12 @@ ClosureRunner::Result ClosureRunner::RunClosure()
                         continue;
                     }
                     // The journal of a fiscal register may be cleared: this run read and kept it.
-                    ResetClosureReport(reset.Code, reset.Code == 17);
+                    const bool done = ResetClosureReport(reset.Code, reset.Code == 17);
+                    if (reset.Code == (s.Entry.Period ? PluReportResetPeriodic : PluReportResetDaily))
+                        handImport(done);
+                    s.Done("reset-" + std::to_string(reset.Code));
                 }
+                handImport(false);
 
                 // 13. The final status.
                 ClosureIndex index(s.ProgramFolder + ClosureIndex::FileName);
@@ -402,6 +470,8 @@ ClosureRunner::Result ClosureRunner::RunClosure()
                 if (!index.RewriteLast(s.Record, &error)) {
                     s.Log(kError, error);
                     go = false;
+                } else {
+                    s.Done("final");
                 }
             }
 

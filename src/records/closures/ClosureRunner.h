@@ -119,17 +119,30 @@ struct ClosureRunnerPorts {
     // The PLU update after a completed closure, before the modem is hung up; reports through
     // the log only.
     std::function<void()> UpdatePlu;
+    // Told each step that changed a file or the register, once it is done: "closure-file",
+    // "import", "index", "reset-<code>", "final" (tests stop a run there).
+    std::function<void(const std::string &step)> StepDone;
 };
 
 // One unattended closure of a register entry on a data set of its model: reads the reports and
 // the journal, keeps them in the closure file and the closure index, hands the PLU sales to the
 // accounting package and resets the reports. Nothing asks the user; every event goes to the
 // log. The data set, the settings and the entry must outlive the runner.
+//
+// A run may be killed at any point, so the order is what keeps every sale counted once: the
+// closure file, then the goods-movement table under a pending name, then the index record
+// (marked as with a failed reset until the resets are through), then the resets; the table goes
+// to the accounting package only once the PLU report's reset went through. Before it starts,
+// a run removes the program's stale temporary files and sets aside what an interrupted closure
+// of its register left (InterruptedClosures); one closure of a register runs at a time.
 class ClosureRunner {
 public:
     // Waits of the read and reset policy.
     static constexpr int RetryWaitMs = 5000;
     static constexpr int Attempts = 3;
+    // The reset requests that zero the PLU report, daily and periodic.
+    static constexpr int PluReportResetDaily = 7;
+    static constexpr int PluReportResetPeriodic = 8;
 
     struct Result {
         bool Completed = false;    // the run reached its end

@@ -7,7 +7,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <limits>
 
 namespace {
 
@@ -132,6 +135,46 @@ void SetError(std::string *error, std::string text)
 
 DBFHandle H(void *handle) { return static_cast<DBFHandle>(handle); }
 
+unsigned Le16(const unsigned char *p) { return p[0] | (p[1] << 8u); }
+uint64_t Le32(const unsigned char *p) { return p[0] | (p[1] << 8u) | (p[2] << 16u) | (uint64_t(p[3]) << 24u); }
+
+// shapelib trusts the header: a record count or lengths the file cannot hold make it read past
+// the end record after record (2^31 - 1 claimed records keep it busy for hours) or take a cut
+// table for a whole one. So the header is held against the file's size and the fields first.
+std::string LayoutFault(const std::string &path, DBFHandle handle)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return "cannot be read";
+    const uint64_t size = static_cast<uint64_t>(in.tellg());
+    unsigned char head[12] = {};
+    in.seekg(0);
+    if (size < sizeof head || !in.read(reinterpret_cast<char *>(head), sizeof head))
+        return "not a dBase table";
+    const uint64_t records = Le32(head + 4);
+    const unsigned headerLength = Le16(head + 8);
+    const unsigned recordLength = Le16(head + 10);
+    const int fields = DBFGetFieldCount(handle);
+    const uint64_t fieldsEnd = 32 + 32 * static_cast<uint64_t>(std::max(fields, 0)) + 1; // the 0Dh after them
+    if (headerLength < fieldsEnd || headerLength > size)
+        return "damaged dBase table: its header of " + std::to_string(headerLength) + " bytes does not fit " +
+               std::to_string(fields) + " fields and a file of " + std::to_string(size) + " bytes";
+    uint64_t widths = 1; // the deletion flag
+    for (int i = 0; i < fields; ++i) {
+        int width = 0, decimals = 0;
+        DBFGetFieldInfo(handle, i, nullptr, &width, &decimals);
+        widths += static_cast<uint64_t>(std::max(width, 0));
+    }
+    if (recordLength != widths)
+        return "damaged dBase table: its header gives records of " + std::to_string(recordLength) +
+               " bytes, its fields make " + std::to_string(widths);
+    if (records > static_cast<uint64_t>(std::numeric_limits<int>::max()) ||
+        headerLength + records * recordLength > size)
+        return "damaged dBase table: its header claims " + std::to_string(records) + " records of " +
+               std::to_string(recordLength) + " bytes, the file holds " + std::to_string(size) + " bytes";
+    return {};
+}
+
 } // namespace
 
 double DbfNumberFromText(std::string_view text)
@@ -164,7 +207,12 @@ std::unique_ptr<DbfTable> DbfTable::Open(const std::string &path, bool writable,
         SetError(error, path + ": " + (t_lastError.empty() ? std::string("not a dBase table") : t_lastError));
         return nullptr;
     }
-    return std::unique_ptr<DbfTable>(new DbfTable(handle, path));
+    std::unique_ptr<DbfTable> table(new DbfTable(handle, path));
+    if (const std::string fault = LayoutFault(path, handle); !fault.empty()) {
+        SetError(error, path + ": " + fault);
+        return nullptr;
+    }
+    return table;
 }
 
 std::unique_ptr<DbfTable> DbfTable::Create(const std::string &path, const std::vector<DbfField> &fields,
@@ -223,7 +271,11 @@ std::string DbfTable::Text(int record, int field) const
     if (field < 0 || field >= FieldCount() || record < 0 || record >= RecordCount())
         return {};
     const char *text = DBFReadStringAttribute(H(m_handle), record, field);
-    return text ? Trimmed(text) : std::string();
+    if (!text) {
+        m_readFailed = true;
+        return {};
+    }
+    return Trimmed(text);
 }
 
 double DbfTable::Number(int record, int field) const

@@ -26,7 +26,8 @@ public:
     DbfTable &operator=(const DbfTable &) = delete;
 
     // path is a native (UTF-8) path. Null with the cause in *error when the file cannot be
-    // opened or is not a dBase table.
+    // opened or is not a dBase table, also when its header claims more records than the file
+    // holds or a record length its fields do not make.
     static std::unique_ptr<DbfTable> Open(const std::string &path, bool writable, std::string *error);
     // A new empty table with these fields and the language byte of its header (C8h = Windows
     // code page 1250). An existing file at path is replaced.
@@ -43,6 +44,9 @@ public:
     // Empty or 0 for a field index of -1 (a column the table does not have).
     std::string Text(int record, int field) const;
     double Number(int record, int field) const;
+    // A cell of an existing record could not be read (the file changed or a read failed);
+    // the table then was not read whole.
+    bool ReadFailed() const { return m_readFailed; }
 
     // Appends a blank record and returns its index.
     int AppendRecord(std::string *error);
@@ -61,6 +65,7 @@ private:
 
     void *m_handle; // shapelib's DBFHandle
     std::string m_path;
+    mutable bool m_readFailed = false;
 };
 
 // Reads a cell text as a number: blanks around it allowed, empty or not a number gives 0.

@@ -65,19 +65,9 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
 {
     const std::string target = JoinPath(request.ImportFolder, TableName);
     const std::string work = JoinPath(request.ImportFolder, WorkName);
-
-    // The package may have left the previous table in another letter case.
-    const std::string previous = platform::FindFileNoCase(request.ImportFolder, TableName);
-    if (!previous.empty()) {
-        const std::string moved = JoinPath(request.ImportFolder, "OZBOZI_" + TimestampText(request.Now) + ".DBF");
-        QFile::rename(Q(previous), Q(moved));
-        if (Exists(previous)) {
-            m_log("!!!", Replace(Text("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
-                                      "pokračovat v uzávěrce."),
-                                 previous));
-            return false;
-        }
-    }
+    const bool pending = !request.PendingName.empty();
+    if (!pending && !MovePrevious(request.ImportFolder, request.Now))
+        return false;
     if (!Exists(request.TemplatePath)) {
         m_log("!!!", Replace(Text("Nebyl nalezen vzorový soubor \"%s\". Není možné pokračovat v uzávěrce."),
                              request.TemplatePath));
@@ -93,8 +83,11 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
     }
     try {
         const double gross = WriteRows(request, work);
-        if (!QFile::rename(Q(work), Q(target)))
-            throw std::runtime_error("cannot rename " + work + " to " + target);
+        const std::string finished = pending ? JoinPath(request.ImportFolder, request.PendingName) : target;
+        if (pending)
+            QFile::remove(Q(finished)); // only a pending table of this very closure can be there
+        if (!QFile::rename(Q(work), Q(finished)))
+            throw std::runtime_error("cannot rename " + work + " to " + finished);
         if (grossPLU)
             *grossPLU += gross;
         return true;
@@ -103,6 +96,35 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
         m_log("!!!", Text("Pří vytváření přehledu pro Money došlo k chybě: ") + e.what());
         return false;
     }
+}
+
+bool MoneyImportWriter::MovePrevious(const std::string &importFolder, const QDateTime &now)
+{
+    // The package may have left the previous table in another letter case.
+    const std::string previous = platform::FindFileNoCase(importFolder, TableName);
+    if (previous.empty())
+        return true;
+    const std::string moved = JoinPath(importFolder, "OZBOZI_" + TimestampText(now) + ".DBF");
+    QFile::rename(Q(previous), Q(moved));
+    if (Exists(previous)) {
+        m_log("!!!", Replace(Text("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
+                                  "pokračovat v uzávěrce."),
+                             previous));
+        return false;
+    }
+    return true;
+}
+
+bool MoneyImportWriter::Publish(const std::string &importFolder, const std::string &pendingName, const QDateTime &now)
+{
+    const std::string pendingPath = JoinPath(importFolder, pendingName);
+    const std::string target = JoinPath(importFolder, TableName);
+    if (MovePrevious(importFolder, now) && QFile::rename(Q(pendingPath), Q(target)))
+        return true;
+    m_log("!!!", Replace(Text("Přehled prodejů pro Money zůstal v souboru \"%s\"; nepodařilo se jej přejmenovat na "
+                              "OZBOZI.DBF."),
+                         pendingPath));
+    return false;
 }
 
 double MoneyImportWriter::WriteRows(const MoneyImportRequest &request, const std::string &path)

@@ -22,6 +22,9 @@ struct MoneyImportRequest {
     const TSoubor *PluReport = nullptr;
     const TMoneyPLUList *SentPlu = nullptr; // the PLU the closure's register was last sent
     QDateTime Now;
+    // Not empty: the finished table is kept under this name in the import folder, and the
+    // previous OZBOZI.DBF stays, until Publish hands it to the package.
+    std::string PendingName;
 };
 
 // Writes the PLU sales of a closure as OZBOZI.DBF into the import folder, where the accounting
@@ -39,7 +42,13 @@ public:
     // to *grossPLU (currency units). Every failure is logged.
     bool Write(const MoneyImportRequest &request, double *grossPLU);
 
+    // Hands a pending table to the package: the previous OZBOZI.DBF is kept under its
+    // timestamped name and the pending table becomes OZBOZI.DBF. False (logged) when either
+    // rename fails; the pending table then stays where it is.
+    bool Publish(const std::string &importFolder, const std::string &pendingName, const QDateTime &now);
+
 private:
+    bool MovePrevious(const std::string &importFolder, const QDateTime &now);
     // Appends the rows; throws std::runtime_error with the cause on a bad report cell or a
     // failed write. Returns the turnover written.
     double WriteRows(const MoneyImportRequest &request, const std::string &path);

@@ -147,7 +147,14 @@ PluRowBuild BuildPluRow(const IzboziRecord &record, const PluRowOptions &options
         b.VatLevel = 2;
         b.VatRate = static_cast<int>(std::lround(record.DphA));
     }
-    b.PriceHundredths = std::llround((record.Pcs0 + record.PcsA + record.PcsB) * 100);
+    // Out of range, llround gives no defined value and the cast to the list's 32 bits wraps.
+    const double price = std::round((record.Pcs0 + record.PcsA + record.PcsB) * 100);
+    b.PriceInRange = std::isfinite(price) && price >= std::numeric_limits<int32_t>::min() &&
+                     price <= std::numeric_limits<int32_t>::max();
+    b.PriceHundredths = b.PriceInRange ? static_cast<long long>(price) : 0;
+    const double quantity = std::round(record.Jednotek * 1000);
+    b.QuantityInRange = std::isfinite(quantity) && std::fabs(quantity) < 9.0e18;
+    b.QuantityThousandths = b.QuantityInRange ? static_cast<long long>(quantity) : 0;
 
     b.DobZarText = Blanked(record.DobZar);
     b.DobZarNumber = WholeNumber(DbfNumberFromText(record.DobZar));
@@ -187,6 +194,5 @@ std::string PluRowBuild::SecondNameRowText(int counter) const
 
 std::string PluRowBuild::StockRowText(int counter) const
 {
-    return std::to_string(counter) + "|" + Code + "|" + std::to_string(std::llround(Jednotek * 1000)) + "|" + Name +
-           "|";
+    return std::to_string(counter) + "|" + Code + "|" + std::to_string(QuantityThousandths) + "|" + Name + "|";
 }

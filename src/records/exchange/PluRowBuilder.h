@@ -58,6 +58,12 @@ struct PluRowBuild {
     std::string DobZarText; // DOBZAR with separators blanked
     int DobZarNumber = 0;
     double Jednotek = 0;
+    long long QuantityThousandths = 0; // JEDNOTEK x 1000 rounded, the stock row's quantity
+    // PCS0 + PCSA + PCSB and JEDNOTEK as numbers the rows can carry at all: finite, the price
+    // within the 32 bits the sent-PLU list keeps, the quantity within 64 bits. Otherwise the
+    // value in the row is 0 and the caller refuses the goods.
+    bool PriceInRange = true;
+    bool QuantityInRange = true;
 };
 
 // Builds the PLU of one goods record. Pure: the caller logs the errors and keeps the rows.

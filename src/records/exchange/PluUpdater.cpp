@@ -4,7 +4,8 @@
 #include "platform/CodePage.h"
 #include "platform/FindFileNoCase.h"
 #include "records/closures/TMoneyPLUList.h"
-#include "records/exchange/DbfTable.h"
+#include "platform/FileLock.h"
+#include "records/exchange/GoodsListReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -71,10 +72,15 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
 {
     std::string goodsPath = platform::FindFileNoCase(request.ExportFolder, GoodsTable);
     if (goodsPath.empty()) {
-        goodsPath = JoinPath(request.ExportFolder, GoodsTable);
-        m_log(Ordinary, Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
-                             "nalezen exportovaný soubor z MONEY (") +
-                            goodsPath + ")");
+        // The list is looked for first, so with both missing it is the one named.
+        if (!Exists(request.SentPluPath))
+            m_log(Ordinary, Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
+                                 "nalezen soubor s posledně odeslanými PLU (") +
+                                request.SentPluPath + ")");
+        else
+            m_log(Ordinary, Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
+                                 "nalezen exportovaný soubor z MONEY (") +
+                                JoinPath(request.ExportFolder, GoodsTable) + ")");
         return;
     }
     m_log(Ordinary, Text("Spouští se automatická aktualizace PLU v pokladně po automatické uzávěrce"));
@@ -94,47 +100,48 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
     secondNames.Rows().clear();
     stock.Rows().clear();
     int pluCounter = 1, secondCounter = 1, stockCounter = 1;
+    TMoneyPLUList changes; // what this update sends, merged into the file only after the send
 
     m_log(Ordinary, Replace(Text("Načítání seznamu PLU ze souboru \"%s\""), goodsPath));
-    std::string error;
-    {
-        std::unique_ptr<DbfTable> table = DbfTable::Open(goodsPath, false, &error);
-        if (!table)
-            throw std::runtime_error(error);
-        const int count = table->RecordCount();
-        const IzboziColumns columns = IzboziColumns::Of(*table);
-        if (m_progress)
-            m_progress(Text("Načítá se seznam PLU..."), 0, count);
-        for (int r = 0; r < count; ++r) {
-            if (!table->IsDeleted(r)) {
-                const IzboziRecord record = ReadIzboziRecord(*table, r, columns);
-                const PluRowBuild b = BuildPluRow(record, request.Options);
-                for (const std::string &line : b.Errors)
-                    m_log(Error, line);
-                if (!b.Skipped && b.Valid) {
-                    bool changed = false;
-                    sent.UpdatePLU(b.Plu, &changed);
-                    if (changed) {
-                        plu.AddRow(-1, b.RowText(pluCounter++, request.Options));
-                        m_log(Ordinary, Replace(Text("Aktualizace PLU: %s \"%s\""), b.Code, record.Nazev));
-                    }
-                    // Second names and stock go whether or not the PLU itself changed.
-                    if (!b.SecondName.empty())
-                        secondNames.AddRow(-1, b.SecondNameRowText(secondCounter++));
-                    if (request.StockActualPLU)
-                        stock.AddRow(-1, b.StockRowText(stockCounter++));
-                }
+    GoodsListReader reader(
+        m_log,
+        [&](const IzboziRecord &record, const PluRowBuild &b) {
+            bool changed = false;
+            sent.UpdatePLU(b.Plu, &changed);
+            if (changed) {
+                bool added = false;
+                changes.UpdatePLU(b.Plu, &added);
+                plu.AddRow(-1, b.RowText(pluCounter++, request.Options));
+                m_log(Ordinary, Replace(Text("Aktualizace PLU: %s \"%s\""), b.Code, record.Nazev));
             }
-            if (m_progress)
-                m_progress({}, r + 1, count);
-        }
-        if (m_sort && plu.RowCount() > 0)
-            m_sort(plu);
-        if (!table->Close(&error))
-            throw std::runtime_error(error);
-    }
+            // Second names and stock go whether or not the PLU itself changed.
+            if (!b.SecondName.empty())
+                secondNames.AddRow(-1, b.SecondNameRowText(secondCounter++));
+            if (request.StockActualPLU)
+                stock.AddRow(-1, b.StockRowText(stockCounter++));
+        },
+        m_progress);
+    PluRowLimits limits;
+    limits.Price = plu.GetColumn(3);
+    limits.Quantity = stock.GetColumn(2);
+    limits.Stock = request.StockActualPLU;
+    std::string error;
+    const bool whole = reader.Read(goodsPath, request.Options, limits, &error);
     if (m_progress)
         m_progress({}, 0, -1);
+    if (!whole) {
+        // Rows of a table not read whole would pass for the whole goods list.
+        plu.Rows().clear();
+        secondNames.Rows().clear();
+        stock.Rows().clear();
+        m_log(Error, error);
+        LogTablesKept(request.ExportFolder);
+        if (request.SentPlu)
+            request.SentPlu->LoadFromFile(request.SentPluPath);
+        return;
+    }
+    if (m_sort && plu.RowCount() > 0)
+        m_sort(plu);
 
     if (plu.RowCount() == 0) {
         // No PLU changed: the list is still what the file holds.
@@ -154,22 +161,57 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
     if (!m_send(files, &lastError)) {
         m_log(Error, Replace(Text("Při aktualizaci seznamu PLU na pokladně \"%s\" došlo k chybě: %s"),
                              request.RegisterName, lastError));
+        LogTablesKept(request.ExportFolder);
         // The program's list stays what the file holds.
         if (request.SentPlu)
             request.SentPlu->LoadFromFile(request.SentPluPath);
         return;
     }
-    RemoveGoodsTables(request.ExportFolder);
     m_log(Ordinary, Replace(request.StockActualPLU
                                 ? Text("Seznam PLU na pokladně \"%s\" včetně stavu skladu byl úspěšně aktualizován")
                                 : Text("Seznam PLU na pokladně \"%s\" byl úspěšně aktualizován"),
                             request.RegisterName));
-    try {
-        sent.SaveToFile(request.SentPluPath);
-    } catch (const std::exception &e) {
+    // The tables go only once the list knows what the register now holds; otherwise the next
+    // closure sends the same goods again and tries the list once more.
+    std::string saveError;
+    if (!SaveSentList(request.SentPluPath, changes, &sent, &saveError)) {
         m_log(Error, Replace(Text("Při uložení souboru \"%s\" s PLU v pokladně došlo k chybě: %s"),
-                             request.SentPluPath, e.what()));
+                             request.SentPluPath, saveError));
+        LogTablesKept(request.ExportFolder);
+    } else {
+        RemoveGoodsTables(request.ExportFolder);
     }
     if (request.SentPlu)
         request.SentPlu->Swap(sent);
+}
+
+bool PluUpdater::SaveSentList(const std::string &path, const TMoneyPLUList &changes, TMoneyPLUList *list,
+                              std::string *error)
+{
+    // Another program on the same folder may have written the list since it was loaded: the
+    // changes go into what the file holds now, under the list's lock.
+    std::string lockError;
+    const std::unique_ptr<platform::FileLock> lock = platform::FileLock::TakeShortFor(path, &lockError);
+    if (!lock) {
+        *error = platform::FromQ(QString::fromStdString(lockError));
+        return false;
+    }
+    try {
+        TMoneyPLUList current;
+        current.LoadFromFile(path);
+        current.Merge(changes);
+        current.SaveToFile(path);
+        list->Swap(current);
+        return true;
+    } catch (const std::exception &e) {
+        *error = e.what();
+        return false;
+    }
+}
+
+void PluUpdater::LogTablesKept(const std::string &folder)
+{
+    m_log(Ordinary, Replace(Text("Tabulky zboží z MONEY zůstávají ve složce \"%s\" pro aktualizaci po příští "
+                                 "uzávěrce."),
+                            folder));
 }

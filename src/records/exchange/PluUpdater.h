@@ -29,8 +29,9 @@ struct PluUpdateRequest {
 
 // After a closure: reads IZBOZI.DBF from the export folder, turns the goods into PLU rows,
 // sends the changed ones to the register and remembers what was sent. Unattended: every event
-// goes to the log and nothing asks. The goods tables are deleted only once the register has
-// the rows (or nothing needed sending), so a failed send is tried again after the next closure.
+// goes to the log and nothing asks. The goods tables are deleted only once the whole table was
+// read, the register has the rows and the sent-PLU file says so (or nothing needed sending), so
+// a damaged table, a failed send or a failed save is tried again after the next closure.
 class PluUpdater {
 public:
     static constexpr const char *GoodsTable = "IZBOZI.DBF";
@@ -52,6 +53,11 @@ public:
 private:
     void RunSteps(const PluUpdateRequest &request);
     void RemoveGoodsTables(const std::string &folder);
+    void LogTablesKept(const std::string &folder);
+    // Merges changes into the sent-PLU file as it is now and saves it; *list becomes the saved
+    // list. False with the cause.
+    static bool SaveSentList(const std::string &path, const TMoneyPLUList &changes, TMoneyPLUList *list,
+                             std::string *error);
 
     ExchangeLog m_log;
     Send m_send;

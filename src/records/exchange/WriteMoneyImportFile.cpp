@@ -17,7 +17,7 @@ std::string MoneyImportTemplatePath(const std::string &programFolder)
 
 bool WriteMoneyImportFile(TMoneyUzaverka &record, const TSoubor &pluReport, const TMoneyPLUList &sentPlu,
                           const TMoneyPokladna &entry, const std::string &programFolder,
-                          const ExchangeLog &log, const ExchangeClock &clock)
+                          const ExchangeLog &log, const ExchangeClock &clock, const std::string &pendingName)
 {
     MoneyImportRequest request;
     request.ImportFolder = entry.Import;
@@ -25,6 +25,7 @@ bool WriteMoneyImportFile(TMoneyUzaverka &record, const TSoubor &pluReport, cons
     request.PluReport = &pluReport;
     request.SentPlu = &sentPlu;
     request.Now = clock ? clock() : QDateTime::currentDateTime();
+    request.PendingName = pendingName;
     double gross = record.GrossPLU;
     const ExchangeLog lines = [&log](const std::string &tag, const std::string &text) {
         if (log)

@@ -21,9 +21,11 @@ using ExchangeClock = std::function<QDateTime()>;
 // or not). Only PLU found in sentPlu are written. True when the closure may go on; then the
 // turnover of the written rows has been added to record.GrossPLU. Every failure goes to log and
 // leaves record untouched; nothing is shown to the user.
+// With pendingName the table waits under that name until PublishMoneyImportFile.
 bool WriteMoneyImportFile(TMoneyUzaverka &record, const TSoubor &pluReport, const TMoneyPLUList &sentPlu,
                           const TMoneyPokladna &entry, const std::string &programFolder,
-                          const ExchangeLog &log, const ExchangeClock &clock = {});
+                          const ExchangeLog &log, const ExchangeClock &clock = {},
+                          const std::string &pendingName = {});
 
 // The template's path in programFolder: the existing file in any letter case, else the path it
 // would have.

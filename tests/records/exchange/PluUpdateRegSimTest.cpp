@@ -306,11 +306,12 @@ TEST_F(PluUpdateOverTcp, NoGoodsListTouchesNothing)
 {
     StartRegister("nogoods");
     Run();
+    // Neither the sent-PLU list nor the goods list is there: the list, looked for first, is named.
     ASSERT_EQ(m_host.Lines.size(), 1u);
     EXPECT_EQ(m_host.Lines[0],
               Cp("    Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl nalezen "
-                 "exportovaný soubor z MONEY (") +
-                  ExportPath("IZBOZI.DBF") + ")");
+                 "soubor s posledně odeslanými PLU (") +
+                  SentPluFileName(m_entry) + ")");
     EXPECT_EQ(m_host.BusyHolds, 0);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(SentPluFileName(m_entry))));
     EXPECT_TRUE(StopAndFrames().empty());

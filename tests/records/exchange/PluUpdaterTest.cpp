@@ -8,8 +8,10 @@
 #include "platform/CodePage.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/GoodsTables.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -144,7 +146,10 @@ TEST_F(PluUpdaterTest, RefusedSendKeepsTablesAndTheOldList)
     WriteGoods({{"8590001", "Rohlik", 3.9, 1}}); // a new price
     Run(false);
     ASSERT_EQ(m_sent.size(), 2u);
-    EXPECT_EQ(m_log.back(), Cp("!!! Při aktualizaci seznamu PLU na pokladně \"Bar\" došlo k chybě: #12:refused"));
+    ASSERT_GE(m_log.size(), 2u);
+    EXPECT_EQ(m_log[m_log.size() - 2], Cp("!!! Při aktualizaci seznamu PLU na pokladně \"Bar\" došlo k chybě: #12:refused"));
+    EXPECT_EQ(m_log.back(), Cp("    Tabulky zboží z MONEY zůstávají ve složce \"") + m_request.ExportFolder +
+                                Cp("\" pro aktualizaci po příští uzávěrce."));
     EXPECT_EQ(ExportFiles(), (QStringList{QStringLiteral("ISKLADY.DBF"), QStringLiteral("IVYRCIS.DBF"),
                                           QStringLiteral("IZBOZI.DBF"), QStringLiteral("P07PLU.bin")}));
     QFile f(QString::fromStdString(m_request.SentPluPath));
@@ -160,6 +165,7 @@ TEST_F(PluUpdaterTest, RefusedSendKeepsTablesAndTheOldList)
 
 TEST_F(PluUpdaterTest, NoGoodsListNoUpdate)
 {
+    TMoneyPLUList().SaveToFile(m_request.SentPluPath);
     Run(true);
     EXPECT_EQ(m_log, (std::vector<std::string>{Cp("    Po automatické uzávěrce nebyla spuštěna aktualizace PLU v "
                                                   "pokladně, protože nebyl nalezen exportovaný soubor z MONEY (") +
@@ -172,9 +178,10 @@ TEST_F(PluUpdaterTest, NoGoodsListNoUpdate)
     f.write("garbage");
     f.close();
     Run(true);
-    ASSERT_FALSE(m_log.empty());
-    EXPECT_TRUE(m_log.back().starts_with(Cp("!!! Při automatické aktualizaci PLU v pokladně došlo k chybě: ")))
-        << m_log.back();
+    ASSERT_GE(m_log.size(), 2u);
+    EXPECT_TRUE(m_log[m_log.size() - 2].starts_with(Cp("!!! Seznam PLU \"") + Export("IZBOZI.DBF").toStdString()))
+        << m_log[m_log.size() - 2];
+    EXPECT_TRUE(m_log.back().starts_with(Cp("    Tabulky zboží z MONEY zůstávají"))) << m_log.back();
     EXPECT_TRUE(m_sent.empty());
     EXPECT_TRUE(QFile::exists(Export("IZBOZI.DBF")));
 }
@@ -194,4 +201,136 @@ TEST_F(PluUpdaterTest, GoodsTablesInAnyLetterCase)
                         Cp("    Načítání seznamu PLU ze souboru \"") + Export("izbozi.dbf").toStdString() + "\""),
               m_log.end());
     EXPECT_EQ(ExportFiles(), QStringList{QStringLiteral("P07PLU.bin")});
+}
+
+namespace {
+
+// A goods table of tests/records/data/izbozi as the export folder's IZBOZI.DBF, with the two
+// tables that go with it.
+void PutGoodsFixture(const QString &exportFolder, const char *fixture)
+{
+    const QString source = QString::fromStdString(testing_env::SourcePath("tests/records/data/izbozi/")) +
+                           QString::fromUtf8(fixture);
+    QFile::remove(exportFolder + QStringLiteral("/IZBOZI.DBF"));
+    ASSERT_TRUE(QFile::copy(source, exportFolder + QStringLiteral("/IZBOZI.DBF"))) << fixture;
+    for (const char *other : {"IVYRCIS.DBF", "ISKLADY.DBF"}) {
+        QFile f(exportFolder + QStringLiteral("/") + QString::fromUtf8(other));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+}
+
+std::string Joined(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &line : lines)
+        text += platform::ToQ(line).toStdString() + "\n";
+    return text;
+}
+
+bool Contains(const std::vector<std::string> &lines, const std::string &part)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string &l) { return l.find(part) != std::string::npos; });
+}
+
+} // namespace
+
+// A goods table that cannot be read whole sends nothing, names the file and its fault, and
+// stays with the other two tables for the next closure. A header claiming 2^31 - 1 records
+// must not keep the update busy (it took hours), a cut table must not pass for a whole one.
+TEST_F(PluUpdaterTest, DamagedGoodsTableIsRefusedAndKept)
+{
+    const struct {
+        const char *fixture;
+        const char *cause;
+    } cases[] = {
+        {"claims-2g-records.dbf", "claims 2147483647 records"},
+        {"claims-1m-records.dbf", "claims 1000000 records"},
+        {"cut-short.dbf", "claims 3 records"},
+        {"wrong-record-length.dbf", "records of 70 bytes, its fields make 66"},
+        {"header-length-beyond-file.dbf", "not a dBase table"},
+        {"no-code-column.dbf", "BARKOD"},
+    };
+    const QString exportFolder = m_dir.filePath(QStringLiteral("Export"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        PutGoodsFixture(exportFolder, c.fixture);
+        QElapsedTimer clock;
+        clock.start();
+        Run(true);
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(m_sent.empty());
+        EXPECT_TRUE(m_plu.Rows().empty());
+        const std::string goods = Export("IZBOZI.DBF").toStdString();
+        EXPECT_TRUE(Contains(m_log, Cp("!!! Seznam PLU \"") + goods + Cp("\" nelze načíst: "))) << m_log.back();
+        EXPECT_TRUE(Contains(m_log, c.cause)) << Joined(m_log);
+        EXPECT_EQ(m_log.back(), Cp("    Tabulky zboží z MONEY zůstávají ve složce \"") + m_request.ExportFolder +
+                                    Cp("\" pro aktualizaci po příští uzávěrce."));
+        EXPECT_FALSE(Contains(m_log, Cp("úspěšně aktualizován")));
+        EXPECT_FALSE(Contains(m_log, Cp("Není třeba aktualizovat")));
+        EXPECT_EQ(ExportFiles(), (QStringList{QStringLiteral("ISKLADY.DBF"), QStringLiteral("IVYRCIS.DBF"),
+                                              QStringLiteral("IZBOZI.DBF")}));
+    }
+}
+
+// A price or quantity the register's columns cannot take refuses that goods row alone, with
+// its code and name in the log; the other goods go and the tables are done with.
+TEST_F(PluUpdaterTest, ValuesTheRegisterCannotTakeRefuseTheirRowOnly)
+{
+    // Register file 3's price as the models have it (4 BCD bytes), file 65's quantity a decimal.
+    TSoubor plu, stock;
+    for (int c = 0; c < 15; ++c)
+        plu.AddColumn(c == 3 ? TSloupec::TypeBcd : TSloupec::TypeText, c == 3 ? 4 : 20);
+    for (int c = 0; c < 4; ++c)
+        stock.AddColumn(c == 2 ? TSloupec::TypeDecimal : TSloupec::TypeText, c == 2 ? 4 : 20);
+    m_request.PluFile = &plu;
+    m_request.StockFile = &stock;
+    PutGoodsFixture(m_dir.filePath(QStringLiteral("Export")), "price-and-quantity-too-big.dbf");
+    Run(true);
+    EXPECT_TRUE(Contains(m_log, Cp("!!! Zboží \"Zlato\" s prodejním kódem \"11\" má cenu 21474837.00, kterou "
+                                   "pokladna nepřijme; toto PLU se neodešle.")));
+    EXPECT_TRUE(Contains(m_log, Cp("!!! Zboží \"Písek\" s prodejním kódem \"12\" má stav skladu "
+                                   "100000000000000000.000, který pokladna nepřijme; toto PLU se neodešle.")))
+        << Joined(m_log);
+    ASSERT_EQ(m_sent.size(), 2u);
+    EXPECT_EQ(m_sent[0], (std::vector<std::string>{Cp("1|8590001|Rohlík|350|0|1|0|1|0|0|0|0|0|0|00|"),
+                                                   "2|42|Voda|1200|0|1|0|1|0|0|0|0|0|0|00|"}));
+    EXPECT_EQ(m_sent[1], (std::vector<std::string>{Cp("1|8590001|120000|Rohlík|"), "2|42|2500|Voda|"}));
+    EXPECT_EQ(m_sentList.Count(), 2);
+    EXPECT_EQ(ExportFiles(), QStringList{QStringLiteral("P07PLU.bin")});
+
+    // Without the register's column a price still has to fit the list's 32 bits.
+    m_request.PluFile = &m_plu;
+    m_request.StockFile = &m_stock;
+    QFile::remove(QString::fromStdString(m_request.SentPluPath));
+    PutGoodsFixture(m_dir.filePath(QStringLiteral("Export")), "price-and-quantity-too-big.dbf");
+    Run(true);
+    EXPECT_TRUE(Contains(m_log, Cp("!!! Zboží \"Zlato\" s prodejním kódem \"11\" má cenu 21474837.00")));
+    ASSERT_FALSE(m_sent.empty());
+    EXPECT_EQ(m_sent[0].size(), 2u);
+}
+
+// The tables go only once the sent-PLU file says what the register holds: a list that cannot
+// be written keeps them, so the next closure sends the goods again.
+TEST_F(PluUpdaterTest, UnwritableSentListKeepsTheTables)
+{
+    m_request.SentPluPath = m_dir.filePath(QStringLiteral("Export/gone/P07PLU.bin")).toStdString();
+    WriteGoods(kGoods);
+    Run(true);
+    ASSERT_EQ(m_sent.size(), 3u);
+    EXPECT_TRUE(Contains(m_log, Cp("!!! Při uložení souboru \"") + m_request.SentPluPath));
+    EXPECT_EQ(m_log.back(), Cp("    Tabulky zboží z MONEY zůstávají ve složce \"") + m_request.ExportFolder +
+                                Cp("\" pro aktualizaci po příští uzávěrce."));
+    EXPECT_EQ(ExportFiles(), (QStringList{QStringLiteral("ISKLADY.DBF"), QStringLiteral("IVYRCIS.DBF"),
+                                          QStringLiteral("IZBOZI.DBF")}));
+}
+
+// With neither the sent-PLU file nor the goods list there, the log names the one looked for
+// first: the sent-PLU file.
+TEST_F(PluUpdaterTest, NoListAndNoGoodsNamesTheList)
+{
+    Run(true);
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(m_log[0], Cp("    Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
+                           "nalezen soubor s posledně odeslanými PLU (") +
+                            m_request.SentPluPath + ")");
 }

@@ -1,0 +1,134 @@
+#include "records/exchange/GoodsListReader.h"
+
+#include "model/files/TSloupec.h"
+#include "platform/CodePage.h"
+#include "records/exchange/DbfTable.h"
+
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+
+std::string Text(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
+
+// A whole number the transfer turns into the column's bytes without losing or wrapping digits:
+// a BCD column holds two digits a byte and no sign, a binary one no sign, a decimal one (the
+// stock quantity in thousandths) a sign nibble and the other digits.
+bool CellFits(const TSloupec *column, const std::string &cell)
+{
+    if (!column)
+        return true;
+    const bool negative = !cell.empty() && cell[0] == '-';
+    const std::string digits = negative ? cell.substr(1) : cell;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+        return column->Type == TSloupec::TypeText || column->Type == TSloupec::TypeHex;
+    switch (column->Type) {
+    case TSloupec::TypeBcd:
+        return !negative && static_cast<int>(digits.size()) <= column->TextWidth(true);
+    case TSloupec::TypeBinary:
+        return !negative && column->ValueFits(digits);
+    case TSloupec::TypeDecimal:
+        return column->ValueFits(digits);
+    default:
+        return true;
+    }
+}
+
+std::string Number(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string Fill(std::string pattern, const std::vector<std::string> &args)
+{
+    size_t from = 0;
+    for (const std::string &arg : args) {
+        const size_t at = pattern.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        pattern.replace(at, 2, arg);
+        from = at + arg.size();
+    }
+    return pattern;
+}
+
+constexpr const char *Error = "!!!";
+
+} // namespace
+
+GoodsListReader::GoodsListReader(ExchangeLog log, Row row, Progress progress)
+    : m_log(std::move(log)), m_row(std::move(row)), m_progress(std::move(progress))
+{
+}
+
+std::string GoodsListReader::Refusal(const IzboziRecord &record, const PluRowBuild &build,
+                                     const PluRowLimits &limits)
+{
+    if (!build.PriceInRange || !CellFits(limits.Price, std::to_string(build.PriceHundredths)))
+        return Fill(Text("Zboží \"%s\" s prodejním kódem \"%s\" má cenu %s, kterou pokladna nepřijme; "
+                         "toto PLU se neodešle."),
+                    {record.Nazev, build.Code, Number(record.Pcs0 + record.PcsA + record.PcsB, 2)});
+    if (limits.Stock && (!build.QuantityInRange || !CellFits(limits.Quantity, std::to_string(build.QuantityThousandths))))
+        return Fill(Text("Zboží \"%s\" s prodejním kódem \"%s\" má stav skladu %s, který pokladna nepřijme; "
+                         "toto PLU se neodešle."),
+                    {record.Nazev, build.Code, Number(record.Jednotek, 3)});
+    return {};
+}
+
+bool GoodsListReader::Read(const std::string &path, const PluRowOptions &options, const PluRowLimits &limits,
+                           std::string *error)
+{
+    std::string cause;
+    std::unique_ptr<DbfTable> table = DbfTable::Open(path, false, &cause);
+    if (!table) {
+        *error = Fill(Text("Seznam PLU \"%s\" nelze načíst: %s"), {path, cause});
+        return false;
+    }
+    const IzboziColumns columns = IzboziColumns::Of(*table);
+    // Without a sale-code column every record would be skipped as one without a code, and an
+    // empty update would pass for a good one.
+    for (int column : {columns.Barkod, columns.UKod}) {
+        if (column >= 0 && table->Field(column).Type != 'C' && table->Field(column).Type != 'N') {
+            *error = Fill(Text("Seznam PLU \"%s\" nelze načíst: sloupec \"%s\" nemá typ textu ani čísla."),
+                          {path, table->Field(column).Name});
+            return false;
+        }
+    }
+    if (columns.Barkod < 0 && columns.UKod < 0) {
+        *error = Fill(Text("Seznam PLU \"%s\" nelze načíst: chybí sloupec BARKOD i UKOD s prodejním kódem."), {path});
+        return false;
+    }
+    const int count = table->RecordCount();
+    if (m_progress)
+        m_progress(Text("Načítá se seznam PLU..."), 0, count);
+    for (int r = 0; r < count; ++r) {
+        if (!table->IsDeleted(r)) {
+            const IzboziRecord record = ReadIzboziRecord(*table, r, columns);
+            if (table->ReadFailed())
+                break;
+            const PluRowBuild b = BuildPluRow(record, options);
+            for (const std::string &line : b.Errors)
+                m_log(Error, line);
+            if (!b.Skipped && b.Valid) {
+                if (const std::string refusal = Refusal(record, b, limits); !refusal.empty())
+                    m_log(Error, refusal);
+                else
+                    m_row(record, b);
+            }
+        }
+        if (m_progress)
+            m_progress({}, r + 1, count);
+    }
+    if (table->ReadFailed()) {
+        *error = Fill(Text("Seznam PLU \"%s\" nelze načíst: čtení záznamu selhalo."), {path});
+        return false;
+    }
+    if (!table->Close(&cause)) {
+        *error = Fill(Text("Seznam PLU \"%s\" nelze načíst: %s"), {path, cause});
+        return false;
+    }
+    return true;
+}
