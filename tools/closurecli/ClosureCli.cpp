@@ -89,6 +89,7 @@
 #include "TicksCommand.h"
 #include "records/exchange/WriteMoneyImportFile.h"
 #include "model/text/AppLog.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -530,6 +531,7 @@ int Run(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
     try {
         return Run(argc, argv);
