@@ -10,6 +10,7 @@
 #include "recordsforms/textpages/TextPageInstaller.h"
 #include "model/text/AppLog.h"
 #include "records/exchange/MoneyImportTemplate.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@
 
 int main(int argc, char *argv[])
 {
+    platform::IgnoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ferrovant"));
     try {

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <dirent.h>
@@ -162,6 +163,8 @@ std::uint32_t FileAttributesOf(const std::string &path)
     const auto slash = p.rfind('/');
     return AttributesFromStat(st.st_mode, slash == std::string::npos ? p : p.substr(slash + 1));
 }
+
+bool IsNoRoomError(int errnum) { return errnum == ENOSPC || errnum == EDQUOT || errnum == EFBIG; }
 
 bool CompareBytes(const void *a, const void *b, std::size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
 

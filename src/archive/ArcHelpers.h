@@ -48,6 +48,10 @@ std::uint32_t Win32ToFileAttr(std::uint32_t attr);
 std::uint32_t FileAttributesOf(const std::string &path);
 std::uint32_t AttributesFromStat(std::uint32_t mode, const std::string &name);
 
+// Whether a failed write ran out of room: a full disk, the user's quota, or the file-size
+// limit (ulimit -f). Each is reported as a full disk.
+bool IsNoRoomError(int errnum);
+
 bool CompareBytes(const void *a, const void *b, std::size_t n);
 void ArcMoveBytes(const void *source, void *dest, std::size_t n);
 

@@ -5,16 +5,17 @@
 namespace archive {
 
 // Message ids the archive component reports errors with, and their English texts (the
-// component's string table). Ids 25117, 25118 and 25119 are this program's own, for faults
-// the old component let through: a member name that would leave the extraction folder, an
-// archive whose central directory is missing or damaged, and a member whose data does not
-// match the sizes its header declares.
+// component's string table). Ids 25117 to 25120 are this program's own, for faults the old
+// component let through: a member name that would leave the extraction folder, an archive
+// whose central directory is missing or damaged, a member whose data does not match the sizes
+// its header declares, and a member whose path runs through a symbolic link.
 enum ArcMessageId : int {
     kMsgBadLocalOffset = 25115,  // "Bad offset to local header"
     kMsgBadBlock = 25116,        // "Bad block"
     kMsgUnsafeName = 25117,      // "Unsafe member name"
     kMsgDamagedArchive = 25118,  // "Archive is damaged or incomplete"
     kMsgSizeMismatch = 25119,    // "Member size does not match its header"
+    kMsgThroughLink = 25120,     // "Path leads through a symbolic link"
     kMsgWriteError = 25136,      // "Error writing to file"
     kMsgCloseError = 25138,      // "Error closing file"
     kMsgCrcError = 25151,        // "File fails CRC check"

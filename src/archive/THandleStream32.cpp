@@ -9,11 +9,15 @@ namespace archive {
 
 THandleStream32::~THandleStream32() { Close(); }
 
-void THandleStream32::Close()
+bool THandleStream32::Close()
 {
-    if (handle_ >= 0)
-        ::close(handle_);
+    bool ok = true;
+    if (handle_ >= 0 && ::close(handle_) != 0) {
+        lastError_ = errno;
+        ok = false;
+    }
     handle_ = -1;
+    return ok;
 }
 
 std::int32_t THandleStream32::Read(void *buffer, std::int32_t count)

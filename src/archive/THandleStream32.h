@@ -12,7 +12,9 @@ public:
     ~THandleStream32() override;
 
     int Handle() const { return handle_; }
-    void Close();
+    // Closes the descriptor; false when the system reports a failure (a write it had delayed),
+    // its errno kept as LastSystemError.
+    bool Close();
 
     std::int32_t Read(void *buffer, std::int32_t count) override;
     std::int32_t Write(const void *buffer, std::int32_t count) override;

@@ -1,5 +1,6 @@
 #include "archive/TStream32.h"
 
+#include "archive/ArcHelpers.h"
 #include "archive/ArcMessages.h"
 #include "archive/EArcError.h"
 
@@ -43,7 +44,7 @@ void TStream32::WriteBuffer(const void *buffer, std::int32_t count)
     if (count == 0)
         return;
     if (Write(buffer, count) != count) {
-        if (LastSystemError() == ENOSPC)
+        if (IsNoRoomError(LastSystemError()))
             throw EArcError(kMsgDiskFull, ArcMessages::Text(kMsgDiskFull));
         throw EArcError("Stream write error");
     }

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,7 +42,47 @@ std::string SystemTempDir()
     return ec || dir.empty() ? std::string("/tmp") : dir;
 }
 
+// The mode a file put at target gets: the mode of the file it replaces, else that of a new file.
+unsigned ModeFor(const std::string &target)
+{
+    struct stat st {};
+    return ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : NewFileMode();
+}
+
 } // namespace
+
+unsigned NewFileMode()
+{
+    static const unsigned mode = [] {
+        // The kernel tells the umask; only where it does not is it read by setting it.
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("Umask:", 0) == 0)
+                return 0666u & ~static_cast<unsigned>(std::stoul(line.substr(6), nullptr, 8));
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return 0666u & ~static_cast<unsigned>(mask);
+    }();
+    return mode;
+}
+
+int MakeArcTempFileAt(int folderFd, std::string &name)
+{
+    static std::mt19937 random{std::random_device{}()};
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = "arc";
+        for (int i = 0; i < 6; ++i)
+            name += letters[random() % (sizeof letters - 1)];
+        name += ".tmp";
+        const int fd = ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
 
 int MakeArcTempFile(const std::string &folder, std::string &name)
 {
@@ -91,7 +134,7 @@ int ReplaceFileFromStream(TStream32 &source, const std::string &target, std::int
     } catch (const EArcError &) {
         return fail(kMsgWriteError);
     }
-    if (!out.Flush())
+    if (::fchmod(out.Handle(), ModeFor(target)) != 0 || !out.Flush())
         return fail(kMsgWriteError);
     out.Close();
     if (::rename(sibling.c_str(), target.c_str()) != 0)
@@ -134,6 +177,11 @@ int TTempFileStream::Commit()
         return kMsgUserCanceled;
     }
     int result = 0;
+    // Built private; in place it gets the mode of the archive it replaces, or of a new file.
+    if (::fchmod(handle_, ModeFor(archiveName_)) != 0) {
+        Discard();
+        return kMsgWriteError;
+    }
     if (::rename(fileName_.c_str(), archiveName_.c_str()) == 0) {
         SyncFolder(FolderOf(archiveName_));
         committed_ = true;

@@ -46,8 +46,14 @@ private:
 };
 
 // Makes a new empty temporary file "arcXXXXXX.tmp" in folder; returns its descriptor (or -1)
-// and its name.
+// and its name. Only the owner may read it while it is being built.
 int MakeArcTempFile(const std::string &folder, std::string &name);
+// Makes a new empty file "arcXXXXXX.tmp" in the folder open as folderFd, with the mode a new
+// file of this process gets (0666 less the umask), never through a link; returns its
+// descriptor (or -1 with errno) and its name within the folder.
+int MakeArcTempFileAt(int folderFd, std::string &name);
+// The mode a file created now gets: 0666 less the process umask.
+unsigned NewFileMode();
 // Writes the bytes of source (from its start) to a fresh temporary file beside target,
 // flushes it and renames it over target. Returns 0 or 25136 / 25235 / 25443; on failure
 // target is unchanged and the sibling file is gone.

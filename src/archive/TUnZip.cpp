@@ -143,9 +143,24 @@ private:
 
 bool TUnBase::DeleteFileTo(const std::string &fileName, bool toRecycleBin)
 {
+    std::string folder, name;
+    TTargetFolders::Split(fileName, folder, name);
+    TTargetFolders::Result result;
+    const int fd = folders_.Open(OutputRoot(), folder, false, result);
+    if (fd < 0 || name.empty())
+        return false;
     if (!toRecycleBin)
-        return ::unlink(fileName.c_str()) == 0;
+        return ::unlinkat(fd, name.c_str(), 0) == 0;
     return FileExistsFF(fileName) && platform::MoveToTrash(fileName);
+}
+
+int TUnBase::OpenTargetFolder(const std::string &path, bool create, const std::string &memberName, int failId)
+{
+    TTargetFolders::Result result;
+    const int fd = folders_.Open(OutputRoot(), FolderOf(path), create, result);
+    if (fd < 0)
+        DoError(memberName, result == TTargetFolders::ThroughLink ? kMsgThroughLink : failId);
+    return fd;
 }
 
 bool TUnBase::HandlerName(const std::string &name, std::string &out, int &error)
@@ -177,7 +192,8 @@ bool TUnBase::BeginMember(const std::string &memberName, std::string &out)
                     renamed = inside;
                 }
                 out = renamed;
-                ForceDirs(FolderOf(out));
+                if (OpenTargetFolder(out, true, memberName, kMsgCreateError) < 0)
+                    return false;
             }
         }
         OnBegin(out, FilesDone + 1, extract);
@@ -211,7 +227,8 @@ bool TUnBase::BeginMember(const std::string &memberName, std::string &out)
                 }
                 newName = inside;
             }
-            ForceDirs(FolderOf(newName));
+            if (OpenTargetFolder(newName, true, memberName, kMsgCreateError) < 0)
+                return false;
             out = newName;
             if (!FileExistsFF(out))
                 break;
@@ -296,13 +313,22 @@ int TUnBase::DoExtract(TFileStream32 &archive)
     if (OnElapsedTime)
         Timer.Start();
     ArchiveTotal = ArchiveLeft = ArcFileSize;
+    wroteSomething_ = false;
     try {
         ExtractArchive(archive);
     } catch (...) {
+        folders_.Reset();
         if (archiveFile_ != entryName) // a disk swap re-read another volume's details
             TArcComponent::SetArchiveFile(entryName);
         throw;
     }
+    if (SyncWhenDone && wroteSomething_) {
+        TTargetFolders::Result result;
+        const int fd = folders_.Open(OutputRoot(), OutputRoot(), false, result);
+        if (fd >= 0)
+            ::syncfs(fd);
+    }
+    folders_.Reset();
     if (OnElapsedTime) {
         Timer.Stop();
         OnElapsedTime(Timer.Elapsed());
@@ -354,8 +380,16 @@ bool TUnBase::OpenOutput(Output &out, const std::string &target, const std::stri
     out.Size = size;
     out.DosTime = dosTime;
     out.Attr = attr;
-    ForceDirs(FolderOf(target));
-    out.Stream = std::make_unique<THandleStream32>(MakeArcTempFile(FolderOf(target), out.TempName));
+    std::string folder;
+    TTargetFolders::Split(target, folder, out.Name);
+    out.Folder = OpenTargetFolder(target, true, memberName, kMsgCreateError);
+    if (out.Folder < 0)
+        return false;
+    if (TTargetFolders::IsLink(out.Folder, out.Name)) {
+        DoError(memberName, kMsgThroughLink);
+        return false;
+    }
+    out.Stream = std::make_unique<THandleStream32>(MakeArcTempFileAt(out.Folder, out.TempName));
     if (out.Stream->Handle() < 0) {
         out.Stream.reset();
         DoError(target, kMsgCreateError);
@@ -373,6 +407,7 @@ bool TUnBase::WriteOutput(Output &out, const std::uint8_t *buffer, std::size_t c
     out.Crc = ArcUpdateCRC32(out.Crc, buffer, count);
     if (count > 0 && out.Stream->Write(buffer, static_cast<std::int32_t>(count)) != static_cast<std::int32_t>(count)) {
         out.WriteFailed = true;
+        out.NoRoom = IsNoRoomError(out.Stream->LastSystemError());
         return false;
     }
     out.Written += count;
@@ -383,21 +418,19 @@ void TUnBase::CloseOutput(Output &out)
 {
     if (!out.Stream)
         return;
-    out.Flushed = out.Stream->Flush();
-    if (out.WriteFailed || !out.Flushed)
+    // No fsync per member: the rename after a complete member is what keeps a target whole.
+    if (!out.Stream->Close()) {
         out.WriteFailed = true;
-    const int error = out.Stream->LastSystemError();
-    out.Stream->Close();
-    if (error == ENOSPC)
-        out.Attr |= 0x80000000u; // remembered for EndMember: the disk is full
+        out.NoRoom = out.NoRoom || IsNoRoomError(out.Stream->LastSystemError());
+    }
+    out.Stream.reset();
 }
 
 bool TUnBase::EndMember(Output &out, bool decoded, std::uint32_t crc)
 {
-    CloseOutput(out);
     int failure = 0;
     if (out.WriteFailed)
-        failure = (out.Attr & 0x80000000u) ? kMsgDiskFull : kMsgWriteError;
+        failure = out.NoRoom ? kMsgDiskFull : kMsgWriteError;
     else if (GetCancel())
         failure = kMsgUserCanceled;
     else if (out.TooMuch || (decoded && out.Written != out.Size))
@@ -406,11 +439,25 @@ bool TUnBase::EndMember(Output &out, bool decoded, std::uint32_t crc)
         failure = out.Written != out.Size ? kMsgSizeMismatch : kMsgCrcError;
     else if ((out.Crc ^ 0xFFFFFFFFu) != crc && out.Crc != crc)
         failure = kMsgCrcError;
-    if (failure == 0 && ::rename(out.TempName.c_str(), out.Target.c_str()) != 0)
+    if (failure == 0 && out.Stream) {
+        // Date and attributes go on the open file, so nothing follows a name to set them.
+        const int handle = out.Stream->Handle();
+        const std::time_t t = DosTimeToUnixTime(out.DosTime);
+        const struct timespec times[2] = {{t, 0}, {t, 0}};
+        ::futimens(handle, times);
+        if (RestoreFileAttr) {
+            const mode_t mode = static_cast<mode_t>(NewFileMode());
+            ::fchmod(handle, (out.Attr & 0x01) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR));
+        }
+    }
+    CloseOutput(out);
+    if (out.WriteFailed && failure == 0)
+        failure = out.NoRoom ? kMsgDiskFull : kMsgWriteError;
+    if (failure == 0 && ::renameat(out.Folder, out.TempName.c_str(), out.Folder, out.Name.c_str()) != 0)
         failure = kMsgWriteError;
-    out.Stream.reset();
     if (failure != 0) {
-        ::unlink(out.TempName.c_str());
+        if (out.Folder >= 0 && !out.TempName.empty())
+            ::unlinkat(out.Folder, out.TempName.c_str(), 0);
         if (failure == kMsgDiskFull)
             RaiseError(out.Target, failure);
         if (failure != kMsgUserCanceled) // a cancel was reported when it happened
@@ -419,17 +466,7 @@ bool TUnBase::EndMember(Output &out, bool decoded, std::uint32_t crc)
             OnEnd(out.MemberName, false);
         return false;
     }
-    const std::time_t t = DosTimeToUnixTime(out.DosTime);
-    struct timespec times[2] = {{t, 0}, {t, 0}};
-    ::utimensat(AT_FDCWD, out.Target.c_str(), times, 0);
-    if (RestoreFileAttr) {
-        struct stat st {};
-        if (::stat(out.Target.c_str(), &st) == 0) {
-            mode_t mode = st.st_mode & 07777;
-            mode = (out.Attr & 0x01) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
-            ::chmod(out.Target.c_str(), mode);
-        }
-    }
+    wroteSomething_ = true;
     if (OnEnd)
         OnEnd(out.MemberName, true);
     return true;
@@ -571,7 +608,7 @@ int TUnZip::ExtractArchive(TFileStream32 &archive)
         }
         if (folder) {
             if (UseStoredDirs && CreateStoredDirs)
-                ForceDirs(out);
+                OpenTargetFolder(out, true, name, kMsgCreateError); // out ends with "/"
             continue;
         }
         if (m.Method != 0 && m.Method != 1 && !(m.Method >= 2 && m.Method <= 6) && m.Method != 8 && m.Method != 9) {

@@ -2,6 +2,7 @@
 
 #include "archive/TDiskSpannObj.h"
 #include "archive/THandleStream32.h"
+#include "archive/TTargetFolders.h"
 #include "archive/TZip.h"
 #include "archive/TZipCommon.h"
 
@@ -16,7 +17,8 @@ namespace archive {
 // temporary file in its target folder (OpenOutput), which replaces the target only when the
 // member decoded completely, its size matched and its CRC passed (EndMember); otherwise the
 // temporary file goes and an existing target stays as it was. Member names never leave
-// ExtractDir.
+// ExtractDir, and no symbolic link below it is followed: a member whose path runs through
+// one is refused (25120). Files get the mode of a new file of the process (its umask).
 class TUnBase : public TZipCommon {
 public:
     // Number of members extracted (FilesDone).
@@ -24,6 +26,10 @@ public:
 
     bool CreateStoredDirs = false;
     bool RestoreFileAttr = true;
+    // Members are not synced one by one (a member still replaces its file only whole); with
+    // SyncWhenDone the file system of ExtractDir is synced once at the end of a run that wrote
+    // something, before Extract returns.
+    bool SyncWhenDone = false;
     // (file name, new file name, overwrite mode)
     std::function<void(const std::string &, std::string &, TOverwriteMode &)> OnFileExists;
 
@@ -34,30 +40,34 @@ public:
     // not absolute stay inside ExtractDir.
     bool BeginMember(const std::string &memberName, std::string &out);
     // Deletes a file, or with toRecycleBin moves it to the user's trash; a trash that cannot
-    // take it gives false and the file stays (never a plain delete then).
+    // take it gives false and the file stays (never a plain delete then). Inside ExtractDir
+    // no link on the way is followed (false, and the file stays).
     bool DeleteFileTo(const std::string &fileName, bool toRecycleBin);
 
-    // The output of one member: a temporary file beside its target, the bytes written (never
-    // more than the member declares) and their CRC register.
+    // The output of one member: a temporary file beside its target (names within the folder
+    // open as Folder, which the component owns), the bytes written (never more than the
+    // member declares) and their CRC register.
     struct Output {
-        std::string Target, TempName, MemberName;
+        std::string Target, TempName, MemberName, Name;
+        int Folder = -1;
         std::unique_ptr<THandleStream32> Stream;
         std::uint64_t Size = 0, Written = 0;
         std::uint32_t Crc = 0xFFFFFFFFu, DosTime = 0, Attr = 0x20;
-        bool WriteFailed = false, TooMuch = false, Flushed = true;
+        bool WriteFailed = false, TooMuch = false, NoRoom = false;
     };
-    // Creates the target's folders and the temporary file; 25237 reported on failure.
+    // Creates the target's folders and the temporary file; 25237 reported on failure, 25120
+    // for a path through a link.
     bool OpenOutput(Output &out, const std::string &target, const std::string &memberName, std::uint64_t size,
                     std::uint32_t dosTime, std::uint32_t attr);
     // Writes decoded bytes (CRC-32 over them); false once writing failed or the member gave
     // more than its size.
     bool WriteOutput(Output &out, const std::uint8_t *buffer, std::size_t count);
-    // Flushes and closes the temporary file.
+    // Closes the temporary file; a failed close counts as a failed write.
     void CloseOutput(Output &out);
-    // The end of a member: the verdict on what was decoded (write error 25136, full disk 25160
-    // raised as EArcError, size 25119, CRC 25151, a stored CRC in complement form passes),
-    // the temporary file renamed over the target or deleted, the date and read-only attribute
-    // set, OnEnd fired. Returns whether the member is in place.
+    // The end of a member: the verdict on what was decoded (write error 25136, full disk or
+    // file-size limit 25160 raised as EArcError, size 25119, CRC 25151, a stored CRC in
+    // complement form passes), the date and read-only attribute set, the temporary file
+    // renamed over the target or deleted, OnEnd fired. Returns whether the member is in place.
     bool EndMember(Output &out, bool decoded, std::uint32_t crc);
     // A password for an encrypted member: Password, then each of Passwords, then OnGetPassword
     // up to PasswordAttempts times (26517 for each wrong one; a right one joins Passwords).
@@ -79,8 +89,15 @@ protected:
     // One run over an open archive: OnActivate, the loop, the elapsed time, OnDeactivate.
     int DoExtract(TFileStream32 &archive);
 
+    // The folder of path opened without following links below ExtractDir (created when
+    // create); -1 after reporting 25120 (a link on the way) or failId for memberName.
+    int OpenTargetFolder(const std::string &path, bool create, const std::string &memberName, int failId);
+
 private:
     bool HandlerName(const std::string &name, std::string &out, int &error);
+
+    TTargetFolders folders_;
+    bool wroteSomething_ = false;
 };
 
 // Extracts ZIP archives, also split ones (".z01" ... and the archive, atZipMV, through

@@ -143,21 +143,27 @@ bool ReadZipCentralDirectory(TStream32 &archive, TArcComponent &detected, std::v
         return false;
     std::uint64_t entries = detected.End.Entries;
     std::uint64_t cdSize = detected.End.CentralSize;
+    std::uint64_t cdOffset = detected.End.CentralOffset;
     std::int64_t cdPos = detected.EndRecordEnd - 22 - static_cast<std::int64_t>(cdSize);
     if (detected.EndRecordFlags & TArcComponent::efZip64End) {
+        // The plain end record holds 0xFFFFFFFF where a value did not fit: the ZIP64 end
+        // record has them all, the directory's offset too (the base of every member's offset).
         const std::string z = ReadAt(archive, detected.EndRecordEnd - 22 - 20 - 56, 56);
         if (z.size() == 56) {
             entries = Le64(reinterpret_cast<const std::uint8_t *>(z.data()) + 32);
             cdSize = Le64(reinterpret_cast<const std::uint8_t *>(z.data()) + 40);
+            cdOffset = Le64(reinterpret_cast<const std::uint8_t *>(z.data()) + 48);
             cdPos = detected.EndRecordEnd - 22 - 20 - 56 - static_cast<std::int64_t>(cdSize);
         }
     } else if (detected.End.Signature == kSigEndExt) {
         cdPos = static_cast<std::int64_t>(detected.End.CentralOffset);
     }
+    if (cdPos < 0 || cdSize > static_cast<std::uint64_t>(detected.EndRecordEnd))
+        return false;
     const std::string cd = ReadAt(archive, cdPos, static_cast<std::size_t>(cdSize));
     if (cd.size() != cdSize)
         return false;
-    const std::int64_t bias = cdPos - static_cast<std::int64_t>(detected.End.CentralOffset);
+    const std::int64_t bias = cdPos - static_cast<std::int64_t>(cdOffset);
     return ParseZipCentralDirectory(cd, entries, bias, members);
 }
 

@@ -169,7 +169,7 @@ std::int64_t TZipCommon::WriteToOutput(const void *buffer, std::size_t len, int 
             const std::int32_t n = Output->Write(p, static_cast<std::int32_t>(len));
             written = n < 0 ? 0 : static_cast<std::size_t>(n);
             if (written < len) {
-                if (Output->LastSystemError() == ENOSPC) {
+                if (IsNoRoomError(Output->LastSystemError())) {
                     FilesDone = 0;
                     RaiseError(FileName, kMsgDiskFull);
                 } else {
@@ -312,6 +312,7 @@ void TZipCommon::CopyArchive(const std::string &dest, bool move, const std::stri
 
 void TZipCommon::SetExtractDir(const std::string &dir)
 {
+    rootAt_.clear();
     if (dir.empty()) {
         extractDir_ = ArchiveFile().empty() ? std::string() : FolderOf(fs::absolute(ArchiveFile()).string());
         return;
@@ -319,18 +320,29 @@ void TZipCommon::SetExtractDir(const std::string &dir)
     extractDir_ = IncludeTrailingBackslash(fs::absolute(dir).lexically_normal().string());
 }
 
-bool TZipCommon::BuildOutputName(const std::string &storedName, std::string &outputPath, int &error) const
+const std::string &TZipCommon::OutputRoot() const
 {
-    error = 0;
     std::string dir = extractDir_;
     if (dir.empty()) {
         std::error_code ec;
         dir = ArchiveFile().empty() ? fs::current_path(ec).string() : FolderOf(fs::absolute(ArchiveFile()).string());
     }
-    std::error_code ec;
-    fs::path root = fs::weakly_canonical(fs::absolute(dir), ec);
-    if (ec)
-        root = fs::absolute(dir).lexically_normal();
+    // The folder's real path is looked up once per folder, not once per member.
+    if (dir != rootOf_ || rootAt_.empty()) {
+        std::error_code ec;
+        fs::path resolved = fs::weakly_canonical(fs::absolute(dir), ec);
+        if (ec)
+            resolved = fs::absolute(dir).lexically_normal();
+        rootOf_ = dir;
+        rootAt_ = resolved.string();
+    }
+    return rootAt_;
+}
+
+bool TZipCommon::BuildOutputName(const std::string &storedName, std::string &outputPath, int &error) const
+{
+    error = 0;
+    const fs::path root(OutputRoot());
 
     std::vector<std::string> parts = Segments(storedName);
     std::size_t first = 0;

@@ -154,6 +154,9 @@ public:
     // left, gives false with error 25117 "Unsafe member name". Without UseStoredDirs only the
     // last segment counts.
     bool BuildOutputName(const std::string &storedName, std::string &outputPath, int &error) const;
+    // The folder BuildOutputName puts names in: ExtractDir (or its stand-in) with its links
+    // resolved, without a trailing "/".
+    const std::string &OutputRoot() const;
     // The name stored for a file added from baseDir, by StoredDirNames ("/" separators).
     std::string ApplyStoredDirNames(const std::string &fileName, const std::string &baseDir) const;
     // Method name shown in archive listings for the current ArcType.
@@ -171,6 +174,7 @@ public:
 private:
     std::string extractDir_;
     mutable std::string tempDir_;
+    mutable std::string rootOf_, rootAt_; // the last extraction folder and its real path
     bool cancel_ = false;
     std::uint8_t lastOutputByte_ = 0;
     std::size_t decryptPos_ = 0;

@@ -42,12 +42,34 @@ std::string FollowLinks(std::string path)
     return {};
 }
 
+std::atomic<long long> failAfter{-1};
+std::atomic<int> failErrno{0};
+
+// ::write, or the failure a test asked for.
+ssize_t WriteSome(int fd, const char *data, size_t size)
+{
+    if (failErrno.load() != 0) {
+        const long long left = failAfter.load();
+        if (left <= 0) {
+            errno = failErrno.load();
+            return -1;
+        }
+        if (static_cast<long long>(size) > left)
+            size = static_cast<size_t>(left);
+        const ssize_t put = ::write(fd, data, size);
+        if (put > 0)
+            failAfter -= put;
+        return put;
+    }
+    return ::write(fd, data, size);
+}
+
 // Writes every byte: a short write goes on with the rest, a signal is retried, an
 // error ends it with errno set.
 bool WriteAll(int fd, const char *data, size_t size)
 {
     while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
+        const ssize_t put = WriteSome(fd, data, size);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -120,8 +142,59 @@ bool AtomicFile::Write(const std::string &path, const std::string &bytes, std::s
     return Write(path, bytes, Options{}, error, cause);
 }
 
+void AtomicFile::FailWritesForTests(long long after, int errnum)
+{
+    failAfter = after;
+    failErrno = errnum;
+}
+
 bool AtomicFile::Write(const std::string &path, const std::string &bytes, const Options &options,
                        std::string *error, std::string *cause)
+{
+    return Replace(
+        path, options,
+        [&bytes](int fd, bool &writing) {
+            writing = true;
+            return WriteAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
+        },
+        error, cause);
+}
+
+bool AtomicFile::Copy(const std::string &source, const std::string &path, std::string *error, std::string *cause)
+{
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        const int errnum = errno;
+        if (error)
+            *error = "Cannot read " + source + ": " + ErrnoText(errnum);
+        if (cause)
+            *cause = ErrnoText(errnum);
+        return false;
+    }
+    const bool ok = Replace(
+        path, Options{},
+        [in](int fd, bool &writing) {
+            char buffer[65536];
+            for (;;) {
+                const ssize_t got = ::read(in, buffer, sizeof buffer);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0) {
+                    writing = false;
+                    return got == 0 ? 0 : errno;
+                }
+                writing = true;
+                if (!WriteAll(fd, buffer, static_cast<size_t>(got)))
+                    return errno;
+            }
+        },
+        error, cause);
+    ::close(in);
+    return ok;
+}
+
+bool AtomicFile::Replace(const std::string &path, const Options &options,
+                         const std::function<int(int fd, bool &writing)> &fill, std::string *error, std::string *cause)
 {
     auto fail = [&](const char *what, const std::string &why) {
         if (error)
@@ -165,8 +238,9 @@ bool AtomicFile::Write(const std::string &path, const std::string &bytes, const 
         ::unlink(temp.c_str());
         return fail(what, ErrnoText(errnum));
     };
-    if (!WriteAll(fd, bytes.data(), bytes.size()))
-        return abandon("Cannot write", errno);
+    bool writing = true;
+    if (const int errnum = fill(fd, writing); errnum != 0)
+        return abandon(writing ? "Cannot write" : "Cannot read the source for", errnum);
     // The new file keeps the permissions of the one it replaces.
     if (exists && fchmod(fd, existing.st_mode & 07777) != 0)
         return abandon("Cannot write", errno);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -27,6 +28,16 @@ public:
     static bool Write(const std::string &path, const std::string &bytes, const Options &options,
                       std::string *error, std::string *cause);
 
+    // Copies the file source to path the way Write writes bytes (whole or not at all, a new
+    // file with the umask, an existing one keeping its mode), streaming it. A source that
+    // cannot be read is named in the error.
+    static bool Copy(const std::string &source, const std::string &path, std::string *error = nullptr,
+                     std::string *cause = nullptr);
+
+    // Tests only: from now on, writes fail with errnum once after bytes more were written
+    // (a full disk where no small file system can be mounted); errnum 0 ends it.
+    static void FailWritesForTests(long long after, int errnum);
+
     // Whether Write may replace path: its folder exists and the target is a regular file
     // or absent. Lets a writer fail before it prepares its bytes; Write checks again.
     static bool CheckTarget(const std::string &path, std::string *cause = nullptr);
@@ -34,6 +45,12 @@ public:
     // The cause of a failed file operation, for messages: our own words for the causes a
     // user can act on (a full disk, a file-size limit, no permission), else the system's.
     static std::string ErrnoText(int errnum);
+
+private:
+    // Write and Copy: fill puts the content into the open temporary file, returning 0 or the
+    // errno of the failure and whether it was the writing (true) or the source.
+    static bool Replace(const std::string &path, const Options &options,
+                        const std::function<int(int fd, bool &writing)> &fill, std::string *error, std::string *cause);
 };
 
 } // namespace platform

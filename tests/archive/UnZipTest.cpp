@@ -469,6 +469,60 @@ TEST(UnZip, DeleteFileToTheTrashOrForGood)
     EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
 }
 
+// What a writer does once an archive passes 4 GiB, in a small archive: the second member's
+// local-header offset and the directory's offset and size stand only in the ZIP64 records (the
+// 32-bit fields hold 0xFFFFFFFF), with and without bytes before the archive. Python's zipfile
+// judges that the archives are sound.
+TEST(UnZip, Zip64OffsetsFromTheExtraFieldAndTheZip64EndRecord)
+{
+    TempFolder dir;
+    const std::string built = arctest::Python(
+        "import struct, zlib, zipfile\n"
+        "def build(path, prefix):\n"
+        "    files = [(b'a.txt', b'first member\\n' * 3), (b'b.txt', b'the member after a big one\\n' * 5)]\n"
+        "    out = bytearray(prefix)\n"
+        "    cd = bytearray()\n"
+        "    for i, (name, data) in enumerate(files):\n"
+        "        off = len(out) - len(prefix)\n"
+        "        crc = zlib.crc32(data)\n"
+        "        out += struct.pack('<IHHHHHIIIHH', 0x04034b50, 45, 0, 0, 0, 0x5021, crc, len(data), len(data), len(name), 0) + name + data\n"
+        "        extra = struct.pack('<HHQ', 1, 8, off) if i == 1 else b''\n"
+        "        cd += struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 45, 45, 0, 0, 0, 0x5021, crc, len(data), len(data),\n"
+        "                          len(name), len(extra), 0, 0, 0, 0x20, 0xFFFFFFFF if i == 1 else off) + name + extra\n"
+        "    cdoff = len(out) - len(prefix)\n"
+        "    out += cd\n"
+        "    z64 = len(out) - len(prefix)\n"
+        "    out += struct.pack('<IQHHIIQQQQ', 0x06064b50, 44, 45, 45, 0, 0, 2, 2, len(cd), cdoff)\n"
+        "    out += struct.pack('<IIQI', 0x07064b50, 0, z64, 1)\n"
+        "    out += struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)\n"
+        "    open(path, 'wb').write(out)\n"
+        "    with zipfile.ZipFile(path) as z:\n"
+        "        assert z.testzip() is None and z.getinfo('b.txt').header_offset > 0\n"
+        "build('" + dir.Path() + "plain.zip', b'')\n"
+        "build('" + dir.Path() + "prefixed.zip', b'MZ' * 500)\n"
+        "print('ok')\n");
+    ASSERT_EQ(built, "ok\n");
+    for (const char *archive : {"plain.zip", "prefixed.zip"}) {
+        SCOPED_TRACE(archive);
+        const std::string out = dir / (std::string("out_") + archive);
+        std::filesystem::create_directories(out);
+        const Result r = Extract(dir / archive, out);
+        EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+        EXPECT_EQ(r.count, 2);
+        std::string second;
+        for (int i = 0; i < 5; ++i)
+            second += "the member after a big one\n";
+        EXPECT_EQ(testing_env::ReadFile(out + "/b.txt"), second);
+        // Only the small member, as a restore of one file picks it.
+        const std::string one = out + "/one";
+        std::filesystem::create_directories(one);
+        const Result picked = Extract(dir / archive, one, [](TUnZip &u) { u.FileSpec = {"b.txt"}; });
+        EXPECT_EQ(picked.count, 1);
+        EXPECT_TRUE(picked.errors.empty());
+        EXPECT_EQ(testing_env::ReadFile(one + "/b.txt"), second);
+    }
+}
+
 // Slow (a 4.5 GiB member): runs only with VITM_SLOW_TESTS=1, outside the normal run.
 TEST(UnZipSlow, AZip64MemberOver4GiBExtractsWithTheSameBytes)
 {
@@ -502,4 +556,34 @@ TEST(UnZipSlow, AZip64MemberOver4GiBExtractsWithTheSameBytes)
         "    return d.hexdigest()\n"
         "print(h('" + (dir / "src/sparse.bin") + "') == h('" + (dir / "out/sparse.bin") + "'))\n");
     EXPECT_EQ(sums, "True\n");
+}
+
+// Slow (a 4.5 GiB sparse member first): the small member after it lies beyond 4 GiB, its offset
+// in the ZIP64 extra field, in our own stored archive and in Info-ZIP's.
+TEST(UnZipSlow, TheSmallMemberAfterA4GiBMemberExtracts)
+{
+    if (qEnvironmentVariableIntValue("VITM_SLOW_TESTS") != 1)
+        GTEST_SKIP() << "set VITM_SLOW_TESTS=1";
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "src");
+    testing_env::WriteFile(dir / "src/big.bin", "");
+    std::filesystem::resize_file(dir / "src/big.bin", 4608ull * 1024 * 1024);
+    testing_env::WriteFile(dir / "src/small.txt", "ten bytes!");
+    {
+        TZip ours;
+        ours.SetArchiveFile(dir / "ours.zip");
+        ours.CompressMethod = cmStore;
+        ours.FileSpec = {dir / "src/big.bin", dir / "src/small.txt"};
+        ASSERT_EQ(ours.Compress(), 2);
+    }
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q0"), QStringLiteral("../infozip.zip"), QStringLiteral("big.bin"), QStringLiteral("small.txt")}, dir / "src"));
+    for (const char *archive : {"ours.zip", "infozip.zip"}) {
+        SCOPED_TRACE(archive);
+        const std::string out = dir / (std::string("out_") + archive);
+        std::filesystem::create_directories(out);
+        const Result r = Extract(dir / archive, out, [](TUnZip &u) { u.FileSpec = {"small.txt"}; });
+        EXPECT_EQ(r.count, 1);
+        EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+        EXPECT_EQ(testing_env::ReadFile(out + "/small.txt"), "ten bytes!");
+    }
 }

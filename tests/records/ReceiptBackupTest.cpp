@@ -3,6 +3,7 @@
 
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "records/JournalFlowFakes.h"
 #include "records/surgery/LekarFileList.h"
@@ -20,7 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -260,7 +266,7 @@ TEST_F(ReceiptBackupTest, BackupHoldsEveryReceiptFileDeflatedUnderItsBareName)
     EXPECT_EQ(ports.Suggested, "Zaloha_uctenky_20260601_142907.zip");
     EXPECT_EQ(ports.Setting, out);
     EXPECT_FALSE(fs::exists(ports.Program + "ZalohaLekar.tmp"));
-    EXPECT_FALSE(fs::exists(out + "backup.zip.part"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1); // nothing beside it
     EXPECT_EQ(services.Suspends, 1);
     EXPECT_EQ(services.Resumes, 1);
     EXPECT_FALSE(ports.Busy);
@@ -306,7 +312,7 @@ TEST_F(ReceiptBackupTest, FailedBackupKeepsTheOlderBackup)
     const struct {
         const char *name;
         bool vanish;    // a receipt file goes between the scan and its compression
-        bool blockCopy; // the copy beside the target cannot be made
+        bool blockCopy; // the copy beside the target fails with an input/output error
         bool noFiles;
         const char *kind;
         const char *text;
@@ -325,7 +331,7 @@ TEST_F(ReceiptBackupTest, FailedBackupKeepsTheOlderBackup)
         const std::string target = out + "backup.zip";
         testing_env::WriteFile(target, "older backup");
         if (c.blockCopy)
-            FreshDir(target + ".part/keep/");
+            platform::AtomicFile::FailWritesForTests(0, EIO);
         ports.Chosen = target;
         ports.Messages.clear();
         ReceiptBackup backup(services, ports);
@@ -335,6 +341,7 @@ TEST_F(ReceiptBackupTest, FailedBackupKeepsTheOlderBackup)
             };
         }
         EXPECT_EQ(backup.Backup(), ReceiptBackup::Result::Failed);
+        platform::AtomicFile::FailWritesForTests(0, 0);
         EXPECT_EQ(testing_env::ReadFile(target), "older backup");
         EXPECT_FALSE(fs::exists(ports.Program + "ZalohaLekar.tmp"));
         ASSERT_FALSE(ports.Messages.empty());
@@ -345,9 +352,81 @@ TEST_F(ReceiptBackupTest, FailedBackupKeepsTheOlderBackup)
             EXPECT_EQ(m.Text.find("v pořádku uložila"), std::string::npos);
         EXPECT_FALSE(ports.Busy);
         if (c.blockCopy) {
-            EXPECT_TRUE(fs::is_directory(target + ".part/keep"));
+            EXPECT_NE(ports.Messages.back().Text.find("\r\rInput/output error"), std::string::npos);
         }
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1); // no copy left beside it
     }
+}
+
+// A full disk at the chosen place says that the disk is full, and the older backup stays. A
+// real full disk is a small tmpfs where one can be mounted (as root); elsewhere the copy's
+// writes fail as a full disk's do.
+TEST_F(ReceiptBackupTest, FullDiskAtTheTargetSaysSoAndKeepsTheOlderBackup)
+{
+    ThreeFiles();
+    for (const bool mounted : {true, false}) {
+        SCOPED_TRACE(mounted ? "tmpfs" : "failing writes");
+        const std::string place = FreshDir(out + "small/");
+        if (mounted) {
+            if (::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") != 0)
+                continue; // no small file system here; the other way still runs
+            testing_env::WriteFile(place + "backup.zip", "older backup");
+            // Fill it: the rest of the disk holds less than one receipt.
+            std::FILE *filler = std::fopen((place + "filler").c_str(), "wb");
+            ASSERT_NE(filler, nullptr);
+            const std::string block(512, 'f');
+            while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+            }
+            std::fclose(filler);
+        } else {
+            testing_env::WriteFile(place + "backup.zip", "older backup");
+            platform::AtomicFile::FailWritesForTests(100, ENOSPC);
+        }
+        ports.Chosen = place + "backup.zip";
+        ports.Messages.clear();
+        ReceiptBackup backup(services, ports);
+        EXPECT_EQ(backup.Backup(), ReceiptBackup::Result::Failed);
+        platform::AtomicFile::FailWritesForTests(0, 0);
+        EXPECT_EQ(testing_env::ReadFile(place + "backup.zip"), "older backup");
+        ASSERT_FALSE(ports.Messages.empty());
+        EXPECT_EQ(ports.Messages.back().Text,
+                  "ZIP soubor nelze zkopírovat do souboru \"" + place + "backup.zip\".\r\rNo space left on device");
+        EXPECT_FALSE(fs::exists(ports.Program + "ZalohaLekar.tmp"));
+        std::vector<std::string> left;
+        for (const auto &e : fs::directory_iterator(place))
+            left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, mounted ? std::vector<std::string>{"backup.zip", "filler"} : std::vector<std::string>{"backup.zip"});
+        if (mounted)
+            ::umount(place.c_str());
+    }
+}
+
+// Restored receipts get the mode of a new file under the process umask, without the write
+// bits when the member was stored read-only.
+TEST_F(ReceiptBackupTest, RestoredReceiptsGetTheModeOfANewFile)
+{
+    ThreeFiles();
+    fs::permissions(lekar + "Uctenky_20250601.bin", fs::perms::owner_read | fs::perms::group_read);
+    ports.Chosen = out + "backup.zip";
+    const mode_t mask = ::umask(022);
+    ReceiptBackup backup(services, ports);
+    ASSERT_EQ(backup.Backup(), ReceiptBackup::Result::Done);
+    struct stat st {};
+    ASSERT_EQ(::stat((out + "backup.zip").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "the backup archive";
+    fs::permissions(lekar + "Uctenky_20250601.bin", fs::perms::owner_write, fs::perm_options::add);
+    for (const auto &e : fs::directory_iterator(lekar))
+        fs::remove(e.path());
+    EXPECT_EQ(backup.Restore(), ReceiptBackup::Result::Done);
+    ::umask(mask);
+    for (const auto &[name, mode] : {std::pair<const char *, unsigned>{"Uctenky_20250110.bin", 0644u},
+                                     {"Uctenky_20250601.bin", 0444u},
+                                     {"Uctenky_20251215.bin", 0644u}}) {
+        ASSERT_EQ(::stat((lekar + name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, mode) << name;
+    }
+    fs::permissions(lekar + "Uctenky_20250601.bin", fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(ReceiptBackupTest, RestoreReplacesReceiptFilesAndRebuildsTheList)

@@ -28,6 +28,7 @@
 #include "archive/TZip.h"
 #include "archive/TZipCommon.h"
 #include "platform/FakeDriveProvider.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -671,6 +672,7 @@ int RunUnzip(const std::vector<std::string> &args)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     try {
         if (argc < 2)
             return Usage();

@@ -190,6 +190,84 @@ with tempfile.TemporaryDirectory() as tmp:
     check(r.returncode == 1 and b"error 25443" in r.stderr and r.stdout == b"extracted 0\n" and
           not os.path.exists(os.path.join(tmp, "sout2", "big.bin")), "split volume missing: %r %r" % (r.stdout, r.stderr))
 
+    # Modes: archives and extracted files get the mode of a new file under the process umask,
+    # as unzip, 7-Zip and Python give them; a read-only member loses the write bits.
+    def run_masked(args, mask):
+        return subprocess.run([TOOL] + args, capture_output=True, timeout=60,
+                              preexec_fn=lambda: os.umask(mask))
+    msrc = os.path.join(tmp, "modes")
+    os.makedirs(msrc)
+    for name in ("rw.txt", "ro.txt"):
+        with open(os.path.join(msrc, name), "wb") as f:
+            f.write(name.encode() * 20)
+    os.chmod(os.path.join(msrc, "ro.txt"), 0o444)
+    for mask, plain in ((0o022, 0o644), (0o027, 0o640), (0o002, 0o664)):
+        arc = os.path.join(tmp, "modes%o.zip" % mask)
+        r = run_masked(["zip", arc, os.path.join(msrc, "rw.txt"), os.path.join(msrc, "ro.txt")], mask)
+        check(r.returncode == 0 and os.stat(arc).st_mode & 0o7777 == plain,
+              "archive mode under umask %o: %o %r" % (mask, os.stat(arc).st_mode & 0o7777, r.stderr))
+        out = os.path.join(tmp, "mout%o" % mask)
+        r = run_masked(["unzip", arc, "--dir", out], mask)
+        modes = {n: os.stat(os.path.join(out, n)).st_mode & 0o7777 for n in ("rw.txt", "ro.txt")} \
+            if r.returncode == 0 else {}
+        check(modes == {"rw.txt": plain, "ro.txt": plain & ~0o222},
+              "extracted modes under umask %o: %r %r" % (mask, modes, r.stderr))
+    # An archive that is replaced keeps its mode.
+    os.chmod(os.path.join(tmp, "modes22.zip"), 0o600)
+    r = run_masked(["zip", os.path.join(tmp, "modes22.zip"), os.path.join(msrc, "rw.txt")], 0o022)
+    check(r.returncode == 0 and os.stat(os.path.join(tmp, "modes22.zip")).st_mode & 0o7777 == 0o600,
+          "updated archive keeps 0600: %o" % (os.stat(os.path.join(tmp, "modes22.zip")).st_mode & 0o7777))
+
+    # A folder link already in the target is never followed: the members through it are refused
+    # by name, the folder it points to stays empty, and the other members are extracted.
+    lsrc = os.path.join(tmp, "lsrc")
+    os.makedirs(os.path.join(lsrc, "docs", "deep"))
+    for name in ("docs/a.txt", "docs/deep/b.txt", "top.txt"):
+        with open(os.path.join(lsrc, name), "wb") as f:
+            f.write(b"member " + name.encode())
+    subprocess.run(["zip", "-qr", "../links.zip", "docs", "top.txt"], cwd=lsrc, check=True)
+    outside = os.path.join(tmp, "outside")
+    lout = os.path.join(tmp, "lout")
+    os.makedirs(outside)
+    os.makedirs(lout)
+    os.symlink(outside, os.path.join(lout, "docs"))
+    os.symlink(os.path.join(outside, "planted.txt"), os.path.join(lout, "top.txt"))
+    r = run(["unzip", os.path.join(tmp, "links.zip"), "--dir", lout, "--use-stored-dirs", "--create-stored-dirs"])
+    err = r.stderr.decode()
+    check(r.returncode == 1 and os.listdir(outside) == [], "nothing written through the link: %r" % os.listdir(outside))
+    for name in ("docs/a.txt", "docs/deep/b.txt", "top.txt"):
+        check("error 25120 Path leads through a symbolic link: %s" % name in err, "refused by name: %s %r" % (name, err))
+    check(os.path.islink(os.path.join(lout, "docs")) and os.path.islink(os.path.join(lout, "top.txt")),
+          "the links stay as they were")
+    os.makedirs(os.path.join(tmp, "lout2"))
+    os.symlink(outside, os.path.join(tmp, "lout2", "docs"))
+    subprocess.run(["zip", "-q", "../links2.zip", "top.txt"], cwd=lsrc, check=True)
+    r = run(["unzip", os.path.join(tmp, "links2.zip"), "--dir", os.path.join(tmp, "lout2"), "--use-stored-dirs"])
+    check(r.returncode == 0 and open(os.path.join(tmp, "lout2", "top.txt"), "rb").read() == b"member top.txt",
+          "a member beside the link: %r" % r.stderr)
+
+    # A file-size limit (ulimit -f) ends nothing with SIGXFSZ: the write is reported like a full
+    # disk, and no temporary file stays behind.
+    def run_limited(args, limit):
+        import resource
+        return subprocess.run([TOOL] + args, capture_output=True, timeout=60,
+                              preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit)))
+    big = os.path.join(tmp, "limit.bin")
+    with open(big, "wb") as f:
+        f.write(os.urandom(200000))
+    ltemp = os.path.join(tmp, "ltemp")
+    os.makedirs(ltemp)
+    r = run_limited(["zip", os.path.join(tmp, "limited.zip"), "--temp-dir", ltemp, big], 65536)
+    check(r.returncode == 1 and b"error 25160 Disk full" in r.stderr and os.listdir(ltemp) == [] and
+          not os.path.exists(os.path.join(tmp, "limited.zip")),
+          "zip under ulimit -f: rc %d %r %r" % (r.returncode, r.stderr, os.listdir(ltemp)))
+    subprocess.run(["zip", "-q0", "limit.zip", "limit.bin"], cwd=tmp, check=True)
+    lout = os.path.join(tmp, "limit_out")
+    os.makedirs(lout)
+    r = run_limited(["unzip", os.path.join(tmp, "limit.zip"), "--dir", lout], 65536)
+    check(r.returncode == 1 and b"error 25160 Disk full" in r.stderr and os.listdir(lout) == [],
+          "unzip under ulimit -f: rc %d %r %r" % (r.returncode, r.stderr, os.listdir(lout)))
+
     # Bad options.
     r = run(["scan", "--attr", "bogus"])
     check(r.returncode != 0, "a bad attribute is refused")

@@ -92,6 +92,7 @@
 #include "TicksCommand.h"
 #include "records/exchange/WriteMoneyImportFile.h"
 #include "model/text/AppLog.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -540,6 +541,7 @@ int Run(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
     try {
         return Run(argc, argv);

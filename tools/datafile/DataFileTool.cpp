@@ -17,6 +17,7 @@
 #include "model/text/RegisterData.h"
 #include "model/formats/ZefaDataFile.h"
 #include "platform/CodePage.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -128,6 +129,7 @@ void List(const TSoubory &set, int version)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
     LanguageBase = 27000; // English messages
     const QStringList args = QCoreApplication::arguments().mid(1);

@@ -2,6 +2,7 @@
 // program): one user "Admin" with every right and no password. An existing file is left alone.
 // Exit status 0 when written, 1 when not (the cause on standard error), 2 on a wrong command line.
 #include "mainwindow/users/InstalledUsersFile.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <cstdio>
 #include <exception>
@@ -9,6 +10,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     if (argc != 2) {
         std::fputs("usage: installusers FILE\n", stderr);
         return 2;

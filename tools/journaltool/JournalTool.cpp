@@ -60,6 +60,7 @@
 #include "records/journal/SrrFile.h"
 #include "records/journal/SrrToJournalConverter.h"
 #include "records/journal/PlainJournalWriter.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -635,6 +636,7 @@ int Srr(const SrrOptions &o)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
     try {
         if (argc == 3 && std::string(argv[1]) == "header")

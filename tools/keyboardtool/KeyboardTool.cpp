@@ -42,6 +42,7 @@
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -445,6 +446,7 @@ int Run(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     QGuiApplication app(argc, argv);
     LanguageBase = 27000; // English texts
     try {

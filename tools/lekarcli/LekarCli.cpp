@@ -39,6 +39,7 @@
 #include "records/surgery/LekarFileList.h"
 #include "records/surgery/LekarReceiptFile.h"
 #include "records/surgery/ReceiptRead.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -424,6 +425,7 @@ int BackupCommand(const Options &o)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
     try {
         const std::optional<Options> o = Parse(argc, argv);

@@ -60,8 +60,8 @@ class LekarCliTest(unittest.TestCase):
         assert cls.sim.wait(timeout=10) == 0
         shutil.rmtree(cls.dir, ignore_errors=True)
 
-    def tool(self, *args):
-        p = subprocess.run([LEKARCLI, *args], capture_output=True, timeout=60, env=self.env())
+    def tool(self, *args, preexec=None):
+        p = subprocess.run([LEKARCLI, *args], capture_output=True, timeout=60, env=self.env(), preexec_fn=preexec)
         return p.returncode, p.stdout.decode("utf-8"), p.stderr.decode("utf-8")
 
     def read(self, *extra, ini=None):
@@ -199,6 +199,34 @@ class LekarCliTest(unittest.TestCase):
         self.assertEqual(self.files(), before)
         for name, data in saved.items():
             self.assertEqual(content(os.path.join(self.folder, name)), data, name)
+
+    def test_7_file_size_limit_and_modes(self):
+        # A file-size limit (ulimit -f) stops the backup with a message like a full disk, not
+        # with SIGXFSZ, and leaves no temporary file; the older backup stays.
+        import resource
+        self.assertTrue(self.files())
+        target = os.path.join(self.dir, "limited.zip")
+        with open(target, "wb") as f:
+            f.write(b"older backup")
+        before = sorted(os.listdir(self.dir))
+        rc, out, err = self.tool("backup", "--to", target,
+                                 preexec=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (100, 100)))
+        self.assertEqual(rc, 1, out + err)
+        self.assertIn("Při vytváření ZIP souboru došlo k chybě: 25160 Disk full", out)
+        self.assertEqual(sorted(os.listdir(self.dir)), before)
+        self.assertEqual(content(target), b"older backup")
+        # Under umask 022 the backup and the restored receipt files are 0644, as unzip makes them.
+        os.remove(target)
+        rc, out, err = self.tool("backup", "--to", target, preexec=lambda: os.umask(0o022))
+        self.assertEqual(rc, 0, out + err)
+        self.assertEqual(os.stat(target).st_mode & 0o7777, 0o644)
+        receipts = [n for n in self.files() if n.startswith("Uctenky_")]
+        for name in receipts:
+            os.remove(os.path.join(self.folder, name))
+        rc, out, err = self.tool("restore", "--from", target, preexec=lambda: os.umask(0o022))
+        self.assertEqual(rc, 0, out + err)
+        for name in receipts:
+            self.assertEqual(os.stat(os.path.join(self.folder, name)).st_mode & 0o7777, 0o644, name)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include "model/text/RegisterData.h"
 #include "model/formats/TDataStream.h"
 #include "platform/CodePage.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QCoreApplication>
 
@@ -116,6 +117,7 @@ int Encode(const std::string &path, std::uint8_t mode)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv); // settings are read through Qt
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || (args[0] != "decode" && args[0] != "encode"))

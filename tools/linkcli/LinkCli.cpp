@@ -41,6 +41,7 @@
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -609,6 +610,7 @@ int Run(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     // Whatever goes wrong, the tool ends with the cause on stderr rather than an abort.
     try {
         return Run(argc, argv);

@@ -13,6 +13,7 @@
 #include "model/files/TSoubory.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QCoreApplication>
 
@@ -132,6 +133,7 @@ std::string ModelJson(const std::string &name)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
     std::string output;
     for (int i = 1; i < argc; ++i) {

@@ -6,6 +6,7 @@
 // Exit status 0 on success, 1 when the file cannot be written (cause on standard error), 2 on a
 // wrong command line.
 #include "records/exchange/MoneyImportTemplate.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <cstdio>
 #include <exception>
@@ -13,6 +14,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     if (argc != 2) {
         std::fputs("usage: moneyimptemplate PATH\n", stderr);
         return 2;

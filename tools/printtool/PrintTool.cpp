@@ -32,6 +32,7 @@
 #include "records/print/PrintLauncher.h"
 #include "records/print/TablePrintBuilder.h"
 #include "recordsforms/GridSnapshotFromView.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QApplication>
 #include <QFile>
@@ -235,6 +236,7 @@ int Run(QStringList args)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     try {
         return Run(QCoreApplication::arguments().mid(1));

@@ -5,6 +5,7 @@
 // or unusable password, 2 on a wrong command line.
 #include "mainwindow/users/PasswordHasher.h"
 #include "platform/CodePage.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@
 
 int main(int argc, char **)
 {
+    platform::IgnoreFileSizeLimitSignal();
     if (argc != 1) {
         std::fputs("usage: pwhash < password-line\n", stderr);
         return 2;

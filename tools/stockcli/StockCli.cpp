@@ -30,6 +30,7 @@
 #include "records/stock/SalesLoadFlow.h"
 #include "records/stock/StockBook.h"
 #include "records/stock/StockPrint.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QCoreApplication>
 
@@ -294,6 +295,7 @@ int Run(const Options &o)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
     try {
         std::vector<std::string> args;

@@ -7,6 +7,7 @@
 #include "printview/app/PrintViewWindow.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,6 +96,7 @@ int Run(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    platform::IgnoreFileSizeLimitSignal();
     try {
         return Run(argc, argv);
     } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 #include "archive/TZip.h"
 #include "mainwindow/MainWindowServices.h"
 #include "model/text/LangStrings.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
 #include "records/surgery/LekarReceiptFile.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -104,6 +104,7 @@ ReceiptBackup::ReceiptBackup(MainWindowServices &services, IReceiptBackupPorts &
                             int code) { ZipError(file, extended, volume, code); };
     m_unzip->RecurseDirs = false;
     m_unzip->UseStoredDirs = false;
+    m_unzip->SyncWhenDone = true; // the restored receipts are on the disk before success is shown
     m_unzip->OnError = [this](const std::string &file, const std::string &extended, const std::string &volume,
                               int code) { UnZipError(file, extended, volume, code); };
 }
@@ -187,38 +188,16 @@ void ReceiptBackup::UnZipError(const std::string &, const std::string &, const s
 }
 
 // Puts the finished archive at target whole or not at all: a copy to a sibling temporary
-// file, flushed, then renamed over the target; an older file there stays until the rename.
+// file, synced, then renamed over the target; an older file there stays until the rename. The
+// message names the cause (a full disk, a file-size limit) as the system tells it.
 bool ReceiptBackup::CopyToTarget(const std::string &temp, const std::string &target)
 {
-    const std::string sibling = target + ".part";
-    std::error_code ec;
-    bool ok = false;
-    {
-        std::ifstream in(temp, std::ios::binary);
-        std::ofstream out(sibling, std::ios::binary | std::ios::trunc);
-        if (!in)
-            ec = std::make_error_code(std::errc::no_such_file_or_directory);
-        else if (!out)
-            ec = std::error_code(errno ? errno : EACCES, std::generic_category());
-        else {
-            out << in.rdbuf();
-            out.flush();
-            ok = static_cast<bool>(out) && !in.bad();
-            if (!ok)
-                ec = std::make_error_code(std::errc::io_error);
-        }
-    }
-    if (ok) {
-        fs::rename(fs::path(sibling), fs::path(target), ec);
-        ok = !ec;
-    }
-    if (ok)
+    std::string cause;
+    if (platform::AtomicFile::Copy(temp, target, nullptr, &cause))
         return true;
-    RemoveFile(sibling);
     m_ports.SetBusyCursor(false);
     m_ports.Show(Icon::Information, Title::MainWindow,
-                 Text(u"ZIP soubor nelze zkopírovat do souboru \"") + Shown(target) + "\".\r\r" +
-                     Shown(ec.message()));
+                 Text(u"ZIP soubor nelze zkopírovat do souboru \"") + Shown(target) + "\".\r\r" + Shown(cause));
     return false;
 }
 
