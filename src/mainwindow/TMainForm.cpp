@@ -383,12 +383,7 @@ void TMainForm::LayoutToolBar()
     // wider than its caption, the modem panel's buttons too.
     const QFontMetrics metrics(font());
     // A picture beside the caption widens the button by the icon and a gap.
-    const auto captionWidth = [&metrics](const QToolButton &button) {
-        const int text = metrics.horizontalAdvance(button.text());
-        if (button.icon().isNull() || button.toolButtonStyle() != Qt::ToolButtonTextBesideIcon)
-            return text;
-        return text + button.iconSize().width() + 4;
-    };
+    const auto captionWidth = [](const QToolButton &button) { return widgets::CaptionedButtonWidth(button, 0); };
     for (const auto &[name, button] : m_buttons)
         button->setFixedWidth(widgets::ToolButtonWidth(captionWidth(*button)));
     std::vector<int> widths;

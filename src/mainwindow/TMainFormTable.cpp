@@ -76,9 +76,11 @@ void TMainForm::CreateTableView()
     // Register text is drawn at a fixed pitch: in a monospaced font every character takes that
     // pitch, so the column sizing (the sum of the characters) and the drawing agree. The column
     // titles are the program's own texts and keep the window's font.
-    const QFont windowFont = m_dataGrid->font();
-    m_dataGrid->setFont(widgets::RegisterTextFont(windowFont));
-    m_dataGrid->horizontalHeader()->setFont(windowFont);
+    QFont titleFont = m_dataGrid->font();
+    // Set explicitly, or the header would inherit the grid's font.
+    titleFont.setFamily(titleFont.family());
+    m_dataGrid->setFont(widgets::RegisterTextFont(titleFont));
+    m_dataGrid->horizontalHeader()->setFont(titleFont);
     m_dataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_dataGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_dataGrid->setTabKeyNavigation(true);

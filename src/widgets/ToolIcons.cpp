@@ -100,16 +100,31 @@ Qt::ToolButtonStyle CaptionedToolStyle()
 
 QSize ToolIconSize() { return {16, 16}; }
 
+int CaptionedButtonWidth(const QAbstractButton &button, int padding)
+{
+    int width = button.fontMetrics().horizontalAdvance(button.text()) + padding;
+    const auto *tool = qobject_cast<const QToolButton *>(&button);
+    const bool beside = tool == nullptr || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+    if (!button.icon().isNull() && beside && !button.text().isEmpty())
+        width += button.iconSize().width() + 4;
+    return width;
+}
+
 void SetToolIcon(QAbstractButton &button, const char *name)
 {
     const QIcon icon = ThemeIcon(name);
     if (icon.isNull())
         return;
+    const bool hadIcon = !button.icon().isNull();
+    const int fixedWidth = button.minimumWidth() == button.maximumWidth() ? button.minimumWidth() : -1;
     button.setIcon(icon);
     button.setIconSize(ToolIconSize());
     if (auto *tool = qobject_cast<QToolButton *>(&button); tool != nullptr &&
                                                           tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
         tool->setToolButtonStyle(CaptionedToolStyle());
+    // A button sized to its caption gets room for the picture beside it.
+    if (!hadIcon && fixedWidth > 0 && CaptionedButtonWidth(button, 0) > button.fontMetrics().horizontalAdvance(button.text()))
+        button.setFixedWidth(fixedWidth + button.iconSize().width() + 4);
 }
 
 void ApplyToolIcons(QWidget &window)

@@ -25,6 +25,10 @@ QSize ToolIconSize();
 // desktop's captioned style. Nothing changes when the theme lacks the icon.
 void SetToolIcon(QAbstractButton &button, const char *name);
 
+// The width of a captioned button: its caption, padding, and its icon when it stands beside
+// the caption.
+int CaptionedButtonWidth(const QAbstractButton &button, int padding);
+
 // Every button of window (not of the dialogs it owns) whose object name ends in a suffix of
 // the program's icon table gets that icon: "NacistButton" the receive arrow, "OdeslatButton"
 // the send arrow, and so on, so each page's buttons look alike.

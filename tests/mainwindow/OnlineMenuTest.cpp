@@ -210,13 +210,20 @@ TEST_F(OnlineMenu, WindowsOpenWhollyOnTheScreenOnAFirstStartAndAfterAScreenChang
             for (const char *menu : {"FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu"}) {
                 const std::string where = std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", " +
                                           stored.what + ", " + menu;
-                QWidget *window = menu == std::string("FinOLMenu")      ? static_cast<QWidget *>(form->FinOLDialog())
-                                  : menu == std::string("ZurnalOLMenu") ? form->ZurnalOLDialog()
-                                  : menu == std::string("PluOLMenu")    ? form->PluOLDialog()
-                                                                        : form->StolyOLDialog();
+                const std::string name = menu;
+                QWidget *window = form->StolyOLDialog();
+                if (name == "FinOLMenu")
+                    window = form->FinOLDialog();
+                else if (name == "ZurnalOLMenu")
+                    window = form->ZurnalOLDialog();
+                else if (name == "PluOLMenu")
+                    window = form->PluOLDialog();
                 Action(menu)->trigger();
                 ASSERT_TRUE(window->isVisible()) << where;
-                const QRect outer = window->geometry().marginsAdded(frame);
+                // A shown window is measured with its own frame.
+                const QRect outer = window->frameGeometry() == window->geometry()
+                                        ? window->geometry().marginsAdded(frame)
+                                        : window->frameGeometry();
                 EXPECT_TRUE(screen.available.contains(outer))
                     << where << ": " << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
                 EXPECT_GE(window->width(), window->minimumSizeHint().width()) << where << ": squeezed";

@@ -189,8 +189,9 @@ TEST_F(TableEditing, TheEmptyRowBelowTheRecordsTakesANewRecord)
 
     // Typing into it makes the record, and a new empty row appears below.
     Select(1, 2);
-    Type(Grid(), "ROHLIK");
+    Type(Grid(), "R");
     ASSERT_TRUE(Editor()->isVisible());
+    Type(Editor(), "OHLIK");
     ASSERT_EQ(Plu().RowCount(), 1);
     EXPECT_EQ(Plu().Row(0).GetCell(2), "ROHLIK");
     EXPECT_TRUE(form->OpenSet()->Modified);
@@ -416,11 +417,11 @@ TEST_F(TableEditing, ReceiveSendImportAndExportButtonsFollowTheirMenuItems)
     EXPECT_TRUE(button("ImportButton")->isEnabled()) << "a set is open";
     EXPECT_TRUE(button("ExportButton")->isEnabled()) << "a file is shown";
 
-    // A file the register only reports: receive yes, send no.
+    // A report of the register: receive yes, send no.
     TSoubor *readOnly = nullptr;
     for (TSoubor *file : form->OpenSet()->Files())
         if (!file->Editable && !file->ResetFlag && form->FileNode(file->Number) &&
-            !TablePageHooks::IsPageFile(file->Number) && !TablePageHooks::IsReportFile(file->Number)) {
+            !TablePageHooks::IsPageFile(file->Number)) {
             readOnly = file;
             break;
         }
