@@ -5,6 +5,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ToolIcons.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -296,7 +297,7 @@ void KeyboardPage::ApplyTexts()
     for (QToolButton *b : {NacistKlavButton, OdeslatKlavButton, KlavVychoziButton, KlavImportCSVButton,
                            KlavExportCSVButton, KlavTiskButton, KlavKlavesyButton, KlavDesignButton,
                            KlavAktualButton, Klav0Button, Klav1Button, Klav2Button})
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
+        b->setFixedWidth(widgets::CaptionedButtonWidth(*b, 20));
 }
 
 void KeyboardPage::SetCommands(Commands commands)

@@ -2,6 +2,7 @@
 #include "keyboardforms/KeyboardPageLogic.h"
 
 #include "platform/Registry.h"
+#include "widgets/ScreenPlacement.h"
 
 #include <cmath>
 
@@ -29,20 +30,7 @@ std::string MainLayout::StateName(WindowState state)
 
 QRect MainLayout::FitInside(const QRect &bounds, const QRect &available)
 {
-    if (available.isEmpty())
-        return bounds;
-    QRect r = bounds;
-    r.setWidth(std::min(r.width(), available.width()));
-    r.setHeight(std::min(r.height(), available.height()));
-    if (r.right() > available.right())
-        r.moveRight(available.right());
-    if (r.bottom() > available.bottom())
-        r.moveBottom(available.bottom());
-    if (r.left() < available.left())
-        r.moveLeft(available.left());
-    if (r.top() < available.top())
-        r.moveTop(available.top());
-    return r;
+    return widgets::FitInside(bounds, available);
 }
 
 MainLayout MainLayout::Read(const platform::Registry &reg, const LayoutScreen &screen)

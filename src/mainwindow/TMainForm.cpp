@@ -1,6 +1,8 @@
 #include "mainwindow/TMainForm.h"
 
 #include "keyboard/KeyboardPictureFolder.h"
+#include "linkforms/TFinOLDialog.h"
+#include "linkforms/TPluOLDialog.h"
 #include "keyboardforms/TKlavesaDesignDialog.h"
 #include "keyboardforms/TModelDialog.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
@@ -30,6 +32,8 @@
 #include "platform/SystemEnvironment.h"
 #include "widgets/LanguageWindows.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ScreenPlacement.h"
+#include "widgets/ToolIcons.h"
 #include "widgets/WindowTexts.h"
 #include "widgets/ShellOpener.h"
 
@@ -119,6 +123,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     CreateExchangeCommands();
     CreateSysFlagPages();
     CreateFlashPages();
+    widgets::ApplyToolIcons(*this);
     m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this));
     m_helpScrollBox->setVisible(true);
 
@@ -169,6 +174,8 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_tiskKlavesniceDialog = new TTiskKlavesniceDialog(this);
     CreateKeyboardPage();
     CreateOnlineWindows();
+    // The pages made since carry buttons of the icon table too (receive, send, print ...).
+    widgets::ApplyToolIcons(*this);
 
     setWindowTitle(Q(MainTitle()));
     const widgets::LanguageRuleSet rules = widgets::LanguageRules(LanguageBase, m_options.ReadRamMode);
@@ -295,6 +302,12 @@ void TMainForm::CreateToolPanel()
     for (const char *name : {"NovyButton", "OtevritButton", "UlozitButton"})
         m_toolRow.push_back({AddToolButton(name), widgets::ToolKind::Button});
     separator();
+    // Table import and export: enabled with their menu items (an open set, a shown file).
+    for (const char *name : {"ImportButton", "ExportButton"}) {
+        m_toolRow.push_back({AddToolButton(name), widgets::ToolKind::Button});
+        m_buttons[name]->setEnabled(false);
+    }
+    separator();
     m_toolRow.push_back({AddToolButton("NacistRAMButton"), widgets::ToolKind::Button});
     for (const char *name :
          {"NacistVseButton", "OdeslatVseButton", "Zurnal5Button", "MMCReaderButton", "OdeslatBinDataButton"})
@@ -369,8 +382,10 @@ void TMainForm::LayoutToolBar()
     // Widths are measured with the main window's font; each captioned button is 30 pixels
     // wider than its caption, the modem panel's buttons too.
     const QFontMetrics metrics(font());
+    // A picture beside the caption widens the button by the icon and a gap.
+    const auto captionWidth = [](const QToolButton &button) { return widgets::CaptionedButtonWidth(button, 0); };
     for (const auto &[name, button] : m_buttons)
-        button->setFixedWidth(widgets::ToolButtonWidth(metrics.horizontalAdvance(button->text())));
+        button->setFixedWidth(widgets::ToolButtonWidth(captionWidth(*button)));
     std::vector<int> widths;
     std::vector<widgets::ToolKind> kinds;
     for (const ToolRowItem &item : m_toolRow) {
@@ -380,7 +395,7 @@ void TMainForm::LayoutToolBar()
         int width = 0;
         switch (item.kind) {
         case widgets::ToolKind::Button:
-            width = metrics.horizontalAdvance(static_cast<QToolButton *>(widget)->text());
+            width = captionWidth(*static_cast<QToolButton *>(widget));
             break;
         case widgets::ToolKind::Bevel: width = 2; break;
         case widgets::ToolKind::Label: width = metrics.horizontalAdvance(m_pripojeniLabel->text()) + 2; break;
@@ -601,7 +616,19 @@ LayoutScreen TMainForm::Screen() const
         screen.Dpi = primary->logicalDotsPerInch();
         screen.Available = primary->availableGeometry();
     }
+    // The default places follow from the sizes the two windows really take.
+    if (m_finOL != nullptr)
+        screen.FinOLSize = m_finOL->sizeHint().expandedTo(m_finOL->minimumSize());
+    if (m_pluOL != nullptr)
+        screen.PluOLSize = m_pluOL->sizeHint().expandedTo(m_pluOL->minimumSize());
     return screen;
+}
+
+QRect TMainForm::WorkArea() const
+{
+    if (!m_screenSet)
+        return widgets::AvailableArea(this);
+    return m_screen.Available.isEmpty() ? QRect(0, 0, m_screen.Width, m_screen.Height) : m_screen.Available;
 }
 
 void TMainForm::RestoreLayout()

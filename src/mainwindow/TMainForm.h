@@ -566,6 +566,10 @@ private:
     // Online windows (TMainFormOnline.cpp).
     void CreateOnlineWindows();
     void PlaceOnlineWindows();
+    // Shows a top-level window wholly on the screen that holds the main window.
+    void ShowOnScreen(QWidget &window);
+    // The usable area of the screen that holds the main window (the screen a test gave).
+    QRect WorkArea() const;
     void CloseOnlineWindows();
     void ApplyPluWatchTitles(const TransferCaptions &captions);
     // Flash group pages (TMainFormFlash.cpp).

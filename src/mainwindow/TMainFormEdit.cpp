@@ -127,6 +127,8 @@ const widgets::WindowTexts &TMainForm::GridToolTexts()
     static const widgets::WindowTexts texts = {
         0,
         {
+            {"NacistButton", 7, 8},
+            {"OdeslatButton", 9, 10},
             {"VlozitButton", 62, 62},
             {"OdebratButton", 37, 37},
             {"NahoruButton", 31, 31},
@@ -169,6 +171,7 @@ void TMainForm::CreateGridToolButtons()
 {
     QHBoxLayout *row = DataToolRow();
     const std::pair<const char *, const char *> tools[] = {
+        {"NacistButton", "NacistMenu"},   {"OdeslatButton", "OdeslatMenu"},
         {"VlozitButton", "VlozitMenu"},   {"OdebratButton", "OdebratMenu"}, {"NahoruButton", "NahoruMenu"},
         {"DoluButton", "DoluMenu"},       {"CutButton", "CutMenu"},         {"CopyButton", "CopyMenu"},
         {"PasteButton", "PasteMenu"},     {"VymazatButton", "VymazatMenu"}, {"HledatButton", "HledatMenu"},
@@ -290,6 +293,7 @@ void TMainForm::EditGridCell()
             WarnNoInsert();
             return;
         }
+        m_fileModel->RecordsAppended();
         OpenOptionDialog(*CurrentFile, cell.Row);
         return;
     }
@@ -360,6 +364,7 @@ void TMainForm::GridEditChange()
             WarnNoInsert();
             return;
         }
+        m_fileModel->RecordsAppended();
     }
     const TSloupec *column = m_fileModel->ColumnAt(EditColumn);
     const std::string value = CellEditRules::StoredValue(column, platform::FromQ(m_gridEdit->text()));

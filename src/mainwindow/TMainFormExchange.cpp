@@ -153,6 +153,8 @@ void TMainForm::CreateExchangeCommands()
     // The data import needs a set and the export a shown file; the tree enables them.
     m_actions["ImportMenu"]->setEnabled(false);
     m_actions["ExportMenu"]->setEnabled(false);
+    connect(m_buttons["ImportButton"], &QToolButton::clicked, m_actions["ImportMenu"], &QAction::trigger);
+    connect(m_buttons["ExportButton"], &QToolButton::clicked, m_actions["ExportMenu"], &QAction::trigger);
 }
 
 void TMainForm::ExportMenuClick()
@@ -219,7 +221,7 @@ std::vector<std::vector<std::string>> TMainForm::GridTexts() const
     if (m_fileModel->File() == nullptr)
         return rows;
     const int titleRows = m_fileModel->Grid().TitleRows();
-    for (int r = 0; r < m_fileModel->rowCount() + titleRows; ++r) {
+    for (int r = 0; r < m_fileModel->RecordRows() + titleRows; ++r) {
         rows.emplace_back();
         for (int c = 0; c < m_fileModel->GridColumnCount(); ++c)
             rows.back().push_back(m_fileModel->GridText(r, c));

@@ -88,6 +88,8 @@ const widgets::WindowTexts &TMainForm::LanguageTexts()
                 {"NovyButton", 36, 35},
                 {"OtevritButton", 44, 43},
                 {"UlozitButton", 61, 59},
+                {"ImportButton", 18, 17},
+                {"ExportButton", 6, 5},
                 {"NacistRAMButton", 633, 633},
                 {"NacistVseButton", 30, 30},
                 {"OdeslatVseButton", 38, 38},

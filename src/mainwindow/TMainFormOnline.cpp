@@ -5,6 +5,7 @@
 #include "link/SilentTransfer.h"
 #include "linkforms/TFinOLDialog.h"
 #include "linkforms/TPluOLDialog.h"
+#include "widgets/ScreenPlacement.h"
 #include "linkforms/TStolyOLDialog.h"
 #include "linkforms/TZurnalOLDialog.h"
 #include "link/TModemLink.h"
@@ -118,7 +119,7 @@ void TMainForm::FinOLMenuClick()
     if (m_finOL->isVisible())
         m_finOL->close();
     else
-        m_finOL->show(); // polls as it appears
+        ShowOnScreen(*m_finOL); // polls as it appears
     m_actions["FinOLMenu"]->setChecked(m_finOL->isVisible());
 }
 
@@ -128,7 +129,7 @@ void TMainForm::ZurnalOLMenuClick()
         m_zurnalOL->close();
     } else {
         m_zurnalOL->ClearList();
-        m_zurnalOL->show();
+        ShowOnScreen(*m_zurnalOL);
         m_actions["ZurnalOLMenu"]->setChecked(true);
         m_zurnalOL->Start();
     }
@@ -140,7 +141,7 @@ void TMainForm::PluOLMenuClick()
     if (m_pluOL->isVisible())
         m_pluOL->close();
     else
-        m_pluOL->show();
+        ShowOnScreen(*m_pluOL);
     m_actions["PluOLMenu"]->setChecked(m_pluOL->isVisible());
     if (BarcodeTargetReady())
         StartBarcodeReader();
@@ -153,7 +154,7 @@ void TMainForm::StolyOLMenuClick()
     if (m_stolyOL->isVisible()) {
         m_stolyOL->close(); // closes its detail windows too
     } else {
-        m_stolyOL->show();
+        ShowOnScreen(*m_stolyOL);
         m_actions["StolyOLMenu"]->setChecked(true);
         m_stolyOL->Start();
     }
@@ -183,6 +184,18 @@ void TMainForm::PlaceOnlineWindows()
     m_zurnalOL->setGeometry(m_layout.ZurnalOL);
     m_pluOL->move(m_layout.PluOL);
     m_stolyOL->setGeometry(m_layout.StolyOL);
+    // Positions stored on another screen, or defaults for a size the window does not have,
+    // come back onto the screen that holds the main window.
+    for (QWidget *window : std::initializer_list<QWidget *>{m_finOL, m_zurnalOL, m_pluOL, m_stolyOL})
+        widgets::KeepInside(*window, WorkArea());
+}
+
+void TMainForm::ShowOnScreen(QWidget &window)
+{
+    // The main window may have moved to another screen since the window was placed.
+    widgets::KeepInside(window, WorkArea());
+    window.show();
+    widgets::KeepInside(window, WorkArea());
 }
 
 void TMainForm::CloseOnlineWindows()

@@ -16,6 +16,7 @@
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "widgets/RegisterTextFont.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,11 +73,14 @@ void TMainForm::CreateTableView()
     m_nameLabel->setFont(nameFont);
     nameRow->addWidget(m_nameLabel);
 
-    // Register text is drawn at a fixed pitch; without kerning a text's width is the sum of its
-    // characters, which is what the column sizing relies on.
-    QFont gridFont = m_dataGrid->font();
-    gridFont.setKerning(false);
-    m_dataGrid->setFont(gridFont);
+    // Register text is drawn at a fixed pitch: in a monospaced font every character takes that
+    // pitch, so the column sizing (the sum of the characters) and the drawing agree. The column
+    // titles are the program's own texts and keep the window's font.
+    QFont titleFont = m_dataGrid->font();
+    // Set explicitly, or the header would inherit the grid's font.
+    titleFont.setFamily(titleFont.family());
+    m_dataGrid->setFont(widgets::RegisterTextFont(titleFont));
+    m_dataGrid->horizontalHeader()->setFont(titleFont);
     m_dataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_dataGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_dataGrid->setTabKeyNavigation(true);
@@ -87,7 +91,7 @@ void TMainForm::CreateTableView()
     m_dataGrid->verticalHeader()->setHighlightSections(false);
     // Room for a double-size character below the 2-pixel top margin.
     m_dataGrid->verticalHeader()->setDefaultSectionSize(
-        std::max(24, QFontMetrics(gridFont).height() * 3 / 2 + 6));
+        std::max(24, QFontMetrics(m_dataGrid->font()).height() * 3 / 2 + 6));
 
     m_fileModel = new RegisterFileModel(this);
     m_reportModel = new ReportTableModel(this);
@@ -538,7 +542,7 @@ void TMainForm::AutoSizeGridColumns(int column)
     // the keyed names are made.
     const bool keyed = column == 0 && file != nullptr && (file->Number == 10 || file->Number == 11);
     const int width =
-        sizer.Width(m_fileModel->rowCount() + grid.TitleRows(), [&](int row) -> std::string_view {
+        sizer.Width(m_fileModel->RecordRows() + grid.TitleRows(), [&](int row) -> std::string_view {
             if (row < grid.TitleRows() || keyed || file == nullptr) {
                 scratch = m_fileModel->GridText(row, column);
                 return scratch;

@@ -45,7 +45,8 @@ GridSnapshot GridSnapshotFromView(const QTableView &view, const TSoubor &file)
         const TSloupec *column = titleRow ? file.GetColumn(c) : nullptr;
         s.TextColumns.push_back(titleRow ? column != nullptr && column->Type == TSloupec::TypeText : c == 0);
     }
-    const int rows = model->rowCount();
+    // A register table's empty row for typing a new record is no record to print.
+    const int rows = titleRow ? std::min(model->rowCount(), file.RowCount()) : model->rowCount();
     s.Cells.reserve(static_cast<size_t>(rows + grid.TitleRows()));
     if (titleRow) {
         std::vector<std::string> titles;

@@ -18,6 +18,7 @@
 #include "platform/Registry.h"
 #include "support/TestEnvironment.h"
 #include "support/ScriptedMessages.h"
+#include "widgets/ScreenPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QTableWidget>
 #include <QTimer>
+#include <QMargins>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,72 @@ TEST_F(OnlineMenu, WindowPlacesAreKeptInTheRegistry)
     Make();
     form->RestoreLayout();
     EXPECT_EQ(form->ZurnalOLDialog()->geometry().size(), QSize(380, 400));
+}
+
+// On a first start (no stored places) and with places stored on a larger screen, every online
+// window opens wholly inside the usable area of the main window's screen, frame included.
+TEST_F(OnlineMenu, WindowsOpenWhollyOnTheScreenOnAFirstStartAndAfterAScreenChange)
+{
+    const char *const places[] = {"FinOLX", "FinOLY", "ZurnalOLX", "ZurnalOLY", "ZurnalOLW", "ZurnalOLH",
+                                  "PluOLX", "PluOLY", "StolyOLX", "StolyOLY", "StolyOLW", "StolyOLH"};
+    struct Screen {
+        int width, height;
+        QRect available; // a task bar at the bottom
+    };
+    struct Stored {
+        const char *what;
+        std::vector<std::pair<const char *, int>> values;
+    };
+    const Stored stores[] = {
+        {"first start", {}},
+        // Written at exit on a 1600-pixel screen, as the report found them.
+        {"stored on a wider screen", {{"FinOLX", 1270}, {"FinOLY", 700}, {"PluOLX", 1270}, {"PluOLY", 650},
+                                      {"ZurnalOLX", 1190}, {"ZurnalOLH", 900}, {"StolyOLX", 1270}}},
+        {"stored beyond the left and top", {{"FinOLX", -400}, {"FinOLY", -300}, {"PluOLX", -900}, {"PluOLY", 5000}}},
+    };
+    for (const Screen &screen : {Screen{1024, 768, QRect(0, 0, 1024, 738)}, Screen{1600, 1000, QRect(0, 0, 1600, 960)}}) {
+        for (const Stored &stored : stores) {
+            {
+                platform::Registry registry;
+                for (const char *name : places)
+                    registry.DeleteValue(name);
+                for (const auto &[name, value] : stored.values)
+                    registry.WriteInteger(name, value);
+            }
+            Make();
+            LayoutScreen layout;
+            layout.Width = screen.width;
+            layout.Height = screen.height;
+            layout.Available = screen.available;
+            form->SetLayoutScreen(layout);
+            form->RestoreLayout();
+            const QMargins frame = widgets::FrameAllowance();
+            for (const char *menu : {"FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu"}) {
+                const std::string where = std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", " +
+                                          stored.what + ", " + menu;
+                const std::string name = menu;
+                QWidget *window = form->StolyOLDialog();
+                if (name == "FinOLMenu")
+                    window = form->FinOLDialog();
+                else if (name == "ZurnalOLMenu")
+                    window = form->ZurnalOLDialog();
+                else if (name == "PluOLMenu")
+                    window = form->PluOLDialog();
+                Action(menu)->trigger();
+                ASSERT_TRUE(window->isVisible()) << where;
+                // A shown window is measured with its own frame.
+                const QRect outer = window->frameGeometry() == window->geometry()
+                                        ? window->geometry().marginsAdded(frame)
+                                        : window->frameGeometry();
+                EXPECT_TRUE(screen.available.contains(outer))
+                    << where << ": " << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+                EXPECT_GE(window->width(), window->minimumSizeHint().width()) << where << ": squeezed";
+                Action(menu)->trigger();
+            }
+            form->close();
+            form.reset();
+        }
+    }
 }
 
 TEST_F(OnlineMenu, CommandsAndOtherWindowsFindTheLinkBusyWhileAPollRuns)

@@ -1,6 +1,7 @@
 // keyboardtool: the keyboard of a register model and of a data file.
 //
 //   keyboardtool layout --model NAME [--variant N]
+//   keyboardtool default-codes --model NAME [--variant N]
 //   keyboardtool codes --data FILE [--level L] [--gol LOG]
 //   keyboardtool render --data FILE [--level L] [--zoom Z] [--select I,J,...] --png OUT
 //   keyboardtool print --data FILE [--dpi N] [--width keep|+MM|-MM] [--height keep|+MM|-MM]
@@ -10,7 +11,8 @@
 //   keyboardtool click --data FILE --x X --y Y [--zoom Z] [--level L] [--design] [--pick CODE]
 //                      [--save OUT]
 //
-// layout prints the model's default keyboard as JSON (null for a model without one); codes
+// default-codes prints the "#15" sub-section of the default data that puts a code on every key
+// of the model's default keyboard (DefaultKeyCodes); layout prints the model's default keyboard as JSON (null for a model without one); codes
 // gives the data file's default keyboard its key codes from file 15 for the level and prints
 // {"drawn": [[index, counter, position, code]...], "keys": [[code, position]...]}, logging
 // every drawn key to the communication log LOG; render paints the level as the designer page
@@ -31,7 +33,9 @@
 // ID]" (UI string ids), "error TEXT" for a register name that cannot be read, "picker CODE LEVEL"
 // (then, with --pick, the code written into file 15: "written POSITION CODE"), "design LABEL" or
 // "none"; --save writes the data file OUT afterwards.
+#include "keyboard/DefaultKeyCodes.h"
 #include "keyboard/DefaultKeyboards.h"
+#include "model/files/TSoubory.h"
 #include "keyboard/KeyboardPaintSize.h"
 #include "keyboardforms/KeyboardPageLogic.h"
 #include "keyboardforms/KeyboardPainter.h"
@@ -84,6 +88,28 @@ int Fail(const QString &text)
     std::fflush(stdout);
     std::fprintf(stderr, "keyboardtool: %s\n", text.toUtf8().constData());
     return 1;
+}
+
+// The "#15" sub-section of the model's default data: the key codes DefaultKeyCodes gives its
+// default keyboard, with the model's own key-function catalogue.
+int PrintDefaultCodes(const std::string &model, int variant)
+{
+    TSoubory set;
+    set.ModelName = model;
+    set.ModelVariant = variant;
+    set.ApplyModel();
+    set.LoadDescriptions();
+    set.ApplyModelKeyFunctions();
+    auto keyboard = DefaultKeyboards::Build(model, variant);
+    if (!keyboard)
+        return Fail(QStringLiteral("the model has no keyboard"));
+    const std::string text = DefaultKeyCodes::Text(
+        *keyboard, model, variant, [&set](int n) { return set.KeyFunctions.FindFunction(n) != nullptr; });
+    const std::vector<std::string> records = DefaultKeyCodes::Records(text);
+    std::printf("#15\n%zu\n", records.size());
+    for (const std::string &record : records)
+        std::printf("%s\n", record.c_str());
+    return 0;
 }
 
 void Print(const QJsonValue &value)
@@ -349,6 +375,11 @@ int Run(const QStringList &args)
     if (!ok || level < 0 || level > 2)
         return Usage();
 
+    if (command == QStringLiteral("default-codes")) {
+        if (model.isEmpty())
+            return Usage();
+        return PrintDefaultCodes(platform::FromQ(model), variant);
+    }
     if (command == QStringLiteral("layout")) {
         if (model.isEmpty())
             return Usage();

@@ -1,6 +1,7 @@
 #include "mainwindow/exchange/LogoPage.h"
 
 #include "model/files/LogoCodec.h"
+#include "widgets/ToolIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -73,7 +74,7 @@ void LogoPage::ApplyTexts()
 {
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     for (QToolButton *b : {NacistLogoButton, OdeslatLogoButton, LogoButton, ImportCSVButton, ExportCSVButton})
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 30);
+        b->setFixedWidth(widgets::CaptionedButtonWidth(*b, 30));
 }
 
 const widgets::WindowTexts &LogoPage::LanguageTexts()

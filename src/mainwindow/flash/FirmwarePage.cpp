@@ -1,4 +1,5 @@
 #include "mainwindow/flash/FirmwarePage.h"
+#include "widgets/ToolIcons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -130,8 +131,7 @@ FirmwarePage::FirmwarePage(QWidget *parent) : QWidget(parent)
 void FirmwarePage::ApplyTexts()
 {
     widgets::ApplyWindowTexts(*this, LanguageTexts());
-    Flash3SouborButton->setFixedWidth(
-        Flash3SouborButton->fontMetrics().horizontalAdvance(Flash3SouborButton->text()) + 30);
+    Flash3SouborButton->setFixedWidth(widgets::CaptionedButtonWidth(*Flash3SouborButton, 30));
 }
 
 const widgets::WindowTexts &FirmwarePage::LanguageTexts()

@@ -2,6 +2,7 @@
 
 #include "mainwindow/flash/FlashInfoRows.h"
 #include "platform/CodePage.h"
+#include "widgets/ToolIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -78,8 +79,7 @@ FlashInfoPage::FlashInfoPage(QWidget *parent) : QWidget(parent)
 void FlashInfoPage::ApplyTexts()
 {
     widgets::ApplyWindowTexts(*this, LanguageTexts());
-    Flash1NacistButton->setFixedWidth(
-        Flash1NacistButton->fontMetrics().horizontalAdvance(Flash1NacistButton->text()) + 30);
+    Flash1NacistButton->setFixedWidth(widgets::CaptionedButtonWidth(*Flash1NacistButton, 30));
     Flash11Grid->verticalHeader()->setMinimumWidth(160);
 }
 

@@ -4,6 +4,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "widgets/ToolIcons.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -104,7 +105,7 @@ void F21Page::ApplyTexts()
 {
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     SizeToolButtons();
-    F21InitButton->setFixedWidth(F21InitButton->fontMetrics().horizontalAdvance(F21InitButton->text()) + 30);
+    F21InitButton->setFixedWidth(widgets::CaptionedButtonWidth(*F21InitButton, 30));
 }
 
 void F21Page::ApplyDescriptions(const TSoubory &set)

@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubory.h"
 #include "platform/CodePage.h"
+#include "widgets/ToolIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ QFrame *SysFlagPage::AddToolBevel()
 void SysFlagPage::SizeToolButtons()
 {
     for (QToolButton *b : m_toolPanel->findChildren<QToolButton *>())
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 30);
+        b->setFixedWidth(widgets::CaptionedButtonWidth(*b, 30));
 }
 
 TSoubor *SysFlagPage::File() const

@@ -23,6 +23,7 @@ void RegisterFileModel::Reset(TSoubor *file, const TSoubory *set)
     m_file = file;
     m_set = set;
     m_grid = GridCoordinates(1, file != nullptr && file->FixedColumns > 0 ? 1 : 0);
+    m_shownRecords = file != nullptr ? file->RowCount() : 0;
     endResetModel();
 }
 
@@ -57,9 +58,30 @@ std::string RegisterFileModel::GridText(int gridRow, int gridColumn) const
     return TableFill::CellText(*m_file, m_set, row, gridColumn);
 }
 
+int RegisterFileModel::RecordRows() const
+{
+    return m_file == nullptr ? 0 : m_shownRecords;
+}
+
 int RegisterFileModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || m_file == nullptr ? 0 : m_file->RowCount();
+    if (parent.isValid() || m_file == nullptr)
+        return 0;
+    return m_shownRecords + (m_file->Editable ? 1 : 0);
+}
+
+void RegisterFileModel::RecordsAppended()
+{
+    if (m_file == nullptr || m_file->RowCount() <= m_shownRecords)
+        return;
+    const int first = rowCount();
+    const int added = m_file->RowCount() - m_shownRecords;
+    beginInsertRows({}, first, first + added - 1);
+    m_shownRecords = m_file->RowCount();
+    endInsertRows();
+    // The rows that were the empty row and the new ones now show records.
+    emit dataChanged(index(first - (m_file->Editable ? 1 : 0), 0), index(rowCount() - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
 int RegisterFileModel::columnCount(const QModelIndex &parent) const
@@ -81,7 +103,7 @@ QVariant RegisterFileModel::data(const QModelIndex &index, int role) const
         return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     }
     case TableRoles::HeadingRow:
-        return IsHeadingText(m_file->Row(index.row()).GetCell(0));
+        return index.row() < m_file->RowCount() && IsHeadingText(m_file->Row(index.row()).GetCell(0));
     case TableRoles::GridColumn:
         return gridColumn;
     case TableRoles::FixedCell:

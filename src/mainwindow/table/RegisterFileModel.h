@@ -12,6 +12,8 @@ class TSoubory;
 // carrying its TSloupec), the file's first fixed column is the vertical header, and file 6 gets
 // the extra column "Nastavení". Cell texts stay code page 1250 in the file and become QString
 // only here. The file and the set belong to the open data set; Reset(nullptr) lets go of them.
+// An editable file shows one empty row below its records: the cell editor makes the record
+// when something is typed there, so an empty table has a row to type into.
 class RegisterFileModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -32,6 +34,11 @@ public:
     void CellChanged(int gridRow, int gridColumn);
     // Fixed leading columns of the grid (the vertical header and painted-fixed columns).
     int FixedColumns() const;
+    // Rows that hold a record (rowCount() adds the empty row of an editable file).
+    int RecordRows() const;
+    // Records were appended to the shown file behind the model's back (the cell editor typing
+    // into the empty row): the grid gets their rows and keeps its empty row below them.
+    void RecordsAppended();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -43,4 +50,5 @@ private:
     TSoubor *m_file = nullptr;
     const TSoubory *m_set = nullptr;
     GridCoordinates m_grid;
+    int m_shownRecords = 0;
 };

@@ -1,4 +1,5 @@
 #include "printview/app/PrintViewWindow.h"
+#include "widgets/ScreenPlacement.h"
 
 #include "printview/PrintMarkupParser.h"
 #include "printview/PrintRenderer.h"
@@ -67,6 +68,8 @@ PrintViewWindow::PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QStr
     bar->addAction(QStringLiteral("Na šířku"), this, [this] { preview_->fitToWidth(); });
 
     resize(900, 1000);
+    // The page-high default is for a tall screen; a smaller one gets the window shrunk onto it.
+    widgets::KeepOnScreen(*this);
     UpdatePageLabel();
 }
 

@@ -2,6 +2,7 @@
 
 #include "linkforms/TKomDialog.h"
 #include "records/closures/SilentClosureLink.h"
+#include "widgets/ScreenPlacement.h"
 
 #include <QWidget>
 
@@ -18,6 +19,7 @@ public:
                  : QStringLiteral("Okamžik, prosím. Probíhá čtení dat z pokladny do počítače."));
         const QRect beside = progress.frameGeometry();
         window.move(beside.x() + beside.width(), beside.y());
+        widgets::KeepOnScreen(window, &progress);
         m_transfer.SetProgressSink(&sink);
     }
     ~ShownTransferWindow()

@@ -8,6 +8,7 @@
 #include "records/print/PrintText.h"
 #include "recordsforms/WidgetPrintMessages.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ToolIcons.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -129,7 +130,7 @@ void TextPage::ApplyTexts()
     // others follow without gaps.
     for (QToolButton *b :
          {NacistButton, OdeslatButton, VychoziButton, ImportCSVButton, ExportCSVButton, TiskButton})
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 30);
+        b->setFixedWidth(widgets::CaptionedButtonWidth(*b, 30));
     if (TiskMenu != nullptr)
         for (QAction *action : TiskMenu->actions())
             action->setText(Q(textpages::F28LanguageCaption(action->data().toInt())));

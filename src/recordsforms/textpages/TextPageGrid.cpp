@@ -1,4 +1,5 @@
 #include "recordsforms/textpages/TextPageGrid.h"
+#include "widgets/RegisterTextFont.h"
 
 #include "platform/CodePage.h"
 
@@ -183,6 +184,8 @@ TextPageGrid::TextPageGrid(bool file28, QWidget *parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
+    // Register texts at their fixed pitch: the columns below are sized in characters of it.
+    setFont(widgets::RegisterTextFont(font()));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 }
 

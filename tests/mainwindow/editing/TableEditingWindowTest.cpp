@@ -10,12 +10,15 @@
 #include "platform/CodePage.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
+#include "widgets/FileDialog.h"
 #include "mainwindow/CellHintPanels.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
+#include <QIcon>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -163,6 +166,55 @@ TEST_F(TableEditing, TypingOverACellEnterStaysTabAdvancesArrowsLeaveAtTheEnds)
     Key(Grid(), Qt::Key_F2);
     Key(Editor(), Qt::Key_Down);
     EXPECT_EQ(Cursor(), std::make_pair(3, 2));
+}
+
+// The grid keeps one empty row below the records: typing there (or F2 and typing) makes the
+// record, an editor left unchanged makes none, and an empty table offers that row too.
+TEST_F(TableEditing, TheEmptyRowBelowTheRecordsTakesANewRecord)
+{
+    Plu().ClearRows();
+    form->ShowFile();
+    ASSERT_EQ(Grid()->model()->rowCount(), 1) << "an empty table shows one row to type into";
+    EXPECT_EQ(Plu().RowCount(), 0);
+
+    // F2 opens the editor; leaving it unchanged adds nothing.
+    Select(1, 2);
+    Key(Grid(), Qt::Key_F2);
+    ASSERT_TRUE(Editor()->isVisible());
+    Key(Editor(), Qt::Key_Return);
+    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_EQ(Plu().RowCount(), 0) << "an unchanged empty row makes no record";
+    EXPECT_EQ(Grid()->model()->rowCount(), 1);
+    EXPECT_FALSE(form->OpenSet()->Modified);
+
+    // Typing into it makes the record, and a new empty row appears below.
+    Select(1, 2);
+    Type(Grid(), "R");
+    ASSERT_TRUE(Editor()->isVisible());
+    Type(Editor(), "OHLIK");
+    ASSERT_EQ(Plu().RowCount(), 1);
+    EXPECT_EQ(Plu().Row(0).GetCell(2), "ROHLIK");
+    EXPECT_TRUE(form->OpenSet()->Modified);
+    Key(Editor(), Qt::Key_Return);
+    EXPECT_EQ(Grid()->model()->rowCount(), 2) << "the record and a fresh empty row";
+    EXPECT_EQ(Grid()->model()->data(Grid()->model()->index(0, 1)).toString(), QStringLiteral("ROHLIK"));
+    EXPECT_TRUE(Grid()->model()->data(Grid()->model()->index(1, 1)).toString().isEmpty());
+
+    // F2 on the new empty row, then typing: the second record.
+    Select(2, 2);
+    Key(Grid(), Qt::Key_F2);
+    Type(Editor(), "CHLEBA");
+    Key(Editor(), Qt::Key_Return);
+    ASSERT_EQ(Plu().RowCount(), 2);
+    EXPECT_EQ(Plu().Row(1).GetCell(2), "CHLEBA");
+    EXPECT_EQ(Grid()->model()->rowCount(), 3);
+
+    // Down from the last record reaches the empty row.
+    Select(2, 2);
+    Key(Grid(), Qt::Key_F2);
+    Key(Editor(), Qt::Key_Down);
+    EXPECT_EQ(Cursor(), std::make_pair(3, 2));
+    EXPECT_EQ(Plu().RowCount(), 2);
 }
 
 TEST_F(TableEditing, KeyFilterPerColumnType)
@@ -320,6 +372,85 @@ TEST_F(TableEditing, SortByNameAndGeneratePluUpToTheMaximum)
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_NE(platform::FromQ(messages.asked[0].text).find("2"), std::string::npos) << "two of the five numbers within the maximum";
     EXPECT_EQ(Grid()->model()->rowCount(), 5);
+}
+
+// Receive and send on the table page, import and export on the main tool bar: captioned and
+// hinted from the language table, enabled with their menu items, and running them.
+TEST_F(TableEditing, ReceiveSendImportAndExportButtonsFollowTheirMenuItems)
+{
+    struct Case {
+        const char *button;
+        const char *menu;
+        int caption;
+        int hint;
+        const char *icon;
+    };
+    const Case cases[] = {
+        {"NacistButton", "NacistMenu", 7, 8, "go-down"},
+        {"OdeslatButton", "OdeslatMenu", 9, 10, "go-up"},
+        {"ImportButton", "ImportMenu", 18, 17, "insert-object"},
+        {"ExportButton", "ExportMenu", 6, 5, "document-send"},
+    };
+    auto button = [&](const char *name) { return form->findChild<QToolButton *>(QString::fromLatin1(name)); };
+    auto check = [&](const std::string &when) {
+        for (const Case &c : cases) {
+            ASSERT_NE(button(c.button), nullptr) << c.button;
+            EXPECT_EQ(button(c.button)->isEnabled(), Action(c.menu)->isEnabled()) << c.button << " " << when;
+        }
+    };
+    for (const Case &c : cases) {
+        ASSERT_NE(button(c.button), nullptr) << c.button;
+        EXPECT_EQ(button(c.button)->text(), platform::ToQ(LoadLangString(c.caption))) << c.button;
+        EXPECT_EQ(button(c.button)->toolTip(), platform::ToQ(LoadLangString(c.hint))) << c.button;
+        EXPECT_TRUE(button(c.button)->isVisible()) << c.button;
+        if (QIcon::hasThemeIcon(QString::fromLatin1(c.icon))) {
+            EXPECT_EQ(button(c.button)->icon().name(), QString::fromLatin1(c.icon)) << c.button;
+            EXPECT_NE(button(c.button)->toolButtonStyle(), Qt::ToolButtonTextOnly) << c.button;
+        }
+    }
+    EXPECT_EQ(button("NacistButton")->parentWidget()->objectName(), QStringLiteral("DataToolStrip"));
+    EXPECT_EQ(button("ImportButton")->parentWidget()->objectName(), QStringLiteral("MainToolPanel"));
+
+    check("PLU shown");
+    EXPECT_TRUE(button("NacistButton")->isEnabled());
+    EXPECT_TRUE(button("OdeslatButton")->isEnabled()) << "the PLU table is editable";
+    EXPECT_TRUE(button("ImportButton")->isEnabled()) << "a set is open";
+    EXPECT_TRUE(button("ExportButton")->isEnabled()) << "a file is shown";
+
+    // A report of the register: receive yes, send no.
+    TSoubor *readOnly = nullptr;
+    for (TSoubor *file : form->OpenSet()->Files())
+        if (!file->Editable && !file->ResetFlag && form->FileNode(file->Number) &&
+            !TablePageHooks::IsPageFile(file->Number)) {
+            readOnly = file;
+            break;
+        }
+    ASSERT_NE(readOnly, nullptr);
+    form->FileTreeChange(form->FileNode(readOnly->Number));
+    check("read-only file shown");
+    EXPECT_TRUE(button("NacistButton")->isEnabled());
+    EXPECT_FALSE(button("OdeslatButton")->isEnabled());
+
+    // The buttons run their menu items.
+    form->FileTreeChange(form->FileNode(3));
+    for (const Case &c : cases) {
+        int runs = 0;
+        const auto connection = QObject::connect(Action(c.menu), &QAction::triggered, [&runs] { ++runs; });
+        // The commands ask or refuse; every question, file dialog and transfer window is
+        // answered "cancel".
+        ScriptedMessages messages;
+        widgets::ScopedFileDialogHandler noFile(
+            [](QWidget *, const widgets::FileDialogRequest &) { return widgets::FileDialogResult{}; });
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        closer.start(50);
+        button(c.button)->click();
+        QObject::disconnect(connection);
+        EXPECT_EQ(runs, 1) << c.button;
+    }
 }
 
 TEST_F(TableEditing, ToolButtonsFollowTheirMenuItemsAndThePluSortAsksByWhat)

@@ -1,0 +1,146 @@
+#include "widgets/ToolIcons.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QStyle>
+#include <QToolButton>
+#include <QWidget>
+
+#include <cstring>
+
+namespace widgets {
+
+namespace {
+
+// Themes tried, in order, when the desktop's theme (or the lack of one) has no tool icons.
+const char *const kFallbackThemes[] = {"Adwaita", "breeze", "Tango", "oxygen"};
+
+void PrepareTheme()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (QIcon::hasThemeIcon(QStringLiteral("document-open")))
+        return;
+    const QString desktop = QIcon::themeName();
+    for (const char *theme : kFallbackThemes) {
+        QIcon::setThemeName(QString::fromLatin1(theme));
+        if (QIcon::hasThemeIcon(QStringLiteral("document-open")))
+            return;
+    }
+    QIcon::setThemeName(desktop);
+}
+
+// Object-name endings and their freedesktop icons; the longest matching ending wins.
+struct NamedIcon {
+    const char *Suffix;
+    const char *Icon;
+};
+const NamedIcon kIcons[] = {
+    {"NovyButton", "document-new"},
+    {"OtevritButton", "document-open"},
+    {"UlozitButton", "document-save"},
+    {"ImportButton", "insert-object"},
+    {"ExportButton", "document-send"},
+    {"NacistRAMButton", "media-flash"},
+    {"NacistVseButton", "go-bottom"},
+    {"OdeslatVseButton", "go-top"},
+    {"Zurnal5Button", "emblem-documents"},
+    {"MMCReaderButton", "media-flash"},
+    {"OdeslatBinDataButton", "document-send"},
+    {"NastaveniButton", "preferences-system"},
+    {"UsersButton", "system-users"},
+    {"VolatButton", "call-start"},
+    {"ZavesitButton", "call-stop"},
+    {"ModemStornoButton", "process-stop"},
+    {"NacistButton", "go-down"},
+    {"OdeslatButton", "go-up"},
+    {"VlozitButton", "list-add"},
+    {"OdebratButton", "list-remove"},
+    {"NacistKlavButton", "go-down"},
+    {"OdeslatKlavButton", "go-up"},
+    {"NacistLogoButton", "go-down"},
+    {"OdeslatLogoButton", "go-up"},
+    {"NahoruButton", "pan-up-symbolic"},
+    {"DoluButton", "pan-down-symbolic"},
+    {"CutButton", "edit-cut"},
+    {"CopyButton", "edit-copy"},
+    {"PasteButton", "edit-paste"},
+    {"VymazatButton", "edit-clear"},
+    {"HledatButton", "edit-find"},
+    {"SetriditButton", "view-sort-ascending"},
+    {"TucneButton", "format-text-bold"},
+    {"VychoziButton", "document-revert"},
+    {"CenterButton", "format-justify-center"},
+    {"TiskButton", "document-print"},
+    {"ImportCSVButton", "insert-object"},
+    {"ExportCSVButton", "document-send"},
+};
+
+bool EndsWith(const QString &name, const char *suffix)
+{
+    return name.endsWith(QLatin1String(suffix));
+}
+
+} // namespace
+
+QIcon ThemeIcon(const char *name)
+{
+    PrepareTheme();
+    return QIcon::fromTheme(QString::fromLatin1(name));
+}
+
+Qt::ToolButtonStyle CaptionedToolStyle()
+{
+    const auto desktop = static_cast<Qt::ToolButtonStyle>(
+        QApplication::style()->styleHint(QStyle::SH_ToolButtonStyle, nullptr, nullptr));
+    return desktop == Qt::ToolButtonTextUnderIcon ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon;
+}
+
+QSize ToolIconSize() { return {16, 16}; }
+
+int CaptionedButtonWidth(const QAbstractButton &button, int padding)
+{
+    int width = button.fontMetrics().horizontalAdvance(button.text()) + padding;
+    const auto *tool = qobject_cast<const QToolButton *>(&button);
+    const bool beside = tool == nullptr || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+    if (!button.icon().isNull() && beside && !button.text().isEmpty())
+        width += button.iconSize().width() + 4;
+    return width;
+}
+
+void SetToolIcon(QAbstractButton &button, const char *name)
+{
+    const QIcon icon = ThemeIcon(name);
+    if (icon.isNull())
+        return;
+    const bool hadIcon = !button.icon().isNull();
+    const int fixedWidth = button.minimumWidth() == button.maximumWidth() ? button.minimumWidth() : -1;
+    button.setIcon(icon);
+    button.setIconSize(ToolIconSize());
+    if (auto *tool = qobject_cast<QToolButton *>(&button); tool != nullptr &&
+                                                          tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+        tool->setToolButtonStyle(CaptionedToolStyle());
+    // A button sized to its caption gets room for the picture beside it.
+    if (!hadIcon && fixedWidth > 0 && CaptionedButtonWidth(button, 0) > button.fontMetrics().horizontalAdvance(button.text()))
+        button.setFixedWidth(fixedWidth + button.iconSize().width() + 4);
+}
+
+void ApplyToolIcons(QWidget &window)
+{
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+        if (button->window() != &window)
+            continue;
+        const QString name = button->objectName();
+        const NamedIcon *best = nullptr;
+        for (const NamedIcon &entry : kIcons)
+            if (EndsWith(name, entry.Suffix) &&
+                (best == nullptr || std::strlen(entry.Suffix) > std::strlen(best->Suffix)))
+                best = &entry;
+        if (best != nullptr)
+            SetToolIcon(*button, best->Icon);
+    }
+}
+
+} // namespace widgets

@@ -1,0 +1,165 @@
+// The key codes the default data give every model's default keyboard: after "default
+// keyboard" on a new file, each key on each level the keyboard shows carries a code the
+// designer can name (no "???", no unknown function), and the shipped codes are the ones the
+// rules of DefaultKeyCodes give, so data and rules cannot drift apart.
+
+#include "keyboard/DefaultKeyCodes.h"
+#include "keyboard/DefaultKeyboards.h"
+#include "keyboard/KeyCodeAssignment.h"
+#include "keyboard/KeyCodeMeaning.h"
+#include "keyboard/WinColor.h"
+#include "model/defaults/DefaultData.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+const char *const kModels[] = {
+    "ECR 511T",       "ECR 21T",        "ECR 22T/24T",    "ECR 512T/512TF", "ECR 514T/514TF", "ECR 707T/707TF",
+    "ECR 708T/708TF", "ECR 702T/702TF", "ECR 815",        "ECR 841/841R",   "ECR 841F",       "ECR 538F",
+    "ECR 903F",       "ECR 904F",       "ECR 906F",       "KX-620/622",     "KX-2730F",       "KX-2730S",
+    "KX-2736F",       "KX-2736S",       "KX-2748F"};
+
+struct LanguageGuard {
+    ~LanguageGuard() { LanguageBase = 0; }
+};
+
+// A new data set of the model variant, as File > New makes it.
+std::unique_ptr<TSoubory> NewSet(const std::string &model, int variant)
+{
+    auto set = std::make_unique<TSoubory>();
+    set->ModelName = model;
+    set->ModelVariant = variant;
+    set->ApplyModel();
+    set->LoadDescriptions();
+    set->ApplyModelKeyFunctions();
+    set->BuildDefaultKeyboard();
+    return set;
+}
+
+const std::vector<std::string> *Section(const TSoubory &set, const std::string &key)
+{
+    for (const auto &d : set.DefaultDataLists)
+        if (d.Key == key)
+            return &d.Lines;
+    return nullptr;
+}
+
+// What the designer shows on every key of every level, after the keyboard defaults.
+void CheckEveryKeyNamed(const std::string &where, TSoubory &set)
+{
+    TKlavesnice &keyboard = *set.Keyboard;
+    const TSoubor &file15 = *set.GetSoubor(15);
+    const auto read = [&file15](int start, int length) { return file15.ReadTextBlock(start, length); };
+    const int levels = keyboard.UpperLevelKeysPerRow > 0 ? 3 : 1;
+    int coded = 0;
+    for (int level = 0; level < levels; ++level) {
+        const auto drawn = KeyCodeAssignment::Assign(keyboard, read, set.ModelName, set.ModelVariant, level);
+        ASSERT_FALSE(drawn.empty()) << where << " level " << level;
+        std::set<std::int32_t> positions;
+        for (const DrawnKey &d : drawn) {
+            const TKlavesa &key = keyboard.Keys[static_cast<size_t>(d.Index)];
+            if (key.Special != 0)
+                continue;
+            const std::string at = where + " level " + std::to_string(level) + " key " + std::to_string(d.Index);
+            ASSERT_EQ(key.Code.size(), 4u) << at << " has no code (position " << key.Position << ")";
+            EXPECT_TRUE(positions.insert(key.Position).second) << at << ": two keys read one code";
+            const std::string caption = set.KeyFunctions.KeyCodeToText(key.Code, level, &set);
+            EXPECT_NE(caption, "???") << at << " code " << key.Code;
+            EXPECT_NE(caption.back(), '?') << at << " code " << key.Code;
+            const KeyCodeMeaning meaning = KeyCodeMeaning::Decode(key.Code, level);
+            if (meaning.Kind == KeyCodeKind::Function)
+                EXPECT_NE(set.KeyFunctions.FindFunction(static_cast<std::int32_t>(meaning.Number)), nullptr)
+                    << at << " code " << key.Code << ": a function the model does not know";
+            if (meaning.Kind == KeyCodeKind::PLU)
+                EXPECT_GE(meaning.Number, 1) << at << " code " << key.Code;
+            ++coded;
+        }
+    }
+    EXPECT_GT(coded, 0) << where;
+}
+
+} // namespace
+
+TEST(DefaultKeyboardCodes, EveryKeyOfEveryModelsDefaultKeyboardHasACodeAfterTheDefaults)
+{
+    LanguageGuard guard;
+    int checked = 0;
+    for (int base : {12000, 27000, 39000, 51000}) {
+        LanguageBase = base;
+        std::set<std::string> compared;
+        for (const char *model : kModels) {
+            for (const DefaultData::Variant &variant : DefaultData::VariantsOf(model).Rows) {
+                const std::string where = std::string(model) + " " + variant.Key + " language " + std::to_string(base);
+                auto set = NewSet(model, variant.VariantCode);
+                ASSERT_NE(set->Keyboard, nullptr) << where;
+                const std::vector<std::string> *section = Section(*set, variant.Key);
+                ASSERT_NE(section, nullptr) << where;
+
+                // As the keyboard's defaults button does.
+                set->BuildDefaultKeyboard();
+                TSoubor &file15 = *set->GetSoubor(15);
+                ASSERT_TRUE(DefaultData::LoadInto(*section, "#15", file15)) << where << ": no #15";
+                if (file15.MaxRows > 0)
+                    EXPECT_LE(file15.RowCount(), file15.MaxRows) << where;
+                CheckEveryKeyNamed(where, *set);
+
+                // The shipped codes are the rules' codes, for the first model that offers the
+                // section (ECR 906F takes the codes of the ECR 904F; its keys read them too).
+                if (!compared.insert(variant.Key).second)
+                    continue;
+                auto keyboard = DefaultKeyboards::Build(model, variant.VariantCode);
+                const std::string text = DefaultKeyCodes::Text(
+                    *keyboard, model, variant.VariantCode,
+                    [&set](int n) { return set->KeyFunctions.FindFunction(n) != nullptr; });
+                EXPECT_EQ(DefaultData::SubSection(*section, "#15"), DefaultKeyCodes::Records(text)) << where;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 4 * 30);
+}
+
+// The rules on one keyboard: the grey block holds the digits, the last green key is cash, the
+// receipt-feed key has no code and the white keys are PLU 1, 2, ... in reading order.
+TEST(DefaultKeyboardCodes, TheLayoutsColoursGiveTheFunctionsAndWhiteKeysArePlusInReadingOrder)
+{
+    auto keyboard = DefaultKeyboards::Build("ECR 707T/707TF", 18);
+    ASSERT_NE(keyboard, nullptr);
+    const std::string text = DefaultKeyCodes::Text(*keyboard, "ECR 707T/707TF", 18, {});
+    EXPECT_EQ(text.size() % DefaultKeyCodes::RecordChars, 0u);
+    std::vector<std::string> grey, white, green;
+    for (const TKlavesa &key : keyboard->Keys) {
+        if (key.KeyType == 0)
+            continue;
+        if (key.Special != 0) {
+            EXPECT_TRUE(key.Code.empty());
+            continue;
+        }
+        if (key.Colour == WinColors::Grey)
+            grey.push_back(key.Code);
+        else if (key.Colour == WinColors::White)
+            white.push_back(key.Code);
+        else if (key.Colour == WinColors::Green)
+            green.push_back(key.Code);
+    }
+    EXPECT_EQ(grey, (std::vector<std::string>{"0800", "0900", "0A00", "0500", "0600", "0700", "0200", "0300",
+                                              "0400", "0100", "0B00", "0C00"}));
+    ASSERT_GE(white.size(), 3u);
+    EXPECT_EQ(white[0], "0180");
+    EXPECT_EQ(white[1], "0280");
+    EXPECT_EQ(white[2], "0380");
+    ASSERT_FALSE(green.empty());
+    EXPECT_EQ(green.front(), "1100") << "subtotal first";
+    EXPECT_EQ(green.back(), "3101") << "the large green key is cash";
+
+    const auto records = DefaultKeyCodes::Records("0123" + std::string(84, '0') + "4567");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], "1|0123" + std::string(84, '0') + "|");
+    EXPECT_EQ(records[1], "2|4567|");
+}
