@@ -110,6 +110,10 @@ KeyboardPage::KeyboardPage(QWidget *parent)
         auto *row = new QHBoxLayout(frame);
         row->setContentsMargins(4, 2, 4, 2);
         row->setSpacing(0);
+        // Like the other tool bars, a row wider than the window is clipped; it never narrows
+        // the file tree or widens the window.
+        frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        row->setSizeConstraint(QLayout::SetNoConstraint);
         column->addWidget(frame);
         return std::make_pair(frame, row);
     };
