@@ -40,7 +40,7 @@ const std::string &Folder()
                           std::ios::binary)
                 .write(pool.data() + at, static_cast<std::streamsize>(size));
         }
-        std::system(("cd " + d + "/src && zip -q -r -6 ../many.zip .").c_str());
+        std::system(("cd " + d + "/src && zip -q -r -6 ../many.zip . && sync").c_str());
         return d;
     }();
     return dir;

@@ -22,6 +22,7 @@
 
 #include <QString>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -138,6 +139,25 @@ private:
     TFileStream32 *volume_ = nullptr;
     int current_ = -1;
 };
+
+// Puts the finished temporary file temp in place of name (both in the folder fd). An existing
+// file is swapped with it in one step and then removed: a plain rename over an existing file
+// makes ext4 write the new file out at once, which costs more than the member's decoding.
+bool PutInPlace(int fd, const std::string &temp, const std::string &name)
+{
+    struct stat st {};
+    if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+        return false; // a folder or a link is never swapped away
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(fd, temp.c_str(), fd, name.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlinkat(fd, temp.c_str(), 0); // now the old file
+        return true;
+    }
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    return ::renameat(fd, temp.c_str(), fd, name.c_str()) == 0;
+}
 
 } // namespace
 
@@ -453,7 +473,7 @@ bool TUnBase::EndMember(Output &out, bool decoded, std::uint32_t crc)
     CloseOutput(out);
     if (out.WriteFailed && failure == 0)
         failure = out.NoRoom ? kMsgDiskFull : kMsgWriteError;
-    if (failure == 0 && ::renameat(out.Folder, out.TempName.c_str(), out.Folder, out.Name.c_str()) != 0)
+    if (failure == 0 && !PutInPlace(out.Folder, out.TempName, out.Name))
         failure = kMsgWriteError;
     if (failure != 0) {
         if (out.Folder >= 0 && !out.TempName.empty())

@@ -498,7 +498,8 @@ bool TMainForm::DataGridKeyPress(QKeyEvent *key)
     if (m_gridShowsReport || CurrentFile == nullptr || m_gridEdit->isVisible())
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    const int lastRow = m_fileModel->rowCount();
+    // Ctrl+Page Down jumps to the last record, not to the empty row below it.
+    const int lastRow = m_fileModel->RecordRows();
     switch (key->key()) {
     case Qt::Key_Delete:
         if (mods != Qt::NoModifier)

@@ -131,7 +131,7 @@ TEST_F(Language, ALongerCaptionWidensItsButtonAndMovesTheOnesAfterIt)
                          {51000, 30, "Receive all"}});
     TMainForm form;
     form.resize(1200, 600);
-    const char *const row[] = {"NovyButton", "OtevritButton", "UlozitButton", "NacistVseButton"};
+    const char *const row[] = {"NovyButton", "OtevritButton", "UlozitButton", "ImportButton"};
     auto geometry = [&](int base) {
         form.ApplyLanguage(base);
         std::vector<QRect> rects;
@@ -172,7 +172,7 @@ TEST_F(Language, ReadRamButtonIsShownWithItsSwitchAndTheNextButtonFollowsIt)
                 EXPECT_EQ(vse->x(), ram->x() + ram->width());
             } else {
                 EXPECT_EQ(vse->x(),
-                          Find<QToolButton>(form, "UlozitButton")->geometry().right() + 1 + 3 + 2 + 3);
+                          Find<QToolButton>(form, "ExportButton")->geometry().right() + 1 + 3 + 2 + 3);
             }
         }
     }

@@ -11,6 +11,8 @@
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureReportWriter.h"
 #include "records/closures/ClosureRunner.h"
+#include "records/closures/InterruptedClosures.h"
+#include "platform/FileLock.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/MoneyImportTemplate.h"
 
@@ -19,6 +21,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -450,4 +458,66 @@ TEST_F(ClosureRunnerTest, AnEssentialReadOrAFailedFileEndsTheRunWithoutIndexOrRe
         m_progress.Calls.clear();
         m_pluUpdates = 0;
     }
+}
+
+// The goods movements reach the accounting package only once the register's PLU report is
+// zeroed: with that reset failed the next closure reads the same sales again, so the table is
+// set aside with a log line and OZBOZI.DBF stays what it was. A reset of another report does
+// not hold the table back.
+TEST_F(ClosureRunnerTest, TheSalesGoToTheAccountingPackageOnlyAfterThePluResetWentThrough)
+{
+    struct Case {
+        const char *failing;
+        bool handedOver;
+    };
+    for (const Case &c : {Case{"R7", false}, Case{"R10", true}}) {
+        SCOPED_TRACE(c.failing);
+        SetUp();
+        SendPlu({"100"});
+        m_link->Rows["F74"] = {"1||1500|100|1.000|"};
+        m_link->Failures[c.failing] = 3;
+        const ClosureRunner::Result result = Runner().RunClosure();
+        EXPECT_TRUE(result.Completed);
+        ASSERT_EQ(Index().size(), 1u);
+        EXPECT_EQ(Index()[0].Status, TMoneyUzaverka::StatusResetFailed);
+        const QStringList imported = QDir(QString::fromStdString(m_entry.Import)).entryList(QDir::Files);
+        const QString aside = QString::fromStdString(m_folder + "Uzaverky/Odlozene/~OZBOZI_P05_090203_070409.dbf");
+        if (c.handedOver) {
+            EXPECT_EQ(imported, QStringList{QStringLiteral("OZBOZI.DBF")});
+            EXPECT_FALSE(QFileInfo::exists(aside));
+        } else {
+            EXPECT_TRUE(imported.isEmpty()) << imported.join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(QFileInfo::exists(aside));
+            EXPECT_NE(std::find_if(m_log.begin(), m_log.end(),
+                                   [](const LogLine &l) {
+                                       return l.Tag == "!!!" && l.Text.rfind("Zpráva PLU nebyla vynulována", 0) == 0;
+                                   }),
+                      m_log.end());
+        }
+        m_log.clear();
+    }
+}
+
+// A closure of the same register already running in another program keeps this one out
+// before it touches anything.
+TEST_F(ClosureRunnerTest, OneClosureOfARegisterAtATime)
+{
+    QDir().mkpath(QString::fromStdString(m_folder + "Uzaverky"));
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        const auto lock = platform::FileLock::TakeShort(InterruptedClosures::RunLockPath(m_folder, 5), 1000, &error);
+        pause();
+        _exit(0);
+    }
+    for (int i = 0; i < 200 && !QFileInfo::exists(QString::fromStdString(InterruptedClosures::RunLockPath(m_folder, 5))); ++i)
+        usleep(10000);
+    usleep(50000);
+    const ClosureRunner::Result result = Runner().RunClosure();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_FALSE(result.Completed);
+    EXPECT_TRUE(m_link->Requests.empty());
+    ASSERT_FALSE(m_log.empty());
+    EXPECT_EQ(m_log.back(), (LogLine{"!!!", "Uzávěrka pokladny \"Bar U Lípy\" již probíhá v jiném programu; tato se neprovede."}));
 }

@@ -396,7 +396,9 @@ TEST_F(ReceiptBackupTest, FullDiskAtTheTargetSaysSoAndKeepsTheOlderBackup)
         for (const auto &e : fs::directory_iterator(place))
             left.push_back(e.path().filename().string());
         std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, mounted ? std::vector<std::string>{"backup.zip", "filler"} : std::vector<std::string>{"backup.zip"});
+        const std::vector<std::string> expected =
+            mounted ? std::vector<std::string>{"backup.zip", "filler"} : std::vector<std::string>{"backup.zip"};
+        EXPECT_EQ(left, expected); // no copy left beside it
         if (mounted)
             ::umount(place.c_str());
     }

@@ -371,7 +371,7 @@ TEST_F(TableEditing, SortByNameAndGeneratePluUpToTheMaximum)
     EXPECT_EQ(Plu().RowCount(), 5);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_NE(platform::FromQ(messages.asked[0].text).find("2"), std::string::npos) << "two of the five numbers within the maximum";
-    EXPECT_EQ(Grid()->model()->rowCount(), 5);
+    EXPECT_EQ(Grid()->model()->rowCount(), 5 + 1) << "the records and the empty row for a new one";
 }
 
 // Receive and send on the table page, import and export on the main tool bar: captioned and

@@ -166,7 +166,7 @@ TEST_F(ExchangeWindow, TableExportsAtOnceAndACancelledDialogChangesNothing)
     EXPECT_EQ(files.asked.back().folder.toStdString(), form->ProgramFolder());
     EXPECT_EQ(platform::Registry().ReadString("ImportCSV"), dir.path().toStdString() + "/");
     const QAbstractItemModel *grid = form->findChild<QTableView *>(QStringLiteral("DataGrid"))->model();
-    ASSERT_EQ(grid->rowCount(), 1);
+    ASSERT_EQ(grid->rowCount(), 1 + 1) << "the record and the empty row for a new one";
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(platform::FromQ(messages.asked[0].text), Text(874, path));
 }

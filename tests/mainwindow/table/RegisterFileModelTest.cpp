@@ -22,7 +22,8 @@ TEST(RegisterFileModel, TitleRowIsTheHeaderAndTheFixedColumnTheVerticalHeader)
                      "aj|2.000|");
     RegisterFileModel model;
     model.Reset(file.get(), nullptr);
-    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.rowCount(), 2 + 1) << "the records and the empty row for a new one";
+    EXPECT_EQ(model.RecordRows(), 2);
     EXPECT_EQ(model.columnCount(), 2);
     EXPECT_EQ(model.GridColumnCount(), 3);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("C1"));
@@ -78,7 +79,9 @@ TEST(RegisterFileModel, GridCoordinatesRoundTrip)
             }
         }
         EXPECT_FALSE(grid.ToIndex(model, 0, 2).isValid()) << "title row";
-        EXPECT_FALSE(grid.ToIndex(model, 5, 2).isValid()) << "past the last row";
+        ASSERT_TRUE(grid.ToIndex(model, 5, 2).isValid()) << "the empty row below the records";
+        EXPECT_TRUE(model.GridText(5, 2).empty());
+        EXPECT_FALSE(grid.ToIndex(model, 6, 2).isValid()) << "past the empty row";
         if (fixedColumns > 0) {
             EXPECT_FALSE(grid.ToIndex(model, 1, 0).isValid()) << "vertical header";
         }
@@ -102,6 +105,37 @@ TEST(RegisterFileModel, HeadingRowsAreMarked)
     EXPECT_EQ(report.rowCount(), 1);
     EXPECT_EQ(report.columnCount(), 4);
     EXPECT_EQ(report.Text(0, 0), LoadLangString(840));
+}
+
+// The empty row for a new record: only where records can be typed; records the editor appends
+// behind the model's back become rows of their own, the empty row staying below them.
+TEST(RegisterFileModel, AnEditableFileShowsAnEmptyRowBelowItsRecords)
+{
+    for (bool editable : {true, false}) {
+        auto file = MakeFile(3, "B2 T10 D4");
+        file->Editable = editable;
+        RegisterFileModel model;
+        model.Reset(file.get(), nullptr);
+        EXPECT_EQ(model.rowCount(), editable ? 1 : 0) << editable;
+        EXPECT_EQ(model.RecordRows(), 0);
+        if (!editable)
+            continue;
+        EXPECT_TRUE(model.data(model.index(0, 1)).toString().isEmpty());
+        EXPECT_FALSE(model.data(model.index(0, 0), TableRoles::HeadingRow).toBool());
+
+        int inserted = 0;
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                         [&inserted](const QModelIndex &, int first, int last) { inserted += last - first + 1; });
+        file->AddRow(-1, "1|ROHLIK|1.500|");
+        model.RecordsAppended();
+        EXPECT_EQ(inserted, 1);
+        EXPECT_EQ(model.rowCount(), 2);
+        EXPECT_EQ(model.RecordRows(), 1);
+        EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("ROHLIK"));
+        EXPECT_TRUE(model.data(model.index(1, 1)).toString().isEmpty());
+        model.RecordsAppended(); // nothing new
+        EXPECT_EQ(inserted, 1);
+    }
 }
 
 } // namespace

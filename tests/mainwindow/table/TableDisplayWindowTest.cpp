@@ -136,7 +136,7 @@ TEST_F(TableDisplay, ClicksThroughGroupsFilesAndPages)
     EXPECT_FALSE(HelpShown());
     EXPECT_TRUE(Grid()->isVisible());
     EXPECT_EQ(NameLabel(), plu->Name);
-    EXPECT_EQ(Grid()->model()->rowCount(), plu->RowCount());
+    EXPECT_EQ(Grid()->model()->rowCount(), plu->RowCount() + 1) << "and the empty row for a new record";
     EXPECT_TRUE(Action("PridatPLUMenu")->isVisible());
     EXPECT_TRUE(Grid()->hasFocus()) << "the mouse release hands focus to the grid";
 

@@ -2,6 +2,7 @@
 // finds its section in every language, and each sub-section loads cleanly into its file.
 
 #include "model/defaults/DefaultData.h"
+#include "model/defaults/DefaultsModels.h"
 #include "model/files/TPoklRegistry.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -15,15 +16,8 @@
 
 namespace {
 
-const char *const kModels[] = {
-    "ECR 511T",       "ECR 21T",        "ECR 22T/24T",    "ECR 512T/512TF", "ECR 514T/514TF", "ECR 707T/707TF",
-    "ECR 708T/708TF", "ECR 702T/702TF", "ECR 815",        "ECR 841/841R",   "ECR 841F",       "ECR 538F",
-    "ECR 903F",       "ECR 904F",       "ECR 906F",       "KX-620/622",     "KX-2730F",       "KX-2730S",
-    "KX-2736F",       "KX-2736S",       "KX-2748F"};
-
-struct LanguageGuard {
-    ~LanguageGuard() { LanguageBase = 0; }
-};
+using defaults_test::kModels;
+using defaults_test::LanguageGuard;
 
 bool IsNumber(const std::string &text)
 {
