@@ -300,8 +300,9 @@ TEST(PrintLayout, NumbersShrinkToFitOrShowMarksNeverCut)
         } else {
             EXPECT_EQ(run.font.sizePt, 10);
         }
-        if (std::string(c.column).rfind("RC", 0) == 0)
+        if (std::string(c.column).rfind("RC", 0) == 0) {
             EXPECT_NEAR(run.x + run.width, 10 + inner + PrintLayout::kPadX, 0.01);
+        }
         EXPECT_EQ(layout.Page(0).texts.size(), 2u) << layout.Dump();
     }
     // Text in the same narrow column is cut at the right as before.
