@@ -238,8 +238,9 @@ KeyboardPage::KeyboardPage(QWidget *parent)
         {KlavBarvaPismoButton, KeyDesignButton::TextColour}, {KlavBarvaButton, KeyDesignButton::KeyColour},
         {KlavAktualButton, KeyDesignButton::UpdateCaption},
     };
+    // Init-captures: clang before 16 cannot capture a structured binding by name.
     for (const auto &[b, which] : designButtons)
-        connect(b, &QToolButton::clicked, this, [this, which] { DesignButtonClick(which); });
+        connect(b, &QToolButton::clicked, this, [this, which = which] { DesignButtonClick(which); });
     const std::pair<QToolButton *, std::function<void()> Commands::*> commandButtons[] = {
         {NacistKlavButton, &Commands::Read},
         {OdeslatKlavButton, &Commands::Send},
@@ -249,7 +250,7 @@ KeyboardPage::KeyboardPage(QWidget *parent)
         {KlavTiskButton, &Commands::Print},
     };
     for (const auto &[b, command] : commandButtons)
-        connect(b, &QToolButton::clicked, this, [this, command] {
+        connect(b, &QToolButton::clicked, this, [this, command = command] {
             // Copied: the command may replace the page's commands while it runs.
             const std::function<void()> run = m_commands.*command;
             if (run)

@@ -110,9 +110,14 @@ std::string TPort::SioFailure(const char *call, int code) const
     return text;
 }
 
+bool TPort::DoublesFF(int tcpPort)
+{
+    return tcpPort >= kDoubledFFFirstPort && tcpPort <= kDoubledFFLastPort;
+}
+
 bool TPort::DoublesFF() const
 {
-    return m_tcpPort >= kDoubledFFFirstPort && m_tcpPort <= kDoubledFFLastPort;
+    return DoublesFF(m_tcpPort);
 }
 
 void TPort::Open(const TNastaveni &settings, int kind, int flow, int rts, bool lineControl)

@@ -67,6 +67,8 @@ public:
 
     // The sio_ioctl line mode of data bits, stop bits and parity letter.
     static int PortMode(int datBit, int stopBit, char parity);
+    // Does a register link on this TCP port double every FFh byte (ports 14000 to 14009)?
+    static bool DoublesFF(int tcpPort);
 
     bool IsOpen() const { return m_open; }
     bool IsTcp() const { return m_tcp; }

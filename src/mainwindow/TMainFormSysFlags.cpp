@@ -52,7 +52,7 @@ void TMainForm::CreateSysFlagPages()
     for (const auto &[page, command] : defaults) {
         page->VychoziButton->setEnabled(true);
         connect(page->VychoziButton, &QToolButton::clicked, this,
-                [this, command] { RunCommand([this, command] { (this->*command)(); }); });
+                [this, command = command] { RunCommand([this, command] { (this->*command)(); }); });
     }
     m_f14Page->F14AktCasButton->setEnabled(true);
     connect(m_f14Page->F14AktCasButton, &QToolButton::clicked, this,

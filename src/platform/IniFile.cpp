@@ -14,6 +14,8 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+bool HasLineBreak(const std::string &s) { return s.find_first_of("\r\n") != std::string::npos; }
+
 std::string Trim(const std::string &s)
 {
     size_t b = 0;
@@ -238,15 +240,17 @@ int IniFile::ReadInteger(const std::string &section, const std::string &key, int
     return static_cast<int>(n);
 }
 
-void IniFile::WriteString(const std::string &section, const std::string &key, const std::string &value)
+bool IniFile::WriteString(const std::string &section, const std::string &key, const std::string &value)
 {
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return false;
     const size_t existing = FindKey(section, key);
     if (existing != std::string::npos) {
         std::string name;
         KeyValue(m_lines[existing].text, &name, nullptr);
         m_lines[existing].text = name + '=' + value;
         m_indexed = false;
-        return;
+        return true;
     }
     Line added{key + '=' + value, "\r\n"};
     SectionSpan span{};
@@ -274,6 +278,7 @@ void IniFile::WriteString(const std::string &section, const std::string &key, co
         m_lines.push_back(std::move(added));
     }
     m_indexed = false;
+    return true;
 }
 
 bool IniFile::WriteKey(const std::string &path, const std::string &section, const std::string &key,
@@ -282,7 +287,11 @@ bool IniFile::WriteKey(const std::string &path, const std::string &section, cons
     IniFile ini;
     if (Exists(path) && !ini.Load(path, error))
         return false;
-    ini.WriteString(section, key, value);
+    if (!ini.WriteString(section, key, value)) {
+        if (error)
+            *error = "Cannot save " + FromQ(QString::fromUtf8(path)) + ": a line break in " + section + "/" + key;
+        return false;
+    }
     return ini.Save(path, error);
 }
 

@@ -35,11 +35,14 @@ public:
     int ReadInteger(const std::string &section, const std::string &key, int def = 0) const;
 
     // Sets one key: its first line is replaced by "Key=Value"; a missing key is inserted
-    // after the last line of its section; a missing section is appended at the end.
-    void WriteString(const std::string &section, const std::string &key, const std::string &value);
+    // after the last line of its section; a missing section is appended at the end. A line
+    // break (CR or LF) in the section, key or value is refused (false, nothing changes): the
+    // file has no way to keep one, and the lines after it would read as keys or sections of
+    // their own.
+    bool WriteString(const std::string &section, const std::string &key, const std::string &value);
 
     // Reads the file (an empty one when it does not exist), sets one key and writes the file
-    // back whole or not at all.
+    // back whole or not at all; a line break is refused with an error naming the key.
     static bool WriteKey(const std::string &path, const std::string &section, const std::string &key,
                          const std::string &value, std::string *error = nullptr);
 

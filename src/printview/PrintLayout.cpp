@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +38,15 @@ struct Context {
     int keepGroup = -1;
     bool breakBefore = false;
 };
+
+// A cell line that is a number (an amount, a code, a count, a date or time): digits with an
+// optional sign and single separators between them, and an optional "%". Such a line is never
+// wrapped or cut, since a part of a number reads as another number.
+bool IsNumber(const QString &line)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+([ .,:/'-][0-9]+)*%?$"));
+    return number.match(line.trimmed()).hasMatch();
+}
 
 void Shift(Band &band, double dx, double dy)
 {
@@ -350,8 +360,14 @@ private:
         ct.font = CellFont(cell.style, heading);
         ct.lineHeight = m_.LineHeight(ct.font);
         const double inner = std::max(0.0, width - 2 * PrintLayout::kPadX);
-        for (const QString &line : SplitLines(platform::ToQ(cell.text)))
-            Wrap(line, ct.font, inner, ct.lines, ct.widths);
+        for (const QString &line : SplitLines(platform::ToQ(cell.text))) {
+            if (IsNumber(line)) {
+                ct.lines.push_back(line);
+                ct.widths.push_back(m_.Width(line, ct.font));
+            } else {
+                Wrap(line, ct.font, inner, ct.lines, ct.widths);
+            }
+        }
         return ct;
     }
 
@@ -375,6 +391,8 @@ private:
                 run.height = ct.lineHeight;
                 run.ascent = ascent;
                 run.y = y;
+                if (run.width > inner + 1e-6 && IsNumber(line))
+                    FitNumber(run, inner);
                 if (run.width > inner + 1e-6) {
                     run.x = left;
                     run.clipped = true;
@@ -395,6 +413,29 @@ private:
             }
             y += ct.lineHeight;
         }
+    }
+
+    // A number wider than its cell: drawn smaller, down to half its size (and never below the
+    // smallest size); below that the cell is filled with "#" marks, as a spreadsheet shows a
+    // number that does not fit. The line keeps its place and height.
+    void FitNumber(TextRun &run, double inner) const
+    {
+        const double smallest = std::max(PrintLayout::kMinFontPt, run.font.sizePt / 2);
+        FontKey font = run.font;
+        font.sizePt = run.font.sizePt * inner / run.width;
+        for (int attempt = 0; attempt < 8 && font.sizePt >= smallest; ++attempt) {
+            const double width = m_.Width(run.text, font);
+            if (width <= inner + 1e-6) {
+                run.font = font;
+                run.width = width;
+                return;
+            }
+            font.sizePt *= 0.97;
+        }
+        const double mark = m_.Width(QStringLiteral("#"), run.font);
+        const int marks = mark > 0 ? std::max(1, static_cast<int>((inner + 1e-6) / mark)) : 1;
+        run.text = QString(marks, QLatin1Char('#'));
+        run.width = m_.Width(run.text, run.font);
     }
 
     static void Frame(Band &band, double x, double y, double w, double h, double weightPt)

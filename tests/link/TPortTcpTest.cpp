@@ -76,6 +76,19 @@ TEST(TPortTcp, FFBytesAreDoubledOnTheRegistersPortsOnly)
     }
 }
 
+// Both ends of the range double, the ports just outside do not (the test above can only take
+// the first free port of the range).
+TEST(TPortTcp, FFDoublingPortsAre14000To14009)
+{
+    const struct {
+        int port;
+        bool doubled;
+    } cases[] = {{14000, true},  {14001, true}, {14005, true}, {14008, true}, {14009, true},
+                 {13999, false}, {14010, false}, {0, false},   {1400, false}, {65535, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TPort::DoublesFF(c.port), c.doubled) << c.port;
+}
+
 TEST(TPortTcp, ShortAnswerIsResultOneAndTheReadTimeOutIsTheCallers)
 {
     LoopbackServer server;

@@ -260,6 +260,59 @@ TEST(PrintLayout, WrappingAndLineBreaks)
     EXPECT_NEAR(x.run->y, jedna.run->y + kLine10, 0.01);
 }
 
+// A number is never cut: wider than its cell it is drawn smaller (down to half its size), and
+// where even that does not fit the cell shows "#" marks instead, as a spreadsheet does. Blanks
+// between its digits do not wrap it. Text is still cut at the right.
+TEST(PrintLayout, NumbersShrinkToFitOrShowMarksNeverCut)
+{
+    // 20 % of 190 mm: 36.4 mm inside, 17 characters at 10 pt; 5 %: 7.9 mm, 3 characters.
+    const struct {
+        const char *name;
+        const char *column; // column code of the first column
+        const char *cell;
+        const char *shown;
+        bool shrunk;
+    } cases[] = {
+        {"fits as it is", "RCW020", "8590000012345", "8590000012345", false},
+        {"EAN in a narrow column", "RCW010", "8590000012345", "8590000012345", true},
+        {"long number", "LCW020", "85900000123456789012", "85900000123456789012", true},
+        {"blanks between digits", "RCW010", "1 234 567,50", "1 234 567,50", true},
+        {"negative with a decimal point", "RCW005", "-12.50", "-12.50", true},
+        {"date", "LCW005", "31.12.2025", "###", false},
+        {"far too narrow", "RCW005", "8590000012345", "###", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PrintLayout layout =
+            Lay(std::string("TSKS1[TB0W100[") + c.column + ",LCWMAX000][[" + c.cell + "][y]]]");
+        const Found found = Find(layout, QString::fromUtf8(c.shown));
+        ASSERT_NE(found.run, nullptr) << layout.Dump();
+        const TextRun &run = *found.run;
+        const double percent = std::stoi(std::string(c.column).substr(3));
+        const double inner = 190 * percent / 100 - 2 * PrintLayout::kPadX;
+        EXPECT_FALSE(run.clipped);
+        EXPECT_LE(run.width, inner + 1e-6);
+        EXPECT_GE(run.x, 10 + PrintLayout::kPadX - 1e-6);
+        EXPECT_LE(run.x + run.width, 10 + inner + PrintLayout::kPadX + 1e-6);
+        if (c.shrunk) {
+            EXPECT_LT(run.font.sizePt, 10);
+            EXPECT_GE(run.font.sizePt, 5);
+        } else {
+            EXPECT_EQ(run.font.sizePt, 10);
+        }
+        if (std::string(c.column).rfind("RC", 0) == 0) {
+            EXPECT_NEAR(run.x + run.width, 10 + inner + PrintLayout::kPadX, 0.01);
+        }
+        EXPECT_EQ(layout.Page(0).texts.size(), 2u) << layout.Dump();
+    }
+    // Text in the same narrow column is cut at the right as before.
+    const PrintLayout text = Lay("TSKS1[TB0W100[RCW005,LCWMAX000][[Rohlik][y]]]");
+    const Found word = Find(text, QStringLiteral("Rohlik"));
+    ASSERT_NE(word.run, nullptr);
+    EXPECT_TRUE(word.run->clipped);
+    EXPECT_EQ(word.run->font.sizePt, 10);
+}
+
 // Cell styles reach the runs and the rules: bold, italic, size (at least 4 pt), grey text,
 // a rule under the cell (also for an empty one), shaded cells, frames of styles 1 and 2.
 TEST(PrintLayout, StylesRulesAndFrames)

@@ -561,6 +561,14 @@ TEST_F(ReceiptBackupTest, DeletionByPeriodRemovesOnlyFilesWhollyInside)
         {"last day whole", true, true, false, QDate(2025, 6, 1), QDate(2025, 6, 30), ReceiptBackup::Result::Done,
          {"Uctenky_20250110.bin", "Uctenky_20251215.bin"},
          "Soubory s účtenkami v období 1.6.2025 - 30.6.2025 se v pořádku vymazaly.", 1},
+        // Minutes since 1899 pass 2^31 in the year 5983: the far ends the dialog allows still count.
+        {"to 6000", true, true, false, QDate(2025, 1, 1), QDate(6000, 12, 31), ReceiptBackup::Result::Done, {},
+         "Soubory s účtenkami v období 1.1.2025 - 31.12.6000 se v pořádku vymazaly.", 3},
+        {"to 9999", true, true, false, QDate(2025, 1, 1), QDate(9999, 12, 31), ReceiptBackup::Result::Done, {},
+         "Soubory s účtenkami v období 1.1.2025 - 31.12.9999 se v pořádku vymazaly.", 3},
+        {"from 6000", true, true, false, QDate(6000, 1, 1), QDate(9999, 12, 31), ReceiptBackup::Result::NothingFound,
+         {"Uctenky_20250110.bin", "Uctenky_20250601.bin", "Uctenky_20251215.bin"},
+         "Nebyl nalezen žádný soubor s účtenkami v období 1.1.6000 - 31.12.9999.", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

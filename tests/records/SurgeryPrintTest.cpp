@@ -133,6 +133,10 @@ TEST_F(SurgeryPrintTest, AmountsAndPatientKeys)
     EXPECT_EQ(InsurerOverviewBuilder::Money(-123.45), "-123,45");
     EXPECT_EQ(InsurerOverviewBuilder::FromMinute(QDate(1899, 12, 31)), 1440);
     EXPECT_EQ(InsurerOverviewBuilder::ToMinute(QDate(1899, 12, 31)), 2879);
+    // Past 2^31 minutes (the year 5983) the period still ends where it should.
+    const qint64 lastDay = QDate(1899, 12, 30).daysTo(QDate(9999, 12, 31));
+    EXPECT_EQ(InsurerOverviewBuilder::FromMinute(QDate(9999, 12, 31)), lastDay * 1440);
+    EXPECT_EQ(InsurerOverviewBuilder::ToMinute(QDate(9999, 12, 31)), lastDay * 1440 + 1439);
     using Period = std::pair<QDate, QDate>;
     EXPECT_EQ(InsurerOverviewBuilder::PreviousMonth(QDate(2008, 1, 15)), (Period{QDate(2007, 12, 1), QDate(2007, 12, 31)}));
     EXPECT_EQ(InsurerOverviewBuilder::PreviousMonth(QDate(2008, 3, 31)), (Period{QDate(2008, 2, 1), QDate(2008, 2, 29)}));

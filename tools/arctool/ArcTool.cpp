@@ -17,6 +17,7 @@
 // DISKDIR/2 ..., each SIZE bytes with a serial of its own (labels are kept in DISKDIR/N.label
 // between runs); the disk events move to the disk asked for.
 // Component errors go to standard error as "error ID TEXT: FILE".
+#include "../common/ToolUsage.h"
 #include "archive/ArcExplode.h"
 #include "archive/ArcInflate.h"
 #include "archive/ArcMessages.h"
@@ -59,19 +60,20 @@ void ReportError(int id, const std::string &file, const std::string &extended = 
                  extended.empty() ? "" : (" (" + extended + ")").c_str());
 }
 
+constexpr char kUsageText[] =
+    "usage: arctool scan [--root DIR] [--mask MASKS] [--no-recurse] [--hidden-dirs]\n"
+    "                    [--attr LIST] [--attr-ex LIST] [--sort name|type|size|time] [SPEC...]\n"
+    "       arctool decode METHOD FLAGS SIZE IN OUT\n"
+    "       arctool detect FILE\n"
+    "       arctool outname --extract-dir DIR [--use-stored-dirs] NAME\n"
+    "       arctool method METHOD FLAGS\n"
+    "       arctool zip ARCHIVE [options] SPEC...\n"
+    "       arctool list ARCHIVE\n"
+    "       arctool unzip ARCHIVE --dir DIR [options] [MASK...]\n";
+
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: arctool scan [--root DIR] [--mask MASKS] [--no-recurse] [--hidden-dirs]\n"
-                 "                    [--attr LIST] [--attr-ex LIST] [--sort name|type|size|time] [SPEC...]\n"
-                 "       arctool decode METHOD FLAGS SIZE IN OUT\n"
-                 "       arctool detect FILE\n"
-                 "       arctool outname --extract-dir DIR [--use-stored-dirs] NAME\n"
-                 "       arctool method METHOD FLAGS\n"
-                 "       arctool zip ARCHIVE [options] SPEC...\n"
-                 "       arctool list ARCHIVE\n"
-                 "       arctool unzip ARCHIVE --dir DIR [options] [MASK...]\n");
-    return 2;
+    return tool_usage::WrongCall(kUsageText);
 }
 
 bool ParseAttrs(const std::string &list, TArcFileAttrs &set)
@@ -673,6 +675,8 @@ int RunUnzip(const std::vector<std::string> &args)
 int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
     try {
         if (argc < 2)
             return Usage();

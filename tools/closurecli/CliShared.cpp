@@ -31,11 +31,11 @@ std::optional<uint32_t> ParseNumber(const std::string &text)
     return static_cast<uint32_t>(value);
 }
 
-std::optional<QDateTime> ParseTime(const std::string &text, bool withBlank)
+std::optional<QDateTime> ParseTime(const std::string &text)
 {
     const QString value = QString::fromStdString(text);
     QDateTime at = QDateTime::fromString(value, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    if (!at.isValid() && withBlank)
+    if (!at.isValid())
         at = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!at.isValid())
         return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<RegisterOptions> ParseRegisterOptions(int argc, char **argv, Regis
             options.Register = *number;
             haveRegister = true;
         } else if (option == "--now") {
-            options.Now = ParseTime(value, accepted.NowWithBlank);
+            options.Now = ParseTime(value);
             if (!options.Now)
                 return std::nullopt;
         } else if (option == "--gol" && accepted.CommLog && !value.empty()) {

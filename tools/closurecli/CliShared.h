@@ -24,8 +24,9 @@ std::string Utf8(const std::string &cp1250);
 int Fail(const std::string &utf8);
 // A register number: decimal digits only, up to 2^32 - 1.
 std::optional<uint32_t> ParseNumber(const std::string &text);
-// "yyyy-MM-ddTHH:mm:ss", or also "yyyy-MM-dd HH:mm:ss" where withBlank is set.
-std::optional<QDateTime> ParseTime(const std::string &text, bool withBlank = true);
+// A time given on the command line: "yyyy-MM-ddTHH:mm:ss" or "yyyy-MM-dd HH:mm:ss", for every
+// command alike.
+std::optional<QDateTime> ParseTime(const std::string &text);
 
 // The options of the commands about one register: --register N, and where the command takes
 // them, --now T, --gol LOG and --rows FILE. Each option comes with a value.
@@ -38,8 +39,6 @@ struct RegisterOptions {
 struct RegisterOptionSet {
     bool Rows = false;
     bool CommLog = false;
-    // --now also as "yyyy-MM-dd HH:mm:ss".
-    bool NowWithBlank = false;
 };
 // The options after the command word (argv[2] on); nullopt for a wrong command line.
 std::optional<RegisterOptions> ParseRegisterOptions(int argc, char **argv, RegisterOptionSet accepted);

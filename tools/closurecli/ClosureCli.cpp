@@ -16,7 +16,7 @@
 //                                    record of the index in file order (from 1). --register N
 //                                    must name its register and gives the register text as the
 //                                    overview's register box does; --size is the print-size
-//                                    item (default 0). FROM and TO: yyyy-MM-dd HH:mm:ss.
+//                                    item (default 0). FROM and TO: a time T.
 //                                    REPORT turnover, plu, hourly or operators adds up the
 //                                    closure --record K, or with --period the closures of the
 //                                    overview's rows (newest first, of register N or of all)
@@ -28,14 +28,14 @@
 //                                    says), the sent PLU come from its P<nn>PLU.bin; writes
 //                                    OZBOZI.DBF into the entry's import folder as a closure does
 //                                    (log lines also on standard error) and prints
-//                                    "GrossPLU <x.xx>". T (yyyy-MM-ddTHH:mm:ss) starts the clock.
+//                                    "GrossPLU <x.xx>". T starts the clock of the file and the log.
 //   closurecli run --register N [--now T] [--gol LOG]
 //                                    an unattended closure of register N over the link its entry
 //                                    names (TCP/IP, modem or serial port; VITM_COM<n> maps the
 //                                    port), then the PLU update, with the program's log beside
 //                                    the settings; prints "status S" (the closure's status bits)
 //                                    and exits 0 when the closure was completed, else 1. T
-//                                    (yyyy-MM-dd HH:mm:ss or yyyy-MM-ddTHH:mm:ss) starts a clock
+//                                    starts a clock
 //                                    on which the closure's own waits pass at once; without it
 //                                    the real clock and real waits. LOG: the communication log.
 //                                    VITM_CLOSURECLI_KILL_AFTER=STEP kills the tool (SIGKILL) once
@@ -51,16 +51,18 @@
 //                                    "queued N <time>" for each register queued and
 //                                    "closure N <time> status S" for each closure run (as run
 //                                    does it); a closure's own waits pass at once and move the
-//                                    clock on. Times: yyyy-MM-dd HH:mm:ss.
+//                                    clock on.
 //   closurecli update-plu --register N [--now T] [--gol LOG]
 //                                    the PLU update after a completed closure of register
 //                                    entry N over the entry's link; the log lines also go to
-//                                    standard output. T: YYYY-MM-DDTHH:MM:SS, the clock starts
+//                                    standard output. T: the clock starts
 //                                    there; LOG: the communication log. Exit 1 when the update
 //                                    logged an error.
+// Every time (T, FROM, TO) is yyyy-MM-ddTHH:mm:ss or yyyy-MM-dd HH:mm:ss.
 //
 // Exit status 0 on success, 1 on a failure (message on standard error; a broken index tail
 // comes after the records read), 2 on a wrong command line.
+#include "../common/ToolUsage.h"
 #include "UpdatePluCommand.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
@@ -112,19 +114,21 @@ namespace {
 
 using namespace closurecli;
 
+constexpr char kUsageText[] =
+    "usage: closurecli list [--register N]\n"
+    "       closurecli sections FILE\n"
+    "       closurecli sentplu FILE\n"
+    "       closurecli print REPORT (--record K | --period FROM TO) [--register N] [--size 0|1|2] "
+    "--out FILE\n"
+    "       closurecli money-import --register N --rows FILE [--now T]\n"
+    "       closurecli run --register N [--now T] [--gol LOG]\n"
+    "       closurecli ticks --from T --to T [--jump AT TO]... [--gol LOG]\n"
+    "       closurecli update-plu --register N [--now T] [--gol LOG]\n"
+    "  T: yyyy-MM-ddTHH:mm:ss or yyyy-MM-dd HH:mm:ss\n";
+
 int Usage()
 {
-    std::fputs("usage: closurecli list [--register N]\n"
-               "       closurecli sections FILE\n"
-               "       closurecli sentplu FILE\n"
-               "       closurecli print REPORT (--record K | --period FROM TO) [--register N] [--size 0|1|2] "
-               "--out FILE\n"
-               "       closurecli money-import --register N --rows FILE [--now yyyy-MM-ddTHH:mm:ss]\n"
-               "       closurecli run --register N [--now T] [--gol LOG]\n"
-               "       closurecli ticks --from T --to T [--jump AT TO]... [--gol LOG]\n"
-               "       closurecli update-plu --register N [--now T] [--gol LOG]\n",
-               stderr);
-    return kUsage;
+    return tool_usage::WrongCall(kUsageText);
 }
 
 int List(std::optional<uint32_t> filter)
@@ -347,11 +351,10 @@ int ParsePrint(int argc, char **argv)
             double *bounds[] = {&request.From, &request.To};
             int n = 0;
             for (const std::string &when : {*from, *to}) {
-                const QDateTime at =
-                    QDateTime::fromString(QString::fromStdString(when), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                if (!at.isValid())
+                const std::optional<QDateTime> at = ParseTime(when);
+                if (!at)
                     return Usage();
-                *bounds[n++] = closure_time::FromDateTime(at.date(), at.time());
+                *bounds[n++] = closure_time::FromDateTime(at->date(), at->time());
             }
             request.Period = true;
         } else if (option == "--register") {
@@ -423,6 +426,9 @@ int MoneyImport(int argc, char **argv)
     running.start();
     const QDateTime origin = start ? *start : QDateTime::currentDateTime();
     const ExchangeClock clock = [&] { return origin.addMSecs(running.elapsed()); };
+    // The log lines are dated by the same clock as the file.
+    if (start)
+        platform::SystemEnvironment::SetClockForTesting(clock);
     TMoneyUzaverka record;
     record.Number = number;
     const ExchangeLog log = [](const std::string &tag, const std::string &text) {
@@ -455,7 +461,7 @@ private:
 int RunClosureCommand(int argc, char **argv)
 {
     const std::optional<RegisterOptions> options =
-        ParseRegisterOptions(argc, argv, {.CommLog = true, .NowWithBlank = true});
+        ParseRegisterOptions(argc, argv, {.CommLog = true});
     if (!options)
         return Usage();
     const uint32_t number = options->Register;
@@ -542,6 +548,8 @@ int Run(int argc, char **argv)
 int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv);
     try {
         return Run(argc, argv);

@@ -137,6 +137,9 @@ with tempfile.TemporaryDirectory() as tmp:
                     r"\[\[Chléb\]\[300\]\[3[.,]00 Kč\]\[0[.,]750\]\[\]\]", plu_text), "plu lines: %r" % plu_text)
     check(re.search(r"\[\[CELKEM\]\[\]\[9[.,]00 Kč\]\[5[.,]250\]\[\]\]", plu_text), "plu total")
     check(" do: " in plu_text, "a span of closures")
+    # The same period in the form with "T" that --now takes.
+    r = run(["print", "plu", "--period", "2020-03-01T20:00:00", "2020-03-03T20:00:00", "--out", out], env)
+    check(r.returncode == 0 and text(out) == plu_text, "plu over a period given with T: %r" % r.stderr)
     r = run(["print", "hourly", "--period", "2020-03-02 00:00:00", "2020-03-31 00:00:00", "--register", "5",
              "--out", out], env)
     check(r.returncode == 0 and re.search(r"\[\[24\. \(23:00 - 23:59\)\]\[0[.,]03 Kč\]\[1\]\[\]\]", text(out)),

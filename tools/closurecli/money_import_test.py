@@ -77,6 +77,15 @@ with tempfile.TemporaryDirectory() as tmp:
                                      "NUMKOD", "JEDNOTKA", "NAZEV", "ZKRATKA", "DOBZAR"], "fields: %r" % fields)
     check(table == [["3", "12", "24.20", "20.0000", "24.2000", "20.0000", "21.00", "2.000", "000123", "8594001", "ks",
                      "Čaj zelený", "Čaj", "30"]], "rows: %r" % table)
+    # The program's log dates its lines by the --now clock, as the table's name is.
+    with open(os.path.join(tmp, "closurecliLog.txt"), "rb") as f:
+        log = f.read().decode("cp1250").splitlines()
+    check(log and all(" 3. 2.2009  7:04:" in line for line in log), "log dated by --now: %r" % log)
+    # --now also in the blank form every other command takes.
+    os.remove(os.path.join(imports, "OZBOZI_20090203070409.DBF"))
+    r = run(["money-import", "--register", "7", "--rows", rows, "--now", "2009-02-03 07:05:09"], env)
+    check(r.returncode == 0, "money-import with a blank in --now: %r" % r.stderr)
+    check(sorted(os.listdir(imports)) == ["OZBOZI.DBF", "OZBOZI_20090203070509.DBF"], "files: %r" % os.listdir(imports))
 
     # Wrong command lines.
     for args in (["money-import"], ["money-import", "--register", "7"], ["money-import", "--rows", rows],

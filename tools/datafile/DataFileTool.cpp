@@ -11,6 +11,7 @@
 // a set for another model. --save writes the set as version 5. Exit status 0 on
 // success, 1 when the file cannot be read or written (the error on standard error), 2 on
 // a wrong command line.
+#include "../common/ToolUsage.h"
 #include "model/formats/DataFileType.h"
 #include "model/formats/EDataFileError.h"
 #include "model/text/LangStrings.h"
@@ -30,10 +31,12 @@
 
 namespace {
 
+constexpr char kUsageText[] =
+    "usage: datafile [--json] [--model NAME] [--save OUT] FILE\n";
+
 int Usage()
 {
-    std::fputs("usage: datafile [--json] [--model NAME] [--save OUT] FILE\n", stderr);
-    return 2;
+    return tool_usage::WrongCall(kUsageText);
 }
 
 QString U(const std::string &cp1250)
@@ -130,6 +133,8 @@ void List(const TSoubory &set, int version)
 int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv);
     LanguageBase = 27000; // English messages
     const QStringList args = QCoreApplication::arguments().mid(1);

@@ -36,6 +36,7 @@
 
 #include "../common/ConsoleServices.h"
 #include "../common/ToolSettings.h"
+#include "../common/ToolUsage.h"
 #include "link/PortTransferLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
@@ -89,21 +90,21 @@ std::string Utf8(const std::string &cp1250)
     return text;
 }
 
+constexpr char kUsageText[] =
+    "usage: journaltool header FILE\n"
+    "       journaltool read --ini SETTINGS.ini --data SET.zfd --out FILE [--language cs|sk|en|de]\n"
+    "                        [--sifra 0|1] [--existing append|overwrite|cancel] [--clear yes|no]\n"
+    "                        [--gol LOG]\n"
+    "       journaltool print FILE (--data SET.zfd | --model NAME [--fiscal]) [--copies] [--size 0|1|2]\n"
+    "                        [--language cs|sk|en|de] --out PRINT.txt\n"
+    "       journaltool open TEXTFILE (--data SET.zfd | --model NAME [--fiscal]) [--language cs|sk|en|de]\n"
+    "                        [--save OUT [--existing append|overwrite]]\n"
+    "       journaltool srr-info FILE.srr\n"
+    "       journaltool srr FILE.srr --out OUT [--existing overwrite|cancel] [--show]\n";
+
 int Usage()
 {
-    std::fputs(
-        "usage: journaltool header FILE\n"
-        "       journaltool read --ini SETTINGS.ini --data SET.zfd --out FILE [--language cs|sk|en|de]\n"
-        "                        [--sifra 0|1] [--existing append|overwrite|cancel] [--clear yes|no]\n"
-        "                        [--gol LOG]\n"
-        "       journaltool print FILE (--data SET.zfd | --model NAME [--fiscal]) [--copies] [--size 0|1|2]\n"
-        "                        [--language cs|sk|en|de] --out PRINT.txt\n"
-        "       journaltool open TEXTFILE (--data SET.zfd | --model NAME [--fiscal]) [--language cs|sk|en|de]\n"
-        "                        [--save OUT [--existing append|overwrite]]\n"
-        "       journaltool srr-info FILE.srr\n"
-        "       journaltool srr FILE.srr --out OUT [--existing overwrite|cancel] [--show]\n",
-        stderr);
-    return kRefused;
+    return tool_usage::WrongCall(kUsageText);
 }
 
 struct Options {
@@ -637,6 +638,8 @@ int Srr(const SrrOptions &o)
 int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv);
     try {
         if (argc == 3 && std::string(argv[1]) == "header")

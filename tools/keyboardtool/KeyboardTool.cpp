@@ -33,6 +33,7 @@
 // ID]" (UI string ids), "error TEXT" for a register name that cannot be read, "picker CODE LEVEL"
 // (then, with --pick, the code written into file 15: "written POSITION CODE"), "design LABEL" or
 // "none"; --save writes the data file OUT afterwards.
+#include "../common/ToolUsage.h"
 #include "keyboard/DefaultKeyCodes.h"
 #include "keyboard/DefaultKeyboards.h"
 #include "model/files/TSoubory.h"
@@ -67,20 +68,20 @@
 
 namespace {
 
+constexpr char kUsageText[] =
+    "usage: keyboardtool layout --model NAME [--variant N]\n"
+    "       keyboardtool codes --data FILE [--level L] [--gol LOG]\n"
+    "       keyboardtool render --data FILE [--level L] [--zoom Z] [--select I,J,...] --png OUT\n"
+    "       keyboardtool print --data FILE [--dpi N] [--width keep|+MM|-MM] [--height keep|+MM|-MM]\n"
+    "                          (--geometry | --pdf OUT)\n"
+    "       keyboardtool hit --data FILE [--zoom Z] [--level L] X Y\n"
+    "       keyboardtool band --data FILE [--zoom Z] [--level L] X1 Y1 X2 Y2\n"
+    "       keyboardtool click --data FILE --x X --y Y [--zoom Z] [--level L] [--design] [--pick CODE]\n"
+    "                          [--save OUT]\n";
+
 int Usage()
 {
-    std::fputs(
-        "usage: keyboardtool layout --model NAME [--variant N]\n"
-        "       keyboardtool codes --data FILE [--level L] [--gol LOG]\n"
-        "       keyboardtool render --data FILE [--level L] [--zoom Z] [--select I,J,...] --png OUT\n"
-        "       keyboardtool print --data FILE [--dpi N] [--width keep|+MM|-MM] [--height keep|+MM|-MM]\n"
-        "                          (--geometry | --pdf OUT)\n"
-        "       keyboardtool hit --data FILE [--zoom Z] [--level L] X Y\n"
-        "       keyboardtool band --data FILE [--zoom Z] [--level L] X1 Y1 X2 Y2\n"
-        "       keyboardtool click --data FILE --x X --y Y [--zoom Z] [--level L] [--design] [--pick CODE]\n"
-        "                          [--save OUT]\n",
-        stderr);
-    return 2;
+    return tool_usage::WrongCall(kUsageText);
 }
 
 int Fail(const QString &text)
@@ -478,6 +479,8 @@ int Run(const QStringList &args)
 int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
     QGuiApplication app(argc, argv);
     LanguageBase = 27000; // English texts
     try {

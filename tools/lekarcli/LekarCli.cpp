@@ -4,8 +4,8 @@
 // Every message box goes to standard output as one line "title: text" (UTF-8, CR as "\n").
 //
 //   lekarcli read --ini SETTINGS.ini (--data SET.zfd | --model NAME) [--clear yes|no]
-//       [--key-not-off yes|no] [--rights XXXXXXXX] [--denied N,N,...] [--now YYYY-MM-DDThh:mm:ss]
-//       [--gol LOG] [--language cs|sk|en|de]
+//       [--key-not-off yes|no] [--rights XXXXXXXX] [--denied N,N,...|[NN][NN]...]
+//       [--now YYYY-MM-DDThh:mm:ss] [--gol LOG] [--language cs|sk|en|de]
 //       prints "written FILE"; exit 0 when a file was written, 1 otherwise, 2 on a wrong call
 //   lekarcli list [--language ...]      per grid row: the four cells, the key, the file name
 //   lekarcli insurers [--add CODE NAME] [--language ...]   "code;name" per insurer, or adds one
@@ -20,6 +20,7 @@
 
 #include "../common/ConsoleServices.h"
 #include "../common/ToolSettings.h"
+#include "../common/ToolUsage.h"
 #include "link/ITransferLink.h"
 #include "link/TransferEngine.h"
 #include "mainwindow/MainWindowServices.h"
@@ -45,6 +46,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <exception>
@@ -70,20 +72,21 @@ std::string Utf8(const std::string &cp1250)
     return shown;
 }
 
+constexpr char kUsageText[] =
+    "usage: lekarcli read --ini SETTINGS.ini (--data SET.zfd | --model NAME) [--clear yes|no]\n"
+    "                     [--key-not-off yes|no] [--rights XXXXXXXX] [--denied N,N,...|[NN]...]\n"
+    "                     [--now YYYY-MM-DDThh:mm:ss] [--gol LOG] [--language cs|sk|en|de]\n"
+    "       lekarcli list [--language cs|sk|en|de]\n"
+    "       lekarcli insurers [--add CODE NAME] [--language cs|sk|en|de]\n"
+    "       lekarcli copies FILE --tag 1..6 [--out PRINT] [--language cs|sk|en|de]\n"
+    "       lekarcli overview --from D.M.YYYY --to D.M.YYYY [--insurer CODE] [--size 0|1|2]\n"
+    "                         [--out PRINT] [--language cs|sk|en|de]\n"
+    "       lekarcli backup --to TARGET.zip | restore --from SOURCE.zip\n"
+    "       lekarcli delete --from D.M.YYYY --to D.M.YYYY [--yes]\n";
+
 int Usage()
 {
-    std::fputs("usage: lekarcli read --ini SETTINGS.ini (--data SET.zfd | --model NAME) [--clear yes|no]\n"
-               "                     [--key-not-off yes|no] [--rights XXXXXXXX] [--denied N,N,...]\n"
-               "                     [--now YYYY-MM-DDThh:mm:ss] [--gol LOG] [--language cs|sk|en|de]\n"
-               "       lekarcli list [--language cs|sk|en|de]\n"
-               "       lekarcli insurers [--add CODE NAME] [--language cs|sk|en|de]\n"
-               "       lekarcli copies FILE --tag 1..6 [--out PRINT] [--language cs|sk|en|de]\n"
-               "       lekarcli overview --from D.M.YYYY --to D.M.YYYY [--insurer CODE] [--size 0|1|2]\n"
-               "                         [--out PRINT] [--language cs|sk|en|de]\n"
-               "       lekarcli backup --to TARGET.zip | restore --from SOURCE.zip\n"
-               "       lekarcli delete --from D.M.YYYY --to D.M.YYYY [--yes]\n",
-               stderr);
-    return kWrongCall;
+    return tool_usage::WrongCall(kUsageText);
 }
 
 std::string MainTitle()
@@ -115,6 +118,22 @@ std::optional<int> Whole(const std::string &text)
     bool ok = false;
     const int value = QString::fromStdString(text).toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// The denied files as numbers "3,87" or as the users file keeps them, "[03][87]". Anything else
+// is a wrong call: read as file 0 it would run the read unrestricted.
+std::optional<std::set<int>> DeniedFiles(const std::string &text)
+{
+    static const QRegularExpression list(QStringLiteral("^\\s*\\d{1,4}\\s*(,\\s*\\d{1,4}\\s*)*$"));
+    static const QRegularExpression tags(QStringLiteral("^(\\[\\d{2,4}\\])+$"));
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    const QString value = QString::fromStdString(text);
+    if (!value.trimmed().isEmpty() && !list.match(value).hasMatch() && !tags.match(value).hasMatch())
+        return std::nullopt;
+    std::set<int> denied;
+    for (auto it = number.globalMatch(value); it.hasNext();)
+        denied.insert(it.next().captured().toInt());
+    return denied;
 }
 
 std::optional<Options> Parse(int argc, char **argv)
@@ -175,8 +194,10 @@ std::optional<Options> Parse(int argc, char **argv)
         else if (a == "--rights" && v.size() == 8)
             o.Rights = v;
         else if (a == "--denied") {
-            for (const QString &n : QString::fromStdString(v).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                o.Denied.insert(n.trimmed().toInt());
+            const std::optional<std::set<int>> denied = DeniedFiles(v);
+            if (!denied)
+                return std::nullopt;
+            o.Denied = *denied;
         } else if (a == "--now") {
             o.Now = QDateTime::fromString(QString::fromStdString(v), Qt::ISODate);
             if (!o.Now.isValid())
@@ -426,6 +447,8 @@ int BackupCommand(const Options &o)
 int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv);
     try {
         const std::optional<Options> o = Parse(argc, argv);

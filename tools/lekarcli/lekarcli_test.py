@@ -109,10 +109,18 @@ class LekarCliTest(unittest.TestCase):
                           ["2", "15. 3.2008 14:29:00", "16. 3.2008 18:05:00", "17. 3.2008 14:29:07", "200803151429"]])
 
     def test_2_refusals(self):
-        for extra in (["--rights", "XXXXX-XX"], ["--denied", "3,87"]):
+        # The journal is file 87: denied as a list or in the users file's own "[nn]" tags.
+        for extra in (["--rights", "XXXXX-XX"], ["--denied", "3,87"], ["--denied", "87"], ["--denied", "[87]"],
+                      ["--denied", "[03][87]"], ["--denied", " 3 , 87 "]):
             rc, out, _ = self.read("--clear", "yes", *extra)
-            self.assertEqual(rc, 1)
+            self.assertEqual(rc, 1, extra)
             self.assertEqual(out, TITLE + ": K této činnosti nemáte přiděleno právo.\n")
+        before = self.files()
+        for denied in ("[87", "87]", "[8 7]", "[87],[03]", "3,,87", "3;87", "x", "-87", "[87]x", "ALL"):
+            rc, out, err = self.read("--clear", "yes", "--denied", denied)
+            self.assertEqual((rc, out), (2, ""), denied)
+            self.assertIn("usage:", err)
+        self.assertEqual(self.files(), before)
         before = self.files()
         rc, out, _ = self.read("--clear", "yes", ini=self.dead_ini)
         self.assertEqual(rc, 1, out)

@@ -7,6 +7,7 @@
 // Without --mode, decode takes mode 1 when the first line reads as an enciphered line and
 // mode 0 otherwise. Lines are code page 1250 in the file. Exit status 0 on success, 1 on a
 // damaged or unreadable file or bad input, 2 on a wrong command line.
+#include "../common/ToolUsage.h"
 #include "model/text/RegisterData.h"
 #include "model/formats/TDataStream.h"
 #include "platform/CodePage.h"
@@ -23,12 +24,13 @@
 
 namespace {
 
+constexpr char kUsageText[] =
+    "usage: linestream decode [--mode 0|1] [--hex] FILE\n"
+    "       linestream encode --mode 0|1 FILE   (lines from standard input)\n";
+
 int Usage()
 {
-    std::fputs("usage: linestream decode [--mode 0|1] [--hex] FILE\n"
-               "       linestream encode --mode 0|1 FILE   (lines from standard input)\n",
-               stderr);
-    return 2;
+    return tool_usage::WrongCall(kUsageText);
 }
 
 void PrintError(const std::string &cp1250Text)
@@ -118,6 +120,8 @@ int Encode(const std::string &path, std::uint8_t mode)
 int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv); // settings are read through Qt
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || (args[0] != "decode" && args[0] != "encode"))

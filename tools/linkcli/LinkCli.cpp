@@ -14,9 +14,10 @@
 // success, else 1. --online runs one poll of an online window through the program's own code
 // and prints what the window would show, one "objectName: text" per line (grid rows with their
 // cells tab-separated; the journal prints the lines it adds, its caption and the last line
-// number); it exits 0 when the poll had no error, else 1. A command line or file that cannot be
-// used exits with 126.
+// number); it exits 0 when the poll had no error, else 1. A wrong command line exits with 2
+// (the usage), a value or file that cannot be used with 126.
 #include "../common/ToolSettings.h"
+#include "../common/ToolUsage.h"
 #include "link/FirmwareFile.h"
 #include "link/FirmwareUpload.h"
 #include "link/LinkProtocolRules.h"
@@ -86,15 +87,16 @@ int Fail(const std::string &utf8Text)
     return kUnusable;
 }
 
+constexpr char kUsageText[] =
+    "usage: linkcli --ini SETTINGS.ini --data SET.zfd\n"
+    "         (--receive N[,N...] | --send N[,N...] [--plu-update] [--all-rows] | --reset K\n"
+    "          | --probe | --dump OUT | --rawsend FILE | --firmware FILE.mot\n"
+    "          | --online fin|journal[=LAST]|plu=N[,N...]|tables|table=T)\n"
+    "         [--save OUT.zfd] [--gol LOG] [--model NAME [--fiscal]] [--english]\n";
+
 int Usage()
 {
-    std::fputs("usage: linkcli --ini SETTINGS.ini --data SET.zfd\n"
-               "         (--receive N[,N...] | --send N[,N...] [--plu-update] [--all-rows] | --reset K\n"
-               "          | --probe | --dump OUT | --rawsend FILE | --firmware FILE.mot\n"
-               "          | --online fin|journal[=LAST]|plu=N[,N...]|tables|table=T)\n"
-               "         [--save OUT.zfd] [--gol LOG] [--model NAME [--fiscal]] [--english]\n",
-               stderr);
-    return kUnusable;
+    return tool_usage::WrongCall(kUsageText);
 }
 
 struct Options {
@@ -611,6 +613,8 @@ int Run(int argc, char **argv)
 int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
     // Whatever goes wrong, the tool ends with the cause on stderr rather than an abort.
     try {
         return Run(argc, argv);

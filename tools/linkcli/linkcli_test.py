@@ -87,18 +87,22 @@ class LinkCliTest(unittest.TestCase):
         self.assertIn("model matches: yes", out)
 
     def test_unusable_command_lines(self):
-        for args in (["--model", "ECR 512T/512TF", "--receive", "1"],             # no --ini
-                     ["--ini", self.ini, "--model", "ECR 512T/512TF"],            # no action
-                     ["--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "1", "--probe"],
-                     ["--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "x"],
-                     ["--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "1", "--plu-update"],
-                     ["--ini", self.ini, "--model", "ECR 512T/512TF", "--reset", "19"],
-                     ["--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "22"],
-                     ["--ini", os.path.join(self.dir, "none.ini"), "--model", "ECR 512T/512TF", "--probe"],
-                     ["--ini", self.ini, "--data", os.path.join(self.dir, "none.zfd"), "--probe"]):
+        # A wrong command line ends with 2 (the usage); a value or file that cannot be used with 126.
+        for rc_wanted, args in (
+                (2, ["--model", "ECR 512T/512TF", "--receive", "1"]),             # no --ini
+                (2, ["--ini", self.ini, "--model", "ECR 512T/512TF"]),            # no action
+                (2, ["--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "1", "--probe"]),
+                (2, ["--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "1", "--plu-update"]),
+                (2, ["--ini", self.ini, "--model", "ECR 512T/512TF", "--probe", "--verbose"]),
+                (126, ["--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "x"]),
+                (126, ["--ini", self.ini, "--model", "ECR 512T/512TF", "--reset", "19"]),
+                (126, ["--ini", self.ini, "--model", "ECR 512T/512TF", "--receive", "22"]),
+                (126, ["--ini", os.path.join(self.dir, "none.ini"), "--model", "ECR 512T/512TF", "--probe"]),
+                (126, ["--ini", self.ini, "--data", os.path.join(self.dir, "none.zfd"), "--probe"])):
             with self.subTest(args=args):
-                rc, _, _ = self.run_cli(*args)
-                self.assertEqual(rc, 126)
+                rc, _, err = self.run_cli(*args)
+                self.assertEqual(rc, rc_wanted, err)
+                self.assertEqual(err.startswith("usage: linkcli"), rc_wanted == 2, err)
 
     def test_online_polls(self):
         def online(kind):

@@ -9,6 +9,7 @@
 // file sets are built the way the program builds them (construct, apply the model and its
 // key functions), so the JSON follows the program. Exit status 0, 1 when the file cannot
 // be written, 2 on a wrong command line.
+#include "../common/ToolUsage.h"
 #include "model/files/RegisterFileTable.h"
 #include "model/files/TSoubory.h"
 #include "platform/AtomicFile.h"
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace {
+
+constexpr char kUsageText[] = "usage: modelexport [--output FILE]\n";
 
 // The codes a register of the model answers to an enquiry: the first is the plain model,
 // a second one the fiscal variant; the rest are accepted as the same model.
@@ -134,6 +137,8 @@ std::string ModelJson(const std::string &name)
 int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv);
     std::string output;
     for (int i = 1; i < argc; ++i) {
@@ -141,8 +146,7 @@ int main(int argc, char **argv)
         if (arg == "--output" && i + 1 < argc) {
             output = argv[++i];
         } else {
-            std::fputs("usage: modelexport [--output FILE]\n", stderr);
-            return 2;
+            return tool_usage::WrongCall(kUsageText);
         }
     }
 

@@ -5,6 +5,7 @@
 //
 // Exit status 0 on success, 1 when the file cannot be written (cause on standard error), 2 on a
 // wrong command line.
+#include "../common/ToolUsage.h"
 #include "records/exchange/MoneyImportTemplate.h"
 #include "platform/FileSizeLimitSignal.h"
 
@@ -12,13 +13,20 @@
 #include <exception>
 #include <string>
 
+namespace {
+
+constexpr char kUsageText[] = "usage: moneyimptemplate PATH\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
-    if (argc != 2) {
-        std::fputs("usage: moneyimptemplate PATH\n", stderr);
-        return 2;
-    }
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
+    // An option is never taken for the path (write "./-name" for such a file).
+    if (argc != 2 || argv[1][0] == '-')
+        return tool_usage::WrongCall(kUsageText);
     try {
         std::string error;
         if (!WriteMoneyImportTemplate(argv[1], &error)) {

@@ -14,6 +14,7 @@
 // language (Czech by default). Exit status 0 on success; 1 when the data file cannot be read or
 // the print file not written; 2 on a wrong command line, a value the dialog refuses or a print
 // the hand-off refuses (the message on standard error).
+#include "../common/ToolUsage.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportFiller.h"
 #include "mainwindow/table/ReportTableModel.h"
@@ -48,16 +49,17 @@
 
 namespace {
 
+constexpr char kUsageText[] =
+    "usage: printtool [--language cs|sk|en|de] table --data SET.zfd --file N [--widths W0,W1,...] "
+    "--out PRINT.txt\n"
+    "       printtool [--language cs|sk|en|de] labels --data SET.zfd --copies N --missing N "
+    "--across N --down N\n"
+    "                 --top N --bottom N --left N --right N --out PRINT.txt\n"
+    "       printtool [--language cs|sk|en|de] launch PRINT.txt\n";
+
 int Usage()
 {
-    std::fputs("usage: printtool [--language cs|sk|en|de] table --data SET.zfd --file N [--widths W0,W1,...] "
-               "--out PRINT.txt\n"
-               "       printtool [--language cs|sk|en|de] labels --data SET.zfd --copies N --missing N "
-               "--across N --down N\n"
-               "                 --top N --bottom N --left N --right N --out PRINT.txt\n"
-               "       printtool [--language cs|sk|en|de] launch PRINT.txt\n",
-               stderr);
-    return 2;
+    return tool_usage::WrongCall(kUsageText);
 }
 
 int Fail(int code, const std::string &cp1250)
@@ -237,6 +239,8 @@ int Run(QStringList args)
 int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
     QApplication app(argc, argv);
     try {
         return Run(QCoreApplication::arguments().mid(1));

@@ -3,6 +3,7 @@
 // "SupervisorPassword" hold it. The password is hashed in code page 1250, as the program
 // does; a character that code page lacks is refused. Exit status 0 on success, 1 on an empty
 // or unusable password, 2 on a wrong command line.
+#include "../common/ToolUsage.h"
 #include "mainwindow/users/PasswordHasher.h"
 #include "platform/CodePage.h"
 #include "platform/FileSizeLimitSignal.h"
@@ -14,13 +15,19 @@
 #include <iostream>
 #include <string>
 
-int main(int argc, char **)
+namespace {
+
+constexpr char kUsageText[] = "usage: pwhash < password-line\n";
+
+} // namespace
+
+int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
-    if (argc != 1) {
-        std::fputs("usage: pwhash < password-line\n", stderr);
-        return 2;
-    }
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
+    if (argc != 1)
+        return tool_usage::WrongCall(kUsageText);
     try {
         std::string line;
         std::getline(std::cin, line);

@@ -15,6 +15,7 @@
 
 #include "../common/ConsoleServices.h"
 #include "../common/ToolSettings.h"
+#include "../common/ToolUsage.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
 #include "link/TransferEngine.h"
@@ -55,13 +56,14 @@ std::string Utf8(const std::string &cp1250)
     return text;
 }
 
+constexpr char kUsageText[] =
+    "usage: stockcli --data SET.zfd [OP]... [--save OUT.zfd]\n"
+    "  OP: --sort number|name | --zero opening|receipts|sales|physical | --balance | --settle\n"
+    "      | --load-sales daily|periodic --add|--replace [--doc OUT] | --print 1|2|3 --out OUT\n";
+
 int Usage()
 {
-    std::fputs("usage: stockcli --data SET.zfd [OP]... [--save OUT.zfd]\n"
-               "  OP: --sort number|name | --zero opening|receipts|sales|physical | --balance | --settle\n"
-               "      | --load-sales daily|periodic --add|--replace [--doc OUT] | --print 1|2|3 --out OUT\n",
-               stderr);
-    return kUsage;
+    return tool_usage::WrongCall(kUsageText);
 }
 
 struct Operation {
@@ -296,6 +298,8 @@ int Run(const Options &o)
 int main(int argc, char **argv)
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (tool_usage::AsksForHelp(argc, argv))
+        return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv);
     try {
         std::vector<std::string> args;

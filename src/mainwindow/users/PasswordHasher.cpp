@@ -89,6 +89,19 @@ std::string Derive(const std::string &password, const std::string &salt, int ite
     return out;
 }
 
+// An old plain password against the entry: every byte of the stored line is looked at whatever
+// the entry holds, so that neither the time taken nor a shorter entry tells how much of it was
+// right. The lengths must match as well: a prefix, the empty one included, is no password.
+bool PlainEqual(const std::string &entered, const std::string &stored)
+{
+    unsigned difference = entered.size() == stored.size() ? 0u : 1u;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const unsigned char typed = i < entered.size() ? static_cast<unsigned char>(entered[i]) : 0u;
+        difference |= typed ^ static_cast<unsigned char>(stored[i]);
+    }
+    return difference == 0;
+}
+
 } // namespace
 
 PasswordHasher::PasswordHasher(int iterations, RandomSource random)
@@ -131,8 +144,7 @@ bool PasswordHasher::Verify(const std::string &entered, const std::string &store
 {
     StoredForm form;
     if (!Parse(stored, form))
-        return entered.size() == stored.size() &&
-               CRYPTO_memcmp(entered.data(), stored.data(), entered.size()) == 0;
+        return PlainEqual(entered, stored);
     try {
         const std::string hash = Derive(entered, form.salt, form.iterations);
         return CRYPTO_memcmp(hash.data(), form.hash.data(), hash.size()) == 0;

@@ -76,10 +76,10 @@ std::string PadLeft(const std::string &text, size_t width)
 
 // The whole minute of a date and time since the day numbers' epoch, as TLekarSoubor::MinuteOf
 // gives it for the day number.
-int MinuteOf(const QDate &date, int hour, int minute)
+std::int64_t MinuteOf(const QDate &date, int hour, int minute)
 {
     static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
-    return static_cast<int>((date.toJulianDay() - epoch) * 1440 + hour * 60 + minute);
+    return (date.toJulianDay() - epoch) * 1440 + hour * 60 + minute;
 }
 
 } // namespace
@@ -111,12 +111,12 @@ std::string InsurerOverviewBuilder::Money(double amount)
     return text;
 }
 
-int InsurerOverviewBuilder::FromMinute(const QDate &from)
+std::int64_t InsurerOverviewBuilder::FromMinute(const QDate &from)
 {
     return TLekarSoubor::MinuteOf(closure_time::FromDateTime(from, QTime(0, 0)));
 }
 
-int InsurerOverviewBuilder::ToMinute(const QDate &to)
+std::int64_t InsurerOverviewBuilder::ToMinute(const QDate &to)
 {
     return FromMinute(to) + 1439;
 }
@@ -135,7 +135,7 @@ std::vector<std::pair<std::string, int>> InsurerOverviewBuilder::InsurerChoices(
     return choices;
 }
 
-int InsurerOverviewBuilder::FilesToRead(const std::vector<TLekarSoubor> &files, int from, int to)
+int InsurerOverviewBuilder::FilesToRead(const std::vector<TLekarSoubor> &files, std::int64_t from, std::int64_t to)
 {
     int count = 0;
     for (const TLekarSoubor &file : files)
@@ -144,7 +144,8 @@ int InsurerOverviewBuilder::FilesToRead(const std::vector<TLekarSoubor> &files, 
     return count;
 }
 
-void InsurerOverviewBuilder::Count(TPojPac &receipt, const QDate &date, int minute, int from, int to)
+void InsurerOverviewBuilder::Count(TPojPac &receipt, const QDate &date, std::int64_t minute, std::int64_t from,
+                                   std::int64_t to)
 {
     if (receipt.InsurerCode == 0 || minute < from || minute > to || m_counted.count(receipt.ReceiptKey) > 0)
         return;
@@ -163,7 +164,7 @@ void InsurerOverviewBuilder::Count(TPojPac &receipt, const QDate &date, int minu
     m_counted.insert(receipt.ReceiptKey);
 }
 
-void InsurerOverviewBuilder::ReadFile(const TLekarSoubor &file, int from, int to)
+void InsurerOverviewBuilder::ReadFile(const TLekarSoubor &file, std::int64_t from, std::int64_t to)
 {
     TDataStream stream(file.FileName, 1);
     stream.OpenRead();
@@ -241,8 +242,8 @@ InsurerOverviewBuilder::Result InsurerOverviewBuilder::Build(const Request &requ
     Result result;
     m_patients.clear();
     m_counted.clear();
-    const int from = FromMinute(request.From);
-    const int to = ToMinute(request.To);
+    const std::int64_t from = FromMinute(request.From);
+    const std::int64_t to = ToMinute(request.To);
     for (const TLekarSoubor &file : m_files) {
         if (!file.OverlapsPeriod(from, to) || !QFileInfo::exists(QString::fromStdString(file.FileName)))
             continue;

@@ -45,15 +45,15 @@ public:
     Result Build(const Request &request, const std::function<void()> &afterFile = {});
 
     // From and To of the chosen days in minutes: the first minute of From, the last of To.
-    static int FromMinute(const QDate &from);
-    static int ToMinute(const QDate &to);
+    static std::int64_t FromMinute(const QDate &from);
+    static std::int64_t ToMinute(const QDate &to);
     // The dialog's default period: the first and the last day of the month before today's.
     static std::pair<QDate, QDate> PreviousMonth(const QDate &today);
     // The insurer box: "všechny pojišťovny" (code 0), then "NNN - name" per insurer in list
     // order (code page 1250).
     static std::vector<std::pair<std::string, int>> InsurerChoices(const InsurerList &insurers);
     // The files the overview reads (those overlapping the period).
-    static int FilesToRead(const std::vector<TLekarSoubor> &files, int from, int to);
+    static int FilesToRead(const std::vector<TLekarSoubor> &files, std::int64_t from, std::int64_t to);
 
     // The amount of an item record's 14 digits in currency units: "00..." as it stands,
     // anything else before the last 12 digits makes it negative; not a number is 0.
@@ -64,8 +64,8 @@ public:
     static std::string Money(double amount);
 
 private:
-    void ReadFile(const TLekarSoubor &file, int from, int to);
-    void Count(TPojPac &receipt, const QDate &date, int minute, int from, int to);
+    void ReadFile(const TLekarSoubor &file, std::int64_t from, std::int64_t to);
+    void Count(TPojPac &receipt, const QDate &date, std::int64_t minute, std::int64_t from, std::int64_t to);
 
     const std::vector<TLekarSoubor> &m_files;
     const InsurerList &m_insurers;

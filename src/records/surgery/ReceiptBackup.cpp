@@ -56,9 +56,9 @@ std::string ReceiptMask()
     return LoadLangString(LekarReceiptFile::PrefixStringId) + "_*.bin";
 }
 
-int DayNumber(const QDate &date)
+std::int64_t DayNumber(const QDate &date)
 {
-    return static_cast<int>(QDate(1899, 12, 30).daysTo(date));
+    return QDate(1899, 12, 30).daysTo(date);
 }
 
 // Clears the automatic closures' hold and the cursor however an operation ends.
@@ -128,17 +128,17 @@ void ReceiptBackup::DefaultPeriod(const QDate &today, QDate &from, QDate &to)
     to = QDate(today.year() - 1, 12, 31);
 }
 
-int ReceiptBackup::FromMinute(const QDate &from)
+std::int64_t ReceiptBackup::FromMinute(const QDate &from)
 {
     return DayNumber(from) * 1440;
 }
 
-int ReceiptBackup::ToMinute(const QDate &to)
+std::int64_t ReceiptBackup::ToMinute(const QDate &to)
 {
     return DayNumber(to) * 1440 + 1439;
 }
 
-std::vector<std::string> ReceiptBackup::FilesWithin(const std::vector<TLekarSoubor> &files, int from, int to)
+std::vector<std::string> ReceiptBackup::FilesWithin(const std::vector<TLekarSoubor> &files, std::int64_t from, std::int64_t to)
 {
     std::vector<std::string> names;
     for (const TLekarSoubor &f : files)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,10 +82,10 @@ public:
     // The period the deletion dialog starts with: the whole year before today.
     static void DefaultPeriod(const QDate &today, QDate &from, QDate &to);
     // The minutes the deletion compares with: from the start of from to the end of to.
-    static int FromMinute(const QDate &from);
-    static int ToMinute(const QDate &to);
+    static std::int64_t FromMinute(const QDate &from);
+    static std::int64_t ToMinute(const QDate &to);
     // The receipt files that lie wholly inside [from, to] (minutes), in list order.
-    static std::vector<std::string> FilesWithin(const std::vector<TLekarSoubor> &files, int from, int to);
+    static std::vector<std::string> FilesWithin(const std::vector<TLekarSoubor> &files, std::int64_t from, std::int64_t to);
     // Every file of folder named "Uctenky_*.bin" in any case (files only, by full path, sorted).
     static std::vector<std::string> ReceiptFilesIn(const std::string &folder);
 

@@ -67,17 +67,17 @@ TLekarSoubor::TLekarSoubor(std::string fileName) : FileName(std::move(fileName))
     }
 }
 
-int TLekarSoubor::MinuteOf(double dateTime)
+std::int64_t TLekarSoubor::MinuteOf(double dateTime)
 {
-    return static_cast<int>(std::lround(dateTime * 24.0 * 60.0));
+    return std::llround(dateTime * 24.0 * 60.0);
 }
 
-bool TLekarSoubor::OverlapsPeriod(int from, int to) const
+bool TLekarSoubor::OverlapsPeriod(std::int64_t from, std::int64_t to) const
 {
     return MinuteOf(PeriodStart) <= to && from <= MinuteOf(PeriodEnd);
 }
 
-bool TLekarSoubor::WithinPeriod(int from, int to) const
+bool TLekarSoubor::WithinPeriod(std::int64_t from, std::int64_t to) const
 {
     return from <= MinuteOf(PeriodStart) && MinuteOf(PeriodEnd) <= to;
 }

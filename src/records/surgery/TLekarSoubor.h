@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // One receipt file of the surgery folder as the list shows it: where it is, the period of the
@@ -21,9 +22,10 @@ public:
     double ReadTime = 0;
 
     // Closed intervals of whole minutes (see MinuteOf).
-    bool OverlapsPeriod(int from, int to) const;
-    bool WithinPeriod(int from, int to) const;
+    bool OverlapsPeriod(std::int64_t from, std::int64_t to) const;
+    bool WithinPeriod(std::int64_t from, std::int64_t to) const;
 
-    // The whole minute a day number names: the value times 1440, rounded.
-    static int MinuteOf(double dateTime);
+    // The whole minute a day number names: the value times 1440, rounded. 64 bits, since the
+    // minutes pass 2^31 in the year 5983 and the date fields go up to 9999.
+    static std::int64_t MinuteOf(double dateTime);
 };

@@ -50,7 +50,7 @@ SurgeryDataPage::SurgeryDataPage(QWidget *parent, Hooks hooks) : QFrame(parent),
         {LekarVymazButton, &Hooks::Delete},
     };
     for (const auto &[button, hook] : commands) {
-        connect(button, &QPushButton::clicked, this, [this, hook] {
+        connect(button, &QPushButton::clicked, this, [this, hook = hook] {
             if (m_hooks.*hook)
                 RunGuarded(m_hooks.*hook);
         });

@@ -113,8 +113,8 @@ void SurgeryPrintCommands::LekarPrehledMenuClick()
     const LekarTiskChoice choice = m_dialog.Choice();
     registry.WriteInteger(SizeValue, choice.Size);
 
-    const int from = InsurerOverviewBuilder::FromMinute(choice.From);
-    const int to = InsurerOverviewBuilder::ToMinute(choice.To);
+    const std::int64_t from = InsurerOverviewBuilder::FromMinute(choice.From);
+    const std::int64_t to = InsurerOverviewBuilder::ToMinute(choice.To);
     InsurerOverviewBuilder::Result result;
     {
         BuildingOverview building(m_progress, 1 + InsurerOverviewBuilder::FilesToRead(m_page.LekarSoubory(), from, to));

@@ -269,6 +269,29 @@ TEST(PasswordHasher, OnlyACompleteStoredFormIsOne)
         EXPECT_EQ(PasswordHasher::IsStoredForm(c.line), c.stored) << c.line;
 }
 
+// Only the password itself logs in, whether the line holds it hashed or still in plain text (an
+// older users file before its first save, a plain SupervisorPassword): no prefix of it, the
+// empty one included, nothing longer, no other case.
+TEST(PasswordHasher, OnlyTheWholePasswordMatchesPlainAndHashed)
+{
+    const PasswordHasher hasher = FastHasher();
+    const struct {
+        std::string entered;
+        bool match;
+    } cases[] = {
+        {"kobliha", true},  {"koblihb", false},  {"Kobliha", false},  {"kobli", false},
+        {"k", false},       {"", false},         {"koblihax", false}, {"kobliha ", false},
+        {"xkobliha", false}, {std::string("kobliha", 8), false},     {"jahoda", false},
+    };
+    for (const std::string &stored : {std::string("kobliha"), hasher.Hash("kobliha")})
+        for (const auto &c : cases)
+            EXPECT_EQ(PasswordHasher::Verify(c.entered, stored), c.match) << stored << " <- " << c.entered;
+    // A user without a password: only the empty entry, even against a plain line.
+    EXPECT_TRUE(PasswordHasher::Verify("", ""));
+    EXPECT_FALSE(PasswordHasher::Verify("a", ""));
+    EXPECT_FALSE(PasswordHasher::Verify(std::string(1, '\0'), ""));
+}
+
 TEST(PasswordHasher, EachHashHasItsOwnSaltAndEmptyStaysEmpty)
 {
     const PasswordHasher hasher = FastHasher();
