@@ -107,15 +107,9 @@ KeyboardPage::KeyboardPage(QWidget *parent)
         auto *frame = new QFrame(this);
         frame->setObjectName(QString::fromLatin1(name));
         frame->setFixedHeight(34);
-        // Like the other tool bars, a row wider than the window is clipped: its buttons sit on
-        // a strip as wide as they need, so it never narrows the file tree or widens the window.
-        frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        auto *strip = new QWidget(frame);
-        strip->setObjectName(QString::fromLatin1(name) + QStringLiteral("Strip"));
-        auto *row = new QHBoxLayout(strip);
+        auto *row = new QHBoxLayout(frame);
         row->setContentsMargins(4, 2, 4, 2);
         row->setSpacing(0);
-        row->setSizeConstraint(QLayout::SetFixedSize);
         column->addWidget(frame);
         return std::make_pair(frame, row);
     };

@@ -43,10 +43,11 @@ void TablePrintCommands::PrintTable()
         return;
     PrintText text;
     {
-        const int rows = m_grid->model() != nullptr ? m_grid->model()->rowCount() : 0;
+        // The rows that print: a register table's empty row for a new record is none of them.
+        const GridSnapshot snapshot = GridSnapshotFromView(*m_grid, *file);
+        const int rows = static_cast<int>(snapshot.Cells.size()) - snapshot.FixedRows;
         m_progressShown = rows > kProgressRows;
         BuildingPrint building(*m_tiskForm, rows, m_progressShown);
-        const GridSnapshot snapshot = GridSnapshotFromView(*m_grid, *file);
         QProgressBar *bar = m_tiskForm->ProgressBar();
         text = TablePrintBuilder::Build(snapshot, LoadLangString(236), [this, bar](int row) {
             if (!m_progressShown)

@@ -68,12 +68,16 @@ PrintViewWindow::PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QStr
     bar->addAction(QStringLiteral("Na šířku"), this, [this] { preview_->fitToWidth(); });
 
     resize(900, 1000);
-    // The page-high default is for a tall screen; a smaller one gets the window shrunk onto it.
-    widgets::KeepOnScreen(*this);
     UpdatePageLabel();
 }
 
 PrintViewWindow::~PrintViewWindow() = default;
+
+void PrintViewWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    widgets::KeepOnScreen(*this);
+}
 
 std::unique_ptr<PrintViewWindow> PrintViewWindow::Open(const QString &path)
 {

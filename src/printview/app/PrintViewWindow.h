@@ -42,6 +42,11 @@ private slots:
     void PrintDocument();
     void SavePdf();
 
+protected:
+    // The page-high default size is for a tall screen; shown on a smaller one, the window
+    // shrinks and moves onto it.
+    void showEvent(QShowEvent *event) override;
+
 private:
     std::unique_ptr<PrintLayout> layout_;
     QString title_;
