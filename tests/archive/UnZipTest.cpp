@@ -467,6 +467,14 @@ TEST(UnZip, DeleteFileToTheTrashOrForGood)
     qunsetenv("XDG_DATA_HOME");
     EXPECT_TRUE(unzip.DeleteFileTo(dir / "b.txt", false));
     EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
+    // Inside the extraction folder no link on the way is followed: the file behind it stays.
+    std::filesystem::create_directories(dir / "outside");
+    testing_env::WriteFile(dir / "outside/c.txt", "c");
+    std::filesystem::create_directories(dir / "target");
+    std::filesystem::create_directory_symlink(dir / "outside", dir / "target/link");
+    unzip.SetExtractDir(dir / "target");
+    EXPECT_FALSE(unzip.DeleteFileTo(dir / "target/link/c.txt", false));
+    EXPECT_EQ(testing_env::ReadFile(dir / "outside/c.txt"), "c");
 }
 
 // What a writer does once an archive passes 4 GiB, in a small archive: the second member's
