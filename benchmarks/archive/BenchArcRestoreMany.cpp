@@ -5,6 +5,7 @@
 // receipt files. The Info-ZIP figure is the wall time of the whole program run (manual time);
 // ours is the wall time of Extract, with and without the one sync at the end that the receipt
 // restore asks for.
+#include "CommandSeconds.h"
 #include "MixedData.h"
 #include "archive/TUnZip.h"
 
@@ -46,14 +47,6 @@ const std::string &Folder()
     return dir;
 }
 
-double Seconds(const std::string &command)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    const int rc = std::system(command.c_str());
-    const auto t1 = std::chrono::steady_clock::now();
-    return rc == 0 ? std::chrono::duration<double>(t1 - t0).count() : -1;
-}
-
 void RestoreOurs(benchmark::State &state, bool sync)
 {
     const std::string out = Folder() + (sync ? "/ours_sync" : "/ours");
@@ -73,7 +66,7 @@ void RestoreInfoZip(benchmark::State &state)
 {
     const std::string out = Folder() + "/infozip";
     for (auto _ : state) {
-        const double s = Seconds("unzip -o -q " + Folder() + "/many.zip -d " + out);
+        const double s = CommandSeconds("unzip -o -q " + Folder() + "/many.zip -d " + out);
         if (s < 0)
             state.SkipWithError("unzip failed");
         state.SetIterationTime(s);

@@ -2,6 +2,7 @@
 // TZip at level N against "zip -q -6" and at X against "zip -q -9"; TUnZip on the "zip -6"
 // archive and on a stored one against "unzip -o -q -d". The Info-ZIP figures are the wall time
 // of the whole program run (manual time).
+#include "CommandSeconds.h"
 #include "MixedData.h"
 #include "archive/TUnZip.h"
 #include "archive/TZip.h"
@@ -34,14 +35,6 @@ const std::string &Folder()
     return dir;
 }
 
-double Seconds(const std::string &command)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    const int rc = std::system(command.c_str());
-    const auto t1 = std::chrono::steady_clock::now();
-    return rc == 0 ? std::chrono::duration<double>(t1 - t0).count() : -1;
-}
-
 void ZipOurs(benchmark::State &state, TDeflateType level)
 {
     Folder();
@@ -62,7 +55,7 @@ void ZipInfo(benchmark::State &state, const char *level)
     Folder();
     for (auto _ : state) {
         std::system(("rm -f " + Folder() + "/iz.zip").c_str());
-        const double s = Seconds("cd " + Folder() + "/src && zip -q " + level + " ../iz.zip mixed.bin");
+        const double s = CommandSeconds("cd " + Folder() + "/src && zip -q " + level + " ../iz.zip mixed.bin");
         if (s < 0)
             state.SkipWithError("zip failed");
         state.SetIterationTime(s);
@@ -89,7 +82,7 @@ void UnzipInfo(benchmark::State &state, const char *archive)
     Folder();
     for (auto _ : state) {
         std::system(("rm -rf " + Folder() + "/out2").c_str());
-        const double s = Seconds("unzip -o -q -d " + Folder() + "/out2 " + Folder() + "/" + archive);
+        const double s = CommandSeconds("unzip -o -q -d " + Folder() + "/out2 " + Folder() + "/" + archive);
         if (s < 0)
             state.SkipWithError("unzip failed");
         state.SetIterationTime(s);

@@ -19,12 +19,12 @@ using arctest::TempFolder;
 
 namespace {
 
-bool Peer(const QString &program, const QStringList &args, const std::string &cwd)
+bool Peer(const QString &program, const QStringList &args, const std::string &cwd, int timeoutMs = 60000)
 {
     QProcess p;
     p.setWorkingDirectory(QString::fromStdString(cwd));
     p.start(program, args);
-    return p.waitForFinished(60000) && p.exitCode() == 0;
+    return p.waitForFinished(timeoutMs) && p.exitCode() == 0;
 }
 
 std::uint32_t Crc(const std::string &s)
@@ -467,6 +467,14 @@ TEST(UnZip, DeleteFileToTheTrashOrForGood)
     qunsetenv("XDG_DATA_HOME");
     EXPECT_TRUE(unzip.DeleteFileTo(dir / "b.txt", false));
     EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
+    // Inside the extraction folder no link on the way is followed: the file behind it stays.
+    std::filesystem::create_directories(dir / "outside");
+    testing_env::WriteFile(dir / "outside/c.txt", "c");
+    std::filesystem::create_directories(dir / "target");
+    std::filesystem::create_directory_symlink(dir / "outside", dir / "target/link");
+    unzip.SetExtractDir(dir / "target");
+    EXPECT_FALSE(unzip.DeleteFileTo(dir / "target/link/c.txt", false));
+    EXPECT_EQ(testing_env::ReadFile(dir / "outside/c.txt"), "c");
 }
 
 // What a writer does once an archive passes 4 GiB, in a small archive: the second member's
@@ -576,7 +584,7 @@ TEST(UnZipSlow, TheSmallMemberAfterA4GiBMemberExtracts)
         ours.FileSpec = {dir / "src/big.bin", dir / "src/small.txt"};
         ASSERT_EQ(ours.Compress(), 2);
     }
-    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q0"), QStringLiteral("../infozip.zip"), QStringLiteral("big.bin"), QStringLiteral("small.txt")}, dir / "src"));
+    ASSERT_TRUE(Peer(QStringLiteral("zip"), {QStringLiteral("-q0"), QStringLiteral("../infozip.zip"), QStringLiteral("big.bin"), QStringLiteral("small.txt")}, dir / "src", 1200000));
     for (const char *archive : {"ours.zip", "infozip.zip"}) {
         SCOPED_TRACE(archive);
         const std::string out = dir / (std::string("out_") + archive);
