@@ -10,6 +10,7 @@ PACKAGES=(
   python3 python3-dbfread xvfb xauth
   fonts-liberation2 poppler-utils
   zip unzip 7zip
+  dpkg-dev file desktop-file-utils appstream shared-mime-info xdg-utils
 )
 
 missing=()
