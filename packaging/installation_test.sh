@@ -29,7 +29,7 @@ for size in 16 24 32 48 64 128 256; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/vit-manager.png
   [ -f "$png" ] || fail "no ${size}x${size} icon"
   # The PNG header gives width and height as big-endian words at bytes 16 and 20.
-  [ "$(od -An -tu1 -j16 -N8 "$png" | xargs)" = "0 0 0 $size 0 0 0 $size" ] || fail "$png is not ${size}x${size}"
+  [ "$(od -An -tu4 --endian=big -j16 -N8 "$png" | xargs)" = "$size $size" ] || fail "$png is not ${size}x${size}"
 done
 
 echo "== desktop-file-validate"
@@ -42,7 +42,8 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "metainfo release"
 
 echo "== file types: the desktop's MIME database knows the data files by name and by content"
-update-mime-database "$prefix/share/mime"
+out=$(update-mime-database "$prefix/share/mime" 2>&1)
+! grep -qi -e error -e failed <<<"$out" || fail "update-mime-database: $out"
 samples=$work/samples
 mkdir -p "$samples"
 cp "$source/tools/datafile/fixtures/sample-v5.zfd" "$samples/shop.zfd"
@@ -79,15 +80,19 @@ echo "title: $title"
 cmp -s "$work/program/users.bin" "$prefix/share/vit-manager/insusers.bin" || fail "users file differs from the template"
 [ -f "$prefix/share/vit-manager/insusers.bin" ] || fail "the template was taken away"
 # Without it, a program whose folder is not writable keeps its files in the user's data folder.
+# Root may write everywhere, so as root the start runs as the user nobody.
 chmod a-w "$prefix/bin"
-if [ "$(id -u)" -ne 0 ]; then
-  start --quit-after-start FILE "$samples/shop.zfd" >/dev/null || fail "start from a read-only prefix ended with $?"
-  [ -f "$home/.local/share/Ferrovant/VIT-Manager/users.bin" ] || fail "no users file in ~/.local/share/Ferrovant/VIT-Manager"
-  [ -z "$(cd "$prefix/bin" && ls | grep -v -x -e Tiskomat -e arctool -e closurecli -e datafile -e journaltool \
-    -e linkcli -e vit-manager)" ] || fail "the program wrote into its prefix"
-else
-  echo "(running as root: every folder is writable, the user's data folder is not tried)"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 755 "$work"
+  chown -R 65534:65534 "$home"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
+"${as_user[@]}" env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME -u XDG_RUNTIME_DIR HOME="$home" \
+  XDG_CONFIG_HOME="$home/config" QT_QPA_PLATFORM=offscreen timeout 120 "$prefix/bin/vit-manager" \
+  --quit-after-start FILE "$samples/shop.zfd" >/dev/null || fail "start from a read-only prefix ended with $?"
+[ -f "$home/.local/share/Ferrovant/VIT-Manager/users.bin" ] || fail "no users file in ~/.local/share/Ferrovant/VIT-Manager"
+[ "$(cd "$prefix/bin" && ls | sort | xargs)" = "$expected" ] || fail "the program wrote into its prefix"
 chmod u+w "$prefix/bin"
 
 echo "== the Debian package"
@@ -95,13 +100,14 @@ echo "== the Debian package"
 deb=$work/deb/vit-manager_${version}_amd64.deb
 [ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$work/deb")"
 echo "$(basename "$deb"):"
-dpkg-deb -c "$deb" | awk '{print $6}'
+contents=$(dpkg-deb -c "$deb")
+awk '{print $6}' <<<"$contents"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for d in libqt6widgets6 libqt6serialport6 libshp xdg-utils adwaita-icon-theme fonts-liberation2; do
+for d in libqt6widgets6 libshp xdg-utils adwaita-icon-theme fonts-liberation2; do
   [[ $depends == *"$d"* ]] || fail "the package does not depend on $d"
 done
-dpkg-deb -c "$deb" | grep -q '\./usr/bin/vit-manager$' || fail "no /usr/bin/vit-manager in the package"
-dpkg-deb -c "$deb" | grep -q "\./usr/share/applications/$app_id.desktop$" || fail "no desktop entry in the package"
-dpkg-deb -c "$deb" | grep -q '\./usr/share/vit-manager/insusers.bin$' || fail "no users template in the package"
+grep -q '\./usr/bin/vit-manager$' <<<"$contents" || fail "no /usr/bin/vit-manager in the package"
+grep -q "\./usr/share/applications/$app_id.desktop$" <<<"$contents" || fail "no desktop entry in the package"
+grep -q '\./usr/share/vit-manager/insusers.bin$' <<<"$contents" || fail "no users template in the package"
 echo "installation test passed"

@@ -15,14 +15,14 @@ namespace {
 const QString kProgram = QStringLiteral(VITM_BINARY_DIR "/bin/vit-manager");
 const std::string kInstalledUsers = VITM_BINARY_DIR "/share/vit-manager/insusers.bin";
 
-struct Run {
+struct ProgramRun {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
 // Runs the program without any display and without the test run's own settings.
-Run Start(const QStringList &args, const QMap<QString, QString> &extra = {})
+ProgramRun Start(const QStringList &args, const QMap<QString, QString> &extra = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VITM_PROGRAM_DIR"})
@@ -44,7 +44,7 @@ Run Start(const QStringList &args, const QMap<QString, QString> &extra = {})
 
 TEST(ProgramStart, VersionNeedsNoDisplay)
 {
-    const Run run = Start({QStringLiteral("--version")});
+    const ProgramRun run = Start({QStringLiteral("--version")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("VIT-Manager 3.04.05\n"));
 }
@@ -52,7 +52,7 @@ TEST(ProgramStart, VersionNeedsNoDisplay)
 TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds)
 {
     QTemporaryDir home;
-    const Run run = Start({QStringLiteral("FILE"), QStringLiteral("shop.zfd")},
+    const ProgramRun run = Start({QStringLiteral("FILE"), QStringLiteral("shop.zfd")},
                           {{QStringLiteral("HOME"), home.path()},
                            {QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config")}});
     EXPECT_EQ(run.exitCode, 1);
@@ -84,7 +84,7 @@ TEST(ProgramStart, FirstStartWithTheProgramFolderElsewhereOpensTheDataFile)
         ASSERT_TRUE(
             QFile::copy(QStringLiteral(VITM_SOURCE_DIR "/tools/datafile/fixtures/sample-v5.zfd"), data));
 
-        const Run run = Start({QStringLiteral("--quit-after-start"), QStringLiteral("FILE"), data},
+        const ProgramRun run = Start({QStringLiteral("--quit-after-start"), QStringLiteral("FILE"), data},
                               {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
                                {QStringLiteral("VITM_PROGRAM_DIR"), program},
                                {QStringLiteral("HOME"), root.path()},
