@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-liberation2 poppler-utils
   zip unzip 7zip
   adwaita-icon-theme
+  dpkg-dev file desktop-file-utils appstream shared-mime-info xdg-utils
 )
 
 missing=()

@@ -8,14 +8,7 @@ bash scripts/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
 
-# Like an installation, the first start finds a users file with one user, "Admin", who has
-# every right and no password yet; the start-up takes it over as users.bin.
-if [ ! -e build/bin/users.bin ] && [ ! -e build/bin/insusers.bin ]; then
-  build/bin/installusers build/bin/insusers.bin
-fi
-
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "No display found: starting under Xvfb." >&2
-  exec xvfb-run -a build/bin/vit-manager "$@"
-fi
+# The first start finds the users file of a new installation that the build wrote to
+# build/share/vit-manager/ (one user, "Admin", with every right and no password yet), wherever
+# the program folder is. Without a display the program says how to get one and ends.
 exec build/bin/vit-manager "$@"

@@ -13,18 +13,78 @@
 #include "platform/FileSizeLimitSignal.h"
 
 #include <QApplication>
+#include <QIcon>
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
+
+namespace {
+
+bool HasArgument(int argc, char *argv[], const char *name)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    return false;
+}
+
+// Qt aborts with a core dump when it finds no display, and under a virtual X server nobody sees
+// the language dialog the first start waits on: say so in words before Qt starts.
+bool DisplayAvailable(int argc, char *argv[])
+{
+#if defined(Q_OS_LINUX)
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "-platform", 9) == 0)
+            return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+#else
+    (void)argc;
+    (void)argv;
+    return true;
+#endif
+}
+
+// Sizes drawn for the window's title bar and the task bar.
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/vit-manager.png").arg(size),
+                     QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (HasArgument(argc, argv, "--version")) {
+        std::puts("VIT-Manager 3.04.05");
+        return 0;
+    }
+    if (!DisplayAvailable(argc, argv)) {
+        std::fputs(
+            "VIT-Manager is a desktop program and found no display to show its windows on (neither DISPLAY\n"
+            "nor WAYLAND_DISPLAY is set). Start it from a desktop session, over \"ssh -X\" from a computer\n"
+            "with a desktop, or point DISPLAY at a running X server (for example DISPLAY=:0).\n",
+            stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ferrovant"));
+    QApplication::setWindowIcon(ApplicationIcon());
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.ferrovant.vitmanager"));
+    // Start checks of an installation: once the start has opened what the command line names,
+    // print the main window's title and end; the exit code says whether a data file is open.
+    const bool quitAfterStart = HasArgument(argc, argv, "--quit-after-start");
     try {
         ProgramHooks hooks;
-        hooks.MainFormCreated = [](TMainForm &form) {
+        hooks.MainFormCreated = [quitAfterStart](TMainForm &form) {
             // Owned by the window.
             auto *print = new TablePrintCommands(form, &form, form.DataGrid());
             form.SetPrintCommands([print] { print->PrintTable(); }, [print] { print->TiskPLU2MenuClick(); });
@@ -38,9 +98,16 @@ int main(int argc, char *argv[])
             if (InstallMoneyImportTemplate(form.ProgramFolder(), &error) == TemplateInstall::Failed)
                 AppendLogFile("!!!", error);
             form.SetSentPluList(std::make_shared<TMoneyPLUList>());
+            if (quitAfterStart)
+                form.SetStartFinishedHook([&form] {
+                    std::puts(form.windowTitle().toUtf8().constData());
+                    std::fflush(stdout);
+                    QCoreApplication::exit(form.OpenSet() ? 0 : 3);
+                });
         };
         for (int i = 1; i < argc; ++i)
-            hooks.Arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+            if (std::strcmp(argv[i], "--quit-after-start") != 0)
+                hooks.Arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
         return ProgramMain(hooks);
     } catch (const std::exception &) {
         return 1;

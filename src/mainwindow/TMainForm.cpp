@@ -984,6 +984,8 @@ void TMainForm::ZacatekTimerTimer()
     } catch (const std::exception &e) {
         widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
     }
+    if (m_startFinished)
+        m_startFinished();
 }
 
 // --- Modem panel ----------------------------------------------------------------------------

@@ -139,6 +139,8 @@ public:
         std::function<void(int window)> OpenOnlineWindow;
     };
     void SetStartHooks(StartHooks hooks) { m_startHooks = std::move(hooks); }
+    // Called once the start dispatcher has handled the command line (the installation's start check).
+    void SetStartFinishedHook(std::function<void()> hook) { m_startFinished = std::move(hook); }
     // Commands that other features build; a command without a hook stays disabled.
     void SetSettingsCommand(std::function<void()> command);
     void SetUsersCommand(std::function<void()> command);
@@ -607,6 +609,7 @@ private:
     bool m_layoutRead = false;
     LoginHook m_login;
     StartHooks m_startHooks;
+    std::function<void()> m_startFinished;
     std::function<void()> m_settingsCommand;
     std::function<void()> m_usersCommand;
     std::function<void()> m_usersButtonCommand;

@@ -9,6 +9,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/StaleTemporaries.h"
 #include "platform/Registry.h"
+#include "platform/ShippedFiles.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -126,6 +128,30 @@ TEST_F(ProgramStart, InstalledUsersFileStandsInForAMissingOne)
     EXPECT_EQ(ProgramMain(hooks), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05", "login users.bin", "loop shown"}));
     EXPECT_EQ(testing_env::ReadFile(usersFile), "installed");
+}
+
+// The program folder named by VITM_PROGRAM_DIR (as every test runs) is not where the program
+// is installed: the first start still finds the users file of a new installation in the data
+// folder of the installation and leaves that file in place.
+TEST_F(ProgramStart, FirstStartFindsTheInstallationsUsersFileWhereverTheProgramFolderIs)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("VITM_PROGRAM_DIR"));
+    LanguageBase = 27000;
+    WriteLanguageBase();
+    QFile::remove(QString::fromStdString(usersFile));
+    QTemporaryDir prefix;
+    const std::string dataFolder = prefix.path().toStdString() + "/share/vit-manager/";
+    QDir().mkpath(QString::fromStdString(dataFolder));
+    testing_env::WriteFile(dataFolder + "insusers.bin", "installed");
+    const std::string before = platform::ShippedFiles::DataFolder();
+    platform::ShippedFiles::SetDataFolderForTesting(dataFolder);
+    ScriptedMessages messages;
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    platform::ShippedFiles::SetDataFolderForTesting(before);
+    EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05", "login users.bin", "loop shown"}));
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_EQ(testing_env::ReadFile(usersFile), "installed");
+    EXPECT_EQ(testing_env::ReadFile(dataFolder + "insusers.bin"), "installed");
 }
 
 TEST_F(ProgramStart, CancelledLoginEndsWithoutAMessage)

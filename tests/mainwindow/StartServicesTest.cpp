@@ -63,6 +63,51 @@ TEST(UsersFileInstall, InstalledFileReplacesOnlyAMissingUsersFile)
     QDir(QString::fromStdString(folder)).removeRecursively();
 }
 
+// An installed program keeps the users file of a new installation in its data folder, which
+// it may not change: a program folder without users file gets a copy, whatever else is there.
+TEST(UsersFileInstall, ShippedTemplateIsCopiedOnlyIntoAFolderWithoutUsers)
+{
+    struct Case {
+        const char *name;
+        const char *users;     // users.bin before, nullptr: none
+        const char *installed; // insusers.bin beside the program before, nullptr: none
+        bool shipped;          // the template exists in the data folder
+        UsersFileInstall::Outcome outcome;
+        const char *usersAfter;
+    };
+    const Case cases[] = {
+        {"first start takes the template", nullptr, nullptr, true, UsersFileInstall::Outcome::Copied, "template"},
+        {"shop's users stay", "shop", nullptr, true, UsersFileInstall::Outcome::None, "shop"},
+        {"no template, no users", nullptr, nullptr, false, UsersFileInstall::Outcome::None, nullptr},
+        {"file beside the program wins", nullptr, "beside", true, UsersFileInstall::Outcome::Renamed, "beside"},
+        {"file beside the program goes", "shop", "beside", true, UsersFileInstall::Outcome::Deleted, "shop"},
+    };
+    const std::string root = testing_env::ProgramDir() + "shipped/";
+    const std::string shipped = root + "share/vit-manager/insusers.bin";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QString::fromStdString(root)).removeRecursively();
+        const std::string folder = root + "program/";
+        QDir().mkpath(QString::fromStdString(folder));
+        QDir().mkpath(QString::fromStdString(root + "share/vit-manager"));
+        if (c.users)
+            testing_env::WriteFile(folder + "users.bin", c.users);
+        if (c.installed)
+            testing_env::WriteFile(folder + "insusers.bin", c.installed);
+        if (c.shipped)
+            testing_env::WriteFile(shipped, "template");
+
+        EXPECT_EQ(UsersFileInstall::Apply(folder, shipped), c.outcome);
+        const QString users = QString::fromStdString(folder + "users.bin");
+        EXPECT_EQ(QFile::exists(users), c.usersAfter != nullptr);
+        if (c.usersAfter)
+            EXPECT_EQ(testing_env::ReadFile(folder + "users.bin"), c.usersAfter);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "insusers.bin")));
+        EXPECT_EQ(QFile::exists(QString::fromStdString(shipped)), c.shipped); // never taken away
+    }
+    QDir(QString::fromStdString(root)).removeRecursively();
+}
+
 TPripojeni Connection(const char *name, bool modem, bool tcp, int port)
 {
     TPripojeni c;

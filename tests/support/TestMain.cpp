@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "platform/ShippedFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,6 +22,9 @@ int main(int argc, char **argv)
     qputenv("VITM_PROGRAM_DIR", (root + QStringLiteral("/program")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
     qputenv("HOME", root.toUtf8());
+    // The build's own data folder holds the users file of a new installation: a start-up in a
+    // test takes a users file only from where the test put one.
+    platform::ShippedFiles::SetDataFolderForTesting((root + QStringLiteral("/share/vit-manager")).toStdString());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

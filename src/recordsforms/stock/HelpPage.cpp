@@ -1,12 +1,12 @@
 #include "recordsforms/stock/HelpPage.h"
 
-#include "platform/ProgramFolder.h"
+#include "platform/ShippedFiles.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ShellOpener.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+
+#include <vector>
 
 namespace {
 
@@ -23,21 +23,16 @@ void Warn(QWidget *owner, const QString &title, int error)
 
 QString HelpPage::Find(const std::string &relativePath, const QString &programFolder, const QString &executableFolder)
 {
-    const QString relative = QString::fromStdString(relativePath);
-    for (const QString &folder : {programFolder, executableFolder}) {
-        if (folder.isEmpty())
-            continue;
-        const QFileInfo page(QDir(folder).filePath(relative));
-        if (page.isFile())
-            return page.absoluteFilePath();
-    }
-    return {};
+    std::vector<std::string> folders;
+    for (const QString &folder : {programFolder, executableFolder})
+        if (!folder.isEmpty())
+            folders.push_back(folder.toStdString() + '/');
+    return QString::fromStdString(platform::ShippedFiles::Find(relativePath, folders));
 }
 
 bool HelpPage::Open(QWidget *owner, const QString &title, const std::string &relativePath)
 {
-    const QString executable = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    const QString path = Find(relativePath, QString::fromStdString(platform::ProgramFolder::Path()), executable);
+    const QString path = QString::fromStdString(platform::ShippedFiles::Find(relativePath));
     if (path.isEmpty()) {
         Warn(owner, title, FileNotFound);
         return false;
