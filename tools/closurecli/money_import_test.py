@@ -78,7 +78,9 @@ with tempfile.TemporaryDirectory() as tmp:
     check(table == [["3", "12", "24.20", "20.0000", "24.2000", "20.0000", "21.00", "2.000", "000123", "8594001", "ks",
                      "Čaj zelený", "Čaj", "30"]], "rows: %r" % table)
     # The program's log dates its lines by the --now clock, as the table's name is.
-    with open(os.path.join(tmp, "closurecliLog.txt"), "rb") as f:
+    logs = [n for n in os.listdir(tmp) if n.endswith("Log.txt")]
+    check(len(logs) == 1, "one program log: %r" % os.listdir(tmp))
+    with open(os.path.join(tmp, logs[0]), "rb") as f:
         log = f.read().decode("cp1250").splitlines()
     check(log and all(" 3. 2.2009  7:04:" in line for line in log), "log dated by --now: %r" % log)
     # --now also in the blank form every other command takes.

@@ -142,6 +142,8 @@ bool PasswordHasher::IsStoredForm(const std::string &line)
 
 bool PasswordHasher::Verify(const std::string &entered, const std::string &stored)
 {
+    if (entered.find('\0') != std::string::npos)
+        return false;
     StoredForm form;
     if (!Parse(stored, form))
         return PlainEqual(entered, stored);

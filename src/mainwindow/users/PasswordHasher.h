@@ -35,6 +35,8 @@ public:
     static std::string HashWithSalt(const std::string &password, const std::string &salt, int iterations);
     static bool IsStoredForm(const std::string &line);
     // Does the entered password match the stored line (a stored form or an old clear one)?
+    // Only the whole password does, compared in constant time. An entry holding a NUL byte never
+    // matches: no password can hold one, and HMAC would take "a" and "a\0" for the same key.
     // Never throws.
     static bool Verify(const std::string &entered, const std::string &stored);
 
