@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
-#include <atomic>
+#include "platform/AtomicFileWriter.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -13,8 +14,6 @@ namespace platform {
 
 namespace {
 
-const char NotRegularText[] = "The target is not a regular file (a device, pipe, socket or folder)";
-
 std::string Folder(const std::string &path)
 {
     const size_t slash = path.rfind('/');
@@ -23,9 +22,15 @@ std::string Folder(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a path names once its symbolic links are followed; the path itself when it
-// names nothing yet or no link. Empty with errno set when the links run in a circle.
-std::string FollowLinks(std::string path)
+} // namespace
+
+const std::string &AtomicFile::NotRegularCause()
+{
+    static const std::string text = "The target is not a regular file (a device, pipe, socket or folder)";
+    return text;
+}
+
+std::string AtomicFile::FollowLinks(std::string path)
 {
     for (int depth = 0; depth < 40; ++depth) {
         struct stat info {};
@@ -41,29 +46,6 @@ std::string FollowLinks(std::string path)
     errno = ELOOP;
     return {};
 }
-
-// Writes every byte: a short write goes on with the rest, a signal is retried, an
-// error ends it with errno set.
-bool WriteAll(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (put == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += put;
-        size -= static_cast<size_t>(put);
-    }
-    return true;
-}
-
-} // namespace
 
 std::string AtomicFile::ErrnoText(int errnum)
 {
@@ -104,7 +86,7 @@ bool AtomicFile::CheckTarget(const std::string &path, std::string *cause)
         return fail(ErrnoText(errno));
     struct stat info {};
     if (stat(target.c_str(), &info) == 0)
-        return S_ISREG(info.st_mode) ? true : fail(NotRegularText);
+        return S_ISREG(info.st_mode) ? true : fail(NotRegularCause());
     if (errno != ENOENT)
         return fail(ErrnoText(errno));
     if (stat(Folder(target).c_str(), &info) != 0)
@@ -123,66 +105,14 @@ bool AtomicFile::Write(const std::string &path, const std::string &bytes, std::s
 bool AtomicFile::Write(const std::string &path, const std::string &bytes, const Options &options,
                        std::string *error, std::string *cause)
 {
-    auto fail = [&](const char *what, const std::string &why) {
-        if (error)
-            *error = std::string(what) + " " + path + ": " + why;
-        if (cause)
-            *cause = why;
-        return false;
-    };
-
-    const std::string target = options.followLinks ? FollowLinks(path) : path;
-    if (target.empty())
-        return fail("Cannot save", ErrnoText(errno));
-    struct stat existing {};
-    bool exists = (options.followLinks ? stat(target.c_str(), &existing) : lstat(target.c_str(), &existing)) == 0;
-    // A link that is not followed is replaced like an absent file: its target's permissions
-    // are not taken over.
-    if (exists && S_ISLNK(existing.st_mode))
-        exists = false;
-    else if (exists && !S_ISREG(existing.st_mode))
-        return fail("Cannot save", NotRegularText);
-
-    // A name no one else uses, beside the target so the rename stays on one filesystem.
-    static std::atomic<unsigned> counter{0};
-    const size_t slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp =
-            folder + "." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return fail("Cannot create", ErrnoText(errno));
-    }
-    if (fd < 0)
-        return fail("Cannot create", ErrnoText(EEXIST));
-
-    auto abandon = [&](const char *what, int errnum) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return fail(what, ErrnoText(errnum));
-    };
-    if (!WriteAll(fd, bytes.data(), bytes.size()))
-        return abandon("Cannot write", errno);
-    // The new file keeps the permissions of the one it replaces.
-    if (exists && fchmod(fd, existing.st_mode & 07777) != 0)
-        return abandon("Cannot write", errno);
-    if (options.sync && fsync(fd) != 0)
-        return abandon("Cannot write", errno);
-    if (::close(fd) != 0) {
-        const int errnum = errno;
-        ::unlink(temp.c_str());
-        return fail("Cannot write", ErrnoText(errnum));
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int errnum = errno;
-        ::unlink(temp.c_str());
-        return fail("Cannot save", ErrnoText(errnum));
-    }
-    return true;
+    AtomicFileWriter writer(path, options);
+    if (writer.Open() && writer.Append(bytes.data(), bytes.size()) && writer.Commit())
+        return true;
+    if (error)
+        *error = writer.Error();
+    if (cause)
+        *cause = writer.Cause();
+    return false;
 }
 
 } // namespace platform

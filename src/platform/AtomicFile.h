@@ -34,6 +34,12 @@ public:
     // The cause of a failed file operation, for messages: our own words for the causes a
     // user can act on (a full disk, a file-size limit, no permission), else the system's.
     static std::string ErrnoText(int errnum);
+
+    // The file a write to path replaces: path with its symbolic links followed, path itself
+    // when it names nothing yet or no link; empty with errno set when the links run in a circle.
+    static std::string FollowLinks(std::string path);
+    // The cause given for a target that is not a regular file.
+    static const std::string &NotRegularCause();
 };
 
 } // namespace platform
