@@ -14,6 +14,53 @@ function(vitm_warnings target)
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 endfunction()
 
+# Precompiled headers. Most of the compile time of a window or test source goes to the Qt
+# Widgets and GoogleTest headers; vitm_pch(TARGET KIND) lets the target reuse (REUSE_FROM) the
+# headers of KIND, compiled once in a host target whose flags match those of its users:
+#   core    the standard library and Qt Core (the libraries below the windows)
+#   widgets core and Qt Widgets (the window libraries)
+#   test    core and GoogleTest (the tests without windows)
+#   testgui widgets and GoogleTest (the window tests)
+# A header that does not fit a user (different macros) is skipped by the compiler, which then
+# reads the headers as usual; -Winvalid-pch says so. Off by default behind a compiler launcher
+# such as ccache, which caches whole sources and would pass every source using a precompiled
+# header on to the compiler unless its sloppiness allows otherwise.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  option(VITM_PCH "Precompile the Qt and GoogleTest headers" OFF)
+else()
+  option(VITM_PCH "Precompile the Qt and GoogleTest headers" ON)
+endif()
+set(VITM_PCH_CORE <algorithm> <functional> <map> <memory> <stdexcept> <string> <vector>
+    <QByteArray> <QDir> <QFile> <QString>)
+set(VITM_PCH_WIDGETS <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFrame>
+    <QHBoxLayout> <QLabel> <QLineEdit> <QPainter> <QPushButton> <QTimer> <QToolButton>
+    <QVBoxLayout> <QWidget>)
+set(VITM_PCH_TEST <gmock/gmock.h> <gtest/gtest.h>)
+function(vitm_pch target kind)
+  if(NOT VITM_PCH)
+    return()
+  endif()
+  set(host vitm_pch_${kind})
+  if(NOT TARGET ${host})
+    set(headers ${VITM_PCH_CORE})
+    set(links Qt6::Core)
+    if(kind MATCHES "widgets|testgui")
+      list(APPEND headers ${VITM_PCH_WIDGETS})
+      list(APPEND links Qt6::Widgets)
+    endif()
+    if(kind MATCHES "test")
+      list(APPEND headers ${VITM_PCH_TEST})
+      list(APPEND links GTest::gtest GTest::gmock)
+    endif()
+    add_library(${host} STATIC ${PROJECT_SOURCE_DIR}/cmake/PchHost.cpp)
+    target_link_libraries(${host} PRIVATE ${links})
+    vitm_warnings(${host})
+    target_precompile_headers(${host} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()
+
 # vitm_library(NAME [AUTOMOC] [LINKS lib...]): a static library from every source of
 # src/NAME and its subfolders. Libraries below the windows stay free of Qt Widgets.
 function(vitm_library name)
@@ -27,6 +74,11 @@ function(vitm_library name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
   endif()
   vitm_warnings(${name})
+  if(ARG_LINKS MATCHES "Qt6::Widgets")
+    vitm_pch(${name} widgets)
+  else()
+    vitm_pch(${name} core)
+  endif()
 endfunction()
 
 # vitm_test(NAME [GUI] [AUTOMOC] LINKS lib...): one GoogleTest executable from every source of
@@ -35,7 +87,8 @@ function(vitm_test name)
   cmake_parse_arguments(ARG "AUTOMOC;GUI" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER sources EXCLUDE REGEX "^data/")
+  # fuzz/ holds fuzz targets of their own (vitm_fuzz_target).
+  list(FILTER sources EXCLUDE REGEX "^(data|fuzz)/")
   add_executable(${name}_tests ${sources})
   if(ARG_GUI)
     set(test_main vitm_test_main_gui)
@@ -53,6 +106,11 @@ function(vitm_test name)
     set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
   endif()
   vitm_warnings(${name}_tests)
+  if(ARG_GUI)
+    vitm_pch(${name}_tests testgui)
+  else()
+    vitm_pch(${name}_tests test)
+  endif()
   gtest_discover_tests(${name}_tests NO_PRETTY_TYPES NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
@@ -74,8 +132,14 @@ if(VITM_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 function(vitm_fuzz_target name)
   cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LINKS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  # The replaying main is compiled once for every fuzz target.
+  if(NOT TARGET vitm_fuzz_replay_main)
+    add_library(vitm_fuzz_replay_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
+    target_link_libraries(vitm_fuzz_replay_main PUBLIC Qt6::Core)
+    vitm_warnings(vitm_fuzz_replay_main)
+  endif()
+  add_executable(${name} ${ARG_SOURCE})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} vitm_fuzz_replay_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   vitm_warnings(${name})
   add_test(NAME ${name}_corpus COMMAND ${name} ${ARG_CORPUS})

@@ -349,22 +349,27 @@ int TPort::ReadSerial(std::string &answer, int count, int timeoutMs, bool furthe
     int rc = sio_SetReadTimeouts(m_comPort, timeoutMs < 0 ? m_timeOut : timeoutMs, 0);
     if (rc < 0)
         throw EPortError(SioFailure("sio_SetReadTimeouts", rc));
+    // Straight into the answer; the log lines are made only when there is a log.
+    const bool logging = !CommLogFileName.empty();
     auto readSome = [&](int want) {
-        std::string part(static_cast<size_t>(std::max(want, 0)), '\0');
-        const int n = sio_read(m_comPort, part.data(), want);
+        const size_t at = answer.size();
+        answer.resize(at + static_cast<size_t>(std::max(want, 0)));
+        const int n = sio_read(m_comPort, answer.data() + at, want);
+        answer.resize(at + static_cast<size_t>(std::max(n, 0)));
         if (n < 0)
             throw EPortError(SioFailure("sio_read", n));
-        part.resize(static_cast<size_t>(n));
-        WriteCommLog("nacteno    " + Num(n) + " bytu: ", part);
-        answer += part;
+        if (logging)
+            WriteCommLog("nacteno    " + Num(n) + " bytu: ", answer.substr(at));
     };
-    WriteCommLog("cteni " + Num(count) + " bytu");
+    if (logging)
+        WriteCommLog("cteni " + Num(count) + " bytu");
     readSome(count);
     if (furtherReads) {
         int reads = 0;
         for (int i = 1; i <= 5 && static_cast<int>(answer.size()) < count; ++i) {
             const int missing = count - static_cast<int>(answer.size());
-            WriteCommLog(Num(i) + ". dodatecne cteni " + Num(missing) + " bytu");
+            if (logging)
+                WriteCommLog(Num(i) + ". dodatecne cteni " + Num(missing) + " bytu");
             readSome(missing);
             ++reads;
         }

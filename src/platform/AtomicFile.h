@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -46,11 +46,17 @@ public:
     // user can act on (a full disk, a file-size limit, no permission), else the system's.
     static std::string ErrnoText(int errnum);
 
+    // The file a write to path replaces: path with its symbolic links followed, path itself
+    // when it names nothing yet or no link; empty with errno set when the links run in a circle.
+    static std::string FollowLinks(std::string path);
+    // The cause given for a target that is not a regular file.
+    static const std::string &NotRegularCause();
+
 private:
-    // Write and Copy: fill puts the content into the open temporary file, returning 0 or the
-    // errno of the failure and whether it was the writing (true) or the source.
-    static bool Replace(const std::string &path, const Options &options,
-                        const std::function<int(int fd, bool &writing)> &fill, std::string *error, std::string *cause);
+    friend class AtomicFileWriter;
+    // Writes every byte to fd (short writes go on, signals are retried); false with errno
+    // set on a failure, including the one FailWritesForTests asked for.
+    static bool WriteAll(int fd, const char *data, size_t size);
 };
 
 } // namespace platform

@@ -434,29 +434,34 @@ int sio_read(int port, char *buffer, int length)
     const auto deadline = Clock::now() + std::chrono::milliseconds(p->readTotalMs);
     Clock::time_point lastByte{};
     int got = 0;
+    // Wait first, then read: an answer comes after its request, so a read tried before the
+    // wait would mostly find nothing and cost a system call per answer.
     while (got < length) {
+        int wait = MsLeft(deadline);
+        if (got > 0 && p->readIntervalMs > 0)
+            wait = std::min(wait, MsLeft(lastByte + std::chrono::milliseconds(p->readIntervalMs)));
+        pollfd pfd{p->fd, POLLIN, 0};
+        const int ready = poll(&pfd, 1, wait);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return got > 0 ? got : FailErrno(port, "poll", errno);
+        }
+        if (ready == 0)
+            break;
         const ssize_t n = ::read(p->fd, buffer + got, static_cast<size_t>(length - got));
         if (n > 0) {
             got += static_cast<int>(n);
             lastByte = Clock::now();
             continue;
         }
-        if (n < 0 && errno == EINTR)
+        // Readiness without bytes (a signal, another reader): wait again for what is left.
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        if (n == 0 || errno != EAGAIN) {
-            // End of file: the other side of the device hung up. What came counts first.
-            if (got > 0)
-                return got;
-            return n == 0 ? Fail(port, SioNoDevice, p->path + ": the device hung up")
-                          : FailErrno(port, "read", errno);
-        }
-        int wait = MsLeft(deadline);
-        if (got > 0 && p->readIntervalMs > 0)
-            wait = std::min(wait, MsLeft(lastByte + std::chrono::milliseconds(p->readIntervalMs)));
-        if (wait == 0)
-            break;
-        pollfd pfd{p->fd, POLLIN, 0};
-        poll(&pfd, 1, wait);
+        // End of file: the other side of the device hung up. What came counts first.
+        if (got > 0)
+            return got;
+        return n == 0 ? Fail(port, SioNoDevice, p->path + ": the device hung up") : FailErrno(port, "read", errno);
     }
     return got;
 }

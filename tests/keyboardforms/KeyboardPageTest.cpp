@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -144,7 +145,17 @@ protected:
         page->SetKeyboardSize();
         page->show();
         window.show();
+        // On a real X server the window is mapped and exposed some time after show(); its
+        // map, expose and pointer-enter events arriving between a synthetic press and release
+        // would cost the click.
+        if (!QTest::qWaitForWindowExposed(&window))
+            ADD_FAILURE() << "the window was not exposed";
         QApplication::processEvents();
+    }
+    // Lets the event loop run until the state the next assertion needs has come.
+    static bool Eventually(const std::function<bool()> &condition)
+    {
+        return QTest::qWaitFor(condition, 5000);
     }
     void SetPicker(std::optional<std::string> answer, bool fail = false)
     {
@@ -466,7 +477,7 @@ TEST_F(KeyboardPageWindow, LevelButtonsShowTheUpperLevelsOfA906F)
     ASSERT_TRUE(page->KlavExToolPanel->isVisible());
     EXPECT_TRUE(page->Klav0Button->isChecked());
     QTest::mouseClick(page->Klav1Button, Qt::LeftButton);
-    QApplication::processEvents();
+    EXPECT_TRUE(Eventually([&] { return K().Level == 1; }));
     EXPECT_EQ(K().Level, 1);
     EXPECT_EQ(page->Logic().PaintLevel(), 1);
     window.grab().save(ScreenshotPath("keyboard-page-906F-level1.png"));

@@ -62,8 +62,10 @@ void TRadek::SetText(const std::string &text, const TColumnList &columns)
 std::string TRadek::GetText(int start) const
 {
     std::string text;
-    for (size_t i = static_cast<size_t>(start > 0 ? start : 0); i < m_cells.size(); ++i)
-        text += m_cells[i] + "|";
+    for (size_t i = static_cast<size_t>(start > 0 ? start : 0); i < m_cells.size(); ++i) {
+        text += m_cells[i];
+        text += '|';
+    }
     return text;
 }
 

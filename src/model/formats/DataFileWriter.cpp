@@ -4,6 +4,7 @@
 #include "model/text/RegisterData.h"
 #include "model/formats/TDataStream.h"
 #include "model/files/TSoubory.h"
+#include "platform/CodePage.h"
 
 #include <functional>
 
@@ -29,7 +30,14 @@ private:
 
 DataFileWriter::DataFileWriter(const TSoubory &set, std::string path)
     : m_set(set), m_path(std::move(path)), m_separator(set.Separator != '\0' ? set.Separator : '|')
-{}
+{
+    for (int b = 0; b < 256; ++b) {
+        unsigned char c = static_cast<unsigned char>(b);
+        if (m_set.CodePage == 852)
+            c = platform::CodePage::WinToRegister(c);
+        m_rowBytes[static_cast<size_t>(b)] = c == '|' ? static_cast<unsigned char>(m_separator) : c;
+    }
+}
 
 DataFileWriter::~DataFileWriter() = default;
 
@@ -41,14 +49,22 @@ bool DataFileWriter::IsMarkLine(const std::string &line)
 
 std::string DataFileWriter::RowLine(const TRadek &row) const
 {
-    std::string line = row.GetText();
-    if (m_set.CodePage == 852)
-        line = WinToRegisterText(line);
-    if (m_separator != '|')
-        for (char &c : line)
-            if (c == '|')
-                c = m_separator;
+    std::string line;
+    AppendRowLine(row, line);
     return line;
+}
+
+// The row's text as TRadek::GetText gives it, in the bytes of the file. A set of many rows is
+// written through one line buffer, byte by byte through one table.
+void DataFileWriter::AppendRowLine(const TRadek &row, std::string &line) const
+{
+    const size_t start = line.size();
+    for (const std::string &cell : row.Cells()) {
+        line += cell;
+        line += '|';
+    }
+    for (size_t i = start; i < line.size(); ++i)
+        line[i] = static_cast<char>(m_rowBytes[static_cast<unsigned char>(line[i])]);
 }
 
 void DataFileWriter::CheckFile(const TSoubor &file) const
@@ -176,8 +192,11 @@ void DataFileWriter::WriteFlashLines()
 void DataFileWriter::WriteFile(const TSoubor &file, const TProgressFn &progress, int &rowsWritten, int total)
 {
     Line("~FILE" + std::to_string(file.Number));
+    std::string line;
     for (const auto &row : file.Rows()) {
-        Line(RowLine(*row));
+        line.clear();
+        AppendRowLine(*row, line);
+        Line(line);
         ++rowsWritten;
         if (progress && (rowsWritten % 256 == 0 || rowsWritten == total))
             progress(rowsWritten, total);

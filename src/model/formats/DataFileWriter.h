@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubor.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,10 +49,14 @@ public:
 
 private:
     std::string RowLine(const TRadek &row) const;
+    void AppendRowLine(const TRadek &row, std::string &line) const;
     void Line(const std::string &line);
 
     const TSoubory &m_set;
     std::string m_path;
     char m_separator;
+    // What each byte of a row's text becomes in the file: the register code page, then the
+    // separator in place of "|".
+    std::array<unsigned char, 256> m_rowBytes{};
     std::unique_ptr<TDataStream> m_stream;
 };

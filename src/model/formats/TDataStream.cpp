@@ -2,6 +2,7 @@
 
 #include "model/formats/LineCipher.h"
 #include "platform/AtomicFile.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/CodePage.h"
 
 #include <QFile>
@@ -25,6 +26,37 @@ std::string FormatText(const char *utf8Format, const std::string &fileName, cons
     at = text.find("%s", at + name.size());
     text.replace(at, 2, detail);
     return text;
+}
+
+// Written bytes gathered before they go to the file: large enough for few system calls, small
+// enough to stay in the cache and keep a large file from being held in memory whole.
+constexpr size_t WriteChunk = 256 * 1024;
+
+// The masks of 512 bytes in a row from the mask MaskStart - i * MaskStep on: the mask steps
+// through all 256 values (the step is odd), so a line is masked from one stretch of this
+// table, whole blocks at a time.
+struct MaskTable {
+    std::uint8_t masks[512];
+    MaskTable()
+    {
+        std::uint8_t mask = TDataStream::MaskStart;
+        for (std::uint8_t &m : masks) {
+            m = mask;
+            mask = static_cast<std::uint8_t>(mask - TDataStream::MaskStep);
+        }
+    }
+    // The place of a mask in the table: the inverse of the step (19 * 27 = 2 * 256 + 1).
+    static size_t IndexOf(std::uint8_t mask)
+    {
+        static_assert(TDataStream::MaskStep == 0x13);
+        return static_cast<std::uint8_t>((TDataStream::MaskStart - mask) * 27);
+    }
+};
+
+const MaskTable &Masks()
+{
+    static const MaskTable table;
+    return table;
 }
 
 const char ReadText[] = "Při čtení ze souboru \"%s\" došlo k chybě: %s";
@@ -107,10 +139,17 @@ void TDataStream::Close()
 {
     if (m_state == State::Writing) {
         std::string bytes = std::move(m_out);
+        std::unique_ptr<platform::AtomicFileWriter> file = std::move(m_file);
         m_state = State::WriteFailed;
         Abandon();
         if (m_toMemory) {
             m_written = std::move(bytes);
+            return;
+        }
+        if (file) {
+            if (!file->Append(bytes.data(), bytes.size()) || !file->Commit())
+                throw EDataStreamWriteError(FormatText(WriteText, m_fileName, file->Cause()), m_fileName,
+                                            file->Cause(), 0);
             return;
         }
         std::string cause;
@@ -125,6 +164,7 @@ void TDataStream::Abandon()
 {
     m_out.clear();
     m_out.shrink_to_fit();
+    m_file.reset(); // removes an unfinished temporary file
     m_device.reset();
     m_in.clear();
     m_in.shrink_to_fit();
@@ -251,6 +291,21 @@ void TDataStream::WriteBytes(const char *data, size_t size)
     m_byteCount += static_cast<std::int64_t>(size);
 }
 
+// Hands the gathered bytes to the temporary file once there are enough of them.
+void TDataStream::PassOnWritten()
+{
+    if (m_toMemory || m_out.size() < WriteChunk)
+        return;
+    if (!m_file) {
+        m_file = std::make_unique<platform::AtomicFileWriter>(m_fileName);
+        if (!m_file->Open())
+            ThrowWrite(m_file->Cause());
+    }
+    if (!m_file->Append(m_out.data(), m_out.size()))
+        ThrowWrite(m_file->Cause());
+    m_out.clear();
+}
+
 void TDataStream::WriteLength(size_t length)
 {
     const char bytes[2] = {static_cast<char>(length & 0xFF), static_cast<char>((length >> 8) & 0xFF)};
@@ -259,8 +314,12 @@ void TDataStream::WriteLength(size_t length)
 
 void TDataStream::ReserveWrite(size_t bytes)
 {
-    if (m_state == State::Writing)
-        m_out.reserve(m_out.size() + bytes);
+    if (m_state != State::Writing)
+        return;
+    // A file gets its bytes in pieces: room for one piece and the line that fills it is enough.
+    if (!m_toMemory)
+        bytes = std::min(bytes, WriteChunk + MaxEncipheredLine + 1);
+    m_out.reserve(m_out.size() + bytes);
 }
 
 void TDataStream::WriteLine(std::string_view line)
@@ -279,12 +338,21 @@ void TDataStream::WriteLine(std::string_view line)
         WriteLength(line.size());
         const size_t at = m_out.size();
         m_out.resize(at + line.size());
-        char *out = m_out.data() + at;
-        for (const char c : line) {
-            *out++ = static_cast<char>(static_cast<std::uint8_t>(c) ^ m_mask);
-            m_mask = static_cast<std::uint8_t>(m_mask - MaskStep);
+        auto *out = reinterpret_cast<std::uint8_t *>(m_out.data() + at);
+        const auto *in = reinterpret_cast<const std::uint8_t *>(line.data());
+        const MaskTable &table = Masks();
+        size_t index = MaskTable::IndexOf(m_mask);
+        for (size_t done = 0; done < line.size();) {
+            const size_t block = std::min<size_t>(line.size() - done, 256);
+            const std::uint8_t *mask = table.masks + index;
+            for (size_t i = 0; i < block; ++i)
+                out[done + i] = in[done + i] ^ mask[i];
+            done += block;
+            index = (index + block) & 0xFF;
         }
+        m_mask = table.masks[index];
         m_byteCount += static_cast<std::int64_t>(line.size());
+        PassOnWritten();
         return;
     }
     // A text of exactly ten bytes gives a second, empty piece.
@@ -299,4 +367,5 @@ void TDataStream::WriteLine(std::string_view line)
         out += text;
     }
     WriteBytes(out.data(), out.size());
+    PassOnWritten();
 }

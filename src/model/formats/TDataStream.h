@@ -8,6 +8,9 @@
 
 class QIODevice;
 class LineCipher;
+namespace platform {
+class AtomicFileWriter;
+}
 
 // A failure of a line stream. The message is the Czech read or write text with the file
 // name and the cause, in code page 1250; the parts are kept for callers that word it
@@ -46,9 +49,9 @@ public:
 // such streams.
 //
 // Reading takes the file as it is. Writing never touches the target until Close: the lines
-// are gathered in memory and written to a temporary file beside the target, which replaces
-// it only when every byte was written and synced (platform::AtomicFile; a target that is
-// not a regular file is refused). A stream that is abandoned, destroyed while open or had a failed
+// go, a quarter megabyte at a time, to a temporary file beside the target, which replaces
+// it only when every byte was written and synced (platform::AtomicFileWriter; a target that
+// is not a regular file is refused). A small file is written whole at Close. A stream that is abandoned, destroyed while open or had a failed
 // write leaves the previous file as it was. There is no end-of-file test in the format:
 // readers stop at their own end lines, and reading past the end raises the read error.
 class TDataStream {
@@ -77,7 +80,7 @@ public:
     void OpenWriteMemory();
     // Makes room for about this many bytes of an open write stream, so that a writer that knows
     // its size up front fills one buffer instead of growing it step by step.
-    void ReserveBytes(size_t bytes) { m_out.reserve(bytes); }
+    void ReserveBytes(size_t bytes) { ReserveWrite(bytes); }
     // The bytes of the last stream written into memory and closed.
     const std::string &WrittenBytes() const { return m_written; }
     // Ends the stream. A write stream is committed here: the target is replaced, or
@@ -121,6 +124,7 @@ private:
     std::uint16_t ReadLength();
     void WriteBytes(const char *data, size_t size);
     void WriteLength(size_t length);
+    void PassOnWritten();
     [[noreturn]] void ThrowRead(const std::string &detail) const;
     [[noreturn]] void ThrowWrite(const std::string &detail);
     std::string DeviceError() const;
@@ -135,7 +139,8 @@ private:
     std::unique_ptr<QIODevice> m_device; // the file when reading one; none for bytes in memory
     std::string m_in;                    // bytes read ahead; those before m_inAt are taken
     size_t m_inAt = 0;
-    std::string m_out;                   // the bytes written since OpenWrite
+    std::string m_out;                   // the bytes written and not yet passed to m_file
+    std::unique_ptr<platform::AtomicFileWriter> m_file; // the temporary file, once the bytes outgrow m_out
     bool m_toMemory = false;
     std::string m_written; // what the last memory stream wrote
 };

@@ -1,6 +1,7 @@
 #include "model/formats/TDataStream.h"
 #include "model/formats/LineCipher.h"
 #include "model/text/RegisterData.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "support/TestEnvironment.h"
 
@@ -9,8 +10,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
 #include <functional>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -384,6 +388,58 @@ TEST(TDataStream, UnfinishedWriteLeavesPreviousFile)
         }
         // No temporary file is left behind.
         EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"data0.dat", "data1.dat"})) << c.name;
+    }
+}
+
+// A large file goes to its temporary file piece by piece while it is written; the target
+// still changes only at Close, and a write that fails on the way (a full disk) keeps it.
+TEST(TDataStream, LargeFileIsWrittenInPiecesAndStaysWholeOrNothing)
+{
+    const std::string folder = Folder("large");
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < 1500; ++i)
+        lines.push_back(Pattern(500 + i % 700)); // about 1.3 MB, several pieces
+    for (int mode : {0, 1}) {
+        const std::string target = folder + "large.dat";
+        testing_env::WriteFile(target, "previous");
+        {
+            TDataStream s(target, static_cast<std::uint8_t>(mode));
+            s.OpenWrite();
+            for (const auto &l : lines)
+                s.WriteLine(l);
+            EXPECT_EQ(testing_env::ReadFile(target), "previous") << mode;
+            EXPECT_EQ(FolderEntries(folder).size(), 2u) << mode; // the target and the temporary file
+            s.Close();
+        }
+        EXPECT_EQ(ReadLines(target, mode, lines.size()), lines) << mode;
+        EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"large.dat"})) << mode;
+
+        // The file size limit stands in for a full disk.
+        testing_env::WriteFile(target, "previous");
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 300 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        std::string detail;
+        {
+            TDataStream s(target, static_cast<std::uint8_t>(mode));
+            s.OpenWrite();
+            try {
+                for (const auto &l : lines)
+                    s.WriteLine(l);
+                s.Close();
+            } catch (const EDataStreamWriteError &e) {
+                detail = e.Detail();
+            }
+            EXPECT_THROW(s.WriteLine("more"), EDataStreamWriteError); // the stream stays failed
+            s.Close();
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_EQ(detail, platform::AtomicFile::ErrnoText(EFBIG)) << mode;
+        EXPECT_EQ(testing_env::ReadFile(target), "previous") << mode;
+        EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"large.dat"})) << mode;
     }
 }
 

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""The figures of a benchmarks/run.sh run against their goals, one line each.
+
+    figures.py <folder of Bench*.json> <recorded.tsv> [--record]
+
+A figure is a median over the repetitions (the single run where there is one). The goals
+that issues set are below; every other benchmark keeps its CPU time within 1.5 times the
+figure recorded in recorded.tsv. --record writes the present CPU times there instead.
+"""
+import json
+import pathlib
+import sys
+
+REGRESSION = 1.5
+
+
+def medians(path):
+    """{benchmark name: {field: value}} of one program's JSON output."""
+    try:
+        data = json.loads(path.read_text())
+    except (OSError, ValueError):
+        return {}
+    runs = {}
+    for b in data.get("benchmarks", []):
+        if b.get("error_occurred"):
+            runs.setdefault(b["run_name"], {})["error"] = b.get("error_message", "error")
+            continue
+        name = b.get("run_name", b["name"])
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                runs[name] = dict(b, median=True)
+        elif not runs.get(name, {}).get("median"):
+            runs[name] = b
+    return runs
+
+
+def ms(b, field):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+    return b[field] * scale
+
+
+def issue_figures(runs):
+    """(name, value, unit, goal, source) for the goals issues set."""
+    out = []
+    d = runs.get("BenchDataFile", {})
+    save, load = d.get("BM_SaveLargestSet"), d.get("BM_LoadLargestSet")
+    if save and load and "error" not in save and "error" not in load:
+        s, l = ms(save, "cpu_time"), ms(load, "cpu_time")
+        out += [("BenchDataFile save CPU", s, "ms", 75, "#67"),
+                ("BenchDataFile load CPU", l, "ms", 75, "#67"),
+                ("BenchDataFile save/load CPU", s / l, "x", 1.0, "#67")]
+    t = runs.get("BenchTransfer", {})
+    for link in ("Tcp", "Pty"):
+        for pause in (1, 0):
+            b = t.get(f"BM_PluTransfer{link}/30000/{pause}/iterations:1")
+            if not b:
+                continue
+            if "error" in b:
+                out.append((f"BenchTransfer {link} pause {pause}", None, b["error"], None, "#67"))
+                continue
+            for way in ("send", "read"):
+                label = f"BenchTransfer {link} {way} pause {pause}ms"
+                if pause:
+                    out.append((label + " wall/(pauses+ref)", b[way + "_ratio"], "x", 1.1, "#67"))
+                    cpu = b[way + "_cpu_us_per_record"] / b[way + "_ref_cpu_us_per_record"]
+                    out.append((label + " CPU/ref CPU", cpu, "x", 2.0, "#67"))
+                else:
+                    out.append((label + " wall/ref", b[way + "_ratio"], "x", 1.1, "#67"))
+    j = runs.get("BenchOnlineJournal", {})
+    for name, goal in (("BM_JournalFirstPoll20000", 300), ("BM_JournalAddFiveTo60000", 5),
+                       ("BM_TableDetail70", 1)):
+        if name in j and "error" not in j[name]:
+            out.append((f"BenchOnlineJournal {name}", ms(j[name], "real_time"), "ms", goal, "its source"))
+    e = runs.get("BenchTableExchange", {})
+    reader = e.get("BM_DataFileReaderPlu")
+    for name in ("BM_CsvExportPlu", "BM_CsvImportPlu"):
+        if reader and name in e and "error" not in e[name]:
+            out.append((f"BenchTableExchange {name}/reader", ms(e[name], "cpu_time") / ms(reader, "cpu_time"),
+                        "x", 3.0, "its source"))
+    return out
+
+
+COVERED = {"BenchDataFile": {"BM_SaveLargestSet", "BM_LoadLargestSet"}, "BenchTransfer": None,
+           "BenchOnlineJournal": None}
+
+
+def main():
+    folder, recorded_path = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    record = "--record" in sys.argv
+    runs = {p.stem: medians(p) for p in sorted(folder.glob("Bench*.json")) if ".memory" not in p.name}
+    recorded = {}
+    if recorded_path.exists():
+        for line in recorded_path.read_text().splitlines():
+            if line and not line.startswith("#"):
+                key, value = line.split("\t")[:2]
+                recorded[key] = float(value)
+
+    lines, over = [], 0
+    for name, value, unit, goal, source in issue_figures(runs):
+        if value is None:
+            lines.append(f"{name}: {unit}  over (failed)")
+            over += 1
+            continue
+        ok = value <= goal
+        over += not ok
+        lines.append(f"{name}: {value:.3g} {unit}  goal <= {goal:g} {unit} ({source})  {'ok' if ok else 'over'}")
+    new_record = {}
+    for program, benches in runs.items():
+        covered = COVERED.get(program, set())
+        if covered is None:
+            continue
+        for bench, b in benches.items():
+            if bench in covered:
+                continue
+            key = f"{program} {bench}"
+            if "error" in b:
+                lines.append(f"{key}: {b['error']}  over (failed)")
+                over += 1
+                continue
+            cpu = ms(b, "cpu_time")
+            new_record[key] = cpu
+            if key not in recorded:
+                lines.append(f"{key} CPU: {cpu:.3g} ms  no recorded figure yet")
+                continue
+            goal = recorded[key] * REGRESSION
+            ok = cpu <= goal
+            over += not ok
+            lines.append(f"{key} CPU: {cpu:.3g} ms  goal <= {goal:.3g} ms (1.5 x recorded)  {'ok' if ok else 'over'}")
+    print("\n".join(lines))
+    if record:
+        text = "# benchmark\tCPU ms (median), recorded by benchmarks/figures.py --record\n"
+        text += "".join(f"{k}\t{v:.4g}\n" for k, v in sorted(new_record.items()))
+        recorded_path.write_text(text)
+    print(f"{over} over" if over else "all ok")
+    return 1 if over else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
