@@ -2,8 +2,8 @@
 
 #include "mainwindow/TLanguageDialog.h"
 #include "mainwindow/TStartForm.h"
-#include "model/text/LangStrings.h"
 #include "model/text/AppLog.h"
+#include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/FileLock.h"
 #include "platform/ProgramFolder.h"
@@ -100,8 +100,9 @@ int ProgramMain(const ProgramHooks &hooks)
     // start, so a tool at work beside the program keeps its own.
     for (const std::string &path : platform::StaleTemporaries::Remove(
              StartTemporaryFolders(), instance ? platform::StaleTemporaries::Threshold() : std::time_t(0)))
-        AppendLogFile("   ", platform::FromQ(QString::fromUtf8("Odstraněn dočasný soubor \"%1\" přerušeného zápisu.")
-                                                  .arg(QDir::toNativeSeparators(QString::fromStdString(path)))));
+        AppendLogFile("   ",
+                      platform::FromQ(QString::fromUtf8("Odstraněn dočasný soubor \"%1\" přerušeného zápisu.")
+                                          .arg(QDir::toNativeSeparators(QString::fromStdString(path)))));
 
     auto splash = std::make_unique<TStartForm>();
     splash->VerzeLabel()->setText(QStringLiteral("3.04.05"));

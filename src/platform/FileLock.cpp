@@ -14,7 +14,10 @@ namespace platform {
 
 namespace {
 
-std::string Cause(const std::string &path, int errnum) { return path + ": " + std::strerror(errnum); }
+std::string Cause(const std::string &path, int errnum)
+{
+    return path + ": " + std::strerror(errnum);
+}
 
 int OpenLockFile(const std::string &path, std::string *error)
 {
@@ -28,7 +31,8 @@ int OpenLockFile(const std::string &path, std::string *error)
 // removed file guards nothing, so it counts only while the path still names the same file.
 bool StillThere(int fd, const std::string &path)
 {
-    struct stat held{}, named{};
+    struct stat held {
+    }, named{};
     return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
            held.st_ino == named.st_ino;
 }
@@ -37,8 +41,7 @@ bool StillThere(int fd, const std::string &path)
 
 FileLock::FileLock(int fd, std::string path, bool removeOnRelease)
     : m_fd(fd), m_path(std::move(path)), m_removeOnRelease(removeOnRelease)
-{
-}
+{}
 
 FileLock::~FileLock()
 {
@@ -68,7 +71,8 @@ std::unique_ptr<FileLock> FileLock::TakeInstance(const std::string &path, bool *
     }
     // The file's time is now this run's start: temporaries older than it are left from before.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+    if (::ftruncate(fd, 0) != 0 ||
+        ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
         if (error)
             *error = Cause(path, errno);
         ::close(fd);
@@ -77,7 +81,8 @@ std::unique_ptr<FileLock> FileLock::TakeInstance(const std::string &path, bool *
     return std::unique_ptr<FileLock>(new FileLock(fd, path, false));
 }
 
-std::unique_ptr<FileLock> FileLock::TakeShort(const std::string &path, int timeoutMs, std::string *error, bool *busy)
+std::unique_ptr<FileLock> FileLock::TakeShort(const std::string &path, int timeoutMs, std::string *error,
+                                              bool *busy)
 {
     if (busy)
         *busy = false;
@@ -104,8 +109,8 @@ std::unique_ptr<FileLock> FileLock::TakeShort(const std::string &path, int timeo
             if (busy)
                 *busy = true;
             if (error)
-                *error = path + ": locked by another program for more than " + std::to_string(timeoutMs / 1000) +
-                         " s";
+                *error = path + ": locked by another program for more than " +
+                         std::to_string(timeoutMs / 1000) + " s";
             return nullptr;
         }
         std::this_thread::sleep_for(pause);

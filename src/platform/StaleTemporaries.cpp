@@ -37,7 +37,7 @@ std::string StaleTemporaries::InstanceLockPath()
 
 std::time_t StaleTemporaries::Threshold()
 {
-    struct stat lock{};
+    struct stat lock {};
     if (::stat(InstanceLockPath().c_str(), &lock) == 0)
         return lock.st_mtime;
     return std::time(nullptr);
@@ -59,7 +59,8 @@ bool StaleTemporaries::IsOwnPattern(const std::string &name, long *pid)
     return std::regex_match(name, arc) || std::regex_match(name, part);
 }
 
-std::vector<std::string> StaleTemporaries::Remove(const std::vector<std::string> &folders, std::time_t olderThan)
+std::vector<std::string> StaleTemporaries::Remove(const std::vector<std::string> &folders,
+                                                  std::time_t olderThan)
 {
     std::vector<std::string> removed;
     std::set<std::string> seen;
@@ -80,7 +81,7 @@ std::vector<std::string> StaleTemporaries::Remove(const std::vector<std::string>
             if (!IsOwnPattern(name, &pid))
                 continue;
             const std::string path = folder + name;
-            struct stat info{};
+            struct stat info {};
             if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_mtime >= olderThan)
                 continue;
             if (ProcessRunning(pid))

@@ -1,15 +1,15 @@
 #include "mainwindow/ProgramMain.h"
-#include "mainwindow/users/TManUser.h"
-#include "mainwindow/users/TManUsers.h"
 #include "mainwindow/TLanguageDialog.h"
 #include "mainwindow/TStartForm.h"
+#include "mainwindow/users/TManUser.h"
+#include "mainwindow/users/TManUsers.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/FileLock.h"
 #include "platform/ProgramFolder.h"
-#include "platform/StaleTemporaries.h"
 #include "platform/Registry.h"
 #include "platform/ShippedFiles.h"
+#include "platform/StaleTemporaries.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 
@@ -272,7 +272,8 @@ TEST_F(ProgramStart, ASecondProgramOnTheSameFolderSaysSoAndEnds)
         ASSERT_EQ(messages.asked.size(), 1u);
         EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
         EXPECT_EQ(messages.asked[0].text,
-                  QStringLiteral("The program is already running on the same program folder. This start ends here."));
+                  QStringLiteral(
+                      "The program is already running on the same program folder. This start ends here."));
     }
     // Once the first has ended, the next start runs as ever.
     ScriptedMessages messages;
@@ -292,7 +293,8 @@ TEST_F(ProgramStart, StaleTemporariesOfAKilledRunGoAtTheNextStart)
     const std::vector<std::string> stale = {folder + ".Uzaverky.bin.999999.0.tmp",
                                             folder + "Uzaverky/.P05_090203_070409.uzv.999999.3.tmp",
                                             folder + "arcA1b2C3.tmp", folder + "z.zip.part"};
-    const std::vector<std::string> kept = {folder + "Uzaverky.bin", folder + "notes.tmp", folder + ".hidden.tmp"};
+    const std::vector<std::string> kept = {folder + "Uzaverky.bin", folder + "notes.tmp",
+                                           folder + ".hidden.tmp"};
     const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
     for (const std::string &path : stale) {
         testing_env::WriteFile(path, "x");

@@ -21,7 +21,10 @@
 
 namespace {
 
-std::string PathIn(const QTemporaryDir &dir, const char *name) { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
+std::string PathIn(const QTemporaryDir &dir, const char *name)
+{
+    return dir.filePath(QString::fromUtf8(name)).toStdString();
+}
 
 // A child process that takes the lock and then waits to be killed; returns its pid once it
 // holds the lock.
@@ -107,12 +110,18 @@ TEST(StaleTemporaries, OnlyOwnPatternsOlderThanTheLockOfProcessesGone)
         bool own;
         long pid;
     } names[] = {
-        {".Uzaverky.bin.4242.0.tmp", true, 4242}, {".j.zur.17.0.tmp", true, 17},
-        {"arcAbC123.tmp", true, 0},               {"z.zip.part", true, 0},
-        {"Zaloha.ZIP.part", true, 0},             {"Uzaverky.bin", false, 0},
-        {".Uzaverky.bin.lock", false, 0},         {"arc12345.tmp", false, 0},
-        {".x.tmp", false, 0},                     {"zurnal-AbC123.tmp", false, 0},
-        {"z.zip", false, 0},                      {".j.zur.abc.0.tmp", false, 0},
+        {".Uzaverky.bin.4242.0.tmp", true, 4242},
+        {".j.zur.17.0.tmp", true, 17},
+        {"arcAbC123.tmp", true, 0},
+        {"z.zip.part", true, 0},
+        {"Zaloha.ZIP.part", true, 0},
+        {"Uzaverky.bin", false, 0},
+        {".Uzaverky.bin.lock", false, 0},
+        {"arc12345.tmp", false, 0},
+        {".x.tmp", false, 0},
+        {"zurnal-AbC123.tmp", false, 0},
+        {"z.zip", false, 0},
+        {".j.zur.abc.0.tmp", false, 0},
     };
     for (const auto &n : names) {
         long pid = -1;
@@ -125,18 +134,20 @@ TEST(StaleTemporaries, OnlyOwnPatternsOlderThanTheLockOfProcessesGone)
     QTemporaryDir dir;
     const std::string alive = "." + std::string("P05.uzv.") + std::to_string(getpid()) + ".0.tmp";
     const QDateTime old = QDateTime::currentDateTime().addSecs(-600);
-    for (const std::string &name : {std::string(".Uzaverky.bin.999999.0.tmp"), alive, std::string("arcAbC123.tmp"),
-                                   std::string("z.zip.part"), std::string("keep.txt"), std::string("new.zip.part")}) {
+    for (const std::string &name :
+         {std::string(".Uzaverky.bin.999999.0.tmp"), alive, std::string("arcAbC123.tmp"),
+          std::string("z.zip.part"), std::string("keep.txt"), std::string("new.zip.part")}) {
         QFile f(QString::fromStdString(PathIn(dir, name.c_str())));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         if (name != "new.zip.part") {
             ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
         }
     }
-    const std::vector<std::string> removed =
-        platform::StaleTemporaries::Remove({dir.path().toStdString(), PathIn(dir, "missing")}, std::time(nullptr) - 60);
-    EXPECT_EQ(removed, (std::vector<std::string>{PathIn(dir, ".Uzaverky.bin.999999.0.tmp"), PathIn(dir, "arcAbC123.tmp"),
-                                                 PathIn(dir, "z.zip.part")}));
+    const std::vector<std::string> removed = platform::StaleTemporaries::Remove(
+        {dir.path().toStdString(), PathIn(dir, "missing")}, std::time(nullptr) - 60);
+    EXPECT_EQ(removed, (std::vector<std::string>{PathIn(dir, ".Uzaverky.bin.999999.0.tmp"),
+                                                 PathIn(dir, "arcAbC123.tmp"), PathIn(dir, "z.zip.part")}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QString::fromStdString(alive), QStringLiteral("keep.txt"), QStringLiteral("new.zip.part")}));
+              (QStringList{QString::fromStdString(alive), QStringLiteral("keep.txt"),
+                           QStringLiteral("new.zip.part")}));
 }

@@ -1,18 +1,18 @@
 // The unattended closure over a scripted register: the reset plan, the tries of a table read
 // and of a reset, the PLU names of step 7 and the order of a whole run.
 
+#include "records/closures/ClosureRunner.h"
 #include "link/TMoneyPokladna.h"
 #include "link/TNastaveni.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "platform/FileLock.h"
 #include "records/ClosureRunnerFakes.h"
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureReportWriter.h"
-#include "records/closures/ClosureRunner.h"
 #include "records/closures/InterruptedClosures.h"
-#include "platform/FileLock.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/MoneyImportTemplate.h"
 
@@ -481,7 +481,8 @@ TEST_F(ClosureRunnerTest, TheSalesGoToTheAccountingPackageOnlyAfterThePluResetWe
         ASSERT_EQ(Index().size(), 1u);
         EXPECT_EQ(Index()[0].Status, TMoneyUzaverka::StatusResetFailed);
         const QStringList imported = QDir(QString::fromStdString(m_entry.Import)).entryList(QDir::Files);
-        const QString aside = QString::fromStdString(m_folder + "Uzaverky/Odlozene/~OZBOZI_P05_090203_070409.dbf");
+        const QString aside =
+            QString::fromStdString(m_folder + "Uzaverky/Odlozene/~OZBOZI_P05_090203_070409.dbf");
         if (c.handedOver) {
             EXPECT_EQ(imported, QStringList{QStringLiteral("OZBOZI.DBF")});
             EXPECT_FALSE(QFileInfo::exists(aside));
@@ -490,7 +491,8 @@ TEST_F(ClosureRunnerTest, TheSalesGoToTheAccountingPackageOnlyAfterThePluResetWe
             EXPECT_TRUE(QFileInfo::exists(aside));
             EXPECT_NE(std::find_if(m_log.begin(), m_log.end(),
                                    [](const LogLine &l) {
-                                       return l.Tag == "!!!" && l.Text.rfind("Zpráva PLU nebyla vynulována", 0) == 0;
+                                       return l.Tag == "!!!" &&
+                                              l.Text.rfind("Zpráva PLU nebyla vynulována", 0) == 0;
                                    }),
                       m_log.end());
         }
@@ -506,11 +508,14 @@ TEST_F(ClosureRunnerTest, OneClosureOfARegisterAtATime)
     const pid_t child = fork();
     if (child == 0) {
         std::string error;
-        const auto lock = platform::FileLock::TakeShort(InterruptedClosures::RunLockPath(m_folder, 5), 1000, &error);
+        const auto lock =
+            platform::FileLock::TakeShort(InterruptedClosures::RunLockPath(m_folder, 5), 1000, &error);
         pause();
         _exit(0);
     }
-    for (int i = 0; i < 200 && !QFileInfo::exists(QString::fromStdString(InterruptedClosures::RunLockPath(m_folder, 5))); ++i)
+    for (int i = 0;
+         i < 200 && !QFileInfo::exists(QString::fromStdString(InterruptedClosures::RunLockPath(m_folder, 5)));
+         ++i)
         usleep(10000);
     usleep(50000);
     const ClosureRunner::Result result = Runner().RunClosure();
@@ -519,5 +524,7 @@ TEST_F(ClosureRunnerTest, OneClosureOfARegisterAtATime)
     EXPECT_FALSE(result.Completed);
     EXPECT_TRUE(m_link->Requests.empty());
     ASSERT_FALSE(m_log.empty());
-    EXPECT_EQ(m_log.back(), (LogLine{"!!!", "Uzávěrka pokladny \"Bar U Lípy\" již probíhá v jiném programu; tato se neprovede."}));
+    EXPECT_EQ(m_log.back(),
+              (LogLine{"!!!",
+                       "Uzávěrka pokladny \"Bar U Lípy\" již probíhá v jiném programu; tato se neprovede."}));
 }

@@ -13,20 +13,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from closure_setup import Register, closure_folders  # noqa: E402
+from closure_setup import Register, closure_folders, one_register_settings  # noqa: E402
 from tooltest import check, failures  # noqa: E402
 
 TOOL, REGSIM, TEMPLATE, LINESTREAM = sys.argv[1:5]
 FIRST, NEXT = "2009-02-03 07:04:09", "2009-02-04 07:04:09"
-
-
-def settings(folder, port):
-    with open(os.path.join(folder, "vit-manager.ini"), "wb") as f:
-        f.write(("[Money]\r\nResetFinReport=1\r\nJournale=0\r\nResetJournale=0\r\nDetail=0\r\n"
-                 "ECRCount=1\r\nECR1Number=4\r\nECR1Name=Pokladna v baru\r\nECR1Type=ECR 512T/512TF\r\n"
-                 "ECR1IRC=3\r\nECR1TCPIP=1\r\nECR1TCPIPAddr=127.0.0.1\r\nECR1TCPIPPort=%d\r\nECR1TimeOut=300\r\n"
-                 "ECR1Import=%s\r\nECR1Export=%s\r\n"
-                 % (port, os.path.join(folder, "imp"), os.path.join(folder, "exp"))).encode("cp1250"))
 
 
 def sold_quantity(path):
@@ -78,7 +69,7 @@ for step, expected in CASES:
                            capture_output=True, env=env, timeout=60)
         check(r.returncode == 0, "%s: the sent-PLU list: %r" % (step, r.stderr))
         register = Register(REGSIM, data)
-        settings(program, register.port)
+        one_register_settings(program, register.port)
         killed = subprocess.Popen([TOOL, "run", "--register", "4", "--now", FIRST], stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, env=dict(env, VITM_CLOSURECLI_KILL_AFTER=step))
         out, err = killed.communicate(timeout=120)

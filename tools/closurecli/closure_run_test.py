@@ -8,19 +8,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from closure_setup import Register, closure_folders  # noqa: E402
+from closure_setup import Register, closure_folders, one_register_settings  # noqa: E402
 from tooltest import check, failures  # noqa: E402
 
 TOOL, REGSIM, TEMPLATE = sys.argv[1], sys.argv[2], sys.argv[3]
-
-
-def settings(folder, port):
-    with open(os.path.join(folder, "vit-manager.ini"), "wb") as f:
-        f.write(("[Money]\r\nResetFinReport=1\r\nJournale=0\r\nResetJournale=0\r\nDetail=0\r\n"
-                 "ECRCount=1\r\nECR1Number=4\r\nECR1Name=Pokladna v baru\r\nECR1Type=ECR 512T/512TF\r\n"
-                 "ECR1IRC=3\r\nECR1TCPIP=1\r\nECR1TCPIPAddr=127.0.0.1\r\nECR1TCPIPPort=%d\r\nECR1TimeOut=300\r\n"
-                 "ECR1Import=%s\r\nECR1Export=%s\r\n"
-                 % (port, os.path.join(folder, "imp"), os.path.join(folder, "exp"))).encode("cp1250"))
 
 
 def log_lines(folder):
@@ -35,7 +26,7 @@ with tempfile.TemporaryDirectory() as tmp:
     program, data, env = closure_folders(tmp, TEMPLATE)
 
     register = Register(REGSIM, data)
-    settings(program, register.port)
+    one_register_settings(program, register.port)
     gol = os.path.join(tmp, "comm.log")
     r = subprocess.run([TOOL, "run", "--register", "4", "--now", "2009-02-03 07:04:09", "--gol", gol],
                        capture_output=True, env=env, timeout=120)
@@ -60,7 +51,7 @@ with tempfile.TemporaryDirectory() as tmp:
     # The register is gone: the first table fails three times, 5 s apart on the tool's clock.
     os.remove(os.path.join(program, "vit-managerLog.txt"))
     register = Register(REGSIM, data)
-    settings(program, register.port)
+    one_register_settings(program, register.port)
     register.stop()
     r = subprocess.run([TOOL, "run", "--register", "4", "--now", "2009-02-04 07:04:09"],
                        capture_output=True, env=env, timeout=120)

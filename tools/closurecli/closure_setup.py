@@ -39,3 +39,14 @@ def closure_folders(tmp, template):
         json.dump({"70": [["3", "4", "", "250075", "", ""]],
                    "74": [["1", "", "3000", "100", "1.500", "", ""]]}, f)
     return program, data, env
+
+
+def one_register_settings(folder, port):
+    """vit-manager.ini in the program folder: register 4, "Pokladna v baru", an ECR 512T/512TF on
+    the simulated register's TCP port, with the folder's imp and exp as its accounting folders."""
+    with open(os.path.join(folder, "vit-manager.ini"), "wb") as f:
+        f.write(("[Money]\r\nResetFinReport=1\r\nJournale=0\r\nResetJournale=0\r\nDetail=0\r\n"
+                 "ECRCount=1\r\nECR1Number=4\r\nECR1Name=Pokladna v baru\r\nECR1Type=ECR 512T/512TF\r\n"
+                 "ECR1IRC=3\r\nECR1TCPIP=1\r\nECR1TCPIPAddr=127.0.0.1\r\nECR1TCPIPPort=%d\r\nECR1TimeOut=300\r\n"
+                 "ECR1Import=%s\r\nECR1Export=%s\r\n"
+                 % (port, os.path.join(folder, "imp"), os.path.join(folder, "exp"))).encode("cp1250"))

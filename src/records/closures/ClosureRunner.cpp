@@ -271,13 +271,15 @@ ClosureRunner::Result ClosureRunner::RunClosure()
         const std::unique_ptr<platform::FileLock> runLock = platform::FileLock::TakeShort(
             InterruptedClosures::RunLockPath(s.ProgramFolder, s.Entry.Number), 0, &lockError, &busy);
         if (!runLock) {
-            s.Log(kError, busy ? Text("Uzávěrka pokladny \"%s\" již probíhá v jiném programu; tato se neprovede.",
-                                      {s.Entry.Name})
-                               : platform::FromQ(QString::fromStdString(lockError)));
+            s.Log(kError,
+                  busy ? Text("Uzávěrka pokladny \"%s\" již probíhá v jiném programu; tato se neprovede.",
+                              {s.Entry.Name})
+                       : platform::FromQ(QString::fromStdString(lockError)));
             return result;
         }
-        for (const std::string &path : platform::StaleTemporaries::Remove(
-                 {s.ProgramFolder, folder, s.Entry.Import, s.Entry.Export}, platform::StaleTemporaries::Threshold()))
+        for (const std::string &path :
+             platform::StaleTemporaries::Remove({s.ProgramFolder, folder, s.Entry.Import, s.Entry.Export},
+                                                platform::StaleTemporaries::Threshold()))
             s.Log(kOrdinary, Text("Odstraněn dočasný soubor \"%s\" přerušeného zápisu.",
                                   {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(path)))}));
         InterruptedClosures::SetAside(s.ProgramFolder, s.Entry, log);
@@ -379,9 +381,9 @@ ClosureRunner::Result ClosureRunner::RunClosure()
                 } else {
                     pendingImport =
                         InterruptedClosures::PendingImportName(ClosureFileName(s.Record, s.ProgramFolder));
-                    go = report != nullptr &&
-                         WriteMoneyImportFile(s.Record, *report, s.SentPlu, s.Entry, s.ProgramFolder, log,
-                                              [&s] { return s.Ports.Clock->Now(); }, pendingImport);
+                    go = report != nullptr && WriteMoneyImportFile(
+                                                  s.Record, *report, s.SentPlu, s.Entry, s.ProgramFolder, log,
+                                                  [&s] { return s.Ports.Clock->Now(); }, pendingImport);
                     if (!go)
                         pendingImport.clear();
                 }
@@ -394,16 +396,18 @@ ClosureRunner::Result ClosureRunner::RunClosure()
                 if (pendingImport.empty())
                     return;
                 const std::string pendingPath =
-                    (s.Entry.Import.empty() || s.Entry.Import.back() == '/' ? s.Entry.Import : s.Entry.Import + "/") +
+                    (s.Entry.Import.empty() || s.Entry.Import.back() == '/' ? s.Entry.Import
+                                                                            : s.Entry.Import + "/") +
                     pendingImport;
                 if (pluReportReset) {
                     MoneyImportWriter(log).Publish(s.Entry.Import, pendingImport, s.Ports.Clock->Now());
                 } else {
                     const std::string moved = InterruptedClosures::MoveAside(s.ProgramFolder, pendingPath);
-                    s.Log(kError, Text("Zpráva PLU nebyla vynulována, proto se přehled prodejů do Money nepředá; "
-                                       "tytéž prodeje načte příští uzávěrka. Přehled byl odložen jako \"%s\".",
-                                       {platform::FromQ(QDir::toNativeSeparators(
-                                           QString::fromStdString(moved.empty() ? pendingPath : moved)))}));
+                    s.Log(kError,
+                          Text("Zpráva PLU nebyla vynulována, proto se přehled prodejů do Money nepředá; "
+                               "tytéž prodeje načte příští uzávěrka. Přehled byl odložen jako \"%s\".",
+                               {platform::FromQ(QDir::toNativeSeparators(
+                                   QString::fromStdString(moved.empty() ? pendingPath : moved)))}));
                 }
                 pendingImport.clear();
             };

@@ -3,6 +3,7 @@
 #include "link/TMoneyPokladna.h"
 #include "platform/CodePage.h"
 #include "platform/FileLock.h"
+#include "records/LogText.h"
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureReportWriter.h"
 
@@ -16,21 +17,10 @@
 
 namespace {
 
-std::string Text(const char *utf8, const std::vector<std::string> &args)
+std::string Shown(const QString &path)
 {
-    std::string text = platform::FromQ(QString::fromUtf8(utf8));
-    size_t from = 0;
-    for (const std::string &arg : args) {
-        const size_t at = text.find("%s", from);
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, arg);
-        from = at + arg.size();
-    }
-    return text;
+    return platform::FromQ(QDir::toNativeSeparators(path));
 }
-
-std::string Shown(const QString &path) { return platform::FromQ(QDir::toNativeSeparators(path)); }
 
 std::string TwoDigits(int number)
 {
@@ -46,7 +36,8 @@ QString MoveAside(const QString &file, const QString &folder)
     const QFileInfo info(file);
     QString target = folder + QLatin1Char('/') + info.fileName();
     for (int n = 2; QFileInfo::exists(target); ++n)
-        target = folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_%1.").arg(n) + info.suffix();
+        target = folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_%1.").arg(n) +
+                 info.suffix();
     return QFile::rename(file, target) ? target : QString();
 }
 
@@ -70,18 +61,21 @@ std::string InterruptedClosures::RunLockPath(const std::string &programFolder, i
     return programFolder + "Uzaverky/.P" + TwoDigits(registerNumber) + ".closure.lock";
 }
 
-int InterruptedClosures::SetAside(const std::string &programFolder, const TMoneyPokladna &entry, const Log &log)
+int InterruptedClosures::SetAside(const std::string &programFolder, const TMoneyPokladna &entry,
+                                  const Log &log)
 {
     const QString closures = QString::fromStdString(programFolder + "Uzaverky");
     const QString aside = closures + QLatin1Char('/') + QString::fromUtf8(SetAsideFolder);
-    const QString prefix = QStringLiteral("P") + QString::fromStdString(TwoDigits(entry.Number)) + QLatin1Char('_');
+    const QString prefix =
+        QStringLiteral("P") + QString::fromStdString(TwoDigits(entry.Number)) + QLatin1Char('_');
     int count = 0;
 
     std::set<QString> known;
     {
         ClosureIndex index(programFolder + ClosureIndex::FileName);
         std::string error;
-        const std::unique_ptr<platform::FileLock> lock = platform::FileLock::TakeShortFor(index.Path(), &error);
+        const std::unique_ptr<platform::FileLock> lock =
+            platform::FileLock::TakeShortFor(index.Path(), &error);
         std::vector<TMoneyUzaverka> records;
         if (!lock || !index.Read(&records, &error)) {
             // Without the whole index no file can be told apart: leave every one where it is.
@@ -90,49 +84,56 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
         }
         for (const TMoneyUzaverka &record : records)
             if (record.Number == static_cast<uint32_t>(entry.Number))
-                known.insert(QFileInfo(QString::fromStdString(ClosureFileName(record, programFolder))).fileName());
+                known.insert(
+                    QFileInfo(QString::fromStdString(ClosureFileName(record, programFolder))).fileName());
     }
 
-    const QStringList files = QDir(closures).entryList({prefix + QStringLiteral("*.uzv")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(closures).entryList({prefix + QStringLiteral("*.uzv")}, QDir::Files, QDir::Name);
     for (const QString &name : files) {
         if (known.count(name))
             continue;
         const QString moved = ::MoveAside(closures + QLatin1Char('/') + name, aside);
         if (moved.isEmpty()) {
-            log("!!!", Text("Soubor uzávěrky \"%s\" nemá záznam v \"%s\" a nepodařilo se jej odložit.",
-                            {Shown(closures + QLatin1Char('/') + name), ClosureIndex::FileName}));
+            log("!!!", LogText("Soubor uzávěrky \"%s\" nemá záznam v \"%s\" a nepodařilo se jej odložit.",
+                               {Shown(closures + QLatin1Char('/') + name), ClosureIndex::FileName}));
             continue;
         }
         ++count;
-        log("!!!", Text("Soubor uzávěrky \"%s\" nemá záznam v \"%s\": uzávěrka byla přerušena před nulováním "
-                        "zpráv a její prodeje načte tato uzávěrka znovu. Soubor byl odložen jako \"%s\".",
-                        {Shown(closures + QLatin1Char('/') + name), ClosureIndex::FileName, Shown(moved)}));
+        log("!!!",
+            LogText("Soubor uzávěrky \"%s\" nemá záznam v \"%s\": uzávěrka byla přerušena před nulováním "
+                    "zpráv a její prodeje načte tato uzávěrka znovu. Soubor byl odložen jako \"%s\".",
+                    {Shown(closures + QLatin1Char('/') + name), ClosureIndex::FileName, Shown(moved)}));
     }
 
     if (!entry.Import.empty()) {
         const QString import = QString::fromStdString(entry.Import);
-        const QStringList pending = QDir(import).entryList({QStringLiteral("~OZBOZI_") + prefix + QStringLiteral("*.dbf")},
-                                                           QDir::Files, QDir::Name);
+        const QStringList pending = QDir(import).entryList(
+            {QStringLiteral("~OZBOZI_") + prefix + QStringLiteral("*.dbf")}, QDir::Files, QDir::Name);
         for (const QString &name : pending) {
             const QString path = QDir(import).filePath(name);
             const QString moved = ::MoveAside(path, aside);
             if (moved.isEmpty()) {
-                log("!!!", Text("Přehled prodejů pro Money \"%s\" z přerušené uzávěrky se nepodařilo odložit.",
-                                {Shown(path)}));
+                log("!!!",
+                    LogText("Přehled prodejů pro Money \"%s\" z přerušené uzávěrky se nepodařilo odložit.",
+                            {Shown(path)}));
                 continue;
             }
             ++count;
             const QString closureFile = name.mid(8, name.size() - 8 - 4) + QStringLiteral(".uzv");
             if (known.count(closureFile))
-                log("!!!", Text("Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena při nulování "
-                                "zpráv; zda se zpráva PLU vynulovala, nelze zjistit, proto se do Money nepředá. "
-                                "Zkontrolujte jej: byl odložen jako \"%s\".",
-                                {Shown(path), Shown(moved)}));
+                log("!!!",
+                    LogText(
+                        "Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena při nulování "
+                        "zpráv; zda se zpráva PLU vynulovala, nelze zjistit, proto se do Money nepředá. "
+                        "Zkontrolujte jej: byl odložen jako \"%s\".",
+                        {Shown(path), Shown(moved)}));
             else
-                log("!!!", Text("Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena před "
-                                "nulováním zpráv; do Money se nepředá, protože tytéž prodeje načte tato uzávěrka "
-                                "znovu. Byl odložen jako \"%s\".",
-                                {Shown(path), Shown(moved)}));
+                log("!!!",
+                    LogText("Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena před "
+                            "nulováním zpráv; do Money se nepředá, protože tytéž prodeje načte tato uzávěrka "
+                            "znovu. Byl odložen jako \"%s\".",
+                            {Shown(path), Shown(moved)}));
         }
     }
     return count;

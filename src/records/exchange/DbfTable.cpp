@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -135,8 +135,14 @@ void SetError(std::string *error, std::string text)
 
 DBFHandle H(void *handle) { return static_cast<DBFHandle>(handle); }
 
-unsigned Le16(const unsigned char *p) { return p[0] | (p[1] << 8u); }
-uint64_t Le32(const unsigned char *p) { return p[0] | (p[1] << 8u) | (p[2] << 16u) | (uint64_t(p[3]) << 24u); }
+unsigned Le16(const unsigned char *p)
+{
+    return p[0] | (p[1] << 8u);
+}
+uint64_t Le32(const unsigned char *p)
+{
+    return p[0] | (p[1] << 8u) | (p[2] << 16u) | (uint64_t(p[3]) << 24u);
+}
 
 // shapelib trusts the header: a record count or lengths the file cannot hold make it read past
 // the end record after record (2^31 - 1 claimed records keep it busy for hours) or take a cut

@@ -2,6 +2,7 @@
 
 #include "model/files/TSloupec.h"
 #include "platform/CodePage.h"
+#include "records/LogText.h"
 #include "records/exchange/DbfTable.h"
 
 #include <QString>
@@ -9,8 +10,6 @@
 #include <cstdio>
 
 namespace {
-
-std::string Text(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 
 // A whole number the transfer turns into the column's bytes without losing or wrapping digits:
 // a BCD column holds two digits a byte and no sign, a binary one no sign, a decimal one (the
@@ -42,39 +41,26 @@ std::string Number(double value, int decimals)
     return text;
 }
 
-std::string Fill(std::string pattern, const std::vector<std::string> &args)
-{
-    size_t from = 0;
-    for (const std::string &arg : args) {
-        const size_t at = pattern.find("%s", from);
-        if (at == std::string::npos)
-            break;
-        pattern.replace(at, 2, arg);
-        from = at + arg.size();
-    }
-    return pattern;
-}
-
 constexpr const char *Error = "!!!";
 
 } // namespace
 
 GoodsListReader::GoodsListReader(ExchangeLog log, Row row, Progress progress)
     : m_log(std::move(log)), m_row(std::move(row)), m_progress(std::move(progress))
-{
-}
+{}
 
 std::string GoodsListReader::Refusal(const IzboziRecord &record, const PluRowBuild &build,
                                      const PluRowLimits &limits)
 {
     if (!build.PriceInRange || !CellFits(limits.Price, std::to_string(build.PriceHundredths)))
-        return Fill(Text("Zboží \"%s\" s prodejním kódem \"%s\" má cenu %s, kterou pokladna nepřijme; "
-                         "toto PLU se neodešle."),
-                    {record.Nazev, build.Code, Number(record.Pcs0 + record.PcsA + record.PcsB, 2)});
-    if (limits.Stock && (!build.QuantityInRange || !CellFits(limits.Quantity, std::to_string(build.QuantityThousandths))))
-        return Fill(Text("Zboží \"%s\" s prodejním kódem \"%s\" má stav skladu %s, který pokladna nepřijme; "
-                         "toto PLU se neodešle."),
-                    {record.Nazev, build.Code, Number(record.Jednotek, 3)});
+        return LogText("Zboží \"%s\" s prodejním kódem \"%s\" má cenu %s, kterou pokladna nepřijme; "
+                       "toto PLU se neodešle.",
+                       {record.Nazev, build.Code, Number(record.Pcs0 + record.PcsA + record.PcsB, 2)});
+    if (limits.Stock &&
+        (!build.QuantityInRange || !CellFits(limits.Quantity, std::to_string(build.QuantityThousandths))))
+        return LogText("Zboží \"%s\" s prodejním kódem \"%s\" má stav skladu %s, který pokladna nepřijme; "
+                       "toto PLU se neodešle.",
+                       {record.Nazev, build.Code, Number(record.Jednotek, 3)});
     return {};
 }
 
@@ -84,7 +70,7 @@ bool GoodsListReader::Read(const std::string &path, const PluRowOptions &options
     std::string cause;
     std::unique_ptr<DbfTable> table = DbfTable::Open(path, false, &cause);
     if (!table) {
-        *error = Fill(Text("Seznam PLU \"%s\" nelze načíst: %s"), {path, cause});
+        *error = LogText("Seznam PLU \"%s\" nelze načíst: %s", {path, cause});
         return false;
     }
     const IzboziColumns columns = IzboziColumns::Of(*table);
@@ -92,18 +78,19 @@ bool GoodsListReader::Read(const std::string &path, const PluRowOptions &options
     // empty update would pass for a good one.
     for (int column : {columns.Barkod, columns.UKod}) {
         if (column >= 0 && table->Field(column).Type != 'C' && table->Field(column).Type != 'N') {
-            *error = Fill(Text("Seznam PLU \"%s\" nelze načíst: sloupec \"%s\" nemá typ textu ani čísla."),
-                          {path, table->Field(column).Name});
+            *error = LogText("Seznam PLU \"%s\" nelze načíst: sloupec \"%s\" nemá typ textu ani čísla.",
+                             {path, table->Field(column).Name});
             return false;
         }
     }
     if (columns.Barkod < 0 && columns.UKod < 0) {
-        *error = Fill(Text("Seznam PLU \"%s\" nelze načíst: chybí sloupec BARKOD i UKOD s prodejním kódem."), {path});
+        *error =
+            LogText("Seznam PLU \"%s\" nelze načíst: chybí sloupec BARKOD i UKOD s prodejním kódem.", {path});
         return false;
     }
     const int count = table->RecordCount();
     if (m_progress)
-        m_progress(Text("Načítá se seznam PLU..."), 0, count);
+        m_progress(LogText("Načítá se seznam PLU..."), 0, count);
     for (int r = 0; r < count; ++r) {
         if (!table->IsDeleted(r)) {
             const IzboziRecord record = ReadIzboziRecord(*table, r, columns);
@@ -123,11 +110,11 @@ bool GoodsListReader::Read(const std::string &path, const PluRowOptions &options
             m_progress({}, r + 1, count);
     }
     if (table->ReadFailed()) {
-        *error = Fill(Text("Seznam PLU \"%s\" nelze načíst: čtení záznamu selhalo."), {path});
+        *error = LogText("Seznam PLU \"%s\" nelze načíst: čtení záznamu selhalo.", {path});
         return false;
     }
     if (!table->Close(&cause)) {
-        *error = Fill(Text("Seznam PLU \"%s\" nelze načíst: %s"), {path, cause});
+        *error = LogText("Seznam PLU \"%s\" nelze načíst: %s", {path, cause});
         return false;
     }
     return true;

@@ -34,7 +34,8 @@ public:
 
     // The log line (code page 1250) refusing a goods row whose price or quantity the register
     // file cannot take, or empty when it fits.
-    static std::string Refusal(const IzboziRecord &record, const PluRowBuild &build, const PluRowLimits &limits);
+    static std::string Refusal(const IzboziRecord &record, const PluRowBuild &build,
+                               const PluRowLimits &limits);
 
 private:
     ExchangeLog m_log;

@@ -115,15 +115,17 @@ bool MoneyImportWriter::MovePrevious(const std::string &importFolder, const QDat
     return true;
 }
 
-bool MoneyImportWriter::Publish(const std::string &importFolder, const std::string &pendingName, const QDateTime &now)
+bool MoneyImportWriter::Publish(const std::string &importFolder, const std::string &pendingName,
+                                const QDateTime &now)
 {
     const std::string pendingPath = JoinPath(importFolder, pendingName);
     const std::string target = JoinPath(importFolder, TableName);
     if (MovePrevious(importFolder, now) && QFile::rename(Q(pendingPath), Q(target)))
         return true;
-    m_log("!!!", Replace(Text("Přehled prodejů pro Money zůstal v souboru \"%s\"; nepodařilo se jej přejmenovat na "
-                              "OZBOZI.DBF."),
-                         pendingPath));
+    m_log("!!!",
+          Replace(Text("Přehled prodejů pro Money zůstal v souboru \"%s\"; nepodařilo se jej přejmenovat na "
+                       "OZBOZI.DBF."),
+                  pendingPath));
     return false;
 }
 

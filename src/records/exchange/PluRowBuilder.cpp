@@ -194,5 +194,6 @@ std::string PluRowBuild::SecondNameRowText(int counter) const
 
 std::string PluRowBuild::StockRowText(int counter) const
 {
-    return std::to_string(counter) + "|" + Code + "|" + std::to_string(QuantityThousandths) + "|" + Name + "|";
+    return std::to_string(counter) + "|" + Code + "|" + std::to_string(QuantityThousandths) + "|" + Name +
+           "|";
 }

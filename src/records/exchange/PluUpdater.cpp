@@ -2,9 +2,9 @@
 
 #include "model/files/TSoubor.h"
 #include "platform/CodePage.h"
+#include "platform/FileLock.h"
 #include "platform/FindFileNoCase.h"
 #include "records/closures/TMoneyPLUList.h"
-#include "platform/FileLock.h"
 #include "records/exchange/GoodsListReader.h"
 
 #include <QFile>
@@ -74,13 +74,15 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
     if (goodsPath.empty()) {
         // The list is looked for first, so with both missing it is the one named.
         if (!Exists(request.SentPluPath))
-            m_log(Ordinary, Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
-                                 "nalezen soubor s posledně odeslanými PLU (") +
-                                request.SentPluPath + ")");
+            m_log(Ordinary,
+                  Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
+                       "nalezen soubor s posledně odeslanými PLU (") +
+                      request.SentPluPath + ")");
         else
-            m_log(Ordinary, Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
-                                 "nalezen exportovaný soubor z MONEY (") +
-                                JoinPath(request.ExportFolder, GoodsTable) + ")");
+            m_log(Ordinary,
+                  Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
+                       "nalezen exportovaný soubor z MONEY (") +
+                      JoinPath(request.ExportFolder, GoodsTable) + ")");
         return;
     }
     m_log(Ordinary, Text("Spouští se automatická aktualizace PLU v pokladně po automatické uzávěrce"));

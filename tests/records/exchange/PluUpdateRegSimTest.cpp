@@ -308,10 +308,11 @@ TEST_F(PluUpdateOverTcp, NoGoodsListTouchesNothing)
     Run();
     // Neither the sent-PLU list nor the goods list is there: the list, looked for first, is named.
     ASSERT_EQ(m_host.Lines.size(), 1u);
-    EXPECT_EQ(m_host.Lines[0],
-              Cp("    Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl nalezen "
-                 "soubor s posledně odeslanými PLU (") +
-                  SentPluFileName(m_entry) + ")");
+    EXPECT_EQ(
+        m_host.Lines[0],
+        Cp("    Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl nalezen "
+           "soubor s posledně odeslanými PLU (") +
+            SentPluFileName(m_entry) + ")");
     EXPECT_EQ(m_host.BusyHolds, 0);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(SentPluFileName(m_entry))));
     EXPECT_TRUE(StopAndFrames().empty());

@@ -147,7 +147,8 @@ TEST_F(PluUpdaterTest, RefusedSendKeepsTablesAndTheOldList)
     Run(false);
     ASSERT_EQ(m_sent.size(), 2u);
     ASSERT_GE(m_log.size(), 2u);
-    EXPECT_EQ(m_log[m_log.size() - 2], Cp("!!! Při aktualizaci seznamu PLU na pokladně \"Bar\" došlo k chybě: #12:refused"));
+    EXPECT_EQ(m_log[m_log.size() - 2],
+              Cp("!!! Při aktualizaci seznamu PLU na pokladně \"Bar\" došlo k chybě: #12:refused"));
     EXPECT_EQ(m_log.back(), Cp("    Tabulky zboží z MONEY zůstávají ve složce \"") + m_request.ExportFolder +
                                 Cp("\" pro aktualizaci po příští uzávěrce."));
     EXPECT_EQ(ExportFiles(), (QStringList{QStringLiteral("ISKLADY.DBF"), QStringLiteral("IVYRCIS.DBF"),
@@ -179,7 +180,8 @@ TEST_F(PluUpdaterTest, NoGoodsListNoUpdate)
     f.close();
     Run(true);
     ASSERT_GE(m_log.size(), 2u);
-    EXPECT_TRUE(m_log[m_log.size() - 2].starts_with(Cp("!!! Seznam PLU \"") + Export("IZBOZI.DBF").toStdString()))
+    EXPECT_TRUE(
+        m_log[m_log.size() - 2].starts_with(Cp("!!! Seznam PLU \"") + Export("IZBOZI.DBF").toStdString()))
         << m_log[m_log.size() - 2];
     EXPECT_TRUE(m_log.back().starts_with(Cp("    Tabulky zboží z MONEY zůstávají"))) << m_log.back();
     EXPECT_TRUE(m_sent.empty());
@@ -229,7 +231,8 @@ std::string Joined(const std::vector<std::string> &lines)
 
 bool Contains(const std::vector<std::string> &lines, const std::string &part)
 {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string &l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string &l) { return l.find(part) != std::string::npos; });
 }
 
 } // namespace
@@ -261,10 +264,11 @@ TEST_F(PluUpdaterTest, DamagedGoodsTableIsRefusedAndKept)
         EXPECT_TRUE(m_sent.empty());
         EXPECT_TRUE(m_plu.Rows().empty());
         const std::string goods = Export("IZBOZI.DBF").toStdString();
-        EXPECT_TRUE(Contains(m_log, Cp("!!! Seznam PLU \"") + goods + Cp("\" nelze načíst: "))) << m_log.back();
+        EXPECT_TRUE(Contains(m_log, Cp("!!! Seznam PLU \"") + goods + Cp("\" nelze načíst: ")))
+            << m_log.back();
         EXPECT_TRUE(Contains(m_log, c.cause)) << Joined(m_log);
-        EXPECT_EQ(m_log.back(), Cp("    Tabulky zboží z MONEY zůstávají ve složce \"") + m_request.ExportFolder +
-                                    Cp("\" pro aktualizaci po příští uzávěrce."));
+        EXPECT_EQ(m_log.back(), Cp("    Tabulky zboží z MONEY zůstávají ve složce \"") +
+                                    m_request.ExportFolder + Cp("\" pro aktualizaci po příští uzávěrce."));
         EXPECT_FALSE(Contains(m_log, Cp("úspěšně aktualizován")));
         EXPECT_FALSE(Contains(m_log, Cp("Není třeba aktualizovat")));
         EXPECT_EQ(ExportFiles(), (QStringList{QStringLiteral("ISKLADY.DBF"), QStringLiteral("IVYRCIS.DBF"),
@@ -330,7 +334,8 @@ TEST_F(PluUpdaterTest, NoListAndNoGoodsNamesTheList)
 {
     Run(true);
     ASSERT_EQ(m_log.size(), 1u);
-    EXPECT_EQ(m_log[0], Cp("    Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
-                           "nalezen soubor s posledně odeslanými PLU (") +
-                            m_request.SentPluPath + ")");
+    EXPECT_EQ(m_log[0],
+              Cp("    Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
+                 "nalezen soubor s posledně odeslanými PLU (") +
+                  m_request.SentPluPath + ")");
 }
