@@ -10,6 +10,7 @@ PACKAGES=(
   python3 python3-dbfread xvfb xauth
   fonts-liberation2 poppler-utils
   zip unzip 7zip
+  qt6-translations-l10n xdg-utils
 )
 
 missing=()

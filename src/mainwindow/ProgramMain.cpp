@@ -3,7 +3,7 @@
 #include "mainwindow/TLanguageDialog.h"
 #include "mainwindow/TStartForm.h"
 #include "model/text/LangStrings.h"
-#include "platform/CodePage.h"
+#include "widgets/GridTitleEliding.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,7 +33,7 @@ private:
 int ProgramMain(const ProgramHooks &hooks)
 {
     WaitCursor cursor;
-    QApplication::setApplicationDisplayName(QStringLiteral("ZEFA"));
+    widgets::GridTitleEliding::Install();
 
     ReadLanguageBase();
     if (LanguageBase == 0) {
@@ -63,7 +63,6 @@ int ProgramMain(const ProgramHooks &hooks)
             mainForm.RestoreLayout();
             if (mainForm.StartAfterLogin()) {
                 splash->hide();
-                QApplication::setApplicationDisplayName(platform::ToQ(TMainForm::MainTitle()));
                 mainForm.ShowRestored();
                 exitCode = hooks.RunMessageLoop ? hooks.RunMessageLoop() : QApplication::exec();
             }
