@@ -22,6 +22,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -175,6 +176,26 @@ TEST_F(Language, TitlesAreExactlyTheirOwnTexts)
         }
     }
     QCoreApplication::setApplicationName(name);
+}
+
+// Qt's own buttons and file dialogs follow the language at start and after a change.
+TEST_F(Language, QtsOwnDialogsSpeakTheLanguage)
+{
+    auto yes = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    TMainForm form;
+    form.ApplyLanguage(12000);
+    EXPECT_EQ(yes(), QStringLiteral("&Ano"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Hledat v:"));
+    form.ApplyLanguage(27000);
+    EXPECT_EQ(yes(), QStringLiteral("&Yes"));
+    form.ApplyLanguage(51000);
+    EXPECT_EQ(yes(), QStringLiteral("&Ja"));
+    form.ApplyLanguage(39000);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Zrušiť"));
+    form.ApplyLanguage(27000);
 }
 
 TEST_F(Language, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)
