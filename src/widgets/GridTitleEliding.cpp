@@ -1,25 +1,34 @@
 #include "widgets/GridTitleEliding.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QHeaderView>
+#include <QStyleOptionHeader>
 
 namespace widgets {
 
 void GridTitleEliding::Install()
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || app->findChild<GridTitleEliding *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || qobject_cast<GridTitleEliding *>(QApplication::style()))
         return;
-    app->installEventFilter(new GridTitleEliding(app));
+    QApplication::setStyle(new GridTitleEliding);
 }
 
-bool GridTitleEliding::eventFilter(QObject *watched, QEvent *event)
+QString GridTitleEliding::ShownTitle(const QStyleOptionHeader &option)
 {
-    if (event->type() == QEvent::Polish)
-        if (auto *header = qobject_cast<QHeaderView *>(watched))
-            header->setTextElideMode(Qt::ElideRight);
-    return false;
+    return option.fontMetrics.elidedText(option.text, Qt::ElideRight, option.rect.width());
+}
+
+void GridTitleEliding::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    if (element == CE_HeaderLabel) {
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option)) {
+            QStyleOptionHeader shortened(*header);
+            shortened.text = ShownTitle(*header);
+            QProxyStyle::drawControl(element, &shortened, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 } // namespace widgets
