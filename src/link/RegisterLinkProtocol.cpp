@@ -594,14 +594,14 @@ void RegisterLinkProtocol::OnEnquiryAnswer(const std::string &answer)
     if (code >= 1 && code <= m_highestModelCode) {
         // The user needs both models to see which side is wrong: the open data or the register.
         if (!ModelCodeMatches(m_job.ModelName, m_job.MeridanMode, code))
-            throw EKomError(21, ModelMismatch(m_job.ModelName, code));
+            throw EKomError(21, KomErrorDetail{ModelMismatch(m_job.ModelName, code)});
         // The 702 keeps no second message file: its request is left out.
         if (m_file->Number == 28 && (code == 22 || code == 23))
             skip = true;
         if (!m_job.SendMode)
             m_results.ModelCode = code;
         else if (m_file->Number == 15 && !PresetModelCodeAgrees(m_job.ModelCode, code))
-            throw EKomError(21, ModelMismatch(AnsweredModelName(m_job.MeridanMode, m_job.ModelCode), code));
+            throw EKomError(21, KomErrorDetail{ModelMismatch(AnsweredModelName(m_job.MeridanMode, m_job.ModelCode), code)});
     } else {
         if (code != m_job.EnqCode || Byte(answer, 1) != kIrcBusy || m_job.Irc == 0)
             throw EKomError(11);

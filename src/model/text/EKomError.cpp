@@ -37,7 +37,5 @@ std::string KomErrorText(int code, const std::string &parameter)
     const size_t at = text.find("%s");
     if (at != std::string::npos)
         text.replace(at, 2, parameter);
-    else if (!parameter.empty())
-        text += " (" + parameter + ")";
     return "#" + IntToZeroPaddedStr(code, 2) + ":" + text;
 }
