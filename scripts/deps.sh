@@ -12,6 +12,7 @@ PACKAGES=(
   zip unzip 7zip
   adwaita-icon-theme
   dpkg-dev file desktop-file-utils appstream shared-mime-info xdg-utils
+  qt6-translations-l10n
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "link/LinkDialogRules.h"
 
 #include "link/ApplyConnection.h"
+#include "link/LinkProtocolRules.h"
 #include "link/SettingsRules.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
@@ -59,19 +60,6 @@ std::string FormatId(int id, int value)
     if (at != std::string::npos)
         pattern.replace(at, 2, std::to_string(value));
     return pattern;
-}
-
-const char *CoBrandName(int model)
-{
-    switch (model) {
-    case 1: return "KX-2748F";
-    case 2: return "KX-2736F";
-    case 3: return "KX-2730F";
-    case 4: return "KX-2730S";
-    case 5: return "KX-2736S";
-    case 8: return "KX-620/622";
-    default: return nullptr;
-    }
 }
 
 } // namespace
@@ -226,9 +214,9 @@ ProbeAnswer DecodeProbeAnswer(bool ownBrand, int irc, const std::string &answer)
         result.Designation = "ECR" + ModelNameByType(b0);
         result.Version = " 2." + IntText(b1, 2);
         result.Fiscal = b1 >= 50 && b1 <= 80;
-    } else if (!ownBrand && CoBrandName(b0) != nullptr) {
+    } else if (!ownBrand && CoBrandModelName(b0) != nullptr) {
         result.kind = ProbeAnswer::Recognised;
-        result.Designation = CoBrandName(b0);
+        result.Designation = CoBrandModelName(b0);
         result.Version = " 1." + IntText(b1, 2);
     } else if (b0 == command && b1 == 0x0B && irc >= 1) {
         result.kind = ProbeAnswer::Busy;

@@ -1,6 +1,7 @@
 #include "link/LinkProtocolRules.h"
 
 #include "model/text/RegisterData.h"
+#include "model/files/ModelTypes.h"
 #include "model/files/TSoubor.h"
 
 #include <initializer_list>
@@ -90,6 +91,30 @@ bool ModelCodeMatches(const std::string &modelName, bool meridanMode, int code)
     if (modelName == "ECR 841F")
         return code == 14;
     return true;
+}
+
+const char *CoBrandModelName(int code)
+{
+    switch (code) {
+    case 1: return "KX-2748F";
+    case 2: return "KX-2736F";
+    case 3: return "KX-2730F";
+    case 4: return "KX-2730S";
+    case 5: return "KX-2736S";
+    case 8: return "KX-620/622";
+    default: return nullptr;
+    }
+}
+
+std::string AnsweredModelName(bool meridanMode, int code)
+{
+    if (meridanMode) {
+        if (const char *name = CoBrandModelName(code))
+            return name;
+    } else if (code >= 1 && code <= 23) {
+        return "ECR" + ModelNameByType(code);
+    }
+    return "? (" + std::to_string(code) + ")";
 }
 
 bool PresetModelCodeAgrees(int presetCode, int answeredCode)

@@ -23,6 +23,12 @@ std::uint8_t RequestFileByte(const TSoubor &file, bool sendMode, bool pluUpdateM
 // The enquiry answer's model code belongs to the model name (every code for a model the
 // table does not list).
 bool ModelCodeMatches(const std::string &modelName, bool meridanMode, int code);
+// The register that answered an enquiry with a model code, as messages name it: "ECR 707T" for
+// the own brand, the co-brand designation ("KX-2736F") for MERIDAN, the code itself for a code of
+// no model.
+std::string AnsweredModelName(bool meridanMode, int code);
+// The MERIDAN designation of a co-brand model code (1-5, 8); nullptr for any other code.
+const char *CoBrandModelName(int code);
 // Sending the keyboard file: the model code the data set was made for and the code the
 // register answered must name the same keyboard. Codes the rule does not list pass.
 bool PresetModelCodeAgrees(int presetCode, int answeredCode);

@@ -39,6 +39,8 @@ constexpr int kShortTimeoutTcpMs = 3000;
 constexpr int kShortTimeoutSerialMs = 100;
 // A modem port reads five more times when an answer is not complete.
 constexpr int kModemReads = 6;
+// "model of the data: %s, model of the ECR: %s", after the text of error 21.
+constexpr int kModelMismatchStringId = 1453;
 
 // Lines of the communication log and the fixed reset refusal, code page 1250.
 const char kLogStartRecords[] =
@@ -425,6 +427,15 @@ std::string RegisterLinkProtocol::Text(int id, const std::string &value) const
     return text;
 }
 
+std::string RegisterLinkProtocol::ModelMismatch(const std::string &dataModel, int answeredCode) const
+{
+    std::string text = Text(kModelMismatchStringId, dataModel);
+    const size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, AnsweredModelName(m_job.MeridanMode, answeredCode));
+    return text;
+}
+
 void RegisterLinkProtocol::OnRead(Step step, int result, const std::string &bytes)
 {
     switch (step) {
@@ -581,15 +592,16 @@ void RegisterLinkProtocol::OnEnquiryAnswer(const std::string &answer)
     const int code = Byte(answer, 0);
     bool skip = false;
     if (code >= 1 && code <= m_highestModelCode) {
+        // The user needs both models to see which side is wrong: the open data or the register.
         if (!ModelCodeMatches(m_job.ModelName, m_job.MeridanMode, code))
-            throw EKomError(21);
+            throw EKomError(21, KomErrorDetail{ModelMismatch(m_job.ModelName, code)});
         // The 702 keeps no second message file: its request is left out.
         if (m_file->Number == 28 && (code == 22 || code == 23))
             skip = true;
         if (!m_job.SendMode)
             m_results.ModelCode = code;
         else if (m_file->Number == 15 && !PresetModelCodeAgrees(m_job.ModelCode, code))
-            throw EKomError(21);
+            throw EKomError(21, KomErrorDetail{ModelMismatch(AnsweredModelName(m_job.MeridanMode, m_job.ModelCode), code)});
     } else {
         if (code != m_job.EnqCode || Byte(answer, 1) != kIrcBusy || m_job.Irc == 0)
             throw EKomError(11);

@@ -178,6 +178,8 @@ private:
     void Bump() { ++m_progressVersion; }
     std::string Text(int id) const;
     std::string Text(int id, const std::string &value) const;
+    // The two models of a failed model check: the data's and the one the register answered.
+    std::string ModelMismatch(const std::string &dataModel, int answeredCode) const;
 
     void OnRead(Step step, int result, const std::string &bytes);
     void NextFile();

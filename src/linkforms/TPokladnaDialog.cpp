@@ -160,7 +160,11 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
     auto *tcp = new QGridLayout(TCPIPPanel);
     IPAdresaEdit = new QLineEdit(TCPIPPanel);
     IPAdresaEdit->setObjectName(QStringLiteral("IPAdresaEdit"));
-    IPAdresaEdit->setInputMask(QStringLiteral("999.999.999.999;_"));
+    // Four groups of up to three digits; an input mask would show its blanks around a short
+    // address ("127.0__.0__.1__"), so the edit holds only what was typed and OK checks it.
+    IPAdresaEdit->setMaxLength(15);
+    IPAdresaEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,3}){0,3}")), IPAdresaEdit));
     IPPortEdit = DigitsEdit(TCPIPPanel, "IPPortEdit", 5);
     IPTimeOutEdit = DigitsEdit(TCPIPPanel, "IPTimeOutEdit", 6);
     IPOnlineProdlevaEdit = DigitsEdit(TCPIPPanel, "IPOnlineProdlevaEdit", 6);
@@ -293,8 +297,10 @@ void TLinkDialog::TypKomComboClick()
     NastavModemPCButton->setVisible(modem);
     HledatModemButton->setVisible(modem);
     VyhledatButton->setVisible(link == LinkFields::Serial);
-    // The window takes the height of the panels now shown, so no empty space stays behind.
-    if (isVisible() && layout()) {
+    // The window takes the height of the panels now shown, so no empty space stays behind; also
+    // while it is hidden, since the window is used again for the next entry, which may have
+    // another link type than the last one shown.
+    if (layout()) {
         for (QWidget *panel : {static_cast<QWidget *>(GroupBox1), COMPanel, ModemPanel, TCPIPPanel})
             if (panel->layout())
                 panel->layout()->activate();
@@ -628,7 +634,7 @@ TPokladnaDialog::TPokladnaDialog(QWidget *parent) : TLinkDialog(Window::Register
 namespace {
 
 // The link part's texts, the same in both windows.
-// ui: 134, 135, 167, 188-193, 206, 207, 478, 481-483, 485, 644
+// ui: 134, 135, 167, 188-193, 206, 207, 344-348, 478, 481-483, 485, 644, 658, 659, 661, 666-668, 1073
 const std::vector<widgets::TextBinding> &LinkControlTexts()
 {
     static const std::vector<widgets::TextBinding> controls{
@@ -637,16 +643,18 @@ const std::vector<widgets::TextBinding> &LinkControlTexts()
         {"TimeOutLabel", 193},      {"IPTimeOutLabel", 193},     {"ModemCisloLabel", 478},
         {"TonRadio", 481},          {"PulzRadio", 482},          {"VyhledatButton", 206},
         {"TestButton", 207},        {"HledatModemButton", 483},  {"NastavModemButton", 485},
-        {"NastavModemPCButton", 644}, {"OKButton", 134},         {"StornoButton", 135}};
+        {"NastavModemPCButton", 644}, {"OKButton", 134},         {"StornoButton", 135},
+        {"GroupBox1", 661},         {"IPAdresaLabel", 658},      {"IPPortLabel", 659},
+        {"IPOnlineProdlevaLabel", 1073}};
     return controls;
 }
 
-const std::vector<widgets::FixedText> &LinkFixedTexts()
+// The link types and the parity letters E, O, N, M, S in the order of their indexes.
+const std::vector<widgets::ListBinding> &LinkListTexts()
 {
-    static const std::vector<widgets::FixedText> fixed{
-        {"NazevLabel", "Název:"}, {"GroupBox1", "Spojení s pokladnou"}, {"IPAdresaLabel", "IP adresa:"},
-        {"IPPortLabel", "IP port:"}, {"IPOnlineProdlevaLabel", "Prodleva online:"}};
-    return fixed;
+    static const std::vector<widgets::ListBinding> lists{{"TypKomCombo", {666, 667, 668}},
+                                                         {"ParitaCombo", {344, 345, 346, 347, 348}}};
+    return lists;
 }
 
 } // namespace
@@ -657,9 +665,9 @@ const widgets::WindowTexts &TPokladnaDialog::LanguageTexts()
     static const widgets::WindowTexts texts = [] {
         widgets::WindowTexts t;
         t.controls = LinkControlTexts();
-        t.fixed = LinkFixedTexts();
+        t.lists = LinkListTexts();
         const std::vector<widgets::FixedText> own{
-            {"CisloLabel", "Číslo pokladny:"}, {"TypLabel", "Typ pokladny:"}, {"FiskalCheck", "Fiskální"},
+            {"PokladnaDialog", "Pokladna"}, {"NazevLabel", "Název:"}, {"CisloLabel", "Číslo pokladny:"}, {"TypLabel", "Typ pokladny:"}, {"FiskalCheck", "Fiskální"},
             {"UzaverkaGroup", "Automatická uzávěrka"}, {"Den1Check", "Po"}, {"Den2Check", "Út"},
             {"Den3Check", "St"}, {"Den4Check", "Čt"}, {"Den5Check", "Pá"}, {"Den6Check", "So"},
             {"Den7Check", "Ne"}, {"CasLabel", "Čas:"}, {"VolbyGroup", "Volby"},
@@ -674,11 +682,7 @@ const widgets::WindowTexts &TPokladnaDialog::LanguageTexts()
     return texts;
 }
 
-void TPokladnaDialog::ApplyLanguage()
-{
-    widgets::ApplyWindowTexts(*this, LanguageTexts());
-    setWindowTitle(QStringLiteral("Pokladna"));
-}
+void TPokladnaDialog::ApplyLanguage() { widgets::ApplyWindowTexts(*this, LanguageTexts()); }
 
 void TPokladnaDialog::SetFields(const RegisterFields &f)
 {
@@ -774,21 +778,20 @@ TPripojeniDialog::TPripojeniDialog(QWidget *parent) : TLinkDialog(Window::Connec
 
 const widgets::WindowTexts &TPripojeniDialog::LanguageTexts()
 {
-    // The link part's texts, as in the register window.
+    // The link part's texts, as in the register window, with the connection's own caption and name.
+    // ui: 664, 665
     static const widgets::WindowTexts texts = [] {
         widgets::WindowTexts t;
+        t.caption = 664;
         t.controls = LinkControlTexts();
-        t.fixed = LinkFixedTexts();
+        t.controls.push_back({"NazevLabel", 665});
+        t.lists = LinkListTexts();
         return t;
     }();
     return texts;
 }
 
-void TPripojeniDialog::ApplyLanguage()
-{
-    widgets::ApplyWindowTexts(*this, LanguageTexts());
-    setWindowTitle(QStringLiteral("Připojení"));
-}
+void TPripojeniDialog::ApplyLanguage() { widgets::ApplyWindowTexts(*this, LanguageTexts()); }
 
 std::optional<Finding> TPripojeniDialog::Validate() const
 {

@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/StaleTemporaries.h"
 #include "widgets/MessageBox.h"
+#include "widgets/GridTitleEliding.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,7 +72,7 @@ std::vector<std::string> StartTemporaryFolders()
 int ProgramMain(const ProgramHooks &hooks)
 {
     WaitCursor cursor;
-    QApplication::setApplicationDisplayName(QStringLiteral("ZEFA"));
+    widgets::GridTitleEliding::Install();
 
     ReadLanguageBase();
     if (LanguageBase == 0) {
@@ -123,7 +124,6 @@ int ProgramMain(const ProgramHooks &hooks)
             mainForm.RestoreLayout();
             if (mainForm.StartAfterLogin()) {
                 splash->hide();
-                QApplication::setApplicationDisplayName(platform::ToQ(TMainForm::MainTitle()));
                 mainForm.ShowRestored();
                 exitCode = hooks.RunMessageLoop ? hooks.RunMessageLoop() : QApplication::exec();
             }

@@ -144,8 +144,6 @@ const widgets::WindowTexts &TMainForm::GridToolTexts()
             {"CenterButton", 889, 0},
             {"OdeslatPLUButton", 0, 646},
         },
-        {},
-        {{"TriditMenu1", "Prod. k\xC3\xB3" "d/EAN"}, {"TriditMenu2", "N\xC3\xA1zev"}},
     };
     return texts;
 }

@@ -7,8 +7,8 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/LanguageWindows.h"
+#include "widgets/QtTranslations.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
@@ -106,8 +106,10 @@ const widgets::WindowTexts &TMainForm::LanguageTexts()
                 {"ImportCSVButton", 879, 871},
                 {"ExportCSVButton", 880, 876},
             },
-        // The closure archive speaks Czech in every language.
-        .fixed = {{"UzaverkyMenu", "Přehled uzávěrek..."}},
+        // The closure archive and the sort menu of the table speak Czech in every language.
+        .fixed = {{"UzaverkyMenu", "Přehled uzávěrek..."},
+                  {"TriditMenu1", "Prod. k\xC3\xB3" "d/EAN"},
+                  {"TriditMenu2", "N\xC3\xA1zev"}},
         .fileDialogs =
             {
                 {"OpenDialog", 723, 40},
@@ -134,8 +136,11 @@ void TMainForm::ApplyLanguage(int base)
     QString caption = Q(MainTitle());
     if (m_openSet && !m_openSet->FileName.empty())
         caption += QStringLiteral(" - [") + QString::fromStdString(m_openSet->FileName) + QLatin1Char(']');
+    // The title stands alone: the desktop would append an application display name to the title
+    // of every window, so none is set.
     setWindowTitle(caption);
-    QApplication::setApplicationDisplayName(Q(MainTitle()));
+    // Qt's own buttons and file dialogs speak the language too.
+    widgets::QtTranslations::Follow(base);
     const widgets::LanguageRuleSet rules = widgets::LanguageRules(base, m_options.ReadRamMode);
     RegisterLanguageWindows();
     widgets::ApplyLanguageToWindows(rules);

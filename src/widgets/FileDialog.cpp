@@ -1,6 +1,8 @@
 #include "widgets/FileDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -12,6 +14,16 @@ FileDialogHandler &Handler()
 {
     static FileDialogHandler handler;
     return handler;
+}
+
+// The patterns of the filter at a 0-based index.
+QStringList FilterPatterns(const QString &windowsFilter, int index)
+{
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'));
+    const qsizetype at = 2 * static_cast<qsizetype>(index) + 1;
+    if (index < 0 || at >= parts.size())
+        return {};
+    return parts[at].split(QRegularExpression(QStringLiteral("[;, ]+")), Qt::SkipEmptyParts);
 }
 
 FileDialogResult ShowReal(QWidget *parent, const FileDialogRequest &request)
@@ -29,8 +41,13 @@ FileDialogResult ShowReal(QWidget *parent, const FileDialogRequest &request)
         if (index >= 0 && index < filters.size())
             dialog.selectNameFilter(filters[index]);
     }
-    if (!request.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(request.defaultSuffix);
+    // The extension follows the filter the user has chosen, also for the overwrite question.
+    auto suffixFor = [&](int index) { return SuffixForFilter(request.filter, index, request.defaultSuffix); };
+    dialog.setDefaultSuffix(suffixFor(request.filterIndex));
+    if (request.save)
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &chosen) {
+            dialog.setDefaultSuffix(suffixFor(static_cast<int>(filters.indexOf(chosen)) + 1));
+        });
     FileDialogResult result;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return result;
@@ -44,9 +61,32 @@ FileDialogResult ShowReal(QWidget *parent, const FileDialogRequest &request)
 
 FileDialogResult ShowFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
+    FileDialogResult result;
     if (const FileDialogHandler &handler = Handler())
-        return handler(parent, request);
-    return ShowReal(parent, request);
+        result = handler(parent, request);
+    else
+        result = ShowReal(parent, request);
+    // Qt's dialog has added it already; an answer given another way gets it here.
+    if (request.save && result.accepted && !result.path.isEmpty() && QFileInfo(result.path).suffix().isEmpty()) {
+        const QString suffix = SuffixForFilter(request.filter, result.filterIndex, request.defaultSuffix);
+        if (!suffix.isEmpty())
+            result.path += QLatin1Char('.') + suffix;
+    }
+    return result;
+}
+
+QString SuffixForFilter(const QString &windowsFilter, int filterIndex, const QString &fallback)
+{
+    QStringList suffixes;
+    static const QRegularExpression plain(QStringLiteral("^\\*\\.([^*?\\[\\].]+)$"));
+    for (const QString &pattern : FilterPatterns(windowsFilter, filterIndex - 1)) {
+        const QRegularExpressionMatch match = plain.match(pattern);
+        if (match.hasMatch())
+            suffixes << match.captured(1);
+    }
+    if (suffixes.isEmpty() || suffixes.contains(fallback, Qt::CaseInsensitive))
+        return fallback;
+    return suffixes.first();
 }
 
 QStringList QtNameFilters(const QString &windowsFilter)
@@ -61,8 +101,21 @@ QStringList QtNameFilters(const QString &windowsFilter)
         if (patterns.isEmpty())
             patterns = QStringLiteral("*");
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // Qt reads the patterns from the last brackets, so they always close the text.
-        result.append(description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+        // Qt reads the patterns from the last brackets, so they always close the text; brackets
+        // of the description that already list the same patterns give way to them.
+        QString text = description;
+        static const QRegularExpression trailing(QStringLiteral("\\s*\\(([^()]*)\\)$"));
+        const QRegularExpressionMatch shown = trailing.match(text);
+        if (shown.hasMatch()) {
+            static const QRegularExpression separators(QStringLiteral("[;, ]+"));
+            QStringList listed = shown.captured(1).split(separators, Qt::SkipEmptyParts);
+            QStringList wanted = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            listed.sort(Qt::CaseInsensitive);
+            wanted.sort(Qt::CaseInsensitive);
+            if (listed.join(QLatin1Char(' ')).compare(wanted.join(QLatin1Char(' ')), Qt::CaseInsensitive) == 0)
+                text.truncate(shown.capturedStart());
+        }
+        result.append(text + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
     return result;
 }

@@ -26,6 +26,8 @@ struct FileDialogRequest {
 
 struct FileDialogResult {
     bool accepted = false;
+    // A save dialog's name without an extension gets the one of the chosen filter
+    // (SuffixForFilter).
     QString path;
     int filterIndex = 1; // 1-based, the filter chosen when the dialog ended
 };
@@ -35,9 +37,15 @@ using FileDialogHandler = std::function<FileDialogResult(QWidget *parent, const 
 FileDialogResult ShowFileDialog(QWidget *parent, const FileDialogRequest &request);
 
 // "desc|pat;pat|..." as Qt's name filters: "desc (pat pat)". A description that already ends
-// with its patterns in brackets keeps them as its text. An odd last part is a description
-// without patterns and gets "*".
+// with its patterns in brackets ("data files (*.zfd, *.wvt)") shows them once, in Qt's form. An
+// odd last part is a description without patterns and gets "*".
 QStringList QtNameFilters(const QString &windowsFilter);
+
+// The extension a save dialog gives a name without one: that of the chosen filter (1-based), so
+// the file is what the filter shows; of several, the fallback when it is one of them, else the
+// first. The fallback (the request's default suffix) when the filter names no extension ("*.*")
+// or none was chosen.
+QString SuffixForFilter(const QString &windowsFilter, int filterIndex, const QString &fallback);
 
 class ScopedFileDialogHandler {
 public:

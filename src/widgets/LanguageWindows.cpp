@@ -1,10 +1,21 @@
 #include "widgets/LanguageWindows.h"
 
+#include "platform/CodePage.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QTabWidget>
 
 #include <algorithm>
+#include <map>
 
 namespace widgets {
 namespace {
@@ -34,6 +45,200 @@ void SetShown(QObject *target, bool shown)
         menu->menuAction()->setVisible(shown);
     else if (auto *widget = qobject_cast<QWidget *>(target))
         widget->setVisible(shown);
+}
+
+QString TableText(const IStringTable &tables, int base, int id)
+{
+    const std::string *text = tables.Find(base + id);
+    return text ? platform::ToQ(*text) : QString();
+}
+
+// A caption as a user reads it: without its accelerator mark and the colon or dots after it.
+QString Plain(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    for (const QLatin1String tail : {QLatin1String("..."), QLatin1String(":")})
+        if (text.endsWith(tail))
+            text.chop(tail.size());
+    return text.trimmed();
+}
+
+QString NameOf(const QObject *object)
+{
+    const QString name = object->objectName();
+    return name.isEmpty() ? QStringLiteral("(%1)").arg(QString::fromLatin1(object->metaObject()->className())) : name;
+}
+
+// One text the window shows and where.
+struct ShownText {
+    const QObject *owner = nullptr;
+    QString where;
+    QString text;
+};
+
+// The text a control of a binding carries as its caption.
+QString CaptionOf(QObject *target)
+{
+    if (auto *action = qobject_cast<QAction *>(target))
+        return action->text();
+    if (auto *menu = qobject_cast<QMenu *>(target))
+        return menu->title();
+    if (auto *group = qobject_cast<QGroupBox *>(target))
+        return group->title();
+    if (auto *button = qobject_cast<QAbstractButton *>(target))
+        return button->text();
+    if (auto *label = qobject_cast<QLabel *>(target))
+        return label->text();
+    if (auto *widget = qobject_cast<QWidget *>(target)) {
+        for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(up))
+                if (tabs->indexOf(widget) >= 0)
+                    return tabs->tabText(tabs->indexOf(widget));
+        return widget->windowTitle();
+    }
+    return {};
+}
+
+QString HintOf(QObject *target)
+{
+    if (auto *action = qobject_cast<QAction *>(target))
+        return action->toolTip();
+    if (auto *widget = qobject_cast<QWidget *>(target))
+        return widget->toolTip();
+    return {};
+}
+
+QStringList ItemsOf(QObject *target)
+{
+    QStringList items;
+    if (auto *combo = qobject_cast<QComboBox *>(target)) {
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+    } else if (auto *list = qobject_cast<QListWidget *>(target)) {
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+    } else if (auto *group = qobject_cast<QGroupBox *>(target)) {
+        for (QAbstractButton *button : group->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
+            items << button->text();
+    }
+    return items;
+}
+
+// A window of its own inside another (a dialog the window owns), checked on its own; menus and
+// the lists of combo boxes are part of the window.
+bool InOtherWindow(const QObject *object, const QWidget &window)
+{
+    for (const QObject *up = object; up && up != &window; up = up->parent()) {
+        const auto *widget = qobject_cast<const QWidget *>(up);
+        if (widget && widget->isWindow() && widget->windowType() != Qt::Popup)
+            return true;
+    }
+    return false;
+}
+
+// Every caption, title, tab text, item and column title of the window and its children.
+std::vector<ShownText> ShownTexts(QWidget &window)
+{
+    std::vector<ShownText> shown;
+    auto add = [&](const QObject *owner, const QString &where, const QString &text) {
+        if (!text.trimmed().isEmpty())
+            shown.push_back({owner, where, text});
+    };
+    add(&window, NameOf(&window) + QStringLiteral(" caption"), window.windowTitle());
+    QList<QWidget *> widgets = window.findChildren<QWidget *>();
+    widgets.prepend(&window);
+    for (QWidget *widget : widgets) {
+        // A header shows the titles of its grid, which the grid reports.
+        if (InOtherWindow(widget, window) || qobject_cast<QHeaderView *>(widget))
+            continue;
+        const QString name = NameOf(widget);
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            add(widget, name, label->text());
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            add(widget, name, button->text());
+        else if (auto *group = qobject_cast<QGroupBox *>(widget))
+            add(widget, name, group->title());
+        else if (auto *menu = qobject_cast<QMenu *>(widget))
+            add(widget, name, menu->title());
+        if (auto *tabs = qobject_cast<QTabWidget *>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                add(tabs->widget(i), name + QStringLiteral(" tab %1").arg(i), tabs->tabText(i));
+        if (qobject_cast<QComboBox *>(widget) || qobject_cast<QListWidget *>(widget)) {
+            const QStringList items = ItemsOf(widget);
+            for (qsizetype i = 0; i < items.size(); ++i)
+                add(widget, name + QStringLiteral(" item %1").arg(i), items[i]);
+        }
+        if (auto *view = qobject_cast<QAbstractItemView *>(widget); view && view->model()) {
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                add(widget, name + QStringLiteral(" column %1").arg(c),
+                    view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        }
+    }
+    for (QAction *action : window.findChildren<QAction *>())
+        if (!InOtherWindow(action, window))
+            add(action, NameOf(action), action->text());
+    return shown;
+}
+
+// Czech UI texts (below the description tables) as a user reads them, each with its ids.
+const std::map<QString, std::vector<int>> &CzechTexts(const IStringTable &tables)
+{
+    static const IStringTable *indexed = nullptr;
+    static std::map<QString, std::vector<int>> index;
+    if (indexed != &tables) {
+        index.clear();
+        for (int id = 1; id < 2000; ++id) {
+            const QString text = Plain(TableText(tables, kCzechBase, id));
+            if (!text.isEmpty())
+                index[text].push_back(id);
+        }
+        indexed = &tables;
+    }
+    return index;
+}
+
+// The table's checks: every bound control shows the language's text where the table has one.
+void CheckBoundTexts(QWidget &window, const WindowTexts &texts, const IStringTable &tables, int base,
+                     const std::string &prefix, std::vector<std::string> &problems)
+{
+    auto report = [&](const QString &where, const QString &shown, const QString &expected) {
+        problems.push_back(prefix + where.toStdString() + " shows \"" + shown.toStdString() + "\" instead of \"" +
+                           expected.toStdString() + "\"");
+    };
+    auto shows = [](const QString &shown, const QString &expected) {
+        return Plain(shown).contains(Plain(expected));
+    };
+    if (texts.caption != 0) {
+        const QString expected = TableText(tables, base, texts.caption);
+        if (!expected.isEmpty() && !shows(window.windowTitle(), expected))
+            report(QStringLiteral("the window caption"), window.windowTitle(), expected);
+    }
+    for (const TextBinding &binding : texts.controls) {
+        const QString name = QString::fromLatin1(binding.objectName);
+        QObject *target = window.objectName() == name ? &window : window.findChild<QObject *>(name);
+        if (!target)
+            continue;
+        const QString caption = binding.caption ? TableText(tables, base, binding.caption) : QString();
+        if (!caption.isEmpty() && !shows(CaptionOf(target), caption))
+            report(name, CaptionOf(target), caption);
+        const QString hint = binding.hint ? TableText(tables, base, binding.hint) : QString();
+        if (!hint.isEmpty() && !shows(HintOf(target), hint))
+            report(name + QStringLiteral(" hint"), HintOf(target), hint);
+    }
+    for (const ListBinding &list : texts.lists) {
+        const QString name = QString::fromLatin1(list.objectName);
+        QObject *target = window.findChild<QObject *>(name);
+        if (!target)
+            continue;
+        const QStringList items = ItemsOf(target);
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            const QString expected = TableText(tables, base, list.items[i]);
+            const QString shown = static_cast<qsizetype>(i) < items.size() ? items[static_cast<qsizetype>(i)] : QString();
+            if (!expected.isEmpty() && shown != expected)
+                report(name + QStringLiteral(" item %1").arg(i), shown, expected);
+        }
+    }
 }
 
 } // namespace
@@ -136,6 +341,65 @@ std::vector<std::string> LanguageBindingProblems(const LanguageWindow &window, c
                 problems.push_back(window.className + ": id " + std::to_string(id) +
                                    " missing from the table of " + std::to_string(base));
     }
+    return problems;
+}
+
+std::vector<std::string> UntranslatedTexts(const LanguageWindow &window, const IStringTable &tables, int base)
+{
+    std::vector<std::string> problems;
+    if (!window.texts || !window.create)
+        return {window.className + ": no texts or no way to build it"};
+    const std::string prefix = window.className + " in " + std::to_string(base) + ": ";
+    const int before = LanguageBase;
+    LanguageBase = base;
+    const std::unique_ptr<QWidget> built = window.create();
+    if (!built) {
+        LanguageBase = before;
+        return {prefix + "no window built"};
+    }
+    const WindowTexts &texts = window.texts();
+    const LanguageRuleSet rules = LanguageRules(base);
+    ApplyWindowTexts(*built, texts);
+    ApplyShownControls(*built, rules);
+    if (window.rules)
+        window.rules(*built, rules);
+    const int textBase = texts.base >= 0 ? texts.base : base;
+    CheckBoundTexts(*built, texts, tables, textBase, prefix, problems);
+
+    // Czech left over: only where the window follows the language and the text is not fixed.
+    if (texts.base < 0 && !window.czechInEveryLanguage && base != kCzechBase) {
+        std::vector<QString> fixedNames;
+        for (const FixedText &fixed : texts.fixed)
+            fixedNames.push_back(QString::fromLatin1(fixed.objectName));
+        std::vector<QString> fixedTitles;
+        for (const GridTitles &grid : texts.grids)
+            for (const char *title : grid.utf8Fixed)
+                fixedTitles.push_back(QString::fromUtf8(title));
+        const std::map<QString, std::vector<int>> &czech = CzechTexts(tables);
+        for (const ShownText &shown : ShownTexts(*built)) {
+            if (std::find(fixedNames.begin(), fixedNames.end(), shown.owner->objectName()) != fixedNames.end() ||
+                std::find(fixedTitles.begin(), fixedTitles.end(), shown.text) != fixedTitles.end())
+                continue;
+            const QString plain = Plain(shown.text);
+            const auto found = czech.find(plain);
+            if (found == czech.end())
+                continue;
+            bool alsoThisLanguage = false;
+            int translated = 0;
+            for (int id : found->second) {
+                const QString own = Plain(TableText(tables, base, id));
+                if (own == plain)
+                    alsoThisLanguage = true;
+                else if (!own.isEmpty() && !IsCzechOnlyId(id) && translated == 0)
+                    translated = id;
+            }
+            if (!alsoThisLanguage && translated != 0)
+                problems.push_back(prefix + shown.where.toStdString() + " keeps the Czech \"" +
+                                   shown.text.toStdString() + "\" (UI " + std::to_string(translated) + ": \"" +
+                                   TableText(tables, base, translated).toStdString() + "\")");
+        }
+    }
+    LanguageBase = before;
     return problems;
 }
 

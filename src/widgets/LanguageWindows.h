@@ -28,6 +28,9 @@ struct LanguageWindow {
     std::function<std::vector<QWidget *>()> instances;
     // A new window of the class, for the binding check of the tests.
     std::function<std::unique_ptr<QWidget>()> create;
+    // The texts the window's own code sets are Czech in every language (the surgery module, the
+    // closure archive); only its table's ids follow the language.
+    bool czechInEveryLanguage = false;
 };
 
 // The order in which a language change reaches the windows: the main window first, then the
@@ -75,6 +78,15 @@ LanguageWindow LanguageWindowOf(std::string className,
 std::vector<std::string> LanguageBindingProblems(const LanguageWindow &window, const IStringTable &tables);
 // Ids that only the Czech table gives a text (resources/strings/INVENTORY.md).
 bool IsCzechOnlyId(int id);
+
+// The check of one registered window in one language (base), as a user sees it: a new window of
+// the class is built with LanguageBase set to base and gets the language as a language change
+// gives it (texts, shown controls, rules). It reports every control of the window's table whose
+// caption, hint, items, titles or window caption do not show the language's text, and every
+// control anywhere in the window that still shows a Czech UI text where the language's table
+// holds a text of its own. Texts the table fixes (FixedText, a table of a fixed base) and ids only
+// the Czech table has are left alone. An empty result is a window that speaks the language.
+std::vector<std::string> UntranslatedTexts(const LanguageWindow &window, const IStringTable &tables, int base);
 
 // Shows or hides the controls of window that the rule reaches (widgets and actions).
 void ApplyShownControls(QWidget &window, const LanguageRuleSet &rules);

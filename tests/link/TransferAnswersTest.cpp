@@ -2,6 +2,7 @@
 // in the order the transfer examines them, in both languages.
 
 #include "link/TransferTestSupport.h"
+#include "model/files/ModelTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,8 @@ struct EnquiryCase {
     int Irc;
     std::string Answer;
     int Error;
+    // After the text of a failed model check: the two models.
+    const char *Models = "";
 };
 
 TEST(Enquiry, AnswerIsCheckedAgainstTheModel)
@@ -217,7 +220,8 @@ TEST(Enquiry, AnswerIsCheckedAgainstTheModel)
     const std::vector<EnquiryCase> cases = {
         {"512T answers 11", "ECR 512T/512TF", false, 0, Frame(11, 20), 0},
         {"512T answers its fiscal 12", "ECR 512T/512TF", false, 0, Frame(12, 60), 0},
-        {"21T answers 11", "ECR 21T", false, 0, Frame(11, 20), 21},
+        {"21T answers 11", "ECR 21T", false, 0, Frame(11, 20), 21,
+         " (model dat v programu: ECR 21T, model pokladny: ECR 512T)"},
         {"unlisted model takes any code", "ECR 999", false, 0, Frame(5, 20), 0},
         {"code 0", "ECR 512T/512TF", false, 3, Frame(0, 0), 11},
         {"code above 23", "ECR 512T/512TF", false, 3, Frame(24, 0), 11},
@@ -227,7 +231,8 @@ TEST(Enquiry, AnswerIsCheckedAgainstTheModel)
         {"bad check bytes", "ECR 512T/512TF", false, 0, Spoiled(Frame(11, 20)), 16},
         {"short", "ECR 512T/512TF", false, 0, Frame(11, 20).substr(0, 3), 5},
         {"MERIDAN model code", "KX-2748F", true, 0, Frame(1, 10), 0},
-        {"MERIDAN code of another model", "KX-2748F", true, 0, Frame(2, 10), 21},
+        {"MERIDAN code of another model", "KX-2748F", true, 0, Frame(2, 10), 21,
+         " (model dat v programu: KX-2748F, model pokladny: KX-2736F)"},
         {"MERIDAN code above 8", "KX-2748F", true, 3, Frame(9, 10), 11},
         {"MERIDAN busy in the IRC net", "KX-2748F", true, 3, Frame(0xE8, 0x0B), 17},
     };
@@ -260,7 +265,7 @@ TEST(Enquiry, AnswerIsCheckedAgainstTheModel)
             EXPECT_EQ(r.ModelCode, static_cast<unsigned char>(c.Answer[0]));
             EXPECT_EQ(link.Writes.size(), 2u); // the read request followed
         } else {
-            EXPECT_EQ(r.ErrorText, "Zpravy: " + ErrorMessage(c.Error, kCzech) + "\r");
+            EXPECT_EQ(r.ErrorText, "Zpravy: " + ErrorMessage(c.Error, kCzech) + Cp(c.Models) + "\r");
             EXPECT_EQ(link.Writes.size(), 1u);
             EXPECT_EQ(file->RowCount(), 1);
         }
@@ -269,6 +274,7 @@ TEST(Enquiry, AnswerIsCheckedAgainstTheModel)
 
 TEST(Enquiry, KeyboardIsSentOnlyToARegisterOfItsModelCode)
 {
+    LanguageScope language(kCzech);
     struct Case {
         const char *Model;
         int Preset;
@@ -304,6 +310,10 @@ TEST(Enquiry, KeyboardIsSentOnlyToARegisterOfItsModelCode)
         const TransferResults r = RunTransfer(link, job);
         EXPECT_EQ(file->Row(0).Sent, c.Sent);
         EXPECT_EQ(r.ErrorCount, c.Sent ? 0 : 1);
+        if (!c.Sent) // the keyboard's model and the register's
+            EXPECT_EQ(r.ErrorText, "Klavesnice: " + ErrorMessage(21, kCzech) + " (model dat v programu: ECR" +
+                                       ModelNameByType(c.Preset) + ", model pokladny: ECR" +
+                                       ModelNameByType(c.Answered) + ")\r");
         EXPECT_EQ(r.ModelCode, c.Preset); // a send does not take the answered code
     }
 }

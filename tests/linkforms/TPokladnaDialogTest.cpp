@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -144,6 +145,107 @@ TEST_F(LinkWindows, OkShowsTheFirstFailedCheckAndStaysOpen)
     c.SetLinkFields(link);
     c.TestButtonClick();
     EXPECT_EQ(messages.asked.back().text, Text(208));
+}
+
+TEST_F(LinkWindows, TheConnectionWindowSpeaksEachLanguage)
+{
+    TPripojeniDialog c;
+    c.SetLinkFields(GoodRegister(2));
+    for (int base : {27000, 51000, 39000, 12000}) {
+        SCOPED_TRACE(base);
+        LanguageBase = base;
+        c.ApplyLanguage();
+        EXPECT_EQ(c.windowTitle(), Text(664));
+        EXPECT_EQ(c.findChild<QLabel *>(QStringLiteral("NazevLabel"))->text(), Text(665));
+        EXPECT_EQ(c.GroupBox1->title(), Text(661));
+        EXPECT_EQ(c.findChild<QLabel *>(QStringLiteral("IPAdresaLabel"))->text(), Text(658));
+        EXPECT_EQ(c.findChild<QLabel *>(QStringLiteral("IPPortLabel"))->text(), Text(659));
+        EXPECT_EQ(c.findChild<QLabel *>(QStringLiteral("IPOnlineProdlevaLabel"))->text(), Text(1073));
+        // The link types and the parities: once each, the choice kept.
+        ASSERT_EQ(c.TypKomCombo->count(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(c.TypKomCombo->itemText(i), Text(666 + i));
+        EXPECT_EQ(c.TypKomCombo->currentIndex(), 2);
+        ASSERT_EQ(c.ParitaCombo->count(), 5);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(c.ParitaCombo->itemText(i), Text(344 + i));
+        EXPECT_EQ(c.ParitaCombo->currentIndex(), GoodRegister(2).ParityIndex);
+        EXPECT_EQ(c.GetLinkFields().ParityIndex, GoodRegister(2).ParityIndex);
+    }
+    // English is not Czech: the window no longer keeps its design-time texts.
+    LanguageBase = 27000;
+    c.ApplyLanguage();
+    EXPECT_EQ(c.windowTitle(), QStringLiteral("Connection"));
+    EXPECT_EQ(c.ParitaCombo->itemText(1), QStringLiteral("odd"));
+    EXPECT_EQ(c.TypKomCombo->itemText(2), QStringLiteral("TCP/IP - remote ECR"));
+    // The register window shares the link part; its own fields stay Czech.
+    TPokladnaDialog d;
+    EXPECT_EQ(d.ParitaCombo->itemText(1), QStringLiteral("odd"));
+    EXPECT_EQ(d.GroupBox1->title(), Text(661));
+    EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("NazevLabel"))->text(), QStringLiteral("Název:"));
+    LanguageBase = 12000;
+}
+
+TEST_F(LinkWindows, TheIpAddressShowsWhatWasTypedAndNoMask)
+{
+    TPripojeniDialog c;
+    LinkFields f = GoodRegister(2);
+    f.IPAddress = "127.0.0.1";
+    c.SetLinkFields(f);
+    EXPECT_EQ(c.IPAdresaEdit->displayText(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(c.GetLinkFields().IPAddress, "127.0.0.1");
+    f.IPAddress.clear();
+    c.SetLinkFields(f);
+    EXPECT_EQ(c.IPAdresaEdit->displayText(), QString());
+    // Typing: digits and dots only, four groups of three digits at most.
+    c.show();
+    c.IPAdresaEdit->setFocus();
+    for (const QChar ch : QStringLiteral("10.x0.1a.2.5.9")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(c.IPAdresaEdit, &key);
+    }
+    EXPECT_EQ(c.IPAdresaEdit->text(), QStringLiteral("10.0.1.259")) << "no letters, no fifth group";
+    c.IPAdresaEdit->setText(QStringLiteral("1234"));
+    EXPECT_FALSE(c.IPAdresaEdit->hasAcceptableInput());
+}
+
+TEST_F(LinkWindows, TheWindowTakesTheHeightOfTheLinkTypeShown)
+{
+    for (int base : {12000, 27000}) {
+        SCOPED_TRACE(base);
+        LanguageBase = base;
+        TPripojeniDialog c;
+        c.SetLinkFields(GoodRegister(2));
+        c.show();
+        QApplication::processEvents();
+        const int tcpHeight = c.height();
+        c.TypKomCombo->setCurrentIndex(0);
+        QApplication::processEvents();
+        const int serialHeight = c.height();
+        EXPECT_GT(serialHeight, tcpHeight) << "the port panel is taller";
+        c.TypKomCombo->setCurrentIndex(2);
+        QApplication::processEvents();
+        EXPECT_EQ(c.height(), tcpHeight) << "back to TCP/IP, no empty space stays";
+        c.TypKomCombo->setCurrentIndex(1);
+        QApplication::processEvents();
+        EXPECT_GT(c.height(), serialHeight) << "the modem adds its panel";
+        c.TypKomCombo->setCurrentIndex(2);
+        QApplication::processEvents();
+        EXPECT_EQ(c.height(), tcpHeight);
+
+        // The same window shows the next entry: a serial one, then one over TCP/IP.
+        c.hide();
+        c.SetLinkFields(GoodRegister(0));
+        c.show();
+        QApplication::processEvents();
+        EXPECT_EQ(c.height(), serialHeight);
+        c.hide();
+        c.SetLinkFields(GoodRegister(2));
+        c.show();
+        QApplication::processEvents();
+        EXPECT_EQ(c.height(), tcpHeight) << "no serial-mode height left over";
+    }
+    LanguageBase = 12000;
 }
 
 TEST_F(LinkWindows, RightEightEnablesEditing)

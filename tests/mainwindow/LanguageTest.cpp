@@ -14,6 +14,7 @@
 #include "widgets/LanguageWindows.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -89,6 +91,113 @@ TEST_F(Language, EveryRegisteredWindowHasItsControlsAndItsTexts)
         EXPECT_EQ(widgets::LanguageBindingProblems(entry, *tables), std::vector<std::string>{});
 }
 
+// What a user of each language sees in every window: the texts of the window's table, and no
+// Czech left where the language has its own text (the check of UntranslatedTexts).
+TEST_F(Language, EveryWindowSpeaksEachOfTheFourLanguages)
+{
+    RegisterLanguageWindows();
+    const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
+    size_t checked = 0;
+    for (int base : kLanguages) {
+        // A first start in the language: the default connection is named in it too.
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+        for (const widgets::LanguageWindow &entry : widgets::LanguageWindows()) {
+            EXPECT_EQ(widgets::UntranslatedTexts(entry, *tables, base), std::vector<std::string>{});
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 4 * widgets::LanguageWindows().size());
+    EXPECT_GE(checked, 4u * 45u);
+}
+
+// The check finds a window that keeps its design-time Czech, and a bound control that does not
+// show its text.
+TEST_F(Language, TheLanguageCheckFindsCzechLeftInAWindow)
+{
+    struct Leftover : QDialog {
+        Leftover()
+        {
+            auto *ok = new QPushButton(QString::fromUtf8("Zavřít"), this);
+            ok->setObjectName(QStringLiteral("CloseButton"));
+            auto *fixed = new QLabel(QString::fromUtf8("Zavřít"), this);
+            fixed->setObjectName(QStringLiteral("FixedLabel"));
+            auto *bound = new QLabel(this);
+            bound->setObjectName(QStringLiteral("BoundLabel"));
+        }
+        static const widgets::WindowTexts &LanguageTexts()
+        {
+            static const widgets::WindowTexts texts{.controls = {{"BoundLabel", 134}},
+                                                    .fixed = {{"FixedLabel", "Zavřít"}}};
+            return texts;
+        }
+    };
+    const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
+    widgets::LanguageWindow entry = widgets::LanguageWindowOf<Leftover>("Leftover");
+    const std::vector<std::string> english = widgets::UntranslatedTexts(entry, *tables, 27000);
+    ASSERT_EQ(english.size(), 1u) << testing::PrintToString(english);
+    EXPECT_NE(english[0].find("CloseButton keeps the Czech"), std::string::npos) << english[0];
+    EXPECT_NE(english[0].find("Close"), std::string::npos) << english[0];
+    EXPECT_EQ(widgets::UntranslatedTexts(entry, *tables, 12000), std::vector<std::string>{});
+
+    // A rule that overwrites the table's text afterwards is caught as well.
+    entry.rules = [](QWidget &window, const widgets::LanguageRuleSet &) {
+        window.findChild<QLabel *>(QStringLiteral("BoundLabel"))->setText(QStringLiteral("O"));
+    };
+    const std::vector<std::string> german = widgets::UntranslatedTexts(entry, *tables, 51000);
+    ASSERT_EQ(german.size(), 2u) << testing::PrintToString(german);
+    EXPECT_NE(german[0].find("BoundLabel shows \"O\""), std::string::npos) << german[0];
+}
+
+// Titles are exactly the window's own: nothing of the application is appended to them.
+TEST_F(Language, TitlesAreExactlyTheirOwnTexts)
+{
+    // The desktop appends an application display name to every title once one is set; with
+    // none set, Qt's display name stays the application name.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("vitm-title-check"));
+    RegisterLanguageWindows();
+    for (int base : kLanguages) {
+        SCOPED_TRACE(base);
+        TMainForm form;
+        form.ApplyLanguage(base);
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("vitm-title-check"))
+            << "a display name would follow every title";
+        EXPECT_EQ(form.windowTitle(), platform::ToQ(LoadLangString(236)) + QStringLiteral(" v. 3.04.05"));
+        // Every window with a caption of its own shows that text, and only it.
+        for (const widgets::LanguageWindow &entry : widgets::LanguageWindows()) {
+            const widgets::WindowTexts &texts = entry.texts();
+            if (texts.caption == 0 || !entry.create)
+                continue;
+            const std::unique_ptr<QWidget> window = entry.create();
+            widgets::ApplyWindowTexts(*window, texts);
+            if (entry.rules)
+                entry.rules(*window, widgets::LanguageRules(base));
+            EXPECT_EQ(window->windowTitle(), widgets::LookUpText(texts.caption, texts.base)) << entry.className;
+        }
+    }
+    QCoreApplication::setApplicationName(name);
+}
+
+// Qt's own buttons and file dialogs follow the language at start and after a change.
+TEST_F(Language, QtsOwnDialogsSpeakTheLanguage)
+{
+    auto yes = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    TMainForm form;
+    form.ApplyLanguage(12000);
+    EXPECT_EQ(yes(), QStringLiteral("&Ano"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Hledat v:"));
+    form.ApplyLanguage(27000);
+    EXPECT_EQ(yes(), QStringLiteral("&Yes"));
+    form.ApplyLanguage(51000);
+    EXPECT_EQ(yes(), QStringLiteral("&Ja"));
+    form.ApplyLanguage(39000);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Zrušiť"));
+    form.ApplyLanguage(27000);
+}
+
 TEST_F(Language, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)
 {
     InjectedTable table({{27000, 236, "ProdEN"},
@@ -103,7 +212,8 @@ TEST_F(Language, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)
     form.ApplyLanguage(27000);
     EXPECT_EQ(LanguageBase, 27000);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ProdEN v. 3.04.05"));
-    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("ProdEN v. 3.04.05"));
+    EXPECT_NE(QApplication::applicationDisplayName(), QStringLiteral("ProdEN v. 3.04.05"))
+        << "the title is not appended to the titles of all windows";
     EXPECT_EQ(find->windowTitle(), QStringLiteral("Find"));
     EXPECT_TRUE(Find<QAction>(form, "CLOVERMenu")->isVisible());
     EXPECT_TRUE(Find<QAction>(form, "CLOVERSepMenu")->isVisible());

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSplitter>
@@ -483,9 +484,53 @@ TEST_F(MainWindowShell, HelpPageIsWrittenBesideTheProgramAndOpened)
     EXPECT_EQ(shown, (std::vector<std::string>{"Plain text", "</body></html>"}));
     EXPECT_EQ(shell.opened.size(), 1);
 
-    TMainForm form; // the built-in tables carry no description: nothing is opened
+    TMainForm form; // the built-in description is plain text: nothing goes to the shell
+    form.SetDescriptionWindow([](const std::vector<std::string> &) {});
     form.PopisMenuClick();
     EXPECT_EQ(shell.opened.size(), 1);
+}
+
+// F1 shows the program description of the language, which tells what every menu command does.
+TEST_F(MainWindowShell, TheDescriptionTellsEveryMenuCommandInEachLanguage)
+{
+    for (int base : {12000, 27000, 39000, 51000}) {
+        SCOPED_TRACE(base);
+        TMainForm form;
+        form.ApplyLanguage(base);
+        std::vector<std::string> lines;
+        form.SetDescriptionWindow([&](const std::vector<std::string> &shown) { lines = shown; });
+        form.findChild<QAction *>(QStringLiteral("PopisMenu"))->trigger();
+        ASSERT_GT(lines.size(), 10u) << "the language has a description";
+        QString text;
+        for (const std::string &line : lines) {
+            EXPECT_FALSE(line.empty());
+            text += platform::ToQ(line) + QLatin1Char('\n');
+        }
+        auto said = [&](QString caption) {
+            caption.remove(QLatin1Char('&'));
+            if (caption.endsWith(QStringLiteral("...")))
+                caption.chop(3);
+            return text.contains(caption);
+        };
+        for (QAction *entry : form.menuBar()->actions()) {
+            QMenu *menu = entry->menu();
+            if (!menu || !entry->isVisible())
+                continue;
+            EXPECT_TRUE(said(menu->title())) << menu->title().toStdString();
+            for (QAction *action : menu->actions()) {
+                // Separators, the conversions of other models and the group transfers named
+                // after the groups of the open data ("Receive all" stands for them) are left out.
+                const QString name = action->objectName();
+                if (action->isSeparator() || !action->isVisible() || name.startsWith(QStringLiteral("Import5")) ||
+                    name.startsWith(QStringLiteral("Import8")) || name.startsWith(QStringLiteral("Import9")) ||
+                    name.startsWith(QStringLiteral("Progr")) || name.startsWith(QStringLiteral("Rep")) ||
+                    name.startsWith(QStringLiteral("System")))
+                    continue;
+                EXPECT_TRUE(said(action->text())) << action->objectName().toStdString() << " "
+                                                  << action->text().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -25,3 +25,14 @@ TEST(RecordsLanguageWindows, EveryWindowHasItsControlsAndItsTextsInAllLanguages)
                              "TMMCReaderDialog"})
         EXPECT_TRUE(found.count(name)) << name;
 }
+
+// What a user of each language sees in these windows: the texts of each window's table, and no
+// Czech left where the language has its own text.
+TEST(RecordsLanguageWindows, EveryWindowSpeaksEachOfTheFourLanguages)
+{
+    RegisterRecordsLanguageWindows();
+    const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
+    for (const widgets::LanguageWindow &entry : widgets::LanguageWindows())
+        for (int base : {12000, 27000, 39000, 51000})
+            EXPECT_EQ(widgets::UntranslatedTexts(entry, *tables, base), std::vector<std::string>{});
+}

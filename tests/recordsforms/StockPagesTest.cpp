@@ -708,7 +708,7 @@ TEST_F(StockWindows, HelpPageIsLookedForInTheProgramFolderThenBesideTheExecutabl
 
 namespace {
 
-TEST(StockHelp, OpensTheInstalledPageAndNamesTheShellError)
+TEST(StockHelp, OpensTheInstalledPageAndNamesWhyItDidNotInTheUsersWords)
 {
     LanguageBase = 12000;
     QTemporaryDir program;
@@ -726,10 +726,26 @@ TEST(StockHelp, OpensTheInstalledPageAndNamesTheShellError)
     EXPECT_FALSE(HelpPage::Open(nullptr, QStringLiteral("VIT-Manager"), HelpPage::StockPage));
     EXPECT_FALSE(HelpPage::Open(nullptr, QStringLiteral("VIT-Manager"), "help/cz/none/none.htm"));
     ASSERT_EQ(messages.asked.size(), 2u);
-    EXPECT_EQ(messages.asked[0].text, QString::fromUtf8("Nápověda nelze zobrazit.\r\rShellExecute error 31"));
-    EXPECT_EQ(messages.asked[1].text, QString::fromUtf8("Nápověda nelze zobrazit.\r\rShellExecute error 2"));
+    // Nothing opens the page (no browser, no xdg-open): the page is named and what is missing.
+    EXPECT_EQ(messages.asked[0].text,
+              QString::fromUtf8("Nápověda nelze zobrazit.\r\rStránku nápovědy %1 nemá v tomto počítači co otevřít: "
+                                "chybí webový prohlížeč nebo program xdg-open (balíček xdg-utils).")
+                  .arg(shell.opened[1]));
+    // A page that is nowhere: where the program looked for it.
+    EXPECT_EQ(messages.asked[1].text,
+              QString::fromUtf8("Nápověda nelze zobrazit.\r\rStránka nápovědy %1 nebyla nalezena.")
+                  .arg(QDir::toNativeSeparators(program.path() + QStringLiteral("/help/cz/none/none.htm"))));
     EXPECT_EQ(messages.asked[1].icon, QMessageBox::Warning);
     EXPECT_EQ(shell.opened.size(), 2);
+
+    // In the user's language, and nowhere the words of another system.
+    LanguageBase = 27000;
+    EXPECT_FALSE(HelpPage::Open(nullptr, QStringLiteral("VIT-Manager"), HelpPage::StockPage));
+    ASSERT_EQ(messages.asked.size(), 3u);
+    EXPECT_TRUE(messages.asked[2].text.startsWith(QStringLiteral("Help cannot be shown.\r\rNo program on this computer")))
+        << messages.asked[2].text.toStdString();
+    for (const widgets::MessageRequest &asked : messages.asked)
+        EXPECT_FALSE(asked.text.contains(QStringLiteral("ShellExecute"))) << asked.text.toStdString();
     qunsetenv("VITM_PROGRAM_DIR");
     LanguageBase = 0;
 }

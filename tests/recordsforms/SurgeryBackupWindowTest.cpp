@@ -155,7 +155,9 @@ TEST_F(SurgeryBackupWindow, ExportAndHelpButtons)
     shell.result = false;
     page->LekarHelpButton->click();
     ASSERT_EQ(messages.asked.size(), 2u);
-    EXPECT_EQ(messages.asked[1].text, QStringLiteral("Nápověda nelze zobrazit.\r\rShellExecute error 31"));
+    EXPECT_TRUE(messages.asked[1].text.startsWith(QStringLiteral("Nápověda nelze zobrazit.\r\rStránku nápovědy ")))
+        << messages.asked[1].text.toStdString();
+    EXPECT_TRUE(messages.asked[1].text.contains(QStringLiteral("xdg-open"))) << messages.asked[1].text.toStdString();
 }
 
 TEST_F(SurgeryBackupWindow, PageAndDeletionDialogAsTheUserSeesThem)

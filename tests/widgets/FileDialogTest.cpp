@@ -16,8 +16,14 @@ TEST(FileDialog, WindowsFiltersBecomeQtNameFilters)
         QStringList qt;
     };
     const Case cases[] = {
+        // Patterns the description lists already are shown once.
         {QStringLiteral("data files (*.zfd, *.mrd, *.wvt)|*.zfd;*.wvt;*.mrd|all files (*.*)|*.*"),
-         {QStringLiteral("data files (*.zfd, *.mrd, *.wvt) (*.zfd *.wvt *.mrd)"), QStringLiteral("all files (*.*) (*.*)")}},
+         {QStringLiteral("data files (*.zfd *.wvt *.mrd)"), QStringLiteral("all files (*.*)")}},
+        {QString::fromUtf8("datové soubory - nefiskální (*.zfd)|*.zfd|datové soubory - fiskální (*.zfd)|*.zfd"),
+         {QString::fromUtf8("datové soubory - nefiskální (*.zfd)"), QString::fromUtf8("datové soubory - fiskální (*.zfd)")}},
+        // Brackets that say something else stay part of the description.
+        {QStringLiteral("pictures (256 colours)|*.bmp"), {QStringLiteral("pictures (256 colours) (*.bmp)")}},
+        {QStringLiteral("logs (*.txt)|*.log"), {QStringLiteral("logs (*.txt) (*.log)")}},
         {QStringLiteral("nonfiscal|*.zfd|fiscal|*.zfd"),
          {QStringLiteral("nonfiscal (*.zfd)"), QStringLiteral("fiscal (*.zfd)")}},
         {QStringLiteral("odd"), {QStringLiteral("odd (*)")}},
@@ -26,6 +32,48 @@ TEST(FileDialog, WindowsFiltersBecomeQtNameFilters)
     };
     for (const Case &c : cases)
         EXPECT_EQ(widgets::QtNameFilters(c.windows), c.qt) << c.windows.toStdString();
+}
+
+TEST(FileDialog, TheExtensionFollowsTheChosenFilter)
+{
+    struct Case {
+        const char *filter;
+        int index;
+        const char *fallback;
+        const char *suffix;
+    };
+    const Case cases[] = {
+        {"nonfiscal|*.zfd|fiscal|*.zfd", 2, "wvt", "zfd"},
+        {"nonfiscal|*.zfd|fiscal|*.zfd", 1, "wvt", "zfd"},
+        {"data|*.zfd;*.wvt;*.mrd", 1, "wvt", "wvt"}, // the default, when the filter has it
+        {"data|*.zfd;*.mrd", 1, "wvt", "zfd"},
+        {"all files|*.*", 1, "wvt", "wvt"},           // no extension named: the default
+        {"all|*", 1, "txt", "txt"},
+        {"nonfiscal|*.zfd|fiscal|*.zfd", 0, "wvt", "wvt"}, // no filter chosen
+        {"nonfiscal|*.zfd", 3, "wvt", "wvt"},
+        {"", 1, "wvt", "wvt"},
+        {"CSV|*.csv", 1, "", "csv"},
+        {"archives|*.tar.gz", 1, "zip", "zip"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(widgets::SuffixForFilter(QString::fromLatin1(c.filter), c.index, QString::fromLatin1(c.fallback)),
+                  QString::fromLatin1(c.suffix))
+            << c.filter << " " << c.index;
+
+    // A name without an extension gets the chosen filter's; one with an extension keeps it.
+    ScriptedFileDialogs script;
+    script.Choose(QStringLiteral("/tmp/shop"), 2);
+    script.Choose(QStringLiteral("/tmp/shop.wvt"), 2);
+    widgets::FileDialogRequest request;
+    request.save = true;
+    request.filter = QStringLiteral("nonfiscal|*.zfd|fiscal|*.zfd");
+    request.defaultSuffix = QStringLiteral("wvt");
+    EXPECT_EQ(widgets::ShowFileDialog(nullptr, request).path, QStringLiteral("/tmp/shop.zfd"));
+    EXPECT_EQ(widgets::ShowFileDialog(nullptr, request).path, QStringLiteral("/tmp/shop.wvt"));
+    // An open dialog leaves the name alone.
+    script.Choose(QStringLiteral("/tmp/shop"), 1);
+    request.save = false;
+    EXPECT_EQ(widgets::ShowFileDialog(nullptr, request).path, QStringLiteral("/tmp/shop"));
 }
 
 TEST(FileDialog, ScriptAnswersAndRecordsRequests)
@@ -44,7 +92,7 @@ TEST(FileDialog, ScriptAnswersAndRecordsRequests)
     EXPECT_EQ(script.asked[0].title, QStringLiteral("Save as"));
 }
 
-// The real dialog: the chosen filter index comes back, the default suffix is added.
+// The real dialog: the chosen filter index comes back, the filter's extension is added.
 TEST(FileDialog, RealDialogReturnsFilterIndexAndAddsSuffix)
 {
     QTemporaryDir dir;
@@ -69,5 +117,5 @@ TEST(FileDialog, RealDialogReturnsFilterIndexAndAddsSuffix)
     const widgets::FileDialogResult result = widgets::ShowFileDialog(nullptr, request);
     EXPECT_TRUE(result.accepted);
     EXPECT_EQ(result.filterIndex, 2);
-    EXPECT_EQ(result.path, QDir(dir.path()).filePath(QStringLiteral("shop.wvt")));
+    EXPECT_EQ(result.path, QDir(dir.path()).filePath(QStringLiteral("shop.zfd")));
 }

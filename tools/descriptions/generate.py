@@ -4,6 +4,7 @@
     generate.py [--root DIR]          rewrite ids >= 2000 of resources/strings/*.tsv
     generate.py --check [--root DIR]  exit status 1 when the tables differ from the sources
     generate.py --dump LANG           print the lines of one block (cs, en, sk, de, common)
+    generate.py --dump-program LANG   print the lines of the program description of a language
 
 The description of the register files (groups, file names, column captions, help lines,
 option switches, report line names, key functions, resets, page texts, text layouts, the
@@ -13,6 +14,10 @@ written to ids 2000.. of cs.tsv, en.tsv, sk.tsv and de.tsv (2000 holds the numbe
 2001.. the lines), the language-independent block to ids 2000.. of common.tsv. Ids below
 2000 belong to the ordinary UI texts and are never touched: each table is read again right
 before it is written, so entries that others add in the meantime survive.
+
+The program description that Help shows (program.desc, the same source format) is written the
+same way to ids 10000.. of the four language tables (10000 the number of lines, 10001.. the
+lines).
 
 Source format (UTF-8):
 - "#" followed by a blank (or alone) starts a comment line; blank lines are ignored. A
@@ -41,8 +46,12 @@ BLOCK_ID = 2000
 LANGUAGE_SOURCES = ("files.desc", "help.desc", "switches.desc", "keys.desc", "resets.desc", "pages.desc",
                     "defaults.desc")
 COMMON_SOURCE = "common.desc"
+PROGRAM_SOURCE = "program.desc"
+PROGRAM_BLOCK_ID = 10000
 MARK = "# Model description table (ids 2000 and up): written by tools/descriptions/generate.py" \
        " from tools/descriptions/*.desc - edit those, not these lines."
+PROGRAM_MARK = "# Program description (ids 10000 and up): written by tools/descriptions/generate.py" \
+               " from tools/descriptions/program.desc - edit that, not these lines."
 
 
 class SourceError(Exception):
@@ -101,35 +110,45 @@ def read_source(path, languages, blocks):
 
 
 def build_blocks(folder):
-    """{"cs": [...], "en": [...], "sk": [...], "de": [...], "common": [...]}"""
+    """{"cs": [...], "en": [...], "sk": [...], "de": [...], "common": [...],
+    "program": {"cs": [...], ...}}"""
     blocks = {}
     rows = []
     for name in LANGUAGE_SOURCES:
         rows.extend(read_source(os.path.join(folder, name), len(LANGUAGES), blocks))
     result = {lang: [r[0][i] for r in rows] for i, lang in enumerate(LANGUAGES)}
+    for lang in LANGUAGES:
+        if BLOCK_ID + len(result[lang]) >= PROGRAM_BLOCK_ID:
+            raise SourceError("the %s description block reaches the program description at %d" % (lang, PROGRAM_BLOCK_ID))
     common = read_source(os.path.join(folder, COMMON_SOURCE), 1, {})
     result["common"] = [r[0][0] for r in common]
+    program = read_source(os.path.join(folder, PROGRAM_SOURCE), len(LANGUAGES), {})
+    result["program"] = {lang: [r[0][i] for r in program] for i, lang in enumerate(LANGUAGES)}
     return result
 
 
-def block_entries(lines):
-    entries = [tablefile.Entry(BLOCK_ID, str(len(lines)), 0, [MARK])]
+def block_entries(lines, first=BLOCK_ID, mark=MARK):
+    entries = [tablefile.Entry(first, str(len(lines)), 0, [mark])]
     for i, text in enumerate(lines, 1):
-        entries.append(tablefile.Entry(BLOCK_ID + i, tablefile.escape(text), 0))
+        entries.append(tablefile.Entry(first + i, tablefile.escape(text), 0))
     return entries
 
 
-def table_text(current_bytes, lines):
+def table_text(current_bytes, lines, program=None):
     table = tablefile.parse(current_bytes)
     if table.problems:
         raise SourceError("the table has faults, fix them first: " +
                           "; ".join("line %d: %s" % p for p in table.problems))
+    marks = (MARK, PROGRAM_MARK)
     kept = [e for e in table.entries if e.id < BLOCK_ID]
     for entry in kept:  # the marker comment travels with the block
-        entry.comments = [c for c in entry.comments if c != MARK]
-    header = [c for c in table.header if c != MARK]  # a table without ids below 2000
-    trailer = [c for c in table.trailer if c != MARK]
-    return tablefile.render(header, kept + block_entries(lines), trailer)
+        entry.comments = [c for c in entry.comments if c not in marks]
+    header = [c for c in table.header if c not in marks]  # a table without ids below 2000
+    trailer = [c for c in table.trailer if c not in marks]
+    entries = kept + block_entries(lines)
+    if program is not None:
+        entries += block_entries(program, PROGRAM_BLOCK_ID, PROGRAM_MARK)
+    return tablefile.render(header, entries, trailer)
 
 
 def table_files(root):
@@ -153,7 +172,7 @@ def write_tables(root, blocks, attempts=5):
         for _ in range(attempts):
             with open(path, "rb") as handle:
                 before = handle.read()
-            text = table_text(before, blocks[lang])
+            text = table_text(before, blocks[lang], blocks["program"].get(lang))
             with open(path, "rb") as handle:
                 if handle.read() != before:
                     continue  # someone wrote the table meanwhile: start again from the fresh copy
@@ -180,6 +199,8 @@ def check_tables(root, blocks):
             table = tablefile.parse(handle.read())
         have = [e.text for e in sorted((e for e in table.entries if e.id >= BLOCK_ID), key=lambda e: e.id)]
         want = [str(len(blocks[lang]))] + blocks[lang]
+        if lang in blocks["program"]:
+            want += [str(len(blocks["program"][lang]))] + blocks["program"][lang]
         if have != want:
             stale.append(os.path.relpath(path, root))
     for path in stale:
@@ -192,10 +213,15 @@ def main(argv=None):
     parser.add_argument("--root", default=os.path.join(HERE, "..", ".."))
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--dump", choices=LANGUAGES + ("common",))
+    parser.add_argument("--dump-program", choices=LANGUAGES)
     args = parser.parse_args(argv)
     root = os.path.abspath(args.root)
     try:
         blocks = build_blocks(HERE)
+        if args.dump_program:
+            for line in blocks["program"][args.dump_program]:
+                print(line)
+            return 0
         if args.dump:
             for line in blocks[args.dump]:
                 print(line)

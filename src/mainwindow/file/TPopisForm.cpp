@@ -20,7 +20,8 @@ TPopisForm::TPopisForm(QWidget *parent) : QDialog(parent)
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("PopisMemo"));
     m_memo->setReadOnly(true);
-    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The lines of the description are paragraphs: they wrap at the window's edge.
+    m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(m_memo);

@@ -1,44 +1,55 @@
 #include "recordsforms/stock/HelpPage.h"
 
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ShippedFiles.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ShellOpener.h"
 
+#include <QCoreApplication>
 #include <QDir>
-
-#include <vector>
+#include <QFileInfo>
 
 namespace {
 
-constexpr int FileNotFound = 2;
-constexpr int NoAssociation = 31;
+constexpr int HelpNotShownStringId = 1450;
+constexpr int PageMissingStringId = 1451;
+constexpr int NothingOpensPageStringId = 1452;
 
-void Warn(QWidget *owner, const QString &title, int error)
+// The first line says that help did not open, the second why, in the user's words.
+void Warn(QWidget *owner, const QString &title, int causeId, const QString &path)
 {
-    widgets::ShowWarning(owner, title,
-                         QStringLiteral(u"Nápověda nelze zobrazit.\r\rShellExecute error %1").arg(error));
+    QString cause = platform::ToQ(LoadLangString(causeId));
+    cause.replace(QStringLiteral("%s"), QDir::toNativeSeparators(path));
+    widgets::ShowWarning(owner, title, platform::ToQ(LoadLangString(HelpNotShownStringId)) + QStringLiteral("\r\r") + cause);
 }
 
 } // namespace
 
 QString HelpPage::Find(const std::string &relativePath, const QString &programFolder, const QString &executableFolder)
 {
-    std::vector<std::string> folders;
-    for (const QString &folder : {programFolder, executableFolder})
-        if (!folder.isEmpty())
-            folders.push_back(folder.toStdString() + '/');
-    return QString::fromStdString(platform::ShippedFiles::Find(relativePath, folders));
+    const QString relative = QString::fromStdString(relativePath);
+    for (const QString &folder : {programFolder, executableFolder}) {
+        if (folder.isEmpty())
+            continue;
+        const QFileInfo page(QDir(folder).filePath(relative));
+        if (page.isFile())
+            return page.absoluteFilePath();
+    }
+    return {};
 }
 
 bool HelpPage::Open(QWidget *owner, const QString &title, const std::string &relativePath)
 {
+    const QString programFolder = QString::fromStdString(platform::ProgramFolder::Path());
     const QString path = QString::fromStdString(platform::ShippedFiles::Find(relativePath));
     if (path.isEmpty()) {
-        Warn(owner, title, FileNotFound);
+        Warn(owner, title, PageMissingStringId, QDir(programFolder).filePath(QString::fromStdString(relativePath)));
         return false;
     }
     if (!widgets::OpenWithShell(QDir::toNativeSeparators(path))) {
-        Warn(owner, title, NoAssociation);
+        Warn(owner, title, NothingOpensPageStringId, path);
         return false;
     }
     return true;

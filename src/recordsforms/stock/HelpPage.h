@@ -6,12 +6,12 @@
 
 class QWidget;
 
-// Opens a help page of the program ("help/cz/sklad/sklad.htm") through the desktop shell: the
-// page in the program folder, else the one beside the executable (the program folder can be
-// the per-user data folder), else the one in the installation's data folder
-// (<prefix>/share/vit-manager/help/...). A page that is in neither place gives "ShellExecute error 2", a
-// page the shell could not open "ShellExecute error 31", each after "Nápověda nelze zobrazit."
-// in a warning box titled title.
+// Opens a help page of the program ("help/cz/sklad/sklad.htm") with the desktop's program for
+// web pages: the page in the program folder, else the one beside the executable (the program
+// folder can be the per-user data folder), else the one in the installation's data folder
+// (<prefix>/share/vit-manager/help/...). When it does not open, a warning box titled title
+// says so and names the cause: the page is in neither place, or nothing on the computer opens
+// it (no web browser, no xdg-open).
 class HelpPage {
 public:
     // The path that would be opened; empty when the page is nowhere.

@@ -189,11 +189,27 @@ TEST(FileTreeBuilder, CaptionsAndWhatEachNodeStandsFor)
     EXPECT_EQ(layout.Nodes[4].Caption, LoadLangString(898));
     EXPECT_EQ(layout.Nodes[4].Children[0].Caption, LoadLangString(899));
     EXPECT_EQ(layout.Nodes[4].Children[1].Caption, LoadLangString(900));
-    EXPECT_EQ(layout.Nodes[5].Caption, LoadLangString(1035));
+    // The surgery module has its caption in Czech only; English shows the Czech one.
+    EXPECT_EQ(LoadLangString(1035), "");
+    EXPECT_EQ(layout.Nodes[5].Caption, LoadLangString(1035, 12000));
     EXPECT_EQ(layout.Nodes[5].Children[0].Caption, "Uz\xE1v\xECrky pokladny");
     EXPECT_EQ(layout.Nodes[5].Children[1].Caption, "Pr\xE1"
                                                    "ce s daty");
     EXPECT_EQ(layout.Nodes[5].Children[1].Page, TreePage::LekarData);
+}
+
+TEST(FileTreeBuilder, NoGroupNodeIsWithoutACaptionInAnyLanguage)
+{
+    for (int base : {12000, 27000, 39000, 51000}) {
+        auto set = MakeSet("ECR 22T/24T");
+        LanguageBase = base;
+        const FileTreeLayout layout = FileTreeBuilder::Build(*set, Rights(kAll), false);
+        for (const FileTreeNode &node : layout.Nodes)
+            EXPECT_FALSE(node.Caption.empty()) << base << " group " << static_cast<int>(node.Page);
+        ASSERT_EQ(layout.Nodes.size(), 6u);
+        EXPECT_EQ(layout.Nodes[5].Caption, LoadLangString(1035, 12000)) << base;
+        LanguageBase = 0;
+    }
 }
 
 TEST(FileTreeBuilder, WithoutRightsOnlyTheProgrammingFiles)

@@ -114,6 +114,9 @@ TEST_F(LangStringsTest, CommunicationErrorTexts)
     LanguageBase = 27000;
     EXPECT_EQ(KomErrorText(19), "#19:"); // empty in the English table
     EXPECT_EQ(KomErrorText(21), "#21:incorrect model of ECR");
+    // A detail follows the text in brackets; a parameter goes only where the text has its place.
+    EXPECT_STREQ(EKomError(21, KomErrorDetail{"ECR 21T / ECR 512T"}).what(), "#21:incorrect model of ECR (ECR 21T / ECR 512T)");
+    EXPECT_EQ(KomErrorText(21, "3"), "#21:incorrect model of ECR");
     EXPECT_EQ(KomErrorText(40), U("#40:chyba v komunikaci s PCS"));
     EXPECT_EQ(KomErrorText(48), "#48:not defined IP port");
     EXPECT_EQ(KomErrorText(20), "#20:"); // code 20 maps to 370, which no table holds
