@@ -98,6 +98,13 @@ std::unique_ptr<TSoubory> ZefaDataFile::LoadBytes(const std::string &bytes, cons
         }
     }
 
+    if (options.warnings && !reader.Warnings().empty()) {
+        std::string list;
+        for (const std::string &warning : reader.Warnings())
+            list += (list.empty() ? "" : "; ") + warning;
+        options.warnings->push_back(DataFileString(EDataFileError::ReadAsFormatStringId,
+                                                   {platform::FromQ(QString::fromStdString(path)), list}));
+    }
     if (options.warnings && !reader.DroppedSections().empty()) {
         std::string list;
         for (const DataFileReader::DroppedSection &dropped : reader.DroppedSections()) {
