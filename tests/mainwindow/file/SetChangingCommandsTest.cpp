@@ -11,7 +11,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/file/TNovyDialog.h"
-#include "mainwindow/users/TManUser.h"
+#include "mainwindow/LoggedInUser.h"
 #include "model/conversion/ModelConversion.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -40,16 +40,11 @@ protected:
     {
         LanguageBase = 27000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
-        m_savedUser = CurrentUser;
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        CurrentUser.Rights = "XXXXXXXX";
     }
     void TearDown() override
     {
         form.reset();
         sim.reset();
-        CurrentUser = m_savedUser;
         LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
@@ -131,7 +126,7 @@ protected:
     std::string simDir;
 
 private:
-    TManUser m_savedUser;
+    LoggedInUser m_user;
 };
 
 TEST_F(SetChangingCommands, NewOpenAndExitAskTheSaveQuestionAfterEachOne)
