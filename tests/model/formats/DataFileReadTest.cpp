@@ -397,9 +397,9 @@ TEST_F(DataFileRead, HeaderValuesTheFormatReadsLoadWithWarnings)
         {"text version variant no number", TextBytes({"WZM3", "X", "ECR 904F", "1250", "|", "~FILE1", "1|A|"}), 3, 0,
          false, 1250, '|', {"line 2: the model variant \"X\""}},
         {"code page 0", StreamBytes({"ZEFA4FILE", "3", "ECR 904F", "FISKAL", "0", "|", "~FILE1", "1|A|", "ENDOFZEFA3FILE"}),
-         5, 3, true, 0, '|', {"line 5: the code page 0 is neither 852 nor 1250"}},
+         5, 3, true, 1250, '|', {"line 5: the code page 0 is neither 852 nor 1250"}},
         {"code page 9999", StreamBytes({"ZEFA3FILE", "0", "ECR 904F", "9999", ";", "~FILE1", "1;A;", "ENDOFZEFA3FILE"}),
-         4, 0, false, 9999, ';', {"line 4: the code page 9999"}},
+         4, 0, false, 1250, ';', {"line 4: the code page 9999"}},
         {"separator of two characters", TextBytes({"WZM2", "ECR 904F", "1250", ";;", "~FILE1", "1;A;"}), 2, 0, false,
          1250, ';', {"line 4: the separator line \";;\" is longer than one character"}},
     };
