@@ -80,9 +80,9 @@ std::unique_ptr<TSoubory> LargestSet()
         card->Unit = "kg";
         card->Price = 19.9 + i;
         card->Links[0] = {std::to_string(1000 + i), 1.5};
-        card->OpeningStock = 1000000.5 + i;
-        card->Receipts = 100;
-        card->Sales = 3.125;
+        card->OpeningStock = StockQuantity::FromThousandths(1000000500 + i * 1000LL);
+        card->Receipts = StockQuantity::FromThousandths(100000);
+        card->Sales = StockQuantity::FromThousandths(3125);
         set->SkladKarty.Add(std::move(card));
     }
     for (int i = 0; i < 20; ++i)

@@ -49,7 +49,7 @@ std::unique_ptr<TSoubory> StockSet()
         card->Name = "Karta " + std::to_string(i);
         card->Unit = "ks";
         card->Price = 10.5;
-        card->OpeningStock = i;
+        card->OpeningStock = StockQuantity::FromThousandths(i * 1000LL);
         for (int l = 0; l <= i % 3; ++l)
             card->Links[static_cast<size_t>(l)] = {std::to_string(1000 + (i * 7 + l) % kReportRows), 0.5 + l};
         set->SkladKarty.Add(std::move(card));

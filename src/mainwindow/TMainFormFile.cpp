@@ -130,7 +130,6 @@ public:
         if (!loaded.Ok)
             widgets::ShowWarning(&m_form, Q(TMainForm::MainTitle()), Q(loaded.MessageText()));
         m_form.RebuildAutoClosureList();
-        set->Modified = false;
         m_form.SetOpenSet(std::move(set));
         m_form.BuildFileTree();
         m_form.ShowModemControls();

@@ -13,6 +13,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
+#include "mainwindow/LoggedInUser.h"
 #include "mainwindow/users/TManUser.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
@@ -88,16 +89,11 @@ public: // the refusal cases prepare the window through the fixture
     {
         LanguageBase = 27000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
-        m_savedUser = CurrentUser;
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        CurrentUser.Rights = "XXXXXXXX";
     }
     void TearDown() override
     {
         form.reset();
         sim.reset();
-        CurrentUser = m_savedUser;
         LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
@@ -173,7 +169,7 @@ public: // the refusal cases prepare the window through the fixture
     int linkOpened = 0;
 
 private:
-    TManUser m_savedUser;
+    LoggedInUser m_user;
 };
 
 TEST_F(TransferCommands, PluFileSentInUpdateAndOverwriteModeWithLongNamesWhenTheyHaveRows)

@@ -48,8 +48,8 @@ inline std::string Number(double value, int digits = 17)
     return text;
 }
 
-// Everything of a set that its data file keeps, one item a line, for EXPECT_EQ. Stock
-// values with the digits given (thousandths beyond 2^53 need not survive a round trip).
+// Everything of a set that its data file keeps, one item a line, for EXPECT_EQ. Prices and
+// coefficients with the digits given; quantities exact.
 inline std::string Dump(const TSoubory &set, int digits = 17)
 {
     std::string d;
@@ -68,8 +68,8 @@ inline std::string Dump(const TSoubory &set, int digits = 17)
              Number(c.Price, digits);
         for (const auto &link : c.Links)
             d += " [" + link.PLU + "] " + Number(link.Coef, digits);
-        for (double q : {c.OpeningStock, c.Receipts, c.Sales, c.PhysicalStock})
-            d += " " + Number(q, digits);
+        for (const StockQuantity q : {c.OpeningStock, c.Receipts, c.Sales, c.PhysicalStock})
+            d += " " + q.Text();
         d += "\n";
     }
     for (const std::string &line : set.FlashLines)
@@ -211,10 +211,10 @@ inline std::unique_ptr<TSkladKarta> SampleCard(int number)
     card->Unit = "kg";
     card->Price = 19.9;
     card->Links[0] = {"1001", 1.5};
-    card->OpeningStock = 12.5;
-    card->Receipts = 100;
-    card->Sales = 3.125;
-    card->PhysicalStock = -0.001;
+    card->OpeningStock = StockQuantity::FromThousandths(12500);
+    card->Receipts = StockQuantity::FromThousandths(100000);
+    card->Sales = StockQuantity::FromThousandths(3125);
+    card->PhysicalStock = StockQuantity::FromThousandths(-1);
     return card;
 }
 

@@ -6,6 +6,7 @@
 #include "records/stock/DecimalKeyFilter.h"
 #include "records/stock/StockBook.h"
 #include "support/CzechDecimalComma.h"
+#include "support/StockUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,10 @@ std::unique_ptr<TSkladKarta> Card(int number, const std::string &name, double q1
     card->Number = number;
     card->Name = name;
     card->Unit = "ks";
-    card->OpeningStock = q1;
-    card->Receipts = q2;
-    card->Sales = q3;
-    card->PhysicalStock = q4;
+    card->OpeningStock = Units(q1);
+    card->Receipts = Units(q2);
+    card->Sales = Units(q3);
+    card->PhysicalStock = Units(q4);
     card->Price = price;
     return card;
 }
@@ -115,20 +116,52 @@ TEST(StockBook, ColumnOperationsAndTheSettlement)
         for (int i = 0; i < 2; ++i) {
             const TSkladKarta &card = set.SkladKarty.Card(i);
             SCOPED_TRACE(static_cast<int>(c.op));
-            EXPECT_EQ(card.OpeningStock, c.q1);
-            EXPECT_EQ(card.Receipts, c.q2);
-            EXPECT_EQ(card.Sales, c.q3);
-            EXPECT_EQ(card.PhysicalStock, c.q4);
+            EXPECT_EQ(card.OpeningStock, Units(c.q1));
+            EXPECT_EQ(card.Receipts, Units(c.q2));
+            EXPECT_EQ(card.Sales, Units(c.q3));
+            EXPECT_EQ(card.PhysicalStock, Units(c.q4));
         }
     }
 }
 
+TEST(StockBook, QuantitiesNearTheEndsOf64BitsShowExactlyAndBalanceKeepsWhatDoesNotFit)
+{
+    TSoubory set;
+    set.SkladKarty.Add(Card(1, "A"));
+    TSkladKarta &card = set.SkladKarty.Card(0);
+    card.OpeningStock = StockQuantity::FromThousandths(INT64_MAX);
+    card.Receipts = StockQuantity::FromThousandths(9007199254740993);
+    card.Sales = StockQuantity::FromThousandths(1);
+    card.PhysicalStock = StockQuantity::FromThousandths(INT64_MIN);
+    const auto list = StockBook::ListRow(card, "CZK");
+    EXPECT_EQ(list[3], "9223372036854775.807");
+    EXPECT_EQ(list[4], "9007199254740.993");
+    EXPECT_EQ(list[6], "9232379236109516.799");  // beyond 64 bits, shown exactly
+    EXPECT_EQ(list[7], "-9223372036854775.808");
+    EXPECT_EQ(list[8], "-18455751272964292.607");
+    StockBook(set.SkladKarty).Apply(StockBook::Operation::Balance);
+    EXPECT_EQ(card.PhysicalStock, StockQuantity::FromThousandths(INT64_MIN)) << "kept";
+    card.OpeningStock = StockQuantity::FromThousandths(9007199254740993);
+    card.Receipts = {};
+    card.Sales = {};
+    StockBook(set.SkladKarty).Apply(StockBook::Operation::Balance);
+    EXPECT_EQ(card.PhysicalStock.Thousandths(), 9007199254740993);
+}
+
 TEST(StockBook, QuantityEntryBySignAndOnlyInTheFourQuantityColumns)
 {
-    EXPECT_EQ(StockBook::Enter('=', 4, 7.0), 7);
-    EXPECT_EQ(StockBook::Enter('+', 4, 2.5), 6.5);
-    EXPECT_EQ(StockBook::Enter('-', 4, 6.0), -2);
-    EXPECT_EQ(StockBook::Enter('+', 4, std::nullopt), 4);
+    EXPECT_EQ(StockBook::Enter('=', Units(4), Units(7)), Units(7));
+    EXPECT_EQ(StockBook::Enter('+', Units(4), Units(2.5)), Units(6.5));
+    EXPECT_EQ(StockBook::Enter('-', Units(4), Units(6)), Units(-2));
+    EXPECT_EQ(StockBook::Enter('+', Units(4), std::nullopt), Units(4));
+    // Exact beyond what a double holds; a sum beyond 64 bits keeps the old value.
+    const StockQuantity big = StockQuantity::FromThousandths(9007199254740992);
+    EXPECT_EQ(StockBook::Enter('+', big, StockQuantity::FromThousandths(1)),
+              StockQuantity::FromThousandths(9007199254740993));
+    const StockQuantity top = StockQuantity::FromThousandths(INT64_MAX);
+    EXPECT_EQ(StockBook::Enter('+', top, Units(0.001)), top);
+    EXPECT_EQ(StockBook::Enter('-', StockQuantity::FromThousandths(INT64_MIN), Units(1)),
+              StockQuantity::FromThousandths(INT64_MIN));
     TSkladKarta card;
     EXPECT_EQ(StockBook::EditableField(card, 3), &card.OpeningStock);
     EXPECT_EQ(StockBook::EditableField(card, 4), &card.Receipts);

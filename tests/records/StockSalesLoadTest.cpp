@@ -5,6 +5,7 @@
 #include "records/stock/SalesLoad.h"
 #include "records/stock/StockPrint.h"
 #include "support/CzechDecimalComma.h"
+#include "support/StockUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ protected:
         card->Number = number;
         card->Name = name;
         card->Unit = unit;
-        card->Sales = sales;
+        card->Sales = Units(sales);
         for (size_t i = 0; i < links.size(); ++i)
             card->Links[i] = links[i];
         m_cards.Add(std::move(card));
@@ -46,7 +47,7 @@ protected:
         return SalesLoad::Run(m_cards, rows, replace, heading,
                               [](const std::string &code) { return code == "100" ? "ROHLÍK" : ""; });
     }
-    double Sales(int index) const { return m_cards.Card(index).Sales; }
+    double Sales(int index) const { return static_cast<double>(m_cards.Card(index).Sales.Thousandths()) / 1000.0; }
     // The document lines after the 18 heading lines and before the closing two.
     static std::vector<std::string> Body(const PrintText &text)
     {
@@ -112,12 +113,31 @@ TEST_F(SalesLoadTest, ABadQuantityChangesNoCardAndNamesTheRow)
     }
 }
 
+TEST_F(SalesLoadTest, SalesStayExactAndASumBeyond64BitsChangesNoCard)
+{
+    m_cards.Card(2).Links[0] = {"300", 1};
+    m_cards.Card(2).Sales = StockQuantity::FromThousandths(9007199254740992);
+    SalesLoad::Result r = Run({{"300", "0.001"}}, false);
+    ASSERT_TRUE(r.Loaded) << r.Error;
+    EXPECT_EQ(m_cards.Card(2).Sales.Thousandths(), 9007199254740993);
+    EXPECT_EQ(m_cards.Card(2).LoadedSales.Thousandths(), 1);
+
+    m_cards.Card(2).Sales = StockQuantity::FromThousandths(INT64_MAX);
+    r = Run({{"100", "1.000"}, {"300", "0.001"}}, false);
+    EXPECT_FALSE(r.Loaded);
+    EXPECT_NE(r.Error.find("3"), std::string::npos) << r.Error;
+    EXPECT_TRUE(r.Document.Empty());
+    EXPECT_EQ(m_cards.Card(2).Sales.Thousandths(), INT64_MAX);
+    EXPECT_DOUBLE_EQ(Sales(0), 10) << "no card changed";
+}
+
 TEST(SalesLoad, QuantityTextsAndReportCells)
 {
-    EXPECT_EQ(SalesLoad::ParseQuantity("1.500"), 1.5);
-    EXPECT_EQ(SalesLoad::ParseQuantity("-12.250"), -12.25);
-    EXPECT_EQ(SalesLoad::ParseQuantity("0.000"), 0);
-    EXPECT_EQ(SalesLoad::ParseQuantity("123456789.001"), 123456789.001);
+    EXPECT_EQ(SalesLoad::ParseQuantity("1.500"), Units(1.5));
+    EXPECT_EQ(SalesLoad::ParseQuantity("-12.250"), Units(-12.25));
+    EXPECT_EQ(SalesLoad::ParseQuantity("0.000"), StockQuantity());
+    EXPECT_EQ(SalesLoad::ParseQuantity("123456789.001"), StockQuantity::FromThousandths(123456789001));
+    EXPECT_EQ(SalesLoad::ParseQuantity("9007199254740.993"), StockQuantity::FromThousandths(9007199254740993));
     EXPECT_FALSE(SalesLoad::ParseQuantity("-.000x"));
     EXPECT_FALSE(SalesLoad::ParseQuantity("+1.000"));
 }

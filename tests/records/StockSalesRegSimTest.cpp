@@ -10,6 +10,7 @@
 #include "records/journal/EngineJournalTransfer.h"
 #include "records/stock/SalesLoadFlow.h"
 #include "support/CzechDecimalComma.h"
+#include "support/StockUnits.h"
 #include "support/TestEnvironment.h"
 #include "records/StockReportRecord.h"
 
@@ -77,7 +78,7 @@ protected:
             card->Number = number;
             card->Name = number == 1 ? "Mouka" : "Cukr";
             card->Unit = "kg";
-            card->Sales = 10;
+            card->Sales = Units(10);
             card->Links[0] = {number == 1 ? "100" : "200", number == 1 ? 2.0 : 1.0};
             m_set->SkladKarty.Add(std::move(card));
         }
@@ -98,8 +99,8 @@ TEST_F(StockSalesRegSimTest, TheDailyReportIsAddedAndThePeriodicOneReplaces)
 {
     Start("load");
     ASSERT_EQ(Run(false, false), SalesLoadFlow::Result::Loaded);
-    EXPECT_DOUBLE_EQ(m_set->SkladKarty.Card(0).Sales, 13); // 10 + 1.5 x 2
-    EXPECT_DOUBLE_EQ(m_set->SkladKarty.Card(1).Sales, 10); // "0.000": skipped
+    EXPECT_EQ(m_set->SkladKarty.Card(0).Sales, Units(13)); // 10 + 1.5 x 2
+    EXPECT_EQ(m_set->SkladKarty.Card(1).Sales, Units(10)); // "0.000": skipped
     ASSERT_EQ(m_ports->Documents.size(), 1u);
     const std::string document = m_ports->Documents[0].Joined();
     EXPECT_NE(document.find("[[~+02BALC~Pokladna]]"), std::string::npos);
@@ -113,8 +114,8 @@ TEST_F(StockSalesRegSimTest, TheDailyReportIsAddedAndThePeriodicOneReplaces)
 
     // The periodic report holds a return; replacing gives the unsold card 0.
     ASSERT_EQ(Run(true, true), SalesLoadFlow::Result::Loaded);
-    EXPECT_DOUBLE_EQ(m_set->SkladKarty.Card(0).Sales, -8);
-    EXPECT_DOUBLE_EQ(m_set->SkladKarty.Card(1).Sales, 0);
+    EXPECT_EQ(m_set->SkladKarty.Card(0).Sales, Units(-8));
+    EXPECT_EQ(m_set->SkladKarty.Card(1).Sales, Units(0));
 }
 
 TEST_F(StockSalesRegSimTest, ASilentRegisterChangesNoCard)
@@ -127,8 +128,8 @@ TEST_F(StockSalesRegSimTest, ASilentRegisterChangesNoCard)
     // The report keeps the rows of its last good read.
     ASSERT_EQ(report->RowCount(), 1);
     EXPECT_EQ(report->Row(0).GetCell(3), before);
-    EXPECT_DOUBLE_EQ(m_set->SkladKarty.Card(0).Sales, 10);
-    EXPECT_DOUBLE_EQ(m_set->SkladKarty.Card(1).Sales, 10);
+    EXPECT_EQ(m_set->SkladKarty.Card(0).Sales, Units(10));
+    EXPECT_EQ(m_set->SkladKarty.Card(1).Sales, Units(10));
     EXPECT_TRUE(m_ports->Documents.empty());
     EXPECT_FALSE(m_set->Modified);
     EXPECT_EQ(m_services.Resumes, 1);

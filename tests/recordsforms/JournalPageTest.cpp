@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -278,14 +279,21 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     settings.Connections.clear();
     settings.Connections.push_back(TPripojeni{});
     settings.Current = 0;
-    platform::Registry().WriteString("ZurnalDir", dir + "/");
+    // The dialog opens in the stored folder and the read stores the folder of the file chosen
+    // there; a print offers that folder and stores nothing, whatever it opens.
+    const std::string stored = dir + "/stored/";
+    const std::string chosen = dir + "/chosen/";
+    const std::string printFolder = dir + "/printed/";
+    for (const std::string &folder : {stored, chosen, printFolder})
+        QDir().mkpath(QString::fromStdString(folder));
+    platform::Registry().WriteString("ZurnalDir", stored);
     transfer_test::SkippingClock clock; // the protocol's pauses pass at once
     form->KomDialog()->Clock = &clock;
     ShowJournalNode();
     page->ZurnalSifraCheck->setChecked(true);
 
     ScriptedFileDialogs dialogs;
-    const std::string target = dir + "/zurnal.txt";
+    const std::string target = chosen + "zurnal.txt";
     dialogs.Choose(QString::fromStdString(target));
     ScriptedMessages messages;
     messages.answers.push_back(QMessageBox::Yes);
@@ -298,7 +306,7 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("txt"));
     EXPECT_EQ(platform::FromQ(request.title), LoadLangString(52));
     EXPECT_EQ(platform::FromQ(request.filter), LoadLangString(51));
-    EXPECT_EQ(request.folder.toStdString(), dir + "/");
+    EXPECT_EQ(request.folder.toStdString(), stored);
 
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Question);
@@ -307,7 +315,7 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     EXPECT_EQ(ReadJournalFileHeader(target).Magic, "ZURNALZEFAMANAGERSOUBOR2");
     EXPECT_EQ(sim->Stop(), 0);
     EXPECT_EQ(testing_env::ReadFile(dir + "/resets.log"), "reset 17\n");
-    EXPECT_EQ(platform::Registry().ReadString("ZurnalDir"), dir + "/");
+    EXPECT_EQ(platform::Registry().ReadString("ZurnalDir"), chosen);
     EXPECT_FALSE(form->IsCommBusy());
     EXPECT_TRUE(form->AutoClosureAllowed()) << "closures resumed after the read";
     EXPECT_EQ(form->GetSoubor(87)->RowCount(), 0);
@@ -318,11 +326,13 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     page->SetPrintCommand([this, &printed](int tag, int size) {
         RunJournalPrint(*form, tag, size, [&printed](const PrintText &text) { printed.push_back(text.Joined()); });
     });
+    const std::string printedCopy = printFolder + "zurnal.txt";
+    QFile::copy(QString::fromStdString(target), QString::fromStdString(printedCopy));
     for (const int size : {2, 1, 0}) {
         page->ZurnalTiskCombo->setCurrentIndex(size);
-        dialogs.Choose(QString::fromStdString(target));
+        dialogs.Choose(QString::fromStdString(printedCopy));
         page->Zurnal3Button->click();
-        dialogs.Choose(QString::fromStdString(target));
+        dialogs.Choose(QString::fromStdString(printedCopy));
         page->Zurnal6Button->click();
         EXPECT_EQ(platform::Registry().ReadInteger("ZurnalTiskPismo", -1), size);
     }
@@ -330,7 +340,8 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     EXPECT_FALSE(dialogs.asked[1].save);
     EXPECT_TRUE(dialogs.asked[1].mustExist);
     EXPECT_EQ(platform::FromQ(dialogs.asked[1].title), LoadLangString(411));
-    EXPECT_EQ(dialogs.asked[1].folder.toStdString(), dir + "/");
+    for (size_t i = 1; i < dialogs.asked.size(); ++i)
+        EXPECT_EQ(dialogs.asked[i].folder.toStdString(), chosen) << "print dialog " << i;
     EXPECT_EQ(messages.asked.size(), 1u) << "no refusal";
     ASSERT_EQ(printed.size(), 6u);
     const std::string title = LoadLangString(69);
@@ -339,7 +350,7 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     EXPECT_NE(printed[1].find("[[[TB1W100[LTW100]"), std::string::npos);
     EXPECT_NE(printed[3].find("[[[TB1W100[LTW050,LTW050]"), std::string::npos);
     EXPECT_NE(printed[5].find("[[[TB1W100[LTW033,LTW033,LTW034]"), std::string::npos);
-    EXPECT_EQ(platform::Registry().ReadString("ZurnalDir"), dir + "/");
+    EXPECT_EQ(platform::Registry().ReadString("ZurnalDir"), chosen) << "a print stores no folder";
     EXPECT_TRUE(form->AutoClosureAllowed());
 
     // A cancelled dialog prints nothing but keeps the size; a fiscal set refuses the file.
@@ -487,11 +498,15 @@ TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
         return static_cast<int>(QDialog::Accepted);
     };
 
+    // The save dialog opens in the stored folder and stores the folder of its target.
+    const std::string savedFolder = folder + "saved/";
+    QDir().mkpath(QString::fromStdString(savedFolder));
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
+        const std::string stored = round == 1 ? folder : savedFolder;
         ScriptedFileDialogs dialogs;
         dialogs.Choose(QString::fromStdString(source));
-        dialogs.Choose(QString::fromStdString(folder + "citelny.txt"));
+        dialogs.Choose(QString::fromStdString(savedFolder + "citelny.txt"));
         ScriptedMessages messages;
         messages.answers.push_back(QMessageBox::Yes);
         RunJournalOpen(*form, *viewer, *choice, temp.path().toStdString());
@@ -500,7 +515,8 @@ TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
         EXPECT_TRUE(dialogs.asked[0].mustExist);
         EXPECT_EQ(platform::FromQ(dialogs.asked[0].title), LoadLangString(411));
         EXPECT_TRUE(dialogs.asked[1].save);
-        EXPECT_EQ(dialogs.asked[1].folder.toStdString(), folder);
+        EXPECT_EQ(dialogs.asked[1].folder.toStdString(), stored);
+        EXPECT_EQ(platform::Registry().ReadString("ZurnalDir"), savedFolder);
         ASSERT_EQ(messages.asked.size(), 2u);
         EXPECT_EQ(messages.asked[0].icon, QMessageBox::Question);
         EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(419));
@@ -511,7 +527,7 @@ TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
         std::string all;
         for (int i = 0; i < round; ++i)
             all += expected;
-        EXPECT_EQ(testing_env::ReadFile(folder + "citelny.txt"), all);
+        EXPECT_EQ(testing_env::ReadFile(savedFolder + "citelny.txt"), all);
         EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty()) << "no temporary file left";
         EXPECT_EQ(set.JournalCopy(1)->RowCount(), 1) << "copies replaced, not appended";
         EXPECT_TRUE(form->AutoClosureAllowed());

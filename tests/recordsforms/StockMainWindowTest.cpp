@@ -20,6 +20,7 @@
 #include "recordsforms/stock/TProdejSkladDialog.h"
 #include "records/StockReportRecord.h"
 #include "support/ScriptedMessages.h"
+#include "support/StockUnits.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -143,11 +144,11 @@ TEST_F(StockMainWindowTest, SalesLoadWithoutAConnectionIsRefused)
         prodej.OKButtonClick();
         return prodej.result();
     });
-    form->OpenSet()->SkladKarty.Card(0).Sales = 5;
+    form->OpenSet()->SkladKarty.Card(0).Sales = Units(5);
     commands->ListPage()->SklSezProdejButton->click();
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(1945));
-    EXPECT_EQ(form->OpenSet()->SkladKarty.Card(0).Sales, 5);
+    EXPECT_EQ(form->OpenSet()->SkladKarty.Card(0).Sales, Units(5));
     EXPECT_FALSE(form->IsCommBusy());
     EXPECT_TRUE(form->AutoClosureAllowed());
     EXPECT_EQ(form->Layout().SkladNacteni, 0);
@@ -181,7 +182,7 @@ TEST_F(StockMainWindowTest, SalesLoadThroughTheTransferWindowAgainstTheSimulated
             card = &form->OpenSet()->SkladKarty.Card(i);
     ASSERT_NE(card, nullptr);
     card->Links[0] = {"100", 2};
-    card->Sales = 1;
+    card->Sales = Units(1);
     form->OpenSet()->Modified = false;
     ShowNode(899);
     ScriptedMessages messages;
@@ -195,7 +196,7 @@ TEST_F(StockMainWindowTest, SalesLoadThroughTheTransferWindowAgainstTheSimulated
     qunsetenv("VITM_PRINT_VIEWER");
     EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text.toStdString();
     EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
-    EXPECT_DOUBLE_EQ(card->Sales, 6); // 1 + 2.5 x 2 from the periodic report
+    EXPECT_EQ(card->Sales, Units(6)); // 1 + 2.5 x 2 from the periodic report
     EXPECT_TRUE(form->OpenSet()->Modified);
     EXPECT_EQ(form->Layout().SkladNacteni, 1);
     EXPECT_FALSE(form->IsCommBusy());

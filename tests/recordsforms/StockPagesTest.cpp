@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
 #include "records/JournalFlowFakes.h"
+#include "records/stock/StockBook.h"
 #include "records/stock/SalesLoadFlow.h"
 #include "recordsforms/stock/HelpPage.h"
 #include "recordsforms/stock/StockCommands.h"
@@ -22,6 +23,7 @@
 #include "support/RecordingShellOpener.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "support/StockUnits.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -267,7 +269,7 @@ TEST_F(StockWindows, NewChangeAndDeleteCards)
     // Change: the number stays, read-only; the values are taken.
     set->Modified = false;
     DefGrid()->setCurrentIndex(commands->DefPage()->Model->index(0, 0));
-    set->SkladKarty.Card(0).Sales = 4;
+    set->SkladKarty.Card(0).Sales = Units(4);
     {
         ScopedStockDialogRunner runner([](QDialog &dialog) {
             auto &karta = dynamic_cast<TSklKartaDialog &>(dialog);
@@ -285,7 +287,7 @@ TEST_F(StockWindows, NewChangeAndDeleteCards)
     EXPECT_TRUE(set->Modified);
     EXPECT_EQ(set->SkladKarty.Card(0).Number, 2);
     EXPECT_EQ(set->SkladKarty.Card(0).Name, "Chleba");
-    EXPECT_EQ(set->SkladKarty.Card(0).Sales, 4);
+    EXPECT_EQ(set->SkladKarty.Card(0).Sales, Units(4));
 
     // Insert opens the dialog for a new card; cancelled, nothing changes.
     {
@@ -435,10 +437,10 @@ TEST_F(StockWindows, ValueBoxSetsAddsSubtractsAndBeepsOnAnEmptyNumber)
             hodnota.OKButton->click();
             return hodnota.result();
         });
-        const double result = c.sign == '+'   ? box.ExecuteAdd(10)
-                               : c.sign == '-' ? box.ExecuteSubtract(10)
-                                               : box.ExecuteSet(c.first, 10);
-        EXPECT_DOUBLE_EQ(result, c.expected) << c.sign << c.typed;
+        const StockQuantity result = c.sign == '+'   ? box.ExecuteAdd(Units(10))
+                                      : c.sign == '-' ? box.ExecuteSubtract(Units(10))
+                                                      : box.ExecuteSet(c.first, Units(10));
+        EXPECT_EQ(result, Units(c.expected)) << c.sign << c.typed;
     }
     // An empty edit beeps and stays open; Escape keeps the old value.
     ScopedStockDialogRunner runner([](QDialog &dialog) {
@@ -450,7 +452,7 @@ TEST_F(StockWindows, ValueBoxSetsAddsSubtractsAndBeepsOnAnEmptyNumber)
         hodnota.Button2->click();
         return hodnota.result();
     });
-    EXPECT_EQ(box.ExecuteAdd(4), 4);
+    EXPECT_EQ(box.ExecuteAdd(Units(4)), Units(4));
 }
 
 TEST_F(StockWindows, SalesOptionsNeedAChoiceAndCancelStillStoresTheReport)
@@ -483,7 +485,7 @@ TEST_F(StockWindows, SalesOptionsNeedAChoiceAndCancelStillStoresTheReport)
 TEST_F(StockWindows, SalesLoadFromThePage)
 {
     AddCards();
-    set->SkladKarty.Card(0).Sales = 1;
+    set->SkladKarty.Card(0).Sales = Units(1);
     commands->ShowListPage();
     ports->Rows = {"1|PLU 1|3|100|1.500|0|450|", "2|PLU 2|1|300|2.000|0|300|"};
     ScopedStockDialogRunner runner([](QDialog &d) {
@@ -602,10 +604,10 @@ TEST_F(StockWindows, ColumnOperationsAskFirstAndTheSettlementQuestion)
     AddCards();
     for (int i = 0; i < 3; ++i) {
         TSkladKarta &card = set->SkladKarty.Card(i);
-        card.OpeningStock = 5;
-        card.Receipts = 2;
-        card.Sales = 1;
-        card.PhysicalStock = 4;
+        card.OpeningStock = Units(5);
+        card.Receipts = Units(2);
+        card.Sales = Units(1);
+        card.PhysicalStock = Units(4);
     }
     commands->ShowListPage();
     ScriptedMessages messages;
@@ -613,7 +615,7 @@ TEST_F(StockWindows, ColumnOperationsAskFirstAndTheSettlementQuestion)
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, U("Opravdu si přejete \"Vynulovat příjem\"?"));
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Question);
-    EXPECT_EQ(set->SkladKarty.Card(0).Receipts, 2);
+    EXPECT_EQ(set->SkladKarty.Card(0).Receipts, Units(2));
     EXPECT_FALSE(set->Modified);
     messages.answers = {QMessageBox::Yes, QMessageBox::Yes};
     commands->ListPage()->SklSezPrevodZustButton->click();
@@ -655,7 +657,7 @@ TEST_F(StockWindows, PrintsGoToTheViewerWithTheListTexts)
     commands->SetViewerStarterForTesting(&starter);
     commands->SetEnvironmentForTesting(environment);
     AddCards();
-    set->SkladKarty.Card(0).OpeningStock = 3;
+    set->SkladKarty.Card(0).OpeningStock = Units(3);
     commands->ShowListPage();
     commands->ListPage()->SklSezTiskButton->click();
     EXPECT_EQ(popped, static_cast<QWidget *>(commands->ListPage()->SklTiskMenu));
@@ -761,14 +763,14 @@ TEST_F(StockWindows, Screenshots)
     AddCards();
     TSkladKarta &a = set->SkladKarty.Card(0);
     a.Price = 24.9;
-    a.OpeningStock = 12;
-    a.Receipts = 30;
-    a.Sales = 17.5;
-    a.PhysicalStock = 24;
+    a.OpeningStock = Units(12);
+    a.Receipts = Units(30);
+    a.Sales = Units(17.5);
+    a.PhysicalStock = Units(24);
     set->SkladKarty.Card(1).Links[1] = {"100", 0.125};
     set->SkladKarty.Card(1).Price = 31.5;
-    set->SkladKarty.Card(1).OpeningStock = 4;
-    set->SkladKarty.Card(2).PhysicalStock = 3.25;
+    set->SkladKarty.Card(1).OpeningStock = Units(4);
+    set->SkladKarty.Card(2).PhysicalStock = Units(3.25);
     for (QWidget *page : {static_cast<QWidget *>(commands->DefPage()), static_cast<QWidget *>(commands->ListPage())}) {
         page->setParent(nullptr);
         page->resize(960, 260);
@@ -791,6 +793,19 @@ TEST_F(StockWindows, Screenshots)
     QApplication::processEvents();
     EXPECT_TRUE(prodej.grab().save(ScreenshotPath("stock-sales-options.png")));
     prodej.hide();
+
+    // A quantity a double cannot hold (2^53 + 1 thousandths) shows to its last thousandth.
+    set->SkladKarty.Card(2).Receipts = StockQuantity::FromThousandths(9007199254740993);
+    commands->ShowListPage();
+    QApplication::processEvents();
+    const QAbstractItemModel *list = commands->ListPage()->SklSezGrid->model();
+    QStringList receipts;
+    for (int r = 0; r < list->rowCount(); ++r)
+        receipts << list->data(list->index(r, StockBook::ReceiptsColumn)).toString();
+    EXPECT_TRUE(receipts.contains(QStringLiteral("9007199254740.993")) ||
+                receipts.contains(QStringLiteral("9007199254740,993")))
+        << receipts.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(commands->ListPage()->grab().save(ScreenshotPath("stock-list-large-quantity.png")));
     for (QWidget *page : {static_cast<QWidget *>(commands->DefPage()), static_cast<QWidget *>(commands->ListPage())}) {
         page->hide();
         page->setParent(owner.get());

@@ -135,11 +135,16 @@ with tempfile.TemporaryDirectory() as tmp:
     err = r.stderr.decode("utf-8")
     check(r.returncode == 0 and "warning" in err and "64 (7): 2" in err, "unknown table warned: %r" % err)
 
-    # A damaged header value is refused, naming the line.
+    # A code page the format reads unconverted loads with a warning naming the line; one that
+    # is no number is refused, naming the line.
     path = os.path.join(tmp, "codepage.zfd")
     open(path, "wb").write(stream(["ZEFA4FILE", "0", "ECR 904F", "", "9999", "|", "ENDOFZEFA3FILE"]))
     r = run([path], env)
-    check(r.returncode == 1 and "line 5" in r.stderr.decode("utf-8"), "unknown code page: %r" % r.stderr)
+    err = r.stderr.decode("utf-8")
+    check(r.returncode == 0 and "warning" in err and "line 5" in err, "unknown code page: %r" % err)
+    open(path, "wb").write(stream(["ZEFA4FILE", "0", "ECR 904F", "", "12a", "|", "ENDOFZEFA3FILE"]))
+    r = run([path], env)
+    check(r.returncode == 1 and "line 5" in r.stderr.decode("utf-8"), "code page no number: %r" % r.stderr)
 
     # A save cut short by the file-size limit (as by a full disk) fails and keeps the old file.
     target = os.path.join(tmp, "previous.zfd")

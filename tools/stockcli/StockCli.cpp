@@ -274,7 +274,7 @@ int Run(const Options &o)
             static const int titles[] = {937, 938, 939};
             const PrintText text =
                 StockPrint::Build(op.variant, ListTexts(*set), LoadLangString(titles[op.variant - 1]),
-                                  LoadLangString(236), StockBook::QuantityText(0));
+                                  LoadLangString(236), StockBook::QuantityText(StockQuantity()));
             if (!ConsoleSalesPorts::WriteText(op.out, text))
                 return kFailed;
             break;

@@ -281,10 +281,9 @@ void FileCommands::ImportClover()
         m_ports.Warn(LoadLangString(kCloverTitleId), error);
         return;
     }
-    m_ports.InstallSet(std::move(set));
     // The imported goods exist nowhere else until saved.
-    if (TSoubory *installed = m_ports.OpenSet())
-        installed->Modified = true;
+    set->Modified = true;
+    m_ports.InstallSet(std::move(set));
 }
 
 void FileCommands::ImportFromModel(const std::string &source, const std::string &target)

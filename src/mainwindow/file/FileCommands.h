@@ -60,7 +60,9 @@ public:
 
     // The open set; null without one.
     virtual TSoubory *OpenSet() = 0;
-    // Replaces the data set: panels, tree, settings reload, the new set, tree rebuilt.
+    // Replaces the data set: panels, tree, settings reload, the new set, tree rebuilt. The set
+    // keeps its Modified flag: a set read from its file is unmodified, a converted or imported
+    // one exists nowhere else until it is saved.
     virtual void InstallSet(std::unique_ptr<TSoubory> set) = 0;
     // After a save: status bar. After a refused cell: shows the table with the cell.
     virtual void ShowModelInStatusBar() = 0;

@@ -12,25 +12,7 @@
 namespace {
 
 constexpr char Separator = '~';
-constexpr size_t StoredFields = 18;
 constexpr size_t MaxFields = 20;
-
-std::string FieldName(size_t index)
-{
-    if (index == 0)
-        return "number";
-    if (index == 1)
-        return "name";
-    if (index == 2)
-        return "unit";
-    if (index < 13) {
-        const std::string link = std::to_string((index - 3) / 2 + 1);
-        return (index - 3) % 2 == 0 ? "PLU code of link " + link : "coefficient of link " + link;
-    }
-    if (index < 17)
-        return "q" + std::to_string(index - 12);
-    return "price";
-}
 
 [[noreturn]] void Fail(const std::string &what)
 {
@@ -52,24 +34,32 @@ void CheckText(const std::string &text, const std::string &what)
         Fail(what + " \"" + text + "\" contains \"~\"");
 }
 
-long long Integer(const std::vector<std::string> &fields, size_t index)
+bool ParseInteger(const std::string &text, long long &value)
 {
-    const std::string &text = fields[index];
-    long long value = 0;
     const char *end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end)
-        Fail("field " + std::to_string(index + 1) + " (" + FieldName(index) + ") '" + text +
-             "' is not a valid integer value");
-    return value;
-}
-
-double FromThousandths(const std::vector<std::string> &fields, size_t index)
-{
-    return static_cast<double>(Integer(fields, index)) / 1000.0;
+    return !text.empty() && ec == std::errc() && ptr == end;
 }
 
 } // namespace
+
+std::string TSkladKarta::FieldFinding::FieldName(int field)
+{
+    const int index = field - 1;
+    if (index == 0)
+        return "number";
+    if (index == 1)
+        return "name";
+    if (index == 2)
+        return "unit";
+    if (index < 13) {
+        const std::string link = std::to_string((index - 3) / 2 + 1);
+        return (index - 3) % 2 == 0 ? "PLU code of link " + link : "coefficient of link " + link;
+    }
+    if (index < 17)
+        return "q" + std::to_string(index - 12);
+    return "price";
+}
 
 int TSkladKarta::ComponentCount() const
 {
@@ -88,40 +78,64 @@ std::string TSkladKarta::ToText() const
         CheckText(link.PLU, "PLU code");
         text += link.PLU + Separator + Thousandths(link.Coef, "coefficient") + Separator;
     }
-    for (double q : {OpeningStock, Receipts, Sales, PhysicalStock})
-        text += Thousandths(q, "quantity") + Separator;
+    for (const StockQuantity q : {OpeningStock, Receipts, Sales, PhysicalStock})
+        text += std::to_string(q.Thousandths()) + Separator;
     text += Thousandths(Price, "price") + Separator;
     return text;
 }
 
-void TSkladKarta::FromText(const std::string &line)
+std::vector<TSkladKarta::FieldFinding> TSkladKarta::FromText(const std::string &line)
 {
+    using Kind = FieldFinding::Kind;
     std::vector<std::string> fields;
     size_t start = 0;
     for (size_t at; (at = line.find(Separator, start)) != std::string::npos; start = at + 1)
         fields.push_back(line.substr(start, at - start));
-    if (start != line.size())
-        Fail("the text after field " + std::to_string(fields.size()) + " has no closing \"~\"");
-    if (fields.size() < StoredFields || fields.size() > MaxFields)
-        Fail(std::to_string(fields.size()) + " fields instead of " + std::to_string(StoredFields));
+    std::vector<FieldFinding> findings;
+    // Text after the last "~" is no field: the format reads only closed fields.
+    const std::string unclosed = line.substr(start);
+    if (fields.size() > MaxFields)
+        findings.push_back({Kind::Extra, static_cast<int>(fields.size()), {}});
+    const auto missing = [&](size_t index) {
+        if (index < fields.size())
+            return false;
+        if (index == fields.size() && !unclosed.empty())
+            findings.push_back({Kind::Unclosed, static_cast<int>(index + 1), unclosed});
+        else
+            findings.push_back({Kind::Missing, static_cast<int>(index + 1), {}});
+        return true;
+    };
+    const auto text = [&](size_t index) { return missing(index) ? std::string() : fields[index]; };
+    const auto integer = [&](size_t index, long long low, long long high) {
+        if (missing(index))
+            return 0LL;
+        long long value = 0;
+        if (!ParseInteger(fields[index], value) || value < low || value > high) {
+            findings.push_back({Kind::NotANumber, static_cast<int>(index + 1), fields[index]});
+            return 0LL;
+        }
+        return value;
+    };
+    const auto quantity = [&](size_t index) {
+        return StockQuantity::FromThousandths(integer(index, INT64_MIN, INT64_MAX));
+    };
+    const auto thousandths = [&](size_t index) { return static_cast<double>(quantity(index).Thousandths()) / 1000.0; };
 
     TSkladKarta card;
-    const long long number = Integer(fields, 0);
-    if (number < INT32_MIN || number > INT32_MAX)
-        Fail("field 1 (number) " + fields[0] + " is out of range");
-    card.Number = static_cast<std::int32_t>(number);
-    card.Name = fields[1];
-    card.Unit = fields[2];
+    card.Number = static_cast<std::int32_t>(integer(0, INT32_MIN, INT32_MAX));
+    card.Name = text(1);
+    card.Unit = text(2);
     for (size_t i = 0; i < Links.size(); ++i) {
-        card.Links[i].PLU = fields[3 + 2 * i];
-        card.Links[i].Coef = FromThousandths(fields, 4 + 2 * i);
+        card.Links[i].PLU = text(3 + 2 * i);
+        card.Links[i].Coef = thousandths(4 + 2 * i);
     }
-    card.OpeningStock = FromThousandths(fields, 13);
-    card.Receipts = FromThousandths(fields, 14);
-    card.Sales = FromThousandths(fields, 15);
-    card.PhysicalStock = FromThousandths(fields, 16);
-    card.Price = FromThousandths(fields, 17);
+    card.OpeningStock = quantity(13);
+    card.Receipts = quantity(14);
+    card.Sales = quantity(15);
+    card.PhysicalStock = quantity(16);
+    card.Price = thousandths(17);
     *this = std::move(card);
+    return findings;
 }
 
 std::string TSkladKarta::ColumnText(int column) const

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/files/StockQuantity.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // One stock card: a stocked article of the data set with its links to the PLU that draw
 // on it and its quantities in stock units. The data set owns its cards; in the data file
@@ -22,28 +25,47 @@ public:
     std::string Unit;
     double Price = 0;
     std::array<Link, LinkCount> Links;
-    double OpeningStock = 0;  // q1
-    double Receipts = 0;      // q2
-    double Sales = 0;         // q3
-    double PhysicalStock = 0; // q4
-    double LoadedSales = 0;   // working storage of the sales load, never stored
+    StockQuantity OpeningStock;  // q1
+    StockQuantity Receipts;      // q2
+    StockQuantity Sales;         // q3
+    StockQuantity PhysicalStock; // q4
+    StockQuantity LoadedSales;   // working storage of the sales load, never stored
 
-    double ExpectedStock() const { return OpeningStock + Receipts - Sales; }
-    double Difference() const { return PhysicalStock - ExpectedStock(); }
-    double DifferenceValue() const { return Difference() * Price; }
+    // Exact, in thousandths; wider than a stored quantity near the ends of its range.
+    StockQuantity::Wide ExpectedStock() const
+    {
+        return OpeningStock.ToWide() + Receipts.ToWide() - Sales.ToWide();
+    }
+    StockQuantity::Wide Difference() const { return PhysicalStock.ToWide() - ExpectedStock(); }
+    double DifferenceValue() const { return static_cast<double>(Difference()) / 1000.0 * Price; }
     // Index (1..5) of the last link with a code; 0 when none has one.
     int ComponentCount() const;
 
     // The line of the data file: number, name, unit, code and quantity of each link,
-    // the four quantities and the price, each followed by "~"; quantities and the price
-    // in thousandths, rounded. Throws EConvertError when a text holds "~" or a value has
-    // no whole number of thousandths that fits 64 bits, instead of writing a line that
-    // would not read back.
+    // the four quantities and the price, each followed by "~"; coefficients and the price
+    // in thousandths, rounded, the quantities as they are. Throws EConvertError when a text
+    // holds "~" or a coefficient or the price has no whole number of thousandths that fits
+    // 64 bits, instead of writing a line that would not read back.
     std::string ToText() const;
-    // Fills the card from such a line (18 fields; up to two more are ignored). Throws
-    // EConvertError naming the field when the line is not one; the card is then unchanged.
-    // LoadedSales becomes 0.
-    void FromText(const std::string &line);
+    // A field of a card line that did not read as written: the card holds 0 (a number) or an
+    // empty text there instead.
+    struct FieldFinding {
+        enum class Kind {
+            NotANumber, // not a whole number of thousandths (or no 32-bit card number)
+            Missing,    // the line ends before the field
+            Unclosed,   // the field has no closing "~"
+            Extra,      // the line has more fields than are read (Field: their count)
+        };
+        Kind What;
+        int Field; // from 1
+        std::string Text;
+        static std::string FieldName(int field); // "number", "q1", "price" ...
+    };
+    // Fills the card from such a line the way the data-file format reads it: 18 fields (up to
+    // two more are ignored), a number that is not a whole number (an empty field, "1.5") is
+    // 0, a missing field or one without its closing "~" is 0 or empty. Each such field is
+    // one finding, so that the reader can say what it took. LoadedSales becomes 0.
+    std::vector<FieldFinding> FromText(const std::string &line);
 
     // Sort key: column 1 gives the name, every other column the number padded with "0"
     // to 15 digits.

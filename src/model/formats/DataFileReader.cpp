@@ -156,30 +156,46 @@ const DataFileReader::Header &DataFileReader::ReadHeader()
     if (m_version == 1)
         return h; // no header: the caller names the model
 
-    // Every header value is one the program writes; anything else is damage, since a
-    // wrong variant, code page or separator would change every row read after it.
-    if (m_version != 2)
-        h.Variant = RequireInteger(RequireLine());
+    // The format reads a variant that is no number as 0, a fiscal line other than "FISKAL" as
+    // not fiscal, an empty separator line as "|" and rows of a code page other than 852
+    // unconverted; files that older programs wrote that way open so, and the user is told.
+    // A code page that is no number has no such reading and stays damage.
+    if (m_version != 2) {
+        const std::string variant = RequireLine();
+        if (!ParseInt32(variant, h.Variant)) {
+            h.Variant = 0;
+            Warn(EDataFileError::VariantWarningId, {variant});
+        }
+    }
     h.ModelName = RequireLine();
     if (normalise)
         h.ModelName = NormaliseModelName(h.ModelName);
     h.NamesModel = true;
     if (m_version == 5) {
         const std::string fiscal = RequireLine();
-        if (fiscal != "FISKAL" && !fiscal.empty())
-            Damaged(Quoted(fiscal) + " is neither \"FISKAL\" nor an empty line");
         h.Fiscal = fiscal == "FISKAL";
+        if (!h.Fiscal && !fiscal.empty())
+            Warn(EDataFileError::FiscalWarningId, {fiscal});
     }
     const std::string codePage = RequireLine();
     h.CodePage = RequireInteger(codePage);
     if (h.CodePage != 1250 && h.CodePage != 852)
-        Damaged(Quoted(codePage) + " is no code page of a data file (1250 or 852)");
+        Warn(EDataFileError::CodePageWarningId, {codePage});
     const std::string separator = RequireLine();
-    if (separator.size() != 1)
-        Damaged(Quoted(separator) + " is no separator (one character)");
+    if (separator.empty())
+        Warn(EDataFileError::EmptySeparatorWarningId, {});
+    else if (separator.size() > 1)
+        Warn(EDataFileError::LongSeparatorWarningId, {separator});
     // A NUL is no separator the program writes: such a file is read as "|".
-    h.Separator = separator[0] == '\0' ? '|' : separator[0];
+    h.Separator = separator.empty() || separator[0] == '\0' ? '|' : separator[0];
     return h;
+}
+
+void DataFileReader::Warn(int stringId, std::initializer_list<std::string> values)
+{
+    std::vector<std::string> all = {std::to_string(m_line)};
+    all.insert(all.end(), values);
+    m_warnings.push_back(DataFileString(stringId, all));
 }
 
 std::vector<std::unique_ptr<TKlavesaDesign>> DataFileReader::ReadKeyDesigns()
@@ -216,10 +232,31 @@ std::vector<std::unique_ptr<TSkladKarta>> DataFileReader::ReadStockCards()
     for (std::int32_t i = 0; i < count; ++i) {
         const std::string text = RequireLine();
         auto card = std::make_unique<TSkladKarta>();
-        try {
-            card->FromText(text);
-        } catch (const EConvertError &e) {
-            Damaged(e.what());
+        for (const TSkladKarta::FieldFinding &finding : card->FromText(text)) {
+            using Kind = TSkladKarta::FieldFinding::Kind;
+            const std::string field = std::to_string(finding.Field);
+            const std::string number = std::to_string(card->Number);
+            // Name, unit and PLU codes are texts; a text field that is missing reads empty.
+            const bool textField = finding.Field == 2 || finding.Field == 3 ||
+                                   (finding.Field >= 4 && finding.Field <= 13 && finding.Field % 2 == 0);
+            const std::string taken = textField ? "\"\"" : "0";
+            switch (finding.What) {
+            case Kind::NotANumber:
+                Warn(EDataFileError::CardNumberWarningId,
+                     {number, field, TSkladKarta::FieldFinding::FieldName(finding.Field), finding.Text});
+                break;
+            case Kind::Missing:
+                Warn(EDataFileError::CardMissingWarningId,
+                     {number, field, TSkladKarta::FieldFinding::FieldName(finding.Field), taken});
+                break;
+            case Kind::Unclosed:
+                Warn(EDataFileError::CardUnclosedWarningId,
+                     {number, field, TSkladKarta::FieldFinding::FieldName(finding.Field), finding.Text, taken});
+                break;
+            case Kind::Extra:
+                Warn(EDataFileError::CardExtraWarningId, {number, field});
+                break;
+            }
         }
         cards.push_back(std::move(card));
     }

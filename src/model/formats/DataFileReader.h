@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,15 +40,20 @@ public:
     DataFileReader &operator=(const DataFileReader &) = delete;
 
     // The header lines. EDataFileError::Kind::WrongFormat for a magic that does not belong
-    // to the version; the damaged-line error for a variant that is no number, a fiscal line
-    // other than "FISKAL" or empty, a code page other than 1250 or 852, or a separator line
-    // that is not one character. The counts of the two sections below must not be negative.
+    // to the version; the damaged-line error for a code page that is no number. A variant
+    // that is no number (0), a fiscal line other than "FISKAL" or empty (not fiscal), a code
+    // page other than 1250 or 852 (rows unconverted), an empty separator line ("|") or a
+    // longer one (its first character) are read so and listed in Warnings. The counts of
+    // the two sections below must not be negative.
     const Header &ReadHeader();
     // The optional "~KLAVESYDESIGN" and "~SKLADKARTY" sections that the stream versions
     // may have right after the header, in this order; empty when absent. Call both, in
     // this order, before the body.
     std::vector<std::unique_ptr<TKlavesaDesign>> ReadKeyDesigns();
+    // A card field that does not read is 0 (or empty) and listed in Warnings.
     std::vector<std::unique_ptr<TSkladKarta>> ReadStockCards();
+    // What was read other than the program writes it, each naming its line (code page 1250).
+    const std::vector<std::string> &Warnings() const { return m_warnings; }
 
     // The next item of the body. Section: a "~FILE" line (SectionNumber; the rows that
     // follow go to that file when hasFile says the set has it). Row: a row of the current
@@ -80,6 +86,8 @@ private:
     std::int32_t RequireInteger(const std::string &line) const;
     std::int32_t RequireCount(const std::string &line) const; // an integer of 0 or more
     [[noreturn]] void Damaged(const std::string &cause) const;
+    // A warning of the line just read: the UI string with the line and values filled in.
+    void Warn(int stringId, std::initializer_list<std::string> values);
 
     std::string m_fileName;
     int m_version;
@@ -95,4 +103,5 @@ private:
     int m_section = 0;
     std::string m_text;
     std::vector<DroppedSection> m_dropped;
+    std::vector<std::string> m_warnings;
 };

@@ -35,13 +35,34 @@ const char *EnglishText(int id)
                "new width): %s";
     case EDataFileError::TooLargeStringId:
         return "the file is larger than %d MB, which no data file is";
+    case EDataFileError::ReadAsFormatStringId:
+        return "The file \"%s\" holds values this program does not write; they were read as the data-file "
+               "format reads them and a save writes them so: %s";
+    case EDataFileError::VariantWarningId:
+        return "line %d: the model variant \"%s\" is no number, read as 0";
+    case EDataFileError::FiscalWarningId:
+        return "line %d: the fiscal line \"%s\" is not \"FISKAL\", read as not fiscal";
+    case EDataFileError::CodePageWarningId:
+        return "line %d: the code page %s is neither 852 nor 1250, the rows were read unconverted";
+    case EDataFileError::EmptySeparatorWarningId:
+        return "line %d: the separator line is empty, read as \"|\"";
+    case EDataFileError::LongSeparatorWarningId:
+        return "line %d: the separator line \"%s\" is longer than one character, its first one was taken";
+    case EDataFileError::CardNumberWarningId:
+        return "line %d: stock card %s, field %d (%s): \"%s\" is no whole number, read as 0";
+    case EDataFileError::CardMissingWarningId:
+        return "line %d: stock card %s, field %d (%s) is missing, read as %s";
+    case EDataFileError::CardUnclosedWarningId:
+        return "line %d: stock card %s, field %d (%s): \"%s\" has no closing \"~\", read as %s";
+    case EDataFileError::CardExtraWarningId:
+        return "line %d: stock card %s has %d fields, those after field 20 were ignored";
     default:
         return "";
     }
 }
 
 // Fills "%s" and "%d" in the order they stand.
-std::string Fill(std::string text, std::initializer_list<std::string> values)
+template <typename Values> std::string FillValues(std::string text, const Values &values)
 {
     size_t from = 0;
     for (const std::string &value : values) {
@@ -54,6 +75,16 @@ std::string Fill(std::string text, std::initializer_list<std::string> values)
         from = at + value.size();
     }
     return text;
+}
+
+std::string Fill(std::string text, std::initializer_list<std::string> values)
+{
+    return FillValues(std::move(text), values);
+}
+
+std::string Fill(std::string text, const std::vector<std::string> &values)
+{
+    return FillValues(std::move(text), values);
 }
 
 std::string ShownName(const std::string &fileName)
@@ -70,6 +101,11 @@ std::string DataFileString(int id)
 }
 
 std::string DataFileString(int id, std::initializer_list<std::string> values)
+{
+    return Fill(DataFileString(id), values);
+}
+
+std::string DataFileString(int id, const std::vector<std::string> &values)
 {
     return Fill(DataFileString(id), values);
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // A data file, single-file export, exchange file or CLOVER file that could not be read or
 // written. The message (code page 1250) names the file and, when reading, the line; when a
@@ -33,6 +34,18 @@ public:
     static constexpr int DroppedRowsStringId = 1926; // file, list of tables and row counts
     static constexpr int CutTextsStringId = 1927;    // list of tables, rows and widths
     static constexpr int TooLargeStringId = 1928;    // cause: the size limit in MB
+    // Values read the way the format reads them, not as the program writes them: the
+    // file and the list, then one text per value, each starting with its line.
+    static constexpr int ReadAsFormatStringId = 1200;   // file, list
+    static constexpr int VariantWarningId = 1201;       // line, text
+    static constexpr int FiscalWarningId = 1202;        // line, text
+    static constexpr int CodePageWarningId = 1203;      // line, text
+    static constexpr int EmptySeparatorWarningId = 1204; // line
+    static constexpr int LongSeparatorWarningId = 1205; // line, text
+    static constexpr int CardNumberWarningId = 1206;    // line, card, field, name, text
+    static constexpr int CardMissingWarningId = 1207;   // line, card, field, name, value taken
+    static constexpr int CardUnclosedWarningId = 1208;  // line, card, field, name, text, value taken
+    static constexpr int CardExtraWarningId = 1209;     // line, card, field count
 
     EDataFileError(Kind kind, std::string fileName, std::string message, int line = 0)
         : std::runtime_error(message), m_kind(kind), m_fileName(std::move(fileName)), m_line(line)
@@ -69,3 +82,4 @@ private:
 std::string DataFileString(int id);
 // The same with its "%s" and "%d" filled in the order they stand.
 std::string DataFileString(int id, std::initializer_list<std::string> values);
+std::string DataFileString(int id, const std::vector<std::string> &values);

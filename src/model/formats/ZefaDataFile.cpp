@@ -59,7 +59,8 @@ std::unique_ptr<TSoubory> ZefaDataFile::LoadBytes(const std::string &bytes, cons
     set->ModelVariant = header.Variant;
     set->ModelName = header.ModelName;
     set->Fiscal = header.Fiscal;
-    set->CodePage = header.CodePage;
+    // Rows of a named code page other than 852 were read unconverted: code page 1250 now.
+    set->CodePage = header.NamesModel && header.CodePage != 852 ? 1250 : header.CodePage;
     set->Separator = header.Separator;
     if (header.NamesModel)
         set->ApplyModel();
@@ -98,6 +99,13 @@ std::unique_ptr<TSoubory> ZefaDataFile::LoadBytes(const std::string &bytes, cons
         }
     }
 
+    if (options.warnings && !reader.Warnings().empty()) {
+        std::string list;
+        for (const std::string &warning : reader.Warnings())
+            list += (list.empty() ? "" : "; ") + warning;
+        options.warnings->push_back(DataFileString(EDataFileError::ReadAsFormatStringId,
+                                                   {platform::FromQ(QString::fromStdString(path)), list}));
+    }
     if (options.warnings && !reader.DroppedSections().empty()) {
         std::string list;
         for (const DataFileReader::DroppedSection &dropped : reader.DroppedSections()) {

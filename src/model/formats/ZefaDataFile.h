@@ -12,8 +12,9 @@
 struct DataFileLoadOptions {
     TSoubory::EditRight mayEdit; // given to the new set (the current user's rights)
     TProgressFn progress;        // the file number of each section, of 99
-    // Receives what the user must be told although the file loaded: rows of tables
-    // the model lacks (table numbers, row counts and lines), texts cut to a narrower
+    // Receives what the user must be told although the file loaded: values read the way
+    // the format reads them (header values, stock-card fields, with their lines), rows of
+    // tables the model lacks (table numbers, row counts and lines), texts cut to a narrower
     // column. Null: the caller does not show them.
     std::vector<std::string> *warnings = nullptr;
 };

@@ -50,3 +50,12 @@ std::optional<double> DecimalKeyFilter::Parse(const std::string &text)
         return std::nullopt;
     return value;
 }
+
+std::optional<StockQuantity> DecimalKeyFilter::ParseQuantity(const std::string &text)
+{
+    std::string point = text;
+    for (char &c : point)
+        if (c == ',')
+            c = '.';
+    return StockQuantity::Parse(point, '.');
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/files/StockQuantity.h"
+
 #include <optional>
 #include <string>
 
@@ -16,4 +18,7 @@ public:
     // A decimal text as the edits hold it ("2,5", "2.5", "7"); nullopt when it is empty or not
     // a number.
     static std::optional<double> Parse(const std::string &text);
+    // The same text as a stock quantity, exact: at most three decimals and 64 bits of
+    // thousandths; nullopt otherwise.
+    static std::optional<StockQuantity> ParseQuantity(const std::string &text);
 };

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int BadQuantityStringId = 1990;
+constexpr int SalesTooLargeStringId = 1210;
 
 std::string FillPlaceholders(std::string text, const std::vector<std::string> &values)
 {
@@ -44,7 +45,7 @@ std::vector<SalesLoad::ReportRow> SalesLoad::RowsOf(const TSoubor &report)
     return rows;
 }
 
-std::optional<double> SalesLoad::ParseQuantity(const std::string &text)
+std::optional<StockQuantity> SalesLoad::ParseQuantity(const std::string &text)
 {
     if (text.size() < 5)
         return std::nullopt;
@@ -60,7 +61,7 @@ std::optional<double> SalesLoad::ParseQuantity(const std::string &text)
     const auto [end, error] = std::from_chars(first, last, thousandths);
     if (error != std::errc() || end != last || (digits[0] == '-' && digits.size() == 1))
         return std::nullopt;
-    return static_cast<double>(thousandths) / 1000.0;
+    return StockQuantity::FromThousandths(thousandths);
 }
 
 SalesLoad::Result SalesLoad::Run(TSkladKartaList &cards, const std::vector<ReportRow> &rows, bool replace,
@@ -79,17 +80,17 @@ SalesLoad::Result SalesLoad::Run(TSkladKartaList &cards, const std::vector<Repor
         }
     }
 
-    std::vector<double> loaded(static_cast<size_t>(cards.Count()), 0.0);
+    std::vector<StockQuantity::Wide> loaded(static_cast<size_t>(cards.Count()), 0);
     SaleDocument document(heading);
     for (size_t r = 0; r < rows.size(); ++r) {
         const ReportRow &row = rows[r];
-        const std::optional<double> quantity = ParseQuantity(row.QuantityText);
+        const std::optional<StockQuantity> quantity = ParseQuantity(row.QuantityText);
         if (!quantity) {
             result.Error = FillPlaceholders(LoadLangString(BadQuantityStringId),
                                             {std::to_string(r + 1), row.QuantityText});
             return result;
         }
-        if (std::fabs(*quantity) < 0.001)
+        if (quantity->Thousandths() == 0)
             continue;
         const auto found = links.find(row.Code);
         if (found == links.end()) {
@@ -101,20 +102,40 @@ SalesLoad::Result SalesLoad::Run(TSkladKartaList &cards, const std::vector<Repor
         const std::string name = pluName(row.Code);
         for (const LinkRef &ref : found->second) {
             const TSkladKarta &card = cards.Card(ref.Card);
-            const double stock = *quantity * card.Links[static_cast<size_t>(ref.Link)].Coef;
+            // Thousandths times the coefficient, rounded to whole thousandths as stored.
+            const long double product = static_cast<long double>(quantity->Thousandths()) *
+                                        card.Links[static_cast<size_t>(ref.Link)].Coef;
+            const StockQuantity::Wide stock =
+                std::isfinite(product) && std::fabs(product) < 1e30L
+                    ? static_cast<StockQuantity::Wide>(std::roundl(product))
+                    : StockQuantity::Wide(1) << 100; // no card stores it: refused below
             loaded[static_cast<size_t>(ref.Card)] += stock;
             document.AddMatch(first, row.Code, name, row.QuantityText, card.Number, card.Name,
-                              StockBook::QuantityText(stock), card.Unit);
+                              StockBook::WideQuantityText(stock), card.Unit);
             first = false;
             ++result.Matches;
         }
     }
     result.Document = document.Finish();
 
+    // Every card's new sales first: a value beyond what a card stores changes no card.
+    std::vector<std::pair<StockQuantity, StockQuantity>> after;
+    for (int c = 0; c < cards.Count(); ++c) {
+        const TSkladKarta &card = cards.Card(c);
+        const StockQuantity::Wide sum = loaded[static_cast<size_t>(c)];
+        const auto loadedSales = StockQuantity::FromWide(sum);
+        const auto sales = StockQuantity::FromWide(replace ? sum : card.Sales.ToWide() + sum);
+        if (!loadedSales || !sales) {
+            result.Error = FillPlaceholders(LoadLangString(SalesTooLargeStringId), {std::to_string(card.Number)});
+            result.Document = {};
+            return result;
+        }
+        after.emplace_back(*loadedSales, *sales);
+    }
     for (int c = 0; c < cards.Count(); ++c) {
         TSkladKarta &card = cards.Card(c);
-        card.LoadedSales = loaded[static_cast<size_t>(c)];
-        card.Sales = replace ? card.LoadedSales : card.Sales + card.LoadedSales;
+        card.LoadedSales = after[static_cast<size_t>(c)].first;
+        card.Sales = after[static_cast<size_t>(c)].second;
     }
     result.Loaded = true;
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/files/StockQuantity.h"
+
 #include "records/print/PrintText.h"
 #include "records/stock/SaleDocument.h"
 
@@ -30,11 +32,13 @@ public:
 
     // The quantity of a report cell: the text without its decimal separator (the fourth
     // character from the end) read as thousandths. nullopt when it is not such a number.
-    static std::optional<double> ParseQuantity(const std::string &text);
+    static std::optional<StockQuantity> ParseQuantity(const std::string &text);
 
     struct Result {
         bool Loaded = false;
-        std::string Error; // the row that could not be read (UI 1990); empty when loaded
+        // The row that could not be read (UI 1990), or the card whose sales would not fit a
+        // stock quantity (UI 1210); empty when loaded. No card is changed then.
+        std::string Error;
         PrintText Document;
         int Matches = 0;   // links fed
         int Unmatched = 0; // rows that fed no card

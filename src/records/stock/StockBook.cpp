@@ -34,25 +34,27 @@ void StockBook::Apply(Operation operation)
         TSkladKarta &card = m_cards.Card(i);
         switch (operation) {
         case Operation::ZeroOpening:
-            card.OpeningStock = 0;
+            card.OpeningStock = {};
             break;
         case Operation::ZeroReceipts:
-            card.Receipts = 0;
+            card.Receipts = {};
             break;
         case Operation::ZeroSales:
-            card.Sales = 0;
+            card.Sales = {};
             break;
         case Operation::ZeroPhysical:
-            card.PhysicalStock = 0;
+            card.PhysicalStock = {};
             break;
         case Operation::Balance:
-            card.PhysicalStock = card.ExpectedStock();
+            // An expected stock beyond what a card stores is no count to take over.
+            if (const auto expected = StockQuantity::FromWide(card.ExpectedStock()))
+                card.PhysicalStock = *expected;
             break;
         case Operation::Settle:
             card.OpeningStock = card.PhysicalStock;
-            card.Receipts = 0;
-            card.Sales = 0;
-            card.PhysicalStock = 0;
+            card.Receipts = {};
+            card.Sales = {};
+            card.PhysicalStock = {};
             break;
         }
     }
@@ -66,7 +68,17 @@ int StockBook::RowOfNumber(int number) const
     return 1;
 }
 
-std::string StockBook::QuantityText(double value)
+std::string StockBook::QuantityText(StockQuantity value)
+{
+    return value.Text(platform::SystemEnvironment::DecimalSeparator());
+}
+
+std::string StockBook::WideQuantityText(StockQuantity::Wide thousandths)
+{
+    return StockQuantity::WideText(thousandths, platform::SystemEnvironment::DecimalSeparator());
+}
+
+std::string StockBook::CoefficientText(double value)
 {
     return Fixed(value, 3);
 }
@@ -91,9 +103,9 @@ std::array<std::string, StockBook::ListColumns> StockBook::ListRow(const TSkladK
             QuantityText(card.OpeningStock),
             QuantityText(card.Receipts),
             QuantityText(card.Sales),
-            QuantityText(card.ExpectedStock()),
+            WideQuantityText(card.ExpectedStock()),
             QuantityText(card.PhysicalStock),
-            QuantityText(card.Difference()),
+            WideQuantityText(card.Difference()),
             MoneyText(card.DifferenceValue()) + " " + currency};
 }
 
@@ -124,7 +136,7 @@ std::vector<StockBook::LinkLine> StockBook::SplitComponentsText(const std::strin
     return lines;
 }
 
-double *StockBook::EditableField(TSkladKarta &card, int column)
+StockQuantity *StockBook::EditableField(TSkladKarta &card, int column)
 {
     switch (column) {
     case OpeningColumn:
@@ -140,15 +152,15 @@ double *StockBook::EditableField(TSkladKarta &card, int column)
     }
 }
 
-double StockBook::Enter(char sign, double old, std::optional<double> typed)
+StockQuantity StockBook::Enter(char sign, StockQuantity old, std::optional<StockQuantity> typed)
 {
     if (!typed)
         return old;
     switch (sign) {
     case '+':
-        return old + *typed;
+        return StockQuantity::FromWide(old.ToWide() + typed->ToWide()).value_or(old);
     case '-':
-        return old - *typed;
+        return StockQuantity::FromWide(old.ToWide() - typed->ToWide()).value_or(old);
     default:
         return *typed;
     }

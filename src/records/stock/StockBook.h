@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/files/StockQuantity.h"
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -32,7 +34,7 @@ public:
         ZeroReceipts,  // receipts := 0
         ZeroSales,     // sales := 0
         ZeroPhysical,  // physical stock := 0
-        Balance,       // physical stock := expected stock
+        Balance,       // physical stock := expected stock (kept when beyond 64 bits)
         Settle,        // opening := physical, the other three := 0
     };
 
@@ -48,9 +50,14 @@ public:
     // Grid row (from 1) of the card with that number; 1 when none has it.
     int RowOfNumber(int number) const;
 
-    // "%0.3f" and "%0.2f" with the locale's decimal separator.
-    static std::string QuantityText(double value);
+    // "%0.3f" of a quantity (exact, in thousandths) and "%0.2f" of money, with the locale's
+    // decimal separator.
+    static std::string QuantityText(StockQuantity value);
+    static std::string QuantityText(double) = delete; // quantities are exact
+    static std::string WideQuantityText(StockQuantity::Wide thousandths);
     static std::string MoneyText(double value);
+    // A link coefficient, "%0.3f".
+    static std::string CoefficientText(double value);
     // The five texts of a definition row; pluName finds a PLU's name.
     static std::array<std::string, DefinitionColumns>
     DefinitionRow(const TSkladKarta &card, const std::function<std::string(const std::string &)> &pluName);
@@ -67,10 +74,10 @@ public:
 
     // The quantity of card that a stock-list column holds, nullptr for a column that takes no
     // typed value.
-    static double *EditableField(TSkladKarta &card, int column);
+    static StockQuantity *EditableField(TSkladKarta &card, int column);
     // The typed value applied: '=' sets, '+' adds, '-' subtracts; no value (the box cancelled)
-    // keeps the old one.
-    static double Enter(char sign, double old, std::optional<double> typed);
+    // and a sum beyond 64 bits of thousandths keep the old one.
+    static StockQuantity Enter(char sign, StockQuantity old, std::optional<StockQuantity> typed);
 
     // Number offered for a new card: one above the highest, 1 for the first.
     static int NextCardNumber(const TSoubory &set);

@@ -346,7 +346,7 @@ void StockCommands::QuantityEntry(QChar key)
         current.row() >= set->SkladKarty.Count())
         return;
     TSkladKarta &card = set->SkladKarty.Card(current.row());
-    double *field = StockBook::EditableField(card, current.column());
+    StockQuantity *field = StockBook::EditableField(card, current.column());
     if (field == nullptr)
         return;
     if (!key.isNull() && key != QLatin1Char('+') && key != QLatin1Char('-') && !key.isDigit())
@@ -464,7 +464,7 @@ void StockCommands::PrintStock(int variant)
         m_progressShown = set->SkladKarty.Count() > kProgressCards;
         BuildingPrint building(*m_tiskForm, static_cast<int>(grid.size()), m_progressShown);
         QProgressBar *bar = m_tiskForm->ProgressBar();
-        text = StockPrint::Build(variant, grid, title, LoadLangString(ProductStringId), StockBook::QuantityText(0),
+        text = StockPrint::Build(variant, grid, title, LoadLangString(ProductStringId), StockBook::QuantityText(StockQuantity()),
                                  [bar](int row) {
                                      bar->setValue(row);
                                      QApplication::processEvents();

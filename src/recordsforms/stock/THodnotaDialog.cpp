@@ -1,6 +1,7 @@
 #include "recordsforms/stock/THodnotaDialog.h"
 
 #include "records/stock/DecimalKeyFilter.h"
+#include "records/stock/StockBook.h"
 #include "recordsforms/stock/DecimalEditFilter.h"
 #include "recordsforms/stock/StockDialogRunner.h"
 
@@ -86,44 +87,37 @@ void THodnotaDialog::Prepare(char sign, QChar first)
     CisloEdit->setFocus();
 }
 
-double THodnotaDialog::Result(double old, int modalResult) const
+StockQuantity THodnotaDialog::Result(StockQuantity old, int modalResult) const
 {
     if (modalResult != QDialog::Accepted)
         return old;
-    switch (Sign) {
-    case '+':
-        return old + Value;
-    case '-':
-        return old - Value;
-    default:
-        return Value;
-    }
+    return StockBook::Enter(Sign, old, Value);
 }
 
-double THodnotaDialog::Execute(char sign, QChar first, double old)
+StockQuantity THodnotaDialog::Execute(char sign, QChar first, StockQuantity old)
 {
     Prepare(sign, first);
     return Result(old, RunStockDialog(*this));
 }
 
-double THodnotaDialog::ExecuteSet(QChar first, double old)
+StockQuantity THodnotaDialog::ExecuteSet(QChar first, StockQuantity old)
 {
     return Execute('=', first, old);
 }
 
-double THodnotaDialog::ExecuteAdd(double old)
+StockQuantity THodnotaDialog::ExecuteAdd(StockQuantity old)
 {
     return Execute('+', QChar(), old);
 }
 
-double THodnotaDialog::ExecuteSubtract(double old)
+StockQuantity THodnotaDialog::ExecuteSubtract(StockQuantity old)
 {
     return Execute('-', QChar(), old);
 }
 
 void THodnotaDialog::OKButtonClick()
 {
-    const std::optional<double> value = DecimalKeyFilter::Parse(CisloEdit->text().toStdString());
+    const std::optional<StockQuantity> value = DecimalKeyFilter::ParseQuantity(CisloEdit->text().toStdString());
     if (!value) {
         ++Beeps;
         QApplication::beep();

@@ -1,5 +1,9 @@
 #pragma once
 
+// moc cannot read the standard <compare> that the quantity type needs.
+#ifndef Q_MOC_RUN
+#include "model/files/StockQuantity.h"
+#endif
 #include "widgets/WindowTexts.h"
 
 #include <QDialog>
@@ -22,14 +26,16 @@ public:
     // Prepare the box for a sign; first is the typed character that opened it (a digit is put
     // into the edit).
     void Prepare(char sign, QChar first = QChar());
-    // The new value after the box: old when it was not closed with OK.
-    double Result(double old, int modalResult) const;
+    // The new value after the box: old when it was not closed with OK (or the sum would not
+    // fit a stock quantity).
+    StockQuantity Result(StockQuantity old, int modalResult) const;
 
-    double ExecuteSet(QChar first, double old);
-    double ExecuteAdd(double old);
-    double ExecuteSubtract(double old);
+    StockQuantity ExecuteSet(QChar first, StockQuantity old);
+    StockQuantity ExecuteAdd(StockQuantity old);
+    StockQuantity ExecuteSubtract(StockQuantity old);
 
-    double Value = 0;
+    // The number accepted by OK, at most three decimals ("," or ".").
+    StockQuantity Value;
     char Sign = '=';
     // Counted beeps (an empty or wrong number on Enter); tests read it.
     int Beeps = 0;
@@ -44,5 +50,5 @@ public:
     void OKButtonClick();
 
 private:
-    double Execute(char sign, QChar first, double old);
+    StockQuantity Execute(char sign, QChar first, StockQuantity old);
 };

@@ -219,7 +219,7 @@ void TSklKartaDialog::PrepareEdit(TSoubory &set, const TSkladKarta &card)
         const TSkladKarta::Link &link = card.Links[static_cast<size_t>(i)];
         PLUEdit[i]->setText(Q(link.PLU));
         PluChanged(i);
-        KoefEdit[i]->setText(link.PLU.empty() ? QString() : Q(StockBook::QuantityText(link.Coef)));
+        KoefEdit[i]->setText(link.PLU.empty() ? QString() : Q(StockBook::CoefficientText(link.Coef)));
     }
     SetReadOnlyLook(CisloEdit, true);
     NazevEdit->setFocus();

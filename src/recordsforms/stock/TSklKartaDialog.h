@@ -1,6 +1,9 @@
 #pragma once
 
+// moc cannot read the standard <compare> that the quantity type needs.
+#ifndef Q_MOC_RUN
 #include "model/files/TSkladKarta.h"
+#endif
 #include "widgets/WindowTexts.h"
 
 #include <QDialog>

@@ -85,7 +85,6 @@ public:
     {
         ++installs;
         set = std::move(newSet);
-        set->Modified = false;
     }
     void ShowModelInStatusBar() override {}
     void ShowCell(int fileNumber, int row, int column) override { shownCell = {fileNumber, row, column}; }

@@ -9,6 +9,7 @@
 #include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
+#include "model/formats/TDataStream.h"
 #include "model/formats/ZefaDataFile.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -148,6 +149,33 @@ TEST_F(FileWindow, OpenShowsTheLoadWarningsOfAFileThatLoaded)
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("old.wzm"))) << messages.asked[0].text.toStdString();
     EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("7 (7): 1"))) << messages.asked[0].text.toStdString();
+
+    // Header values an older program wrote and the format reads: the file opens, the user is
+    // told what was taken, and a save writes it as read.
+    {
+        TDataStream stream(Path("header.zfd"), 0);
+        stream.OpenWrite();
+        for (const char *line : {"ZEFA4FILE", "x7", "ECR 904F", "fiskal", "1250", "", "~FILE3", "1|99|PLU|",
+                                 "ENDOFZEFA3FILE"})
+            stream.WriteLine(line);
+        stream.Close();
+    }
+    messages.asked.clear();
+    EXPECT_TRUE(form->OpenDataFile(Path("header.zfd")));
+    EXPECT_EQ(form->OpenSet()->FileName, Path("header.zfd"));
+    EXPECT_EQ(form->OpenSet()->ModelVariant, 0);
+    EXPECT_FALSE(form->OpenSet()->Fiscal);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    const QString text = messages.asked[0].text;
+    for (const char *part : {"line 2: the model variant \"x7\"", "line 4: the fiscal line \"fiskal\"",
+                             "line 6: the separator line is empty"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << text.toStdString();
+    form->OpenSet()->Modified = true;
+    Action("UlozitMenu")->trigger();
+    EXPECT_FALSE(form->OpenSet()->Modified);
+    messages.asked.clear();
+    EXPECT_TRUE(form->OpenDataFile(Path("header.zfd")));
+    EXPECT_TRUE(messages.asked.empty()) << "saved as read: nothing to say";
 }
 
 TEST_F(FileWindow, SaveAsWritesTheFileWithTheFiscalFilterAndSaveKeepsTheName)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -24,11 +25,11 @@ TSkladKarta SampleCard()
     card.Price = 24.9;
     card.Links[0] = {"1001", 1.5};
     card.Links[2] = {"77", 0.25}; // link 2 unused, link 3 used
-    card.OpeningStock = 12.5;
-    card.Receipts = 100;
-    card.Sales = 3.125;
-    card.PhysicalStock = -0.001;
-    card.LoadedSales = 9; // never stored
+    card.OpeningStock = StockQuantity::FromThousandths(12500);
+    card.Receipts = StockQuantity::FromThousandths(100000);
+    card.Sales = StockQuantity::FromThousandths(3125);
+    card.PhysicalStock = StockQuantity::FromThousandths(-1);
+    card.LoadedSales = StockQuantity::FromThousandths(9000); // never stored
     return card;
 }
 
@@ -42,10 +43,10 @@ void ExpectSameStored(const TSkladKarta &a, const TSkladKarta &b)
         EXPECT_EQ(a.Links[i].PLU, b.Links[i].PLU) << i;
         EXPECT_DOUBLE_EQ(a.Links[i].Coef, b.Links[i].Coef) << i;
     }
-    EXPECT_DOUBLE_EQ(a.OpeningStock, b.OpeningStock);
-    EXPECT_DOUBLE_EQ(a.Receipts, b.Receipts);
-    EXPECT_DOUBLE_EQ(a.Sales, b.Sales);
-    EXPECT_DOUBLE_EQ(a.PhysicalStock, b.PhysicalStock);
+    EXPECT_EQ(a.OpeningStock.Thousandths(), b.OpeningStock.Thousandths());
+    EXPECT_EQ(a.Receipts.Thousandths(), b.Receipts.Thousandths());
+    EXPECT_EQ(a.Sales.Thousandths(), b.Sales.Thousandths());
+    EXPECT_EQ(a.PhysicalStock.Thousandths(), b.PhysicalStock.Thousandths());
 }
 
 } // namespace
@@ -60,7 +61,7 @@ TEST(TSkladKarta, TextFormBothWays)
     TSkladKarta back;
     back.FromText(text);
     ExpectSameStored(back, card);
-    EXPECT_EQ(back.LoadedSales, 0);
+    EXPECT_EQ(back.LoadedSales, StockQuantity());
     EXPECT_EQ(back.ToText(), text);
 
     // Up to two fields more are accepted and ignored.
@@ -69,7 +70,7 @@ TEST(TSkladKarta, TextFormBothWays)
     ExpectSameStored(longer, card);
 }
 
-TEST(TSkladKarta, QuantitiesAreRoundedToThousandths)
+TEST(TSkladKarta, CoefficientsAreRoundedToThousandths)
 {
     struct Case {
         double value;
@@ -86,17 +87,17 @@ TEST(TSkladKarta, QuantitiesAreRoundedToThousandths)
     };
     for (const auto &c : cases) {
         TSkladKarta card;
-        card.Sales = c.value;
+        card.Links[4].Coef = c.value;
         const std::string text = card.ToText();
-        EXPECT_NE(text.find("~" + std::string(c.stored) + "~0~"), std::string::npos)
+        EXPECT_NE(text.find("~~" + std::string(c.stored) + "~0~"), std::string::npos)
             << c.value << ": " << text;
         TSkladKarta back;
-        back.FromText(text);
-        EXPECT_DOUBLE_EQ(back.Sales, c.readBack) << c.value;
+        EXPECT_TRUE(back.FromText(text).empty());
+        EXPECT_DOUBLE_EQ(back.Links[4].Coef, c.readBack) << c.value;
     }
 }
 
-TEST(TSkladKarta, BadTextIsRefusedAndLeavesCardAlone)
+TEST(TSkladKarta, TextThatDoesNotReadIsTakenAsTheFormatReadsIt)
 {
     const std::string good = SampleCard().ToText();
     auto withField = [&](size_t index, const std::string &value) {
@@ -109,32 +110,54 @@ TEST(TSkladKarta, BadTextIsRefusedAndLeavesCardAlone)
         }
         return text;
     };
-    struct Case {
+    using Kind = TSkladKarta::FieldFinding::Kind;
+    struct Finding {
+        Kind what;
+        int field;
         std::string text;
-        const char *message;
     };
+    struct Case {
+        const char *name;
+        std::string text;
+        std::vector<Finding> findings;
+        std::function<void(TSkladKarta &)> expected; // SampleCard changed so
+    };
+    const auto zero = [](auto TSkladKarta::*field) { return [field](TSkladKarta &c) { c.*field = {}; }; };
     const std::vector<Case> cases = {
-        {"", "0 fields instead of 18"},
-        {good.substr(0, good.size() - 1), "the text after field 17 has no closing \"~\""},
-        {good + "1~2~3~", "21 fields instead of 18"},
-        {withField(0, "x"), "field 1 (number) 'x' is not a valid integer value"},
-        {withField(0, "2147483648"), "field 1 (number) 2147483648 is out of range"},
-        {withField(0, ""), "field 1 (number) '' is not a valid integer value"},
-        {withField(4, "1.5"), "field 5 (coefficient of link 1) '1.5' is not a valid integer value"},
-        {withField(13, " 12"), "field 14 (q1) ' 12' is not a valid integer value"},
-        {withField(17, "99999999999999999999"),
-         "field 18 (price) '99999999999999999999' is not a valid integer value"},
+        {"no closing ~", good.substr(0, good.size() - 1), {{Kind::Unclosed, 18, "24900"}}, zero(&TSkladKarta::Price)},
+        {"17 fields", good.substr(0, good.size() - 6), {{Kind::Missing, 18, ""}}, zero(&TSkladKarta::Price)},
+        {"21 fields", good + "1~2~3~", {{Kind::Extra, 21, ""}}, [](TSkladKarta &) {}},
+        {"number x", withField(0, "x"), {{Kind::NotANumber, 1, "x"}}, [](TSkladKarta &c) { c.Number = 0; }},
+        {"number beyond 32 bits", withField(0, "2147483648"), {{Kind::NotANumber, 1, "2147483648"}},
+         [](TSkladKarta &c) { c.Number = 0; }},
+        {"coefficient 1.5", withField(4, "1.5"), {{Kind::NotANumber, 5, "1.5"}},
+         [](TSkladKarta &c) { c.Links[0].Coef = 0; }},
+        {"q1 with a blank", withField(13, " 12"), {{Kind::NotANumber, 14, " 12"}}, zero(&TSkladKarta::OpeningStock)},
+        {"empty q4", withField(16, ""), {{Kind::NotANumber, 17, ""}}, zero(&TSkladKarta::PhysicalStock)},
+        {"price beyond 64 bits", withField(17, "99999999999999999999"),
+         {{Kind::NotANumber, 18, "99999999999999999999"}}, zero(&TSkladKarta::Price)},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         TSkladKarta card = SampleCard();
-        try {
-            card.FromText(c.text);
-            ADD_FAILURE() << c.text;
-        } catch (const EConvertError &e) {
-            EXPECT_EQ(e.what(), std::string("Stock card: ") + c.message);
+        const std::vector<TSkladKarta::FieldFinding> findings = card.FromText(c.text);
+        ASSERT_EQ(findings.size(), c.findings.size());
+        for (size_t i = 0; i < findings.size(); ++i) {
+            EXPECT_EQ(findings[i].What, c.findings[i].what);
+            EXPECT_EQ(findings[i].Field, c.findings[i].field);
+            EXPECT_EQ(findings[i].Text, c.findings[i].text);
         }
-        ExpectSameStored(card, SampleCard());
+        TSkladKarta expected = SampleCard();
+        c.expected(expected);
+        ExpectSameStored(card, expected);
     }
+
+    // An empty line: every field missing, the card empty.
+    TSkladKarta empty = SampleCard();
+    EXPECT_EQ(empty.FromText("").size(), 18u);
+    ExpectSameStored(empty, TSkladKarta());
+    EXPECT_EQ(TSkladKarta::FieldFinding::FieldName(14), "q1");
+    EXPECT_EQ(TSkladKarta::FieldFinding::FieldName(5), "coefficient of link 1");
 }
 
 TEST(TSkladKarta, ValuesThatWouldNotReadBackAreRefused)
@@ -144,7 +167,7 @@ TEST(TSkladKarta, ValuesThatWouldNotReadBackAreRefused)
         [](TSkladKarta &c) { c.Unit = "~"; },
         [](TSkladKarta &c) { c.Links[4].PLU = "12~"; },
         [](TSkladKarta &c) { c.Price = std::numeric_limits<double>::quiet_NaN(); },
-        [](TSkladKarta &c) { c.Receipts = std::numeric_limits<double>::infinity(); },
+        [](TSkladKarta &c) { c.Links[0].Coef = std::numeric_limits<double>::infinity(); },
         [](TSkladKarta &c) { c.Links[1].Coef = 1e17; },
     };
     for (size_t i = 0; i < spoil.size(); ++i) {
@@ -157,9 +180,15 @@ TEST(TSkladKarta, ValuesThatWouldNotReadBackAreRefused)
 TEST(TSkladKarta, DerivedValuesAndTexts)
 {
     TSkladKarta card = SampleCard();
-    EXPECT_DOUBLE_EQ(card.ExpectedStock(), 12.5 + 100 - 3.125);
-    EXPECT_DOUBLE_EQ(card.Difference(), -0.001 - 109.375);
+    EXPECT_TRUE(card.ExpectedStock() == 12500 + 100000 - 3125);
+    EXPECT_TRUE(card.Difference() == -1 - 109375);
     EXPECT_DOUBLE_EQ(card.DifferenceValue(), (-0.001 - 109.375) * 24.9);
+    // Sums beyond 64 bits stay exact.
+    card.OpeningStock = StockQuantity::FromThousandths(INT64_MAX);
+    card.Receipts = StockQuantity::FromThousandths(INT64_MAX);
+    card.Sales = StockQuantity::FromThousandths(INT64_MIN);
+    EXPECT_EQ(StockQuantity::WideText(card.ExpectedStock()), "27670116110564327.422");
+    card = SampleCard();
     EXPECT_EQ(card.ComponentCount(), 3); // the empty link 2 before it counts
     EXPECT_EQ(card.ColumnText(1), Cp("Mléko polotučné"));
     EXPECT_EQ(card.ColumnText(0), "000000000000042");
@@ -179,4 +208,34 @@ TEST(TSkladKarta, DerivedValuesAndTexts)
     EXPECT_EQ(empty.ComponentsText(lookup), "");
     empty.Links[4].PLU = "5";
     EXPECT_EQ(empty.ComponentCount(), 5);
+}
+
+TEST(StockQuantity, TextAndParseAreExactOver64Bits)
+{
+    struct Case {
+        std::int64_t thousandths;
+        const char *text;
+    };
+    const std::vector<Case> cases = {
+        {0, "0.000"},
+        {-1, "-0.001"},
+        {1500, "1.500"},
+        {-12345, "-12.345"},
+        {9007199254740993, "9007199254740.993"},
+        {INT64_MAX, "9223372036854775.807"},
+        {INT64_MIN, "-9223372036854775.808"},
+    };
+    for (const Case &c : cases) {
+        const StockQuantity q = StockQuantity::FromThousandths(c.thousandths);
+        EXPECT_EQ(q.Text(), c.text);
+        EXPECT_EQ(StockQuantity::Parse(c.text), q) << c.text;
+    }
+    EXPECT_EQ(StockQuantity::FromThousandths(-2500).Text(','), "-2,500");
+    EXPECT_EQ(StockQuantity::Parse("2,5", ','), StockQuantity::FromThousandths(2500));
+    EXPECT_EQ(StockQuantity::Parse("7"), StockQuantity::FromThousandths(7000));
+    EXPECT_EQ(StockQuantity::Parse(".5"), StockQuantity::FromThousandths(500));
+    EXPECT_EQ(StockQuantity::Parse("+3.25"), StockQuantity::FromThousandths(3250));
+    for (const char *bad : {"", "-", ".", "1.2345", "1.2.3", "1e3", "x", " 1", "9223372036854775.808",
+                            "-9223372036854775.809", "99999999999999999999999999"})
+        EXPECT_FALSE(StockQuantity::Parse(bad)) << bad;
 }

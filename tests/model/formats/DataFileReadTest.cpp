@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 
 using namespace data_file_fixture;
 
@@ -344,23 +345,12 @@ TEST_F(DataFileRead, DamagedFilesAreRefusedWithFileAndLine)
         {"file number no number", stream({"~FILE1x", "1|A|", "ENDOFZEFA3FILE"}), 5, 7, "1x"},
         {"code page no number", StreamBytes({"ZEFA4FILE", "0", "ECR 904F", "", "12a", "|"}), 5, 5, "12a"},
         {"key-design count no number", stream({"~KLAVESYDESIGN", "two"}), 5, 8, "two"},
-        // Before, these loaded: a negative count dropped the sections after it and a wrong
-        // header value was taken for a default.
+        // Before, these loaded: a negative count dropped the sections after it.
         {"negative key-design count", stream({"~KLAVESYDESIGN", "-1", "~SKLADKARTY", "0", "~FILE1", "1|A|"}), 5, 8,
          "\"-1\" is no count"},
         {"negative stock-card count", stream({"~SKLADKARTY", "-3", "~FILE1", "1|A|", "ENDOFZEFA3FILE"}), 5, 8,
          "\"-3\" is no count"},
-        {"variant no number", StreamBytes({"ZEFA4FILE", "X", "ECR 904F", "", "1250", "|"}), 5, 2, "\"X\""},
-        {"text version variant no number", TextBytes({"WZM3", "X", "ECR 904F", "1250", "|"}), 3, 2, "\"X\""},
-        {"bad fiscal mark", StreamBytes({"ZEFA4FILE", "0", "ECR 904F", "FISKALX", "1250", "|"}), 5, 4,
-         "\"FISKALX\""},
-        {"code page 0", StreamBytes({"ZEFA4FILE", "0", "ECR 904F", "", "0", "|"}), 5, 5, "\"0\" is no code page"},
-        {"code page 9999", StreamBytes({"ZEFA3FILE", "0", "ECR 904F", "9999", "|"}), 4, 4, "\"9999\""},
-        {"empty separator", StreamBytes({"ZEFA4FILE", "0", "ECR 904F", "", "1250", ""}), 5, 6,
-         "\"\" is no separator"},
-        {"separator of two characters", TextBytes({"WZM2", "ECR 904F", "1250", ";;"}), 2, 4, "\";;\""},
         {"key designs cut", stream({"~KLAVESYDESIGN", "1", "name", "line"}), 5, 11, "ends too early"},
-        {"stock card damaged", stream({"~SKLADKARTY", "1", "1~name~"}), 5, 9, "Stock card"},
         {"text version ends in the header", TextBytes({"WZM3", "0", "ECR 904F"}), 3, 4, "ends too early"},
         {"text version file number", TextBytes({"WZM2", "ECR 904F", "1250", "|", "~FILE", "1|A|"}), 2, 5,
          "\"\""},
@@ -380,6 +370,136 @@ TEST_F(DataFileRead, DamagedFilesAreRefusedWithFileAndLine)
             EXPECT_NE(message.find("line " + std::to_string(c.line)), std::string::npos) << message;
             EXPECT_NE(message.find(c.cause), std::string::npos) << message;
         }
+    }
+}
+
+// Header values the program does not write but the format reads: the file opens as the
+// format reads it, every such value is listed with its line, and a save writes what was read.
+TEST_F(DataFileRead, HeaderValuesTheFormatReadsLoadWithWarnings)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int version;
+        std::int32_t variant;
+        bool fiscal;
+        std::int32_t codePage;
+        char separator;
+        std::vector<std::string> warned; // each a part of one warning, in order
+    };
+    const std::vector<Case> cases = {
+        {"variant x7, fiscal line fiskal, empty separator",
+         StreamBytes({"ZEFA4FILE", "x7", "ECR 904F", "fiskal", "1250", "", "~FILE1", "1|A|", "ENDOFZEFA3FILE"}), 5,
+         0, false, 1250, '|',
+         {"line 2: the model variant \"x7\" is no number, read as 0",
+          "line 4: the fiscal line \"fiskal\" is not \"FISKAL\", read as not fiscal",
+          "line 6: the separator line is empty, read as \"|\""}},
+        {"text version variant no number", TextBytes({"WZM3", "X", "ECR 904F", "1250", "|", "~FILE1", "1|A|"}), 3, 0,
+         false, 1250, '|', {"line 2: the model variant \"X\""}},
+        {"code page 0", StreamBytes({"ZEFA4FILE", "3", "ECR 904F", "FISKAL", "0", "|", "~FILE1", "1|A|", "ENDOFZEFA3FILE"}),
+         5, 3, true, 1250, '|', {"line 5: the code page 0 is neither 852 nor 1250"}},
+        {"code page 9999", StreamBytes({"ZEFA3FILE", "0", "ECR 904F", "9999", ";", "~FILE1", "1;A;", "ENDOFZEFA3FILE"}),
+         4, 0, false, 1250, ';', {"line 4: the code page 9999"}},
+        {"separator of two characters", TextBytes({"WZM2", "ECR 904F", "1250", ";;", "~FILE1", "1;A;"}), 2, 0, false,
+         1250, ';', {"line 4: the separator line \";;\" is longer than one character"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Put("lenient.zfd", c.bytes);
+        std::vector<std::string> warnings;
+        ZefaDataFile::LoadOptions options;
+        options.warnings = &warnings;
+        std::unique_ptr<TSoubory> set;
+        ASSERT_NO_THROW(set = ZefaDataFile::Load(path, c.version, options));
+        EXPECT_EQ(set->ModelVariant, c.variant);
+        EXPECT_EQ(set->Fiscal, c.fiscal);
+        EXPECT_EQ(set->CodePage, c.codePage);
+        EXPECT_EQ(set->Separator, c.separator);
+        EXPECT_EQ(Heads(set->GetSoubor(1), 2), std::vector<std::string>{"1|A|"});
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
+        size_t at = 0;
+        for (const std::string &part : c.warned) {
+            at = warnings[0].find(part, at);
+            EXPECT_NE(at, std::string::npos) << part << " in " << warnings[0];
+        }
+
+        // Saved, the file holds what was read and opens without a word.
+        const std::string saved = Put("saved.zfd", "");
+        ZefaDataFile::Save(*set, saved);
+        const std::vector<std::string> lines = StreamLines(ReadBytes(saved));
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_EQ(lines[1], std::to_string(c.variant));
+        EXPECT_EQ(lines[3], c.fiscal ? "FISKAL" : "");
+        EXPECT_EQ(lines[4], "1250") << "rows read unconverted are code page 1250";
+        EXPECT_EQ(lines[5], std::string(1, c.separator));
+        warnings.clear();
+        const auto again = ZefaDataFile::Load(saved, 5, options);
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_EQ(Heads(again->GetSoubor(1), 2), std::vector<std::string>{"1|A|"});
+    }
+}
+
+// A stock-card field that does not read is 0 as the format reads it, with a warning naming
+// the card and the field; the other cards and fields stay, and a save writes the 0.
+TEST_F(DataFileRead, StockCardFieldsThatDoNotReadAreZeroWithAWarning)
+{
+    const std::string good = SampleCard(7)->ToText(); // 18 fields, each closed by "~"
+    const auto withField = [&good](int field, const std::string &value) {
+        std::string text;
+        size_t start = 0;
+        for (int i = 1; i <= 18; ++i) {
+            const size_t at = good.find('~', start);
+            text += (i == field ? value : good.substr(start, at - start)) + "~";
+            start = at + 1;
+        }
+        return text;
+    };
+    struct Case {
+        const char *name;
+        std::string line;
+        std::string warned;
+        std::function<void(const TSkladKarta &)> check;
+    };
+    const std::vector<Case> cases = {
+        {"q4 1.5", withField(17, "1.5"), "stock card 7, field 17 (q4): \"1.5\" is no whole number, read as 0",
+         [](const TSkladKarta &c) { EXPECT_EQ(c.PhysicalStock, StockQuantity()); }},
+        {"empty q1", withField(14, ""), "stock card 7, field 14 (q1): \"\" is no whole number, read as 0",
+         [](const TSkladKarta &c) { EXPECT_EQ(c.OpeningStock, StockQuantity()); }},
+        {"17 fields", good.substr(0, good.rfind('~', good.size() - 2) + 1),
+         "stock card 7, field 18 (price) is missing, read as 0", [](const TSkladKarta &c) { EXPECT_EQ(c.Price, 0); }},
+        {"no closing ~", good.substr(0, good.size() - 1),
+         "stock card 7, field 18 (price): \"19900\" has no closing \"~\", read as 0",
+         [](const TSkladKarta &c) { EXPECT_EQ(c.Price, 0); }},
+        {"number no number", withField(1, "x"), "stock card 0, field 1 (number): \"x\" is no whole number",
+         [](const TSkladKarta &c) { EXPECT_EQ(c.Number, 0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> lines = {
+            "ZEFA4FILE", "0", "ECR 906F", "", "1250", "|", "~SKLADKARTY", "2", SampleCard(1)->ToText(), c.line,
+            "~FILE1",    "1|A|", "ENDOFZEFA3FILE"};
+        std::vector<std::string> warnings;
+        ZefaDataFile::LoadOptions options;
+        options.warnings = &warnings;
+        std::unique_ptr<TSoubory> set;
+        ASSERT_NO_THROW(set = ZefaDataFile::Load(Put("cards.zfd", StreamBytes(lines)), 5, options));
+        ASSERT_EQ(set->SkladKarty.Count(), 2);
+        EXPECT_EQ(set->SkladKarty.Card(0).ToText(), SampleCard(1)->ToText());
+        const TSkladKarta &card = set->SkladKarty.Card(1);
+        c.check(card);
+        EXPECT_EQ(card.Name, SampleCard(7)->Name);
+        EXPECT_EQ(card.Sales, SampleCard(7)->Sales);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("line 10: " + c.warned), std::string::npos) << warnings[0];
+        EXPECT_EQ(set->GetSoubor(1)->RowCount(), 1);
+
+        const std::string saved = Put("cards-saved.zfd", "");
+        ZefaDataFile::Save(*set, saved);
+        warnings.clear();
+        const auto again = ZefaDataFile::Load(saved, 5, options);
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_EQ(again->SkladKarty.Card(1).ToText(), card.ToText());
     }
 }
 

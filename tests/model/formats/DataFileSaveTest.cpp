@@ -160,7 +160,7 @@ TEST_F(DataFileSave, RefusedSavesKeepThePreviousFile)
          EDataFileError::Kind::Refused, "ENDOFZEFA3FILE"},
         {"stock card with ~", [](TSoubory &s) { s.SkladKarty.Card(1).Unit = "k~g"; },
          EDataFileError::Kind::Refused, "k~g"},
-        {"stock value beyond 64 bits", [](TSoubory &s) { s.SkladKarty.Card(0).Sales = 1e17; },
+        {"stock coefficient beyond 64 bits", [](TSoubory &s) { s.SkladKarty.Card(0).Links[0].Coef = 1e17; },
          EDataFileError::Kind::Refused, "cannot be stored"},
         {"flash line over 65535 bytes", [](TSoubory &s) { s.FlashLines.push_back(std::string(65536, 'x')); },
          EDataFileError::Kind::Write, "65535"},
@@ -364,24 +364,48 @@ TEST_F(DataFileSave, RefusedCellTouchesNoDisk)
     EXPECT_EQ(loaded->GetSoubor(3)->Row(0).GetCell(2), "Cola; 0,5l");
 }
 
+// Stock quantities are whole thousandths of 64 bits from the file to memory and back: a
+// value a double cannot hold (2^53 + 1) and the ends of the range load and save exactly.
 TEST_F(DataFileSave, LargeStockValuesReadBack)
 {
-    auto set = MakeSet("ECR 904F");
-    auto card = SampleCard(3);
-    card->OpeningStock = 5000000.5; // 5 000 000 500 thousandths: beyond 32 bits
-    card->Receipts = -3000000000.25;
-    card->Price = 123456789012.345;
-    set->SkladKarty.Add(std::move(card));
-    const std::string path = Path("stock.zfd");
-    const auto loaded = SaveAndLoad(*set, path);
-    ASSERT_EQ(loaded->SkladKarty.Count(), 1);
-    EXPECT_EQ(loaded->SkladKarty.Card(0).OpeningStock, 5000000.5);
-    EXPECT_EQ(loaded->SkladKarty.Card(0).Receipts, -3000000000.25);
-    EXPECT_DOUBLE_EQ(loaded->SkladKarty.Card(0).Price, 123456789012.345);
-    const std::vector<std::string> lines = StreamLines(ReadBytes(path));
-    const auto at = std::find(lines.begin(), lines.end(), "~SKLADKARTY");
-    ASSERT_NE(at, lines.end());
-    EXPECT_NE(at[2].find("~5000000500~-3000000000250~"), std::string::npos) << at[2];
+    struct Case {
+        const char *name;
+        std::int64_t q1, q2, q3, q4;
+    };
+    const std::vector<Case> cases = {
+        {"beyond 32 bits", 5000000500, -3000000000250, 0, 7},
+        {"2^53 + 1", 9007199254740993, -9007199254740993, 9007199254740993, 1},
+        {"the ends of 64 bits", INT64_MAX, INT64_MIN, INT64_MAX - 1, INT64_MIN + 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string line = "3~Mouka~kg~1001~1500~~0~~0~~0~~0~" + std::to_string(c.q1) + "~" +
+                                 std::to_string(c.q2) + "~" + std::to_string(c.q3) + "~" + std::to_string(c.q4) +
+                                 "~123456789012345~";
+        const std::vector<std::string> lines = {"ZEFA4FILE", "0", "ECR 904F", "", "1250", "|", "~SKLADKARTY", "1",
+                                                line, "ENDOFZEFA3FILE"};
+        const std::string path = Path("stock.zfd");
+        WriteBytes(path, StreamBytes(lines));
+        std::vector<std::string> warnings;
+        ZefaDataFile::LoadOptions options;
+        options.warnings = &warnings;
+        const auto loaded = ZefaDataFile::Load(path, 5, options);
+        EXPECT_TRUE(warnings.empty());
+        ASSERT_EQ(loaded->SkladKarty.Count(), 1);
+        const TSkladKarta &card = loaded->SkladKarty.Card(0);
+        EXPECT_EQ(card.OpeningStock.Thousandths(), c.q1);
+        EXPECT_EQ(card.Receipts.Thousandths(), c.q2);
+        EXPECT_EQ(card.Sales.Thousandths(), c.q3);
+        EXPECT_EQ(card.PhysicalStock.Thousandths(), c.q4);
+        EXPECT_DOUBLE_EQ(card.Price, 123456789012.345);
+
+        const std::string saved = Path("stock-saved.zfd");
+        ZefaDataFile::Save(*loaded, saved);
+        const std::vector<std::string> back = StreamLines(ReadBytes(saved));
+        const auto at = std::find(back.begin(), back.end(), "~SKLADKARTY");
+        ASSERT_NE(at, back.end());
+        EXPECT_EQ(at[2], line);
+    }
 }
 
 TEST_F(DataFileSave, ProgressCountsRows)
