@@ -73,19 +73,19 @@ std::string DefaultKeyCodes::Text(TKlavesnice &keyboard, const std::string &mode
         int Index;
         std::int32_t Position;
     };
-    std::vector<Slot> slots;
+    std::vector<Slot> keySlots;
     for (int level = 0; level < levels; ++level) {
         const auto drawn = KeyCodeAssignment::Assign(keyboard, blank, modelName, variant, level);
         for (const DrawnKey &key : drawn) {
             const TKlavesa &k = keyboard.Keys[static_cast<size_t>(key.Index)];
             if (k.Special == 0 && k.Position >= 1)
-                slots.push_back({level, key.Index, k.Position});
+                keySlots.push_back({level, key.Index, k.Position});
         }
     }
 
     // The last green key of level 0 in reading order is cash.
     int cashIndex = -1;
-    for (const Slot &slot : slots)
+    for (const Slot &slot : keySlots)
         if (slot.Level == 0 && keyboard.Keys[static_cast<size_t>(slot.Index)].Colour == WinColors::Green)
             cashIndex = slot.Index;
 
@@ -95,7 +95,7 @@ std::string DefaultKeyCodes::Text(TKlavesnice &keyboard, const std::string &mode
     int plu = 0;
     std::int32_t last = 0;
     std::vector<std::pair<std::int32_t, std::string>> codes;
-    for (const Slot &slot : slots) {
+    for (const Slot &slot : keySlots) {
         const TKlavesa &key = keyboard.Keys[static_cast<size_t>(slot.Index)];
         std::string code;
         if (slot.Level == 0) {
