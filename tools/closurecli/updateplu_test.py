@@ -120,7 +120,7 @@ with tempfile.TemporaryDirectory() as tmp:
         r = run("update-plu", "--register", "8")
         check(r.returncode == 1 and b"no register entry 8" in r.stderr, "unknown register")
         for args in (["update-plu"], ["update-plu", "--register"], ["update-plu", "--register", "x"],
-                     ["update-plu", "--register", "7", "--now", "2026-12-13 08:00:00"],
+                     ["update-plu", "--register", "7", "--now", "yesterday"],
                      ["update-plu", "--register", "7", "--other", "1"]):
             check(run(*args).returncode == 2, "usage %r" % args)
     finally:

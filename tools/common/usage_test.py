@@ -47,6 +47,7 @@ PROGRAMS = {
     "moneyimptemplate": [["--bogus"], ["-x"], ["MoneyImp.bin", "--bogus"]],
     "printtool": [["--bogus"], ["table", "--data", "d", "--file", "1", "--out", "o", "--bogus"],
                   ["labels", "--data", "d", "--bogus"], ["launch", "p.txt", "--bogus"]],
+    "mimetypeof": [["--bogus"], ["a", "b"]],
     "pwhash": [["--bogus"]],
     "stockcli": [["--bogus"], ["--data", "d.zfd", "--balance", "--bogus"]],
 }

@@ -37,6 +37,8 @@ if all(forms):
 
 check(run(b"\n").returncode == 1, "refuses an empty password")
 check(run("日本".encode("utf-8")).returncode == 1, "refuses characters outside code page 1250")
-check(run(b"x\n", ["--help"]).returncode == 2, "usage on arguments")
+check(run(b"x\n", ["--bogus"]).returncode == 2, "usage on arguments")
+help_run = run(b"x\n", ["--help"])
+check(help_run.returncode == 0 and help_run.stdout.startswith(b"usage: "), "usage on --help")
 
 sys.exit(1 if failures else 0)
