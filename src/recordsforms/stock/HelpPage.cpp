@@ -7,9 +7,9 @@
 #include "widgets/MessageBox.h"
 #include "widgets/ShellOpener.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+
+#include <vector>
 
 namespace {
 
@@ -29,15 +29,11 @@ void Warn(QWidget *owner, const QString &title, int causeId, const QString &path
 
 QString HelpPage::Find(const std::string &relativePath, const QString &programFolder, const QString &executableFolder)
 {
-    const QString relative = QString::fromStdString(relativePath);
-    for (const QString &folder : {programFolder, executableFolder}) {
-        if (folder.isEmpty())
-            continue;
-        const QFileInfo page(QDir(folder).filePath(relative));
-        if (page.isFile())
-            return page.absoluteFilePath();
-    }
-    return {};
+    std::vector<std::string> folders;
+    for (const QString &folder : {programFolder, executableFolder})
+        if (!folder.isEmpty())
+            folders.push_back(folder.toStdString() + '/');
+    return QString::fromStdString(platform::ShippedFiles::Find(relativePath, folders));
 }
 
 bool HelpPage::Open(QWidget *owner, const QString &title, const std::string &relativePath)
