@@ -304,8 +304,9 @@ void TMainForm::CreateToolPanel()
     separator();
     // Table import and export: enabled with their menu items (an open set, a shown file).
     for (const char *name : {"ImportButton", "ExportButton"}) {
-        m_toolRow.push_back({AddToolButton(name), widgets::ToolKind::Button});
-        m_buttons[name]->setEnabled(false);
+        QToolButton *button = AddToolButton(name);
+        button->setEnabled(false);
+        m_toolRow.push_back({button, widgets::ToolKind::Button});
     }
     separator();
     m_toolRow.push_back({AddToolButton("NacistRAMButton"), widgets::ToolKind::Button});
