@@ -65,6 +65,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -238,7 +239,9 @@ void TMainForm::CreateMenus()
     for (const char *name : {"NovyMenu", "OtevritMenu", "UlozitMenu", "UlozitJakoMenu"})
         AddAction(m_souborMenu, name);
     m_souborMenu->addSeparator();
-    for (const char *name : {"ImportMenu", "ExportMenu", "ImportCSVMenu", "ExportCSVMenu"})
+    m_importAction = AddAction(m_souborMenu, "ImportMenu");
+    m_exportAction = AddAction(m_souborMenu, "ExportMenu");
+    for (const char *name : {"ImportCSVMenu", "ExportCSVMenu"})
         AddAction(m_souborMenu, name);
     QAction *cloverSep = m_souborMenu->addSeparator();
     cloverSep->setObjectName(QStringLiteral("CLOVERSepMenu"));
@@ -303,9 +306,12 @@ void TMainForm::CreateToolPanel()
         m_toolRow.push_back({AddToolButton(name), widgets::ToolKind::Button});
     separator();
     // Table import and export: enabled with their menu items (an open set, a shown file).
-    for (const char *name : {"ImportButton", "ExportButton"}) {
+    const std::pair<const char *, QAction *> exchangeButtons[] = {{"ImportButton", m_importAction},
+                                                                   {"ExportButton", m_exportAction}};
+    for (const auto &[name, action] : exchangeButtons) {
         QToolButton *button = AddToolButton(name);
         button->setEnabled(false);
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
         m_toolRow.push_back({button, widgets::ToolKind::Button});
     }
     separator();
@@ -771,7 +777,7 @@ void TMainForm::UpdatePanelsForFile()
     for (const char *name : {"TabulkaMenu"})
         if (QMenu *menu = findChild<QMenu *>(QString::fromLatin1(name)))
             menu->setEnabled(false);
-    m_actions["ExportMenu"]->setEnabled(false);
+    m_exportAction->setEnabled(false);
     m_dataStack->setCurrentWidget(m_helpScrollBox);
 }
 

@@ -637,6 +637,8 @@ private:
 
     // Controls, each named as the rest of the program knows it.
     std::map<std::string, QAction *> m_actions;
+    QAction *m_importAction = nullptr; // table import and export, also behind their tool buttons
+    QAction *m_exportAction = nullptr;
     struct ToolRowItem {
         QWidget *widget; // nullptr for a group gap
         widgets::ToolKind kind;

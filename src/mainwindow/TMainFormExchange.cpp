@@ -137,8 +137,8 @@ void TMainForm::CreateExchangeCommands()
     auto bind = [this](auto *sender, auto signal, std::function<void()> command) {
         connect(sender, signal, this, [this, command] { RunCommand(command); });
     };
-    bind(m_actions["ExportMenu"], &QAction::triggered, [this] { ExportMenuClick(); });
-    bind(m_actions["ImportMenu"], &QAction::triggered, [this] { ImportMenuClick(); });
+    bind(m_exportAction, &QAction::triggered, [this] { ExportMenuClick(); });
+    bind(m_importAction, &QAction::triggered, [this] { ImportMenuClick(); });
     bind(m_actions["ExportCSVMenu"], &QAction::triggered, [this] { ExportCSVButtonClick(); });
     bind(m_actions["ImportCSVMenu"], &QAction::triggered, [this] { ImportCSVButtonClick(); });
     bind(m_actions["ExportZpravaMenu1"], &QAction::triggered, [this] { ExportCSVFile(true); });
@@ -151,10 +151,8 @@ void TMainForm::CreateExchangeCommands()
     bind(m_logoPage->NacistLogoButton, &QToolButton::clicked, [this] { NacistButtonClick(); });
     bind(m_logoPage->OdeslatLogoButton, &QToolButton::clicked, [this] { OdeslatButtonClick(); });
     // The data import needs a set and the export a shown file; the tree enables them.
-    m_actions["ImportMenu"]->setEnabled(false);
-    m_actions["ExportMenu"]->setEnabled(false);
-    connect(m_buttons["ImportButton"], &QToolButton::clicked, m_actions["ImportMenu"], &QAction::trigger);
-    connect(m_buttons["ExportButton"], &QToolButton::clicked, m_actions["ExportMenu"], &QAction::trigger);
+    m_importAction->setEnabled(false);
+    m_exportAction->setEnabled(false);
 }
 
 void TMainForm::ExportMenuClick()

@@ -301,7 +301,7 @@ void TMainForm::FileTreeChange(QTreeWidgetItem *node)
         UpdatePanelsForFile();
         m_nameLabel->setText(Q(what.Caption));
         m_tabulkaMenu->setEnabled(false);
-        m_actions["ExportMenu"]->setEnabled(false);
+        m_exportAction->setEnabled(false);
         if (auto it = m_buttons.find("ExportButton"); it != m_buttons.end())
             it->second->setEnabled(false);
         const TablePageHooks::Page *page = m_pageHooks.PanelPage(what.Page);
