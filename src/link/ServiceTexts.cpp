@@ -2,25 +2,13 @@
 
 #include "link/FirmwareUpload.h"
 #include "model/text/LangStrings.h"
+#include "model/text/TextRoutines.h"
 
 #include <vector>
 
 namespace {
 
 constexpr int kEnglishBase = 27000;
-
-std::string Fill(std::string text, const std::vector<std::string> &values)
-{
-    size_t from = 0;
-    for (const std::string &value : values) {
-        const size_t at = text.find("%s", from);
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
 
 } // namespace
 
@@ -31,13 +19,13 @@ std::string ServiceTexts::Status(int stringId)
 
 std::string ServiceTexts::NotFirmware(const std::string &fileName)
 {
-    return Fill(LoadLangString(566), {fileName});
+    return FillPlaceholders(LoadLangString(566), {fileName});
 }
 
 std::string ServiceTexts::Question(const std::string &fileName, const std::string &version,
                                    const std::string &language)
 {
-    return Fill(LoadLangString(555), {fileName, version, language}) + "\r\r" + LoadLangString(556);
+    return FillPlaceholders(LoadLangString(555), {fileName, version, language}) + "\r\r" + LoadLangString(556);
 }
 
 std::string ServiceTexts::UploadError(const std::string &error)
@@ -58,7 +46,7 @@ std::string ServiceTexts::Success(const std::string &modelName)
 
 std::string ServiceTexts::DumpDone(const std::string &fileName)
 {
-    return Fill(LoadLangString(636), {fileName});
+    return FillPlaceholders(LoadLangString(636), {fileName});
 }
 
 std::string ServiceTexts::DumpError(const std::string &error)

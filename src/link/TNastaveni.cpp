@@ -1,6 +1,7 @@
 #include "link/TNastaveni.h"
 
 #include "model/text/LangStrings.h"
+#include "model/text/TextRoutines.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -205,16 +206,7 @@ std::string SettingsFileResult::MessageText() const
     std::string text = LoadLangString(MessageId);
     if (MessageId != MessageReadFailed)
         return text + ErrorText;
-    const std::string fillers[2] = {platform::FromQ(QString::fromUtf8(FileName.c_str())), ErrorText};
-    size_t from = 0;
-    for (const std::string &filler : fillers) {
-        const size_t at = text.find("%s", from);
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, filler);
-        from = at + filler.size();
-    }
-    return text;
+    return FillPlaceholders(text, {platform::FromQ(QString::fromUtf8(FileName.c_str())), ErrorText});
 }
 
 std::string TNastaveni::IniFileName()

@@ -18,6 +18,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
+#include "model/text/TextRoutines.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
 #include "widgets/WindowTexts.h"
@@ -49,16 +50,7 @@ QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
 // The UI string with its "%s" replaced by the texts in order.
 std::string Format(int id, std::initializer_list<std::string> texts)
 {
-    std::string result = LoadLangString(id);
-    size_t from = 0;
-    for (const std::string &text : texts) {
-        const size_t at = result.find("%s", from);
-        if (at == std::string::npos)
-            break;
-        result.replace(at, 2, text);
-        from = at + text.size();
-    }
-    return result;
+    return FillPlaceholders(LoadLangString(id), texts);
 }
 
 // Long commands keep the automatic closure of the connection away, also when they fail.

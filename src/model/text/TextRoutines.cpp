@@ -162,3 +162,16 @@ std::string FormatAmountWithCurrency(const std::string &amount)
 }
 
 std::string KeyDesignVariantSuffix(int variant) { return keyboard_text::LevelSuffix(variant); }
+
+std::string FillPlaceholders(std::string text, const std::vector<std::string> &values)
+{
+    size_t from = 0;
+    for (const std::string &value : values) {
+        const size_t at = text.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}

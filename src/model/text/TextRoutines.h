@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <string>
+#include <vector>
 
 // Small text routines on code page 1250 byte strings.
 
@@ -26,3 +27,6 @@ bool EraseFileQuiet(const std::string &path);
 // An amount in hundredths with the currency word: "1234567" -> "12 345,67 Kč".
 std::string FormatAmountWithCurrency(const std::string &amount);
 std::string KeyDesignVariantSuffix(int variant);
+// text with each "%s" replaced by the next value, in order; a value's own "%s" stays as it is,
+// and values beyond the placeholders are left out.
+std::string FillPlaceholders(std::string text, const std::vector<std::string> &values);

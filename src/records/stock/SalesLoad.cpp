@@ -3,6 +3,7 @@
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "model/text/TextRoutines.h"
 #include "records/stock/StockBook.h"
 
 #include <charconv>
@@ -15,19 +16,6 @@ namespace {
 
 constexpr int BadQuantityStringId = 1990;
 constexpr int SalesTooLargeStringId = 1210;
-
-std::string FillPlaceholders(std::string text, const std::vector<std::string> &values)
-{
-    size_t from = 0;
-    for (const std::string &value : values) {
-        const size_t at = text.find("%s", from);
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
 
 struct LinkRef {
     int Card;

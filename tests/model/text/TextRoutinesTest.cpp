@@ -178,3 +178,25 @@ TEST(AppLog, CommunicationLogOnlyWhenNamed)
     CommLogFileName.clear();
     SystemEnvironment::SetClockForTesting(nullptr);
 }
+
+TEST(TextRoutines, FillPlaceholdersInOrder)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        std::vector<std::string> values;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"in order", "file %s line %s", {"a.zfd", "7"}, "file a.zfd line 7"},
+        {"fewer values than places", "%s and %s", {"one"}, "one and %s"},
+        {"more values than places", "only %s", {"one", "two"}, "only one"},
+        {"a value holding %s is not filled again", "%s then %s", {"%s", "b"}, "%s then b"},
+        {"no places", "plain", {"x"}, "plain"},
+        {"empty value", "<%s>", {""}, "<>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FillPlaceholders(c.text, c.values), c.expected);
+    }
+}
