@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Path.h"
+
+#include <QFile>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -28,8 +31,16 @@ public:
     static std::uint8_t RegisterToWin(std::uint8_t b);
 };
 
-// Shorthands for the Qt edge.
+// The Qt edge. Register text and paths cross it apart: text as code page 1250, a path as
+// the file system names it, so a folder with letters outside code page 1250 stays whole and
+// neither can be handed to the other's conversion.
 inline QString ToQ(const std::string &cp1250) { return CodePage::Cp1250ToUnicode(cp1250); }
 inline std::string FromQ(const QString &text) { return CodePage::UnicodeToCp1250(text); }
+QString ToQ(const Path &) = delete;
+// Register text whose lines end in "\r" (messages, register answers), with Qt's line breaks.
+inline QString ToQLines(const std::string &cp1250) { return ToQ(cp1250).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+
+inline QString PathToQ(const Path &path) { return QFile::decodeName(QByteArray::fromStdString(path.Native())); }
+inline Path PathFromQ(const QString &path) { return Path(QFile::encodeName(path).toStdString()); }
 
 } // namespace platform

@@ -34,6 +34,15 @@ std::string Registry::ReadString(const std::string &name, const std::string &def
     return FromQ(s.value(key).toString());
 }
 
+Path Registry::ReadPath(const std::string &name, const Path &def) const
+{
+    QSettings s = Store();
+    const QString key = Key(m_section, name);
+    if (!s.contains(key))
+        return def;
+    return PathFromQ(s.value(key).toString());
+}
+
 int Registry::ReadInteger(const std::string &name, int def) const
 {
     QSettings s = Store();
@@ -51,6 +60,12 @@ void Registry::WriteString(const std::string &name, const std::string &value)
 {
     QSettings s = Store();
     s.setValue(Key(m_section, name), ToQ(value));
+}
+
+void Registry::WritePath(const std::string &name, const Path &value)
+{
+    QSettings s = Store();
+    s.setValue(Key(m_section, name), PathToQ(value));
 }
 
 void Registry::WriteInteger(const std::string &name, int value) { WriteString(name, std::to_string(value)); }

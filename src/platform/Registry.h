@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Path.h"
+
 #include <string>
 
 namespace platform {
@@ -18,6 +20,10 @@ public:
     bool ReadBool(const std::string &name, bool def = false) const;
 
     void WriteString(const std::string &name, const std::string &value);
+    // Remembered folders and files: a path keeps every letter, also those code page 1250 lacks,
+    // and a value written as text in code page 1250 reads back as the same path.
+    Path ReadPath(const std::string &name, const Path &def = {}) const;
+    void WritePath(const std::string &name, const Path &value);
     void WriteInteger(const std::string &name, int value);
     void WriteBool(const std::string &name, bool value);
     void DeleteValue(const std::string &name);
