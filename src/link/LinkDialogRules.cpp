@@ -162,9 +162,9 @@ std::optional<Finding> ValidateRegister(const RegisterFields &f, const std::stri
         return Finding{kModelMsg, Field::Typ};
     if (auto link = CheckLink(f, ircText, Window::Register))
         return link;
-    if (IsBlank(f.ExportFolder))
+    if (IsBlank(f.ExportFolder.Native()))
         return Finding{kExportMsg, Field::ExportMoney};
-    if (IsBlank(f.ImportFolder))
+    if (IsBlank(f.ImportFolder.Native()))
         return Finding{kImportMsg, Field::ImportMoney};
     return std::nullopt;
 }

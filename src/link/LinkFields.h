@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Path.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -48,8 +50,8 @@ struct RegisterFields : LinkFields {
     bool NumberEditable = true;   // editable on Add (window colour), read-only otherwise
     int ModelIndex = -1;          // TypCombo, -1 no model chosen
     bool Fiskal = false;          // FiskalCheck
-    std::string ExportFolder;     // ExportMoneyEdit
-    std::string ImportFolder;     // ImportMoneyEdit
+    platform::Path ExportFolder;  // ExportMoneyEdit
+    platform::Path ImportFolder;  // ImportMoneyEdit
     bool LongNames = false;       // DlouheNazvyCheck
     bool BigChars = false;        // VelkePismoCheck
     bool NotRewrite = false;      // ZakazPrepisCheck

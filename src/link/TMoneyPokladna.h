@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/Path.h"
+
 #include <cstdint>
 #include <string>
 
 // One register entry of the settings: how the register is reached, when it closes
 // automatically and where the accounting package exchanges its data. Plain value;
 // TNastaveni::MoneyPokladny owns the list. Texts are code page 1250; the two folders are
-// UTF-8 paths like every path of the program (the settings file holds them in code page 1250).
+// paths (the settings file holds them in code page 1250).
 class TMoneyPokladna {
 public:
     int32_t Number = 0;         // register number, unique within the list
@@ -29,8 +31,8 @@ public:
     int32_t TCPIPOnlineProdleva = 0; // ms
     std::string AutoDays;       // Monday..Sunday, 'A' = automatic closure that day, 'N' = none
     double AutoTime = 0;        // time of the automatic closure as a fraction of a day
-    std::string Import;         // the accounting package imports this register's data from here
-    std::string Export;         // the accounting package exports data for this register here
+    platform::Path Import;      // the accounting package imports this register's data from here
+    platform::Path Export;      // the accounting package exports data for this register here
     bool LongNames = false;
     bool BigChars = false;
     bool NotRewrite = false;

@@ -45,10 +45,10 @@ public:
         const int32_t n = Number(key, def);
         return n >= 0 && n <= 255 ? static_cast<uint8_t>(n) : def;
     }
-    // Folders are UTF-8 paths in the program and code page 1250 in the file.
-    std::string Folder(const std::string &key) const
+    // Folders are paths in the program and code page 1250 in the file.
+    platform::Path Folder(const std::string &key) const
     {
-        return platform::ToQ(Text(key, std::string())).toStdString();
+        return platform::PathFromQ(platform::ToQ(Text(key, std::string())));
     }
     char Parity(const std::string &key, char def) const
     {
@@ -76,9 +76,9 @@ public:
                 c = ' ';
         Line(key + "=" + clean);
     }
-    void Folder(const std::string &key, const std::string &utf8Path)
+    void Folder(const std::string &key, const platform::Path &path)
     {
-        Text(key, platform::FromQ(QString::fromUtf8(utf8Path.c_str())));
+        Text(key, platform::FromQ(platform::PathToQ(path)));
     }
     void Flag(const std::string &key, bool value) { Text(key, BoolToIniStr(value)); }
     void Number(const std::string &key, int32_t value) { Text(key, std::to_string(value)); }
@@ -406,8 +406,8 @@ void TNastaveni::LoadFromRegistry()
     StopBit[PortKindBarcode] = reg.Byte("BCRStopBit", 1);
     TimeOut[PortKindBarcode] = reg.Number("BCRTimeOut", 50);
 
-    Export = platform::ToQ(reg.Text("UzavExport", std::string())).toStdString();
-    Import = platform::ToQ(reg.Text("UzavImport", std::string())).toStdString();
+    Export = platform::PathFromQ(platform::ToQ(reg.Text("UzavExport", std::string())));
+    Import = platform::PathFromQ(platform::ToQ(reg.Text("UzavImport", std::string())));
     Key = reg.Flag("UzavKlic", true);
     Tracks = reg.Flag("UzavStoly", true);
     Journale = reg.Flag("UzavZurnal", true);

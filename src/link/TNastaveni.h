@@ -85,10 +85,10 @@ public:
     std::vector<TPripojeni> Connections;
     int32_t Current = 0;             // index into Connections, as read; see CurrentConnection()
 
-    // Accounting folders a lone register entry takes over; UTF-8 paths (code page 1250 in
-    // the file, as the folders of the register entries).
-    std::string Export;
-    std::string Import;
+    // Accounting folders a lone register entry takes over (code page 1250 in the file, as the
+    // folders of the register entries).
+    platform::Path Export;
+    platform::Path Import;
     bool Key = false;                // closure: the key must be in the OFF position
     bool Tracks = false;             // closure: all tables must be closed
     bool Journale = false;           // closure: read the electronic journal

@@ -14,7 +14,7 @@
 // exception inside a timer tick or a click.
 namespace online_window {
 
-inline QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+using platform::ToQ;
 inline QString Lang(int id) { return platform::ToQ(LoadLangString(id)); }
 
 // The window flags of every online window: a tool window that stays above the others.

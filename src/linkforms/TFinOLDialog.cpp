@@ -75,10 +75,10 @@ void TFinOLDialog::NacistTimerTimer()
     TSoubory *set = m_requests->Host().OpenSet();
     const online_view::FinancialTexts texts =
         online_view::Financial(result.Error, set ? set->GetSoubor(85) : nullptr);
-    setWindowTitle(Q(texts.Caption));
+    setWindowTitle(ToQ(texts.Caption));
     for (const auto &[name, text] : texts.Labels)
         if (auto *label = findChild<QLabel *>(QString::fromLatin1(name)))
-            label->setText(Q(text));
+            label->setText(ToQ(text));
     NacistTimer->setInterval(texts.IntervalMs);
     if (result.Denied)
         NacistTimer->stop(); // told once; polling on would ask again every second

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+using platform::ToQ;
 
 QPushButton *Button(QWidget *parent, const char *name)
 {
@@ -132,7 +132,7 @@ void THledatModemDialog::StopButtonClick()
     StartButton->setEnabled(true);
     StopButton->setEnabled(false);
     if (m_notify) {
-        widgets::ShowInformation(this, windowTitle(), Q(LoadLangString(497)));
+        widgets::ShowInformation(this, windowTitle(), ToQ(LoadLangString(497)));
         OKButton->setEnabled(ModemListBox->count() > 0);
     }
 }
@@ -144,7 +144,7 @@ void THledatModemDialog::TestTimerTimer()
     const ModemSearch::StepResult step = m_search.Step(Probe);
     ProgressBar->setValue(std::min(ProgressBar->value() + 1, kProgressMax));
     if (step.Added) {
-        ModemListBox->addItem(Q(m_search.Items().back()));
+        ModemListBox->addItem(ToQ(m_search.Items().back()));
         ModemListBox->setCurrentRow(ModemListBox->count() - 1);
     }
     if (!step.Finished)
@@ -152,13 +152,13 @@ void THledatModemDialog::TestTimerTimer()
     m_notify = false;
     StopButtonClick();
     if (ModemListBox->count() == 0) {
-        widgets::ShowWarning(this, windowTitle(), Q(LoadLangString(494)));
+        widgets::ShowWarning(this, windowTitle(), ToQ(LoadLangString(494)));
         return;
     }
     std::string text = LoadLangString(495);
     if (ModemListBox->count() >= 2)
         text += "\r\n\r\n" + LoadLangString(496);
-    widgets::ShowInformation(this, windowTitle(), Q(text));
+    widgets::ShowInformation(this, windowTitle(), ToQ(text));
     OKButton->setEnabled(true);
 }
 
@@ -173,7 +173,7 @@ int THledatModemDialog::SelectedComPort() const
 void THledatModemDialog::OKButtonClick()
 {
     if (!ModemListBox->currentItem() || !ModemListBox->currentItem()->isSelected()) {
-        widgets::ShowWarning(this, windowTitle(), Q(LoadLangString(498)));
+        widgets::ShowWarning(this, windowTitle(), ToQ(LoadLangString(498)));
         return;
     }
     accept();

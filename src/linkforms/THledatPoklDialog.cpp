@@ -21,7 +21,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+using platform::ToQ;
 
 QPushButton *Button(QWidget *parent, const char *name)
 {
@@ -171,7 +171,7 @@ void THledatPoklDialog::StopButtonClick()
     StartButton->setEnabled(true);
     StopButton->setEnabled(false);
     if (m_notify) {
-        widgets::ShowInformation(this, windowTitle(), Q(LoadLangString(177)));
+        widgets::ShowInformation(this, windowTitle(), ToQ(LoadLangString(177)));
         OKButton->setEnabled(PoklListBox->count() > 0);
     }
     WriteCommLog("Konec hledani pokladny");
@@ -186,10 +186,10 @@ void THledatPoklDialog::TestTimerTimer()
     ProgressBar->setValue(std::min(ProgressBar->value() + 1, kProgressMax));
     if (step.Added) {
         const std::string &text = m_search.Items().back().Text;
-        PoklListBox->addItem(Q(text));
+        PoklListBox->addItem(ToQ(text));
         PoklListBox->setCurrentRow(PoklListBox->count() - 1);
         TestTimer->stop();
-        if (!widgets::AskYesNo(this, windowTitle(), Q(text + "\r\n\r\n" + LoadLangString(173)),
+        if (!widgets::AskYesNo(this, windowTitle(), ToQ(text + "\r\n\r\n" + LoadLangString(173)),
                                QMessageBox::Yes)) {
             m_notify = false;
             StopButtonClick();
@@ -207,13 +207,13 @@ void THledatPoklDialog::Finish()
     m_notify = false;
     StopButtonClick();
     if (PoklListBox->count() == 0) {
-        widgets::ShowWarning(this, windowTitle(), Q(LoadLangString(174)));
+        widgets::ShowWarning(this, windowTitle(), ToQ(LoadLangString(174)));
         return;
     }
     std::string text = LoadLangString(175);
     if (PoklListBox->count() >= 2)
         text += "\r\n\r\n" + LoadLangString(176);
-    widgets::ShowInformation(this, windowTitle(), Q(text));
+    widgets::ShowInformation(this, windowTitle(), ToQ(text));
     OKButton->setEnabled(true);
 }
 
@@ -229,7 +229,7 @@ const TNastaveni *THledatPoklDialog::SelectedSettings() const
 void THledatPoklDialog::OKButtonClick()
 {
     if (!SelectedSettings()) {
-        widgets::ShowWarning(this, windowTitle(), Q(LoadLangString(178)));
+        widgets::ShowWarning(this, windowTitle(), ToQ(LoadLangString(178)));
         return;
     }
     accept();

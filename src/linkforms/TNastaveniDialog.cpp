@@ -34,8 +34,8 @@ using namespace SettingsRules;
 
 namespace {
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
-std::string S(const QString &text) { return platform::FromQ(text); }
+using platform::ToQ;
+using platform::FromQ;
 
 template <typename T>
 T *Named(T *widget, const char *name)
@@ -390,7 +390,7 @@ void TNastaveniDialog::SaveToNastaveni(TNastaveni &s) const
 
 // --- Reader page ----------------------------------------------------------------------------
 
-int TNastaveniDialog::GetBCRComPort() const { return ComPortFromText(S(BCRComEdit->text())); }
+int TNastaveniDialog::GetBCRComPort() const { return ComPortFromText(FromQ(BCRComEdit->text())); }
 
 void TNastaveniDialog::BCRCheckClick()
 {
@@ -416,12 +416,12 @@ void TNastaveniDialog::BCRComUpDownClick()
     BCRComEdit->setText(QString::fromStdString(ComPortText(BCRComUpDown->value())));
 }
 
-void TNastaveniDialog::Warn(const std::string &text) { widgets::ShowWarning(this, windowTitle(), Q(text)); }
+void TNastaveniDialog::Warn(const std::string &text) { widgets::ShowWarning(this, windowTitle(), ToQ(text)); }
 
 bool TNastaveniDialog::ValidateInput()
 {
     BcrFields fields;
-    fields.ComText = S(BCRComEdit->text());
+    fields.ComText = FromQ(BCRComEdit->text());
     fields.BaudIndex = BCRRychlCombo->currentIndex();
     fields.DatBitIndex = BCRDatBituCombo->currentIndex();
     fields.ParityIndex = BCRParitaCombo->currentIndex();
@@ -481,7 +481,7 @@ void TNastaveniDialog::FillPripojeniList(int index)
 {
     PripojeniList->clear();
     for (const TPripojeni &connection : m_connections)
-        PripojeniList->addItem(Q(connection.Name));
+        PripojeniList->addItem(ToQ(connection.Name));
     PripojeniList->setCurrentRow(index >= 0 && index < PripojeniList->count() ? index : -1);
     if (PripojeniList->currentRow() < 0)
         PripojeniList->clearSelection();
@@ -526,7 +526,7 @@ void TNastaveniDialog::PripSmazatButtonClick()
     std::string question = LoadLangString(679);
     if (const size_t at = question.find("%s"); at != std::string::npos)
         question.replace(at, 2, m_connections[static_cast<size_t>(index)].Name);
-    if (!widgets::AskYesNo(this, windowTitle(), Q(question)))
+    if (!widgets::AskYesNo(this, windowTitle(), ToQ(question)))
         return;
     m_connections.erase(m_connections.begin() + index);
     FillPripojeniList(-1);
@@ -545,7 +545,7 @@ void TNastaveniDialog::FillMoneyPokladnyList(int number)
     MoneyPoklList->clear();
     int select = -1;
     for (size_t i = 0; i < m_pokladny.size(); ++i) {
-        MoneyPoklList->addItem(Q(m_pokladny[i].Name));
+        MoneyPoklList->addItem(ToQ(m_pokladny[i].Name));
         if (m_pokladny[i].Number == number && select < 0)
             select = static_cast<int>(i);
     }
@@ -607,7 +607,7 @@ void TNastaveniDialog::MoneyOdebratPoklButtonClick()
         return;
     const std::string question =
         "Opravdu si p\xF8" "ejete odebrat pokladnu \"" + m_pokladny[static_cast<size_t>(index)].Name + "\"?";
-    if (!widgets::AskYesNo(this, windowTitle(), Q(question)))
+    if (!widgets::AskYesNo(this, windowTitle(), ToQ(question)))
         return;
     m_pokladny.erase(m_pokladny.begin() + index);
     FillMoneyPokladnyList(-1);

@@ -135,7 +135,7 @@ TPluOLDialog::TPluOLDialog(QWidget *parent) : QDialog(parent, Flags())
     // FormCreate: the numbers watched last time.
     const platform::Registry registry;
     for (int row = 1; row <= online_view::WatchRows; ++row)
-        Item(PLUGrid, row - 1, 0)->setText(Q(registry.ReadString(RegistryName(row))));
+        Item(PLUGrid, row - 1, 0)->setText(ToQ(registry.ReadString(RegistryName(row))));
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     SetSpeedDivisor(1);
 }
@@ -149,11 +149,11 @@ void TPluOLDialog::SetSpeedDivisor(int divisor)
 void TPluOLDialog::SetColumnTitles(const std::vector<std::string> &dataTitles, const std::string &pluTitle)
 {
     for (int c = 0; c < 4 && c < static_cast<int>(dataTitles.size()); ++c) {
-        auto *item = new QTableWidgetItem(Q(online_view::SplitHeader(dataTitles[static_cast<size_t>(c)])));
+        auto *item = new QTableWidgetItem(ToQ(online_view::SplitHeader(dataTitles[static_cast<size_t>(c)])));
         item->setTextAlignment(Qt::AlignCenter);
         DataGrid->setHorizontalHeaderItem(c, item);
     }
-    auto *item = new QTableWidgetItem(Q(online_view::SplitHeader(pluTitle)));
+    auto *item = new QTableWidgetItem(ToQ(online_view::SplitHeader(pluTitle)));
     item->setTextAlignment(Qt::AlignCenter);
     PLUGrid->setHorizontalHeaderItem(0, item);
 }
@@ -172,7 +172,7 @@ void TPluOLDialog::SetDataRow(int row, const std::string cells[3])
 {
     for (int c = 0; c < 3; ++c) {
         QTableWidgetItem *item = Item(DataGrid, row - 1, c + 1);
-        item->setText(Q(cells[c]));
+        item->setText(ToQ(cells[c]));
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 }
@@ -210,7 +210,7 @@ void TPluOLDialog::ObnovitButtonClick()
     const OnlineResult result = m_requests ? m_requests->RequestPluOnlineStart() : OnlineResult{"?", false};
     OLLabel->clear();
     if (!result.Ok()) {
-        ErrorLabel->setText(Q(online_view::ShownError(result.Error)));
+        ErrorLabel->setText(ToQ(online_view::ShownError(result.Error)));
         return;
     }
     TSoubory *set = m_requests->Host().OpenSet();
@@ -219,7 +219,7 @@ void TPluOLDialog::ObnovitButtonClick()
         const std::string &plu = numbers[static_cast<size_t>(row - 1)];
         if (plu.find_first_not_of(' ') == std::string::npos)
             continue;
-        Item(DataGrid, row - 1, 0)->setText(Q(online_view::WatchedName(copy, plu)));
+        Item(DataGrid, row - 1, 0)->setText(ToQ(online_view::WatchedName(copy, plu)));
     }
     m_watching = true;
     ObnovitButton->setText(Lang(kStopCaptionId));
@@ -244,16 +244,16 @@ void TPluOLDialog::OLTimerTimer()
     std::string asking = LoadLangString(kAskingId);
     if (const size_t at = asking.find("%s"); at != std::string::npos)
         asking.replace(at, 2, plu);
-    OLLabel->setText(Q(asking));
+    OLLabel->setText(ToQ(asking));
     const OnlineResult result = m_requests->RequestPluOnline(plu);
     if (result.Denied) {
         StopWatching();
-        ErrorLabel->setText(Q(result.Error));
+        ErrorLabel->setText(ToQ(result.Error));
         return;
     }
     TSoubory *set = m_requests->Host().OpenSet();
     const online_view::PluAnswer answer = online_view::Plu(result.Error, set ? set->GetSoubor(90) : nullptr, plu);
-    ErrorLabel->setText(Q(answer.Error));
+    ErrorLabel->setText(ToQ(answer.Error));
     SetDataRow(m_row, answer.Cells);
     OLLabel->clear();
     bool wrapped = false;
@@ -268,7 +268,7 @@ bool TPluOLDialog::TakeScannedCode(const std::string &code)
     if (!isVisible() || focusWidget() != PLUGrid)
         return false;
     const int row = std::max(0, PLUGrid->currentRow());
-    Item(PLUGrid, row, 0)->setText(Q(code.substr(0, 13)));
+    Item(PLUGrid, row, 0)->setText(ToQ(code.substr(0, 13)));
     return true;
 }
 

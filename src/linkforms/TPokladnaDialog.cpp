@@ -33,8 +33,8 @@ using namespace LinkDialogRules;
 
 namespace {
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
-std::string S(const QString &text) { return platform::FromQ(text); }
+using platform::ToQ;
+using platform::FromQ;
 
 QLabel *Caption(QWidget *parent, const char *name)
 {
@@ -58,7 +58,7 @@ QComboBox *Combo(QWidget *parent, const char *name, const std::vector<std::strin
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     for (const std::string &item : items)
-        combo->addItem(Q(item));
+        combo->addItem(ToQ(item));
     return combo;
 }
 
@@ -107,7 +107,7 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
     TypKomCombo->setObjectName(QStringLiteral("TypKomCombo"));
     for (const char *item : {"P\xF8\x65s s\xE9riov\xFD port - lok\xE1ln\xEC p\xF8ipojen\xE1 pokladna",
                              "P\xF8\x65s modem - vzd\xE1len\xE1 pokladna", "P\xF8\x65s TCPIP - vzd\xE1len\xE1 pokladna"})
-        TypKomCombo->addItem(Q(item));
+        TypKomCombo->addItem(ToQ(item));
     group->addWidget(TypKomCombo);
 
     ModemPanel = new QWidget(GroupBox1);
@@ -225,54 +225,54 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
 
 TLinkDialog::~TLinkDialog() = default;
 
-void TLinkDialog::Warn(const std::string &text) { widgets::ShowWarning(this, windowTitle(), Q(text)); }
+void TLinkDialog::Warn(const std::string &text) { widgets::ShowWarning(this, windowTitle(), ToQ(text)); }
 
 int TLinkDialog::Run() { return RunModal ? RunModal(*this) : exec(); }
 
 void TLinkDialog::SetLinkFields(const LinkFields &f)
 {
-    NazevEdit->setText(Q(f.Name));
+    NazevEdit->setText(ToQ(f.Name));
     IRCEdit->setText(QString::number(f.IRC));
     TypKomCombo->setCurrentIndex(f.Link);
-    COMEdit->setText(Q(f.PortText));
+    COMEdit->setText(ToQ(f.PortText));
     RychlostCombo->setCurrentIndex(f.BaudIndex);
     DatBituCombo->setCurrentIndex(f.DatBitIndex);
     ParitaCombo->setCurrentIndex(f.ParityIndex);
     StopBitCombo->setCurrentIndex(f.StopBitIndex);
-    TimeOutEdit->setText(Q(f.TimeOutText));
-    ModemCisloEdit->setText(Q(f.ModemNumber));
+    TimeOutEdit->setText(ToQ(f.TimeOutText));
+    ModemCisloEdit->setText(ToQ(f.ModemNumber));
     TonRadio->setChecked(f.Tone);
     PulzRadio->setChecked(f.Pulse);
-    IPAdresaEdit->setText(Q(f.IPAddress));
-    IPPortEdit->setText(Q(f.IPPortText));
-    IPTimeOutEdit->setText(Q(f.IPTimeOutText));
-    IPOnlineProdlevaEdit->setText(Q(f.OnlineDelayText));
+    IPAdresaEdit->setText(ToQ(f.IPAddress));
+    IPPortEdit->setText(ToQ(f.IPPortText));
+    IPTimeOutEdit->setText(ToQ(f.IPTimeOutText));
+    IPOnlineProdlevaEdit->setText(ToQ(f.OnlineDelayText));
     TypKomComboClick();
 }
 
 LinkFields TLinkDialog::GetLinkFields() const
 {
     LinkFields f;
-    f.Name = S(NazevEdit->text());
+    f.Name = FromQ(NazevEdit->text());
     f.IRC = IRCUpDown->value();
     f.Link = TypKomCombo->currentIndex();
-    f.PortText = S(COMEdit->text());
+    f.PortText = FromQ(COMEdit->text());
     f.BaudIndex = RychlostCombo->currentIndex();
     f.DatBitIndex = DatBituCombo->currentIndex();
     f.ParityIndex = ParitaCombo->currentIndex();
     f.StopBitIndex = StopBitCombo->currentIndex();
-    f.TimeOutText = S(TimeOutEdit->text());
-    f.ModemNumber = S(ModemCisloEdit->text());
+    f.TimeOutText = FromQ(TimeOutEdit->text());
+    f.ModemNumber = FromQ(ModemCisloEdit->text());
     f.Tone = TonRadio->isChecked();
     f.Pulse = PulzRadio->isChecked();
-    f.IPAddress = S(IPAdresaEdit->text());
-    f.IPPortText = S(IPPortEdit->text());
-    f.IPTimeOutText = S(IPTimeOutEdit->text());
-    f.OnlineDelayText = S(IPOnlineProdlevaEdit->text());
+    f.IPAddress = FromQ(IPAdresaEdit->text());
+    f.IPPortText = FromQ(IPPortEdit->text());
+    f.IPTimeOutText = FromQ(IPTimeOutEdit->text());
+    f.OnlineDelayText = FromQ(IPOnlineProdlevaEdit->text());
     return f;
 }
 
-int TLinkDialog::GetComPort() const { return LinkDialogRules::GetComPort(S(COMEdit->text())); }
+int TLinkDialog::GetComPort() const { return LinkDialogRules::GetComPort(FromQ(COMEdit->text())); }
 
 void TLinkDialog::ApplyUserRights(bool configRight)
 {
@@ -311,7 +311,7 @@ void TLinkDialog::TypKomComboClick()
 
 void TLinkDialog::COMUpDownClick()
 {
-    const QString text = Q(SettingsRules::ComPortText(COMUpDown->value()));
+    const QString text = ToQ(SettingsRules::ComPortText(COMUpDown->value()));
     if (COMEdit->text() != text)
         COMEdit->setText(text);
 }
@@ -330,7 +330,7 @@ bool TLinkDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == COMEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            COMEdit->setText(Q(ComEditArrow(S(COMEdit->text()), key == Qt::Key_Up)));
+            COMEdit->setText(ToQ(ComEditArrow(FromQ(COMEdit->text()), key == Qt::Key_Up)));
             return true;
         }
     }
@@ -393,7 +393,7 @@ THledatModemDialog &TLinkDialog::ModemSearchDialog()
 void TLinkDialog::TestButtonClick()
 {
     const LinkFields fields = GetLinkFields();
-    if (ShowFinding(CheckLink(fields, S(IRCEdit->text()), m_window)))
+    if (ShowFinding(CheckLink(fields, FromQ(IRCEdit->text()), m_window)))
         return;
     const TNastaveni settings = LinkSettings(fields);
     if (fields.Link == LinkFields::Modem)
@@ -416,24 +416,24 @@ void TLinkDialog::TestOverModem(const TNastaveni &settings)
         widgets::MessageRequest ask;
         ask.icon = QMessageBox::Question;
         ask.title = windowTitle();
-        ask.text = Q(LoadLangString(502));
+        ask.text = ToQ(LoadLangString(502));
         ask.buttons = QMessageBox::Ok | QMessageBox::Cancel;
         ask.defaultButton = QMessageBox::Ok;
         if (widgets::ShowMessage(this, ask) != QMessageBox::Ok)
             return;
         if (DialModem)
             DialModem(settings);
-        widgets::ShowInformation(this, windowTitle(), Q(TModemLink::StateView(ModemState).Text));
+        widgets::ShowInformation(this, windowTitle(), ToQ(TModemLink::StateView(ModemState).Text));
         if (ModemState != ModemConnected)
             return;
         RunTest(settings, true);
-        if (widgets::AskYesNo(this, windowTitle(), Q(LoadLangString(503)), QMessageBox::Yes) && HangUpModem)
+        if (widgets::AskYesNo(this, windowTitle(), ToQ(LoadLangString(503)), QMessageBox::Yes) && HangUpModem)
             HangUpModem();
         return;
     }
     if (!ModemSettings || !ModemSettings->SameModemSettings(settings)) {
-        if (!widgets::AskYesNo(this, windowTitle(), Q(LoadLangString(499) + "\r\n\r\n" + LoadLangString(500)))) {
-            widgets::ShowInformation(this, windowTitle(), Q(LoadLangString(501)));
+        if (!widgets::AskYesNo(this, windowTitle(), ToQ(LoadLangString(499) + "\r\n\r\n" + LoadLangString(500)))) {
+            widgets::ShowInformation(this, windowTitle(), ToQ(LoadLangString(501)));
             return;
         }
     }
@@ -442,7 +442,7 @@ void TLinkDialog::TestOverModem(const TNastaveni &settings)
 
 void TLinkDialog::ShowPortFields(const LinkFields &f)
 {
-    COMEdit->setText(Q(f.PortText));
+    COMEdit->setText(ToQ(f.PortText));
     RychlostCombo->setCurrentIndex(f.BaudIndex);
     DatBituCombo->setCurrentIndex(f.DatBitIndex);
     ParitaCombo->setCurrentIndex(f.ParityIndex);
@@ -452,7 +452,7 @@ void TLinkDialog::ShowPortFields(const LinkFields &f)
 void TLinkDialog::VyhledatButtonClick()
 {
     const LinkFields fields = GetLinkFields();
-    if (ShowFinding(CheckSearch(fields, S(IRCEdit->text()), m_window)))
+    if (ShowFinding(CheckSearch(fields, FromQ(IRCEdit->text()), m_window)))
         return;
     THledatPoklDialog &search = SearchDialog();
     search.Prepare(SearchSettings(fields), IRCUpDown->value());
@@ -491,7 +491,7 @@ void TLinkDialog::NastavModemPCButtonClick() { SetupModem(false); }
 
 void TLinkDialog::SetupModem(bool registerSide)
 {
-    const std::string portText = S(COMEdit->text());
+    const std::string portText = FromQ(COMEdit->text());
     TNastaveni settings;
     settings.Port[PortKindModem] = static_cast<uint8_t>(std::max(GetComPort(), 0));
     settings.Baud[PortKindModem] = 38400;
@@ -528,7 +528,7 @@ void TLinkDialog::SetupModem(bool registerSide)
             question.replace(at, 2, value);
     }
     question += "\r\n\r\n" + LoadLangString(registerSide ? 487 : 645);
-    if (!widgets::AskYesNo(this, windowTitle(), Q(question), QMessageBox::Yes))
+    if (!widgets::AskYesNo(this, windowTitle(), ToQ(question), QMessageBox::Yes))
         return;
     std::string protocol;
     int result = 0;
@@ -687,13 +687,13 @@ void TPokladnaDialog::ApplyLanguage() { widgets::ApplyWindowTexts(*this, Languag
 void TPokladnaDialog::SetFields(const RegisterFields &f)
 {
     SetLinkFields(f);
-    CisloEdit->setText(Q(f.NumberText));
+    CisloEdit->setText(ToQ(f.NumberText));
     m_numberEditable = f.NumberEditable;
     CisloEdit->setReadOnly(!f.NumberEditable);
     TypCombo->setCurrentIndex(f.ModelIndex);
     FiskalCheck->setChecked(f.Fiskal);
-    ExportMoneyEdit->setText(Q(f.ExportFolder));
-    ImportMoneyEdit->setText(Q(f.ImportFolder));
+    ExportMoneyEdit->setText(platform::PathToQ(f.ExportFolder));
+    ImportMoneyEdit->setText(platform::PathToQ(f.ImportFolder));
     DlouheNazvyCheck->setChecked(f.LongNames);
     VelkePismoCheck->setChecked(f.BigChars);
     ZakazPrepisCheck->setChecked(f.NotRewrite);
@@ -702,19 +702,19 @@ void TPokladnaDialog::SetFields(const RegisterFields &f)
     SkladAktualPLUCheck->setChecked(f.StockActualPLU);
     for (size_t d = 0; d < 7; ++d)
         DenCheck[d]->setChecked(f.Days[d]);
-    CasEdit->setText(Q(f.TimeText));
+    CasEdit->setText(ToQ(f.TimeText));
 }
 
 RegisterFields TPokladnaDialog::GetFields() const
 {
     RegisterFields f;
     static_cast<LinkFields &>(f) = GetLinkFields();
-    f.NumberText = S(CisloEdit->text());
+    f.NumberText = FromQ(CisloEdit->text());
     f.NumberEditable = m_numberEditable;
     f.ModelIndex = TypCombo->currentIndex();
     f.Fiskal = FiskalCheck->isChecked();
-    f.ExportFolder = S(ExportMoneyEdit->text());
-    f.ImportFolder = S(ImportMoneyEdit->text());
+    f.ExportFolder = platform::PathFromQ(ExportMoneyEdit->text());
+    f.ImportFolder = platform::PathFromQ(ImportMoneyEdit->text());
     f.LongNames = DlouheNazvyCheck->isChecked();
     f.BigChars = VelkePismoCheck->isChecked();
     f.NotRewrite = ZakazPrepisCheck->isChecked();
@@ -723,7 +723,7 @@ RegisterFields TPokladnaDialog::GetFields() const
     f.StockActualPLU = SkladAktualPLUCheck->isChecked();
     for (size_t d = 0; d < 7; ++d)
         f.Days[d] = DenCheck[d]->isChecked();
-    f.TimeText = S(CasEdit->text());
+    f.TimeText = FromQ(CasEdit->text());
     return f;
 }
 
@@ -738,7 +738,7 @@ void TPokladnaDialog::ApplyUserRights(bool configRight)
 
 std::optional<Finding> TPokladnaDialog::Validate() const
 {
-    return ValidateRegister(GetFields(), S(IRCEdit->text()));
+    return ValidateRegister(GetFields(), FromQ(IRCEdit->text()));
 }
 
 QWidget *TPokladnaDialog::FieldControl(Field field) const
@@ -795,7 +795,7 @@ void TPripojeniDialog::ApplyLanguage() { widgets::ApplyWindowTexts(*this, Langua
 
 std::optional<Finding> TPripojeniDialog::Validate() const
 {
-    return ValidateConnection(GetLinkFields(), S(IRCEdit->text()));
+    return ValidateConnection(GetLinkFields(), FromQ(IRCEdit->text()));
 }
 
 // --- The editors --------------------------------------------------------------------------------

@@ -76,11 +76,11 @@ public:
             return;
         }
         painter->setFont(bold);
-        painter->drawText(top, Qt::AlignLeft | Qt::AlignVCenter, Q(tile.Table));
+        painter->drawText(top, Qt::AlignLeft | Qt::AlignVCenter, ToQ(tile.Table));
         painter->setFont(option.font);
-        painter->drawText(top, Qt::AlignRight | Qt::AlignVCenter, Q(tile.Clerk));
+        painter->drawText(top, Qt::AlignRight | Qt::AlignVCenter, ToQ(tile.Clerk));
         const QRect second(cell.left() + 6, cell.top() + line + 10, cell.width() - 12, line);
-        painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter, Q(tile.Amount));
+        painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter, ToQ(tile.Amount));
         const online_view::Rect link = m_dialog.LinkRectOf(cell.width());
         QFont underlined = option.font;
         underlined.setUnderline(true);
@@ -88,7 +88,7 @@ public:
         painter->setPen(QColor(0, 0, 0xff));
         const QRect linkRect(cell.left() + link.Left + 17, cell.top() + link.Top, link.Right - link.Left - 17,
                              link.Bottom - link.Top);
-        painter->drawText(linkRect, Qt::AlignLeft | Qt::AlignVCenter, Q(tile.Link));
+        painter->drawText(linkRect, Qt::AlignLeft | Qt::AlignVCenter, ToQ(tile.Link));
         const QPixmap &image = m_dialog.DetailImage();
         painter->drawPixmap(cell.left() + link.Left, cell.top() + link.Top + (line - image.height()) / 2, image);
         painter->restore();
@@ -198,7 +198,7 @@ void TStolyOLDialog::NacistTimerTimer()
         if (result.Denied)
             NacistTimer->stop();
         if (!result.Ok()) {
-            setWindowTitle(Q(online_view::ShownError(result.Error)));
+            setWindowTitle(ToQ(online_view::ShownError(result.Error)));
         } else {
             setWindowTitle(Lang(kCaptionId));
             RefreshTables();

@@ -81,31 +81,31 @@ TStulForm::TStulForm(QWidget *parent) : QDialog(parent, Flags())
 bool TStulForm::RefreshDetail()
 {
     WriteCommLog("Obnovuji detail stolu " + m_table);
-    setWindowTitle(Q(LoadLangString(kCaptionId) + " " + m_table));
-    StulLabel->setText(Q(LoadLangString(kTableId) + " " + m_table));
+    setWindowTitle(ToQ(LoadLangString(kCaptionId) + " " + m_table));
+    StulLabel->setText(ToQ(LoadLangString(kTableId) + " " + m_table));
     TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
     ObsluhaLabel->setText(
-        Q(online_view::ClerkLine(set ? set->GetSoubor(89) : nullptr, set ? set->JournalCopy(6) : nullptr, m_table)));
+        ToQ(online_view::ClerkLine(set ? set->GetSoubor(89) : nullptr, set ? set->JournalCopy(6) : nullptr, m_table)));
     const OnlineResult result = m_requests ? m_requests->ReadTableDetail(m_table) : OnlineResult{"?", false};
     const TSoubor *file91 = set ? set->GetSoubor(91) : nullptr;
     if (!result.Ok() || file91 == nullptr || file91->RowCount() == 0) {
-        setWindowTitle(Q(online_view::ShownError(result.Error)));
+        setWindowTitle(ToQ(online_view::ShownError(result.Error)));
         PolGrid->setRowCount(1);
         for (int c = 0; c < 5; ++c)
             PolGrid->setItem(0, c, new QTableWidgetItem);
-        CastkaLabel->setText(Q(LoadLangString(kAmountId) + " " + FormatAmountWithCurrency("???")));
+        CastkaLabel->setText(ToQ(LoadLangString(kAmountId) + " " + FormatAmountWithCurrency("???")));
         return false;
     }
     const online_view::TableDetail detail = online_view::Detail(*set, *file91);
     PolGrid->setRowCount(static_cast<int>(detail.Rows.size()));
     for (int r = 0; r < static_cast<int>(detail.Rows.size()); ++r) {
         for (int c = 0; c < 5; ++c) {
-            auto *item = new QTableWidgetItem(Q(detail.Rows[static_cast<size_t>(r)][static_cast<size_t>(c)]));
+            auto *item = new QTableWidgetItem(ToQ(detail.Rows[static_cast<size_t>(r)][static_cast<size_t>(c)]));
             item->setTextAlignment(c == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
             PolGrid->setItem(r, c, item);
         }
     }
-    CastkaLabel->setText(Q(LoadLangString(kAmountId) + " " + online_view::AmountText(detail.Total)));
+    CastkaLabel->setText(ToQ(LoadLangString(kAmountId) + " " + online_view::AmountText(detail.Total)));
     return true;
 }
 

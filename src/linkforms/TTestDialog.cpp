@@ -25,7 +25,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+using platform::ToQ;
 
 QLabel *NamedLabel(QWidget *parent, const char *name)
 {
@@ -227,7 +227,7 @@ void TTestDialog::StartButtonClick()
             port->Open(*m_settings, PortKindRegister);
         } catch (const std::exception &e) {
             widgets::ShowWarning(this, windowTitle(),
-                                 Q(CannotOpenText(m_settings->Port[PortKindRegister], e.what())));
+                                 ToQ(CannotOpenText(m_settings->Port[PortKindRegister], e.what())));
             return;
         }
         m_port = std::move(port);
@@ -278,9 +278,9 @@ void TTestDialog::TestTimerTimer()
     }
     const int state = m_test.Count(outcome);
     if (outcome.Ok)
-        PokladnaLabel->setText(Q(outcome.Register));
+        PokladnaLabel->setText(ToQ(outcome.Register));
     else
-        ChybaLabel->setText(Q(m_test.LastError()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        ChybaLabel->setText(platform::ToQLines(m_test.LastError()));
     ShowCounts();
     ShowState(state);
 }
@@ -306,19 +306,19 @@ void TTestDialog::ShowState(int state)
     };
     switch (state) {
     case 1:
-        PrubehLabel->setText(Q(LoadLangString(449)));
+        PrubehLabel->setText(ToQ(LoadLangString(449)));
         frames({Stav1aImage, Stav1bImage, Stav1cImage}, 250);
         break;
     case 2:
-        PrubehLabel->setText(Q(LoadLangString(450)));
+        PrubehLabel->setText(ToQ(LoadLangString(450)));
         ShowFrame(Stav3Image);
         break;
     case 3:
-        PrubehLabel->setText(Q(LoadLangString(451)));
+        PrubehLabel->setText(ToQ(LoadLangString(451)));
         frames({Stav1cImage, Stav1bImage, Stav1aImage}, 250);
         break;
     case 4:
-        PrubehLabel->setText(Q(LoadLangString(452)));
+        PrubehLabel->setText(ToQ(LoadLangString(452)));
         frames({Stav4Image}, 750);
         break;
     default:

@@ -66,7 +66,7 @@ void TZurnalOLDialog::NacistTimerTimer()
     TSoubory *set = m_requests->Host().OpenSet();
     const TSoubor *file88 = set ? set->GetSoubor(88) : nullptr;
     if (!result.Ok() || file88 == nullptr) {
-        setWindowTitle(Q(online_view::ShownError(result.Error)));
+        setWindowTitle(ToQ(online_view::ShownError(result.Error)));
         return;
     }
     const online_view::JournalPoll poll = online_view::SelectJournal(*file88, m_lastLine);

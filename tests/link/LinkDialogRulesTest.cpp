@@ -35,8 +35,8 @@ RegisterFields GoodRegister(int link)
     f.ModemNumber = "0,123 456";
     f.IPAddress = "192.168.1.10";
     f.IPPortText = "14000";
-    f.ExportFolder = "C:\\Money\\Export";
-    f.ImportFolder = "C:\\Money\\Import";
+    f.ExportFolder = platform::Path("C:\\Money\\Export");
+    f.ImportFolder = platform::Path("C:\\Money\\Import");
     return f;
 }
 
@@ -111,7 +111,7 @@ TEST_F(DialogRules, RegisterChecksInOrder)
          "Musíte vyplnit IRC pokladny.", Field::IRC},
         {1, [](RegisterFields &f, std::string &) { f.PortText = "COM0"; f.TimeOutText.clear(); },
          "Musíte vyplnit sériový port.", Field::Port},
-        {0, [](RegisterFields &f, std::string &) { f.TimeOutText.clear(); f.ExportFolder.clear(); },
+        {0, [](RegisterFields &f, std::string &) { f.TimeOutText.clear(); f.ExportFolder = {}; },
          "Musíte správně vyplnit dobu čekání.", Field::TimeOut},
         {2, [](RegisterFields &f, std::string &) { f.IPTimeOutText.clear(); f.IPAddress.clear(); },
          "Musíte správně vyplnit dobu čekání.", Field::IPTimeOut},
@@ -123,11 +123,11 @@ TEST_F(DialogRules, RegisterChecksInOrder)
          "Musíte vyplnit IP adresu.", Field::IPAdresa},
         {2, [](RegisterFields &f, std::string &) { f.IPAddress = "999.1.1.1"; f.IPPortText.clear(); },
          "IP adresa není správně vyplněna.", Field::IPAdresa},
-        {2, [](RegisterFields &f, std::string &) { f.IPPortText.clear(); f.ExportFolder = " "; },
+        {2, [](RegisterFields &f, std::string &) { f.IPPortText.clear(); f.ExportFolder = platform::Path(" "); },
          "Musíte vyplnit číslo IP portu.", Field::IPPort},
-        {0, [](RegisterFields &f, std::string &) { f.ExportFolder = "  "; f.ImportFolder.clear(); },
+        {0, [](RegisterFields &f, std::string &) { f.ExportFolder = platform::Path("  "); f.ImportFolder = {}; },
          "Musíte určit složku s exportovanými soubory z Money.", Field::ExportMoney},
-        {0, [](RegisterFields &f, std::string &) { f.ImportFolder.clear(); },
+        {0, [](RegisterFields &f, std::string &) { f.ImportFolder = {}; },
          "Musíte určit složku k importovaným souborům z Money.", Field::ImportMoney},
     };
     for (int link : {0, 1, 2})

@@ -73,8 +73,8 @@ TEST(SettingsRules, MoneyFoldersOfTwoEntriesMustDifferWhenSet)
     auto entry = [](const char *name, const char *exportFolder, const char *importFolder) {
         TMoneyPokladna e;
         e.Name = name;
-        e.Export = exportFolder;
-        e.Import = importFolder;
+        e.Export = platform::Path(exportFolder);
+        e.Import = platform::Path(importFolder);
         return e;
     };
     const std::string exportTail =
@@ -224,8 +224,8 @@ TEST(LinkFields, RegisterEntriesComeBackAsTheyWent)
     e.TCPIPOnlineProdleva = 2;
     e.AutoDays = "ANANANN";
     e.AutoTime = TMoneyPokladna::MinutesToAutoTime(9 * 60 + 5);
-    e.Export = "/money/exp";
-    e.Import = "/money/imp";
+    e.Export = platform::Path("/money/exp");
+    e.Import = platform::Path("/money/imp");
     e.LongNames = e.NotRewrite = e.StockActualPLU = true;
 
     const RegisterFields f = RegisterFields::FromRegister(e);

@@ -32,7 +32,7 @@ void PrintTo(const TMoneyPokladna &e, std::ostream *os)
         << " Parity=" << int(e.Parity) << " StopBit=" << int(e.StopBit) << " TimeOut=" << e.TimeOut
         << " Modem=" << e.Modem << " Number=" << e.ModemNumber << " Tone=" << e.ModemTone << " TCPIP=" << e.TCPIP
         << " Addr=" << e.TCPIPAddr << " IPPort=" << e.TCPIPPort << " Delay=" << e.TCPIPOnlineProdleva
-        << " Days=" << e.AutoDays << " Time=" << e.AutoTime << " Import=" << e.Import << " Export=" << e.Export
+        << " Days=" << e.AutoDays << " Time=" << e.AutoTime << " Import=" << e.Import.Native() << " Export=" << e.Export.Native()
         << " Flags=" << e.LongNames << e.BigChars << e.NotRewrite << e.Period << e.StockRewritePLU
         << e.StockActualPLU << "}";
 }
@@ -51,7 +51,7 @@ void PrintTo(const TNastaveni &s, std::ostream *os)
         *os << "\n ";
         PrintTo(c, os);
     }
-    *os << "\n Money: " << s.Export << " " << s.Import << " closure=" << s.Key << s.Tracks << s.Journale
+    *os << "\n Money: " << s.Export.Native() << " " << s.Import.Native() << " closure=" << s.Key << s.Tracks << s.Journale
         << s.ResetJournale << s.ResetFinReport << s.Detail << " DobZar=" << s.DobZarMode << " LastECR=" << s.LastECR;
     for (const TMoneyPokladna &e : s.MoneyPokladny) {
         *os << "\n ";
@@ -163,8 +163,8 @@ TNastaveni TwoConnections()
     s.TimeOut[PortKindBarcode] = 120;
     s.BCRRTS = false;
 
-    s.Export = "C:\\Money\\Export";
-    s.Import = "C:\\Money\\Import";
+    s.Export = platform::Path("C:\\Money\\Export");
+    s.Import = platform::Path("C:\\Money\\Import");
     s.Tracks = true;
     s.ResetJournale = true;
     s.Detail = true;
@@ -193,8 +193,8 @@ TNastaveni TwoConnections()
     e1.NotRewrite = true;
     e1.StockActualPLU = true;
     e1.Period = true;
-    e1.Export = "D:\\\xC3\x9A\xC4\x8D" "etnictv\xC3\xAD\\Export"; // UTF-8 "Účetnictví"
-    e1.Import = "D:\\\xC3\x9A\xC4\x8D" "etnictv\xC3\xAD\\Import";
+    e1.Export = platform::Path("D:\\\xC3\x9A\xC4\x8D" "etnictv\xC3\xAD\\Export"); // UTF-8 "Účetnictví"
+    e1.Import = platform::Path("D:\\\xC3\x9A\xC4\x8D" "etnictv\xC3\xAD\\Import");
     TMoneyPokladna e2;
     e2.Number = 7;
     e2.Name = "Kuchyn\xEC";
@@ -336,7 +336,7 @@ TEST_F(Settings, OldRegistryValuesAreTakenOverOnce)
     expected.Parity[PortKindBarcode] = 'E';
     expected.StopBit[PortKindBarcode] = 1;
     expected.TimeOut[PortKindBarcode] = 50;
-    expected.Export = "C:\\Exp\xC3\xA9";
+    expected.Export = platform::Path("C:\\Exp\xC3\xA9");
     expected.Tracks = expected.Journale = expected.ResetJournale = expected.ResetFinReport = true;
     expected.Detail = true;
     expected.LastECR = 9;
@@ -578,8 +578,8 @@ TEST_F(Settings, LoneRegisterEntryTakesTheClosureFolders)
         const TNastaveni s = LoadText(money + c.entries);
         ASSERT_EQ(s.MoneyPokladny.size(), c.folders.size()) << c.name;
         for (size_t i = 0; i < c.folders.size(); ++i) {
-            EXPECT_EQ(s.MoneyPokladny[i].Export, c.folders[i].first) << c.name;
-            EXPECT_EQ(s.MoneyPokladny[i].Import, c.folders[i].second) << c.name;
+            EXPECT_EQ(s.MoneyPokladny[i].Export.Native(), c.folders[i].first) << c.name;
+            EXPECT_EQ(s.MoneyPokladny[i].Import.Native(), c.folders[i].second) << c.name;
         }
     }
 }
@@ -725,8 +725,8 @@ TEST(TNastaveniCopy, AssignKeepsPortKind4CurrentFoldersAndLastNumber)
     target.StopBit[PortKindService] = 1;
     target.TimeOut[PortKindService] = 777;
     target.Current = 5;
-    target.Export = "E";
-    target.Import = "I";
+    target.Export = platform::Path("E");
+    target.Import = platform::Path("I");
     target.LastECR = 99;
     target.Connections = {DefaultConnection("old")};
     target.MoneyPokladny = {TMoneyPokladna{}};
@@ -739,8 +739,8 @@ TEST(TNastaveniCopy, AssignKeepsPortKind4CurrentFoldersAndLastNumber)
     expected.StopBit[PortKindService] = 1;
     expected.TimeOut[PortKindService] = 777;
     expected.Current = 5;
-    expected.Export = "E";
-    expected.Import = "I";
+    expected.Export = platform::Path("E");
+    expected.Import = platform::Path("I");
     expected.LastECR = 99;
 
     target.Assign(source);

@@ -90,8 +90,8 @@ TMoneyPokladna Register(int number, const char *name, const char *exportFolder =
     TMoneyPokladna e;
     e.Number = number;
     e.Name = name;
-    e.Export = exportFolder;
-    e.Import = importFolder;
+    e.Export = platform::Path(exportFolder);
+    e.Import = platform::Path(importFolder);
     e.AutoDays = "NNNNNNN";
     return e;
 }

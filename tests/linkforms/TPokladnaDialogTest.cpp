@@ -39,8 +39,8 @@ RegisterFields GoodRegister(int link)
     f.ModemNumber = "0123 456";
     f.IPAddress = "192.168.1.10";
     f.IPPortText = "14000";
-    f.ExportFolder = "/srv/money/export";
-    f.ImportFolder = "/srv/money/import";
+    f.ExportFolder = platform::Path("/srv/money/export");
+    f.ImportFolder = platform::Path("/srv/money/import");
     f.Days[2] = true;
     f.Fiskal = true;
     return f;
