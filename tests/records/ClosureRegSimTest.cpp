@@ -84,8 +84,8 @@ protected:
         m_set->LoadDescriptions();
 
         m_folder = MakeDataDir("closure-" + name + "-program") + "/";
-        QDir(QString::fromStdString(m_folder)).mkdir(QStringLiteral("Import"));
-        QDir(QString::fromStdString(m_folder)).mkdir(QStringLiteral("Export"));
+        QDir().mkpath(QString::fromStdString(m_folder + m_money + "Import"));
+        QDir().mkpath(QString::fromStdString(m_folder + m_money + "Export"));
         std::string error;
         ASSERT_TRUE(WriteMoneyImportTemplate(m_folder + "MoneyImp.bin", &error)) << error;
 
@@ -94,8 +94,8 @@ protected:
         m_entry.Type = kModel;
         m_entry.Fiskal = fiscal;
         m_entry.IRC = 7;
-        m_entry.Import = m_folder + "Import";
-        m_entry.Export = m_folder + "Export";
+        m_entry.Import = platform::Path(m_folder + m_money + "Import");
+        m_entry.Export = platform::Path(m_folder + m_money + "Export");
         TMoneyPLUList sent;
         TMoneyPLU plu;
         plu.SaleCode = "100";
@@ -201,7 +201,7 @@ protected:
     std::vector<std::string> Movements() const
     {
         std::string error;
-        const std::unique_ptr<DbfTable> table = DbfTable::Open(m_entry.Import + "/OZBOZI.DBF", false, &error);
+        const std::unique_ptr<DbfTable> table = DbfTable::Open(m_entry.Import.Native() + "/OZBOZI.DBF", false, &error);
         if (!table)
             return {"none: " + error};
         std::vector<std::string> codes;
@@ -214,6 +214,7 @@ protected:
 
     std::unique_ptr<TSoubory> m_set;
     std::string m_folder;
+    std::string m_money; // where the accounting folders are, below the program folder
     std::string m_dir;
     std::unique_ptr<RegSim> m_sim;
     TNastaveni m_settings;
@@ -257,6 +258,20 @@ TEST_F(ClosureRegSimTest, ADailyClosureKeepsTheDayAndResetsTheRegister)
     EXPECT_EQ(end.Text.rfind("Konec uzávěrky pokladny \"Pokladna u vchodu\". Status: 1  čas: \"", 0), 0u) << end;
     EXPECT_NE(m_log.back().Text.find("IZBOZI.DBF"), std::string::npos) << m_log.back();
     EXPECT_TRUE(m_clock.Waits.empty());
+}
+
+TEST_F(ClosureRegSimTest, AccountingFoldersWithCzechLettersGetTheirTables)
+{
+    m_money = "Účetnictví/Žluťoučký kůň/";
+    Start("czech-folders", false);
+    const ClosureRunner::Result result = Run();
+    EXPECT_TRUE(result.Completed);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(m_folder + "Účetnictví/Žluťoučký kůň/Import/OZBOZI.DBF")));
+    EXPECT_EQ(Movements(), std::vector<std::string>{"100"});
+    // The goods update looked in the export folder, which the log names letter for letter.
+    ASSERT_FALSE(m_log.empty());
+    EXPECT_NE(m_log.back().Text.find(m_folder + "Účetnictví/Žluťoučký kůň/Export/IZBOZI.DBF"), std::string::npos)
+        << m_log.back();
 }
 
 TEST_F(ClosureRegSimTest, APeriodicClosureUsesThePeriodicReportsAndResets)
@@ -342,7 +357,7 @@ TEST_F(ClosureRegSimTest, WhatEndsARunLeavesNoIndexNoMovementsAndNoReset)
         EXPECT_FALSE(result.Completed) << c.what;
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_folder + "Uzaverky.bin"))) << c.what;
         EXPECT_FALSE(QFileInfo(QString::fromStdString(ClosureFile())).isFile()) << c.what;
-        EXPECT_TRUE(QDir(QString::fromStdString(m_entry.Import)).entryList(QDir::Files).isEmpty()) << c.what;
+        EXPECT_TRUE(QDir(platform::PathToQ(m_entry.Import)).entryList(QDir::Files).isEmpty()) << c.what;
         EXPECT_EQ(Resets(), std::vector<std::string>{}) << c.what;
         ASSERT_FALSE(Errors().empty()) << c.what;
         if (!c.error.empty())

@@ -100,8 +100,8 @@ protected:
         m_entry.Number = 5;
         m_entry.Name = Cp("Bar U Lípy");
         m_entry.IRC = 7;
-        m_entry.Import = m_folder + "Import";
-        m_entry.Export = m_folder + "Export";
+        m_entry.Import = platform::Path(m_folder + "Import");
+        m_entry.Export = platform::Path(m_folder + "Export");
     }
     void TearDown() override { LanguageBase = 0; }
 
@@ -451,7 +451,7 @@ TEST_F(ClosureRunnerTest, AnEssentialReadOrAFailedFileEndsTheRunWithoutIndexOrRe
         ASSERT_FALSE(Errors().empty()) << c.what;
         if (!c.lastError.empty())
             EXPECT_EQ(Errors().back(), c.lastError) << c.what;
-        EXPECT_TRUE(QDir(QString::fromStdString(m_entry.Import)).entryList(QDir::Files).isEmpty()) << c.what;
+        EXPECT_TRUE(QDir(platform::PathToQ(m_entry.Import)).entryList(QDir::Files).isEmpty()) << c.what;
         EXPECT_EQ(m_log.back().Tag, "!!!") << c.what;
         EXPECT_EQ(m_progress.Calls.back(), "hide") << c.what;
         m_log.clear();
@@ -480,7 +480,7 @@ TEST_F(ClosureRunnerTest, TheSalesGoToTheAccountingPackageOnlyAfterThePluResetWe
         EXPECT_TRUE(result.Completed);
         ASSERT_EQ(Index().size(), 1u);
         EXPECT_EQ(Index()[0].Status, TMoneyUzaverka::StatusResetFailed);
-        const QStringList imported = QDir(QString::fromStdString(m_entry.Import)).entryList(QDir::Files);
+        const QStringList imported = QDir(platform::PathToQ(m_entry.Import)).entryList(QDir::Files);
         const QString aside =
             QString::fromStdString(m_folder + "Uzaverky/Odlozene/~OZBOZI_P05_090203_070409.dbf");
         if (c.handedOver) {

@@ -370,14 +370,14 @@ TEST_F(SentPluList, IntegerLines)
 TEST(SentPluFileName, PadsTheRegisterNumber)
 {
     TMoneyPokladna entry;
-    entry.Export = "/data/money";
+    entry.Export = platform::Path("/data/money");
     const std::vector<std::pair<int32_t, std::string>> cases = {
         {3, "/data/money/P03PLU.bin"}, {7, "/data/money/P07PLU.bin"}, {123, "/data/money/P123PLU.bin"}};
     for (const auto &[number, name] : cases) {
         entry.Number = number;
         EXPECT_EQ(SentPluFileName(entry), name);
     }
-    entry.Export = "/data/money/";
+    entry.Export = platform::Path("/data/money/");
     entry.Number = 12;
     EXPECT_EQ(SentPluFileName(entry), "/data/money/P12PLU.bin");
 }

@@ -278,7 +278,7 @@ ClosureRunner::Result ClosureRunner::RunClosure()
             return result;
         }
         for (const std::string &path :
-             platform::StaleTemporaries::Remove({s.ProgramFolder, folder, s.Entry.Import, s.Entry.Export},
+             platform::StaleTemporaries::Remove({s.ProgramFolder, folder, s.Entry.Import.Native(), s.Entry.Export.Native()},
                                                 platform::StaleTemporaries::Threshold()))
             s.Log(kOrdinary, Text("Odstraněn dočasný soubor \"%s\" přerušeného zápisu.",
                                   {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(path)))}));
@@ -395,9 +395,9 @@ ClosureRunner::Result ClosureRunner::RunClosure()
             const auto handImport = [&](bool pluReportReset) {
                 if (pendingImport.empty())
                     return;
+                const std::string &importFolder = s.Entry.Import.Native();
                 const std::string pendingPath =
-                    (s.Entry.Import.empty() || s.Entry.Import.back() == '/' ? s.Entry.Import
-                                                                            : s.Entry.Import + "/") +
+                    (importFolder.empty() || importFolder.back() == '/' ? importFolder : importFolder + "/") +
                     pendingImport;
                 if (pluReportReset) {
                     MoneyImportWriter(log).Publish(s.Entry.Import, pendingImport, s.Ports.Clock->Now());

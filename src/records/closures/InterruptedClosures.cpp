@@ -107,7 +107,7 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
     }
 
     if (!entry.Import.empty()) {
-        const QString import = QString::fromStdString(entry.Import);
+        const QString import = platform::PathToQ(entry.Import);
         const QStringList pending = QDir(import).entryList(
             {QStringLiteral("~OZBOZI_") + prefix + QStringLiteral("*.dbf")}, QDir::Files, QDir::Name);
         for (const QString &name : pending) {

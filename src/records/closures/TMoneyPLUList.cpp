@@ -87,7 +87,7 @@ void WriteInt(TDataStream &stream, int32_t value)
 
 std::string SentPluFileName(const TMoneyPokladna &entry)
 {
-    std::string folder = entry.Export;
+    std::string folder = entry.Export.Native();
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
         folder += '/';
     return folder + "P" + ZeroPadInt(entry.Number, 2) + "PLU.bin";

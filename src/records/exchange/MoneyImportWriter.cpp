@@ -27,15 +27,20 @@ std::string Replace(std::string pattern, const std::string &value)
     return pattern;
 }
 
-QString Q(const std::string &nativePath) { return QString::fromUtf8(nativePath); }
+using platform::Path;
+using platform::PathToQ;
 
-bool Exists(const std::string &path) { return QFileInfo::exists(Q(path)); }
+bool Exists(const Path &path) { return QFileInfo::exists(PathToQ(path)); }
 
-std::string JoinPath(const std::string &folder, const std::string &name)
+// A path as the log shows it, in the log's code page.
+std::string Shown(const Path &path) { return platform::FromQ(PathToQ(path)); }
+
+Path JoinPath(const Path &folder, const std::string &name)
 {
-    if (folder.empty() || folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
+    const std::string &native = folder.Native();
+    if (native.empty() || native.back() == '/')
+        return Path(native + name);
+    return Path(native + "/" + name);
 }
 
 int64_t ReadInt64(const std::string &text, const char *what)
@@ -63,82 +68,81 @@ MoneyImportWriter::MoneyImportWriter(ExchangeLog log) : m_log(std::move(log)) {}
 
 bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPLU)
 {
-    const std::string target = JoinPath(request.ImportFolder, TableName);
-    const std::string work = JoinPath(request.ImportFolder, WorkName);
+    const Path target = JoinPath(request.ImportFolder, TableName);
+    const Path work = JoinPath(request.ImportFolder, WorkName);
     const bool pending = !request.PendingName.empty();
     if (!pending && !MovePrevious(request.ImportFolder, request.Now))
         return false;
     if (!Exists(request.TemplatePath)) {
         m_log("!!!", Replace(Text("Nebyl nalezen vzorový soubor \"%s\". Není možné pokračovat v uzávěrce."),
-                             request.TemplatePath));
+                             Shown(request.TemplatePath)));
         return false;
     }
     // A work file left by an interrupted run is never booked; start over from the template.
-    QFile::remove(Q(work));
-    if (!QFile::copy(Q(request.TemplatePath), Q(work)) || !Exists(work)) {
+    QFile::remove(PathToQ(work));
+    if (!QFile::copy(PathToQ(request.TemplatePath), PathToQ(work)) || !Exists(work)) {
         m_log("!!!",
               Replace(Text("Nepodařilo se vytvořit importní soubor \"%s\". Není možné pokračovat v uzávěrce."),
-                      target));
+                      Shown(target)));
         return false;
     }
     try {
         const double gross = WriteRows(request, work);
-        const std::string finished = pending ? JoinPath(request.ImportFolder, request.PendingName) : target;
+        const Path finished = pending ? JoinPath(request.ImportFolder, request.PendingName) : target;
         if (pending)
-            QFile::remove(Q(finished)); // only a pending table of this very closure can be there
-        if (!QFile::rename(Q(work), Q(finished)))
-            throw std::runtime_error("cannot rename " + work + " to " + finished);
+            QFile::remove(PathToQ(finished)); // only a pending table of this very closure can be there
+        if (!QFile::rename(PathToQ(work), PathToQ(finished)))
+            throw std::runtime_error("cannot rename " + Shown(work) + " to " + Shown(finished));
         if (grossPLU)
             *grossPLU += gross;
         return true;
     } catch (const std::exception &e) {
-        QFile::remove(Q(work));
+        QFile::remove(PathToQ(work));
         m_log("!!!", Text("Pří vytváření přehledu pro Money došlo k chybě: ") + e.what());
         return false;
     }
 }
 
-bool MoneyImportWriter::MovePrevious(const std::string &importFolder, const QDateTime &now)
+bool MoneyImportWriter::MovePrevious(const Path &importFolder, const QDateTime &now)
 {
     // The package may have left the previous table in another letter case.
-    const std::string previous = platform::FindFileNoCase(importFolder, TableName);
+    const Path previous(platform::FindFileNoCase(importFolder.Native(), TableName));
     if (previous.empty())
         return true;
-    const std::string moved = JoinPath(importFolder, "OZBOZI_" + TimestampText(now) + ".DBF");
-    QFile::rename(Q(previous), Q(moved));
+    const Path moved = JoinPath(importFolder, "OZBOZI_" + TimestampText(now) + ".DBF");
+    QFile::rename(PathToQ(previous), PathToQ(moved));
     if (Exists(previous)) {
         m_log("!!!", Replace(Text("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
                                   "pokračovat v uzávěrce."),
-                             previous));
+                             Shown(previous)));
         return false;
     }
     return true;
 }
 
-bool MoneyImportWriter::Publish(const std::string &importFolder, const std::string &pendingName,
-                                const QDateTime &now)
+bool MoneyImportWriter::Publish(const Path &importFolder, const std::string &pendingName, const QDateTime &now)
 {
-    const std::string pendingPath = JoinPath(importFolder, pendingName);
-    const std::string target = JoinPath(importFolder, TableName);
-    if (MovePrevious(importFolder, now) && QFile::rename(Q(pendingPath), Q(target)))
+    const Path pendingPath = JoinPath(importFolder, pendingName);
+    const Path target = JoinPath(importFolder, TableName);
+    if (MovePrevious(importFolder, now) && QFile::rename(PathToQ(pendingPath), PathToQ(target)))
         return true;
     m_log("!!!",
           Replace(Text("Přehled prodejů pro Money zůstal v souboru \"%s\"; nepodařilo se jej přejmenovat na "
                        "OZBOZI.DBF."),
-                  pendingPath));
+                  Shown(pendingPath)));
     return false;
 }
 
-double MoneyImportWriter::WriteRows(const MoneyImportRequest &request, const std::string &path)
+double MoneyImportWriter::WriteRows(const MoneyImportRequest &request, const Path &path)
 {
     std::string error;
-    std::unique_ptr<DbfTable> table = DbfTable::Open(path, true, &error);
+    std::unique_ptr<DbfTable> table = DbfTable::Open(path.Native(), true, &error);
     if (!table)
         throw std::runtime_error(error);
     auto field = [&](const char *name) {
         const int index = table->FieldIndex(name);
         if (index < 0)
-            throw std::runtime_error(path + ": the template has no field " + name);
+            throw std::runtime_error(Shown(path) + ": the template has no field " + name);
         return index;
     };
     const int cisSklad = field("CISSKLAD"), cisKarty = field("CISKARTY"), pcs = field("PCS"), pcb = field("PCB"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Path.h"
+
 #include <QDateTime>
 
 #include <functional>
@@ -17,8 +19,8 @@ std::string TimestampText(const QDateTime &now);
 
 // What one closure gives the goods-movement table.
 struct MoneyImportRequest {
-    std::string ImportFolder; // native path of the register entry's import folder
-    std::string TemplatePath; // native path of MoneyImp.bin beside the program
+    platform::Path ImportFolder; // the register entry's import folder
+    platform::Path TemplatePath; // MoneyImp.bin beside the program
     const TSoubor *PluReport = nullptr;
     const TMoneyPLUList *SentPlu = nullptr; // the PLU the closure's register was last sent
     QDateTime Now;
@@ -45,13 +47,13 @@ public:
     // Hands a pending table to the package: the previous OZBOZI.DBF is kept under its
     // timestamped name and the pending table becomes OZBOZI.DBF. False (logged) when either
     // rename fails; the pending table then stays where it is.
-    bool Publish(const std::string &importFolder, const std::string &pendingName, const QDateTime &now);
+    bool Publish(const platform::Path &importFolder, const std::string &pendingName, const QDateTime &now);
 
 private:
-    bool MovePrevious(const std::string &importFolder, const QDateTime &now);
+    bool MovePrevious(const platform::Path &importFolder, const QDateTime &now);
     // Appends the rows; throws std::runtime_error with the cause on a bad report cell or a
     // failed write. Returns the turnover written.
-    double WriteRows(const MoneyImportRequest &request, const std::string &path);
+    double WriteRows(const MoneyImportRequest &request, const platform::Path &path);
 
     ExchangeLog m_log;
 };

@@ -38,6 +38,9 @@ std::string JoinPath(const std::string &folder, const std::string &name)
 
 bool Exists(const std::string &path) { return QFileInfo::exists(QString::fromUtf8(path)); }
 
+// A folder as the log shows it, in the log's code page.
+std::string Shown(const platform::Path &folder) { return platform::FromQ(platform::PathToQ(folder)); }
+
 constexpr const char *Ordinary = "   ";
 constexpr const char *Error = "!!!";
 
@@ -59,10 +62,10 @@ void PluUpdater::Run(const PluUpdateRequest &request)
     }
 }
 
-void PluUpdater::RemoveGoodsTables(const std::string &folder)
+void PluUpdater::RemoveGoodsTables(const platform::Path &folder)
 {
     for (const char *name : {GoodsTable, OtherTables[0], OtherTables[1]}) {
-        const std::string found = platform::FindFileNoCase(folder, name);
+        const std::string found = platform::FindFileNoCase(folder.Native(), name);
         if (!found.empty())
             QFile::remove(QString::fromUtf8(found));
     }
@@ -70,7 +73,7 @@ void PluUpdater::RemoveGoodsTables(const std::string &folder)
 
 void PluUpdater::RunSteps(const PluUpdateRequest &request)
 {
-    std::string goodsPath = platform::FindFileNoCase(request.ExportFolder, GoodsTable);
+    std::string goodsPath = platform::FindFileNoCase(request.ExportFolder.Native(), GoodsTable);
     if (goodsPath.empty()) {
         // The list is looked for first, so with both missing it is the one named.
         if (!Exists(request.SentPluPath))
@@ -82,7 +85,7 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
             m_log(Ordinary,
                   Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
                        "nalezen exportovaný soubor z MONEY (") +
-                      JoinPath(request.ExportFolder, GoodsTable) + ")");
+                      Shown(platform::Path(JoinPath(request.ExportFolder.Native(), GoodsTable))) + ")");
         return;
     }
     m_log(Ordinary, Text("Spouští se automatická aktualizace PLU v pokladně po automatické uzávěrce"));
@@ -211,9 +214,9 @@ bool PluUpdater::SaveSentList(const std::string &path, const TMoneyPLUList &chan
     }
 }
 
-void PluUpdater::LogTablesKept(const std::string &folder)
+void PluUpdater::LogTablesKept(const platform::Path &folder)
 {
     m_log(Ordinary, Replace(Text("Tabulky zboží z MONEY zůstávají ve složce \"%s\" pro aktualizaci po příští "
                                  "uzávěrce."),
-                            folder));
+                            Shown(folder)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Path.h"
 #include "records/exchange/MoneyImportWriter.h"
 #include "records/exchange/PluRowBuilder.h"
 
@@ -12,7 +13,7 @@ class TMoneyPLUList;
 
 // What one update of a register's PLU from the accounting package's goods list needs.
 struct PluUpdateRequest {
-    std::string ExportFolder; // native path of the register entry's export folder
+    platform::Path ExportFolder; // the register entry's export folder
     std::string SentPluPath;  // native path of the register's sent-PLU file
     std::string RegisterName; // code page 1250, for the log
     PluRowOptions Options;
@@ -52,8 +53,8 @@ public:
 
 private:
     void RunSteps(const PluUpdateRequest &request);
-    void RemoveGoodsTables(const std::string &folder);
-    void LogTablesKept(const std::string &folder);
+    void RemoveGoodsTables(const platform::Path &folder);
+    void LogTablesKept(const platform::Path &folder);
     // Merges changes into the sent-PLU file as it is now and saves it; *list becomes the saved
     // list. False with the cause.
     static bool SaveSentList(const std::string &path, const TMoneyPLUList &changes, TMoneyPLUList *list,

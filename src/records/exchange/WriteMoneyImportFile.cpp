@@ -21,7 +21,7 @@ bool WriteMoneyImportFile(TMoneyUzaverka &record, const TSoubor &pluReport, cons
 {
     MoneyImportRequest request;
     request.ImportFolder = entry.Import;
-    request.TemplatePath = MoneyImportTemplatePath(programFolder);
+    request.TemplatePath = platform::Path(MoneyImportTemplatePath(programFolder));
     request.PluReport = &pluReport;
     request.SentPlu = &sentPlu;
     request.Now = clock ? clock() : QDateTime::currentDateTime();

@@ -98,8 +98,8 @@ public:
     bool Run(double *gross)
     {
         MoneyImportRequest request;
-        request.ImportFolder = m_dir->filePath(QStringLiteral("Import")).toStdString();
-        request.TemplatePath = TemplatePath();
+        request.ImportFolder = platform::Path(m_dir->filePath(QStringLiteral("Import")).toStdString());
+        request.TemplatePath = platform::Path(TemplatePath());
         request.PluReport = &m_report;
         request.SentPlu = &m_sent;
         request.Now = QDateTime(QDate(2009, 2, 3), QTime(7, 4, 9));
@@ -227,7 +227,7 @@ TEST_F(MoneyImportWriterTest, ClosureStepFindsNamesInAnyCaseAndAddsToTheRecord)
     WriteBytes(Import("ozbozi.dbf"), "booked");
     AddSale("4840", "123", "2.000");
     TMoneyPokladna entry;
-    entry.Import = Import("").toStdString();
+    entry.Import = platform::Path(Import("").toStdString());
     TMoneyUzaverka record;
     record.GrossPLU = 1;
     const auto clock = [] { return QDateTime(QDate(2009, 2, 3), QTime(7, 4, 9)); };

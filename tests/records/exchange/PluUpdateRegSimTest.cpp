@@ -118,7 +118,7 @@ protected:
         m_entry.Number = 7;
         m_entry.Name = "Bar";
         m_entry.Type = kModel;
-        m_entry.Export = m_program + "Export";
+        m_entry.Export = platform::Path(m_program + "Export");
         m_entry.LongNames = true;
         m_entry.StockActualPLU = true;
         m_transfer.SetClock(&m_clock);
@@ -144,10 +144,10 @@ protected:
         m_settings.TimeOut[PortKindRegister] = 300;
     }
 
-    std::string ExportPath(const char *name) const { return m_entry.Export + "/" + name; }
+    std::string ExportPath(const char *name) const { return m_entry.Export.Native() + "/" + name; }
     bool ExportHas(const char *name) const { return QFileInfo::exists(QString::fromStdString(ExportPath(name))); }
 
-    void WriteGoods(const std::vector<Goods> &goods) { WriteGoodsTables(m_entry.Export, goods); }
+    void WriteGoods(const std::vector<Goods> &goods) { WriteGoodsTables(m_entry.Export.Native(), goods); }
 
     void Run()
     {

@@ -40,7 +40,7 @@ protected:
             m_second.AddColumn(TSloupec::TypeText, 20);
         for (int c = 0; c < 4; ++c)
             m_stock.AddColumn(TSloupec::TypeText, 20);
-        m_request.ExportFolder = m_dir.filePath(QStringLiteral("Export")).toStdString();
+        m_request.ExportFolder = platform::Path(m_dir.filePath(QStringLiteral("Export")).toStdString());
         m_request.SentPluPath = m_dir.filePath(QStringLiteral("Export/P07PLU.bin")).toStdString();
         m_request.RegisterName = "Bar";
         m_request.Options = {0, true, false};
@@ -149,7 +149,7 @@ TEST_F(PluUpdaterTest, RefusedSendKeepsTablesAndTheOldList)
     ASSERT_GE(m_log.size(), 2u);
     EXPECT_EQ(m_log[m_log.size() - 2],
               Cp("!!! Při aktualizaci seznamu PLU na pokladně \"Bar\" došlo k chybě: #12:refused"));
-    EXPECT_EQ(m_log.back(), Cp("    Tabulky zboží z MONEY zůstávají ve složce \"") + m_request.ExportFolder +
+    EXPECT_EQ(m_log.back(), Cp("    Tabulky zboží z MONEY zůstávají ve složce \"") + m_request.ExportFolder.Native() +
                                 Cp("\" pro aktualizaci po příští uzávěrce."));
     EXPECT_EQ(ExportFiles(), (QStringList{QStringLiteral("ISKLADY.DBF"), QStringLiteral("IVYRCIS.DBF"),
                                           QStringLiteral("IZBOZI.DBF"), QStringLiteral("P07PLU.bin")}));
@@ -268,7 +268,7 @@ TEST_F(PluUpdaterTest, DamagedGoodsTableIsRefusedAndKept)
             << m_log.back();
         EXPECT_TRUE(Contains(m_log, c.cause)) << Joined(m_log);
         EXPECT_EQ(m_log.back(), Cp("    Tabulky zboží z MONEY zůstávají ve složce \"") +
-                                    m_request.ExportFolder + Cp("\" pro aktualizaci po příští uzávěrce."));
+                                    m_request.ExportFolder.Native() + Cp("\" pro aktualizaci po příští uzávěrce."));
         EXPECT_FALSE(Contains(m_log, Cp("úspěšně aktualizován")));
         EXPECT_FALSE(Contains(m_log, Cp("Není třeba aktualizovat")));
         EXPECT_EQ(ExportFiles(), (QStringList{QStringLiteral("ISKLADY.DBF"), QStringLiteral("IVYRCIS.DBF"),
@@ -322,7 +322,7 @@ TEST_F(PluUpdaterTest, UnwritableSentListKeepsTheTables)
     Run(true);
     ASSERT_EQ(m_sent.size(), 3u);
     EXPECT_TRUE(Contains(m_log, Cp("!!! Při uložení souboru \"") + m_request.SentPluPath));
-    EXPECT_EQ(m_log.back(), Cp("    Tabulky zboží z MONEY zůstávají ve složce \"") + m_request.ExportFolder +
+    EXPECT_EQ(m_log.back(), Cp("    Tabulky zboží z MONEY zůstávají ve složce \"") + m_request.ExportFolder.Native() +
                                 Cp("\" pro aktualizaci po příští uzávěrce."));
     EXPECT_EQ(ExportFiles(), (QStringList{QStringLiteral("ISKLADY.DBF"), QStringLiteral("IVYRCIS.DBF"),
                                           QStringLiteral("IZBOZI.DBF")}));
