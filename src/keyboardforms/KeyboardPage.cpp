@@ -22,10 +22,7 @@ namespace {
 
 constexpr int kKeyboardTitle = 124;
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 } // namespace
 
@@ -353,7 +350,7 @@ void KeyboardPage::Guarded(const std::function<void()> &handler)
         handler();
     } catch (const std::exception &e) {
         KlavPaintBox->update();
-        widgets::ShowError(this, Q(LoadLangString(kKeyboardTitle)), Q(e.what()));
+        widgets::ShowError(this, ToQ(LoadLangString(kKeyboardTitle)), ToQ(e.what()));
     } catch (...) {
         KlavPaintBox->update();
     }
@@ -498,10 +495,10 @@ void KeyboardPage::ShowMessage(const KeyboardPageMessage &message)
     widgets::MessageRequest request;
     request.icon = message.IsError() ? QMessageBox::Critical : QMessageBox::Warning;
     request.title = message.Title == KeyboardPageMessage::TitleKind::Keyboard
-                        ? Q(LoadLangString(kKeyboardTitle))
+                        ? ToQ(LoadLangString(kKeyboardTitle))
                         : window()->windowTitle();
     // The paragraphs are separated by carriage returns; the box breaks lines at line feeds.
-    request.text = Q(message.Text()).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    request.text = platform::ToQLines(message.Text());
     widgets::ShowMessage(this, request);
 }
 

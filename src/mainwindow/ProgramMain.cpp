@@ -51,7 +51,7 @@ std::vector<std::string> StartTemporaryFolders()
     std::vector<std::string> folders{program, program + "Uzaverky/"};
     platform::Registry registry;
     for (const char *value : {"ZurnalDir", "ZalohaLekar"}) {
-        const std::string folder = registry.ReadString(value);
+        const std::string folder = registry.ReadPath(value).Native();
         if (!folder.empty())
             folders.push_back(QFileInfo(QString::fromStdString(folder)).isDir()
                                   ? folder
@@ -60,8 +60,8 @@ std::vector<std::string> StartTemporaryFolders()
     TNastaveni settings;
     if (QFileInfo::exists(QString::fromStdString(TNastaveni::IniFileName())) && settings.Load().Ok) {
         for (const TMoneyPokladna &entry : settings.MoneyPokladny) {
-            folders.push_back(entry.Import);
-            folders.push_back(entry.Export);
+            folders.push_back(entry.Import.Native());
+            folders.push_back(entry.Export.Native());
         }
     }
     return folders;

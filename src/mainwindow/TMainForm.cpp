@@ -76,7 +76,7 @@ constexpr int kLogModToolPanelHeight = 105;
 // Commands whose code is not part of the program yet: they stay disabled.
 constexpr std::array<const char *, 0> kUnbuiltCommands{};
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+using platform::ToQ;
 
 QFrame *Panel(QWidget *parent, const char *name)
 {
@@ -154,8 +154,8 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
 
     const SettingsFileResult loaded = m_nastaveni.Load();
     if (!loaded.Ok)
-        widgets::ShowWarning(this, Q(loaded.MessageId == 663 ? ProductName() : MainTitle()),
-                             Q(loaded.MessageText()));
+        widgets::ShowWarning(this, ToQ(loaded.MessageId == 663 ? ProductName() : MainTitle()),
+                             ToQ(loaded.MessageText()));
 
     RebuildAutoClosureList();
     UpdateCommandEnabling();
@@ -178,7 +178,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     // The pages made since carry buttons of the icon table too (receive, send, print ...).
     widgets::ApplyToolIcons(*this);
 
-    setWindowTitle(Q(MainTitle()));
+    setWindowTitle(ToQ(MainTitle()));
     const widgets::LanguageRuleSet rules = widgets::LanguageRules(LanguageBase, m_options.ReadRamMode);
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     widgets::ApplyShownControls(*this, rules);
@@ -366,7 +366,7 @@ void TMainForm::CreateToolPanel()
     m_autoUzavPanel->setAutoFillBackground(true);
     auto *autoRow = new QHBoxLayout(m_autoUzavPanel);
     autoRow->setContentsMargins(6, 2, 6, 2);
-    auto *autoLabel = new QLabel(Q("Automatick\xE9 uz\xE1v\xECrky..."), m_autoUzavPanel);
+    auto *autoLabel = new QLabel(ToQ("Automatick\xE9 uz\xE1v\xECrky..."), m_autoUzavPanel);
     autoLabel->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     autoRow->addWidget(autoLabel);
     m_autoUzavPanel->setVisible(false);
@@ -376,7 +376,7 @@ void TMainForm::CreateToolPanel()
     m_fiskalPanel->setAutoFillBackground(true);
     auto *fiskalRow = new QHBoxLayout(m_fiskalPanel);
     fiskalRow->setContentsMargins(6, 2, 6, 2);
-    auto *fiskalLabel = new QLabel(Q("FISK\xC1L"), m_fiskalPanel);
+    auto *fiskalLabel = new QLabel(ToQ("FISK\xC1L"), m_fiskalPanel);
     fiskalLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
     fiskalRow->addWidget(fiskalLabel);
     m_fiskalPanel->setVisible(false);
@@ -584,7 +584,7 @@ void TMainForm::RunCommand(const std::function<void()> &command)
     try {
         command();
     } catch (const std::exception &e) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(e.what()));
     }
 }
 
@@ -607,7 +607,7 @@ void TMainForm::ApplyUserMenus()
     m_actions["UsersMenu"]->setVisible(state.UsersMenuVisible);
     m_actions["HesloMenu"]->setVisible(state.HesloMenuVisible);
     m_usersButtonHintId = state.UsersButtonHintId;
-    m_buttons["UsersButton"]->setToolTip(Q(LoadLangString(m_usersButtonHintId)));
+    m_buttons["UsersButton"]->setToolTip(ToQ(LoadLangString(m_usersButtonHintId)));
 }
 
 // --- Layout ---------------------------------------------------------------------------------
@@ -788,7 +788,7 @@ void TMainForm::ShowModelInStatusBar()
     m_fiskalPanel->setVisible(false);
     if (!m_openSet)
         return;
-    m_statusPanel0->setText(Q(StatusBarLayout::ModelText(m_openSet->ModelName, m_openSet->Fiscal)));
+    m_statusPanel0->setText(ToQ(StatusBarLayout::ModelText(m_openSet->ModelName, m_openSet->Fiscal)));
     if (m_openSet->Fiscal)
         m_fiskalPanel->setVisible(true);
     LayoutToolBar();
@@ -797,7 +797,7 @@ void TMainForm::ShowModelInStatusBar()
 void TMainForm::BeginProgress(const std::string &text, int max)
 {
     m_savedStatusText = platform::FromQ(m_statusPanel0->text());
-    m_statusPanel0->setText(Q(text));
+    m_statusPanel0->setText(ToQ(text));
     m_progressBar->setRange(0, std::max(0, max));
     m_progressBar->setValue(0);
     m_progressBar->setGeometry(
@@ -809,7 +809,7 @@ void TMainForm::BeginProgress(const std::string &text, int max)
 
 void TMainForm::EndProgress()
 {
-    m_statusPanel0->setText(Q(m_savedStatusText));
+    m_statusPanel0->setText(ToQ(m_savedStatusText));
     m_progressBar->setRange(0, 0);
     m_progressBar->setValue(0);
     m_progressBar->setVisible(false);
@@ -845,7 +845,7 @@ bool TMainForm::CheckCommunicationFree()
 {
     if (!m_commBusy)
         return true;
-    widgets::ShowInformation(this, Q(MainTitle()), Q(LoadLangString(103) + "\n\n" + LoadLangString(104)));
+    widgets::ShowInformation(this, ToQ(MainTitle()), ToQ(LoadLangString(103) + "\n\n" + LoadLangString(104)));
     return false;
 }
 
@@ -873,12 +873,12 @@ void TMainForm::ApplyCurrentConnection()
 {
     m_pripojeniCombo->clear();
     for (const TPripojeni &connection : m_nastaveni.Connections)
-        m_pripojeniCombo->addItem(Q(connection.Name));
+        m_pripojeniCombo->addItem(ToQ(connection.Name));
     m_barcodePortConflict = false;
     const ConnectionSwitch::Result result = ConnectionSwitch::Apply(m_nastaveni);
     m_pripojeniCombo->setCurrentIndex(result.SelectedIndex);
     if (result.BarcodePortConflict) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(1030) + "\n\n" + LoadLangString(1031)));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(1030) + "\n\n" + LoadLangString(1031)));
         m_barcodePortConflict = true;
     }
     ShowModemControls();
@@ -889,11 +889,11 @@ void TMainForm::UpdateTransferCaptions()
     if (!m_openSet)
         return;
     const TransferCaptions c = TransferCaptions::For(*m_openSet);
-    m_actions["ProgrNacistMenu"]->setText(Q(c.ProgrNacist));
-    m_actions["ProgrOdeslatMenu"]->setText(Q(c.ProgrOdeslat));
-    m_actions["RepNacistMenu"]->setText(Q(c.RepNacist));
-    m_actions["SystemNacistMenu"]->setText(Q(c.SystemNacist));
-    m_actions["SystemOdeslatMenu"]->setText(Q(c.SystemOdeslat));
+    m_actions["ProgrNacistMenu"]->setText(ToQ(c.ProgrNacist));
+    m_actions["ProgrOdeslatMenu"]->setText(ToQ(c.ProgrOdeslat));
+    m_actions["RepNacistMenu"]->setText(ToQ(c.RepNacist));
+    m_actions["SystemNacistMenu"]->setText(ToQ(c.SystemNacist));
+    m_actions["SystemOdeslatMenu"]->setText(ToQ(c.SystemOdeslat));
     ApplyPluWatchTitles(c);
 }
 
@@ -943,7 +943,7 @@ void TMainForm::PopisMenuClick()
 bool TMainForm::StartAfterLogin()
 {
     if (!QFileInfo::exists(QString::fromStdString(m_usersFileName))) {
-        widgets::ShowWarning(this, Q(ProductName()), Q(LoadLangString(727)));
+        widgets::ShowWarning(this, ToQ(ProductName()), ToQ(LoadLangString(727)));
         return false;
     }
     if (!m_login || !m_login(m_usersFileName))
@@ -989,7 +989,7 @@ void TMainForm::ZacatekTimerTimer()
         };
         StartDispatcher::Run(in, hooks);
     } catch (const std::exception &e) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(e.what()));
     }
     if (m_startFinished)
         m_startFinished();
@@ -1014,7 +1014,7 @@ void TMainForm::ShowModemState(int state, bool log, const std::string &extra)
 
 void TMainForm::ShowModemState(const ModemStateView &view)
 {
-    m_modemLabel->setText(Q(view.Text));
+    m_modemLabel->setText(ToQ(view.Text));
     m_actions["VolatMenu"]->setEnabled(view.DialEnabled);
     m_buttons["VolatButton"]->setEnabled(view.DialEnabled);
     m_actions["ZavesitMenu"]->setEnabled(view.HangUpEnabled);
@@ -1028,7 +1028,7 @@ void TMainForm::VolatButtonClick()
     try {
         m_modem->VolatButtonClick(m_nastaveni);
     } catch (const std::exception &e) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(e.what()));
     }
 }
 
@@ -1037,7 +1037,7 @@ void TMainForm::ZavesitButtonClick()
     try {
         m_modem->ZavesitButtonClick();
     } catch (const std::exception &e) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(e.what()));
     }
 }
 
@@ -1055,7 +1055,7 @@ void TMainForm::SetStornoButtonVisible(bool visible)
     LayoutToolBar();
 }
 
-void TMainForm::AddMemoLine(const std::string &line) { m_modemMemo->appendPlainText(Q(line)); }
+void TMainForm::AddMemoLine(const std::string &line) { m_modemMemo->appendPlainText(ToQ(line)); }
 
 void TMainForm::SetBusyCursor(bool busy)
 {
@@ -1065,9 +1065,9 @@ void TMainForm::SetBusyCursor(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-void TMainForm::ShowInformation(const std::string &text) { widgets::ShowInformation(this, Q(MainTitle()), Q(text)); }
+void TMainForm::ShowInformation(const std::string &text) { widgets::ShowInformation(this, ToQ(MainTitle()), ToQ(text)); }
 
-void TMainForm::ShowWarning(const std::string &text) { widgets::ShowWarning(this, Q(MainTitle()), Q(text)); }
+void TMainForm::ShowWarning(const std::string &text) { widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(text)); }
 
 TSloupec *TMainForm::ReportColumnText() const { return m_reportColumns->GetColumn(0); }
 

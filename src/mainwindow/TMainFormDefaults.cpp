@@ -17,10 +17,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 DefaultData::Moment MomentOf(const QDateTime &at)
 {
@@ -44,7 +41,7 @@ const std::vector<std::string> *TMainForm::ChooseDefaultsVariant()
     if (choice.Ask) {
         QStringList captions;
         for (const DefaultData::Variant &row : choice.Rows)
-            captions << (row.CaptionId != 0 ? Q(LoadLangString(row.CaptionId)) : Q(row.Caption));
+            captions << (row.CaptionId != 0 ? ToQ(LoadLangString(row.CaptionId)) : ToQ(row.Caption));
         m_modelDialog->SetVariants(captions);
         if (RunDialog(*m_modelDialog) != QDialog::Accepted)
             return nullptr;
@@ -128,7 +125,7 @@ void TMainForm::F14AktCasButtonClick()
         std::string text = LoadLangString(1071);
         if (const size_t at = text.find("%s"); at != std::string::npos)
             text.replace(at, 2, file->Name);
-        widgets::ShowWarning(this, Q(MainTitle()), Q(text));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(text));
         return;
     }
     DefaultData::WriteClock(*file, MomentOf(Now()));

@@ -45,7 +45,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+using platform::ToQ;
 
 // The UI string with its "%s" replaced by the texts in order.
 std::string Format(int id, std::initializer_list<std::string> texts)
@@ -253,7 +253,7 @@ bool TMainForm::InsertAllowed() const
 
 void TMainForm::WarnNoInsert()
 {
-    widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(760) + "\n\n" + LoadLangString(761)));
+    widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(760) + "\n\n" + LoadLangString(761)));
 }
 
 void TMainForm::PositionGridEdit()
@@ -294,7 +294,7 @@ void TMainForm::EditGridCell()
     const TSloupec *column = m_fileModel->ColumnAt(EditColumn);
     m_gridEditOpening = true;
     m_gridEdit->setMaxLength(column != nullptr ? std::max(1, column->TextWidth(false)) : 32767);
-    m_gridEdit->setText(Q(m_fileModel->GridText(EditRow, EditColumn)));
+    m_gridEdit->setText(ToQ(m_fileModel->GridText(EditRow, EditColumn)));
     m_gridEdit->selectAll();
     m_gridEdit->setFont(m_dataGrid->font());
     m_gridEdit->setGeometry(rect);
@@ -325,13 +325,13 @@ void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
     TOptionDialog dialog(*options, values, lists, this);
     const std::string who = m_fileModel->GridText(gridRow, 0) + " - " + m_fileModel->GridText(gridRow, 1);
     if (clerks) {
-        dialog.setWindowTitle(Q(LoadLangString(187) + " \"" + file.Name + "\""));
+        dialog.setWindowTitle(ToQ(LoadLangString(187) + " \"" + file.Name + "\""));
         for (int i = 0; i < 3; ++i)
-            dialog.Labels[static_cast<size_t>(i)]->setText(Q(m_fileModel->GridText(0, 6 + i)));
-        dialog.ObslPopLabel->setText(Q(LoadLangString(512)));
-        dialog.ObsluhaLabel->setText(Q(who));
+            dialog.Labels[static_cast<size_t>(i)]->setText(ToQ(m_fileModel->GridText(0, 6 + i)));
+        dialog.ObslPopLabel->setText(ToQ(LoadLangString(512)));
+        dialog.ObsluhaLabel->setText(ToQ(who));
     } else {
-        dialog.setWindowTitle(Q(who));
+        dialog.setWindowTitle(ToQ(who));
     }
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -383,7 +383,7 @@ void TMainForm::GridEditExit(bool advance)
             // The box is posted: it must not open inside the focus change that brought us here.
             const std::string text = Format(1010, {code, CurrentFile->Row(r).GetCell(2)});
             QTimer::singleShot(0, this, [this, text] {
-                widgets::ShowWarning(this, Q(MainTitle()), Q(text));
+                widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(text));
                 if (m_gridEdit->isVisible())
                     m_gridEdit->setFocus();
             });
@@ -469,13 +469,13 @@ bool TMainForm::GridEditKeyPress(QKeyEvent *key)
         return true;
     case CellEditRules::KeyVerdict::Separator:
         statusBar()->showMessage(
-            Q(TRadek::CellTextFaultMessage(c == '|' ? TCellTextFault::RowSeparator : TCellTextFault::FieldSeparator,
+            ToQ(TRadek::CellTextFaultMessage(c == '|' ? TCellTextFault::RowSeparator : TCellTextFault::FieldSeparator,
                                            separator)),
             5000);
         return true;
     case CellEditRules::KeyVerdict::Accepted:
         if (c != typed[0]) {
-            m_gridEdit->insert(Q(std::string(1, c)));
+            m_gridEdit->insert(ToQ(std::string(1, c)));
             return true;
         }
         return false;
@@ -552,7 +552,7 @@ bool TMainForm::DataGridKeyPress(QKeyEvent *key)
         return true;
     EditGridCell();
     if (m_gridEdit->isVisible())
-        m_gridEdit->insert(Q(std::string(1, c)));
+        m_gridEdit->insert(ToQ(std::string(1, c)));
     return true;
 }
 
@@ -651,7 +651,7 @@ bool TMainForm::PositionCellControls(const QPoint &viewportPoint)
     menu->setObjectName(QStringLiteral("ExtDataMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const std::string &item : items) {
-        QAction *action = menu->addAction(Q(item));
+        QAction *action = menu->addAction(ToQ(item));
         connect(action, &QAction::triggered, this,
                 [this, item] { RunCommand([this, item] { ExtDataMenuItemClick(item); }); });
     }
@@ -800,15 +800,15 @@ void TMainForm::PasteMenuClick()
     bool changed = false;
     const auto result = m_clipboard.Paste(*CurrentFile, selection, separator, refused, changed);
     if (result == ClipboardBlock::PasteResult::SizeRefused) {
-        widgets::ShowWarning(this, Q(MainTitle()),
-                             Q(LoadLangString(81) + " " + std::to_string(m_clipboard.Width()) + "x" +
+        widgets::ShowWarning(this, ToQ(MainTitle()),
+                             ToQ(LoadLangString(81) + " " + std::to_string(m_clipboard.Width()) + "x" +
                                std::to_string(m_clipboard.Height()) + ".\n\n" + LoadLangString(82)));
         return;
     }
     CellsChanged(selection, changed);
     if (refused > 0)
-        widgets::ShowWarning(this, Q(MainTitle()),
-                             Q(TRadek::CellTextFaultMessage(TCellTextFault::FieldSeparator, separator) + " (" +
+        widgets::ShowWarning(this, ToQ(MainTitle()),
+                             ToQ(TRadek::CellTextFaultMessage(TCellTextFault::FieldSeparator, separator) + " (" +
                                std::to_string(refused) + ")"));
 }
 
@@ -852,7 +852,7 @@ void TMainForm::HledatDalsiMenuClick()
         return;
     }
     m_actions["HledatDalsiMenu"]->setEnabled(false);
-    widgets::ShowInformation(this, Q(MainTitle()), Q(Format(83, {Find.Text})));
+    widgets::ShowInformation(this, ToQ(MainTitle()), ToQ(Format(83, {Find.Text})));
 }
 
 // --- Sort, generate, bold -------------------------------------------------------------------
@@ -957,14 +957,14 @@ void TMainForm::GenPLUMenuClick()
         std::string text = LoadLangString(1915);
         if (const size_t at = text.find("%d"); at != std::string::npos)
             text.replace(at, 2, std::to_string(added));
-        widgets::ShowInformation(this, Q(MainTitle()), Q(text));
+        widgets::ShowInformation(this, ToQ(MainTitle()), ToQ(text));
     }
 }
 
 void TMainForm::TucneMenuClick()
 {
     if (!m_gridEdit->isVisible() || !m_gridEdit->hasSelectedText()) {
-        widgets::ShowInformation(this, Q(ProductName()), Q(LoadLangString(106)));
+        widgets::ShowInformation(this, ToQ(ProductName()), ToQ(LoadLangString(106)));
         return;
     }
     AutoClosurePause pause(*this);
@@ -972,10 +972,10 @@ void TMainForm::TucneMenuClick()
     const int start = m_gridEdit->selectionStart();
     int length = static_cast<int>(m_gridEdit->selectedText().size());
     if (BoldMarks::Apply(text, start, length, m_gridEdit->maxLength()) == BoldMarks::Result::TooLong) {
-        widgets::ShowInformation(this, Q(ProductName()), Q(LoadLangString(107)));
+        widgets::ShowInformation(this, ToQ(ProductName()), ToQ(LoadLangString(107)));
         return;
     }
-    m_gridEdit->setText(Q(text)); // stored by the change handler
+    m_gridEdit->setText(ToQ(text)); // stored by the change handler
     m_gridEdit->setSelection(start, length);
     m_gridEdit->setFocus();
 }

@@ -28,10 +28,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 constexpr int kDrawingLogo = 118;
 constexpr int kLogoFile = 44;
@@ -47,11 +44,11 @@ public:
     {
         widgets::FileDialogRequest dialog;
         dialog.save = ask.Save;
-        dialog.title = Q(LoadLangString(ask.TitleId));
+        dialog.title = ToQ(LoadLangString(ask.TitleId));
         // A path of a file in the folder makes the dialog start there with that name proposed.
         dialog.folder = QString::fromStdString(ask.Start);
         if (ask.FilterId != 0)
-            dialog.filter = Q(LoadLangString(ask.FilterId));
+            dialog.filter = ToQ(LoadLangString(ask.FilterId));
         dialog.defaultSuffix = QString::fromStdString(ask.DefaultSuffix);
         dialog.mustExist = !ask.Save;
         dialog.overwritePrompt = true;
@@ -64,7 +61,7 @@ public:
     {
         widgets::ShowMessage(&m_form,
                              {icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
-                              Q(title), Q(text), QMessageBox::Ok, QMessageBox::Ok});
+                              ToQ(title), ToQ(text), QMessageBox::Ok, QMessageBox::Ok});
     }
     void BeginProgress(const std::string &text, int max) override { m_form.BeginProgress(text, max); }
     void SetProgress(int position) override
@@ -82,16 +79,16 @@ public:
     }
     void SuspendAutoClosure() override { m_form.SuspendAutoClosure(); }
     void ResumeAutoClosure() override { m_form.ResumeAutoClosure(); }
-    // The registry keeps texts in code page 1250; the folders are paths (UTF-8).
+    // The settings are remembered folders.
     std::string ReadSetting(const std::string &name) override
     {
         const platform::Registry registry;
-        return Q(registry.ReadString(name)).toStdString();
+        return registry.ReadPath(name).Native();
     }
     void WriteSetting(const std::string &name, const std::string &value) override
     {
         platform::Registry registry;
-        registry.WriteString(name, platform::FromQ(QString::fromStdString(value)));
+        registry.WritePath(name, platform::Path(value));
     }
     std::string ProgramFolder() const override { return m_form.ProgramFolder(); }
     std::string ProductName() const override { return TMainForm::ProductName(); }

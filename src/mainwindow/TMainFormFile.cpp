@@ -29,7 +29,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+using platform::ToQ;
 
 // The two filters of the save dialog, the same text in every language.
 constexpr const char *kSaveFilter =
@@ -42,28 +42,28 @@ class MainFileCommandPorts : public IFileCommandPorts {
 public:
     explicit MainFileCommandPorts(TMainForm &form) : m_form(form) {}
 
-    Answer Ask(const std::string &title, const std::string &text) override { return Question(Q(title), text); }
+    Answer Ask(const std::string &title, const std::string &text) override { return Question(ToQ(title), text); }
     Answer AskWithWindowCaption(const std::string &text) override { return Question(m_form.windowTitle(), text); }
     void Warn(const std::string &title, const std::string &text) override
     {
-        widgets::ShowWarning(&m_form, Q(title), Q(text));
+        widgets::ShowWarning(&m_form, ToQ(title), ToQ(text));
     }
     void Inform(const std::string &title, const std::string &text) override
     {
-        widgets::ShowInformation(&m_form, Q(title), Q(text));
+        widgets::ShowInformation(&m_form, ToQ(title), ToQ(text));
     }
     std::string MainTitle() const override { return TMainForm::MainTitle(); }
     void ShowFileCaption(const std::string &path) override
     {
-        m_form.setWindowTitle(Q(TMainForm::MainTitle()) + QStringLiteral(" - [") + QString::fromStdString(path) +
+        m_form.setWindowTitle(ToQ(TMainForm::MainTitle()) + QStringLiteral(" - [") + QString::fromStdString(path) +
                               QLatin1Char(']'));
     }
     std::optional<std::string> AskOpenPath(const OpenRequest &request) override
     {
         widgets::FileDialogRequest dialog;
-        dialog.title = Q(LoadLangString(request.TitleId));
+        dialog.title = ToQ(LoadLangString(request.TitleId));
         dialog.folder = QString::fromStdString(m_form.ProgramFolder());
-        dialog.filter = Q(request.Filter);
+        dialog.filter = ToQ(request.Filter);
         dialog.defaultSuffix = QString::fromStdString(request.DefaultSuffix);
         dialog.mustExist = true;
         const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, dialog);
@@ -77,7 +77,7 @@ public:
         dialog.save = true;
         dialog.title = widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), "SaveDialog").title;
         dialog.folder = QString::fromStdString(m_form.ProgramFolder());
-        dialog.filter = Q(kSaveFilter);
+        dialog.filter = ToQ(kSaveFilter);
         dialog.filterIndex = filterIndex;
         dialog.defaultSuffix = QStringLiteral("wvt");
         dialog.overwritePrompt = true;
@@ -91,7 +91,7 @@ public:
         platform::Registry registry;
         TNovyDialog dialog(&m_form);
         dialog.SetSelection(NovyChoice::LoadLastChoice(registry));
-        dialog.setWindowTitle(Q(LoadLangString(captionId)));
+        dialog.setWindowTitle(ToQ(LoadLangString(captionId)));
         dialog.SetChoicesFixed(fixedChoice);
         if (m_form.RunDialog(dialog) != QDialog::Accepted)
             return std::nullopt;
@@ -128,7 +128,7 @@ public:
         m_form.UpdatePanelsForFile();
         const SettingsFileResult loaded = m_form.m_nastaveni.Load();
         if (!loaded.Ok)
-            widgets::ShowWarning(&m_form, Q(TMainForm::MainTitle()), Q(loaded.MessageText()));
+            widgets::ShowWarning(&m_form, ToQ(TMainForm::MainTitle()), ToQ(loaded.MessageText()));
         m_form.RebuildAutoClosureList();
         m_form.SetOpenSet(std::move(set));
         m_form.BuildFileTree();
@@ -156,7 +156,7 @@ private:
     Answer Question(const QString &title, const std::string &text)
     {
         const QMessageBox::StandardButton answer = widgets::ShowMessage(
-            &m_form, {QMessageBox::Question, title, Q(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+            &m_form, {QMessageBox::Question, title, ToQ(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                       QMessageBox::Yes});
         if (answer == QMessageBox::Yes)
             return Answer::Yes;
@@ -255,7 +255,7 @@ bool TMainForm::FormCloseQuery()
     try {
         return CheckCommunicationFree() && m_fileCommands->CloseQuery();
     } catch (const std::exception &e) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(e.what()));
         return false;
     }
 }

@@ -30,12 +30,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250)
-{
-    QString text = platform::ToQ(cp1250);
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
+using platform::ToQLines;
 
 // A span of time in the long time format of the system, without a time zone.
 QString TimeText(std::int64_t ms)
@@ -54,7 +49,7 @@ public:
 
     void SetStatus(int stringId) override
     {
-        m_page.Flash3StavLabel->setText(Q(ServiceTexts::Status(stringId)));
+        m_page.Flash3StavLabel->setText(ToQLines(ServiceTexts::Status(stringId)));
         m_page.Flash3StavLabel->repaint();
     }
     void SetProgress(int percent) override
@@ -104,7 +99,7 @@ void TMainForm::PaintFlashProgress()
 void TMainForm::Flash3SouborButtonClick()
 {
     if (!CurrentUser.HasRight(TManUser::RightFlash)) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
+        widgets::ShowWarning(this, ToQLines(MainTitle()), ToQLines(LoadLangString(759)));
         return;
     }
     if (!CheckCommunicationFree())
@@ -128,11 +123,11 @@ void TMainForm::Flash3SouborButtonClick()
     const std::string fileName = platform::FromQ(chosen.path);
     const std::optional<FirmwareFile> file = FirmwareFile::Load(QFile::encodeName(chosen.path).toStdString());
     if (!file) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(ServiceTexts::NotFirmware(fileName)));
+        widgets::ShowWarning(this, ToQLines(MainTitle()), ToQLines(ServiceTexts::NotFirmware(fileName)));
         return;
     }
-    if (!widgets::AskYesNo(this, Q(MainTitle()),
-                           Q(ServiceTexts::Question(fileName, file->Version, file->LanguageName)),
+    if (!widgets::AskYesNo(this, ToQLines(MainTitle()),
+                           ToQLines(ServiceTexts::Question(fileName, file->Version, file->LanguageName)),
                            QMessageBox::Yes))
         return;
 
@@ -147,17 +142,17 @@ void TMainForm::Flash3SouborButtonClick()
         const FirmwareOutcome outcome = upload.Run(*file, [] { return QDateTime::currentDateTime(); });
         port.Close();
         if (outcome == FirmwareOutcome::Refused) {
-            widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(559)));
+            widgets::ShowWarning(this, ToQLines(MainTitle()), ToQLines(LoadLangString(559)));
             view.SetStatus(569);
         } else if (outcome == FirmwareOutcome::Done) {
             const std::string success = ServiceTexts::Success(model);
             if (!success.empty())
-                widgets::ShowInformation(this, Q(MainTitle()), Q(success));
+                widgets::ShowInformation(this, ToQLines(MainTitle()), ToQLines(success));
         }
     } catch (const std::exception &e) {
         port.Close();
         view.SetStatus(569);
-        widgets::ShowWarning(this, Q(MainTitle()), Q(ServiceTexts::UploadError(e.what())));
+        widgets::ShowWarning(this, ToQLines(MainTitle()), ToQLines(ServiceTexts::UploadError(e.what())));
     }
     port.Close();
     page.ClearLabels();

@@ -15,10 +15,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 } // namespace
 
@@ -133,7 +130,7 @@ const widgets::WindowTexts &TMainForm::LanguageTexts()
 void TMainForm::ApplyLanguage(int base)
 {
     LanguageBase = base;
-    QString caption = Q(MainTitle());
+    QString caption = ToQ(MainTitle());
     if (m_openSet && !m_openSet->FileName.empty())
         caption += QStringLiteral(" - [") + QString::fromStdString(m_openSet->FileName) + QLatin1Char(']');
     // The title stands alone: the desktop would append an application display name to the title
@@ -150,10 +147,10 @@ void TMainForm::ApplyLanguage(int base)
 
 void TMainForm::ApplyLanguageRules(const widgets::LanguageRuleSet &)
 {
-    m_pripojeniLabel->setText(Q(LoadLangString(664) + ":"));
+    m_pripojeniLabel->setText(ToQ(LoadLangString(664) + ":"));
     widgets::ApplyWindowTexts(*m_dataToolPanel, GridToolTexts());
-    m_buttons["UsersButton"]->setToolTip(Q(LoadLangString(m_usersButtonHintId)));
-    m_helpImage->setText(Q(MainTitle()));
+    m_buttons["UsersButton"]->setToolTip(ToQ(LoadLangString(m_usersButtonHintId)));
+    m_helpImage->setText(ToQ(MainTitle()));
     HelpScrollBoxResize();
     UpdateTransferCaptions();
     LayoutToolBar();

@@ -21,12 +21,7 @@
 namespace {
 
 // Register texts break lines with CR alone.
-QString Q(const std::string &cp1250)
-{
-    QString text = platform::ToQ(cp1250);
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
+using platform::ToQLines;
 
 std::string NativePath(const QString &path)
 {
@@ -73,10 +68,10 @@ void TMainForm::NacistRAMButtonClick()
     port.Close();
     EndProgress();
     if (done)
-        widgets::ShowInformation(this, Q(MainTitle()),
-                                 Q(ServiceTexts::DumpDone(platform::FromQ(chosen.path))));
+        widgets::ShowInformation(this, ToQLines(MainTitle()),
+                                 ToQLines(ServiceTexts::DumpDone(platform::FromQ(chosen.path))));
     else
-        widgets::ShowWarning(this, Q(MainTitle()), Q(ServiceTexts::DumpError(error)));
+        widgets::ShowWarning(this, ToQLines(MainTitle()), ToQLines(ServiceTexts::DumpError(error)));
 }
 
 void TMainForm::OdeslatBinDataButtonClick()
@@ -105,5 +100,5 @@ void TMainForm::OdeslatBinDataButtonClick()
         text = e.what();
     }
     port.Close();
-    widgets::ShowWarning(this, Q(MainTitle()), Q(text));
+    widgets::ShowWarning(this, ToQLines(MainTitle()), ToQLines(text));
 }

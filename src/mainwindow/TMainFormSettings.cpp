@@ -28,7 +28,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+using platform::ToQ;
 
 // How long the status bar says that a scanned code found no room.
 constexpr int kTableFullMessageMs = 5000;
@@ -91,13 +91,13 @@ void TMainForm::NastaveniMenuClick()
             ApplyCurrentConnection();
             const SettingsFileResult saved = m_nastaveni.Save();
             if (!saved.Ok)
-                widgets::ShowWarning(this, Q(MainTitle()), Q(saved.MessageText()));
+                widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(saved.MessageText()));
             const int base = LangIndexToBase(dialog.JazykCombo->currentIndex());
             if (base != LanguageBase)
                 ApplyChangedLanguage(base);
         }
     } catch (const std::exception &e) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(e.what()));
     }
     if (BarcodeTargetReady())
         StartBarcodeReader();
@@ -114,7 +114,7 @@ void TMainForm::ApplyChangedLanguage(int base)
         m_openSet->LoadDescriptions();
     } catch (const std::exception &e) {
         // The texts read before the damaged line stay; the rest of the change goes on.
-        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(e.what()));
     }
     UpdateTransferCaptions();
     NameCopies(*m_openSet);
@@ -147,7 +147,7 @@ void TMainForm::StartBarcodeReader()
     try {
         port->Open(m_nastaveni, PortKindBarcode);
     } catch (const std::exception &e) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(e.what()));
         return;
     }
     m_barcodePort = std::move(port);
@@ -175,7 +175,7 @@ void TMainForm::BCRTimerTimer()
     } catch (const std::exception &e) {
         // A reader that fails stays off until it is started again.
         StopBarcodeReader();
-        widgets::ShowWarning(this, Q(MainTitle()), Q(e.what()));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(e.what()));
         return;
     }
     if (!BarcodeTargetReady())
@@ -200,7 +200,7 @@ void TMainForm::PutScannedCode(const std::string &code)
         std::string text = LoadLangString(TableFullStringId);
         if (const size_t at = text.find("%s"); at != std::string::npos)
             text.replace(at, 2, code);
-        statusBar()->showMessage(Q(text), kTableFullMessageMs);
+        statusBar()->showMessage(ToQ(text), kTableFullMessageMs);
         return;
     }
     file.GridRow = index + 1;

@@ -42,10 +42,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 // Item data of a tree node: the index of its FileTreeNode in the window's node list.
 constexpr int kNodeRole = Qt::UserRole + 1;
@@ -199,7 +196,7 @@ void TMainForm::BuildFileTree()
     m_dataStack->setCurrentWidget(m_helpScrollBox);
     WriteCommLog("Obnovuji seznam souboru");
     // The file name is a path of the file system (UTF-8), the title a UI text.
-    QString caption = Q(MainTitle());
+    QString caption = ToQ(MainTitle());
     if (m_openSet && !m_openSet->FileName.empty())
         caption += QStringLiteral(" - [") + QString::fromStdString(m_openSet->FileName) + QLatin1Char(']');
     setWindowTitle(caption);
@@ -238,7 +235,7 @@ void TMainForm::BuildFileTree()
 
     auto makeItem = [this](const FileTreeNode &node, QTreeWidgetItem *parent) {
         auto *item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_fileTree);
-        item->setText(0, Q(node.Caption));
+        item->setText(0, ToQ(node.Caption));
         item->setData(0, kNodeRole, static_cast<int>(m_treeNodes.size()));
         FileTreeNode flat = node;
         flat.Children.clear();
@@ -299,7 +296,7 @@ void TMainForm::FileTreeChange(QTreeWidgetItem *node)
     case FileTreeNode::Kind::Page: {
         CurrentFile = nullptr;
         UpdatePanelsForFile();
-        m_nameLabel->setText(Q(what.Caption));
+        m_nameLabel->setText(ToQ(what.Caption));
         m_tabulkaMenu->setEnabled(false);
         m_exportAction->setEnabled(false);
         if (auto it = m_buttons.find("ExportButton"); it != m_buttons.end())
@@ -410,9 +407,9 @@ void TMainForm::ShowFile()
         shown = true;
         if (CurrentFile->ResetFlag) {
             m_nameLabel->setText(
-                Q(m_openSet ? m_openSet->ResetTitles[CurrentFile->Number == 0 ? 0 : 1] : CurrentFile->Name));
+                ToQ(m_openSet ? m_openSet->ResetTitles[CurrentFile->Number == 0 ? 0 : 1] : CurrentFile->Name));
         } else if (TablePageHooks::IsPageFile(CurrentFile->Number)) {
-            m_nameLabel->setText(Q(CurrentFile->Name));
+            m_nameLabel->setText(ToQ(CurrentFile->Name));
             if (const TablePageHooks::Page *page = m_pageHooks.FilePage(CurrentFile->Number);
                 page && page->Fill)
                 RunCommand(page->Fill);
@@ -434,7 +431,7 @@ void TMainForm::ShowTable()
     m_gridFilling = true;
     const int records = file.RowCount();
     BeginProgress(LoadLangString(71), records);
-    m_nameLabel->setText(Q(TableFill::Caption(file, m_openSet ? m_openSet->ModelName : std::string())));
+    m_nameLabel->setText(ToQ(TableFill::Caption(file, m_openSet ? m_openSet->ModelName : std::string())));
     // The bar repaints at once on each step: it moves only every tenth of a second.
     QElapsedTimer sinceStep;
     sinceStep.start();
@@ -483,7 +480,7 @@ void TMainForm::ShowTable()
     std::string description;
     for (const std::string &line : file.Descriptions)
         description += line + "\n";
-    m_dataPopisMemo->setPlainText(Q(description));
+    m_dataPopisMemo->setPlainText(ToQ(description));
     SizeDataSplitter();
     EndProgress();
     QGuiApplication::restoreOverrideCursor();
@@ -506,7 +503,7 @@ void TMainForm::SizeDataSplitter()
     int width = 0;
     if (CurrentFile != nullptr && !CurrentFile->Descriptions.empty())
         width = std::min(
-            m_dataPopisMemo->fontMetrics().horizontalAdvance(Q(CurrentFile->Descriptions.front())) + 30,
+            m_dataPopisMemo->fontMetrics().horizontalAdvance(ToQ(CurrentFile->Descriptions.front())) + 30,
             total * 2 / 3);
     m_dataSplitter->setSizes({std::max(0, total - width), width});
 }

@@ -34,7 +34,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250) { return platform::ToQ(cp1250); }
+using platform::ToQ;
 
 constexpr int NoConnectionTextId = 1945;
 
@@ -147,7 +147,7 @@ bool TMainForm::RunTransfer(const TransferRun &run)
     // The network id comes from the chosen connection; without one nothing may go out.
     const TPripojeni *connection = m_nastaveni.CurrentConnection();
     if (connection == nullptr) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(NoConnectionTextId)));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(NoConnectionTextId)));
         return false;
     }
     CommBusyScope busy(*this);
@@ -207,7 +207,7 @@ bool TMainForm::CheckBeforeSend(TSoubor &file, bool updateMode, bool showFile)
         }
         gridColumn = file.KeyColumn;
     }
-    widgets::ShowWarning(this, Q(MainTitle()), Q(text));
+    widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(text));
 
     // The offending cell, when the grid shows the file and the cell lies inside it.
     if (CurrentFile == &file && !m_gridShowsReport) {
@@ -237,7 +237,7 @@ void TMainForm::SelectFileNode(int fileNumber)
 void TMainForm::AskPluReadBack()
 {
     const std::string text = LoadLangString(101) + "\n\n" + LoadLangString(102);
-    if (widgets::AskYesNo(this, Q(LoadLangString(236)), Q(text), QMessageBox::Yes))
+    if (widgets::AskYesNo(this, ToQ(LoadLangString(236)), ToQ(text), QMessageBox::Yes))
         NacistButtonClick();
 }
 
@@ -264,7 +264,7 @@ void TMainForm::OdeslatButtonClick()
     AutoClosureBracket bracket(*this);
     TSoubor &file = *CurrentFile;
     if (!CurrentUser.CanAccessFile(file.Number)) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
     bool updateMode = false;
@@ -309,7 +309,7 @@ void TMainForm::SendTables(int group)
         if (CurrentUser.CanAccessFile(number))
             run.Files.push_back(m_openSet->GetSoubor(number));
     if (run.Files.empty()) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(764)));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(764)));
         return;
     }
     WriteCommLog("Budu odesilat");
@@ -330,7 +330,7 @@ void TMainForm::NacistButtonClick()
     AutoClosureBracket bracket(*this);
     TSoubor &file = *CurrentFile;
     if (!CurrentUser.CanReceiveFile(file.Number, file.Group)) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
     if (!CheckCommunicationFree())
@@ -382,7 +382,7 @@ void TMainForm::PridatPLUButtonClick()
         return;
     AutoClosureBracket bracket(*this);
     if (!CurrentUser.CanAccessFile(3)) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
     TSoubor &plu = *CurrentFile;
@@ -391,7 +391,7 @@ void TMainForm::PridatPLUButtonClick()
         return;
     const auto columnLabel = [&plu](int column) {
         const TSloupec *c = plu.GetColumn(column);
-        return Q(c ? c->Caption : std::string()).trimmed() + QStringLiteral(":");
+        return ToQ(c ? c->Caption : std::string()).trimmed() + QStringLiteral(":");
     };
     TPridatPLUDialog form(this);
     for (int i = 0; i < 14; ++i)
@@ -422,7 +422,7 @@ void TMainForm::PridatPLUButtonClick()
             std::string text = LoadLangString(1907);
             if (const size_t at = text.find("%s"); at != std::string::npos)
                 text.replace(at, 2, std::string(1, m_openSet->Separator));
-            widgets::ShowWarning(this, Q(MainTitle()), Q(text));
+            widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(text));
             return;
         }
     }
@@ -447,7 +447,7 @@ void TMainForm::OdeslatPLUButtonClick()
         return;
     AutoClosureBracket bracket(*this);
     if (!CurrentUser.CanAccessFile(3)) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
     if (m_gridEdit->isVisible())
@@ -487,7 +487,7 @@ void TMainForm::F21InitButtonClick()
     AutoClosureBracket bracket(*this);
     // The initialisation is a reset like any other: it needs the right to send resets.
     if (!CurrentUser.HasRight(TManUser::RightResets)) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
     TSoubor *init = m_openSet->ResetCommand(NetworkInitReset);
@@ -505,7 +505,7 @@ void TMainForm::Res1ButtonClick(int tag)
         return;
     AutoClosureBracket bracket(*this);
     if (!CurrentUser.HasRight(TManUser::RightResets)) {
-        widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
+        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
     TransferRun run;

@@ -37,10 +37,7 @@ constexpr int ProductNameStringId = 236;
 
 using widgets::Named;
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 // The hourglass while the list is read or a print is built.
 class WaitCursor {
@@ -190,7 +187,7 @@ void TUzaverkyDialog::FillPokladnaCombo(const TNastaveni &settings)
     m_settings = &settings;
     PoklCombo->clear();
     for (const TMoneyPokladna &entry : settings.MoneyPokladny)
-        PoklCombo->addItem(Q(entry.Name));
+        PoklCombo->addItem(ToQ(entry.Name));
     PoklCombo->addItem(QString::fromUtf8("[všechny pokladny]"));
     PoklCombo->setCurrentIndex(PoklCombo->count() - 1);
     PoklComboClick();
@@ -225,7 +222,7 @@ void TUzaverkyDialog::LoadClosureList()
             UzavGrid->clearSelection();
     }
     if (!message.empty())
-        widgets::ShowError(this, windowTitle(), Q(message));
+        widgets::ShowError(this, windowTitle(), ToQ(message));
 }
 
 void TUzaverkyDialog::UzavTiskButtonClick()
@@ -275,7 +272,7 @@ void TUzaverkyDialog::PrintSingle(ClosurePrintBuilder::Report report)
         m_tiskForm->hide();
     }
     if (!result.Ok()) {
-        widgets::ShowWarning(this, windowTitle(), Q(result.Error));
+        widgets::ShowWarning(this, windowTitle(), ToQ(result.Error));
         return;
     }
     if (m_handOff)
@@ -290,7 +287,7 @@ void TUzaverkyDialog::PrintOverClosures(ClosureReportKind kind)
     const int selected = selection.isEmpty() ? -1 : selection.front().row();
     const TMoneyUzaverka *current = m_model->Closure(selected);
     if (current == nullptr) {
-        widgets::ShowInformation(this, windowTitle(), Q(ClosureChoice::NoneSelectedText()));
+        widgets::ShowInformation(this, windowTitle(), ToQ(ClosureChoice::NoneSelectedText()));
         return;
     }
     m_range->PresetOnFirstUse(current->DateTime);
@@ -304,7 +301,7 @@ void TUzaverkyDialog::PrintOverClosures(ClosureReportKind kind)
                                              ? ClosureChoice::Period(times, m_range->Start(), m_range->End())
                                              : ClosureChoice::Selected(times, selected);
     if (!choice.Message.empty()) {
-        widgets::ShowInformation(this, windowTitle(), Q(choice.Message));
+        widgets::ShowInformation(this, windowTitle(), ToQ(choice.Message));
         return;
     }
     std::vector<ClosureReportItem> items;
@@ -332,7 +329,7 @@ void TUzaverkyDialog::PrintOverClosures(ClosureReportKind kind)
         m_tiskForm->hide();
     }
     for (const std::string &message : result.Messages)
-        widgets::ShowWarning(this, windowTitle(), Q(message));
+        widgets::ShowWarning(this, windowTitle(), ToQ(message));
     if (!result.Ok())
         return;
     if (m_handOff)

@@ -33,10 +33,7 @@ constexpr int TooBigStringId = 461;
 constexpr int UseOtherProgramStringId = 462;
 constexpr int SavingStringId = 463;
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 std::string Shown(const QString &path)
 {
@@ -84,19 +81,19 @@ void SaveAsText(TMainForm &form, TZurnalSouborDialog &choice, const JournalTempT
     platform::Registry registry;
     widgets::FileDialogRequest request;
     request.save = true;
-    request.title = Q(LoadLangString(SaveTitleStringId));
-    request.folder = QString::fromStdString(registry.ReadString("ZurnalDir", form.ProgramFolder()));
-    request.filter = Q(LoadLangString(TextFilterStringId));
+    request.title = ToQ(LoadLangString(SaveTitleStringId));
+    request.folder = platform::PathToQ(registry.ReadPath("ZurnalDir", platform::Path(form.ProgramFolder())));
+    request.filter = ToQ(LoadLangString(TextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.overwritePrompt = false; // asked below
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&form, request);
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
     const QString target = QDir::fromNativeSeparators(chosen.path);
-    registry.WriteString("ZurnalDir", (QFileInfo(target).absolutePath() + QLatin1Char('/')).toStdString());
+    registry.WritePath("ZurnalDir", platform::PathFromQ(QFileInfo(target).absolutePath() + QLatin1Char('/')));
     PlainJournalWriter::Mode mode = PlainJournalWriter::Mode::Overwrite;
     if (QFileInfo::exists(target)) {
-        const int item = choice.Choose(Q(WithText(ExistingFileStringId, Shown(target))));
+        const int item = choice.Choose(ToQ(WithText(ExistingFileStringId, Shown(target))));
         if (item < 0)
             return;
         mode = item == 0 ? PlainJournalWriter::Mode::Append : PlainJournalWriter::Mode::Overwrite;
@@ -113,10 +110,10 @@ void SaveAsText(TMainForm &form, TZurnalSouborDialog &choice, const JournalTempT
             writer.Commit();
         }
     } catch (const std::exception &e) {
-        widgets::ShowWarning(&form, Q(TMainForm::MainTitle()), Q(e.what()));
+        widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()), ToQ(e.what()));
         return;
     }
-    widgets::ShowInformation(&form, Q(TMainForm::ProductName()), Q(WithText(SavedStringId, Shown(target))));
+    widgets::ShowInformation(&form, ToQ(TMainForm::ProductName()), ToQ(WithText(SavedStringId, Shown(target))));
 }
 
 } // namespace
@@ -126,9 +123,9 @@ void RunJournalOpen(TMainForm &form, TZurnalDialog &viewer, TZurnalSouborDialog 
 {
     AutoClosureBracket bracket(form);
     widgets::FileDialogRequest request;
-    request.title = Q(LoadLangString(OpenTitleStringId));
+    request.title = ToQ(LoadLangString(OpenTitleStringId));
     request.folder = LastOpenFolder();
-    request.filter = Q(LoadLangString(TextFilterStringId));
+    request.filter = ToQ(LoadLangString(TextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.mustExist = true;
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&form, request);
@@ -144,7 +141,7 @@ void RunJournalOpen(TMainForm &form, TZurnalDialog &viewer, TZurnalSouborDialog 
     // Removed when this function ends, whichever way.
     JournalTempText temp(tempFolder);
     if (!temp.Ok()) {
-        widgets::ShowWarning(&form, Q(TMainForm::MainTitle()), Q(LoadLangString(NoTempFileStringId)));
+        widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()), ToQ(LoadLangString(NoTempFileStringId)));
         return;
     }
     std::vector<std::string> lines;
@@ -152,22 +149,22 @@ void RunJournalOpen(TMainForm &form, TZurnalDialog &viewer, TZurnalSouborDialog 
         lines = JournalOpen::LoadAndDecode(*set, source.toStdString(),
                                            [](const std::string &line) { WriteCommLog(line); });
     } catch (const std::exception &e) {
-        widgets::ShowWarning(&form, Q(TMainForm::ProductName()), Q(WithText(BadImportStringId, e.what())));
+        widgets::ShowWarning(&form, ToQ(TMainForm::ProductName()), ToQ(WithText(BadImportStringId, e.what())));
         return;
     }
     if (!temp.Write(lines)) {
-        widgets::ShowWarning(&form, Q(TMainForm::MainTitle()), Q(LoadLangString(NoTempFileStringId)));
+        widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()), ToQ(LoadLangString(NoTempFileStringId)));
         return;
     }
     viewer.Fill(lines, Shown(source));
     if (viewer.LineCount() == static_cast<int>(lines.size())) {
         viewer.ShowModal();
-        if (!widgets::AskYesNo(&form, Q(TMainForm::MainTitle()), Q(LoadLangString(SaveQuestionStringId))))
+        if (!widgets::AskYesNo(&form, ToQ(TMainForm::MainTitle()), ToQ(LoadLangString(SaveQuestionStringId))))
             return;
     } else {
         // The memo of the old program could hold too few lines; kept for a viewer that can.
-        widgets::ShowWarning(&form, Q(TMainForm::MainTitle()),
-                             Q(LoadLangString(TooBigStringId) + "\n\n" + LoadLangString(UseOtherProgramStringId)));
+        widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()),
+                             ToQ(LoadLangString(TooBigStringId) + "\n\n" + LoadLangString(UseOtherProgramStringId)));
     }
     SaveAsText(form, choice, temp);
 }

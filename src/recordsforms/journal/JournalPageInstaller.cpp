@@ -31,10 +31,7 @@ constexpr int SaveFilterStringId = 51;
 constexpr int SaveTitleStringId = 52;
 constexpr int NoConnectionStringId = 1945;
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 // The dialog's list never outlives the transfer, whichever way it ends.
 class TransferListScope {
@@ -61,9 +58,9 @@ public:
     {
         widgets::FileDialogRequest request;
         request.save = true;
-        request.title = Q(LoadLangString(SaveTitleStringId));
+        request.title = ToQ(LoadLangString(SaveTitleStringId));
         request.folder = QString::fromStdString(folder);
-        request.filter = Q(LoadLangString(SaveFilterStringId));
+        request.filter = ToQ(LoadLangString(SaveFilterStringId));
         request.defaultSuffix = QStringLiteral("txt");
         request.overwritePrompt = false; // the journal read asks itself
         const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, request);
@@ -72,11 +69,11 @@ public:
         return QDir::fromNativeSeparators(result.path).toStdString();
     }
 
-    int ChoosePlainFileMode(const std::string &text) override { return m_choice.Choose(Q(text)); }
+    int ChoosePlainFileMode(const std::string &text) override { return m_choice.Choose(ToQ(text)); }
 
     bool Ask(Title title, const std::string &text) override
     {
-        return widgets::AskYesNo(&m_form, Q(TitleText(title)), Q(text), QMessageBox::No);
+        return widgets::AskYesNo(&m_form, ToQ(TitleText(title)), ToQ(text), QMessageBox::No);
     }
 
     void Show(Icon icon, Title title, const std::string &text) override
@@ -85,8 +82,8 @@ public:
         request.icon = icon == Icon::Information ? QMessageBox::Information
                        : icon == Icon::Warning   ? QMessageBox::Warning
                                                  : QMessageBox::Critical;
-        request.title = Q(TitleText(title));
-        request.text = Q(text);
+        request.title = ToQ(TitleText(title));
+        request.text = ToQ(text);
         widgets::ShowMessage(&m_form, request);
     }
 
@@ -95,10 +92,10 @@ public:
         return RunJournalTransferWindow(m_form, request);
     }
 
-    std::string ReadZurnalDir() override { return platform::Registry().ReadString("ZurnalDir"); }
+    std::string ReadZurnalDir() override { return platform::Registry().ReadPath("ZurnalDir").Native(); }
     void WriteZurnalDir(const std::string &folder) override
     {
-        platform::Registry().WriteString("ZurnalDir", folder);
+        platform::Registry().WritePath("ZurnalDir", platform::Path(folder));
     }
     std::string ProgramFolder() override { return m_form.ProgramFolder(); }
     void CommLog(const std::string &line) override { WriteCommLog(line); }
@@ -124,7 +121,7 @@ JournalTransferOutcome RunJournalTransferWindow(TMainForm &form, const JournalTr
     if (set == nullptr || dialog == nullptr)
         return {false, 1, 0, {}};
     if (connection == nullptr) {
-        widgets::ShowWarning(&form, Q(TMainForm::MainTitle()), Q(LoadLangString(NoConnectionStringId)));
+        widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()), ToQ(LoadLangString(NoConnectionStringId)));
         return {false, 1, 0, {}};
     }
     TransferListScope listScope(*dialog);
@@ -197,7 +194,7 @@ JournalPage *InstallJournalPage(TMainForm &form)
         try {
             JournalReadFlow(form, *ports).Run(*set, clearing, page->SifraChecked());
         } catch (const std::exception &e) {
-            widgets::ShowError(&form, Q(TMainForm::MainTitle()), Q(e.what()));
+            widgets::ShowError(&form, ToQ(TMainForm::MainTitle()), ToQ(e.what()));
         }
     };
     page->SetHooks(std::move(hooks));

@@ -19,10 +19,7 @@ constexpr int OpenTitleStringId = 411; // "Otevřít el. žurnál ze souboru"
 constexpr int TextFilterStringId = 51;
 constexpr int ConversionFailedId = 641;
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 } // namespace
 
@@ -35,9 +32,9 @@ void RunJournalPrint(TMainForm &form, int tag, int sizeItem, const JournalPrintH
     registry.WriteInteger("ZurnalTiskPismo", sizeItem);
 
     widgets::FileDialogRequest request;
-    request.title = Q(LoadLangString(OpenTitleStringId));
-    request.folder = QString::fromStdString(registry.ReadString("ZurnalDir", form.ProgramFolder()));
-    request.filter = Q(LoadLangString(TextFilterStringId));
+    request.title = ToQ(LoadLangString(OpenTitleStringId));
+    request.folder = platform::PathToQ(registry.ReadPath("ZurnalDir", platform::Path(form.ProgramFolder())));
+    request.filter = ToQ(LoadLangString(TextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.mustExist = true;
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&form, request);
@@ -53,7 +50,7 @@ void RunJournalPrint(TMainForm &form, int tag, int sizeItem, const JournalPrintH
         std::string text = LoadLangString(result.RefusalId);
         if (result.RefusalId == ConversionFailedId)
             text += "\n\n" + result.Detail;
-        widgets::ShowWarning(&form, Q(TMainForm::MainTitle()), Q(text));
+        widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()), ToQ(text));
         return;
     }
     if (handOff)

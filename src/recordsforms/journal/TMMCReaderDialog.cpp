@@ -43,10 +43,7 @@ constexpr int ExistingFileStringId = 125;
 constexpr int OverwriteStringId = 282;
 constexpr int NoRightStringId = 759;
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 std::string Shown(const QString &path)
 {
@@ -134,14 +131,14 @@ void TMMCReaderDialog::ApplyLanguage()
 {
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     // The seven captions are one text, "|" between them.
-    const QStringList captions = Q(LoadLangString(LabelCaptionsStringId)).split(QLatin1Char('|'));
+    const QStringList captions = ToQ(LoadLangString(LabelCaptionsStringId)).split(QLatin1Char('|'));
     for (int i = 0; i < 7; ++i)
         m_captions[i]->setText(i < captions.size() ? captions[i] : QString());
 }
 
 void TMMCReaderDialog::ShowWarning(const std::string &text)
 {
-    widgets::ShowWarning(this, windowTitle(), Q(text));
+    widgets::ShowWarning(this, windowTitle(), ToQ(text));
 }
 
 bool TMMCReaderDialog::LoadSrrFile(const QString &fileName)
@@ -151,11 +148,11 @@ bool TMMCReaderDialog::LoadSrrFile(const QString &fileName)
     lblSoubor->setText(QDir::toNativeSeparators(fileName));
     try {
         const SrrFile::Head head = SrrFile::ReadHead(SrrFile::LoadBytes(fileName.toStdString()));
-        lblModel->setText(Q(head.Model));
-        lblCislo->setText(Q(head.Serial));
-        lblVytvoren->setText(Q(head.Created));
-        lblPrvni->setText(Q(head.First));
-        lblPosledni->setText(Q(head.Last));
+        lblModel->setText(ToQ(head.Model));
+        lblCislo->setText(ToQ(head.Serial));
+        lblVytvoren->setText(ToQ(head.Created));
+        lblPrvni->setText(ToQ(head.First));
+        lblPosledni->setText(ToQ(head.Last));
         lblPocet->setText(QString::number(head.LineCount));
         m_lineCount = head.LineCount;
     } catch (const std::exception &e) {
@@ -169,26 +166,26 @@ void TMMCReaderDialog::PrevestButtonClick()
 {
     const std::string mainTitle = m_services.MainTitle ? m_services.MainTitle() : std::string();
     if (m_services.CanConvert && !m_services.CanConvert()) {
-        widgets::ShowWarning(this, Q(mainTitle), Q(LoadLangString(NoRightStringId)));
+        widgets::ShowWarning(this, ToQ(mainTitle), ToQ(LoadLangString(NoRightStringId)));
         return;
     }
     const std::string programFolder = m_services.ProgramFolder ? m_services.ProgramFolder() : std::string();
     platform::Registry registry;
     widgets::FileDialogRequest request;
     request.save = true;
-    request.title = Q(LoadLangString(SaveTitleStringId));
-    request.folder = QString::fromStdString(registry.ReadString("ZurnalDir", programFolder));
-    request.filter = Q(LoadLangString(SaveFilterStringId));
+    request.title = ToQ(LoadLangString(SaveTitleStringId));
+    request.folder = platform::PathToQ(registry.ReadPath("ZurnalDir", platform::Path(programFolder)));
+    request.filter = ToQ(LoadLangString(SaveFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.overwritePrompt = false; // asked below
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(this, request);
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
     const QString target = QDir::fromNativeSeparators(chosen.path);
-    registry.WriteString("ZurnalDir", (QFileInfo(target).absolutePath() + QLatin1Char('/')).toStdString());
+    registry.WritePath("ZurnalDir", platform::PathFromQ(QFileInfo(target).absolutePath() + QLatin1Char('/')));
     if (QFileInfo::exists(target) &&
         !widgets::AskYesNo(this, windowTitle(),
-                           Q(WithTexts(ExistingFileStringId, {Shown(target)}) + "\n\n" +
+                           ToQ(WithTexts(ExistingFileStringId, {Shown(target)}) + "\n\n" +
                              LoadLangString(OverwriteStringId) + "?"),
                            QMessageBox::No))
         return;
@@ -223,7 +220,7 @@ void TMMCReaderDialog::PrevestButtonClick()
     } else {
         if (m_viewer != nullptr)
             m_viewer->Fill({}, sourceName);
-        widgets::ShowInformation(this, windowTitle(), Q(WithTexts(ConvertedStringId, {Shown(target)})));
+        widgets::ShowInformation(this, windowTitle(), ToQ(WithTexts(ConvertedStringId, {Shown(target)})));
     }
     done(QDialog::Accepted);
 }
@@ -248,9 +245,9 @@ void RunCardReaderImport(QWidget *parent, TMMCReaderDialog &dialog, const std::s
 {
     platform::Registry registry;
     widgets::FileDialogRequest request;
-    request.title = Q(LoadLangString(OpenTitleStringId));
-    request.folder = QString::fromStdString(registry.ReadString("MMCReader", programFolder));
-    request.filter = Q(LoadLangString(OpenFilterStringId));
+    request.title = ToQ(LoadLangString(OpenTitleStringId));
+    request.folder = platform::PathToQ(registry.ReadPath("MMCReader", platform::Path(programFolder)));
+    request.filter = ToQ(LoadLangString(OpenFilterStringId));
     request.defaultSuffix = QStringLiteral("srr");
     request.mustExist = true;
     dialog.ZurnalCheck->setChecked(registry.ReadString("MMCReaderZurnal", "A") == "A");
@@ -258,7 +255,7 @@ void RunCardReaderImport(QWidget *parent, TMMCReaderDialog &dialog, const std::s
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
     const QString source = QDir::fromNativeSeparators(chosen.path);
-    registry.WriteString("MMCReader", (QFileInfo(source).absolutePath() + QLatin1Char('/')).toStdString());
+    registry.WritePath("MMCReader", platform::PathFromQ(QFileInfo(source).absolutePath() + QLatin1Char('/')));
     if (!dialog.LoadSrrFile(source))
         return;
     dialog.ShowModal();

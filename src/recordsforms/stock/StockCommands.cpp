@@ -44,10 +44,7 @@ constexpr int CurrencyStringId = 156;
 constexpr int ProductStringId = 236;
 constexpr int DefaultRowHeight = 20;
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 std::string WithPlaceholder(std::string text, const std::string &value)
 {
@@ -61,7 +58,7 @@ std::vector<QString> ToQ(const std::string *texts, size_t count)
     std::vector<QString> row;
     row.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        row.push_back(Q(texts[i]));
+        row.push_back(ToQ(texts[i]));
     return row;
 }
 
@@ -153,7 +150,7 @@ void StockCommands::Guarded(const std::function<void()> &command)
     try {
         command();
     } catch (const std::exception &e) {
-        widgets::ShowError(m_owner, Q(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string()), Q(e.what()));
+        widgets::ShowError(m_owner, ToQ(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string()), ToQ(e.what()));
     }
 }
 
@@ -267,7 +264,7 @@ TSkladKarta *StockCommands::SelectedDefCard() const
 
 bool StockCommands::Ask(const std::string &text) const
 {
-    return widgets::AskYesNo(m_owner, Q(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string()), Q(text),
+    return widgets::AskYesNo(m_owner, ToQ(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string()), ToQ(text),
                              QMessageBox::No);
 }
 
@@ -479,7 +476,7 @@ void StockCommands::HelpButtonClick()
         m_hooks.Help();
         return;
     }
-    HelpPage::Open(m_owner, Q(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string()), HelpPage::StockPage);
+    HelpPage::Open(m_owner, ToQ(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string()), HelpPage::StockPage);
 }
 
 bool StockCommands::eventFilter(QObject *watched, QEvent *event)

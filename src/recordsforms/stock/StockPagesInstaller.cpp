@@ -19,10 +19,7 @@ namespace {
 
 constexpr int NoConnectionStringId = 1945;
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 // The dialog's list never outlives the transfer, whichever way it ends.
 class TransferListScope {
@@ -50,7 +47,7 @@ public:
         if (dialog == nullptr)
             return transfer;
         if (connection == nullptr) {
-            widgets::ShowWarning(&m_form, Q(TMainForm::MainTitle()), Q(LoadLangString(NoConnectionStringId)));
+            widgets::ShowWarning(&m_form, ToQ(TMainForm::MainTitle()), ToQ(LoadLangString(NoConnectionStringId)));
             return transfer;
         }
         TransferListScope listScope(*dialog);
@@ -78,7 +75,7 @@ public:
     bool IrcNetwork() override { return m_form.Nastaveni().IRC; }
     void ShowError(const std::string &text) override
     {
-        widgets::ShowError(&m_form, Q(TMainForm::MainTitle()), Q(text));
+        widgets::ShowError(&m_form, ToQ(TMainForm::MainTitle()), ToQ(text));
     }
     void PrintDocument(const PrintText &document) override { PrintTextViaViewer(document, &m_form); }
 

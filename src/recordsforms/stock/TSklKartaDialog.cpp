@@ -24,10 +24,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 QString Name(const char *stem, int link, const char *suffix)
 {
@@ -211,15 +208,15 @@ void TSklKartaDialog::PrepareEdit(TSoubory &set, const TSkladKarta &card)
 {
     Soubory = &set;
     CisloEdit->setText(QString::number(card.Number));
-    NazevEdit->setText(Q(card.Name));
-    MJEdit->setText(Q(card.Unit));
+    NazevEdit->setText(ToQ(card.Name));
+    MJEdit->setText(ToQ(card.Unit));
     UnitChanged();
-    CenaEdit->setText(Q(StockBook::MoneyText(card.Price)));
+    CenaEdit->setText(ToQ(StockBook::MoneyText(card.Price)));
     for (int i = 0; i < TSkladKarta::LinkCount; ++i) {
         const TSkladKarta::Link &link = card.Links[static_cast<size_t>(i)];
-        PLUEdit[i]->setText(Q(link.PLU));
+        PLUEdit[i]->setText(ToQ(link.PLU));
         PluChanged(i);
-        KoefEdit[i]->setText(link.PLU.empty() ? QString() : Q(StockBook::CoefficientText(link.Coef)));
+        KoefEdit[i]->setText(link.PLU.empty() ? QString() : ToQ(StockBook::CoefficientText(link.Coef)));
     }
     SetReadOnlyLook(CisloEdit, true);
     NazevEdit->setFocus();
@@ -246,7 +243,7 @@ void TSklKartaDialog::UnitChanged()
 void TSklKartaDialog::PluChanged(int link)
 {
     const std::string name = Soubory != nullptr ? Soubory->FindPLUName(platform::FromQ(PLUEdit[link]->text())) : std::string();
-    PLULabel[link]->setText(Q(name));
+    PLULabel[link]->setText(ToQ(name));
 }
 
 void TSklKartaDialog::ChoosePlu(int link)
@@ -256,7 +253,7 @@ void TSklKartaDialog::ChoosePlu(int link)
     std::string code = platform::FromQ(PLUEdit[link]->text());
     if (!m_picker->Execute(*Soubory, code))
         return;
-    PLUEdit[link]->setText(Q(code));
+    PLUEdit[link]->setText(ToQ(code));
     if (NazevEdit->text().isEmpty())
         NazevEdit->setText(PLULabel[link]->text());
 }
@@ -279,7 +276,7 @@ void TSklKartaDialog::OKButtonClick()
         CardNumber = r.Number;
     CardPrice = r.Price;
     if (!r.Accepted()) {
-        widgets::ShowWarning(this, windowTitle(), Q(LoadLangString(r.MessageId)));
+        widgets::ShowWarning(this, windowTitle(), ToQ(LoadLangString(r.MessageId)));
         if (auto *field = findChild<QLineEdit *>(QString::fromStdString(r.Field)))
             field->setFocus();
         return;

@@ -28,10 +28,7 @@
 
 namespace {
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 // The receipt read's ports in the program: the logged-in user, the main window's message boxes
 // and transfer window, the clock and the communication log.
@@ -43,7 +40,7 @@ public:
     bool HasResetRight() override { return CurrentUser.HasRight(TManUser::RightResets); }
     bool Ask(Title title, const std::string &text) override
     {
-        return widgets::AskYesNo(&m_form, Q(TitleText(title)), Q(text), QMessageBox::No);
+        return widgets::AskYesNo(&m_form, ToQ(TitleText(title)), ToQ(text), QMessageBox::No);
     }
     void Show(Icon icon, Title title, const std::string &text) override
     {
@@ -51,8 +48,8 @@ public:
         request.icon = icon == Icon::Information ? QMessageBox::Information
                        : icon == Icon::Warning   ? QMessageBox::Warning
                                                  : QMessageBox::Critical;
-        request.title = Q(TitleText(title));
-        request.text = Q(text);
+        request.title = ToQ(TitleText(title));
+        request.text = ToQ(text);
         widgets::ShowMessage(&m_form, request);
     }
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
@@ -110,25 +107,24 @@ public:
     }
     bool Ask(Title title, const std::string &text) override
     {
-        return widgets::AskYesNo(&m_form, Q(TitleText(title)), Q(text), QMessageBox::No);
+        return widgets::AskYesNo(&m_form, ToQ(TitleText(title)), ToQ(text), QMessageBox::No);
     }
     void Show(Icon icon, Title title, const std::string &text) override
     {
         widgets::MessageRequest request;
         request.icon = icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning;
-        request.title = Q(TitleText(title));
-        request.text = Q(text);
+        request.title = ToQ(TitleText(title));
+        request.text = ToQ(text);
         widgets::ShowMessage(&m_form, request);
     }
     QDateTime Now() override { return platform::SystemEnvironment::Now(); }
     std::string BackupFolderSetting() override
     {
-        return Q(platform::Registry("Ver2").ReadString(ReceiptBackup::SettingName)).toStdString();
+        return platform::Registry("Ver2").ReadPath(ReceiptBackup::SettingName).Native();
     }
     void SetBackupFolderSetting(const std::string &folder) override
     {
-        platform::Registry("Ver2").WriteString(ReceiptBackup::SettingName,
-                                               platform::FromQ(QString::fromStdString(folder)));
+        platform::Registry("Ver2").WritePath(ReceiptBackup::SettingName, platform::Path(folder));
     }
     std::string ProgramFolder() override { return platform::ProgramFolder::Path(); }
     std::string LekarFolder() override { return m_form.LekarFolder(); }
@@ -183,7 +179,7 @@ SurgeryPage *InstallSurgeryPage(TMainForm &form)
         try {
             ReceiptRead(form, ports).Run(*set);
         } catch (const std::exception &e) {
-            widgets::ShowError(&form, Q(TMainForm::MainTitle()), Q(e.what()));
+            widgets::ShowError(&form, ToQ(TMainForm::MainTitle()), ToQ(e.what()));
         }
         page->ScanLekarFiles();
     };
@@ -207,7 +203,7 @@ SurgeryPage *InstallSurgeryPage(TMainForm &form)
     };
     auto backupPorts = std::make_shared<MainBackupPorts>(form, *page);
     auto backup = std::make_shared<ReceiptBackup>(form, *backupPorts);
-    hooks.Help = [&form] { HelpPage::Open(&form, Q(TMainForm::MainTitle()), HelpPage::SurgeryPage); };
+    hooks.Help = [&form] { HelpPage::Open(&form, ToQ(TMainForm::MainTitle()), HelpPage::SurgeryPage); };
     page->SetHooks(std::move(hooks));
     form.AddPanelPage(TreePage::Lekar, {page, [page] {
                                             page->ScanLekarFiles();
@@ -219,7 +215,7 @@ SurgeryPage *InstallSurgeryPage(TMainForm &form)
     dataHooks.Restore = [backup, backupPorts] { backup->Restore(); };
     dataHooks.Delete = [backup, backupPorts] { backup->DeleteByPeriod(); };
     dataHooks.Export = [&form] {
-        widgets::ShowInformation(&form, Q(TMainForm::ProductName()), Q(ReceiptBackup::ExportText()));
+        widgets::ShowInformation(&form, ToQ(TMainForm::ProductName()), ToQ(ReceiptBackup::ExportText()));
     };
     auto *dataPage = new SurgeryDataPage(&form, std::move(dataHooks));
     form.AddPanelPage(TreePage::LekarData, {dataPage, [dataPage] { dataPage->LekarExportyGrid->setFocus(); }});

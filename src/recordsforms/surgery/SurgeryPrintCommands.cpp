@@ -23,10 +23,7 @@ namespace {
 constexpr int ProductNameId = 236;
 constexpr const char *SizeValue = "PrehledPojPismo";
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 std::string MainTitle()
 {
@@ -91,8 +88,8 @@ void SurgeryPrintCommands::LekarUctenky1MenuClick(int tag)
     const ReceiptCopiesBuilder::Result result =
         ReceiptCopiesBuilder::Build(file->FileName, tag, LoadLangString(ProductNameId));
     if (!result.Printed) {
-        widgets::ShowWarning(m_owner, Q(MainTitle()),
-                             Q(result.Error + "\r\r" + LoadLangString(ReceiptCopiesBuilder::ConversionFailedId)));
+        widgets::ShowWarning(m_owner, ToQ(MainTitle()),
+                             ToQ(result.Error + "\r\r" + LoadLangString(ReceiptCopiesBuilder::ConversionFailedId)));
         return;
     }
     HandOver(result.Text);
@@ -126,10 +123,10 @@ void SurgeryPrintCommands::LekarPrehledMenuClick()
         building.Done();
     }
     for (const std::string &warning : result.Warnings)
-        widgets::ShowWarning(m_owner, Q(MainTitle()),
-                             Q(warning + "\r\r" + LoadLangString(ReceiptCopiesBuilder::ConversionFailedId)));
+        widgets::ShowWarning(m_owner, ToQ(MainTitle()),
+                             ToQ(warning + "\r\r" + LoadLangString(ReceiptCopiesBuilder::ConversionFailedId)));
     if (result.NoData) {
-        widgets::ShowInformation(m_owner, Q(MainTitle()), Q(InsurerOverviewBuilder::NoDataText));
+        widgets::ShowInformation(m_owner, ToQ(MainTitle()), ToQ(InsurerOverviewBuilder::NoDataText));
         return;
     }
     HandOver(result.Text);

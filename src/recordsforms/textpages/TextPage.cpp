@@ -28,10 +28,7 @@ namespace {
 
 constexpr int NotEditableStringId = 623;
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 } // namespace
 
@@ -119,7 +116,7 @@ void TextPage::Run(const std::function<void()> &command)
     try {
         command();
     } catch (const std::exception &e) {
-        widgets::ShowError(this, Q(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string()), Q(e.what()));
+        widgets::ShowError(this, ToQ(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string()), ToQ(e.what()));
     }
 }
 
@@ -133,7 +130,7 @@ void TextPage::ApplyTexts()
         b->setFixedWidth(widgets::CaptionedButtonWidth(*b, 30));
     if (TiskMenu != nullptr)
         for (QAction *action : TiskMenu->actions())
-            action->setText(Q(textpages::F28LanguageCaption(action->data().toInt())));
+            action->setText(ToQ(textpages::F28LanguageCaption(action->data().toInt())));
 }
 
 TextGrid TextPage::CurrentCells() const
@@ -194,8 +191,8 @@ void TextPage::StartEdit(const QString &typed)
     if (start.Refused) {
         widgets::MessageRequest request;
         request.icon = QMessageBox::Warning;
-        request.title = Q(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string());
-        request.text = Q(LoadLangString(NotEditableStringId));
+        request.title = ToQ(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string());
+        request.text = ToQ(LoadLangString(NotEditableStringId));
         widgets::ShowMessage(this, request);
         return;
     }
@@ -203,7 +200,7 @@ void TextPage::StartEdit(const QString &typed)
     const QRect cell = Grid->visualRect(Grid->currentIndex());
     Edit->setGeometry(cell.adjusted(2, 2, 0, 0).intersected(cell));
     Edit->setMaxLength(std::max(0, start.MaxLength));
-    Edit->setText(Q(start.Content));
+    Edit->setText(ToQ(start.Content));
     Edit->selectAll();
     Edit->show();
     Edit->setFocus();
@@ -230,7 +227,7 @@ void TextPage::ApplyEdit()
         const std::string error = textpages::F28ApplyEdit(*set, m_editEntry, text);
         if (!error.empty()) {
             HideEdit();
-            widgets::ShowWarning(this, Q(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string()), Q(error));
+            widgets::ShowWarning(this, ToQ(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string()), ToQ(error));
             RefreshTexts();
             return;
         }

@@ -15,10 +15,7 @@ using textpages::TextGrid;
 
 namespace {
 
-QString Q(const std::string &cp1250)
-{
-    return platform::ToQ(cp1250);
-}
+using platform::ToQ;
 
 } // namespace
 
@@ -67,7 +64,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return Q(Cell(index.row(), index.column()));
+            return ToQ(Cell(index.row(), index.column()));
         return {};
     }
 
@@ -115,9 +112,9 @@ public:
         painter->setPen(foreground);
         const QPoint corner = rect.topLeft() + QPoint(2, 2);
         if (m_file28 && !fixed)
-            DrawCaretText(painter, option.font, corner, Q(text));
+            DrawCaretText(painter, option.font, corner, ToQ(text));
         else
-            painter->drawText(QRect(corner, rect.bottomRight()), Qt::AlignLeft | Qt::AlignTop, Q(text));
+            painter->drawText(QRect(corner, rect.bottomRight()), Qt::AlignLeft | Qt::AlignTop, ToQ(text));
         if (fixed && m_file28) {
             painter->setPen(Qt::white);
             painter->drawLine(rect.topLeft(), rect.topRight());
