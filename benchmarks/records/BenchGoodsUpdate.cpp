@@ -91,7 +91,7 @@ struct Fixture {
                                return send(files, error);
                            });
         PluUpdateRequest request;
-        request.ExportFolder = exportFolder;
+        request.ExportFolder = platform::Path(exportFolder);
         request.SentPluPath = sentPath;
         request.RegisterName = "Bench";
         request.Options = {0, stock, false};

@@ -3,6 +3,7 @@
 // written straight into a table with no checks, renames or report parsing. Files go to a
 // temporary folder.
 #include "link/TMoneyPokladna.h"
+#include "platform/CodePage.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
 #include "records/closures/TMoneyPLUList.h"
@@ -36,7 +37,7 @@ struct Fixture {
     {
         folder = dir.path().toStdString() + "/";
         QDir(dir.path()).mkdir(QStringLiteral("Import"));
-        entry.Import = folder + "Import";
+        entry.Import = platform::Path(folder + "Import");
         std::string error;
         WriteMoneyImportTemplate(folder + MoneyImportTemplateName, &error);
         for (int c = 0; c < 5; ++c)
@@ -61,8 +62,8 @@ struct Fixture {
     }
     void Clear() const
     {
-        for (const QString &name : QDir(QString::fromStdString(entry.Import)).entryList(QDir::Files))
-            QFile::remove(QString::fromStdString(entry.Import) + QStringLiteral("/") + name);
+        for (const QString &name : QDir(platform::PathToQ(entry.Import)).entryList(QDir::Files))
+            QFile::remove(platform::PathToQ(entry.Import) + QStringLiteral("/") + name);
     }
 };
 
@@ -93,7 +94,7 @@ void BM_WriteMoneyImportFile(benchmark::State &state)
 void BM_DbfRowsOnly(benchmark::State &state)
 {
     Fixture &f = Data();
-    const std::string path = f.entry.Import + "/plain.dbf";
+    const std::string path = f.entry.Import.Native() + "/plain.dbf";
     for (auto _ : state) {
         std::string error;
         std::unique_ptr<DbfTable> table =
