@@ -11,12 +11,12 @@
 #include "mainwindow/file/TNovyDialog.h"
 #include "mainwindow/file/TPopisForm.h"
 #include "mainwindow/file/TZacatekDialog.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 

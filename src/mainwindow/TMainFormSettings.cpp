@@ -9,13 +9,13 @@
 #include "mainwindow/editing/BarcodeRows.h"
 #include "mainwindow/editing/RowCommands.h"
 #include "mainwindow/table/RegisterFileModel.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "users/TManUser.h"
 #include "widgets/MessageBox.h"
 
 #include <QComboBox>

@@ -11,7 +11,6 @@
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/table/RegisterFileModel.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
@@ -19,6 +18,7 @@
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "users/TManUser.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>

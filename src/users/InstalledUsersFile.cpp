@@ -1,6 +1,6 @@
-#include "mainwindow/users/InstalledUsersFile.h"
+#include "users/InstalledUsersFile.h"
 
-#include "mainwindow/users/TManUsers.h"
+#include "users/TManUsers.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,8 +1,8 @@
-#include "mainwindow/users/LoginCheck.h"
+#include "users/LoginCheck.h"
 
-#include "mainwindow/users/PasswordHasher.h"
-#include "mainwindow/users/TManUsers.h"
 #include "platform/CzechCase.h"
+#include "users/PasswordHasher.h"
+#include "users/TManUsers.h"
 
 LoginDecision LoginCheck::Check(const TManUsers &users, const SupervisorAccount &supervisor,
                                 const std::string &name, const std::string &password)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/users/SupervisorAccount.h"
+#include "users/SupervisorAccount.h"
 
 #include <string>
 

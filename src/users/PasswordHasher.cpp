@@ -1,4 +1,4 @@
-#include "mainwindow/users/PasswordHasher.h"
+#include "users/PasswordHasher.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

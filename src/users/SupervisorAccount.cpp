@@ -1,7 +1,7 @@
-#include "mainwindow/users/SupervisorAccount.h"
+#include "users/SupervisorAccount.h"
 
-#include "mainwindow/users/PasswordHasher.h"
 #include "platform/Registry.h"
+#include "users/PasswordHasher.h"
 
 const char *const SupervisorAccount::DefaultPassword =
     "$pbkdf2-sha256$600000$a4ad0c2a5ffd99b0a5b3f8f60ce7bc9e$"

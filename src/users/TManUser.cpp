@@ -1,4 +1,4 @@
-#include "mainwindow/users/TManUser.h"
+#include "users/TManUser.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/users/TManUsers.h"
+#include "users/TManUsers.h"
 
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"

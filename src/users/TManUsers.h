@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mainwindow/users/PasswordHasher.h"
-#include "mainwindow/users/TManUser.h"
+#include "users/PasswordHasher.h"
+#include "users/TManUser.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "mainwindow/users/UserDialogRules.h"
+#include "users/UserDialogRules.h"
 
 #include "platform/CzechCase.h"
 

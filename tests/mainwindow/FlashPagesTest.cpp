@@ -9,7 +9,6 @@
 #include "mainwindow/flash/FirmwarePage.h"
 #include "mainwindow/flash/FlashInfoPage.h"
 #include "mainwindow/flash/FlashInfoRows.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
@@ -17,6 +16,7 @@
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 
 #include <QApplication>

@@ -11,13 +11,13 @@
 #include "linkforms/TStolyOLDialog.h"
 #include "linkforms/TZurnalOLDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "support/TestEnvironment.h"
 #include "support/ScriptedMessages.h"
+#include "users/TManUser.h"
 #include "widgets/ScreenPlacement.h"
 
 #include <QAction>

@@ -1,8 +1,6 @@
 #include "mainwindow/ProgramMain.h"
 #include "mainwindow/TLanguageDialog.h"
 #include "mainwindow/TStartForm.h"
-#include "mainwindow/users/TManUser.h"
-#include "mainwindow/users/TManUsers.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/FileLock.h"
@@ -12,6 +10,8 @@
 #include "platform/StaleTemporaries.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
+#include "users/TManUsers.h"
 
 #include <QApplication>
 #include <QDateTime>

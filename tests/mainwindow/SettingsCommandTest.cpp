@@ -5,7 +5,6 @@
 #include "link/TNastaveni.h"
 #include "linkforms/TNastaveniDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -15,6 +14,7 @@
 #include "platform/Registry.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 
 #include <QAction>
 #include <QApplication>

@@ -14,7 +14,6 @@
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/LoggedInUser.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -23,6 +22,7 @@
 #include "platform/CodePage.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 
 #include <QAction>
 #include <QApplication>

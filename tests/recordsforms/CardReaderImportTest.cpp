@@ -6,7 +6,6 @@
 #include "recordsforms/journal/TMMCReaderDialog.h"
 
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
@@ -20,6 +19,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 #include "widgets/WindowTexts.h"
 
 #include <QAction>

@@ -8,7 +8,6 @@
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -24,6 +23,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 #include "widgets/WindowTexts.h"
 
 #include <QApplication>

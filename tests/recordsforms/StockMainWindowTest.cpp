@@ -7,7 +7,6 @@
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -22,6 +21,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/StockUnits.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 
 #include <QApplication>
 #include <QFile>

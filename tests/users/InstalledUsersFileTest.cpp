@@ -1,5 +1,5 @@
-#include "mainwindow/users/InstalledUsersFile.h"
-#include "mainwindow/users/UsersTestSupport.h"
+#include "users/InstalledUsersFile.h"
+#include "users/UsersTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "mainwindow/users/LoginCheck.h"
-#include "mainwindow/users/TManUsers.h"
-#include "mainwindow/users/UserDialogRules.h"
-#include "mainwindow/users/UsersTestSupport.h"
 #include "platform/Registry.h"
+#include "users/LoginCheck.h"
+#include "users/TManUsers.h"
+#include "users/UserDialogRules.h"
+#include "users/UsersTestSupport.h"
 
 #include <gtest/gtest.h>
 

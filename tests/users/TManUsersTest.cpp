@@ -1,8 +1,8 @@
-#include "mainwindow/users/TManUsers.h"
-#include "mainwindow/users/UsersTestSupport.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/PythonOracle.h"
+#include "users/TManUsers.h"
+#include "users/UsersTestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>

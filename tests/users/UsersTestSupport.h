@@ -1,10 +1,10 @@
 #pragma once
 
-#include "mainwindow/users/PasswordHasher.h"
-#include "mainwindow/users/TManUsers.h"
 #include "model/formats/TDataStream.h"
 #include "platform/Registry.h"
 #include "support/TestEnvironment.h"
+#include "users/PasswordHasher.h"
+#include "users/TManUsers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "mainwindow/sysflags/F26Page.h"
 
-#include "mainwindow/sysflags/RightsMask.h"
 #include "model/files/TSoubory.h"
+#include "model/sysflags/RightsMask.h"
 #include "platform/CodePage.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "mainwindow/sysflags/SwitchListPage.h"
 
 #include "mainwindow/OptionDialogs.h"
-#include "mainwindow/sysflags/SysFlagCodec.h"
 #include "model/files/TPoklRegistry.h"
 #include "model/files/TSoubory.h"
+#include "model/sysflags/SysFlagCodec.h"
 #include "platform/CodePage.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "mainwindow/users/TUserDialog.h"
 
-#include "mainwindow/users/PasswordHasher.h"
-#include "mainwindow/users/UserDialogRules.h"
 #include "mainwindow/users/UsersUi.h"
 #include "model/files/TSoubory.h"
 #include "platform/CodePage.h"
+#include "users/PasswordHasher.h"
+#include "users/UserDialogRules.h"
 #include "widgets/MessageBox.h"
 
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 #include "mainwindow/users/UsersCommands.h"
 
-#include "mainwindow/users/LoginCheck.h"
-#include "mainwindow/users/PasswordHasher.h"
-#include "mainwindow/users/SupervisorAccount.h"
 #include "mainwindow/users/THesloDialog.h"
 #include "mainwindow/users/TManLoginDialog.h"
-#include "mainwindow/users/TManUsers.h"
 #include "mainwindow/users/TUsersDialog.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "users/LoginCheck.h"
+#include "users/PasswordHasher.h"
+#include "users/SupervisorAccount.h"
+#include "users/TManUsers.h"
 #include "widgets/MessageBox.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "mainwindow/sysflags/MacroKeys.h"
+#include "model/sysflags/MacroKeys.h"
 
 #include "model/files/TSoubor.h"
 #include "model/text/LangStrings.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/sysflags/NetConfigCodec.h"
+#include "model/sysflags/NetConfigCodec.h"
 
 #include "model/files/TRadek.h"
 

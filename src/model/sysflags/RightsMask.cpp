@@ -1,4 +1,4 @@
-#include "mainwindow/sysflags/RightsMask.h"
+#include "model/sysflags/RightsMask.h"
 
 #include "model/files/TSoubor.h"
 

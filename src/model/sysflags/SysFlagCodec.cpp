@@ -1,4 +1,4 @@
-#include "mainwindow/sysflags/SysFlagCodec.h"
+#include "model/sysflags/SysFlagCodec.h"
 
 namespace {
 

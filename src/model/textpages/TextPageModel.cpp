@@ -1,4 +1,4 @@
-#include "mainwindow/textpages/TextPageModel.h"
+#include "model/textpages/TextPageModel.h"
 
 #include "model/descriptions/TPopisText.h"
 #include "model/descriptions/TPopisText28.h"

@@ -3,7 +3,6 @@
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/editing/RecordSort.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/text/AppLog.h"
 #include "records/closures/AutoClosureScheduler.h"
 #include "records/closures/ClosureRunner.h"
@@ -14,6 +13,7 @@
 #include "recordsforms/closures/ClosureTransferWindow.h"
 #include "recordsforms/closures/ProgramClosureClock.h"
 #include "recordsforms/closures/TUzaverkaForm.h"
+#include "users/TManUser.h"
 
 #include <memory>
 

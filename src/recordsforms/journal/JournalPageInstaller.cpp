@@ -4,7 +4,6 @@
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
@@ -17,6 +16,7 @@
 #include "recordsforms/journal/TMMCReaderDialog.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
+#include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 

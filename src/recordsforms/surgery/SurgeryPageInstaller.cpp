@@ -1,7 +1,6 @@
 #include "recordsforms/surgery/SurgeryPageInstaller.h"
 
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/text/AppLog.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
@@ -11,6 +10,7 @@
 #include "records/surgery/ReceiptRead.h"
 #include "recordsforms/stock/HelpPage.h"
 #include "recordsforms/surgery/TVymazLekarDialog.h"
+#include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
 #include "mainwindow/file/TTiskForm.h"

@@ -1,6 +1,5 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "support/ScriptedMessages.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportTableModel.h"
@@ -8,6 +7,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "users/TManUser.h"
 
 #include <QAction>
 #include <QApplication>

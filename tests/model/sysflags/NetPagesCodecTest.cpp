@@ -1,7 +1,7 @@
-#include "mainwindow/sysflags/MacroKeys.h"
-#include "mainwindow/sysflags/NetConfigCodec.h"
-#include "mainwindow/sysflags/RightsMask.h"
 #include "model/files/TSoubory.h"
+#include "model/sysflags/MacroKeys.h"
+#include "model/sysflags/NetConfigCodec.h"
+#include "model/sysflags/RightsMask.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 

@@ -1,9 +1,6 @@
-#include "mainwindow/sysflags/PageFilling.h"
-#include "mainwindow/sysflags/SysFlagCodec.h"
+#include "model/sysflags/SysFlagCodec.h"
 
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 namespace {
 
@@ -157,27 +154,6 @@ TEST(SysFlagCodec, PortSettingsOfFile23)
     EXPECT_EQ(SysFlagCodec::Item(3, 4), 3);
     EXPECT_EQ(SysFlagCodec::Item(4, 4), None);
     EXPECT_EQ(SysFlagCodec::Item(None, 4), None);
-}
-
-TEST(PageFilling, ClearsOnEveryWayOutAndStaysSetForANestedFill)
-{
-    PageFilling filling;
-    EXPECT_FALSE(filling.Active());
-    {
-        PageFilling::Scope outer(filling);
-        {
-            PageFilling::Scope inner(filling);
-            EXPECT_TRUE(filling.Active());
-        }
-        EXPECT_TRUE(filling.Active());
-    }
-    EXPECT_FALSE(filling.Active());
-    try {
-        PageFilling::Scope scope(filling);
-        throw std::runtime_error("fill broke");
-    } catch (const std::runtime_error &) {
-    }
-    EXPECT_FALSE(filling.Active());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "mainwindow/textpages/TextPageModel.h"
+#include "model/textpages/TextPageModel.h"
 
 #include "model/descriptions/Text28Layout.h"
 #include "model/files/TSoubor.h"
