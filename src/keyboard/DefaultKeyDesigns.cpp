@@ -53,7 +53,8 @@ std::unique_ptr<TKlavesaDesign> Design(const std::string &name, const std::strin
 std::unique_ptr<TKlavesaDesign> FeedDesign(const std::string &name, const std::string &caption)
 {
     auto design = Design(name, caption, WinColors::Yellow, false);
-    design->Size1 = design->Size2 = design->Size3 = 1;
+    // The smallest size: the arrow takes a third of the key.
+    design->Size1 = design->Size2 = design->Size3 = 0;
     design->PictureCode = SmallArrowUp;
     design->PictureAlign = 0; // the arrow at the left, the caption beside it
     return design;
