@@ -5,6 +5,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
+#include "widgets/FlowLayout.h"
 #include "widgets/ToolIcons.h"
 
 #include <QButtonGroup>
@@ -103,17 +104,18 @@ KeyboardPage::KeyboardPage(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    // The tool rows wrap onto a second line when the page is narrow (a small screen, or the
+    // icons beside the captions), so every button stays whole and the file tree keeps its width.
     auto panel = [this, column](const char *name) {
         auto *frame = new QFrame(this);
         frame->setObjectName(QString::fromLatin1(name));
-        frame->setFixedHeight(34);
-        auto *row = new QHBoxLayout(frame);
+        auto *row = new widgets::FlowLayout(frame);
         row->setContentsMargins(4, 2, 4, 2);
         row->setSpacing(0);
         column->addWidget(frame);
         return std::make_pair(frame, row);
     };
-    auto button = [](QWidget *owner, QHBoxLayout *row, const char *name) {
+    auto button = [](QWidget *owner, QLayout *row, const char *name) {
         auto *b = new QToolButton(owner);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -122,13 +124,12 @@ KeyboardPage::KeyboardPage(QWidget *parent)
         row->addWidget(b);
         return b;
     };
-    auto bevel = [](QWidget *owner, QHBoxLayout *row) {
+    auto bevel = [](QWidget *owner, QLayout *row) {
         auto *line = new QFrame(owner);
         line->setFrameShape(QFrame::VLine);
         line->setFrameShadow(QFrame::Sunken);
-        row->addSpacing(3);
+        line->setFixedSize(7, 20);
         row->addWidget(line);
-        row->addSpacing(3);
     };
 
     auto [tools, row] = panel("KlavToolPanel");
@@ -149,7 +150,6 @@ KeyboardPage::KeyboardPage(QWidget *parent)
     KlavLupaPusButton = button(tools, row, "KlavLupaPusButton");
     KlavLupaMinusButton = button(tools, row, "KlavLupaMinusButton");
     KlavLupa11Button = button(tools, row, "KlavLupa11Button");
-    row->addStretch(1);
 
     auto [design, designRow] = panel("KlavDesignPanel");
     KlavKapitalkyButton = button(design, designRow, "KlavKapitalkyButton");
@@ -165,7 +165,6 @@ KeyboardPage::KeyboardPage(QWidget *parent)
     KlavBarvaButton = button(design, designRow, "KlavBarvaButton");
     bevel(design, designRow);
     KlavAktualButton = button(design, designRow, "KlavAktualButton");
-    designRow->addStretch(1);
     // The level buttons show only for keyboards with upper levels.
     KlavExToolPanel = new QFrame(design);
     KlavExToolPanel->setObjectName(QStringLiteral("KlavExToolPanel"));
