@@ -2,7 +2,7 @@
 
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
-#include "mainwindow/AutoClosureList.h"
+#include "records/closures/AutoClosureList.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowServices.h"
