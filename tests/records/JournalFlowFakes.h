@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/journal/JournalReadFlow.h"
 
 #include <functional>
@@ -14,7 +14,7 @@
 namespace journal_test {
 
 // The main window as the flow sees it: counts the closure bracket and the busy flag.
-class FakeServices : public MainWindowServices {
+class FakeServices : public IClosureBracket {
 public:
     void SuspendAutoClosure() override
     {
@@ -29,7 +29,6 @@ public:
     bool CheckCommunicationFree() override { return !Busy; }
     bool IsCommBusy() const override { return CommBusy; }
     void SetCommBusy(bool busy) override { CommBusy = busy; }
-    TSoubor *GetSoubor(int) override { return nullptr; }
 
     int Suspends = 0;
     int Resumes = 0;

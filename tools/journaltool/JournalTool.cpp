@@ -41,7 +41,6 @@
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
 #include "link/TransferEngine.h"
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/RegisterFileTable.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/DataFileType.h"

@@ -133,12 +133,22 @@ def check_links(src_dir, levels):
     return findings
 
 
+USAGE = "usage: check_layers.py SRC_DIR\n"
+
+
 def main(argv):
-    if len(argv) != 2 or not os.path.isdir(argv[1]):
-        print("usage: check_layers.py SRC_DIR", file=sys.stderr)
+    args = argv[1:]
+    if "--help" in args:
+        sys.stdout.write(USAGE)
+        return 0
+    if len(args) != 1 or args[0].startswith("-"):
+        sys.stderr.write(USAGE)
+        return 2
+    if not os.path.isdir(args[0]):
+        sys.stderr.write("check_layers.py: %s is not a folder\n" % args[0] + USAGE)
         return 2
     levels = level_table(LAYERS)
-    findings = check_includes(argv[1], levels) + check_links(argv[1], levels)
+    findings = check_includes(args[0], levels) + check_links(args[0], levels)
     for finding in findings:
         print(finding)
     if findings:

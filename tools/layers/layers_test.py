@@ -15,9 +15,9 @@ CASES = [
         "platform/CodePage.h": "#pragma once\n",
     }, []),
     ("upward include", {
-        "records/Flow.cpp": '// the flow\n#include "records/Flow.h"\n#include "mainwindow/MainWindowServices.h"\n',
+        "records/Flow.cpp": '// the flow\n#include "records/Flow.h"\n#include "mainwindow/TMainForm.h"\n',
         "records/Flow.h": "#pragma once\n",
-        "mainwindow/MainWindowServices.h": "#pragma once\n",
+        "mainwindow/TMainForm.h": "#pragma once\n",
     }, ["src/records/Flow.cpp:3: library records (level 4) includes mainwindow (level 7)"]),
     ("angle brackets and a header that is gone", {
         "keyboard/Key.h": "#pragma once\n#include <model/files/Gone.h>\n#include <QString>\n",

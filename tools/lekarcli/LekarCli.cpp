@@ -23,7 +23,6 @@
 #include "../common/ToolUsage.h"
 #include "link/ITransferLink.h"
 #include "link/TransferEngine.h"
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/DataFileType.h"
 #include "model/formats/ZefaDataFile.h"

@@ -1,11 +1,11 @@
 #include "records/journal/JournalReadFlow.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/journal/JournalFileWriter.h"
 #include "records/journal/PlainJournalWriter.h"
 
@@ -65,7 +65,7 @@ std::string JournalReadFlow::FolderOf(const std::string &path)
 
 JournalReadFlow::Result JournalReadFlow::Run(TSoubory &set, bool clearing, bool sifraChecked)
 {
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     try {
         return ReadAndSave(set, clearing, sifraChecked);
     } catch (const std::exception &e) {
@@ -89,7 +89,7 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
     if (journal == nullptr)
         return Result::Stopped;
     JournalRowsScope rows(*journal);
-    if (!m_services.CheckCommunicationFree())
+    if (!m_closures.CheckCommunicationFree())
         return Result::Stopped;
 
     const std::string path =
@@ -101,7 +101,7 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
     m_ports.CommLog("nacitam zurnal do souboru " + Shown(path));
     JournalTransferOutcome read;
     {
-        CommBusyScope busy(m_services);
+        CommBusyScope busy(m_closures);
         JournalTransferRequest request;
         for (int number : NameFiles)
             if (TSoubor *copy = set.JournalCopy(number))
@@ -183,7 +183,7 @@ void JournalReadFlow::ClearInRegister(TSoubory &set)
     if (reset == nullptr)
         return;
     m_ports.CommLog("Mazu zurnal v kase");
-    CommBusyScope busy(m_services);
+    CommBusyScope busy(m_closures);
     JournalTransferRequest request;
     request.Files = {reset};
     request.Send = true;

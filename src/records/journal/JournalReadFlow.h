@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-class MainWindowServices;
+class IClosureBracket;
 class TSoubor;
 class TSoubory;
 
@@ -77,8 +77,8 @@ public:
     static constexpr int OverwriteStringId = 282;
     static constexpr int NotClearedStringId = 1983;
 
-    JournalReadFlow(MainWindowServices &services, IJournalReadPorts &ports)
-        : m_services(services), m_ports(ports)
+    JournalReadFlow(IClosureBracket &closures, IJournalReadPorts &ports)
+        : m_closures(closures), m_ports(ports)
     {}
 
     // Zurnal1ButtonClick: clearing is the second button (Tag 1). sifraChecked: the enciphered
@@ -96,6 +96,6 @@ private:
     void WritePlain(TSoubory &set, const std::string &path, bool append);
     void ClearInRegister(TSoubory &set);
 
-    MainWindowServices &m_services;
+    IClosureBracket &m_closures;
     IJournalReadPorts &m_ports;
 };

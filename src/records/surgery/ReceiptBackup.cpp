@@ -3,11 +3,11 @@
 #include "archive/ArcMessages.h"
 #include "archive/TUnZip.h"
 #include "archive/TZip.h"
-#include "mainwindow/MainWindowServices.h"
 #include "model/text/LangStrings.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/surgery/LekarReceiptFile.h"
 
 #include <QDir>
@@ -64,27 +64,27 @@ std::int64_t DayNumber(const QDate &date)
 // Clears the automatic closures' hold and the cursor however an operation ends.
 class OperationGuard {
 public:
-    OperationGuard(MainWindowServices &services, IReceiptBackupPorts &ports) : m_services(services), m_ports(ports)
+    OperationGuard(IClosureBracket &closures, IReceiptBackupPorts &ports) : m_closures(closures), m_ports(ports)
     {
-        m_services.SuspendAutoClosure();
+        m_closures.SuspendAutoClosure();
     }
     ~OperationGuard()
     {
         m_ports.SetBusyCursor(false);
-        m_services.ResumeAutoClosure();
+        m_closures.ResumeAutoClosure();
     }
     OperationGuard(const OperationGuard &) = delete;
     OperationGuard &operator=(const OperationGuard &) = delete;
 
 private:
-    MainWindowServices &m_services;
+    IClosureBracket &m_closures;
     IReceiptBackupPorts &m_ports;
 };
 
 } // namespace
 
-ReceiptBackup::ReceiptBackup(MainWindowServices &services, IReceiptBackupPorts &ports)
-    : m_services(services), m_ports(ports), m_zip(std::make_unique<archive::TZip>()),
+ReceiptBackup::ReceiptBackup(IClosureBracket &closures, IReceiptBackupPorts &ports)
+    : m_closures(closures), m_ports(ports), m_zip(std::make_unique<archive::TZip>()),
       m_unzip(std::make_unique<archive::TUnZip>())
 {
     using namespace archive;
@@ -203,7 +203,7 @@ bool ReceiptBackup::CopyToTarget(const std::string &temp, const std::string &tar
 
 ReceiptBackup::Result ReceiptBackup::Backup()
 {
-    OperationGuard guard(m_services, m_ports);
+    OperationGuard guard(m_closures, m_ports);
     const std::string target = m_ports.ChooseBackupTarget(InitialFolder(), SuggestedName(m_ports.Now()));
     if (target.empty())
         return Result::Cancelled;
@@ -248,7 +248,7 @@ ReceiptBackup::Result ReceiptBackup::Backup()
 
 ReceiptBackup::Result ReceiptBackup::Restore()
 {
-    OperationGuard guard(m_services, m_ports);
+    OperationGuard guard(m_closures, m_ports);
     const std::string source = m_ports.ChooseRestoreSource(InitialFolder());
     if (source.empty())
         return Result::Cancelled;
@@ -286,7 +286,7 @@ ReceiptBackup::Result ReceiptBackup::DeleteByPeriod()
     DefaultPeriod(m_ports.Now().date(), from, to);
     if (!m_ports.ChoosePeriod(from, to))
         return Result::Cancelled;
-    OperationGuard guard(m_services, m_ports);
+    OperationGuard guard(m_closures, m_ports);
     const std::vector<TLekarSoubor> files = m_ports.ScanLekarFiles();
     m_ports.SetBusyCursor(true);
     const std::vector<std::string> found = FilesWithin(files, FromMinute(from), ToMinute(to));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class MainWindowServices;
+class IClosureBracket;
 
 namespace archive {
 class TZip;
@@ -57,7 +57,7 @@ class ReceiptBackup {
 public:
     enum class Result { Done, Cancelled, Failed, NothingFound };
 
-    ReceiptBackup(MainWindowServices &services, IReceiptBackupPorts &ports);
+    ReceiptBackup(IClosureBracket &closures, IReceiptBackupPorts &ports);
     ~ReceiptBackup();
 
     Result Backup();  // LekarZalohaButtonClick
@@ -95,7 +95,7 @@ private:
     bool CopyToTarget(const std::string &temp, const std::string &target);
     std::string InitialFolder();
 
-    MainWindowServices &m_services;
+    IClosureBracket &m_closures;
     IReceiptBackupPorts &m_ports;
     std::unique_ptr<archive::TZip> m_zip;
     std::unique_ptr<archive::TUnZip> m_unzip;

@@ -1,10 +1,10 @@
 #include "records/surgery/ReceiptRead.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/surgery/LekarReceiptFile.h"
 
 #include <QDir>
@@ -51,7 +51,7 @@ std::string ReceiptRead::ClearQuestionText(const std::string &shownPath)
 ReceiptRead::Result ReceiptRead::Run(TSoubory &set)
 {
     m_written.clear();
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     try {
         return ReadAndWrite(set);
     } catch (const std::exception &e) {
@@ -83,13 +83,13 @@ ReceiptRead::Result ReceiptRead::ReadAndWrite(TSoubory &set)
     if (journal == nullptr)
         return Result::Stopped;
     // A busy link changes nothing, so the rows of register file 87 are dropped only after.
-    if (!m_services.CheckCommunicationFree())
+    if (!m_closures.CheckCommunicationFree())
         return Result::Stopped;
     journal->ClearRows();
 
     JournalTransferOutcome read;
     {
-        CommBusyScope busy(m_services);
+        CommBusyScope busy(m_closures);
         JournalTransferRequest request;
         if (TSoubor *report = set.GetSoubor(FinancialReport))
             request.Files.push_back(report);
@@ -145,7 +145,7 @@ void ReceiptRead::ClearInRegister(TSoubory &set)
     if (reset == nullptr)
         return;
     m_ports.CommLog("Mazu zurnal v kase");
-    CommBusyScope busy(m_services);
+    CommBusyScope busy(m_closures);
     JournalTransferRequest request;
     request.Files = {reset};
     request.Send = true;

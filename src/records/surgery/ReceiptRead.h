@@ -6,7 +6,7 @@
 
 #include <string>
 
-class MainWindowServices;
+class IClosureBracket;
 class TSoubory;
 
 // What the surgery's receipt read needs of the program around it. The program answers with its
@@ -53,7 +53,7 @@ public:
     static constexpr int NoFolderStringId = 1038;
     static constexpr int NotClearedStringId = 1983;
 
-    ReceiptRead(MainWindowServices &services, IReceiptReadPorts &ports) : m_services(services), m_ports(ports) {}
+    ReceiptRead(IClosureBracket &closures, IReceiptReadPorts &ports) : m_closures(closures), m_ports(ports) {}
 
     Result Run(TSoubory &set);
     // The receipt file written by the last run; empty when none.
@@ -67,7 +67,7 @@ private:
     Result ReadAndWrite(TSoubory &set);
     void ClearInRegister(TSoubory &set);
 
-    MainWindowServices &m_services;
+    IClosureBracket &m_closures;
     IReceiptReadPorts &m_ports;
     std::string m_written;
 };
