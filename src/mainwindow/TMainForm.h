@@ -5,6 +5,7 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainLayout.h"
+#include "mainwindow/MainWindowMessages.h"
 #include "mainwindow/editing/ClipboardBlock.h"
 #include "mainwindow/editing/FindCursor.h"
 #include "mainwindow/sysflags/PageFilling.h"
@@ -191,6 +192,8 @@ public:
     void SortFileByKey(TSoubor &file);
     // The list of the PLU the last PLU update after a closure ended with; nullptr while none.
     TMoneyPLUList *SentPlu() { return m_sentPlu.get(); }
+    // The flows' questions and message boxes, over this window.
+    IUserMessages &UserMessages() { return m_messages; }
     // The sent-PLU list the window keeps for the whole run (made where the closures are).
     void SetSentPluList(std::shared_ptr<TMoneyPLUList> list) { m_sentPlu = std::move(list); }
 
@@ -644,6 +647,7 @@ private:
     std::unique_ptr<UsersCommands> m_users;
     std::function<void(const std::vector<std::string> &)> m_descriptionWindow;
     bool m_commBusy = false;
+    MainWindowMessages m_messages{*this};
     std::shared_ptr<TMoneyPLUList> m_sentPlu;
     bool m_firstStart = true;
     bool m_closing = false;

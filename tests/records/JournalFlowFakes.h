@@ -45,8 +45,11 @@ struct Shown {
 };
 
 // Ports answering from fields; the transfer fills register file 87 with Journal.
-class FakePorts : public IJournalReadPorts {
+class FakePorts : public IJournalReadPorts, public IUserMessages {
 public:
+    using Title = IUserMessages::Title;
+    using Icon = IUserMessages::Icon;
+    IUserMessages &UserMessages() override { return *this; }
     explicit FakePorts(TSoubory &set, FakeServices &services) : m_set(set), m_services(services) {}
 
     bool CanAccessFile(int fileNumber) override { return fileNumber != 87 || MayUseJournal; }

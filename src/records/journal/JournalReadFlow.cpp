@@ -69,9 +69,9 @@ JournalReadFlow::Result JournalReadFlow::Run(TSoubory &set, bool clearing, bool 
     try {
         return ReadAndSave(set, clearing, sifraChecked);
     } catch (const std::exception &e) {
-        m_ports.Show(IJournalReadPorts::Icon::Error, IJournalReadPorts::Title::MainWindow, e.what());
+        m_ports.UserMessages().Show(IJournalReadPorts::Icon::Error, IJournalReadPorts::Title::MainWindow, e.what());
     } catch (...) {
-        m_ports.Show(IJournalReadPorts::Icon::Error, IJournalReadPorts::Title::MainWindow, "?");
+        m_ports.UserMessages().Show(IJournalReadPorts::Icon::Error, IJournalReadPorts::Title::MainWindow, "?");
     }
     return Result::Failed;
 }
@@ -82,7 +82,7 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
     using Icon = IJournalReadPorts::Icon;
 
     if (!m_ports.CanAccessFile(JournalFile) || (clearing && !m_ports.HasResetRight())) {
-        m_ports.Show(Icon::Warning, Title::MainWindow, LoadLangString(NoRightStringId));
+        m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow, LoadLangString(NoRightStringId));
         return Result::Stopped;
     }
     TSoubor *journal = set.GetSoubor(JournalFile);
@@ -122,7 +122,7 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
     if (QFileInfo::exists(QString::fromStdString(path))) {
         const std::string found = WithName(ExistingFileStringId, path);
         if (journalFile) {
-            if (!m_ports.Ask(Title::MainWindow, found + "\r\r" + LoadLangString(OverwriteStringId) + "?"))
+            if (!m_ports.UserMessages().Ask(Title::MainWindow, found + "\r\r" + LoadLangString(OverwriteStringId) + "?"))
                 return Result::Stopped;
         } else {
             const int mode = m_ports.ChoosePlainFileMode(found);
@@ -141,15 +141,15 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
 
     const std::string saved = WithName(SavedStringId, path);
     if (!clearing) {
-        m_ports.Show(Icon::Information, Title::Product, saved);
+        m_ports.UserMessages().Show(Icon::Information, Title::Product, saved);
         return Result::Saved;
     }
     // Clearing only after the whole journal came without any error.
     if (!read.Finished || read.DataErrorCount > 0) {
-        m_ports.Show(Icon::Information, Title::Product, saved + "\r\r" + LoadLangString(NotClearedStringId));
+        m_ports.UserMessages().Show(Icon::Information, Title::Product, saved + "\r\r" + LoadLangString(NotClearedStringId));
         return Result::Saved;
     }
-    if (m_ports.Ask(Title::Product, saved + "\r\r" + LoadLangString(ClearQuestionStringId)))
+    if (m_ports.UserMessages().Ask(Title::Product, saved + "\r\r" + LoadLangString(ClearQuestionStringId)))
         ClearInRegister(set);
     return Result::Saved;
 }

@@ -172,7 +172,7 @@ std::string ReceiptBackup::InitialFolder()
 void ReceiptBackup::ZipError(const std::string &, const std::string &, const std::string &, int code)
 {
     m_ports.SetBusyCursor(false);
-    m_ports.Show(Icon::Warning, Title::Product,
+    m_ports.UserMessages().Show(Icon::Warning, Title::Product,
                  Text(u"Při vytváření ZIP souboru došlo k chybě: ") + std::to_string(code) + " " +
                      Shown(archive::ArcMessages::Text(code)));
     m_zipError = true;
@@ -181,7 +181,7 @@ void ReceiptBackup::ZipError(const std::string &, const std::string &, const std
 void ReceiptBackup::UnZipError(const std::string &, const std::string &, const std::string &, int code)
 {
     m_ports.SetBusyCursor(false);
-    m_ports.Show(Icon::Warning, Title::Product,
+    m_ports.UserMessages().Show(Icon::Warning, Title::Product,
                  Text(u"Při rozbalování ZIP souboru došlo k chybě: ") + std::to_string(code) + " " +
                      Shown(archive::ArcMessages::Text(code)));
     m_unzipError = true;
@@ -196,7 +196,7 @@ bool ReceiptBackup::CopyToTarget(const std::string &temp, const std::string &tar
     if (platform::AtomicFile::Copy(temp, target, nullptr, &cause))
         return true;
     m_ports.SetBusyCursor(false);
-    m_ports.Show(Icon::Information, Title::MainWindow,
+    m_ports.UserMessages().Show(Icon::Information, Title::MainWindow,
                  Text(u"ZIP soubor nelze zkopírovat do souboru \"") + Shown(target) + "\".\r\r" + Shown(cause));
     return false;
 }
@@ -228,19 +228,19 @@ ReceiptBackup::Result ReceiptBackup::Backup()
             copied = CopyToTarget(temp, target);
         } else {
             m_ports.SetBusyCursor(false);
-            m_ports.Show(Icon::Warning, Title::MainWindow,
+            m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow,
                          Text(u"Uložení databázového souboru do ZIP souboru neproběhlo v pořádku."));
         }
     } catch (const std::exception &e) {
         m_ports.SetBusyCursor(false);
-        m_ports.Show(Icon::Warning, Title::Product, Text(u"Při ukládání zálohy došlo k chybě: ") + Shown(e.what()));
+        m_ports.UserMessages().Show(Icon::Warning, Title::Product, Text(u"Při ukládání zálohy došlo k chybě: ") + Shown(e.what()));
         copied = false;
     }
     RemoveFile(temp);
     m_ports.SetBusyCursor(false);
     if (!copied)
         return Result::Failed;
-    m_ports.Show(Icon::Information, Title::Product,
+    m_ports.UserMessages().Show(Icon::Information, Title::Product,
                  Text(u"Záloha datových souborů s účtenkami se v pořádku uložila do souboru \"") + Shown(target) +
                      "\".");
     return Result::Done;
@@ -263,17 +263,17 @@ ReceiptBackup::Result ReceiptBackup::Restore()
         const int m = m_unzip->Extract();
         m_ports.SetBusyCursor(false);
         if (!m_unzipError) {
-            m_ports.Show(Icon::Information, Title::MainWindow,
+            m_ports.UserMessages().Show(Icon::Information, Title::MainWindow,
                          Text(u"Proběhla v pořádku obnova dat ze záložního souboru ") + Shown(source) + ".\r\r" +
                              Text(u"Počet obnovených souborů s účtenkami: ") + std::to_string(m));
             result = Result::Done;
         } else {
-            m_ports.Show(Icon::Warning, Title::MainWindow,
+            m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow,
                          Text(u"Obnova dat ze záložního ZIP souboru neproběhla v pořádku."));
         }
     } catch (const std::exception &e) {
         m_ports.SetBusyCursor(false);
-        m_ports.Show(Icon::Warning, Title::Product, Text(u"Při obnově zálohy došlo k chybě: ") + Shown(e.what()));
+        m_ports.UserMessages().Show(Icon::Warning, Title::Product, Text(u"Při obnově zálohy došlo k chybě: ") + Shown(e.what()));
     }
     m_ports.SetBusyCursor(false);
     m_ports.ScanLekarFiles();
@@ -293,12 +293,12 @@ ReceiptBackup::Result ReceiptBackup::DeleteByPeriod()
     const std::string period = Date(from) + " - " + Date(to);
     if (found.empty()) {
         m_ports.SetBusyCursor(false);
-        m_ports.Show(Icon::Information, Title::Product,
+        m_ports.UserMessages().Show(Icon::Information, Title::Product,
                      Text(u"Nebyl nalezen žádný soubor s účtenkami v období ") + period + ".");
         return Result::NothingFound;
     }
     m_ports.SetBusyCursor(false);
-    if (!m_ports.Ask(Title::Product, Text(u"Období pro vymazání dat: ") + period + "\r\r" +
+    if (!m_ports.UserMessages().Ask(Title::Product, Text(u"Období pro vymazání dat: ") + period + "\r\r" +
                                          Text(u"Počet nalezených souborů s účtenkami: ") +
                                          std::to_string(found.size()) + "\r\r" +
                                          Text(u"Přejete si je skutečně vymazat?")))
@@ -313,10 +313,10 @@ ReceiptBackup::Result ReceiptBackup::DeleteByPeriod()
     m_ports.SetBusyCursor(false);
     const bool all = deleted == found.size();
     if (all)
-        m_ports.Show(Icon::Information, Title::Product,
+        m_ports.UserMessages().Show(Icon::Information, Title::Product,
                      Text(u"Soubory s účtenkami v období ") + period + Text(u" se v pořádku vymazaly."));
     else
-        m_ports.Show(Icon::Information, Title::Product,
+        m_ports.UserMessages().Show(Icon::Information, Title::Product,
                      Text(u"Některé soubory s účtenkami v období ") + period + Text(u" se nepodařilo vymazat."));
     m_ports.ScanLekarFiles();
     return all ? Result::Done : Result::Failed;

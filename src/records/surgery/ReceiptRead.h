@@ -14,16 +14,15 @@ class TSoubory;
 // without any. Texts are code page 1250, paths native (UTF-8).
 class IReceiptReadPorts {
 public:
-    enum class Title { MainWindow, Product }; // "VIT-Manager v. 3.04.05" or "VIT-Manager"
-    enum class Icon { Information, Warning, Error };
+    using Title = IUserMessages::Title;
+    using Icon = IUserMessages::Icon;
 
     virtual ~IReceiptReadPorts() = default;
 
     virtual bool CanAccessFile(int fileNumber) = 0;
     virtual bool HasResetRight() = 0;
-    // A Yes/No question with the question icon and No as the default; true for Yes.
-    virtual bool Ask(Title title, const std::string &text) = 0;
-    virtual void Show(Icon icon, Title title, const std::string &text) = 0;
+    // The program's questions and message boxes.
+    virtual IUserMessages &UserMessages() = 0;
     // Runs the transfer (window) to the current connection; may throw, the read shows it.
     virtual JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) = 0;
     virtual void CommLog(const std::string &line) = 0;
