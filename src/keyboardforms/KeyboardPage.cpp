@@ -1,9 +1,11 @@
 #include "keyboardforms/KeyboardPage.h"
 
-#include "mainwindow/MainWindowServices.h"
+#include "keyboardforms/IKeyboardZoom.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "records/closures/IClosureBracket.h"
 #include "widgets/MessageBox.h"
 #include "widgets/FlowLayout.h"
 #include "widgets/ToolIcons.h"
@@ -336,8 +338,8 @@ bool KeyboardPage::RefreshFileSet()
 void KeyboardPage::SetKeyboardSize()
 {
     RefreshFileSet();
-    if (m_services != nullptr)
-        m_logic.SetZoom(m_services->KlavZoom());
+    if (m_zoom != nullptr)
+        m_logic.SetZoom(m_zoom->KlavZoom());
     const KeyboardPageLogic::PageSize size = m_logic.SetKeyboardSize();
     if (size.HasKeyboard) {
         KlavExToolPanel->setVisible(size.ToolPanelShown);
@@ -436,24 +438,24 @@ void KeyboardPage::KlavKlavesyButtonClick()
 void KeyboardPage::KlavLupaPusButtonClick()
 {
     m_logic.ZoomIn();
-    if (m_services != nullptr)
-        m_services->SetKlavZoom(m_logic.Zoom());
+    if (m_zoom != nullptr)
+        m_zoom->SetKlavZoom(m_logic.Zoom());
     SetKeyboardSize();
 }
 
 void KeyboardPage::KlavLupaMinusButtonClick()
 {
     m_logic.ZoomOut();
-    if (m_services != nullptr)
-        m_services->SetKlavZoom(m_logic.Zoom());
+    if (m_zoom != nullptr)
+        m_zoom->SetKlavZoom(m_logic.Zoom());
     SetKeyboardSize();
 }
 
 void KeyboardPage::KlavLupa11ButtonClick()
 {
-    m_logic.TrueSize(m_services != nullptr ? m_services->GetZoomScale() : logicalDpiX() / 254.0);
-    if (m_services != nullptr)
-        m_services->SetKlavZoom(m_logic.Zoom());
+    m_logic.TrueSize(m_zoom != nullptr ? m_zoom->GetZoomScale() : logicalDpiX() / 254.0);
+    if (m_zoom != nullptr)
+        m_zoom->SetKlavZoom(m_logic.Zoom());
     SetKeyboardSize();
 }
 
@@ -469,20 +471,20 @@ void KeyboardPage::DesignButtonClick(KeyDesignButton button)
 
 void KeyboardPage::SuspendAutoClosure()
 {
-    if (m_services != nullptr)
-        m_services->SuspendAutoClosure();
+    if (m_closures != nullptr)
+        m_closures->SuspendAutoClosure();
 }
 
 void KeyboardPage::ResumeAutoClosure()
 {
-    if (m_services != nullptr)
-        m_services->ResumeAutoClosure();
+    if (m_closures != nullptr)
+        m_closures->ResumeAutoClosure();
 }
 
 void KeyboardPage::ShowFile()
 {
-    if (m_services != nullptr)
-        m_services->ShowFile();
+    if (m_files != nullptr)
+        m_files->ShowFile();
     else
         SetKeyboardSize();
 }

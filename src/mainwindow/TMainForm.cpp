@@ -815,6 +815,12 @@ void TMainForm::EndProgress()
     m_progressBar->setVisible(false);
 }
 
+void TMainForm::SetProgress(int position)
+{
+    m_progressBar->setValue(position);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TMainForm::StatusProgress(const std::string &caption, int position, int max)
 {
     if (max < 0) {

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "keyboardforms/IKeyboardZoom.h"
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
-#include "mainwindow/AutoClosureList.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainLayout.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowMessages.h"
 #include "mainwindow/editing/ClipboardBlock.h"
 #include "mainwindow/editing/FindCursor.h"
 #include "mainwindow/sysflags/PageFilling.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
+#include "model/files/IOpenFileSet.h"
+#include "platform/IProgressDisplay.h"
+#include "records/closures/AutoClosureList.h"
+#include "records/closures/IClosureBracket.h"
 #include "widgets/LanguageRules.h"
 #include "widgets/ToolbarLayout.h"
 #include "widgets/WindowTexts.h"
@@ -52,6 +56,7 @@ class FileCommands;
 class IFileCommandPorts;
 class ITableExchangePorts;
 class LogoPage;
+class TMoneyPLUList;
 class DateTimePage;
 class PortsPage;
 class F21Page;
@@ -99,8 +104,15 @@ using LoginHook = std::function<bool(const std::string &usersFileName)>;
 // The program's main window: menus, the tool bar with the connection choice, the modem panel and
 // the closure and fiscal indicators, the file tree beside the data area, and the status bar with
 // the progress display. It owns the settings, the open data set, the automatic-closure list and
-// the dialogs created at start. Other windows reach it through MainWindowServices only.
-class TMainForm : public QMainWindow, public MainWindowServices, private IModemServices {
+// the dialogs created at start. Other windows and the libraries below reach it through its role
+// interfaces only: the closure bracket, the open file set, the progress display and the
+// keyboard zoom, each implemented here once.
+class TMainForm : public QMainWindow,
+                  public IClosureBracket,
+                  public IOpenFileSet,
+                  public IProgressDisplay,
+                  public IKeyboardZoom,
+                  private IModemServices {
     Q_OBJECT
 
 public:
@@ -161,17 +173,27 @@ public:
         m_descriptionWindow = std::move(show);
     }
 
-    // --- MainWindowServices ---
+    // --- IClosureBracket ---
     void SuspendAutoClosure() override;
     void ResumeAutoClosure() override;
     bool CheckCommunicationFree() override;
     bool IsCommBusy() const override { return m_commBusy; }
     void SetCommBusy(bool busy) override { m_commBusy = busy; }
-    TSoubor *GetSoubor(int number) override;
+    // --- IOpenFileSet (with OpenSet and ShowFile below) ---
     TSoubor *ShownFile() override { return CurrentFile; }
-    void StatusProgress(const std::string &caption, int position, int max) override;
-    void SortFileByKey(TSoubor &file) override;
-    TMoneyPLUList *SentPlu() override { return m_sentPlu.get(); }
+
+    // Register file `number` of the open data set; nullptr without a set or without that file.
+    TSoubor *GetSoubor(int number);
+    // The status-bar progress display: a caption and the maximum to start (max >= 0), the
+    // position as work goes on, max -1 to end it.
+    void StatusProgress(const std::string &caption, int position, int max);
+    // Puts the rows of a file in order by its key column, as the sort dialog does in its
+    // automatic mode (no question asked).
+    void SortFileByKey(TSoubor &file);
+    // The list of the PLU the last PLU update after a closure ended with; nullptr while none.
+    TMoneyPLUList *SentPlu() { return m_sentPlu.get(); }
+    // The flows' questions and message boxes, over this window.
+    IUserMessages &UserMessages() { return m_messages; }
     // The sent-PLU list the window keeps for the whole run (made where the closures are).
     void SetSentPluList(std::shared_ptr<TMoneyPLUList> list) { m_sentPlu = std::move(list); }
 
@@ -195,8 +217,11 @@ public:
     void RebuildAutoClosureList();
     void ApplyCurrentConnection();
     void ShowModelInStatusBar();
-    void BeginProgress(const std::string &text, int max);
-    void EndProgress();
+    // --- IProgressDisplay ---
+    void BeginProgress(const std::string &text, int max) override;
+    void SetProgress(int position) override;
+    void EndProgress() override;
+    void SetBusyCursor(bool busy) override;
     void UpdatePanelsForFile();
     void UpdateTransferCaptions();
     bool IsTreeGroupVisible(int group) const;
@@ -299,7 +324,7 @@ public:
     const std::string &UsersFileName() const { return m_usersFileName; }
     const std::string &LekarFolder() const { return m_lekarFolder; }
     TNastaveni &Nastaveni() { return m_nastaveni; }
-    TSoubory *OpenSet() const { return m_openSet.get(); }
+    TSoubory *OpenSet() const override { return m_openSet.get(); }
     // Takes over a data set (New, Open, imports); nullptr closes it.
     void SetOpenSet(std::unique_ptr<TSoubory> set);
     TSoubor *CurrentFile = nullptr;
@@ -490,7 +515,6 @@ private:
     void ShowModemState(const ModemStateView &view) override;
     void SetStornoButtonVisible(bool visible) override;
     void AddMemoLine(const std::string &line) override;
-    void SetBusyCursor(bool busy) override;
     void ShowInformation(const std::string &text) override;
     void ShowWarning(const std::string &text) override;
 
@@ -623,6 +647,7 @@ private:
     std::unique_ptr<UsersCommands> m_users;
     std::function<void(const std::vector<std::string> &)> m_descriptionWindow;
     bool m_commBusy = false;
+    MainWindowMessages m_messages{*this};
     std::shared_ptr<TMoneyPLUList> m_sentPlu;
     bool m_firstStart = true;
     bool m_closing = false;

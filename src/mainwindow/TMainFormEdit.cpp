@@ -53,18 +53,6 @@ std::string Format(int id, std::initializer_list<std::string> texts)
     return FillPlaceholders(LoadLangString(id), texts);
 }
 
-// Long commands keep the automatic closure of the connection away, also when they fail.
-class AutoClosurePause {
-public:
-    explicit AutoClosurePause(MainWindowServices &window) : m_window(window) { m_window.SuspendAutoClosure(); }
-    ~AutoClosurePause() { m_window.ResumeAutoClosure(); }
-    AutoClosurePause(const AutoClosurePause &) = delete;
-    AutoClosurePause &operator=(const AutoClosurePause &) = delete;
-
-private:
-    MainWindowServices &m_window;
-};
-
 } // namespace
 
 void TMainForm::CreateGridEditing()
@@ -314,7 +302,7 @@ void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
     const TPoklRegistry *options = modelSet > 0 ? &m_openSet->OptionSet(modelSet) : file.OptionSwitches.get();
     if (options == nullptr)
         return;
-    AutoClosurePause pause(*this);
+    AutoClosureBracket pause(*this);
     const bool third = ClerkOptions::HasThirdColumn(model, m_openSet && m_openSet->Meridan);
     const std::vector<int> cells = clerks ? std::vector<int>{6, 7, 8} : std::vector<int>{3};
     TRadek &record = file.Row(gridRow - 1);
@@ -828,7 +816,7 @@ void TMainForm::HledatMenuClick()
 {
     if (CurrentFile == nullptr)
         return;
-    AutoClosurePause pause(*this);
+    AutoClosureBracket pause(*this);
     THledatDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -842,7 +830,7 @@ void TMainForm::HledatDalsiMenuClick()
 {
     if (CurrentFile == nullptr || m_gridShowsReport)
         return;
-    AutoClosurePause pause(*this);
+    AutoClosureBracket pause(*this);
     const bool found = Find.Next([this](int row, int column) { return m_fileModel->GridText(row, column); },
                                  m_fileModel->rowCount(), m_fileModel->FixedColumns(),
                                  m_fileModel->GridColumnCount() - 1);
@@ -898,7 +886,7 @@ void TMainForm::SortCurrentFile(int keyColumn)
     if (CurrentFile == nullptr || keyColumn < 0)
         return;
     GridEditExit(false);
-    AutoClosurePause pause(*this);
+    AutoClosureBracket pause(*this);
     RunSortDialog(*CurrentFile, keyColumn);
     if (m_openSet)
         m_openSet->Modified = true;
@@ -934,7 +922,7 @@ void TMainForm::GenPLUMenuClick()
     if (CurrentFile == nullptr)
         return;
     GridEditExit(false);
-    AutoClosurePause pause(*this);
+    AutoClosureBracket pause(*this);
     TGenPLUDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -967,7 +955,7 @@ void TMainForm::TucneMenuClick()
         widgets::ShowInformation(this, Q(ProductName()), Q(LoadLangString(106)));
         return;
     }
-    AutoClosurePause pause(*this);
+    AutoClosureBracket pause(*this);
     std::string text = platform::FromQ(m_gridEdit->text());
     const int start = m_gridEdit->selectionStart();
     int length = static_cast<int>(m_gridEdit->selectedText().size());

@@ -66,22 +66,9 @@ public:
                              {icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
                               Q(title), Q(text), QMessageBox::Ok, QMessageBox::Ok});
     }
-    void BeginProgress(const std::string &text, int max) override { m_form.BeginProgress(text, max); }
-    void SetProgress(int position) override
-    {
-        m_form.m_progressBar->setValue(position);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void EndProgress() override { m_form.EndProgress(); }
-    void SetBusyCursor(bool busy) override
-    {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    }
-    void SuspendAutoClosure() override { m_form.SuspendAutoClosure(); }
-    void ResumeAutoClosure() override { m_form.ResumeAutoClosure(); }
+    IClosureBracket &Closures() override { return m_form; }
+    IProgressDisplay &ProgressDisplay() override { return m_form; }
+    IOpenFileSet &Files() override { return m_form; }
     // The registry keeps texts in code page 1250; the folders are paths (UTF-8).
     std::string ReadSetting(const std::string &name) override
     {
@@ -96,9 +83,6 @@ public:
     std::string ProgramFolder() const override { return m_form.ProgramFolder(); }
     std::string ProductName() const override { return TMainForm::ProductName(); }
     std::string MainTitle() const override { return TMainForm::MainTitle(); }
-    TSoubory *OpenSet() override { return m_form.OpenSet(); }
-    TSoubor *CurrentFile() override { return m_form.CurrentFile; }
-    void ShowFile() override { m_form.ShowFile(); }
     void ShowLogo() override { m_form.ShowLogo(); }
     bool SortEnabled() override { return m_form.m_actions["SetriditMenu"]->isEnabled(); }
     void Sort() override { m_form.SetriditMenuClick(); }

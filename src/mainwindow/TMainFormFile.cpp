@@ -99,22 +99,8 @@ public:
         NovyChoice::SaveChoice(registry, selection);
         return ModelChoice{NovyChoice::SelectedModelName(selection), selection.Fiskal == 1};
     }
-    void BeginProgress(const std::string &text, int max) override { m_form.BeginProgress(text, max); }
-    void SetProgress(int position) override
-    {
-        m_form.m_progressBar->setValue(position);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void EndProgress() override { m_form.EndProgress(); }
-    void SetBusyCursor(bool busy) override
-    {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    }
-    void SuspendAutoClosure() override { m_form.SuspendAutoClosure(); }
-    void ResumeAutoClosure() override { m_form.ResumeAutoClosure(); }
+    IClosureBracket &Closures() override { return m_form; }
+    IProgressDisplay &ProgressDisplay() override { return m_form; }
     bool ClosureQueued() const override { return !m_form.m_autoClosures.Queue.empty(); }
     void HangUpModem() override
     {
@@ -122,7 +108,7 @@ public:
             m_form.ZavesitButtonClick();
     }
     void WriteLog(const std::string &line) override { WriteCommLog(line); }
-    TSoubory *OpenSet() override { return m_form.OpenSet(); }
+    IOpenFileSet &Files() override { return m_form; }
     void InstallSet(std::unique_ptr<TSoubory> set) override
     {
         m_form.UpdatePanelsForFile();

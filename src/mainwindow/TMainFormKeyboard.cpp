@@ -14,7 +14,7 @@ constexpr int kKeyCodeFile = 15;
 void TMainForm::CreateKeyboardPage()
 {
     m_keyboardPage = new KeyboardPage(m_pageHost);
-    m_keyboardPage->SetServices(this);
+    m_keyboardPage->SetServices(this, this, this);
     m_keyboardPage->SetFileSetSource([this] { return m_openSet.get(); });
     m_keyboardPage->SetDesignDialog(std::make_unique<DialogKeyDesignRunner>(m_klavesaDesignDialog));
     KeyboardPage::Commands commands;

@@ -1,7 +1,7 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/ConnectionSwitch.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/UsersFileInstall.h"
+#include "records/closures/IClosureBracket.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@
 
 namespace {
 
-class CountingServices : public MainWindowServices {
+class CountingServices : public IClosureBracket {
 public:
     void SuspendAutoClosure() override { log += "S"; }
     void ResumeAutoClosure() override { log += "R"; }
@@ -23,12 +23,11 @@ public:
         busy = value;
         log += value ? "B" : "b";
     }
-    TSoubor *GetSoubor(int) override { return nullptr; }
     std::string log;
     bool busy = false;
 };
 
-TEST(MainWindowServices, ScopesEndOnEveryWayOut)
+TEST(ClosureBracket, ScopesEndOnEveryWayOut)
 {
     CountingServices services;
     try {

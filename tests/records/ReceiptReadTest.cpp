@@ -73,8 +73,11 @@ public:
 };
 
 // Ports answering from fields. Without a register the transfer fills file 87 with Journal.
-class Ports : public IReceiptReadPorts {
+class Ports : public IReceiptReadPorts, public IUserMessages {
 public:
+    using Title = IUserMessages::Title;
+    using Icon = IUserMessages::Icon;
+    IUserMessages &UserMessages() override { return *this; }
     Ports(TSoubory &set, FakeServices &services) : m_set(set), m_services(services) {}
 
     bool CanAccessFile(int number) override { return number != 87 || MayUseJournal; }

@@ -94,7 +94,7 @@ protected:
             popups.push_back(menu->objectName().toStdString());
             popupAt = at;
         });
-        print = new TablePrintCommands(*form, form.get(), form->DataGrid());
+        print = new TablePrintCommands(*form, *form, form.get(), form->DataGrid());
         form->SetPrintCommands([this] { print->PrintTable(); }, [this] { print->TiskPLU2MenuClick(); });
         print->SetViewerStarterForTesting(&starter);
         PrintEnvironment env;

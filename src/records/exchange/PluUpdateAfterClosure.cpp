@@ -3,10 +3,8 @@
 #include "link/SilentTransfer.h"
 #include "link/TMoneyPokladna.h"
 #include "link/TNastaveni.h"
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
-#include "model/text/AppLog.h"
 #include "platform/CodePage.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/PluUpdater.h"
@@ -41,19 +39,6 @@ TSoubor &RegisterFile(TSoubory &set, int number)
 }
 
 } // namespace
-
-void ServicesPluUpdateHost::Log(const std::string &tag, const std::string &text) { AppendLogFile(tag, text); }
-
-void ServicesPluUpdateHost::Progress(const std::string &caption, int position, int max)
-{
-    m_services.StatusProgress(caption, position, max);
-}
-
-void ServicesPluUpdateHost::SortPluFile(TSoubor &file) { m_services.SortFileByKey(file); }
-
-void ServicesPluUpdateHost::SetCommBusy(bool busy) { m_services.SetCommBusy(busy); }
-
-TMoneyPLUList *ServicesPluUpdateHost::SentPlu() { return m_services.SentPlu(); }
 
 void UpdatePLUAfterAutoClosure(const TMoneyPokladna &entry, const TNastaveni &settings, TSoubory &set,
                                SilentTransfer &transfer, IPluUpdateHost &host)

@@ -1,9 +1,9 @@
 #include "records/stock/SalesLoadFlow.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "platform/SystemEnvironment.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/stock/SalesLoad.h"
 
 #include <unordered_map>
@@ -12,13 +12,13 @@ SalesLoadFlow::Result SalesLoadFlow::Run(TSoubory *set, bool replace, bool perio
 {
     if (set == nullptr)
         return Result::NoSet;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     TSoubor *report = set->GetSoubor(periodic ? SalesLoad::PeriodicReport : SalesLoad::DailyReport);
     if (report == nullptr)
         return Result::NotRead;
     ISalesLoadPorts::Transfer transfer;
     {
-        CommBusyScope busy(m_services);
+        CommBusyScope busy(m_closures);
         transfer = m_ports.ReadReport(*set, *report);
     }
     if (!transfer.Started || transfer.ErrorCount != 0)

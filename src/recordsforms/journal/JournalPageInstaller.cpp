@@ -74,21 +74,7 @@ public:
 
     int ChoosePlainFileMode(const std::string &text) override { return m_choice.Choose(Q(text)); }
 
-    bool Ask(Title title, const std::string &text) override
-    {
-        return widgets::AskYesNo(&m_form, Q(TitleText(title)), Q(text), QMessageBox::No);
-    }
-
-    void Show(Icon icon, Title title, const std::string &text) override
-    {
-        widgets::MessageRequest request;
-        request.icon = icon == Icon::Information ? QMessageBox::Information
-                       : icon == Icon::Warning   ? QMessageBox::Warning
-                                                 : QMessageBox::Critical;
-        request.title = Q(TitleText(title));
-        request.text = Q(text);
-        widgets::ShowMessage(&m_form, request);
-    }
+    IUserMessages &UserMessages() override { return m_form.UserMessages(); }
 
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {
@@ -104,11 +90,6 @@ public:
     void CommLog(const std::string &line) override { WriteCommLog(line); }
 
 private:
-    static std::string TitleText(Title title)
-    {
-        return title == Title::Product ? TMainForm::ProductName() : TMainForm::MainTitle();
-    }
-
     TMainForm &m_form;
     TZurnalSouborDialog &m_choice;
 };

@@ -1,11 +1,11 @@
 #include "recordsforms/stock/StockCommands.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/file/TTiskForm.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/stock/SalesLoadFlow.h"
 #include "records/stock/StockPrint.h"
 #include "recordsforms/BuildingPrint.h"
@@ -67,8 +67,8 @@ std::vector<QString> ToQ(const std::string *texts, size_t count)
 
 } // namespace
 
-StockCommands::StockCommands(MainWindowServices &services, QWidget *owner, Hooks hooks)
-    : QObject(owner), m_services(services), m_owner(owner), m_hooks(std::move(hooks))
+StockCommands::StockCommands(IClosureBracket &closures, QWidget *owner, Hooks hooks)
+    : QObject(owner), m_closures(closures), m_owner(owner), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("StockCommands"));
     m_defPage = new StockDefPage(owner);
@@ -251,7 +251,7 @@ void StockCommands::SortBy(int mode)
 {
     if (m_hooks.SetSortMode)
         m_hooks.SetSortMode(mode);
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     FillSklDefGrid(0);
     FillSklSezGrid(0);
 }
@@ -276,7 +276,7 @@ void StockCommands::SklDefNovaButtonClick()
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
     if (set == nullptr)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     const int result = m_karta->NewCard(*set);
     // The dialog holds the set only until its result is read.
     m_karta->Soubory = nullptr;
@@ -296,7 +296,7 @@ void StockCommands::SklDefZmenaButtonClick()
     TSkladKarta *card = SelectedDefCard();
     if (set == nullptr || card == nullptr)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     const int result = m_karta->EditCard(*set, *card);
     m_karta->Soubory = nullptr;
     if (result != QDialog::Accepted)
@@ -312,7 +312,7 @@ void StockCommands::SklDefSmazatButtonClick()
     TSkladKarta *card = SelectedDefCard();
     if (set == nullptr || card == nullptr)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     if (!Ask(WithPlaceholder(LoadLangString(DeleteQuestionStringId), card->Name)))
         return;
     set->SkladKarty.Delete(m_defPage->SklDefGrid->currentIndex().row());
@@ -351,7 +351,7 @@ void StockCommands::QuantityEntry(QChar key)
         return;
     if (!key.isNull() && key != QLatin1Char('+') && key != QLatin1Char('-') && !key.isDigit())
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     PlaceValueBox();
     if (key.isNull())
         *field = m_hodnota->ExecuteSet(QLatin1Char(' '), *field);
@@ -373,7 +373,7 @@ void StockCommands::RunOperation(StockBook::Operation operation)
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
     if (set == nullptr)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     std::string question;
     switch (operation) {
     case StockBook::Operation::ZeroOpening:
@@ -407,12 +407,12 @@ void StockCommands::SklSezProdejButtonClick()
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
     if (set == nullptr || !m_hooks.SalesPorts)
         return;
-    if (!m_services.CheckCommunicationFree())
+    if (!m_closures.CheckCommunicationFree())
         return;
     bool replace = false;
     bool periodic = false;
     {
-        AutoClosureBracket bracket(m_services);
+        AutoClosureBracket bracket(m_closures);
         m_prodej->Prepare(m_hooks.ReportChoice && m_hooks.ReportChoice() == 1);
         const int result = RunStockDialog(*m_prodej);
         // The report choice is kept also when the options were cancelled.
@@ -423,7 +423,7 @@ void StockCommands::SklSezProdejButtonClick()
         replace = !m_prodej->PricistRadio->isChecked();
         periodic = m_prodej->PeriodickaRadio->isChecked();
     }
-    const SalesLoadFlow::Result result = SalesLoadFlow(m_services, *m_hooks.SalesPorts).Run(set, replace, periodic);
+    const SalesLoadFlow::Result result = SalesLoadFlow(m_closures, *m_hooks.SalesPorts).Run(set, replace, periodic);
     if (result == SalesLoadFlow::Result::Loaded)
         FillSklSezGrid(0);
 }
@@ -451,7 +451,7 @@ void StockCommands::PrintStock(int variant)
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
     if (set == nullptr)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     WidgetPrintMessages messages(m_owner);
     PrintLauncher launcher(messages, *m_starter, m_environment);
     if (!launcher.CheckViewer())

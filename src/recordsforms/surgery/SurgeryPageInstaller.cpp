@@ -41,20 +41,7 @@ public:
 
     bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
     bool HasResetRight() override { return CurrentUser.HasRight(TManUser::RightResets); }
-    bool Ask(Title title, const std::string &text) override
-    {
-        return widgets::AskYesNo(&m_form, Q(TitleText(title)), Q(text), QMessageBox::No);
-    }
-    void Show(Icon icon, Title title, const std::string &text) override
-    {
-        widgets::MessageRequest request;
-        request.icon = icon == Icon::Information ? QMessageBox::Information
-                       : icon == Icon::Warning   ? QMessageBox::Warning
-                                                 : QMessageBox::Critical;
-        request.title = Q(TitleText(title));
-        request.text = Q(text);
-        widgets::ShowMessage(&m_form, request);
-    }
+    IUserMessages &UserMessages() override { return m_form.UserMessages(); }
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {
         return RunJournalTransferWindow(m_form, request);
@@ -64,11 +51,6 @@ public:
     std::string LekarFolder() override { return m_form.LekarFolder(); }
 
 private:
-    static std::string TitleText(Title title)
-    {
-        return title == Title::Product ? TMainForm::ProductName() : TMainForm::MainTitle();
-    }
-
     TMainForm &m_form;
 };
 
@@ -108,18 +90,7 @@ public:
             dialog = new TVymazLekarDialog(&m_form);
         return dialog->Ask(from, to);
     }
-    bool Ask(Title title, const std::string &text) override
-    {
-        return widgets::AskYesNo(&m_form, Q(TitleText(title)), Q(text), QMessageBox::No);
-    }
-    void Show(Icon icon, Title title, const std::string &text) override
-    {
-        widgets::MessageRequest request;
-        request.icon = icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning;
-        request.title = Q(TitleText(title));
-        request.text = Q(text);
-        widgets::ShowMessage(&m_form, request);
-    }
+    IUserMessages &UserMessages() override { return m_form.UserMessages(); }
     QDateTime Now() override { return platform::SystemEnvironment::Now(); }
     std::string BackupFolderSetting() override
     {
@@ -149,11 +120,6 @@ public:
     }
 
 private:
-    static std::string TitleText(Title title)
-    {
-        return title == Title::Product ? TMainForm::ProductName() : TMainForm::MainTitle();
-    }
-
     TMainForm &m_form;
     SurgeryPage &m_page;
     bool m_busy = false;

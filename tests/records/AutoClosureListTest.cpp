@@ -1,5 +1,5 @@
 #include "link/TNastaveni.h"
-#include "mainwindow/AutoClosureList.h"
+#include "records/closures/AutoClosureList.h"
 
 #include <gtest/gtest.h>
 

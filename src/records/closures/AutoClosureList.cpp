@@ -1,4 +1,4 @@
-#include "mainwindow/AutoClosureList.h"
+#include "records/closures/AutoClosureList.h"
 
 #include "link/TNastaveni.h"
 
