@@ -1,4 +1,4 @@
-#include "mainwindow/editing/CellEditRules.h"
+#include "model/editing/CellEditRules.h"
 
 #include "model/files/TSloupec.h"
 

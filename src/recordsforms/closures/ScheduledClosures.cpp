@@ -2,8 +2,8 @@
 
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/editing/RecordSort.h"
 #include "mainwindow/users/TManUser.h"
+#include "model/editing/RecordSort.h"
 #include "model/text/AppLog.h"
 #include "records/closures/AutoClosureScheduler.h"
 #include "records/closures/ClosureRunner.h"

@@ -1,5 +1,5 @@
-#include "mainwindow/editing/CellEditRules.h"
-#include "mainwindow/editing/ClipboardBlock.h"
+#include "model/editing/CellEditRules.h"
+#include "model/editing/ClipboardBlock.h"
 
 #include "model/RegisterFileFixture.h"
 #include "platform/CodePage.h"
