@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -67,6 +68,7 @@ class TableExchange;
 class MainFileCommandPorts;
 class QDialog;
 class RegisterCellDelegate;
+class RegisterCellEditor;
 class RegisterFileModel;
 class ResetPages;
 class ReportTableModel;
@@ -470,12 +472,10 @@ public:
     void GenPLUMenuClick();
     void TucneMenuClick();
     void ExtDataMenuItemClick(const std::string &caption);
-    QLineEdit *GridEdit() const { return m_gridEdit; }
+    // The cell editor while a cell is being edited, else null.
+    QLineEdit *CellEditor() const;
     CellHintPanels &HintPanels() const { return *m_hintPanels; }
     const ClipboardBlock &ClipboardCells() const { return m_clipboard; }
-    int EditRow = -1;
-    int EditColumn = -1;
-    bool AdvanceAfterEdit = true;
     FindCursor Find;
 
 protected:
@@ -496,16 +496,15 @@ private:
 
     void CreateGridEditing();
     bool GridEditEvent(QObject *watched, QEvent *event);
-    bool GridEditKeyPress(QKeyEvent *key);
     bool DataGridKeyPress(QKeyEvent *key);
-    void GridEditChange();
-    void GridEditExit(bool advance);
+    // Ends an open cell edit where it is (as Enter); false when the editor stays open.
+    bool CloseCellEditor();
+    void ConnectCellEditing(RegisterCellDelegate *delegate);
     void SelectGridCell(int gridRow, int gridColumn);
     bool InsertAllowed() const;
     void WarnNoInsert();
     void CellsChanged(const GridRect &area, bool changed);
     GridRect GridSelection() const;
-    void PositionGridEdit();
     bool PositionCellControls(const QPoint &viewportPoint);
     bool OpensOnPress(const QPoint &viewportPoint) const;
     void OpenOptionDialog(TSoubor &file, int gridRow);
@@ -513,7 +512,7 @@ private:
     void CreateSettingsCommand();
     void ApplyChangedLanguage(int base);
     void PutScannedCode(const std::string &code);
-    QLineEdit *m_gridEdit = nullptr;
+    QPointer<RegisterCellEditor> m_cellEditor;
     CellHintPanels *m_hintPanels = nullptr;
     QMenu *m_triditMenu = nullptr;
     QPoint m_gridPressPoint; // the last press on the table, in its viewport
@@ -522,7 +521,6 @@ private:
     QHBoxLayout *DataToolRow();
     void EnableBold(bool on);
     ClipboardBlock m_clipboard;
-    bool m_gridEditOpening = false;
     void CreateMenus();
     void CreateToolPanel();
     void CreateDataArea();
