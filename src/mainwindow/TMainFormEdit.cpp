@@ -279,7 +279,8 @@ void TMainForm::ConnectCellEditing(RegisterCellDelegate *delegate)
                     return;
                 // The box is posted: it must not open inside the focus change that may have
                 // ended the edit.
-                const std::string text = Format(1010, {platform::FromQ(code), CurrentFile->Row(otherRecord).GetCell(2)});
+                const std::string text =
+                    Format(1010, {platform::FromQ(code), CurrentFile->Row(otherRecord).GetCell(2)});
                 QTimer::singleShot(0, this, [this, text] {
                     widgets::ShowWarning(this, Q(MainTitle()), Q(text));
                     if (QLineEdit *editor = CellEditor())

@@ -108,7 +108,8 @@ void RegisterCellDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
     cell->Loaded = true;
 }
 
-void RegisterCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void RegisterCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                        const QModelIndex &index) const
 {
     auto *cell = qobject_cast<RegisterCellEditor *>(editor);
     if (cell == nullptr)

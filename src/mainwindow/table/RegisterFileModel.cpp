@@ -176,13 +176,15 @@ bool RegisterFileModel::setData(const QModelIndex &index, const QVariant &value,
     const bool newRecord = gridRow > m_file->RowCount();
     m_lastFault = CellEditRules::Fault::None;
     if (!CellEditable(gridRow, gridColumn)) {
-        m_lastFault = newRecord && m_file->Editable && gridColumn >= FixedColumns() && ColumnAt(gridColumn) != nullptr
-                          ? CellEditRules::Fault::NoNewRecord
-                          : CellEditRules::Fault::NotEditable;
+        m_lastFault =
+            newRecord && m_file->Editable && gridColumn >= FixedColumns() && ColumnAt(gridColumn) != nullptr
+                ? CellEditRules::Fault::NoNewRecord
+                : CellEditRules::Fault::NotEditable;
         return false;
     }
     const std::string text = platform::FromQ(value.toString());
-    const CellEditRules::Verdict verdict = CellEditRules::CheckEdit(ColumnAt(gridColumn), text, FieldSeparator());
+    const CellEditRules::Verdict verdict =
+        CellEditRules::CheckEdit(ColumnAt(gridColumn), text, FieldSeparator());
     if (verdict.Refused != CellEditRules::Fault::None) {
         m_lastFault = verdict.Refused;
         return false;
