@@ -6,11 +6,11 @@
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowMessages.h"
-#include "mainwindow/editing/ClipboardBlock.h"
-#include "mainwindow/editing/FindCursor.h"
 #include "mainwindow/sysflags/PageFilling.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
+#include "model/editing/ClipboardBlock.h"
+#include "model/editing/FindCursor.h"
 #include "model/files/IOpenFileSet.h"
 #include "platform/IProgressDisplay.h"
 #include "records/closures/AutoClosureList.h"
@@ -21,6 +21,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -72,6 +73,7 @@ class TableExchange;
 class MainFileCommandPorts;
 class QDialog;
 class RegisterCellDelegate;
+class RegisterCellEditor;
 class RegisterFileModel;
 class ResetPages;
 class ReportTableModel;
@@ -495,12 +497,10 @@ public:
     void GenPLUMenuClick();
     void TucneMenuClick();
     void ExtDataMenuItemClick(const std::string &caption);
-    QLineEdit *GridEdit() const { return m_gridEdit; }
+    // The cell editor while a cell is being edited, else null.
+    QLineEdit *CellEditor() const;
     CellHintPanels &HintPanels() const { return *m_hintPanels; }
     const ClipboardBlock &ClipboardCells() const { return m_clipboard; }
-    int EditRow = -1;
-    int EditColumn = -1;
-    bool AdvanceAfterEdit = true;
     FindCursor Find;
 
 protected:
@@ -520,16 +520,15 @@ private:
 
     void CreateGridEditing();
     bool GridEditEvent(QObject *watched, QEvent *event);
-    bool GridEditKeyPress(QKeyEvent *key);
     bool DataGridKeyPress(QKeyEvent *key);
-    void GridEditChange();
-    void GridEditExit(bool advance);
+    // Ends an open cell edit where it is (as Enter); false when the editor stays open.
+    bool CloseCellEditor();
+    void ConnectCellEditing(RegisterCellDelegate *delegate);
     void SelectGridCell(int gridRow, int gridColumn);
     bool InsertAllowed() const;
     void WarnNoInsert();
     void CellsChanged(const GridRect &area, bool changed);
     GridRect GridSelection() const;
-    void PositionGridEdit();
     bool PositionCellControls(const QPoint &viewportPoint);
     bool OpensOnPress(const QPoint &viewportPoint) const;
     void OpenOptionDialog(TSoubor &file, int gridRow);
@@ -537,7 +536,7 @@ private:
     void CreateSettingsCommand();
     void ApplyChangedLanguage(int base);
     void PutScannedCode(const std::string &code);
-    QLineEdit *m_gridEdit = nullptr;
+    QPointer<RegisterCellEditor> m_cellEditor;
     CellHintPanels *m_hintPanels = nullptr;
     QMenu *m_triditMenu = nullptr;
     QPoint m_gridPressPoint; // the last press on the table, in its viewport
@@ -546,7 +545,6 @@ private:
     QHBoxLayout *DataToolRow();
     void EnableBold(bool on);
     ClipboardBlock m_clipboard;
-    bool m_gridEditOpening = false;
     void CreateMenus();
     void CreateToolPanel();
     void CreateDataArea();

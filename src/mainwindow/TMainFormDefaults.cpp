@@ -87,8 +87,7 @@ void TMainForm::CenterButtonClick()
 {
     if (CurrentFile == nullptr || m_openSet == nullptr || !TextCentring::CanCentre(*CurrentFile))
         return;
-    if (m_gridEdit->isVisible())
-        GridEditExit(false);
+    CloseCellEditor();
     TextCentring::Centre(*CurrentFile);
     m_openSet->Modified = true;
     ShowFile();

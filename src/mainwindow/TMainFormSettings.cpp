@@ -7,7 +7,7 @@
 #include "linkforms/TNastaveniDialog.h"
 #include "linkforms/TPokladnaDialog.h"
 #include "mainwindow/editing/BarcodeRows.h"
-#include "mainwindow/editing/RowCommands.h"
+#include "model/editing/RowCommands.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"

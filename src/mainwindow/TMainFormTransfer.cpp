@@ -450,8 +450,7 @@ void TMainForm::OdeslatPLUButtonClick()
         widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
         return;
     }
-    if (m_gridEdit->isVisible())
-        GridEditExit(false);
+    CloseCellEditor();
     if (!CheckCommunicationFree())
         return;
     if (CurrentFile == nullptr || CurrentFile != m_openSet->GetSoubor(3) || m_fileModel == nullptr)

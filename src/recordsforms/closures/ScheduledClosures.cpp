@@ -2,7 +2,7 @@
 
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/editing/RecordSort.h"
+#include "model/editing/RecordSort.h"
 #include "model/text/AppLog.h"
 #include "records/closures/AutoClosureScheduler.h"
 #include "records/closures/ClosureRunner.h"

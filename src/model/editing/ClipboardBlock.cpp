@@ -1,6 +1,6 @@
-#include "mainwindow/editing/ClipboardBlock.h"
+#include "model/editing/ClipboardBlock.h"
 
-#include "mainwindow/editing/CellEditRules.h"
+#include "model/editing/CellEditRules.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 

@@ -1,5 +1,5 @@
-#include "mainwindow/editing/CellEditRules.h"
-#include "mainwindow/editing/ClipboardBlock.h"
+#include "model/editing/CellEditRules.h"
+#include "model/editing/ClipboardBlock.h"
 
 #include "model/RegisterFileFixture.h"
 #include "platform/CodePage.h"
@@ -49,6 +49,73 @@ TEST(CellEditRules, SeparatorsAreRefusedInTextWithTheirOwnVerdict)
     EXPECT_EQ(CellEditRules::CheckKey(file->GetColumn(1), c), CellEditRules::KeyVerdict::Accepted);
     c = '\t';
     EXPECT_EQ(CellEditRules::CheckKey(file->GetColumn(0), c), CellEditRules::KeyVerdict::Refused);
+}
+
+// An edit text as a whole: taken as typing it would be, or refused for the first fault.
+TEST(CellEditRules, EditTextsAreCheckedAgainstTheirColumn)
+{
+    // B2 BCD (4 digits), I1 binary, D3 decimal (7 characters), T6 text, H1 hex, T40 text of kind 1.
+    auto file = MakeFile(1, "B2 I1 D3 T6 H1 T40k1");
+    using CellEditRules::Fault;
+    struct Case {
+        int column;
+        std::string text;
+        Fault refused;
+        std::string value;
+    };
+    const Case cases[] = {
+        {0, "1234", Fault::None, "1234"},
+        {0, "", Fault::None, "0"},
+        {0, "12345", Fault::TooLong, ""},
+        {0, "12a", Fault::RefusedCharacter, ""},
+        {1, "255", Fault::TooLong, ""}, // two digits in one byte's editor
+        {1, "99", Fault::None, "99"},
+        {2, "12,5", Fault::None, "12.500"},
+        {2, "-1.25", Fault::None, "-1.250"},
+        {2, "", Fault::None, "0.000"},
+        {2, "1e3", Fault::RefusedCharacter, ""},
+        {2, "12345.6", Fault::None, "12345.600"},
+        {2, "123456.7", Fault::TooLong, ""},
+        {3, Cp1250("Čaj ^X"), Fault::None, Cp1250("Čaj ^X")},
+        {3, "", Fault::None, ""},
+        {3, "a|b", Fault::Separator, ""},
+        {3, "a;b", Fault::Separator, ""}, // the set's separator below
+        {3, "a	b", Fault::RefusedCharacter, ""},
+        {3, "1234567", Fault::TooLong, ""},
+        {4, "a", Fault::None, "0a"},
+        {4, "G", Fault::RefusedCharacter, ""},
+        {5, "ABC", Fault::None, "ABC"}, // text kind 1: three characters
+        {5, "ABCD", Fault::TooLong, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + " \"" + c.text + "\"");
+        const CellEditRules::Verdict verdict = CellEditRules::CheckEdit(file->GetColumn(c.column), c.text, ';');
+        EXPECT_EQ(verdict.Refused, c.refused);
+        EXPECT_EQ(verdict.Value, c.value);
+    }
+    EXPECT_EQ(CellEditRules::CheckEdit(nullptr, "x").Refused, Fault::NotEditable) << "an extra column";
+}
+
+TEST(CellEditRules, OptionCellsAndDuplicateCodes)
+{
+    EXPECT_TRUE(CellEditRules::OpensOptionDialog(6, 6));
+    EXPECT_TRUE(CellEditRules::OpensOptionDialog(6, 9)); // the settings column
+    EXPECT_FALSE(CellEditRules::OpensOptionDialog(6, 5));
+    EXPECT_TRUE(CellEditRules::OpensOptionDialog(8, 3));
+    EXPECT_FALSE(CellEditRules::OpensOptionDialog(8, 4));
+    EXPECT_FALSE(CellEditRules::OpensOptionDialog(3, 7));
+
+    auto plu = MakeFile(3, "B2 B7 T18");
+    plu->AddRow(-1, "1|101|KAVA|");
+    plu->AddRow(-1, "2|102|CAJ|");
+    EXPECT_EQ(CellEditRules::DuplicateCodeRow(*plu, 1, 1, "101"), 0);
+    EXPECT_EQ(CellEditRules::DuplicateCodeRow(*plu, 0, 1, "101"), -1) << "its own code";
+    EXPECT_EQ(CellEditRules::DuplicateCodeRow(*plu, 2, 1, "102"), 1) << "the empty row below the records";
+    EXPECT_EQ(CellEditRules::DuplicateCodeRow(*plu, 1, 1, ""), -1);
+    EXPECT_EQ(CellEditRules::DuplicateCodeRow(*plu, 1, 2, "KAVA"), -1) << "names may repeat";
+    auto other = MakeFile(4, "B2 B7 T18");
+    other->AddRow(-1, "1|101|X|");
+    EXPECT_EQ(CellEditRules::DuplicateCodeRow(*other, 1, 1, "101"), -1) << "only the PLU table";
 }
 
 TEST(CellEditRules, StoredAndPastedValues)

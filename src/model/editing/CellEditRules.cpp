@@ -1,6 +1,10 @@
-#include "mainwindow/editing/CellEditRules.h"
+#include "model/editing/CellEditRules.h"
 
+#include "model/files/TRadek.h"
 #include "model/files/TSloupec.h"
+#include "model/files/TSoubor.h"
+
+#include <algorithm>
 
 namespace CellEditRules {
 
@@ -59,6 +63,42 @@ std::string StoredValue(const TSloupec *column, const std::string &editText)
     if (editText.empty())
         return column->DefaultText();
     return column->FormatValue(editText);
+}
+
+Verdict CheckEdit(const TSloupec *column, const std::string &editText, char fieldSeparator)
+{
+    if (column == nullptr)
+        return {Fault::NotEditable, {}};
+    std::string accepted;
+    for (char c : editText) {
+        switch (CheckKey(column, c, fieldSeparator)) {
+        case KeyVerdict::Refused:
+            return {Fault::RefusedCharacter, {}};
+        case KeyVerdict::Separator:
+            return {Fault::Separator, {}};
+        case KeyVerdict::Accepted:
+            accepted += c;
+            break;
+        }
+    }
+    if (accepted.size() > static_cast<size_t>(std::max(1, column->TextWidth(false))))
+        return {Fault::TooLong, {}};
+    return {Fault::None, StoredValue(column, accepted)};
+}
+
+bool OpensOptionDialog(int fileNumber, int column)
+{
+    return (fileNumber == 6 && column > 5) || (fileNumber == 8 && column == 3);
+}
+
+int DuplicateCodeRow(const TSoubor &file, int row, int column, const std::string &code)
+{
+    if (file.Number != 3 || column != 1 || code.empty())
+        return -1;
+    for (int r = 0; r < file.RowCount(); ++r)
+        if (r != row && file.Row(r).GetCell(1) == code)
+            return r;
+    return -1;
 }
 
 std::string PastedValue(const TSloupec *column, const std::string &value)

@@ -1,4 +1,4 @@
-#include "mainwindow/editing/ClerkOptions.h"
+#include "model/editing/ClerkOptions.h"
 
 #include <algorithm>
 #include <iterator>

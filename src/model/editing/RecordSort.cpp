@@ -1,4 +1,4 @@
-#include "mainwindow/editing/RecordSort.h"
+#include "model/editing/RecordSort.h"
 
 #include "model/files/TSoubor.h"
 #include "model/text/TextRoutines.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/editing/RowCommands.h"
+#include "model/editing/RowCommands.h"
 
 #include "model/files/TSoubor.h"
 

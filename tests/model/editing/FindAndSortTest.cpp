@@ -1,5 +1,5 @@
-#include "mainwindow/editing/FindCursor.h"
-#include "mainwindow/editing/RecordSort.h"
+#include "model/editing/FindCursor.h"
+#include "model/editing/RecordSort.h"
 
 #include "model/RegisterFileFixture.h"
 #include "model/text/TextRoutines.h"

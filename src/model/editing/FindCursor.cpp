@@ -1,4 +1,4 @@
-#include "mainwindow/editing/FindCursor.h"
+#include "model/editing/FindCursor.h"
 
 #include "platform/CzechCase.h"
 

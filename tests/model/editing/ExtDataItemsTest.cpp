@@ -1,4 +1,4 @@
-#include "mainwindow/editing/ExtDataItems.h"
+#include "model/editing/ExtDataItems.h"
 
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
