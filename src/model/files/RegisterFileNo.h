@@ -25,9 +25,11 @@ enum class RegisterFile : int {
     PRegisterPrints = 19,
     PluClerks = 20,
     TcpIp = 21,
+    ComPorts = 23,
     Messages = 24,
     LongPluNames = 25,
     ClerkRights = 26,
+    MacroKeys = 27,
     Messages2 = 28,
     VatRates = 30,
     LogoMessages = 31, // the receipt header
