@@ -278,7 +278,8 @@ void TMainForm::EditGridCell()
     EditRow = cell.Row;
     EditColumn = cell.Column;
     // The option dialogs of clerks and tenders take these cells.
-    if ((CurrentFile->Number == 6 && EditColumn > 5) || (CurrentFile->Number == 8 && EditColumn == 3)) {
+    if ((CurrentFile->Number == RegisterFile::Clerks && EditColumn > 5) ||
+        (CurrentFile->Number == RegisterFile::Tenders && EditColumn == 3)) {
         if (cell.Row > CurrentFile->RowCount() && !RowCommands::EnsureRecord(*CurrentFile, cell.Row)) {
             WarnNoInsert();
             return;
@@ -307,7 +308,7 @@ void TMainForm::EditGridCell()
 
 void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
 {
-    const bool clerks = file.Number == 6;
+    const bool clerks = file.Number == RegisterFile::Clerks;
     const std::string model = m_openSet ? m_openSet->ModelName : std::string();
     // Clerks of some registers have option switches of their own model.
     const int modelSet = clerks && m_openSet ? ClerkOptions::OptionSetFor(model) : 0;
@@ -358,7 +359,7 @@ void TMainForm::GridEditChange()
     }
     const TSloupec *column = m_fileModel->ColumnAt(EditColumn);
     const std::string value = CellEditRules::StoredValue(column, platform::FromQ(m_gridEdit->text()));
-    if (file.Number == 3)
+    if (file.Number == RegisterFile::Plu)
         WriteCommLog("PLU Zapisuji text " + value + " " + std::to_string(EditRow) + " " + std::to_string(EditColumn));
     TRadek &record = file.Row(EditRow - 1);
     if (EditColumn < file.ColumnCount() && record.GetCell(EditColumn) != value) {
@@ -375,7 +376,7 @@ void TMainForm::GridEditExit(bool advance)
 {
     if (!m_gridEdit->isVisible() || m_gridEditOpening)
         return;
-    if (CurrentFile != nullptr && CurrentFile->Number == 3 && EditColumn == 1) {
+    if (CurrentFile != nullptr && CurrentFile->Number == RegisterFile::Plu && EditColumn == 1) {
         const std::string code = platform::FromQ(m_gridEdit->text());
         for (int r = 0; !code.empty() && r < CurrentFile->RowCount(); ++r) {
             if (r == EditRow - 1 || CurrentFile->Row(r).GetCell(1) != code)
@@ -710,7 +711,7 @@ void TMainForm::VlozitButtonClick()
     const int row = std::max(0, CurrentGridRow(*m_dataGrid, *m_fileModel));
     if (!RowCommands::Insert(*CurrentFile, row))
         return;
-    if (CurrentFile->Number == 3)
+    if (CurrentFile->Number == RegisterFile::Plu)
         WriteCommLog("PLU Pridavam radek " + std::to_string(row));
     if (m_openSet)
         m_openSet->Modified = true;
@@ -868,7 +869,7 @@ void TMainForm::SetriditButtonClick()
 {
     if (CurrentFile == nullptr)
         return;
-    if (CurrentFile->Number != 3) {
+    if (CurrentFile->Number != RegisterFile::Plu) {
         SetriditMenuClick();
         return;
     }
