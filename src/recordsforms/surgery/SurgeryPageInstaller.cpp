@@ -40,7 +40,7 @@ public:
     explicit MainReceiptPorts(TMainForm &form) : m_form(form) {}
 
     bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
-    bool HasResetRight() override { return CurrentUser.HasRight(TManUser::RightResets); }
+    bool HasResetRight() override { return CurrentUser.HasRight(UserRight::Resets); }
     bool Ask(Title title, const std::string &text) override
     {
         return widgets::AskYesNo(&m_form, Q(TitleText(title)), Q(text), QMessageBox::No);
