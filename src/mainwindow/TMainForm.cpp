@@ -110,7 +110,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_usersButtonCommand = [this] { m_users->UsersButtonClick(); };
     m_passwordCommand = [this] { m_users->HesloMenuClick(); };
     // The tree asks the logged-in user at the moment it is built.
-    m_treeUser = {[](int right) { return CurrentUser.HasRight(right); },
+    m_treeUser = {[](int right) { return CurrentUser.HasRight(static_cast<UserRight>(right)); },
                   [](int fileNumber, int always) { return CurrentUser.CanReceiveFile(fileNumber, always); }};
 
     CreateMenus();
@@ -905,7 +905,10 @@ void TMainForm::UpdateTransferCaptions()
 
 bool TMainForm::IsTreeGroupVisible(int group) const { return !m_options.JournalOnly || group == 2; }
 
-bool TMainForm::IsTreeFileVisible(int fileNumber) const { return !m_options.JournalOnly || fileNumber == 87; }
+bool TMainForm::IsTreeFileVisible(int fileNumber) const
+{
+    return !m_options.JournalOnly || fileNumber == RegisterFile::Journal;
+}
 
 void TMainForm::PopisMenuClick()
 {

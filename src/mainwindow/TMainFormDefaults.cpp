@@ -29,8 +29,6 @@ DefaultData::Moment MomentOf(const QDateTime &at)
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
 }
 
-constexpr int kClockFile = 14;
-
 } // namespace
 
 const std::vector<std::string> *TMainForm::ChooseDefaultsVariant()
@@ -79,7 +77,8 @@ void TMainForm::VychoziButtonClick()
     if (CurrentFile == nullptr)
         return;
     const int number = CurrentFile->Number;
-    if (number == 11 || number == 12 || number == 20)
+    if (number == RegisterFile::PassCodes || number == RegisterFile::RegisterNumber ||
+        number == RegisterFile::PluClerks)
         LoadDefaults(number, "#" + std::to_string(number));
 }
 
@@ -112,15 +111,15 @@ void TMainForm::F23VychoziButtonClick()
 
 void TMainForm::F14VychoziButtonClick()
 {
-    if (LoadDefaults(kClockFile, "#14")) {
-        DefaultData::WriteClock(*m_openSet->GetSoubor(kClockFile), MomentOf(Now()));
+    if (LoadDefaults(FileNo(RegisterFile::SRegister), "#14")) {
+        DefaultData::WriteClock(*m_openSet->GetSoubor(RegisterFile::SRegister), MomentOf(Now()));
         ShowFile();
     }
 }
 
 void TMainForm::F14AktCasButtonClick()
 {
-    TSoubor *file = m_openSet ? m_openSet->GetSoubor(kClockFile) : nullptr;
+    TSoubor *file = m_openSet ? m_openSet->GetSoubor(RegisterFile::SRegister) : nullptr;
     if (file == nullptr)
         return;
     if (file->RowCount() == 0) {
@@ -142,7 +141,7 @@ void TMainForm::KlavVychoziButtonClick()
     AutoClosureBracket closures(*this);
     if (const std::vector<std::string> *lines = ChooseDefaultsVariant()) {
         m_openSet->BuildDefaultKeyboard();
-        if (TSoubor *keys = m_openSet->GetSoubor(15))
+        if (TSoubor *keys = m_openSet->GetSoubor(RegisterFile::Keyboard))
             DefaultData::LoadInto(*lines, "#15", *keys);
         DefaultData::LoadKeyDesigns(*lines, *m_openSet);
     }

@@ -34,7 +34,6 @@ QString Q(const std::string &cp1250)
 }
 
 constexpr int kDrawingLogo = 118;
-constexpr int kLogoFile = 44;
 
 } // namespace
 
@@ -116,7 +115,7 @@ void TMainForm::CreateExchangeCommands()
     AddAction(m_exportZpravaMenu, "ExportZpravaMenu2");
 
     m_logoPage = new LogoPage(m_pageHost);
-    AddFilePage(kLogoFile, {m_logoPage, [this] { ShowLogo(); }});
+    AddFilePage(FileNo(RegisterFile::GraphicLogo), {m_logoPage, [this] { ShowLogo(); }});
 
     auto bind = [this](auto *sender, auto signal, std::function<void()> command) {
         connect(sender, signal, this, [this, command] { RunCommand(command); });
@@ -213,7 +212,7 @@ std::vector<std::vector<std::string>> TMainForm::GridTexts() const
 
 void TMainForm::ShowLogo()
 {
-    const TSoubor *file = GetSoubor(kLogoFile);
+    const TSoubor *file = GetSoubor(FileNo(RegisterFile::GraphicLogo));
     const int width = m_openSet ? m_openSet->LogoWidth : 0;
     if (file == nullptr || file->RowCount() == 0 || width <= 0) {
         m_logoPage->ShowLogo(LogoBitmap{});

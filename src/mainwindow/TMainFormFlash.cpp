@@ -103,7 +103,7 @@ void TMainForm::PaintFlashProgress()
 
 void TMainForm::Flash3SouborButtonClick()
 {
-    if (!CurrentUser.HasRight(TManUser::RightFlash)) {
+    if (!CurrentUser.HasRight(UserRight::Flash)) {
         widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
         return;
     }

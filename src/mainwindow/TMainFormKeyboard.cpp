@@ -5,12 +5,6 @@
 
 #include <QStackedWidget>
 
-namespace {
-
-constexpr int kKeyCodeFile = 15;
-
-} // namespace
-
 void TMainForm::CreateKeyboardPage()
 {
     m_keyboardPage = new KeyboardPage(m_pageHost);
@@ -32,7 +26,7 @@ void TMainForm::CreateKeyboardPage()
                                            &commands.ImportCSV, &commands.ExportCSV, &commands.Print})
         *command = [this, run = std::move(*command)] { RunCommand(run); };
     m_keyboardPage->SetCommands(std::move(commands));
-    AddFilePage(kKeyCodeFile, {m_keyboardPage, [this] { SetKeyboardSize(); }});
+    AddFilePage(FileNo(RegisterFile::Keyboard), {m_keyboardPage, [this] { SetKeyboardSize(); }});
 }
 
 void TMainForm::SetKeyboardSize()

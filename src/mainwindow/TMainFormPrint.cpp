@@ -2,6 +2,7 @@
 // pop-up menu of the PLU table. The prints themselves come from the records windows.
 #include "mainwindow/TMainForm.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TSoubor.h"
 
 #include <QAction>
@@ -56,7 +57,7 @@ void TMainForm::TiskMenuClick()
 {
     if (CurrentFile == nullptr)
         return;
-    if (CurrentFile->Number != 3) {
+    if (CurrentFile->Number != RegisterFile::Plu) {
         RunCommand(m_printTable);
         return;
     }

@@ -79,7 +79,7 @@ void TMainForm::NastaveniMenuClick()
 {
     AutoClosureBracket bracket(*this);
     TNastaveniDialog &dialog = *m_nastaveniDialog;
-    dialog.ApplyUserRights(CurrentUser.HasRight(8));
+    dialog.ApplyUserRights(CurrentUser.HasRight(UserRight::Settings));
     StopBarcodeReader();
     dialog.JazykCombo->setCurrentIndex(LangBaseToIndex(LanguageBase));
     dialog.LoadFromNastaveni(m_nastaveni);
@@ -205,7 +205,7 @@ void TMainForm::PutScannedCode(const std::string &code)
     }
     file.GridRow = index + 1;
     file.Row(index).SetCell(1, code);
-    if (file.Number == 3)
+    if (file.Number == RegisterFile::Plu)
         WriteCommLog("PLU Pridavam radek " + std::to_string(index + 1));
     if (m_openSet)
         m_openSet->Modified = true;

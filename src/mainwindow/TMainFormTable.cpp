@@ -256,9 +256,9 @@ void TMainForm::BuildFileTree()
             if (child.NodeKind != FileTreeNode::Kind::File)
                 continue;
             m_fileItems[child.File->Number] = item;
-            if (child.File->Number == 3)
+            if (child.File->Number == RegisterFile::Plu)
                 m_pluNode = item;
-            else if (child.File->Number == 87)
+            else if (child.File->Number == RegisterFile::Journal)
                 m_journalNode = item;
         }
     }
@@ -540,7 +540,8 @@ void TMainForm::AutoSizeGridColumns(int column)
     const TSoubor *file = m_fileModel->File();
     // The title row and every row of the file; the cells are looked at where they lie, only
     // the keyed names are made.
-    const bool keyed = column == 0 && file != nullptr && (file->Number == 10 || file->Number == 11);
+    const bool keyed = column == 0 && file != nullptr &&
+                       (file->Number == RegisterFile::PercentKeys || file->Number == RegisterFile::PassCodes);
     const int width =
         sizer.Width(m_fileModel->RecordRows() + grid.TitleRows(), [&](int row) -> std::string_view {
             if (row < grid.TitleRows() || keyed || file == nullptr) {

@@ -162,8 +162,9 @@ bool TMainForm::RunTransfer(const TransferRun &run)
     dialog.ModelName = m_openSet->ModelName;
     dialog.SetupTransfer(*m_openSet);
     dialog.PluUpdateMode = run.PluUpdateMode;
-    if (run.Send && std::any_of(run.Files.begin(), run.Files.end(),
-                                [](const TSoubor *f) { return !f->ResetFlag && f->Number == 28; }))
+    if (run.Send && std::any_of(run.Files.begin(), run.Files.end(), [](const TSoubor *f) {
+            return !f->ResetFlag && f->Number == RegisterFile::Messages2;
+        }))
         dialog.KeyOffRequirement = LoadLangString(1065);
     dialog.ShortTimeoutTags = run.ShortTimeoutTags;
     dialog.NetIDUpDown->setValue(connection->IRC);
@@ -174,7 +175,8 @@ bool TMainForm::RunTransfer(const TransferRun &run)
 bool TMainForm::CheckBeforeSend(TSoubor &file, bool updateMode, bool showFile)
 {
     const TValidationResult found = file.Validate();
-    const int order = found.Code == 0 ? file.CheckKeyOrder(file.Number == 3 && updateMode) : 0;
+    const int order =
+        found.Code == 0 ? file.CheckKeyOrder(file.Number == RegisterFile::Plu && updateMode) : 0;
     if (found.Code == 0 && order == 0)
         return true;
     if (showFile)
@@ -268,7 +270,7 @@ void TMainForm::OdeslatButtonClick()
         return;
     }
     bool updateMode = false;
-    if (file.Number == 3 && !AskPluSendMode(updateMode))
+    if (file.Number == RegisterFile::Plu && !AskPluSendMode(updateMode))
         return;
     if (!CheckBeforeSend(file, updateMode, false))
         return;
@@ -281,7 +283,7 @@ void TMainForm::OdeslatButtonClick()
     run.PresetModel = true;
     run.ModelCode = m_openSet->ModelVariant;
     run.PluUpdateMode = updateMode;
-    if (!RunTransfer(run) || file.Number != 3)
+    if (!RunTransfer(run) || file.Number != RegisterFile::Plu)
         return;
     if (main_transfer::AsksPluReadBack(m_komDialog->Finished, m_komDialog->ErrorCount, updateMode,
                                        m_nastaveni.AktualPLU))
@@ -294,7 +296,8 @@ void TMainForm::SendTables(int group)
         return;
     AutoClosureBracket bracket(*this);
     bool updateMode = false;
-    if ((group == 0 || group == 1) && CurrentUser.CanAccessFile(3) && !AskPluSendMode(updateMode))
+    if ((group == 0 || group == 1) && CurrentUser.CanAccessFile(FileNo(RegisterFile::Plu)) &&
+        !AskPluSendMode(updateMode))
         return;
 
     const FileFacts facts(m_openSet.get());
@@ -378,10 +381,11 @@ void TMainForm::ReceiveTables(int group)
 
 void TMainForm::PridatPLUButtonClick()
 {
-    if (m_openSet == nullptr || CurrentFile == nullptr || CurrentFile != m_openSet->GetSoubor(3))
+    if (m_openSet == nullptr || CurrentFile == nullptr ||
+        CurrentFile != m_openSet->GetSoubor(RegisterFile::Plu))
         return;
     AutoClosureBracket bracket(*this);
-    if (!CurrentUser.CanAccessFile(3)) {
+    if (!CurrentUser.CanAccessFile(FileNo(RegisterFile::Plu))) {
         widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
         return;
     }
@@ -446,14 +450,15 @@ void TMainForm::OdeslatPLUButtonClick()
     if (m_openSet == nullptr)
         return;
     AutoClosureBracket bracket(*this);
-    if (!CurrentUser.CanAccessFile(3)) {
+    if (!CurrentUser.CanAccessFile(FileNo(RegisterFile::Plu))) {
         widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
         return;
     }
     CloseCellEditor();
     if (!CheckCommunicationFree())
         return;
-    if (CurrentFile == nullptr || CurrentFile != m_openSet->GetSoubor(3) || m_fileModel == nullptr)
+    if (CurrentFile == nullptr || CurrentFile != m_openSet->GetSoubor(RegisterFile::Plu) ||
+        m_fileModel == nullptr)
         return;
     const int record = m_fileModel->Grid().FromIndex(m_dataGrid->currentIndex()).Row - 1;
     if (record < 0 || record >= CurrentFile->RowCount())
@@ -485,7 +490,7 @@ void TMainForm::F21InitButtonClick()
         return;
     AutoClosureBracket bracket(*this);
     // The initialisation is a reset like any other: it needs the right to send resets.
-    if (!CurrentUser.HasRight(TManUser::RightResets)) {
+    if (!CurrentUser.HasRight(UserRight::Resets)) {
         widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
         return;
     }
@@ -503,7 +508,7 @@ void TMainForm::Res1ButtonClick(int tag)
     if (m_openSet == nullptr)
         return;
     AutoClosureBracket bracket(*this);
-    if (!CurrentUser.HasRight(TManUser::RightResets)) {
+    if (!CurrentUser.HasRight(UserRight::Resets)) {
         widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
         return;
     }

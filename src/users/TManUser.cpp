@@ -4,8 +4,9 @@
 
 TManUser CurrentUser;
 
-bool TManUser::HasRight(int n) const
+bool TManUser::HasRight(UserRight right) const
 {
+    const int n = RightNo(right);
     return n >= 1 && Rights.size() >= static_cast<size_t>(n) && Rights[static_cast<size_t>(n - 1)] == 'X';
 }
 

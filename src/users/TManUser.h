@@ -1,20 +1,14 @@
 #pragma once
 
+#include "model/files/RegisterFileNo.h"
+
 #include <string>
 
 // One user of the program: name, password line (see PasswordHasher), eight rights and the
 // register files the user may not touch. Texts are code page 1250.
 class TManUser {
 public:
-    // Rights, position 1..8 of the rights text.
-    static constexpr int RightUsers = 1;         // manage users
-    static constexpr int RightOnlineReport = 2;  // on-line financial report
-    static constexpr int RightOnlineJournal = 3; // on-line journal
-    static constexpr int RightOnlinePlu = 4;     // on-line PLU sales
-    static constexpr int RightOnlineTables = 5;  // on-line open tables
-    static constexpr int RightResets = 6;        // sending resets
-    static constexpr int RightFlash = 7;         // firmware upload
-    static constexpr int RightSettings = 8;      // settings and connections
+    // Rights, position 1..8 of the rights text (UserRight).
     static constexpr int RightCount = 8;
 
     static constexpr const char *AllFiles = "ALLFILES";
@@ -24,7 +18,7 @@ public:
     std::string Rights;      // "X" at position n grants right n, a blank withholds it
     std::string DeniedFiles; // "ALLFILES" or tags "[nn]"
 
-    bool HasRight(int n) const;
+    bool HasRight(UserRight right) const;
     bool IsFileDenied(int fileNumber) const;
     // Asks the logged-in user (CurrentUser), whichever user it is called on: the file set and
     // the file tree hold any user object and must follow whoever is logged in.

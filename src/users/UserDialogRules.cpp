@@ -41,7 +41,7 @@ bool UserDialogRules::NameTaken(const std::vector<TManUser> &users, const std::s
 bool UserDialogRules::HasManager(const std::vector<TManUser> &users)
 {
     return std::any_of(users.begin(), users.end(),
-                       [](const TManUser &u) { return u.HasRight(TManUser::RightUsers); });
+                       [](const TManUser &u) { return u.HasRight(UserRight::Users); });
 }
 
 int UserDialogRules::CheckFields(const std::string &name, const std::string &password1,

@@ -45,7 +45,7 @@ public:
         if (busy)
             ++Transfers;
     }
-    bool HasRight(int right) const override { return Rights.count(right) != 0; }
+    bool HasRight(UserRight right) const override { return Rights.count(RightNo(right)) != 0; }
     void ShowNoRight(const std::string &text) override { NoRightBoxes.push_back(text); }
     TNastaveni &Settings() override { return Nastaveni; }
     TSoubory *OpenSet() override { return Set.get(); }

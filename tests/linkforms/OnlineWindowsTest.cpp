@@ -51,7 +51,7 @@ public:
     void ResumeAutoClosure() override {}
     bool IsCommBusy() const override { return Busy; }
     void SetCommBusy(bool busy) override { Busy = busy; }
-    bool HasRight(int right) const override { return Rights.count(right) != 0; }
+    bool HasRight(UserRight right) const override { return Rights.count(RightNo(right)) != 0; }
     void ShowNoRight(const std::string &) override { ++NoRightBoxes; }
     TNastaveni &Settings() override { return Nastaveni; }
     TSoubory *OpenSet() override { return Set.get(); }

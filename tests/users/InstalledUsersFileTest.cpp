@@ -16,7 +16,7 @@ TEST(InstalledUsersFile, HoldsOneAdminWithEveryRightWhoLogsInWithoutPassword)
     EXPECT_EQ(admin.Name, "Admin");
     EXPECT_TRUE(admin.Password.empty());
     for (int right = 1; right <= TManUser::RightCount; ++right)
-        EXPECT_TRUE(admin.HasRight(right)) << right;
+        EXPECT_TRUE(admin.HasRight(static_cast<UserRight>(right))) << right;
     EXPECT_TRUE(admin.DeniedFiles.empty());
 }
 

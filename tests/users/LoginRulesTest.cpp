@@ -137,7 +137,8 @@ TEST(UserDialogRules, RightsAndDeniedTags)
     EXPECT_EQ(UserDialogRules::RightsText({}), "        ");
     EXPECT_EQ(UserDialogRules::DeniedTags({3, 24, 1}), "[03][24][01]");
     EXPECT_EQ(UserDialogRules::DeniedTags({}), "");
-    EXPECT_EQ(User("a", "", UserDialogRules::RightsText({false, true})).HasRight(2), true);
+    EXPECT_EQ(User("a", "", UserDialogRules::RightsText({false, true})).HasRight(UserRight::OnlineReport),
+              true);
 
     for (int n : {25, 67, 69, 86, 88, 89, 90, 91, 92})
         EXPECT_FALSE(UserDialogRules::IsListedFile(n, 1)) << n;

@@ -46,7 +46,8 @@ TEST(TManUser, RightsFromTheRightsText)
         {"XXXXXXXX", 0, false}, {"x", 1, false}, {"       X", 8, true}, {"XXXXXXX ", 8, false},
     };
     for (const RightCase &c : cases)
-        EXPECT_EQ(User("a", "", c.rights).HasRight(c.n), c.granted) << '"' << c.rights << "\" right " << c.n;
+        EXPECT_EQ(User("a", "", c.rights).HasRight(static_cast<UserRight>(c.n)), c.granted)
+            << '"' << c.rights << "\" right " << c.n;
 }
 
 TEST(TManUser, DeniedFilesByTagOrAll)

@@ -486,7 +486,7 @@ int Run(const QStringList &args)
         CommLogFileName = gol.toStdString();
         QJsonArray drawn, keys;
         if (set->Keyboard) {
-            const TSoubor *file = set->GetSoubor(15);
+            const TSoubor *file = set->GetSoubor(RegisterFile::Keyboard);
             const auto found = KeyCodeAssignment::Assign(
                 *set->Keyboard,
                 [file](int start, int length) {

@@ -1,5 +1,6 @@
 #include "mainwindow/table/CommandAvailability.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TSoubor.h"
 
 CommandAvailability::Input CommandAvailability::InputFor(const TSoubor &file, bool titleRow,
@@ -31,9 +32,12 @@ CommandAvailability CommandAvailability::ForTable(const Input &in)
     c.Odebrat = in.Editable && rows && !in.SystemTable;
     c.Nacist = !in.JournalOnly;
     c.Odeslat = in.Editable;
-    c.PluTools = in.FileNumber == 3 && in.Editable;
-    c.CenterVisible = in.FileNumber == 31 || in.FileNumber == 32;
-    c.VychoziVisible = in.FileNumber == 11 || in.FileNumber == 12 || in.FileNumber == 20;
+    c.PluTools = in.FileNumber == RegisterFile::Plu && in.Editable;
+    c.CenterVisible =
+        in.FileNumber == RegisterFile::LogoMessages || in.FileNumber == RegisterFile::AdMessages;
+    c.VychoziVisible = in.FileNumber == RegisterFile::PassCodes ||
+                       in.FileNumber == RegisterFile::RegisterNumber ||
+                       in.FileNumber == RegisterFile::PluClerks;
     c.ImportCsvVisible = in.Editable;
     c.ExportCsvVisible = in.Editable || in.Group == 2;
     return c;

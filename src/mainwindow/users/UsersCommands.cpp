@@ -54,7 +54,7 @@ private:
 UsersMenuState UsersMenuState::For(const TManUser &user)
 {
     UsersMenuState state;
-    state.UsersMenuVisible = user.HasRight(TManUser::RightUsers);
+    state.UsersMenuVisible = user.HasRight(UserRight::Users);
     state.HesloMenuVisible = !state.UsersMenuVisible;
     state.UsersButtonHintId = state.UsersMenuVisible ? 829 : 740; // ui: 740, 829
     return state;
@@ -163,7 +163,7 @@ void UsersCommands::HesloMenuClick()
 
 void UsersCommands::UsersMenuClick()
 {
-    if (!m_current.HasRight(TManUser::RightUsers)) {
+    if (!m_current.HasRight(UserRight::Users)) {
         widgets::ShowWarning(m_parent, Title(), Text(NoRightStringId));
         return;
     }
@@ -180,7 +180,7 @@ void UsersCommands::UsersMenuClick()
 
 void UsersCommands::UsersButtonClick()
 {
-    if (m_current.HasRight(TManUser::RightUsers))
+    if (m_current.HasRight(UserRight::Users))
         UsersMenuClick();
     else
         HesloMenuClick();

@@ -37,12 +37,15 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 CellPanel PanelFor(int fileNumber, int column)
 {
-    if ((fileNumber == 1 && column == 6) || (fileNumber == 3 && column == 9) || (fileNumber == 6 && column == 3) ||
-        (fileNumber == 7 && column == 2) || (fileNumber == 8 && column == 2))
+    if ((fileNumber == RegisterFile::Departments && column == 6) ||
+        (fileNumber == RegisterFile::Plu && column == 9) ||
+        (fileNumber == RegisterFile::Clerks && column == 3) ||
+        (fileNumber == RegisterFile::Cashiers && column == 2) ||
+        (fileNumber == RegisterFile::Tenders && column == 2))
         return CellPanel::HaloLalo;
-    if (fileNumber == 3 && column == 14)
+    if (fileNumber == RegisterFile::Plu && column == 14)
         return CellPanel::ObjKuch;
-    if (fileNumber == 16 && column == 2)
+    if (fileNumber == RegisterFile::Currencies && column == 2)
         return CellPanel::MenaStat;
     return CellPanel::None;
 }

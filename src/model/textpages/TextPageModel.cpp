@@ -78,7 +78,7 @@ TextGrid F24Cells(const TSoubory &set)
     const int n = static_cast<int>(set.PopisTexty.size());
     const int rows = F24Rows(n);
     TextGrid cells(static_cast<size_t>(rows), std::vector<std::string>(F24Columns));
-    const TSoubor *file = set.GetSoubor(24);
+    const TSoubor *file = set.GetSoubor(RegisterFile::Messages);
     for (int i = 0; i < 3 * rows; ++i) {
         auto &row = cells[static_cast<size_t>(i % rows)];
         const size_t column = static_cast<size_t>(2 * (i / rows));
@@ -119,7 +119,7 @@ EditStart F24StartEdit(const TSoubory &set, int entry)
     const char kind = text != nullptr ? KindLetter(text->Kind) : 'N';
     if (text == nullptr || Refused(kind))
         return {true, {}, 0};
-    const TSoubor *file = set.GetSoubor(24);
+    const TSoubor *file = set.GetSoubor(RegisterFile::Messages);
     const std::string current = file != nullptr ? text->GetText(*file) : std::string();
     if (kind == 'O')
         return {false, Inner(current), std::max(0, text->Length - 2)};
@@ -131,7 +131,7 @@ EditStart F24StartEdit(const TSoubory &set, int entry)
 void F24ApplyEdit(TSoubory &set, int entry, const std::string &editText)
 {
     const TPopisText *text = F24Entry(set, entry);
-    TSoubor *file = set.GetSoubor(24);
+    TSoubor *file = set.GetSoubor(RegisterFile::Messages);
     if (text == nullptr || file == nullptr || Refused(KindLetter(text->Kind)))
         return;
     const char kind = KindLetter(text->Kind);
@@ -146,7 +146,7 @@ void F24ApplyEdit(TSoubory &set, int entry, const std::string &editText)
 
 void F24Defaults(TSoubory &set)
 {
-    TSoubor *file = set.GetSoubor(24);
+    TSoubor *file = set.GetSoubor(RegisterFile::Messages);
     if (file == nullptr)
         return;
     for (const TPopisText &text : set.PopisTexty)
@@ -159,7 +159,7 @@ void F24Defaults(TSoubory &set)
 
 bool HasFile28(const TSoubory &set)
 {
-    return set.GetSoubor(28) != nullptr;
+    return set.GetSoubor(RegisterFile::Messages2) != nullptr;
 }
 
 int F28TextRows(const TSoubory &set)
@@ -224,7 +224,8 @@ EditStart F28StartEdit(const TSoubory &set, int entry)
 std::string F28ApplyEdit(TSoubory &set, int entry, const std::string &editText)
 {
     auto &entries = set.Texts28.Entries();
-    if (set.GetSoubor(28) == nullptr || entry < 0 || entry >= static_cast<int>(entries.size()))
+    if (set.GetSoubor(RegisterFile::Messages2) == nullptr || entry < 0 ||
+        entry >= static_cast<int>(entries.size()))
         return {};
     TPopisText28 &text = entries[static_cast<size_t>(entry)];
     const char kind = text.IsHeading() ? 'G' : KindLetter(text.KindLetter);

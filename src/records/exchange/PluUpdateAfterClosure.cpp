@@ -28,8 +28,9 @@ private:
     IPluUpdateHost &m_host;
 };
 
-TSoubor &RegisterFile(TSoubory &set, int number)
+TSoubor &FileOf(TSoubory &set, RegisterFile name)
 {
+    const int number = FileNo(name);
     TSoubor *file = set.GetSoubor(number);
     if (file == nullptr) {
         // "Model pokladny nemá tabulku %d."
@@ -73,9 +74,9 @@ void UpdatePLUAfterAutoClosure(const TMoneyPokladna &entry, const TNastaveni &se
         request.Options.LongNames = entry.LongNames;
         request.Options.BigChars = entry.BigChars;
         request.StockActualPLU = entry.StockActualPLU;
-        request.PluFile = &RegisterFile(set, 3);
-        request.SecondNameFile = &RegisterFile(set, 25);
-        request.StockFile = &RegisterFile(set, 65);
+        request.PluFile = &FileOf(set, RegisterFile::Plu);
+        request.SecondNameFile = &FileOf(set, RegisterFile::LongPluNames);
+        request.StockFile = &FileOf(set, RegisterFile::PluStock);
         request.SentPlu = host.SentPlu();
         updater.Run(request);
     } catch (const std::exception &e) {

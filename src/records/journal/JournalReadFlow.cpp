@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int JournalFile = 87;
-constexpr int HeaderFile = 31;
 constexpr int JournalReset = 17;
 // The name copies the decoder takes its names from, in the order they are read.
 constexpr int NameFiles[] = {1, 3, 4, 6, 8, 16, 30};
@@ -81,11 +79,11 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
     using Title = IJournalReadPorts::Title;
     using Icon = IJournalReadPorts::Icon;
 
-    if (!m_ports.CanAccessFile(JournalFile) || (clearing && !m_ports.HasResetRight())) {
+    if (!m_ports.CanAccessFile(FileNo(RegisterFile::Journal)) || (clearing && !m_ports.HasResetRight())) {
         m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow, LoadLangString(NoRightStringId));
         return Result::Stopped;
     }
-    TSoubor *journal = set.GetSoubor(JournalFile);
+    TSoubor *journal = set.GetSoubor(RegisterFile::Journal);
     if (journal == nullptr)
         return Result::Stopped;
     JournalRowsScope rows(*journal);
@@ -106,7 +104,7 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
         for (int number : NameFiles)
             if (TSoubor *copy = set.JournalCopy(number))
                 request.Files.push_back(copy);
-        if (TSoubor *header = set.GetSoubor(HeaderFile))
+        if (TSoubor *header = set.GetSoubor(RegisterFile::LogoMessages))
             request.Files.push_back(header);
         request.Files.push_back(journal);
         read = m_ports.RunTransfer(request);
@@ -156,7 +154,7 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
 
 void JournalReadFlow::WritePlain(TSoubory &set, const std::string &path, bool append)
 {
-    const TSoubor &journal = *set.GetSoubor(JournalFile);
+    const TSoubor &journal = *set.GetSoubor(RegisterFile::Journal);
     m_ports.CommLog("Oteviram vystupni soubor");
     PlainJournalWriter writer(path, append ? PlainJournalWriter::Mode::Append
                                            : PlainJournalWriter::Mode::Overwrite);

@@ -29,7 +29,7 @@ SalesLoadFlow::Result SalesLoadFlow::Run(TSoubory *set, bool replace, bool perio
     heading.IrcNetwork = m_ports.IrcNetwork();
     heading.NetworkId = transfer.NetworkId;
     heading.DateTime = platform::SystemEnvironment::FormatDateTime(platform::SystemEnvironment::Now());
-    if (const TSoubor *plu = set->GetSoubor(3)) {
+    if (const TSoubor *plu = set->GetSoubor(RegisterFile::Plu)) {
         if (const TSloupec *code = plu->GetColumn(1))
             heading.CodeHeading = code->Caption;
         if (const TSloupec *name = plu->GetColumn(2))
@@ -38,7 +38,7 @@ SalesLoadFlow::Result SalesLoadFlow::Run(TSoubory *set, bool replace, bool perio
     // The names of the PLU table once, not a scan of it per report row; the last row of a code
     // names it.
     std::unordered_map<std::string, std::string> names;
-    if (const TSoubor *plu = set->GetSoubor(3))
+    if (const TSoubor *plu = set->GetSoubor(RegisterFile::Plu))
         for (int r = 0; r < plu->RowCount(); ++r)
             names[plu->Row(r).GetCell(1)] = plu->Row(r).GetCell(2);
     SalesLoad::Result result =

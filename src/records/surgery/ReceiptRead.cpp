@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int FinancialReport = 85;
-constexpr int HeaderFile = 31;
-constexpr int JournalFile = 87;
 constexpr int JournalReset = 17;
 // The name copies the journal decoder takes its names from, in the order they are read.
 constexpr int NameFiles[] = {1, 3, 4, 6, 8, 16, 30};
@@ -67,7 +64,7 @@ ReceiptRead::Result ReceiptRead::ReadAndWrite(TSoubory &set)
     using Title = IReceiptReadPorts::Title;
     using Icon = IReceiptReadPorts::Icon;
 
-    if (!m_ports.CanAccessFile(JournalFile) || !m_ports.HasResetRight()) {
+    if (!m_ports.CanAccessFile(FileNo(RegisterFile::Journal)) || !m_ports.HasResetRight()) {
         m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow, LoadLangString(NoRightStringId));
         return Result::Stopped;
     }
@@ -79,7 +76,7 @@ ReceiptRead::Result ReceiptRead::ReadAndWrite(TSoubory &set)
         m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow, WithName(LoadLangString(NoFolderStringId), folder));
         return Result::Stopped;
     }
-    TSoubor *journal = set.GetSoubor(JournalFile);
+    TSoubor *journal = set.GetSoubor(RegisterFile::Journal);
     if (journal == nullptr)
         return Result::Stopped;
     // A busy link changes nothing, so the rows of register file 87 are dropped only after.
@@ -91,12 +88,12 @@ ReceiptRead::Result ReceiptRead::ReadAndWrite(TSoubory &set)
     {
         CommBusyScope busy(m_closures);
         JournalTransferRequest request;
-        if (TSoubor *report = set.GetSoubor(FinancialReport))
+        if (TSoubor *report = set.GetSoubor(RegisterFile::ShortFinancial))
             request.Files.push_back(report);
         for (int number : NameFiles)
             if (TSoubor *copy = set.JournalCopy(number))
                 request.Files.push_back(copy);
-        if (TSoubor *header = set.GetSoubor(HeaderFile))
+        if (TSoubor *header = set.GetSoubor(RegisterFile::LogoMessages))
             request.Files.push_back(header);
         request.Files.push_back(journal);
         request.AskKeyNotOff = true;

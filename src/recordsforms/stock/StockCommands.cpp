@@ -171,7 +171,7 @@ void StockCommands::FillSklDefGrid(int select)
     book.Sort(StockBook::ModeOf(m_hooks.SortMode ? m_hooks.SortMode() : 0));
     // The names of the PLU table once, not a scan of it per link; the last row of a code names it.
     std::unordered_map<std::string, std::string> names;
-    if (const TSoubor *plu = set->GetSoubor(3))
+    if (const TSoubor *plu = set->GetSoubor(RegisterFile::Plu))
         for (int r = 0; r < plu->RowCount(); ++r)
             names[plu->Row(r).GetCell(1)] = plu->Row(r).GetCell(2);
     const auto pluName = [&names](const std::string &code) {

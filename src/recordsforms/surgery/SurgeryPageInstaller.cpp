@@ -40,7 +40,7 @@ public:
     explicit MainReceiptPorts(TMainForm &form) : m_form(form) {}
 
     bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
-    bool HasResetRight() override { return CurrentUser.HasRight(TManUser::RightResets); }
+    bool HasResetRight() override { return CurrentUser.HasRight(UserRight::Resets); }
     IUserMessages &UserMessages() override { return m_form.UserMessages(); }
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {

@@ -430,7 +430,7 @@ TEST_F(UsersDialogTest, TheLastManagerCannotGo)
         return user.result();
     };
     dialog.ZmenitButton->click();
-    EXPECT_FALSE(dialog.Users[0].HasRight(1));
+    EXPECT_FALSE(dialog.Users[0].HasRight(UserRight::Users));
 
     ScriptedMessages boxes;
     dialog.OKButton->click();
