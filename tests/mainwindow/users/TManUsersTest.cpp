@@ -2,6 +2,7 @@
 #include "mainwindow/users/UsersTestSupport.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 #include "support/PythonOracle.h"
 
 #include <QFile>
@@ -29,12 +30,6 @@ bool Exists(const std::string &path)
 {
     return QFileInfo::exists(QString::fromStdString(path));
 }
-
-class LanguageScope {
-public:
-    explicit LanguageScope(int base) { LanguageBase = base; }
-    ~LanguageScope() { LanguageBase = 0; }
-};
 
 } // namespace
 
