@@ -7,6 +7,7 @@
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 #include "support/SettingsSamples.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,7 @@ std::string Answer(int b0, int b1)
 // Czech texts for the messages that come from the string tables.
 class DialogRules : public testing::Test {
 protected:
-    void SetUp() override { m_base = LanguageBase; LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = m_base; }
-    int m_base = 0;
+    LanguageScope m_czech{12000};
 };
 
 } // namespace
