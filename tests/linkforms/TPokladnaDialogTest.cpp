@@ -8,6 +8,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/PtyPair.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
@@ -40,9 +41,7 @@ RegisterFields GoodRegister(int link)
 
 class LinkWindows : public testing::Test {
 protected:
-    void SetUp() override { m_base = LanguageBase; LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = m_base; }
-    int m_base = 0;
+    LanguageScope m_czech{12000};
 };
 
 } // namespace
