@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "support/RecordingShellOpener.h"
 #include "support/ScriptedMessages.h"
+#include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -193,14 +194,7 @@ TEST_F(MainWindowShell, ClosureIndicatorFollowsTheBracket)
 
 TPripojeni SerialConnection(const char *name, int port, bool modem = false)
 {
-    TPripojeni c;
-    c.Name = name;
-    c.Port = static_cast<uint8_t>(port);
-    c.BaudRate = 9600;
-    c.DatBit = 8;
-    c.Parity = 'N';
-    c.StopBit = 1;
-    c.TimeOut = 2000;
+    TPripojeni c = SampleConnection(name, port);
     c.Modem = modem;
     c.ModemNumber = "555";
     return c;

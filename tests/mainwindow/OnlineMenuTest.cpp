@@ -15,6 +15,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "support/FileSets.h"
 #include "support/TestEnvironment.h"
 #include "support/ScriptedMessages.h"
 #include "users/TManUser.h"
@@ -59,11 +60,7 @@ protected:
         TMainForm::StartHooks hooks;
         hooks.RunWelcomeDialog = [] { return 0; };
         form->SetStartHooks(hooks);
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 707T/707TF";
-        set->ApplyModel();
-        set->LoadDescriptions();
-        form->SetOpenSet(std::move(set));
+        form->SetOpenSet(NewSet("ECR 707T/707TF"));
     }
     QAction *Action(const char *name) { return form->findChild<QAction *>(QString::fromLatin1(name)); }
     template <typename Done> static bool WaitFor(Done done, int ms = 3000)

@@ -12,7 +12,10 @@
 #include "platform/CodePage.h"
 #include "platform/PtyPair.h"
 #include "platform/Registry.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/ScriptedMessages.h"
+#include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
 #include "users/TManUser.h"
 
@@ -51,11 +54,7 @@ protected:
         m_hadLanguage = platform::Registry("Ver2").ValueExists("Jazyk");
         m_language = platform::Registry("Ver2").ReadInteger("Jazyk");
 
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 904F";
-        set->ApplyModel();
-        set->LoadDescriptions();
-        set->FileName = "/data/shop.vit";
+        auto set = ShopSet("ECR 904F");
         TSoubor *plu = set->GetSoubor(3);
         plu->ClearRows();
         plu->AddRow(-1, "1|555|CAJ|");
@@ -63,21 +62,12 @@ protected:
         plu->AddRow(-1, "3|777|PIVO|");
         form = std::make_unique<TMainForm>();
         form->resize(1000, 600);
-        FileTreeUser user;
-        user.HasRight = [](int) { return true; };
-        user.CanReceiveFile = [](int, int) { return true; };
-        form->SetFileTreeUser(std::move(user));
+        form->SetFileTreeUser(AllRights());
         form->SetOpenSet(std::move(set));
         form->BuildFileTree();
         TNastaveni &s = form->Nastaveni();
-        TPripojeni shop;
-        shop.Name = "shop";
-        shop.Port = 1;
-        shop.BaudRate = 38400;
-        shop.DatBit = 8;
+        TPripojeni shop = SampleConnection("shop", 1, 38400, 4000);
         shop.Parity = 'O';
-        shop.StopBit = 1;
-        shop.TimeOut = 4000;
         s.Connections = {shop};
         s.Current = 0;
         s.BCR = true;

@@ -2,6 +2,7 @@
 #include "mainwindow/ConnectionSwitch.h"
 #include "mainwindow/UsersFileInstall.h"
 #include "records/closures/IClosureBracket.h"
+#include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -109,16 +110,9 @@ TEST(UsersFileInstall, ShippedTemplateIsCopiedOnlyIntoAFolderWithoutUsers)
 
 TPripojeni Connection(const char *name, bool modem, bool tcp, int port)
 {
-    TPripojeni c;
-    c.Name = name;
+    TPripojeni c = SampleConnection(name, port, 19200, 3000);
     c.Modem = modem;
     c.TCPIP = tcp;
-    c.Port = static_cast<uint8_t>(port);
-    c.BaudRate = 19200;
-    c.DatBit = 8;
-    c.Parity = 'N';
-    c.StopBit = 1;
-    c.TimeOut = 3000;
     c.ModemNumber = "123";
     c.ModemTone = true;
     c.TCPIPAddr = "127.0.0.1";

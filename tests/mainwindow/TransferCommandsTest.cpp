@@ -20,6 +20,7 @@
 #include "model/interpreters/TTlumocnik.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/AllRights.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 #include "users/TManUser.h"
@@ -48,6 +49,7 @@ using transfer_test::WriteModels;
 
 namespace {
 
+// By hand: "New" makes no model variant, and the variant shapes the files from the start.
 std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal, int variant)
 {
     auto set = std::make_unique<TSoubory>();
@@ -733,10 +735,7 @@ TEST_F(TransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
         row.SetCell(1, std::to_string(1001 + r));
         row.SetCell(2, names[r]);
     }
-    FileTreeUser user;
-    user.HasRight = [](int) { return true; };
-    user.CanReceiveFile = [](int, int) { return true; };
-    form->SetFileTreeUser(user);
+    form->SetFileTreeUser(AllRights());
     form->resize(1220, 620);
     form->BuildFileTree();
     form->show();

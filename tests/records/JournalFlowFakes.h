@@ -4,6 +4,7 @@
 #include "model/files/TSoubory.h"
 #include "records/closures/IClosureBracket.h"
 #include "records/journal/JournalReadFlow.h"
+#include "support/FileSets.h"
 
 #include <functional>
 #include <memory>
@@ -122,14 +123,5 @@ private:
     TSoubory &m_set;
     FakeServices &m_services;
 };
-
-inline std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->Fiscal = fiscal;
-    set->ApplyModel();
-    return set;
-}
 
 } // namespace journal_test

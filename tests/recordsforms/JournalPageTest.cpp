@@ -19,6 +19,8 @@
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "records/print/PrintText.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -44,16 +46,6 @@
 namespace {
 
 const std::string kModel = "ECR 512T/512TF";
-
-std::unique_ptr<TSoubory> MakeSet(bool fiscal)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = kModel;
-    set->Fiscal = fiscal;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    return set;
-}
 
 std::string Cs(const char *utf8)
 {
@@ -93,11 +85,8 @@ protected:
     {
         form = std::make_unique<TMainForm>();
         form->resize(900, 520);
-        FileTreeUser user;
-        user.HasRight = [](int) { return true; };
-        user.CanReceiveFile = [](int, int) { return true; };
-        form->SetFileTreeUser(user);
-        form->SetOpenSet(MakeSet(fiscal));
+        form->SetFileTreeUser(AllRights());
+        form->SetOpenSet(NewSet(kModel, fiscal));
         page = InstallJournalPage(*form);
         form->BuildFileTree();
         form->show();
@@ -136,7 +125,7 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
                 SCOPED_TRACE(testing::Message()
                              << language.base << (fiscal ? " fiscal" : "") << (right ? " right 6" : ""));
                 LanguageBase = language.base;
-                auto set = MakeSet(fiscal);
+                auto set = NewSet(kModel, fiscal);
                 ASSERT_GE(set->JournalTexts.size(), 5u);
                 JournalPage::Hooks hooks;
                 hooks.OpenSet = [&set]() -> const TSoubory * { return set.get(); };

@@ -18,6 +18,8 @@
 #include "recordsforms/stock/StockPagesInstaller.h"
 #include "recordsforms/stock/TProdejSkladDialog.h"
 #include "records/StockReportRecord.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/ScriptedMessages.h"
 #include "support/StockUnits.h"
 #include "support/TestEnvironment.h"
@@ -63,15 +65,10 @@ protected:
     {
         form = std::make_unique<TMainForm>();
         form->resize(1000, 600);
-        FileTreeUser user;
-        user.HasRight = [](int) { return true; };
-        user.CanReceiveFile = [](int, int) { return true; };
-        form->SetFileTreeUser(user);
+        form->SetFileTreeUser(AllRights());
         commands = InstallStockPages(*form);
         form->RestoreLayout();
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 512T/512TF";
-        set->ApplyModel();
+        auto set = NewSet("ECR 512T/512TF");
         for (const auto &[number, name] : std::vector<std::pair<int, const char *>>{{1, "Zeli"}, {2, "anyz"}, {3, "Mak"}}) {
             auto card = std::make_unique<TSkladKarta>();
             card->Number = number;

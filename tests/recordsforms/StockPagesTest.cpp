@@ -20,6 +20,7 @@
 #include "recordsforms/stock/TProdejSkladDialog.h"
 #include "recordsforms/stock/TSklKartaDialog.h"
 #include "recordsforms/stock/TVyberPLUDialog.h"
+#include "support/FileSets.h"
 #include "support/RecordingShellOpener.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
@@ -78,9 +79,7 @@ void TypeText(QWidget *target, const QString &text)
 
 std::unique_ptr<TSoubory> MakeSet(bool withPlu = true)
 {
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = "ECR 512T/512TF";
-    set->ApplyModel();
+    auto set = NewSet("ECR 512T/512TF");
     if (withPlu) {
         TSoubor *plu = set->GetSoubor(3);
         plu->AddRow(-1, "1|100|ROHLIK|");

@@ -1,5 +1,6 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 #include "support/PythonOracle.h"
 #include "users/TManUsers.h"
 #include "users/UsersTestSupport.h"
@@ -29,12 +30,6 @@ bool Exists(const std::string &path)
 {
     return QFileInfo::exists(QString::fromStdString(path));
 }
-
-class LanguageScope {
-public:
-    explicit LanguageScope(int base) { LanguageBase = base; }
-    ~LanguageScope() { LanguageBase = 0; }
-};
 
 } // namespace
 

@@ -9,6 +9,8 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
 #include "widgets/FileDialog.h"
@@ -52,11 +54,7 @@ protected:
     {
         LanguageBase = 27000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 904F";
-        set->ApplyModel();
-        set->LoadDescriptions();
-        set->FileName = "/data/shop.vit";
+        auto set = ShopSet("ECR 904F");
         TSoubor *plu = set->GetSoubor(3);
         plu->ClearRows();
         plu->AddRow(-1, "1|101|" + Cp1250("ČAJ NA CESTU") + "|");
@@ -64,10 +62,7 @@ protected:
         plu->AddRow(-1, "3|103|^ASTRA|");
         form = std::make_unique<TMainForm>();
         form->resize(1100, 600);
-        FileTreeUser user;
-        user.HasRight = [](int) { return true; };
-        user.CanReceiveFile = [](int, int) { return true; };
-        form->SetFileTreeUser(std::move(user));
+        form->SetFileTreeUser(AllRights());
         form->SetOpenSet(std::move(set));
         form->BuildFileTree();
         form->SetMenuPopupForTesting([this](QMenu *menu, const QPoint &) { popup = menu; });

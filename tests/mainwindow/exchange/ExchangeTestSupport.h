@@ -7,6 +7,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/IProgressDisplay.h"
 #include "records/closures/IClosureBracket.h"
+#include "support/FileSets.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,6 @@
 #include <vector>
 
 namespace exchange_test {
-
-// A set of model with its descriptions, unmodified.
-inline std::unique_ptr<TSoubory> MakeSet(const std::string &model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->Modified = false;
-    return set;
-}
 
 inline std::vector<std::string> RowTexts(const TSoubor &file)
 {

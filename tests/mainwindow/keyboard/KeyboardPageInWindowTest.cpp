@@ -9,6 +9,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/Registry.h"
+#include "support/AllRights.h"
 #include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +32,6 @@ std::unique_ptr<TSoubory> KeyboardSet()
     auto set = keyboard_test::SetOf("ECR 511T");
     set->Modified = false;
     return set;
-}
-
-FileTreeUser AllRights()
-{
-    FileTreeUser user;
-    user.HasRight = [](int) { return true; };
-    user.CanReceiveFile = [](int, int) { return true; };
-    return user;
 }
 
 // Answers the picker and notes whether the window's automatic closures were held meanwhile.

@@ -13,6 +13,8 @@
 #include "model/sysflags/SysFlagCodec.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
@@ -35,17 +37,6 @@
 
 namespace {
 
-std::unique_ptr<TSoubory> MakeSet(const std::string &model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->ApplyModelKeyFunctions();
-    set->FileName = "/data/shop.vit";
-    return set;
-}
-
 void SetCells(TSoubor &file, const std::vector<std::string> &cells)
 {
     file.ClearRows();
@@ -54,14 +45,6 @@ void SetCells(TSoubor &file, const std::vector<std::string> &cells)
         row.SetCell(0, std::to_string(i + 1));
         row.SetCell(1, cells[i]);
     }
-}
-
-FileTreeUser AllRights()
-{
-    FileTreeUser user;
-    user.HasRight = [](int) { return true; };
-    user.CanReceiveFile = [](int, int) { return true; };
-    return user;
 }
 
 class SysFlagWindow : public ::testing::Test {
@@ -80,7 +63,7 @@ protected:
         form = std::make_unique<TMainForm>(std::vector<std::string>{});
         form->resize(1000, 700);
         form->SetFileTreeUser(AllRights());
-        auto set = MakeSet(model);
+        auto set = ShopSet(model);
         for (int n : {13, 18, 19})
             if (TSoubor *file = set->GetSoubor(n))
                 SetCells(*file, std::vector<std::string>(static_cast<size_t>(n == 13 ? 16 : 3), "13"));

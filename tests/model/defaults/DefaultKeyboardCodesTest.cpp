@@ -26,7 +26,8 @@ namespace {
 using defaults_test::kModels;
 using defaults_test::LanguageGuard;
 
-// A new data set of the model variant, as File > New makes it.
+// A new data set of the model variant, as File > New makes it. By hand: "New" makes no model
+// variant, and the variant shapes the files from the start.
 std::unique_ptr<TSoubory> NewSet(const std::string &model, int variant)
 {
     auto set = std::make_unique<TSoubory>();

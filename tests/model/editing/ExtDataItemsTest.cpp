@@ -3,18 +3,11 @@
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "support/FileSets.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::unique_ptr<TSoubory> Set()
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = "ECR 707T/707TF";
-    set->ApplyModel();
-    return set;
-}
 
 TEST(ExtDataItems, PanelsByFileAndColumn)
 {
@@ -28,7 +21,7 @@ TEST(ExtDataItems, PanelsByFileAndColumn)
 
 TEST(ExtDataItems, RatesRecordsKeysAndPorts)
 {
-    auto set = Set();
+    auto set = NewSet("ECR 707T/707TF");
     TSoubor *vat = set->GetSoubor(30);
     TSoubor *departments = set->GetSoubor(1);
     ASSERT_NE(vat, nullptr);
@@ -56,7 +49,7 @@ TEST(ExtDataItems, RatesRecordsKeysAndPorts)
 
 TEST(ExtDataItems, PortListTakesTheChoiceOfTheFirstTwoDigits)
 {
-    auto set = Set();
+    auto set = NewSet("ECR 707T/707TF");
     TSoubor *ports = set->GetSoubor(23);
     if (ports == nullptr)
         GTEST_SKIP() << "model without file 23";
@@ -71,7 +64,7 @@ TEST(ExtDataItems, PortListTakesTheChoiceOfTheFirstTwoDigits)
 
 TEST(ExtDataItems, PortNamesAreTheFile23TextsFromLine21)
 {
-    auto set = Set();
+    auto set = NewSet("ECR 707T/707TF");
     set->ComPortTexts.assign(21, "option");
     EXPECT_TRUE(ExtDataItems::PortNames(*set).empty());
     set->ComPortTexts.push_back("Nic");
@@ -80,7 +73,7 @@ TEST(ExtDataItems, PortNamesAreTheFile23TextsFromLine21)
 
     // With the model's own description the list is not empty and starts after the options.
     LanguageBase = 12000; // Czech
-    auto described = Set();
+    auto described = NewSet("ECR 707T/707TF");
     described->LoadDescriptions();
     LanguageBase = 0;
     ASSERT_GT(described->ComPortTexts.size(), 21u);

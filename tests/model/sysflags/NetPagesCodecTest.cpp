@@ -4,21 +4,13 @@
 #include "model/sysflags/RightsMask.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/FileSets.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-std::unique_ptr<TSoubory> MakeSet(const std::string &model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    return set;
-}
 
 // --- File 21 --------------------------------------------------------------------------------
 
@@ -72,7 +64,7 @@ TEST(NetConfigCodec, PortEditTexts)
 
 TEST(NetConfigCodec, RecordsGiveTheEditTexts)
 {
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = NewSet("ECR 707T/707TF");
     TSoubor *file = set->GetSoubor(21);
     ASSERT_NE(file, nullptr);
     TRadek &row = file->AddRow(-1, "");
@@ -116,7 +108,7 @@ TEST(RightsMask, SwitchesAndDigits)
 
 TEST(RightsMask, ExtendingAddsAllOffMasksUpToTheClerk)
 {
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = NewSet("ECR 707T/707TF");
     TSoubor *file = set->GetSoubor(26);
     ASSERT_NE(file, nullptr);
     file->ClearRows();
@@ -144,7 +136,7 @@ TEST(RightsMask, ExtendingAddsAllOffMasksUpToTheClerk)
 TEST(MacroKeys, EnteringASequence)
 {
     LanguageBase = 12000;
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = NewSet("ECR 707T/707TF");
     TSoubor &file = *set->GetSoubor(27);
     file.ClearRows();
     MacroKeys::Entry entry;
@@ -185,7 +177,7 @@ TEST(MacroKeys, EnteringASequence)
 
 TEST(MacroKeys, AShortOrMissingRecordReadsAsZeros)
 {
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = NewSet("ECR 707T/707TF");
     TSoubor &file = *set->GetSoubor(27);
     file.ClearRows();
     EXPECT_EQ(MacroKeys::Record(file), "");

@@ -26,6 +26,7 @@ TSoubor &FillMessageFile(TSoubory &set, int number, std::initializer_list<const 
 }
 
 // Seven file-24 texts, one of every kind: a heading, plain, fixed, framed, euro, plain, plain.
+// By hand: the model's own descriptions would add texts of their own.
 //   row 0: "Head" takes nothing; "Hello" 5; "FIX" 3; "(abc)" 5; "10 \x80" 4 ...
 std::unique_ptr<TSoubory> SevenTexts()
 {
