@@ -4,6 +4,7 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/AutoClosureList.h"
 #include "mainwindow/CommandLine.h"
+#include "mainwindow/ControlRegistry.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/editing/ClipboardBlock.h"
@@ -327,7 +328,7 @@ public:
     TTiskKlavesniceDialog *TiskKlavesniceDialog() const { return m_tiskKlavesniceDialog; }
     TSloupec *ReportColumnText() const;
     TSloupec *ReportColumnBcd() const;
-    QTimer *Timer(const char *name) const;
+    QTimer *Timer(TimerId id) const { return m_timers.at(id); }
 
     // --- Service commands (TMainFormService.cpp) ---
     // The register's memory into a file (shown with "/READRAM").
@@ -531,7 +532,7 @@ private:
     void CreateTimers();
     void UpdateCommandEnabling();
     // A command whose code is not part of the program yet; it stays disabled.
-    static bool IsUnbuiltCommand(const std::string &name);
+    static bool IsUnbuiltCommand(CommandControl control);
     // Runs a command of another feature; an error it lets out is shown, not passed to Qt.
     void RunCommand(const std::function<void()> &command);
     void StatusBarResize();
@@ -543,7 +544,7 @@ private:
     LayoutScreen Screen() const;
     // File tree and table (TMainFormTable.cpp).
     void CreateTableView();
-    void ApplyCommandState(const std::string &name, bool on, bool visibility);
+    void ApplyCommandState(CommandControl control, bool on, bool visibility);
     void ApplyAvailability(const CommandAvailability &availability);
     void ShowTable();
     void ShowPage(QWidget *panel);
@@ -555,10 +556,10 @@ private:
     // Data files (TMainFormFile.cpp).
     void CreateFileCommands();
     void CreatePrintCommands();
-    bool MissingPrintCommand(const std::string &name) const;
+    bool MissingPrintCommand(CommandControl control) const;
     bool FormCloseQuery();
     int RunDialog(QDialog &dialog);
-    QAction *AddAction(QMenu *menu, const char *name);
+    QAction *AddAction(QMenu *menu, ActionId id);
     // Table import and export (TMainFormExchange.cpp).
     void CreateExchangeCommands();
     std::vector<std::vector<std::string>> GridTexts() const;
@@ -591,7 +592,7 @@ private:
     bool CheckBeforeSend(TSoubor &file, bool updateMode, bool showFile);
     void AfterReceive();
     void AskPluReadBack();
-    QToolButton *AddToolButton(const char *name);
+    QToolButton *AddToolButton(ButtonId id, QWidget *parent = nullptr);
 
     StartOptions m_options;
     std::string m_programFolder;
@@ -635,17 +636,16 @@ private:
     std::vector<std::string> m_lekarSoubory;
     std::vector<std::string> m_pojistovny;
 
-    // Controls, each named as the rest of the program knows it.
-    std::map<std::string, QAction *> m_actions;
-    QAction *m_importAction = nullptr; // table import and export, also behind their tool buttons
-    QAction *m_exportAction = nullptr;
+    // Controls by id, each named as the rest of the program knows it; the constructor ends
+    // with every id given its object.
+    ControlRegistry<ActionId, QAction> m_actions;
     struct ToolRowItem {
         QWidget *widget; // nullptr for a group gap
         widgets::ToolKind kind;
     };
     std::vector<ToolRowItem> m_toolRow; // the tool bar's controls from left to right
     int m_usersButtonHintId = 736;      // the users button's hint for the logged-in user
-    std::map<std::string, QToolButton *> m_buttons;
+    ControlRegistry<ButtonId, QToolButton> m_buttons;
     QMenu *m_souborMenu = nullptr;
     QMenu *m_tabulkaMenu = nullptr;
     QMenu *m_konfMenu = nullptr;
@@ -699,7 +699,7 @@ private:
     QPlainTextEdit *m_modemMemo = nullptr;
     QLabel *m_statusPanel0 = nullptr;
     QProgressBar *m_progressBar = nullptr;
-    std::map<std::string, QTimer *> m_timers;
+    ControlRegistry<TimerId, QTimer> m_timers;
     TKomDialog *m_komDialog = nullptr;
     std::unique_ptr<IOnlineHost> m_onlineHost;
     std::unique_ptr<ITransferUi> m_onlineSink;

@@ -102,24 +102,24 @@ struct TMainForm::TransferRun {
 
 void TMainForm::ConnectTransferCommands()
 {
-    const auto bind = [this](const char *name, std::function<void()> command) {
-        connect(m_actions[name], &QAction::triggered, this, [this, command] { RunCommand(command); });
+    const auto bind = [this](ActionId id, std::function<void()> command) {
+        connect(m_actions.at(id), &QAction::triggered, this, [this, command] { RunCommand(command); });
     };
-    bind("OdeslatMenu", [this] { OdeslatButtonClick(); });
-    bind("NacistMenu", [this] { NacistButtonClick(); });
-    bind("OdeslatVseMenu", [this] { SendTables(0); });
-    bind("NacistVseMenu", [this] { ReceiveTables(0); });
-    bind("ProgrOdeslatMenu", [this] { SendTables(1); });
-    bind("SystemOdeslatMenu", [this] { SendTables(3); });
-    bind("ProgrNacistMenu", [this] { ReceiveTables(1); });
-    bind("RepNacistMenu", [this] { ReceiveTables(2); });
-    bind("SystemNacistMenu", [this] { ReceiveTables(3); });
-    bind("PridatPLUMenu", [this] { PridatPLUButtonClick(); });
-    connect(m_buttons["OdeslatVseButton"], &QToolButton::clicked, m_actions["OdeslatVseMenu"], &QAction::trigger);
-    connect(m_buttons["NacistVseButton"], &QToolButton::clicked, m_actions["NacistVseMenu"], &QAction::trigger);
-    connect(m_buttons["NacistRAMButton"], &QToolButton::clicked, this,
+    bind(ActionId::OdeslatMenu, [this] { OdeslatButtonClick(); });
+    bind(ActionId::NacistMenu, [this] { NacistButtonClick(); });
+    bind(ActionId::OdeslatVseMenu, [this] { SendTables(0); });
+    bind(ActionId::NacistVseMenu, [this] { ReceiveTables(0); });
+    bind(ActionId::ProgrOdeslatMenu, [this] { SendTables(1); });
+    bind(ActionId::SystemOdeslatMenu, [this] { SendTables(3); });
+    bind(ActionId::ProgrNacistMenu, [this] { ReceiveTables(1); });
+    bind(ActionId::RepNacistMenu, [this] { ReceiveTables(2); });
+    bind(ActionId::SystemNacistMenu, [this] { ReceiveTables(3); });
+    bind(ActionId::PridatPLUMenu, [this] { PridatPLUButtonClick(); });
+    connect(m_buttons.at(ButtonId::OdeslatVseButton), &QToolButton::clicked, m_actions.at(ActionId::OdeslatVseMenu), &QAction::trigger);
+    connect(m_buttons.at(ButtonId::NacistVseButton), &QToolButton::clicked, m_actions.at(ActionId::NacistVseMenu), &QAction::trigger);
+    connect(m_buttons.at(ButtonId::NacistRAMButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { NacistRAMButtonClick(); }); });
-    connect(m_buttons["OdeslatBinDataButton"], &QToolButton::clicked, this,
+    connect(m_buttons.at(ButtonId::OdeslatBinDataButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { OdeslatBinDataButtonClick(); }); });
 
     m_resetPages = new ResetPages(
