@@ -132,8 +132,8 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
 
     m_options = CommandLine::Parse(args);
     CommLogFileName = m_options.CommLogName.empty() ? std::string() : m_programFolder + m_options.CommLogName;
-    CompareMode = m_options.CompareMode;
-    PortWritePause = m_options.PortWritePause;
+    // Every port the program opens takes the pause from the settings it is opened with.
+    m_nastaveni.PortWritePause = m_options.PortWritePause;
     if (m_options.LogMod)
         m_toolPanel->setFixedHeight(kLogModToolPanelHeight);
     m_buttons.at(ButtonId::NacistRAMButton)->setVisible(m_options.ReadRamMode);

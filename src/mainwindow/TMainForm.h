@@ -2,6 +2,7 @@
 
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
+#include "link/TransferOrder.h"
 #include "mainwindow/AutoClosureList.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/ControlRegistry.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -322,6 +324,11 @@ public:
     void SetStockWidth(int grid, int column, int width);
     int TableWindowIndex = -1;
     TKomDialog *KomDialog() const { return m_komDialog; }
+    // An order for files of a set as the main window's transfers go: the set's model and codes,
+    // the model code the last transfer left, the confirmation setting, the compare switch, the
+    // current connection's network id and, for a keyboard sent, the key position it needs.
+    // The caller adds what its command asks (its model code, a PLU update, short time-outs).
+    TransferOrder NewTransferOrder(const TSoubory &set, bool send, std::vector<TSoubor *> files) const;
     // The keyboard page's dialogs and the model-variant choice.
     TKlavesaDesignDialog *KlavesaDesignDialog() const { return m_klavesaDesignDialog; }
     TModelDialog *ModelDialog() const { return m_modelDialog; }
@@ -586,11 +593,10 @@ private:
     std::function<QDateTime()> m_now;
     // Send and receive (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
-    struct TransferRun;
-    // False when the transfer did not start (busy, no connection).
-    bool RunTransfer(const TransferRun &run);
+    // Runs the order in the transfer window; nothing when it did not start (busy, no connection).
+    std::optional<TransferResults> RunTransfer(const TransferOrder &order);
     bool CheckBeforeSend(TSoubor &file, bool updateMode, bool showFile);
-    void AfterReceive();
+    void AfterReceive(const TransferResults &results);
     void AskPluReadBack();
     QToolButton *AddToolButton(ButtonId id, QWidget *parent = nullptr);
 

@@ -64,18 +64,6 @@ private:
     std::map<int, TransferFileFacts> m_facts;
 };
 
-// The dialog's list never outlives the command, whichever way the command ends.
-class TransferListScope {
-public:
-    explicit TransferListScope(TKomDialog &dialog) : m_dialog(dialog) {}
-    ~TransferListScope() { m_dialog.TransferList.clear(); }
-    TransferListScope(const TransferListScope &) = delete;
-    TransferListScope &operator=(const TransferListScope &) = delete;
-
-private:
-    TKomDialog &m_dialog;
-};
-
 std::string Joined(const std::vector<int> &ids)
 {
     std::string text;
@@ -90,15 +78,6 @@ std::string Joined(const std::vector<int> &ids)
 constexpr int NetworkInitReset = 18; // the last reset command: initialise the network
 
 } // namespace
-
-struct TMainForm::TransferRun {
-    bool Send = true;
-    std::vector<TSoubor *> Files;
-    bool PresetModel = false; // else the dialog keeps the code it has
-    std::int32_t ModelCode = 0;
-    bool PluUpdateMode = false;
-    std::string ShortTimeoutTags;
-};
 
 void TMainForm::ConnectTransferCommands()
 {
@@ -140,35 +119,33 @@ void TMainForm::ConnectTransferCommands()
 
 // --- Running the transfer window --------------------------------------------------------------
 
-bool TMainForm::RunTransfer(const TransferRun &run)
+TransferOrder TMainForm::NewTransferOrder(const TSoubory &set, bool send, std::vector<TSoubor *> files) const
+{
+    TransferOrder order = TransferOrder::For(set, send, std::move(files));
+    // A command without a model code of its own goes on with the one the last transfer left.
+    order.ModelCode = m_komDialog->Results().ModelCode;
+    order.AutoStart = m_nastaveni.NotConfirm;
+    order.CompareMode = m_options.CompareMode;
+    if (const TPripojeni *connection = m_nastaveni.CurrentConnection())
+        order.Irc = connection->IRC;
+    // A keyboard sent asks for the key in the position its table needs.
+    if (send && std::any_of(order.Files.begin(), order.Files.end(),
+                            [](const TSoubor *f) { return !f->ResetFlag && f->Number == 28; }))
+        order.Options.KeyOffRequirement = LoadLangString(1065);
+    return order;
+}
+
+std::optional<TransferResults> TMainForm::RunTransfer(const TransferOrder &order)
 {
     if (!CheckCommunicationFree())
-        return false;
+        return std::nullopt;
     // The network id comes from the chosen connection; without one nothing may go out.
-    const TPripojeni *connection = m_nastaveni.CurrentConnection();
-    if (connection == nullptr) {
+    if (m_nastaveni.CurrentConnection() == nullptr) {
         widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(NoConnectionTextId)));
-        return false;
+        return std::nullopt;
     }
     CommBusyScope busy(*this);
-    TKomDialog &dialog = *m_komDialog;
-    TransferListScope listScope(dialog);
-    if (run.PresetModel)
-        dialog.ModelCode = run.ModelCode;
-    dialog.TransferList = run.Files;
-    dialog.SendMode = run.Send;
-    dialog.AutoStart = m_nastaveni.NotConfirm;
-    dialog.Settings = &m_nastaveni;
-    dialog.ModelName = m_openSet->ModelName;
-    dialog.SetupTransfer(*m_openSet);
-    dialog.PluUpdateMode = run.PluUpdateMode;
-    if (run.Send && std::any_of(run.Files.begin(), run.Files.end(),
-                                [](const TSoubor *f) { return !f->ResetFlag && f->Number == 28; }))
-        dialog.KeyOffRequirement = LoadLangString(1065);
-    dialog.ShortTimeoutTags = run.ShortTimeoutTags;
-    dialog.NetIDUpDown->setValue(connection->IRC);
-    dialog.exec();
-    return true;
+    return m_komDialog->Run(order, m_nastaveni);
 }
 
 bool TMainForm::CheckBeforeSend(TSoubor &file, bool updateMode, bool showFile)
@@ -241,10 +218,10 @@ void TMainForm::AskPluReadBack()
         NacistButtonClick();
 }
 
-void TMainForm::AfterReceive()
+void TMainForm::AfterReceive(const TransferResults &results)
 {
     const main_transfer::VariantAdoption adoption =
-        main_transfer::AdoptModelVariant(m_openSet->ModelName, m_openSet->ModelVariant, m_komDialog->ModelCode);
+        main_transfer::AdoptModelVariant(m_openSet->ModelName, m_openSet->ModelVariant, results.ModelCode);
     if (adoption.Changed) {
         m_openSet->ModelVariant = adoption.Code;
         if (adoption.RebuildKeyboard)
@@ -274,17 +251,16 @@ void TMainForm::OdeslatButtonClick()
         return;
 
     const FileFacts facts(m_openSet.get());
-    TransferRun run;
-    run.Send = true;
+    std::vector<TSoubor *> files;
     for (int number : main_transfer::SendCurrentList(facts.Lookup(), file.Number))
-        run.Files.push_back(number == file.Number ? &file : m_openSet->GetSoubor(number));
-    run.PresetModel = true;
-    run.ModelCode = m_openSet->ModelVariant;
-    run.PluUpdateMode = updateMode;
-    if (!RunTransfer(run) || file.Number != 3)
+        files.push_back(number == file.Number ? &file : m_openSet->GetSoubor(number));
+    TransferOrder order = NewTransferOrder(*m_openSet, true, std::move(files));
+    order.ModelCode = m_openSet->ModelVariant;
+    order.Options.PluUpdateMode = updateMode;
+    const std::optional<TransferResults> results = RunTransfer(order);
+    if (!results || file.Number != 3)
         return;
-    if (main_transfer::AsksPluReadBack(m_komDialog->Finished, m_komDialog->ErrorCount, updateMode,
-                                       m_nastaveni.AktualPLU))
+    if (main_transfer::AsksPluReadBack(results->Finished, results->ErrorCount, updateMode, m_nastaveni.AktualPLU))
         AskPluReadBack();
 }
 
@@ -303,24 +279,23 @@ void TMainForm::SendTables(int group)
         if (!CheckBeforeSend(*m_openSet->GetSoubor(number), updateMode, true))
             return;
 
-    TransferRun run;
-    run.Send = true;
+    std::vector<TSoubor *> files;
     for (int number : eligible)
         if (CurrentUser.CanAccessFile(number))
-            run.Files.push_back(m_openSet->GetSoubor(number));
-    if (run.Files.empty()) {
+            files.push_back(m_openSet->GetSoubor(number));
+    if (files.empty()) {
         widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(764)));
         return;
     }
     WriteCommLog("Budu odesilat");
-    for (const TSoubor *file : run.Files)
+    for (const TSoubor *file : files)
         WriteCommLog(file->Name);
     WriteCommLog("Budu odesilat");
-    run.PresetModel = true;
-    run.ModelCode = m_openSet->ModelVariant;
-    run.PluUpdateMode = updateMode;
-    run.ShortTimeoutTags = main_transfer::ShortTimeoutTags(m_openSet->ModelName);
-    RunTransfer(run);
+    TransferOrder order = NewTransferOrder(*m_openSet, true, std::move(files));
+    order.ModelCode = m_openSet->ModelVariant;
+    order.Options.PluUpdateMode = updateMode;
+    order.Options.ShortTimeoutTags = main_transfer::ShortTimeoutTags(m_openSet->ModelName);
+    RunTransfer(order);
 }
 
 void TMainForm::NacistButtonClick()
@@ -336,14 +311,13 @@ void TMainForm::NacistButtonClick()
     if (!CheckCommunicationFree())
         return;
     const FileFacts facts(m_openSet.get());
-    TransferRun run;
-    run.Send = false;
+    std::vector<TSoubor *> files;
     for (int number : main_transfer::ReceiveCurrentList(facts.Lookup(), file.Number))
-        run.Files.push_back(number == file.Number ? &file : m_openSet->GetSoubor(number));
-    run.PresetModel = true;
-    run.ModelCode = 0;
-    if (RunTransfer(run))
-        AfterReceive();
+        files.push_back(number == file.Number ? &file : m_openSet->GetSoubor(number));
+    TransferOrder order = NewTransferOrder(*m_openSet, false, std::move(files));
+    order.ModelCode = 0;
+    if (const std::optional<TransferResults> results = RunTransfer(order))
+        AfterReceive(*results);
 }
 
 void TMainForm::ReceiveTables(int group)
@@ -360,20 +334,19 @@ void TMainForm::ReceiveTables(int group)
     options.LoadSystem = m_nastaveni.LoadSystem;
     options.CanReceive = [](int number, int fileGroup) { return CurrentUser.CanReceiveFile(number, fileGroup); };
     const std::vector<int> taken = main_transfer::ReceiveAllTaken(facts.Lookup(), group, options);
-    TransferRun run;
-    run.Send = false;
+    std::vector<TSoubor *> files;
     for (int number : main_transfer::ReceiveAllList(facts.Lookup(), group, options)) {
         TSoubor *file = m_openSet->GetSoubor(number);
         if (std::find(taken.begin(), taken.end(), number) != taken.end())
             WriteCommLog(file->Name);
-        run.Files.push_back(file);
+        files.push_back(file);
     }
     WriteCommLog("Konec");
-    run.PresetModel = true;
-    run.ModelCode = 0;
-    run.ShortTimeoutTags = main_transfer::ShortTimeoutTags(m_openSet->ModelName);
-    if (RunTransfer(run))
-        AfterReceive();
+    TransferOrder order = NewTransferOrder(*m_openSet, false, std::move(files));
+    order.ModelCode = 0;
+    order.Options.ShortTimeoutTags = main_transfer::ShortTimeoutTags(m_openSet->ModelName);
+    if (const std::optional<TransferResults> results = RunTransfer(order))
+        AfterReceive(*results);
 }
 
 void TMainForm::PridatPLUButtonClick()
@@ -431,13 +404,12 @@ void TMainForm::PridatPLUButtonClick()
     if (!CheckBeforeSend(*newPlu, true, false))
         return;
 
-    TransferRun run;
-    run.Send = true;
-    run.Files.push_back(newPlu);
-    run.PluUpdateMode = true;
-    if (!RunTransfer(run))
+    TransferOrder order = NewTransferOrder(*m_openSet, true, {newPlu});
+    order.Options.PluUpdateMode = true;
+    const std::optional<TransferResults> results = RunTransfer(order);
+    if (!results)
         return;
-    if (main_transfer::AsksPluReadBack(m_komDialog->Finished, m_komDialog->ErrorCount, true, m_nastaveni.AktualPLU))
+    if (main_transfer::AsksPluReadBack(results->Finished, results->ErrorCount, true, m_nastaveni.AktualPLU))
         AskPluReadBack();
 }
 
@@ -473,11 +445,9 @@ void TMainForm::OdeslatPLUButtonClick()
     if (!CheckBeforeSend(*newPlu, true, false))
         return;
 
-    TransferRun run;
-    run.Send = true;
-    run.Files.push_back(newPlu);
-    run.PluUpdateMode = true;
-    RunTransfer(run);
+    TransferOrder order = NewTransferOrder(*m_openSet, true, {newPlu});
+    order.Options.PluUpdateMode = true;
+    RunTransfer(order);
 }
 
 void TMainForm::F21InitButtonClick()
@@ -493,10 +463,7 @@ void TMainForm::F21InitButtonClick()
     TSoubor *init = m_openSet->ResetCommand(NetworkInitReset);
     if (init == nullptr)
         return;
-    TransferRun run;
-    run.Send = true;
-    run.Files.push_back(init);
-    RunTransfer(run);
+    RunTransfer(NewTransferOrder(*m_openSet, true, {init}));
 }
 
 void TMainForm::Res1ButtonClick(int tag)
@@ -508,12 +475,11 @@ void TMainForm::Res1ButtonClick(int tag)
         widgets::ShowWarning(this, Q(MainTitle()), Q(LoadLangString(759)));
         return;
     }
-    TransferRun run;
-    run.Send = true;
+    std::vector<TSoubor *> resets;
     for (int k : main_transfer::ResetRange(tag, m_openSet->Fiscal, m_openSet->ModelName))
         if (TSoubor *reset = m_openSet->ResetCommand(k))
-            run.Files.push_back(reset);
-    if (run.Files.empty())
+            resets.push_back(reset);
+    if (resets.empty())
         return;
-    RunTransfer(run);
+    RunTransfer(NewTransferOrder(*m_openSet, true, std::move(resets)));
 }
