@@ -129,6 +129,7 @@ RegisterLinkProtocol::RegisterLinkProtocol(TransferJob job, LinkKind link, int t
       m_highestModelCode(m_job.MeridanMode ? 8 : 23)
 {
     m_results.ModelCode = m_job.ModelCode;
+    m_results.Irc = m_job.Irc;
     m_progress.FileCount = static_cast<int>(m_job.Files.size());
 }
 
@@ -184,6 +185,7 @@ void RegisterLinkProtocol::Start(std::int64_t nowMs)
     m_now = nowMs;
     m_results = TransferResults{};
     m_results.ModelCode = m_job.ModelCode;
+    m_results.Irc = m_job.Irc;
     m_busy = true;
     m_fileIndex = 0;
     if (m_job.Files.empty()) {

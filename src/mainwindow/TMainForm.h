@@ -3,7 +3,9 @@
 #include "keyboardforms/IKeyboardZoom.h"
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
+#include "link/TransferOrder.h"
 #include "mainwindow/CommandLine.h"
+#include "mainwindow/ControlRegistry.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowMessages.h"
 #include "mainwindow/sysflags/PageFilling.h"
@@ -26,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -348,13 +351,18 @@ public:
     void SetStockWidth(int grid, int column, int width);
     int TableWindowIndex = -1;
     TKomDialog *KomDialog() const { return m_komDialog; }
+    // An order for files of a set as the main window's transfers go: the set's model and codes,
+    // the model code the last transfer left, the confirmation setting, the compare switch, the
+    // current connection's network id and, for a keyboard sent, the key position it needs.
+    // The caller adds what its command asks (its model code, a PLU update, short time-outs).
+    TransferOrder NewTransferOrder(const TSoubory &set, bool send, std::vector<TSoubor *> files) const;
     // The keyboard page's dialogs and the model-variant choice.
     TKlavesaDesignDialog *KlavesaDesignDialog() const { return m_klavesaDesignDialog; }
     TModelDialog *ModelDialog() const { return m_modelDialog; }
     TTiskKlavesniceDialog *TiskKlavesniceDialog() const { return m_tiskKlavesniceDialog; }
     TSloupec *ReportColumnText() const;
     TSloupec *ReportColumnBcd() const;
-    QTimer *Timer(const char *name) const;
+    QTimer *Timer(TimerId id) const { return m_timers.at(id); }
 
     // --- Service commands (TMainFormService.cpp) ---
     // The register's memory into a file (shown with "/READRAM").
@@ -553,7 +561,7 @@ private:
     void CreateTimers();
     void UpdateCommandEnabling();
     // A command whose code is not part of the program yet; it stays disabled.
-    static bool IsUnbuiltCommand(const std::string &name);
+    static bool IsUnbuiltCommand(CommandControl control);
     // Runs a command of another feature; an error it lets out is shown, not passed to Qt.
     void RunCommand(const std::function<void()> &command);
     void StatusBarResize();
@@ -565,7 +573,7 @@ private:
     LayoutScreen Screen() const;
     // File tree and table (TMainFormTable.cpp).
     void CreateTableView();
-    void ApplyCommandState(const std::string &name, bool on, bool visibility);
+    void ApplyCommandState(CommandControl control, bool on, bool visibility);
     void ApplyAvailability(const CommandAvailability &availability);
     void ShowTable();
     void ShowPage(QWidget *panel);
@@ -577,10 +585,10 @@ private:
     // Data files (TMainFormFile.cpp).
     void CreateFileCommands();
     void CreatePrintCommands();
-    bool MissingPrintCommand(const std::string &name) const;
+    bool MissingPrintCommand(CommandControl control) const;
     bool FormCloseQuery();
     int RunDialog(QDialog &dialog);
-    QAction *AddAction(QMenu *menu, const char *name);
+    QAction *AddAction(QMenu *menu, ActionId id);
     // Table import and export (TMainFormExchange.cpp).
     void CreateExchangeCommands();
     std::vector<std::vector<std::string>> GridTexts() const;
@@ -607,13 +615,12 @@ private:
     std::function<QDateTime()> m_now;
     // Send and receive (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
-    struct TransferRun;
-    // False when the transfer did not start (busy, no connection).
-    bool RunTransfer(const TransferRun &run);
+    // Runs the order in the transfer window; nothing when it did not start (busy, no connection).
+    std::optional<TransferResults> RunTransfer(const TransferOrder &order);
     bool CheckBeforeSend(TSoubor &file, bool updateMode, bool showFile);
-    void AfterReceive();
+    void AfterReceive(const TransferResults &results);
     void AskPluReadBack();
-    QToolButton *AddToolButton(const char *name);
+    QToolButton *AddToolButton(ButtonId id, QWidget *parent = nullptr);
 
     StartOptions m_options;
     std::string m_programFolder;
@@ -658,17 +665,16 @@ private:
     std::vector<std::string> m_lekarSoubory;
     std::vector<std::string> m_pojistovny;
 
-    // Controls, each named as the rest of the program knows it.
-    std::map<std::string, QAction *> m_actions;
-    QAction *m_importAction = nullptr; // table import and export, also behind their tool buttons
-    QAction *m_exportAction = nullptr;
+    // Controls by id, each named as the rest of the program knows it; the constructor ends
+    // with every id given its object.
+    ControlRegistry<ActionId, QAction> m_actions;
     struct ToolRowItem {
         QWidget *widget; // nullptr for a group gap
         widgets::ToolKind kind;
     };
     std::vector<ToolRowItem> m_toolRow; // the tool bar's controls from left to right
     int m_usersButtonHintId = 736;      // the users button's hint for the logged-in user
-    std::map<std::string, QToolButton *> m_buttons;
+    ControlRegistry<ButtonId, QToolButton> m_buttons;
     QMenu *m_souborMenu = nullptr;
     QMenu *m_tabulkaMenu = nullptr;
     QMenu *m_konfMenu = nullptr;
@@ -722,7 +728,7 @@ private:
     QPlainTextEdit *m_modemMemo = nullptr;
     QLabel *m_statusPanel0 = nullptr;
     QProgressBar *m_progressBar = nullptr;
-    std::map<std::string, QTimer *> m_timers;
+    ControlRegistry<TimerId, QTimer> m_timers;
     TKomDialog *m_komDialog = nullptr;
     std::unique_ptr<IOnlineHost> m_onlineHost;
     std::unique_ptr<ITransferUi> m_onlineSink;

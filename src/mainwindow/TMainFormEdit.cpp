@@ -44,6 +44,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -77,25 +78,30 @@ void TMainForm::CreateGridEditing()
                 EditGridCell();
         });
     });
-    const std::pair<const char *, void (TMainForm::*)()> commands[] = {
-        {"CopyMenu", &TMainForm::CopyMenuClick},         {"CutMenu", &TMainForm::CutMenuClick},
-        {"PasteMenu", &TMainForm::PasteMenuClick},       {"VymazatMenu", &TMainForm::VymazatMenuClick},
-        {"VlozitMenu", &TMainForm::VlozitButtonClick},   {"OdebratMenu", &TMainForm::OdebratButtonClick},
-        {"NahoruMenu", &TMainForm::NahoruButtonClick},   {"DoluMenu", &TMainForm::DoluButtonClick},
-        {"HledatMenu", &TMainForm::HledatMenuClick},     {"HledatDalsiMenu", &TMainForm::HledatDalsiMenuClick},
-        {"SetriditMenu", &TMainForm::SetriditMenuClick}, {"TucneMenu", &TMainForm::TucneMenuClick},
-        {"GenPLUMenu", &TMainForm::GenPLUMenuClick},
+    const std::pair<ActionId, void (TMainForm::*)()> commands[] = {
+        {ActionId::CopyMenu, &TMainForm::CopyMenuClick},
+        {ActionId::CutMenu, &TMainForm::CutMenuClick},
+        {ActionId::PasteMenu, &TMainForm::PasteMenuClick},
+        {ActionId::VymazatMenu, &TMainForm::VymazatMenuClick},
+        {ActionId::VlozitMenu, &TMainForm::VlozitButtonClick},
+        {ActionId::OdebratMenu, &TMainForm::OdebratButtonClick},
+        {ActionId::NahoruMenu, &TMainForm::NahoruButtonClick},
+        {ActionId::DoluMenu, &TMainForm::DoluButtonClick},
+        {ActionId::HledatMenu, &TMainForm::HledatMenuClick},
+        {ActionId::HledatDalsiMenu, &TMainForm::HledatDalsiMenuClick},
+        {ActionId::SetriditMenu, &TMainForm::SetriditMenuClick},
+        {ActionId::TucneMenu, &TMainForm::TucneMenuClick},
+        {ActionId::GenPLUMenu, &TMainForm::GenPLUMenuClick},
     };
-    for (const auto &[name, method] : commands) {
-        if (QAction *action = m_actions[name])
-            connect(action, &QAction::triggered, this, [this, m = method] { RunCommand([this, m] { (this->*m)(); }); });
-    }
+    for (const auto &[id, method] : commands)
+        connect(m_actions.at(id), &QAction::triggered, this,
+                [this, m = method] { RunCommand([this, m] { (this->*m)(); }); });
     CreateGridToolButtons();
     EnableBold(false);
     // Ctrl+Insert copies and Shift+Insert pastes cells wherever the focus is in the window, while
     // the commands are enabled; a text field takes the keys for its own text first.
-    m_actions["CopyMenu"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    m_actions["PasteMenu"]->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    m_actions.at(ActionId::CopyMenu)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    m_actions.at(ActionId::PasteMenu)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
 }
 
 // The table's own tool buttons: each runs the command of its menu item and is enabled with it.
@@ -146,44 +152,43 @@ QHBoxLayout *TMainForm::DataToolRow()
 void TMainForm::CreateGridToolButtons()
 {
     QHBoxLayout *row = DataToolRow();
-    const std::pair<const char *, const char *> tools[] = {
-        {"NacistButton", "NacistMenu"},   {"OdeslatButton", "OdeslatMenu"},
-        {"VlozitButton", "VlozitMenu"},   {"OdebratButton", "OdebratMenu"}, {"NahoruButton", "NahoruMenu"},
-        {"DoluButton", "DoluMenu"},       {"CutButton", "CutMenu"},         {"CopyButton", "CopyMenu"},
-        {"PasteButton", "PasteMenu"},     {"VymazatButton", "VymazatMenu"}, {"HledatButton", "HledatMenu"},
-        {"SetriditButton", nullptr},      {"TucneButton", "TucneMenu"},     {"VychoziButton", nullptr},
-        {"CenterButton", nullptr},        {"OdeslatPLUButton", nullptr},
+    // The buttons without a menu item run their own command.
+    const std::pair<ButtonId, std::optional<ActionId>> tools[] = {
+        {ButtonId::NacistButton, ActionId::NacistMenu},   {ButtonId::OdeslatButton, ActionId::OdeslatMenu},
+        {ButtonId::VlozitButton, ActionId::VlozitMenu},   {ButtonId::OdebratButton, ActionId::OdebratMenu},
+        {ButtonId::NahoruButton, ActionId::NahoruMenu},   {ButtonId::DoluButton, ActionId::DoluMenu},
+        {ButtonId::CutButton, ActionId::CutMenu},         {ButtonId::CopyButton, ActionId::CopyMenu},
+        {ButtonId::PasteButton, ActionId::PasteMenu},     {ButtonId::VymazatButton, ActionId::VymazatMenu},
+        {ButtonId::HledatButton, ActionId::HledatMenu},   {ButtonId::SetriditButton, std::nullopt},
+        {ButtonId::TucneButton, ActionId::TucneMenu},     {ButtonId::VychoziButton, std::nullopt},
+        {ButtonId::CenterButton, std::nullopt},           {ButtonId::OdeslatPLUButton, std::nullopt},
     };
     int at = 0;
-    for (const auto &[name, menu] : tools) {
-        auto *button = new QToolButton(m_dataToolStrip);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setAutoRaise(true);
+    for (const auto &[id, menu] : tools) {
+        QToolButton *button = AddToolButton(id, m_dataToolStrip);
         button->setEnabled(false);
-        m_buttons[name] = button;
         row->insertWidget(at++, button);
-        if (menu != nullptr)
-            connect(button, &QToolButton::clicked, m_actions[menu], &QAction::trigger);
+        if (menu)
+            connect(button, &QToolButton::clicked, m_actions.at(*menu), &QAction::trigger);
     }
     // The defaults button is shown only with files 11, 12 and 20, and then always usable.
-    m_buttons["VychoziButton"]->setEnabled(true);
-    connect(m_buttons["VychoziButton"], &QToolButton::clicked, this,
+    m_buttons.at(ButtonId::VychoziButton)->setEnabled(true);
+    connect(m_buttons.at(ButtonId::VychoziButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { VychoziButtonClick(); }); });
     // The PLU send button is a picture with its hint; like the centring button it is shown only
     // where it can be used.
-    m_buttons["OdeslatPLUButton"]->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_buttons["OdeslatPLUButton"]->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    m_buttons["OdeslatPLUButton"]->setEnabled(true);
-    m_buttons["OdeslatPLUButton"]->setVisible(false);
-    connect(m_buttons["OdeslatPLUButton"], &QToolButton::clicked, this,
+    m_buttons.at(ButtonId::OdeslatPLUButton)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_buttons.at(ButtonId::OdeslatPLUButton)->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    m_buttons.at(ButtonId::OdeslatPLUButton)->setEnabled(true);
+    m_buttons.at(ButtonId::OdeslatPLUButton)->setVisible(false);
+    connect(m_buttons.at(ButtonId::OdeslatPLUButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { OdeslatPLUButtonClick(); }); });
     // Shown only with a text table, and then always usable.
-    m_buttons["CenterButton"]->setEnabled(true);
-    m_buttons["CenterButton"]->setVisible(false);
-    connect(m_buttons["CenterButton"], &QToolButton::clicked, this,
+    m_buttons.at(ButtonId::CenterButton)->setEnabled(true);
+    m_buttons.at(ButtonId::CenterButton)->setVisible(false);
+    connect(m_buttons.at(ButtonId::CenterButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { CenterButtonClick(); }); });
-    connect(m_buttons["SetriditButton"], &QToolButton::clicked, this,
+    connect(m_buttons.at(ButtonId::SetriditButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { SetriditButtonClick(); }); });
     m_triditMenu = new QMenu(m_dataToolPanel);
     m_triditMenu->setObjectName(QStringLiteral("TriditMenu"));
@@ -198,8 +203,8 @@ void TMainForm::CreateGridToolButtons()
 
 void TMainForm::EnableBold(bool on)
 {
-    ApplyCommandState("TucneMenu", on, false);
-    ApplyCommandState("TucneButton", on, false);
+    ApplyCommandState(ActionId::TucneMenu, on, false);
+    ApplyCommandState(ButtonId::TucneButton, on, false);
 }
 
 // --- The cell editor ------------------------------------------------------------------------
@@ -233,8 +238,7 @@ void TMainForm::SelectGridCell(int gridRow, int gridColumn)
 
 bool TMainForm::InsertAllowed() const
 {
-    const auto it = m_actions.find("VlozitMenu");
-    return it != m_actions.end() && it->second->isEnabled();
+    return m_actions.at(ActionId::VlozitMenu)->isEnabled();
 }
 
 void TMainForm::WarnNoInsert()
@@ -363,7 +367,7 @@ bool TMainForm::DataGridKeyPress(QKeyEvent *key)
     case Qt::Key_Delete:
         if (mods != Qt::NoModifier)
             return false;
-        if (m_actions["VymazatMenu"]->isEnabled())
+        if (m_actions.at(ActionId::VymazatMenu)->isEnabled())
             VymazatMenuClick();
         return true;
     case Qt::Key_Insert:
@@ -373,10 +377,10 @@ bool TMainForm::DataGridKeyPress(QKeyEvent *key)
             else
                 WarnNoInsert();
         } else if (mods == Qt::ControlModifier) {
-            if (m_actions["CopyMenu"]->isEnabled())
+            if (m_actions.at(ActionId::CopyMenu)->isEnabled())
                 CopyMenuClick();
         } else if (mods == Qt::ShiftModifier) {
-            if (m_actions["PasteMenu"]->isEnabled())
+            if (m_actions.at(ActionId::PasteMenu)->isEnabled())
                 PasteMenuClick();
         }
         return true;
@@ -629,8 +633,8 @@ void TMainForm::CopyMenuClick()
         return;
     m_clipboard.Copy(*CurrentFile, GridSelection());
     ClipboardEmpty = m_clipboard.IsEmpty();
-    ApplyCommandState("PasteMenu", CurrentFile->Editable, false);
-    ApplyCommandState("PasteButton", CurrentFile->Editable, false);
+    ApplyCommandState(ActionId::PasteMenu, CurrentFile->Editable, false);
+    ApplyCommandState(ButtonId::PasteButton, CurrentFile->Editable, false);
 }
 
 void TMainForm::CutMenuClick()
@@ -641,8 +645,8 @@ void TMainForm::CutMenuClick()
     const GridRect selection = GridSelection();
     CellsChanged(selection, m_clipboard.Cut(*CurrentFile, selection));
     ClipboardEmpty = m_clipboard.IsEmpty();
-    ApplyCommandState("PasteMenu", CurrentFile->Editable, false);
-    ApplyCommandState("PasteButton", CurrentFile->Editable, false);
+    ApplyCommandState(ActionId::PasteMenu, CurrentFile->Editable, false);
+    ApplyCommandState(ButtonId::PasteButton, CurrentFile->Editable, false);
 }
 
 void TMainForm::PasteMenuClick()
@@ -671,7 +675,7 @@ void TMainForm::PasteMenuClick()
 void TMainForm::VymazatMenuClick()
 {
     if (CurrentFile == nullptr || m_gridShowsReport || !CurrentFile->Editable ||
-        !m_actions["VymazatMenu"]->isEnabled())
+        !m_actions.at(ActionId::VymazatMenu)->isEnabled())
         return;
     CloseCellEditor();
     const GridRect selection = GridSelection();
@@ -704,10 +708,10 @@ void TMainForm::HledatDalsiMenuClick()
                                  m_fileModel->GridColumnCount() - 1);
     if (found) {
         SelectGridCell(Find.Row, Find.Column);
-        m_actions["HledatDalsiMenu"]->setEnabled(true);
+        m_actions.at(ActionId::HledatDalsiMenu)->setEnabled(true);
         return;
     }
-    m_actions["HledatDalsiMenu"]->setEnabled(false);
+    m_actions.at(ActionId::HledatDalsiMenu)->setEnabled(false);
     widgets::ShowInformation(this, Q(MainTitle()), Q(Format(83, {Find.Text})));
 }
 
@@ -729,7 +733,7 @@ void TMainForm::SetriditButtonClick()
         return;
     }
     // PLU: by code or by name, chosen under the button.
-    QToolButton *button = m_buttons["SetriditButton"];
+    QToolButton *button = m_buttons.at(ButtonId::SetriditButton);
     const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
     if (m_menuPopup)
         m_menuPopup(m_triditMenu, below);

@@ -83,7 +83,7 @@ public:
     std::string ProductName() const override { return TMainForm::ProductName(); }
     std::string MainTitle() const override { return TMainForm::MainTitle(); }
     void ShowLogo() override { m_form.ShowLogo(); }
-    bool SortEnabled() override { return m_form.m_actions["SetriditMenu"]->isEnabled(); }
+    bool SortEnabled() override { return m_form.m_actions.at(ActionId::SetriditMenu)->isEnabled(); }
     void Sort() override { m_form.SetriditMenuClick(); }
     std::vector<std::vector<std::string>> GridTexts() override { return m_form.GridTexts(); }
     void PopExportMenu() override { m_form.PopExportMenu(); }
@@ -100,19 +100,13 @@ void TMainForm::CreateExchangeCommands()
     // The CSV buttons of the table, 5 pixels right of the grid's other tool buttons.
     QHBoxLayout *row = DataToolRow();
     row->addSpacing(5);
-    for (const char *name : {"ImportCSVButton", "ExportCSVButton"}) {
-        auto *button = new QToolButton(m_dataToolStrip);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setAutoRaise(true);
-        m_buttons[name] = button;
-        row->addWidget(button);
-    }
+    for (ButtonId id : {ButtonId::ImportCSVButton, ButtonId::ExportCSVButton})
+        row->addWidget(AddToolButton(id, m_dataToolStrip));
 
     m_exportZpravaMenu = new QMenu(this);
     m_exportZpravaMenu->setObjectName(QStringLiteral("ExportZpravaMenu"));
-    AddAction(m_exportZpravaMenu, "ExportZpravaMenu1");
-    AddAction(m_exportZpravaMenu, "ExportZpravaMenu2");
+    AddAction(m_exportZpravaMenu, ActionId::ExportZpravaMenu1);
+    AddAction(m_exportZpravaMenu, ActionId::ExportZpravaMenu2);
 
     m_logoPage = new LogoPage(m_pageHost);
     AddFilePage(FileNo(RegisterFile::GraphicLogo), {m_logoPage, [this] { ShowLogo(); }});
@@ -120,22 +114,22 @@ void TMainForm::CreateExchangeCommands()
     auto bind = [this](auto *sender, auto signal, std::function<void()> command) {
         connect(sender, signal, this, [this, command] { RunCommand(command); });
     };
-    bind(m_exportAction, &QAction::triggered, [this] { ExportMenuClick(); });
-    bind(m_importAction, &QAction::triggered, [this] { ImportMenuClick(); });
-    bind(m_actions["ExportCSVMenu"], &QAction::triggered, [this] { ExportCSVButtonClick(); });
-    bind(m_actions["ImportCSVMenu"], &QAction::triggered, [this] { ImportCSVButtonClick(); });
-    bind(m_actions["ExportZpravaMenu1"], &QAction::triggered, [this] { ExportCSVFile(true); });
-    bind(m_actions["ExportZpravaMenu2"], &QAction::triggered, [this] { ExportCSVFile(false); });
-    bind(m_buttons["ExportCSVButton"], &QToolButton::clicked, [this] { ExportCSVButtonClick(); });
-    bind(m_buttons["ImportCSVButton"], &QToolButton::clicked, [this] { ImportCSVButtonClick(); });
+    bind(m_actions.at(ActionId::ExportMenu), &QAction::triggered, [this] { ExportMenuClick(); });
+    bind(m_actions.at(ActionId::ImportMenu), &QAction::triggered, [this] { ImportMenuClick(); });
+    bind(m_actions.at(ActionId::ExportCSVMenu), &QAction::triggered, [this] { ExportCSVButtonClick(); });
+    bind(m_actions.at(ActionId::ImportCSVMenu), &QAction::triggered, [this] { ImportCSVButtonClick(); });
+    bind(m_actions.at(ActionId::ExportZpravaMenu1), &QAction::triggered, [this] { ExportCSVFile(true); });
+    bind(m_actions.at(ActionId::ExportZpravaMenu2), &QAction::triggered, [this] { ExportCSVFile(false); });
+    bind(m_buttons.at(ButtonId::ExportCSVButton), &QToolButton::clicked, [this] { ExportCSVButtonClick(); });
+    bind(m_buttons.at(ButtonId::ImportCSVButton), &QToolButton::clicked, [this] { ImportCSVButtonClick(); });
     bind(m_logoPage->ExportCSVButton, &QToolButton::clicked, [this] { ExportCSVButtonClick(); });
     bind(m_logoPage->ImportCSVButton, &QToolButton::clicked, [this] { ImportCSVButtonClick(); });
     bind(m_logoPage->LogoButton, &QToolButton::clicked, [this] { LogoButtonClick(); });
     bind(m_logoPage->NacistLogoButton, &QToolButton::clicked, [this] { NacistButtonClick(); });
     bind(m_logoPage->OdeslatLogoButton, &QToolButton::clicked, [this] { OdeslatButtonClick(); });
     // The data import needs a set and the export a shown file; the tree enables them.
-    m_importAction->setEnabled(false);
-    m_exportAction->setEnabled(false);
+    m_actions.at(ActionId::ImportMenu)->setEnabled(false);
+    m_actions.at(ActionId::ExportMenu)->setEnabled(false);
 }
 
 void TMainForm::ExportMenuClick()
@@ -180,7 +174,7 @@ void TMainForm::LogoButtonClick()
 
 void TMainForm::PopExportMenu()
 {
-    QToolButton *button = m_buttons["ExportCSVButton"];
+    QToolButton *button = m_buttons.at(ButtonId::ExportCSVButton);
     const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
     if (m_menuPopup)
         m_menuPopup(m_exportZpravaMenu, below);

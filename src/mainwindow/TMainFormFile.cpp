@@ -156,27 +156,28 @@ void TMainForm::CreateFileCommands()
 {
     m_filePorts = std::make_unique<MainFileCommandPorts>(*this);
     m_fileCommands = std::make_unique<FileCommands>(*m_filePorts);
-    auto bind = [this](const char *name, void (TMainForm::*slot)()) {
-        connect(m_actions[name], &QAction::triggered, this, [this, slot] { RunCommand([this, slot] { (this->*slot)(); }); });
+    auto bind = [this](ActionId id, void (TMainForm::*slot)()) {
+        connect(m_actions.at(id), &QAction::triggered, this, [this, slot] { RunCommand([this, slot] { (this->*slot)(); }); });
     };
-    bind("NovyMenu", &TMainForm::NovyMenuClick);
-    bind("OtevritMenu", &TMainForm::OtevritMenuClick);
-    bind("UlozitMenu", &TMainForm::UlozitMenuClick);
-    bind("UlozitJakoMenu", &TMainForm::UlozitJakoMenuClick);
-    bind("KonecMenu", &TMainForm::KonecMenuClick);
-    bind("CLOVERMenu", &TMainForm::CLOVERMenuClick);
-    bind("AboutMenu", &TMainForm::AboutMenuClick);
+    bind(ActionId::NovyMenu, &TMainForm::NovyMenuClick);
+    bind(ActionId::OtevritMenu, &TMainForm::OtevritMenuClick);
+    bind(ActionId::UlozitMenu, &TMainForm::UlozitMenuClick);
+    bind(ActionId::UlozitJakoMenu, &TMainForm::UlozitJakoMenuClick);
+    bind(ActionId::KonecMenu, &TMainForm::KonecMenuClick);
+    bind(ActionId::CLOVERMenu, &TMainForm::CLOVERMenuClick);
+    bind(ActionId::AboutMenu, &TMainForm::AboutMenuClick);
+    // The conversions name their menu items; a name without an item stops the start here.
     for (const ModelConversion::Pair &pair : ModelConversion::Pairs())
-        connect(m_actions[pair.MenuName], &QAction::triggered, this, [this, pair] {
+        connect(m_actions.at(ActionNamed(pair.MenuName)), &QAction::triggered, this, [this, pair] {
             RunCommand([this, pair] { ImportFromModel(pair.Source, pair.Target); });
         });
-    connect(m_buttons["NovyButton"], &QToolButton::clicked, m_actions["NovyMenu"], &QAction::trigger);
-    connect(m_buttons["OtevritButton"], &QToolButton::clicked, m_actions["OtevritMenu"], &QAction::trigger);
-    connect(m_buttons["UlozitButton"], &QToolButton::clicked, m_actions["UlozitMenu"], &QAction::trigger);
+    connect(m_buttons.at(ButtonId::NovyButton), &QToolButton::clicked, m_actions.at(ActionId::NovyMenu), &QAction::trigger);
+    connect(m_buttons.at(ButtonId::OtevritButton), &QToolButton::clicked, m_actions.at(ActionId::OtevritMenu), &QAction::trigger);
+    connect(m_buttons.at(ButtonId::UlozitButton), &QToolButton::clicked, m_actions.at(ActionId::UlozitMenu), &QAction::trigger);
     // Saving needs a set; the tree enables these once one is open.
-    for (const char *name : {"UlozitMenu", "UlozitJakoMenu"})
-        m_actions[name]->setEnabled(false);
-    m_buttons["UlozitButton"]->setEnabled(false);
+    for (ActionId id : {ActionId::UlozitMenu, ActionId::UlozitJakoMenu})
+        m_actions.at(id)->setEnabled(false);
+    m_buttons.at(ButtonId::UlozitButton)->setEnabled(false);
 
     m_startHooks.NewDataSet = [this] { NovyMenuClick(); };
     m_startHooks.OpenDataFile = [this](const std::string &path) { OpenDataFile(path); };

@@ -152,7 +152,7 @@ void TMainForm::ApplyLanguageRules(const widgets::LanguageRuleSet &)
 {
     m_pripojeniLabel->setText(Q(LoadLangString(664) + ":"));
     widgets::ApplyWindowTexts(*m_dataToolPanel, GridToolTexts());
-    m_buttons["UsersButton"]->setToolTip(Q(LoadLangString(m_usersButtonHintId)));
+    m_buttons.at(ButtonId::UsersButton)->setToolTip(Q(LoadLangString(m_usersButtonHintId)));
     m_helpImage->setText(Q(MainTitle()));
     HelpScrollBoxResize();
     UpdateTransferCaptions();

@@ -67,7 +67,7 @@ void TMainForm::CreateSettingsCommand()
     m_nastaveniDialog->Editors = m_linkEditors.get();
     m_settingsCommand = [this] { NastaveniMenuClick(); };
     UpdateCommandEnabling();
-    connect(m_timers["BCRTimer"], &QTimer::timeout, this, &TMainForm::BCRTimerTimer);
+    connect(m_timers.at(TimerId::BCRTimer), &QTimer::timeout, this, &TMainForm::BCRTimerTimer);
     m_pageHooks.Barcode.TargetReady = [this] { return BarcodeTargetReady(); };
     m_pageHooks.Barcode.Start = [this] { StartBarcodeReader(); };
     m_pageHooks.Barcode.Stop = [this] { StopBarcodeReader(); };
@@ -125,7 +125,7 @@ void TMainForm::ApplyChangedLanguage(int base)
 
 // --- Barcode reader -------------------------------------------------------------------------
 
-bool TMainForm::BarcodeReaderRunning() const { return m_barcodePort != nullptr && m_timers.at("BCRTimer")->isActive(); }
+bool TMainForm::BarcodeReaderRunning() const { return m_barcodePort != nullptr && m_timers.at(TimerId::BCRTimer)->isActive(); }
 
 bool TMainForm::BarcodeTargetReady() const
 {
@@ -138,7 +138,7 @@ bool TMainForm::BarcodeTargetReady() const
 
 void TMainForm::StartBarcodeReader()
 {
-    QTimer *timer = m_timers["BCRTimer"];
+    QTimer *timer = m_timers.at(TimerId::BCRTimer);
     // A reader on the register link's port would take the port from the register.
     if (!m_nastaveni.BCR || timer->isActive() || m_barcodePortConflict)
         return;
@@ -156,7 +156,7 @@ void TMainForm::StartBarcodeReader()
 
 void TMainForm::StopBarcodeReader()
 {
-    m_timers["BCRTimer"]->stop();
+    m_timers.at(TimerId::BCRTimer)->stop();
     if (m_barcodePort)
         m_barcodePort->Close();
     m_barcodePort.reset();

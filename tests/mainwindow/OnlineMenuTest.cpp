@@ -111,12 +111,12 @@ TEST_F(OnlineMenu, TogglesOpenAndCloseTheirWindowAndTickTheItem)
 TEST_F(OnlineMenu, StartSwitchAndFileTreeOpenTheWindow)
 {
     Make({"/ONLINE=4"});
-    form->Timer("ZacatekTimer")->start();
+    form->Timer(TimerId::ZacatekTimer)->start();
     ASSERT_TRUE(WaitFor([this] { return form->StolyOLDialog()->isVisible(); }));
     EXPECT_TRUE(Action("StolyOLMenu")->isChecked());
     EXPECT_TRUE(form->StolyOLDialog()->NacistTimer->isActive());
 
-    QTimer *timer = form->Timer("OnlineTimer");
+    QTimer *timer = form->Timer(TimerId::OnlineTimer);
     timer->setProperty("Tag", 1);
     timer->start();
     ASSERT_TRUE(WaitFor([this] { return form->FinOLDialog()->isVisible(); }));

@@ -184,7 +184,7 @@ TEST_F(ProgramStart, AfterTheLoginTheStartTimersHandOverToTheDispatcher)
         form.SetStartHooks(start);
     };
     hooks.RunMessageLoop = [this] {
-        EXPECT_TRUE(mainForm->Timer("StartDelayTimer")->isActive());
+        EXPECT_TRUE(mainForm->Timer(TimerId::StartDelayTimer)->isActive());
         EXPECT_TRUE(mainForm->AutoClosureAllowed());
         QTimer::singleShot(5000, mainForm, &QWidget::close); // safety net
         QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);

@@ -152,7 +152,7 @@ TEST_F(SettingsCommand, OkTakesTheSettingsAppliesTheConnectionAndSavesThem)
     entry.AutoDays = "ANNNNNN";
     form->Nastaveni().MoneyPokladny = {entry};
     form->RebuildAutoClosureList();
-    ASSERT_TRUE(form->Timer("AutoUzavTimer")->isActive());
+    ASSERT_TRUE(form->Timer(TimerId::AutoUzavTimer)->isActive());
     bool languageShown = false;
     RunSettings([&](TNastaveniDialog &d) {
         languageShown = d.JazykCombo->currentIndex() == 0; // english
@@ -176,7 +176,7 @@ TEST_F(SettingsCommand, OkTakesTheSettingsAppliesTheConnectionAndSavesThem)
     ASSERT_TRUE(reread.Load().Ok);
     EXPECT_TRUE(reread.NotConfirm);
     // The closure list was rebuilt from the entries the window gave back.
-    EXPECT_TRUE(form->Timer("AutoUzavTimer")->isActive());
+    EXPECT_TRUE(form->Timer(TimerId::AutoUzavTimer)->isActive());
     EXPECT_EQ(form->AutoClosures().Entries.size(), 1u);
 }
 
@@ -275,7 +275,7 @@ TEST_F(SettingsCommand, AScannedCodeSelectsItsPluRowOrAddsOne)
     form->show();
     ShowFile(3);
     ASSERT_TRUE(form->BarcodeReaderRunning());
-    EXPECT_TRUE(form->Timer("BCRTimer")->isActive());
+    EXPECT_TRUE(form->Timer(TimerId::BCRTimer)->isActive());
     form->OpenSet()->Modified = false;
 
     // Column 1 "001234" is the code 1234.
@@ -348,7 +348,7 @@ TEST_F(SettingsCommand, TheReaderStopsWhenNoPluTableIsInFront)
     pty.Send("1234\r\n");
     form->BCRTimerTimer();
     EXPECT_FALSE(form->BarcodeReaderRunning());
-    EXPECT_FALSE(form->Timer("BCRTimer")->isActive());
+    EXPECT_FALSE(form->Timer(TimerId::BCRTimer)->isActive());
     EXPECT_EQ(Plu().RowCount(), 3);
     EXPECT_EQ(form->GetSoubor(1)->RowCount(), rows1);
 

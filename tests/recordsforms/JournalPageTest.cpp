@@ -277,7 +277,7 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
         QDir().mkpath(QString::fromStdString(folder));
     platform::Registry().WriteString("ZurnalDir", stored);
     transfer_test::SkippingClock clock; // the protocol's pauses pass at once
-    form->KomDialog()->Clock = &clock;
+    form->KomDialog()->SetClock(&clock);
     ShowJournalNode();
     page->ZurnalSifraCheck->setChecked(true);
 
@@ -367,7 +367,7 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     EXPECT_TRUE(messages.asked[2].text.startsWith(platform::ToQ(LoadLangString(641) + "\n\n")))
         << messages.asked[2].text.toStdString();
     EXPECT_TRUE(form->AutoClosureAllowed());
-    form->KomDialog()->Clock = nullptr;
+    form->KomDialog()->SetClock(nullptr);
 }
 
 TEST_F(JournalPageTest, RefusalsInTheWindowLeaveTheRegisterAlone)
@@ -376,10 +376,10 @@ TEST_F(JournalPageTest, RefusalsInTheWindowLeaveTheRegisterAlone)
     Login("XXXXXXXX");
     OpenWindow(false);
     int linkOpened = 0;
-    form->KomDialog()->LinkFactory = [&linkOpened](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
+    form->KomDialog()->SetLinkFactory([&linkOpened](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
         ++linkOpened;
         throw std::runtime_error("no transfer expected");
-    };
+    });
     form->Nastaveni().Connections.clear();
     ShowJournalNode();
     const std::string target = testing_env::ProgramDir() + "refused.txt";

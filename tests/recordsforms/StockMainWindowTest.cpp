@@ -170,7 +170,7 @@ TEST_F(StockMainWindowTest, SalesLoadThroughTheTransferWindowAgainstTheSimulated
     settings.Connections.back().Name = "Bar";
     settings.Current = 0;
     transfer_test::SkippingClock clock;
-    form->KomDialog()->Clock = &clock;
+    form->KomDialog()->SetClock(&clock);
     // The sale document goes to a viewer that does nothing.
     qputenv("VITM_PRINT_VIEWER", "/bin/true");
     TSkladKarta *card = nullptr;
@@ -192,12 +192,12 @@ TEST_F(StockMainWindowTest, SalesLoadThroughTheTransferWindowAgainstTheSimulated
     commands->ListPage()->SklSezProdejButton->click();
     qunsetenv("VITM_PRINT_VIEWER");
     EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text.toStdString();
-    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     EXPECT_EQ(card->Sales, Units(6)); // 1 + 2.5 x 2 from the periodic report
     EXPECT_TRUE(form->OpenSet()->Modified);
     EXPECT_EQ(form->Layout().SkladNacteni, 1);
     EXPECT_FALSE(form->IsCommBusy());
-    EXPECT_TRUE(form->KomDialog()->TransferList.empty());
+    EXPECT_TRUE(form->KomDialog()->Order().Files.empty());
     const std::string printed = testing_env::ReadFile(form->ProgramFolder() + "tisk.tmp");
     EXPECT_NE(printed.find("[[~+02BALC~Bar]]"), std::string::npos) << printed;
 }

@@ -32,6 +32,7 @@
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "link/TransferEngine.h"
+#include "link/TransferOrder.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/DataFileType.h"
 #include "model/formats/ZefaDataFile.h"
@@ -551,13 +552,13 @@ int Run(int argc, char **argv)
     if (o.Action == "probe") {
         exitCode = Probe(*settings, *set, irc);
     } else {
-        TransferJob job;
-        job.SendMode = o.Action != "receive";
+        const bool send = o.Action != "receive";
+        std::vector<TSoubor *> files;
         if (o.Action == "reset") {
             const std::optional<std::vector<int>> k = Numbers(o.Argument);
             if (!k || k->size() != 1 || (*k)[0] < 0 || (*k)[0] >= TSoubory::ResetCommandCount)
                 return Fail("reset number 0 to 18 expected");
-            job.Files.push_back(set->ResetCommand((*k)[0]));
+            files.push_back(set->ResetCommand((*k)[0]));
         } else {
             const std::optional<std::vector<int>> numbers = Numbers(o.Argument);
             if (!numbers)
@@ -566,22 +567,16 @@ int Run(int argc, char **argv)
                 TSoubor *file = set->GetSoubor(n);
                 if (file == nullptr)
                     return Fail("the model " + Utf8(set->ModelName) + " has no file " + std::to_string(n));
-                job.Files.push_back(file);
+                files.push_back(file);
             }
         }
-        job.ModelName = set->ModelName;
-        job.ModelCode = job.SendMode ? set->ModelVariant : 0;
-        job.MeridanMode = set->Meridan;
-        job.Fiscal = set->Fiscal;
-        job.EnqCode = set->EnqCode();
-        job.DrqCode = set->DrqCode();
-        job.DtxCode = set->DtxCode();
-        job.Irc = irc;
-        job.IrcNet = settings->IRC;
-        job.Overflow = settings->Overflow;
-        job.PluUpdateMode = o.PluUpdate;
-        job.SendAllRows = o.AllRows;
-        job.Silent = true;
+        TransferOrder order = TransferOrder::For(*set, send, std::move(files));
+        order.ModelCode = send ? set->ModelVariant : 0;
+        order.Irc = irc;
+        order.Options.PluUpdateMode = o.PluUpdate;
+        order.Options.SendAllRows = o.AllRows;
+        order.Options.Silent = true;
+        const TransferJob job = MakeTransferJob(order, &*settings);
 
         PortTransferLink link(*settings);
         SteadyTransferClock clock;

@@ -172,12 +172,12 @@ FileTreeLayout FileTreeBuilder::Build(TSoubory &set, const FileTreeUser &user, b
     return layout;
 }
 
-std::vector<std::pair<std::string, bool>> FileTreeBuilder::ConversionMenus(const std::string &m)
+std::vector<std::pair<ActionId, bool>> FileTreeBuilder::ConversionMenus(const std::string &m)
 {
     return {
-        {"Import511512Menu", m == "ECR 512T/512TF"}, {"Import511514Menu", m == "ECR 514T/514TF"},
-        {"Import512514Menu", m == "ECR 514T/514TF"}, {"Import538904Menu", m == "ECR 904F"},
-        {"Import538906Menu", m == "ECR 906F"},       {"Import904906Menu", m == "ECR 906F"},
-        {"Import841841FMenu", m == "ECR 841F"},
+        {ActionId::Import511512Menu, m == "ECR 512T/512TF"}, {ActionId::Import511514Menu, m == "ECR 514T/514TF"},
+        {ActionId::Import512514Menu, m == "ECR 514T/514TF"}, {ActionId::Import538904Menu, m == "ECR 904F"},
+        {ActionId::Import538906Menu, m == "ECR 906F"},       {ActionId::Import904906Menu, m == "ECR 906F"},
+        {ActionId::Import841841FMenu, m == "ECR 841F"},
     };
 }

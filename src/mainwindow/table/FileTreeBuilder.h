@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/MainControlIds.h"
 #include "model/files/RegisterFileNo.h"
 
 #include <functional>
@@ -60,5 +61,5 @@ public:
     // Files that never get a node of their own in the number-order pass.
     static bool IsExcludedNumber(int fileNumber);
     // Model conversion menu items visible for a model, by menu name.
-    static std::vector<std::pair<std::string, bool>> ConversionMenus(const std::string &modelName);
+    static std::vector<std::pair<ActionId, bool>> ConversionMenus(const std::string &modelName);
 };

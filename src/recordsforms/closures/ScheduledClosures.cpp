@@ -123,7 +123,7 @@ void InstallScheduledClosures(TMainForm &form)
         if (form.KomDialog())
             progress.SetTransferWindowSize(form.KomDialog()->size());
         TKomDialog transferWindow(&form);
-        transferWindow.MainTitle = TMainForm::MainTitle();
+        transferWindow.SetMainTitle(TMainForm::MainTitle());
         ClosureTransferWindowLink shownLink(link, progress, transferWindow);
         ClosureRunnerPorts ports;
         ports.Clock = &clock;

@@ -36,17 +36,6 @@ QString Q(const std::string &cp1250)
     return platform::ToQ(cp1250);
 }
 
-// The dialog's list never outlives the transfer, whichever way it ends.
-class TransferListScope {
-public:
-    explicit TransferListScope(TKomDialog &dialog) : m_dialog(dialog) {}
-    ~TransferListScope() { m_dialog.TransferList.clear(); }
-    TransferListScope(const TransferListScope &) = delete;
-    TransferListScope &operator=(const TransferListScope &) = delete;
-
-private:
-    TKomDialog &m_dialog;
-};
 
 // The journal read's ports in the program: the logged-in user, the main window's message
 // boxes and transfer window, the registry and the communication log.
@@ -108,22 +97,15 @@ JournalTransferOutcome RunJournalTransferWindow(TMainForm &form, const JournalTr
         widgets::ShowWarning(&form, Q(TMainForm::MainTitle()), Q(LoadLangString(NoConnectionStringId)));
         return {false, 1, 0, {}};
     }
-    TransferListScope listScope(*dialog);
-    dialog->TransferList = request.Files;
-    dialog->SendMode = request.Send;
-    dialog->AutoStart = form.Nastaveni().NotConfirm;
-    dialog->Settings = &form.Nastaveni();
-    dialog->ModelName = set->ModelName;
-    dialog->ModelCode = 0;
-    dialog->SetupTransfer(*set);
-    dialog->AllowReset17 = request.AllowReset17;
-    dialog->AskKeyNotOff = request.AskKeyNotOff;
-    dialog->NetIDUpDown->setValue(connection->IRC);
-    dialog->exec();
-    outcome.Finished = dialog->Finished;
-    outcome.ErrorCount = dialog->ErrorCount;
-    outcome.DataErrorCount = dialog->DataErrorCount;
-    outcome.ErrorText = dialog->ErrorText;
+    TransferOrder order = form.NewTransferOrder(*set, request.Send, request.Files);
+    order.ModelCode = 0;
+    order.Options.AllowReset17 = request.AllowReset17;
+    order.Options.AskKeyNotOff = request.AskKeyNotOff;
+    const TransferResults results = dialog->Run(order, form.Nastaveni());
+    outcome.Finished = results.Finished;
+    outcome.ErrorCount = results.ErrorCount;
+    outcome.DataErrorCount = results.DataErrorCount;
+    outcome.ErrorText = results.ErrorText;
     return outcome;
 }
 

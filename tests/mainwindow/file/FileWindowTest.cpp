@@ -259,7 +259,7 @@ TEST_F(FileWindow, WelcomeDialogAtStartLeadsToNewOrOpen)
             return int(QDialog::Accepted);
         });
         files.Choose(QString::fromStdString(good));
-        form->Timer("ZacatekTimer")->start(1);
+        form->Timer(TimerId::ZacatekTimer)->start(1);
         QElapsedTimer waited;
         waited.start();
         while (form->OpenSet() == nullptr && waited.elapsed() < 2000)

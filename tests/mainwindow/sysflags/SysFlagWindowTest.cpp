@@ -156,11 +156,11 @@ TEST_F(SysFlagWindow, AReceiveFromTheRegisterRefillsThePage)
     ScriptedMessages messages;
     // The register keeps what it was sent; the page is then changed here and read back.
     form->F14Panel()->OdeslatButton->click();
-    ASSERT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    ASSERT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     form->F14Panel()->DatumPicker->setDate(QDate(2010, 1, 2));
     ASSERT_EQ(form->GetSoubor(14)->Row(0).GetCell(1), "100102");
     form->F14Panel()->NacistButton->click();
-    ASSERT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    ASSERT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     ASSERT_GE(form->GetSoubor(14)->RowCount(), 3);
     EXPECT_EQ(form->GetSoubor(14)->Row(0).GetCell(1), "071224");
     EXPECT_EQ(form->F14Panel()->DatumPicker->date(), QDate(2007, 12, 24));

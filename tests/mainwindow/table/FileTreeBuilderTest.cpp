@@ -223,7 +223,7 @@ TEST(FileTreeBuilder, ConversionMenusOneModelEach)
         std::string names;
         for (const auto &[name, on] : FileTreeBuilder::ConversionMenus(model))
             if (on)
-                names += name + " ";
+                names += std::string(ControlName(name)) + " ";
         return names;
     };
     EXPECT_EQ(visible("ECR 512T/512TF"), "Import511512Menu ");

@@ -68,7 +68,7 @@ protected:
     {
         return platform::FromQ(form->findChild<QLabel *>(QStringLiteral("NameLabel"))->text());
     }
-    QTimer *OnlineTimer() const { return form->Timer("OnlineTimer"); }
+    QTimer *OnlineTimer() const { return form->Timer(TimerId::OnlineTimer); }
     bool HelpShown() const
     {
         auto *stack = Child("DataPanel")->findChild<QStackedLayout *>();
