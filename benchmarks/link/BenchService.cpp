@@ -161,7 +161,7 @@ std::string FirmwareText(int lines)
 void BM_FirmwareUploadTcp(benchmark::State &state)
 {
     const int lines = static_cast<int>(state.range(0));
-    PortWritePause = static_cast<int>(state.range(1));
+    const int writePause = static_cast<int>(state.range(1));
     const std::optional<FirmwareFile> file = FirmwareFile::Parse(FirmwareText(lines));
     if (!file) {
         state.SkipWithError("firmware text not taken");
@@ -170,6 +170,7 @@ void BM_FirmwareUploadTcp(benchmark::State &state)
     for (auto _ : state) {
         Responder responder(ServeFirmware);
         TNastaveni settings = TcpSettings(responder.Port());
+        settings.PortWritePause = writePause;
         TPort port;
         SkippingClock clock;
         QuietView view;
@@ -186,9 +187,8 @@ void BM_FirmwareUploadTcp(benchmark::State &state)
         const double frames = lines + 2;
         state.counters["wall_us_per_frame"] = wall / frames * 1e6;
         state.counters["cpu_us_per_frame"] = cpu / frames * 1e6;
-        state.counters["pause_ms"] = PortWritePause;
+        state.counters["pause_ms"] = writePause;
     }
-    PortWritePause = 1;
 }
 
 void BM_MemoryDumpTcp(benchmark::State &state)
@@ -212,7 +212,7 @@ void BM_MemoryDumpTcp(benchmark::State &state)
             }
         });
         TNastaveni settings = TcpSettings(responder.Port());
-        PortWritePause = 0;
+        settings.PortWritePause = 0;
         TPort port;
         ServiceLink::Open(port, settings, ServiceLink::Command::MemoryDump, "ECR 707T/707TF");
         MemoryDump dump(port);
@@ -230,7 +230,6 @@ void BM_MemoryDumpTcp(benchmark::State &state)
         state.counters["wall_less_silence_s"] = wall - MemoryDump::kSilenceMs / 1000.0;
         state.counters["blocks"] = static_cast<double>(blocks.size());
     }
-    PortWritePause = 1;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "link/TransferEngine.h"
+#include "link/TransferOrder.h"
 #include "model/files/TSoubory.h"
 #include "model/text/RegisterData.h"
 
@@ -55,14 +56,14 @@ double ProcessCpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// What one QThread::msleep(PortWritePause) really takes.
-double MeasuredWritePause()
+// What one QThread::msleep of the port's write pause really takes.
+double MeasuredWritePause(int pauseMs)
 {
-    if (PortWritePause <= 0)
+    if (pauseMs <= 0)
         return 0;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 200; ++i)
-        QThread::msleep(static_cast<unsigned long>(PortWritePause));
+        QThread::msleep(static_cast<unsigned long>(pauseMs));
     return Seconds(std::chrono::steady_clock::now() - start) / 200;
 }
 
@@ -113,15 +114,9 @@ void FillPlu(TSoubor &plu, int count)
 
 TransferJob JobFor(const TSoubory &set, TSoubor *file, bool send)
 {
-    TransferJob job;
-    job.Files = {file};
-    job.SendMode = send;
-    job.ModelName = set.ModelName;
-    job.EnqCode = set.EnqCode();
-    job.DrqCode = set.DrqCode();
-    job.DtxCode = set.DtxCode();
-    job.Silent = true;
-    return job;
+    TransferOrder order = TransferOrder::For(set, send, {file});
+    order.Options.Silent = true;
+    return MakeTransferJob(order, nullptr);
 }
 
 // The real clock, keeping count of the pauses the protocol itself prescribes.
@@ -239,8 +234,8 @@ void LetTheRegisterSettle()
 void RunTransfer(benchmark::State &state, bool pty)
 {
     const int records = static_cast<int>(state.range(0));
-    PortWritePause = static_cast<int>(state.range(1));
-    const double pause = MeasuredWritePause();
+    const int writePause = static_cast<int>(state.range(1));
+    const double pause = MeasuredWritePause(writePause);
     QTemporaryDir dir;
     Register sim(dir.path().toStdString(), pty);
 
@@ -259,6 +254,7 @@ void RunTransfer(benchmark::State &state, bool pty)
     }
     // Generous: the register stores or loads 30000 records at the start and end of a file.
     settings.TimeOut[PortKindRegister] = 10000;
+    settings.PortWritePause = writePause;
 
     TSoubory set;
     set.ModelName = "ECR 512T/512TF";
@@ -272,7 +268,7 @@ void RunTransfer(benchmark::State &state, bool pty)
 
     // Program and reference take turns; the best of each counts, so that a burst of load on
     // the machine during one of them does not decide the ratio.
-    const int rounds = PortWritePause > 0 ? 1 : 3;
+    const int rounds = writePause > 0 ? 1 : 3;
     for (auto _ : state) {
         for (bool send : {true, false}) {
             const std::string dir = send ? "send_" : "read_";
@@ -401,7 +397,7 @@ void BM_PluTransferPty(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PluProtocolOnly)->Arg(30000)->Unit(benchmark::kMillisecond);
-// {records, PortWritePause ms}
+// {records, the port's write pause in ms}
 BENCHMARK(BM_PluTransferTcp)->Args({30000, 1})->Args({30000, 0})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_PluTransferPty)->Args({30000, 1})->Args({30000, 0})->Iterations(1)->Unit(benchmark::kSecond);
 

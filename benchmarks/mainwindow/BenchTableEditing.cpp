@@ -1,8 +1,8 @@
 // Sorting and searching the largest register table: 30000 PLU rows with random codes (many
 // repeated) and names (many repeated, some with double-size marks). Each iteration sorts a fresh
 // copy of the rows; find next walks every cell of the table without a match.
-#include "mainwindow/editing/FindCursor.h"
-#include "mainwindow/editing/RecordSort.h"
+#include "model/editing/FindCursor.h"
+#include "model/editing/RecordSort.h"
 #include "model/files/TSoubor.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,12 @@
 // from a one-file data export; each CSV direction should stay within three times the reader.
 // And the receipt logo at its largest (576 x 224) to the records of file 44 and back.
 #include "mainwindow/exchange/TableExchange.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/files/LogoCodec.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/SingleFileExport.h"
+#include "platform/IProgressDisplay.h"
+#include "records/closures/IClosureBracket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +22,7 @@
 namespace {
 
 // The main window reduced to what the commands need: every dialog answers with one path.
-class QuietPorts : public ITableExchangePorts {
+class QuietPorts : public ITableExchangePorts, public IClosureBracket, public IProgressDisplay, public IOpenFileSet {
 public:
     std::string path;
     std::string folder;
@@ -38,13 +41,19 @@ public:
     void SetBusyCursor(bool) override {}
     void SuspendAutoClosure() override {}
     void ResumeAutoClosure() override {}
+    bool CheckCommunicationFree() override { return true; }
+    bool IsCommBusy() const override { return false; }
+    void SetCommBusy(bool) override {}
+    IClosureBracket &Closures() override { return *this; }
+    IProgressDisplay &ProgressDisplay() override { return *this; }
+    IOpenFileSet &Files() override { return *this; }
     std::string ReadSetting(const std::string &) override { return folder; }
     void WriteSetting(const std::string &, const std::string &) override {}
     std::string ProgramFolder() const override { return folder; }
     std::string ProductName() const override { return "VIT-Manager"; }
     std::string MainTitle() const override { return "VIT-Manager"; }
-    TSoubory *OpenSet() override { return set.get(); }
-    TSoubor *CurrentFile() override { return set->GetSoubor(3); }
+    TSoubory *OpenSet() const override { return set.get(); }
+    TSoubor *ShownFile() override { return set->GetSoubor(3); }
     void ShowFile() override {}
     void ShowLogo() override {}
     bool SortEnabled() override { return false; }

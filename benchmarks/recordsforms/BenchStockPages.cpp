@@ -2,10 +2,10 @@
 // cards, fill a grid and paint it offscreen (what showing a page costs); BM_SalesLoad loads a
 // PLU report of 3,000 rows into the cards (the link index, the document and the new sales).
 // Run it with QT_QPA_PLATFORM=offscreen (main sets it when unset).
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/stock/SalesLoad.h"
 #include "recordsforms/stock/StockCommands.h"
 #include "recordsforms/stock/StockPages.h"
@@ -24,14 +24,13 @@ namespace {
 constexpr int kCards = 5000;
 constexpr int kReportRows = 3000;
 
-class NoServices : public MainWindowServices {
+class NoServices : public IClosureBracket {
 public:
     void SuspendAutoClosure() override {}
     void ResumeAutoClosure() override {}
     bool CheckCommunicationFree() override { return true; }
     bool IsCommBusy() const override { return false; }
     void SetCommBusy(bool) override {}
-    TSoubor *GetSoubor(int) override { return nullptr; }
 };
 
 // Cards numbered from the top down with one to three links each; the PLU table holds 3,000 PLU.

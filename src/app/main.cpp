@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
         ProgramHooks hooks;
         hooks.MainFormCreated = [quitAfterStart](TMainForm &form) {
             // Owned by the window.
-            auto *print = new TablePrintCommands(form, &form, form.DataGrid());
+            auto *print = new TablePrintCommands(form, form, &form, form.DataGrid());
             form.SetPrintCommands([print] { print->PrintTable(); }, [print] { print->TiskPLU2MenuClick(); });
             InstallClosureArchive(form, InstallJournalPage(form));
             InstallTextPages(form);

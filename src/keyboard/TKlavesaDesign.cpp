@@ -1,7 +1,9 @@
 #include "keyboard/TKlavesaDesign.h"
 
 #include "keyboard/KeyboardPictureFolder.h"
+#include "keyboard/KeyCodeMeaning.h"
 #include "keyboard/KeyboardText.h"
+#include "keyboard/RegisterTextFamily.h"
 #include "platform/CodePage.h"
 
 #include <QDir>
@@ -302,7 +304,7 @@ void TKlavesaDesign::SplitCaption(const std::function<int(const std::string &)> 
 
 void TKlavesaDesign::SplitCaption(int maxWidth, int h)
 {
-    const QFontMetrics metrics(CaptionFont(Size1, Style1, h));
+    const QFontMetrics metrics(CaptionFont(Size1, Style1, h, CaptionIsRegisterText()));
     SplitCaption(
         [&metrics](const std::string &text) { return metrics.horizontalAdvance(platform::ToQ(text)); },
         maxWidth);
@@ -314,13 +316,38 @@ void TKlavesaDesign::ApplyFontStyle(QFont &font, int style)
     font.setBold(style == 2 || style == 3);
 }
 
-QFont TKlavesaDesign::CaptionFont(int sizeCode, int style, int h)
+QFont TKlavesaDesign::CaptionFont(int sizeCode, int style, int h, bool registerText)
 {
-    QFont font(QGuiApplication::font().family());
-    font.setStyleHint(QFont::SansSerif);
+    QFont font(registerText ? RegisterTextFamily() : QGuiApplication::font().family());
+    font.setStyleHint(registerText ? QFont::Monospace : QFont::SansSerif);
+    if (registerText) {
+        font.setFixedPitch(true);
+        font.setKerning(false);
+    }
     font.setPixelSize(std::max(1, FontHeightForSize(sizeCode, h)));
     ApplyFontStyle(font, style);
     return font;
+}
+
+bool TKlavesaDesign::CaptionIsRegisterText() const
+{
+    // The name is the key's code and the level's suffix ("1", "2"; none on level 0).
+    if (Name.size() < 4 || Name.size() > 5)
+        return false;
+    const int level = Name.size() == 5 ? Name[4] - '0' : 0;
+    if (level < 0 || level > 2)
+        return false;
+    switch (KeyCodeMeaning::Decode(Name.substr(0, 4), level).Kind) {
+    case KeyCodeKind::PLU:
+    case KeyCodeKind::Department:
+    case KeyCodeKind::KitchenMessage:
+    case KeyCodeKind::Tender:
+    case KeyCodeKind::Clerk:
+    case KeyCodeKind::PLUGroup:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TKlavesaDesign::Draw(QPainter &painter, bool selected, bool rounded, int h, int width, int height,
@@ -363,7 +390,8 @@ void TKlavesaDesign::Draw(QPainter &painter, bool selected, bool rounded, int h,
     const QColor textColour = ToQColor(TextColor);
     painter.setPen(QPen(textColour, 1, Qt::SolidLine));
     painter.setBrush(textColour);
-    const int margin = QFontMetrics(CaptionFont(Size2, 0, h)).horizontalAdvance(QLatin1Char('A'));
+    const bool registerText = CaptionIsRegisterText();
+    const int margin = QFontMetrics(CaptionFont(Size2, 0, h, registerText)).horizontalAdvance(QLatin1Char('A'));
     int leftMargin = margin, rightMargin = margin;
     const int gap = h / 20;
 
@@ -469,7 +497,7 @@ void TKlavesaDesign::Draw(QPainter &painter, bool selected, bool rounded, int h,
         const auto line = [&](const std::string &text, int size, int style, int align, int y) {
             if (text.empty())
                 return;
-            QFont font = CaptionFont(size, style, h);
+            QFont font = CaptionFont(size, style, h, registerText);
             painter.setFont(font);
             const QFontMetrics metrics = painter.fontMetrics();
             const QString q = platform::ToQ(text);

@@ -84,10 +84,16 @@ public:
 
     // Sets the font's style from a style code: 1 italic, 2 bold, 3 bold italic, else normal.
     static void ApplyFontStyle(QFont &font, int style);
-    // The font of a caption line: the application's sans-serif family, its pixel size the
-    // height of the size code for h (at least 1), styled by the style code. Drawing and
-    // caption splitting measure with it.
-    static QFont CaptionFont(int sizeCode, int style, int h);
+    // The font of a caption line: the application's sans-serif family, or the monospaced
+    // register-text family for registerText, its pixel size the height of the size code for h
+    // (at least 1), styled by the style code. Drawing and caption splitting measure with it.
+    static QFont CaptionFont(int sizeCode, int style, int h, bool registerText = false);
+
+    // Whether the captions stand for register text: the design belongs to a key of a
+    // register record (PLU, department, clerk, PLU group, tender, kitchen message), whose
+    // caption is that record's name as the register prints it. Function keys and the feed
+    // keys carry the program's own names for them.
+    bool CaptionIsRegisterText() const;
 
     // Draws the key into the rectangle left, top, width x height of the painter's own
     // coordinates: face and frame (a highlighted frame when selected; rounded corners of

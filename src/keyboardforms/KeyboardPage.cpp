@@ -1,10 +1,13 @@
 #include "keyboardforms/KeyboardPage.h"
 
-#include "mainwindow/MainWindowServices.h"
+#include "keyboardforms/IKeyboardZoom.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "records/closures/IClosureBracket.h"
 #include "widgets/MessageBox.h"
+#include "widgets/FlowLayout.h"
 #include "widgets/ToolIcons.h"
 
 #include <QButtonGroup>
@@ -100,17 +103,18 @@ KeyboardPage::KeyboardPage(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    // The tool rows wrap onto a second line when the page is narrow (a small screen, or the
+    // icons beside the captions), so every button stays whole and the file tree keeps its width.
     auto panel = [this, column](const char *name) {
         auto *frame = new QFrame(this);
         frame->setObjectName(QString::fromLatin1(name));
-        frame->setFixedHeight(34);
-        auto *row = new QHBoxLayout(frame);
+        auto *row = new widgets::FlowLayout(frame);
         row->setContentsMargins(4, 2, 4, 2);
         row->setSpacing(0);
         column->addWidget(frame);
         return std::make_pair(frame, row);
     };
-    auto button = [](QWidget *owner, QHBoxLayout *row, const char *name) {
+    auto button = [](QWidget *owner, QLayout *row, const char *name) {
         auto *b = new QToolButton(owner);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -119,13 +123,12 @@ KeyboardPage::KeyboardPage(QWidget *parent)
         row->addWidget(b);
         return b;
     };
-    auto bevel = [](QWidget *owner, QHBoxLayout *row) {
+    auto bevel = [](QWidget *owner, QLayout *row) {
         auto *line = new QFrame(owner);
         line->setFrameShape(QFrame::VLine);
         line->setFrameShadow(QFrame::Sunken);
-        row->addSpacing(3);
+        line->setFixedSize(7, 20);
         row->addWidget(line);
-        row->addSpacing(3);
     };
 
     auto [tools, row] = panel("KlavToolPanel");
@@ -146,7 +149,6 @@ KeyboardPage::KeyboardPage(QWidget *parent)
     KlavLupaPusButton = button(tools, row, "KlavLupaPusButton");
     KlavLupaMinusButton = button(tools, row, "KlavLupaMinusButton");
     KlavLupa11Button = button(tools, row, "KlavLupa11Button");
-    row->addStretch(1);
 
     auto [design, designRow] = panel("KlavDesignPanel");
     KlavKapitalkyButton = button(design, designRow, "KlavKapitalkyButton");
@@ -162,7 +164,6 @@ KeyboardPage::KeyboardPage(QWidget *parent)
     KlavBarvaButton = button(design, designRow, "KlavBarvaButton");
     bevel(design, designRow);
     KlavAktualButton = button(design, designRow, "KlavAktualButton");
-    designRow->addStretch(1);
     // The level buttons show only for keyboards with upper levels.
     KlavExToolPanel = new QFrame(design);
     KlavExToolPanel->setObjectName(QStringLiteral("KlavExToolPanel"));
@@ -334,8 +335,8 @@ bool KeyboardPage::RefreshFileSet()
 void KeyboardPage::SetKeyboardSize()
 {
     RefreshFileSet();
-    if (m_services != nullptr)
-        m_logic.SetZoom(m_services->KlavZoom());
+    if (m_zoom != nullptr)
+        m_logic.SetZoom(m_zoom->KlavZoom());
     const KeyboardPageLogic::PageSize size = m_logic.SetKeyboardSize();
     if (size.HasKeyboard) {
         KlavExToolPanel->setVisible(size.ToolPanelShown);
@@ -434,24 +435,24 @@ void KeyboardPage::KlavKlavesyButtonClick()
 void KeyboardPage::KlavLupaPusButtonClick()
 {
     m_logic.ZoomIn();
-    if (m_services != nullptr)
-        m_services->SetKlavZoom(m_logic.Zoom());
+    if (m_zoom != nullptr)
+        m_zoom->SetKlavZoom(m_logic.Zoom());
     SetKeyboardSize();
 }
 
 void KeyboardPage::KlavLupaMinusButtonClick()
 {
     m_logic.ZoomOut();
-    if (m_services != nullptr)
-        m_services->SetKlavZoom(m_logic.Zoom());
+    if (m_zoom != nullptr)
+        m_zoom->SetKlavZoom(m_logic.Zoom());
     SetKeyboardSize();
 }
 
 void KeyboardPage::KlavLupa11ButtonClick()
 {
-    m_logic.TrueSize(m_services != nullptr ? m_services->GetZoomScale() : logicalDpiX() / 254.0);
-    if (m_services != nullptr)
-        m_services->SetKlavZoom(m_logic.Zoom());
+    m_logic.TrueSize(m_zoom != nullptr ? m_zoom->GetZoomScale() : logicalDpiX() / 254.0);
+    if (m_zoom != nullptr)
+        m_zoom->SetKlavZoom(m_logic.Zoom());
     SetKeyboardSize();
 }
 
@@ -467,20 +468,20 @@ void KeyboardPage::DesignButtonClick(KeyDesignButton button)
 
 void KeyboardPage::SuspendAutoClosure()
 {
-    if (m_services != nullptr)
-        m_services->SuspendAutoClosure();
+    if (m_closures != nullptr)
+        m_closures->SuspendAutoClosure();
 }
 
 void KeyboardPage::ResumeAutoClosure()
 {
-    if (m_services != nullptr)
-        m_services->ResumeAutoClosure();
+    if (m_closures != nullptr)
+        m_closures->ResumeAutoClosure();
 }
 
 void KeyboardPage::ShowFile()
 {
-    if (m_services != nullptr)
-        m_services->ShowFile();
+    if (m_files != nullptr)
+        m_files->ShowFile();
     else
         SetKeyboardSize();
 }

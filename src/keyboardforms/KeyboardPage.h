@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 
-class MainWindowServices;
+class IClosureBracket;
+class IKeyboardZoom;
+class IOpenFileSet;
 class QButtonGroup;
 class QFrame;
 class QScrollArea;
@@ -64,9 +66,14 @@ public:
     // Applies the texts and sizes the text buttons to their captions.
     void ApplyTexts();
 
-    // The main window's services: closure bracket, file page, zoom. Without them the page
-    // keeps its own zoom and repaints itself after a change.
-    void SetServices(MainWindowServices *services) { m_services = services; }
+    // The main window's roles: closure bracket, file page, zoom. Without them the page keeps
+    // its own zoom and repaints itself after a change.
+    void SetServices(IClosureBracket *closures, IOpenFileSet *files, IKeyboardZoom *zoom)
+    {
+        m_closures = closures;
+        m_files = files;
+        m_zoom = zoom;
+    }
     // Where the page finds the open file set (null without one).
     void SetFileSetSource(std::function<TSoubory *()> source) { m_fileSet = std::move(source); }
 
@@ -156,7 +163,9 @@ private:
     std::optional<WinColor> ChooseColour(WinColor initial) override;
 
     KeyboardPageLogic m_logic;
-    MainWindowServices *m_services = nullptr;
+    IClosureBracket *m_closures = nullptr;
+    IOpenFileSet *m_files = nullptr;
+    IKeyboardZoom *m_zoom = nullptr;
     std::function<TSoubory *()> m_fileSet;
     Commands m_commands;
     std::unique_ptr<KeyFunctionPicker> m_picker;

@@ -3,6 +3,7 @@
 #include "keyboard/TKlavesaDesign.h"
 #include "keyboard/TKlavesnice.h"
 #include "keyboard/WinColor.h"
+#include "model/files/RegisterFileNo.h"
 
 #include <QRect>
 #include <QSize>
@@ -121,7 +122,7 @@ public:
     // A drag of more than this many pixels in either direction is a band, not a click.
     static constexpr int DragThreshold = 5;
     // The register file whose text holds the key codes.
-    static constexpr int KeyCodeFile = 15;
+    static constexpr int KeyCodeFile = FileNo(RegisterFile::Keyboard);
 
     using LogLine = std::function<void(const std::string &)>;
 

@@ -15,7 +15,7 @@ std::vector<DrawnKey> KeyboardPainter::Paint(QPainter &painter, TSoubory &set, i
         return {};
     TKlavesnice &keyboard = *set.Keyboard;
     // The whole text once: the rows are walked once, not once per key.
-    const TSoubor *codes = set.GetSoubor(15);
+    const TSoubor *codes = set.GetSoubor(RegisterFile::Keyboard);
     const std::string text = codes ? codes->ReadTextBlock(1, std::numeric_limits<int>::max()) : std::string();
     const auto drawn = KeyCodeAssignment::Assign(keyboard, text, set.ModelName, set.ModelVariant, level,
                                                  [](const std::string &line) { WriteCommLog(line); });

@@ -3,8 +3,8 @@
 #include "keyboardforms/KeyboardPrintGeometry.h"
 #include "keyboardforms/KeyboardPrinter.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubory.h"
+#include "records/closures/IClosureBracket.h"
 #include "widgets/MessageBox.h"
 #include "widgets/WindowTexts.h"
 
@@ -20,11 +20,11 @@ constexpr int PrintNotStartedStringId = 1934;
 
 } // namespace
 
-bool KeyboardPrintCommand::KlavTiskButtonClick(MainWindowServices &services, TSoubory *set,
+bool KeyboardPrintCommand::KlavTiskButtonClick(IClosureBracket &closures, TSoubory *set,
                                                TTiskKlavesniceDialog &dialog, const QFont &pageFont,
                                                const DialogRunner &run)
 {
-    AutoClosureBracket bracket(services);
+    AutoClosureBracket bracket(closures);
     if (!set || !set->Keyboard)
         return false;
     const TKlavesnice &keyboard = *set->Keyboard;

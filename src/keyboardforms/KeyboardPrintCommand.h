@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class MainWindowServices;
+class IClosureBracket;
 class QFont;
 class TSoubory;
 class TTiskKlavesniceDialog;
@@ -20,7 +20,7 @@ public:
 
     // False when nothing was printed: no set or no keyboard (the dialog is not shown), the dialog
     // cancelled, or the printer refused to start (the user is told).
-    static bool KlavTiskButtonClick(MainWindowServices &services, TSoubory *set,
+    static bool KlavTiskButtonClick(IClosureBracket &closures, TSoubory *set,
                                     TTiskKlavesniceDialog &dialog, const QFont &pageFont,
                                     const DialogRunner &run = {});
 };

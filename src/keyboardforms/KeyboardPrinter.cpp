@@ -21,7 +21,7 @@ KeyboardPrintGeometry KeyboardPrinter::Print(QPainter &painter, const QRect &pag
     // Codes of the base level, counted as on the screen; the page shows its own level again
     // at its next paint, so only the level number is put back.
     const std::int32_t shownLevel = keyboard.Level;
-    const TSoubor *codes = set.GetSoubor(15);
+    const TSoubor *codes = set.GetSoubor(RegisterFile::Keyboard);
     const std::string text = codes ? codes->ReadTextBlock(1, std::numeric_limits<int>::max()) : std::string();
     KeyCodeAssignment::Assign(keyboard, text, set.ModelName, set.ModelVariant, 0);
     keyboard.Level = shownLevel;

@@ -274,7 +274,7 @@ void TKlavFunkceDialog::FillLists(const TSoubory &set)
     show(FunkcniTab, !m_fourDigit);
     show(PLUTab, true);
     show(SkupinyTab, !m_fourDigit);
-    show(KuchynTab, !m_fourDigit && set.GetSoubor(40) != nullptr);
+    show(KuchynTab, !m_fourDigit && set.GetSoubor(RegisterFile::CookingMessages) != nullptr);
     show(PlatebniTab, !m_fourDigit);
     show(ObsluhaTab, !m_fourDigit);
     show(HSPLUTab, !m_fourDigit && HasHsPluPage(set.ModelName));

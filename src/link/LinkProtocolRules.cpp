@@ -1,5 +1,6 @@
 #include "link/LinkProtocolRules.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "model/text/RegisterData.h"
 #include "model/files/ModelTypes.h"
 #include "model/files/TSoubor.h"
@@ -44,7 +45,7 @@ std::uint8_t RequestFileByte(const TSoubor &file, bool sendMode, bool pluUpdateM
 {
     if (file.ResetFlag)
         return static_cast<std::uint8_t>(0x45 + file.Number);
-    if (sendMode && file.Number == 3)
+    if (sendMode && file.Number == RegisterFile::Plu)
         return pluUpdateMode ? 0x03 : 0x61;
     return PlainFileByte(file.Number);
 }

@@ -1,5 +1,7 @@
 #include "link/MainTransferRules.h"
 
+#include "model/files/RegisterFileNo.h"
+
 #include <algorithm>
 
 namespace main_transfer {
@@ -82,28 +84,28 @@ std::vector<int> ReceiveAllList(const TransferFileLookup &files, int group, cons
 
 std::vector<int> CompanionFiles(int number)
 {
-    switch (number) {
-    case 70:
-    case 71:
+    switch (static_cast<RegisterFile>(number)) {
+    case RegisterFile::FinancialDay:
+    case RegisterFile::FinancialTotal:
         return {8, 16, 30};
-    case 72:
-    case 73:
+    case RegisterFile::DepartmentsDay:
+    case RegisterFile::DepartmentsTotal:
         return {1, 2};
-    case 74:
-    case 75:
+    case RegisterFile::PluDay:
+    case RegisterFile::PluTotal:
         return {3};
-    case 76:
+    case RegisterFile::ClerkPlu:
         return {3, 6, 20};
-    case 77:
-    case 78:
+    case RegisterFile::LinkPluDay:
+    case RegisterFile::LinkPluTotal:
         return {4};
-    case 79:
-    case 80:
+    case RegisterFile::ClerksDay:
+    case RegisterFile::ClerksTotal:
         return {6, 8};
-    case 81:
-    case 82:
+    case RegisterFile::CashiersDay:
+    case RegisterFile::CashiersTotal:
         return {7, 8};
-    case 84:
+    case RegisterFile::InDrawer:
         return {8};
     default:
         return {};

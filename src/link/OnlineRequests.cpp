@@ -57,7 +57,8 @@ void OnlineRequests::FillRequestRecord(TSoubor &file67, const std::string &plu, 
     row.SetCell(2, table);
 }
 
-template <typename MakePhases> OnlineResult OnlineRequests::Request(int right, bool busyCursor, MakePhases makePhases)
+template <typename MakePhases>
+OnlineResult OnlineRequests::Request(UserRight right, bool busyCursor, MakePhases makePhases)
 {
     ClosureBracket bracket(m_host);
     OnlineResult result;
@@ -118,28 +119,29 @@ bool AddCopies(const TSoubory &set, std::vector<TSoubor *> &list, std::initializ
 
 OnlineResult OnlineRequests::RequestFinOnline()
 {
-    return Request(RightFinancial, false, [](TSoubory &set, std::vector<Phase> &phases) {
+    return Request(UserRight::OnlineReport, false, [](TSoubory &set, std::vector<Phase> &phases) {
         Phase read;
         phases.push_back(read);
-        return AddFiles(phases.back().Files, {set.GetSoubor(85)});
+        return AddFiles(phases.back().Files, {set.GetSoubor(RegisterFile::ShortFinancial)});
     });
 }
 
 OnlineResult OnlineRequests::RequestJournalOnline(int lastLine, bool firstPoll)
 {
-    return Request(RightJournal, true, [lastLine, firstPoll](TSoubory &set, std::vector<Phase> &phases) {
+    const UserRight right = UserRight::OnlineJournal;
+    return Request(right, true, [lastLine, firstPoll](TSoubory &set, std::vector<Phase> &phases) {
         Phase read;
         read.JournalLimit = lastLine;
         if (firstPoll && !AddCopies(set, read.Files, {1, 3, 4, 6, 8, 16, 30}))
             return false;
         phases.push_back(read);
-        return AddFiles(phases.back().Files, {set.GetSoubor(88)});
+        return AddFiles(phases.back().Files, {set.GetSoubor(RegisterFile::OnlineJournal)});
     });
 }
 
 OnlineResult OnlineRequests::RequestPluOnlineStart()
 {
-    return Request(RightPlu, false, [](TSoubory &set, std::vector<Phase> &phases) {
+    return Request(UserRight::OnlinePlu, false, [](TSoubory &set, std::vector<Phase> &phases) {
         phases.emplace_back();
         return AddCopies(set, phases.back().Files, {3});
     });
@@ -147,9 +149,9 @@ OnlineResult OnlineRequests::RequestPluOnlineStart()
 
 OnlineResult OnlineRequests::RequestPluOnline(const std::string &plu)
 {
-    return Request(RightPlu, false, [&plu](TSoubory &set, std::vector<Phase> &phases) {
-        TSoubor *request = set.GetSoubor(67);
-        TSoubor *answer = set.GetSoubor(90);
+    return Request(UserRight::OnlinePlu, false, [&plu](TSoubory &set, std::vector<Phase> &phases) {
+        TSoubor *request = set.GetSoubor(RegisterFile::OnlineRequest);
+        TSoubor *answer = set.GetSoubor(RegisterFile::OnlinePlu);
         if (request == nullptr || answer == nullptr)
             return false;
         FillRequestRecord(*request, plu, "0");
@@ -165,20 +167,20 @@ OnlineResult OnlineRequests::RequestPluOnline(const std::string &plu)
 
 OnlineResult OnlineRequests::ReadOpenTables(bool firstPoll)
 {
-    return Request(RightTables, false, [firstPoll](TSoubory &set, std::vector<Phase> &phases) {
+    return Request(UserRight::OnlineTables, false, [firstPoll](TSoubory &set, std::vector<Phase> &phases) {
         Phase read;
         if (firstPoll && !AddCopies(set, read.Files, {1, 3, 6, 30}))
             return false;
         phases.push_back(read);
-        return AddFiles(phases.back().Files, {set.GetSoubor(89)});
+        return AddFiles(phases.back().Files, {set.GetSoubor(RegisterFile::OpenTables)});
     });
 }
 
 OnlineResult OnlineRequests::ReadTableDetail(const std::string &table)
 {
-    return Request(RightTables, false, [&table](TSoubory &set, std::vector<Phase> &phases) {
-        TSoubor *request = set.GetSoubor(67);
-        TSoubor *answer = set.GetSoubor(91);
+    return Request(UserRight::OnlineTables, false, [&table](TSoubory &set, std::vector<Phase> &phases) {
+        TSoubor *request = set.GetSoubor(RegisterFile::OnlineRequest);
+        TSoubor *answer = set.GetSoubor(RegisterFile::OpenTableDetail);
         if (request == nullptr || answer == nullptr)
             return false;
         FillRequestRecord(*request, "0", table);

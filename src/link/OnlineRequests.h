@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/SilentTransfer.h"
+#include "model/files/RegisterFileNo.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ public:
     virtual void ResumeAutoClosure() = 0;
     virtual bool IsCommBusy() const = 0;
     virtual void SetCommBusy(bool busy) = 0;
-    virtual bool HasRight(int right) const = 0;
+    virtual bool HasRight(UserRight right) const = 0;
     // Tells the user that the right is missing (a warning box with text).
     virtual void ShowNoRight(const std::string &text) = 0;
     // The hourglass around the journal poll.
@@ -41,10 +42,6 @@ struct OnlineResult {
 // two-phase request reads only after its send went through. Texts are code page 1250.
 class OnlineRequests {
 public:
-    static constexpr int RightFinancial = 2;
-    static constexpr int RightJournal = 3;
-    static constexpr int RightPlu = 4;
-    static constexpr int RightTables = 5;
     static constexpr int NoRightStringId = 759;
     static constexpr int BusyStringId = 131;
 
@@ -76,7 +73,8 @@ private:
         int JournalLimit = -1;
     };
     // The common frame: bracket, right, busy flag; phases run in order while they succeed.
-    template <typename MakePhases> OnlineResult Request(int right, bool busyCursor, MakePhases makePhases);
+    template <typename MakePhases>
+    OnlineResult Request(UserRight right, bool busyCursor, MakePhases makePhases);
 
     IOnlineHost &m_host;
     SilentTransfer &m_runner;

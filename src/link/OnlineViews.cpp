@@ -397,7 +397,7 @@ TableDetail Detail(const TSoubory &set, const TSoubor &file91)
         cells[2] = PriceText(item.GetCell(6), price, free);
         const std::int64_t amount = free ? 0 : LineAmount(price, quantity);
         cells[3] = Money(std::to_string(amount));
-        cells[4] = VatText(item.GetCell(4), set.JournalCopy(30));
+        cells[4] = VatText(item.GetCell(4), set.JournalCopy(RegisterFile::VatRates));
         detail.Total += amount;
         detail.Rows.push_back(std::move(cells));
         const std::string discount = item.GetCell(5);

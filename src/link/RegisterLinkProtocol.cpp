@@ -1,6 +1,7 @@
 #include "link/RegisterLinkProtocol.h"
 
 #include "link/LinkProtocolRules.h"
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/interpreters/TTlumocnik.h"
@@ -128,6 +129,7 @@ RegisterLinkProtocol::RegisterLinkProtocol(TransferJob job, LinkKind link, int t
       m_highestModelCode(m_job.MeridanMode ? 8 : 23)
 {
     m_results.ModelCode = m_job.ModelCode;
+    m_results.Irc = m_job.Irc;
     m_progress.FileCount = static_cast<int>(m_job.Files.size());
 }
 
@@ -183,6 +185,7 @@ void RegisterLinkProtocol::Start(std::int64_t nowMs)
     m_now = nowMs;
     m_results = TransferResults{};
     m_results.ModelCode = m_job.ModelCode;
+    m_results.Irc = m_job.Irc;
     m_busy = true;
     m_fileIndex = 0;
     if (m_job.Files.empty()) {
@@ -596,11 +599,11 @@ void RegisterLinkProtocol::OnEnquiryAnswer(const std::string &answer)
         if (!ModelCodeMatches(m_job.ModelName, m_job.MeridanMode, code))
             throw EKomError(21, KomErrorDetail{ModelMismatch(m_job.ModelName, code)});
         // The 702 keeps no second message file: its request is left out.
-        if (m_file->Number == 28 && (code == 22 || code == 23))
+        if (m_file->Number == RegisterFile::Messages2 && (code == 22 || code == 23))
             skip = true;
         if (!m_job.SendMode)
             m_results.ModelCode = code;
-        else if (m_file->Number == 15 && !PresetModelCodeAgrees(m_job.ModelCode, code))
+        else if (m_file->Number == RegisterFile::Keyboard && !PresetModelCodeAgrees(m_job.ModelCode, code))
             throw EKomError(21, KomErrorDetail{ModelMismatch(AnsweredModelName(m_job.MeridanMode, m_job.ModelCode), code)});
     } else {
         if (code != m_job.EnqCode || Byte(answer, 1) != kIrcBusy || m_job.Irc == 0)
@@ -691,7 +694,8 @@ void RegisterLinkProtocol::OnReadAnswer(const std::string &answer)
         return;
     }
     CheckRequestAnswer(answer, m_job.DrqCode, 13);
-    if (m_file->Number == 85 && !m_job.Silent && m_job.AskKeyNotOff && m_results.KeyPosition != "OFF") {
+    if (m_file->Number == RegisterFile::ShortFinancial && !m_job.Silent && m_job.AskKeyNotOff &&
+        m_results.KeyPosition != "OFF") {
         m_actions.push_back(LinkAction{LinkAction::Kind::Ask, Text(1049) + "\r\r" + Text(1050), {}});
         m_step = Step::KeyQuestion;
         return;
@@ -768,7 +772,8 @@ void RegisterLinkProtocol::OnRecordBody(int result, const std::string &body)
     m_tries = 1;
     const bool endMarker =
         m_job.IrcNet && IsIrcEndRecord(image) &&
-        (m_file->Number == 3 || m_file->Number == 65 || m_file->Number == 74 || m_file->Number == 75);
+        (m_file->Number == RegisterFile::Plu || m_file->Number == RegisterFile::PluStock ||
+         m_file->Number == RegisterFile::PluDay || m_file->Number == RegisterFile::PluTotal);
     if (!endMarker) {
         const std::string report = m_file->Interpreter->CheckRecord(*m_file, image);
         if (!report.empty()) {
@@ -814,16 +819,16 @@ void RegisterLinkProtocol::AskForRepeat(bool afterCut)
 
 bool RegisterLinkProtocol::StopsAfterRecord(bool endMarker) const
 {
-    if (endMarker || m_storno || m_file->Number == 85)
+    if (endMarker || m_storno || m_file->Number == RegisterFile::ShortFinancial)
         return true;
     if (m_staged.empty())
         return false;
     const TRadek &last = *m_staged.back();
-    if (m_file->Number == 88) {
+    if (m_file->Number == RegisterFile::OnlineJournal) {
         int line = 0;
         return StrToIntOrZero(last.GetCell(2), line, false) && line <= m_job.JournalLineLimit;
     }
-    if (m_file->Number == 91)
+    if (m_file->Number == RegisterFile::OpenTableDetail)
         return last.GetCell(2) == "0000";
     return false;
 }
@@ -864,9 +869,9 @@ void RegisterLinkProtocol::FillStockNames()
     for (TSoubor *file : m_job.Files) {
         if (file == nullptr || file->ResetFlag)
             continue;
-        if (file->Number == 3 && plu == nullptr)
+        if (file->Number == RegisterFile::Plu && plu == nullptr)
             plu = file;
-        if (file->Number == 65 && stock == nullptr)
+        if (file->Number == RegisterFile::PluStock && stock == nullptr)
             stock = file;
     }
     if (plu == nullptr || stock == nullptr)
@@ -970,7 +975,7 @@ void RegisterLinkProtocol::OnRowAnswer(const std::string &answer)
             if (m_tries >= kMaxTries)
                 throw EKomError(b1 == kIrcNotStarted ? 30 : 31);
             ++m_tries;
-            if (m_file->Number == 3 && m_job.PluUpdateMode) {
+            if (m_file->Number == RegisterFile::Plu && m_job.PluUpdateMode) {
                 // The register is still filing the PLU update: ask again after a while.
                 PauseFor(kPluUpdateWaitMs, Step::UpdatePause);
                 return;

@@ -58,6 +58,7 @@ struct TransferResults {
     std::string FailureMessage; // the error that ended the whole transfer; empty when none
     int FailureCode = 0;        // its number, 10 when it carries none
     std::vector<CompareNode> Compare;
+    int Irc = 0; // the network id the transfer addressed
 };
 
 // What the transfer window shows.

@@ -106,8 +106,6 @@ SilentTransfer::Outcome SilentTransfer::Run(const TNastaveni &settings, const TS
         outcome.Results.FailureMessage = e.what();
         outcome.Results.FailureCode = 10;
         outcome.Results.ErrorText = std::string(e.what()) + "\r";
-        if (LastKomErrorCode == 0)
-            LastKomErrorCode = 10;
     }
     // A silent transfer does not count the failure that ended it; it is still the run's error,
     // or a window would show the values of the poll before as fresh.

@@ -81,6 +81,9 @@ public:
     bool Registry = false;           // pages of files 13, 18, 19 also show their plain grid
     bool BCR = false;                // a barcode reader is connected
     bool BCRRTS = false;             // RTS/CTS flow control on the reader's port
+    // Pause in ms before every write to a port; the command line's "/SST=" sets it at start,
+    // the file does not keep it. Every port copies it at Open, as its time-outs.
+    int32_t PortWritePause = 1;
 
     std::vector<TPripojeni> Connections;
     int32_t Current = 0;             // index into Connections, as read; see CurrentConnection()
@@ -100,7 +103,8 @@ public:
     // Register entries in list order; each is listed under its Number.
     std::vector<TMoneyPokladna> MoneyPokladny;
 
-    // A new object has every number 0, every text empty, every flag false, no lists.
+    // A new object has every number 0 (but the write pause, 1 ms), every text empty, every
+    // flag false, no lists.
     TNastaveni() = default;
 
     // The settings file: the program folder and the executable's base name with ".ini".

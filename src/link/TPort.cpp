@@ -10,7 +10,6 @@
 
 #include <chrono>
 
-int PortWritePause = 1;
 bool ModemCancelFlag = false;
 
 namespace {
@@ -133,6 +132,7 @@ void TPort::Open(const TNastaveni &settings, int kind, int flow, int rts, bool l
     m_tcpAddress = settings.TCPIPAddr;
     m_tcpPort = settings.TCPIPPort;
     m_closeDelay = settings.TCPIPOnlineProdleva;
+    m_writePause = settings.PortWritePause;
     if (m_tcp) {
         OpenTcp();
         return;
@@ -279,7 +279,7 @@ int TPort::Send(const std::string &bytes)
 int TPort::Write(const std::string &bytes)
 {
     WriteCommLog("write: ", bytes, 0);
-    Sleep(PortWritePause);
+    Sleep(m_writePause);
     return Send(bytes);
 }
 
@@ -382,7 +382,7 @@ int TPort::ReadSerial(std::string &answer, int count, int timeoutMs, bool furthe
 int TPort::WriteRead(std::string &frame, int count, int timeoutMs)
 {
     WriteCommLog("write: ", frame, 0);
-    Sleep(PortWritePause);
+    Sleep(m_writePause);
     if (Send(frame) == 2)
         return 2;
     return Read(frame, count, timeoutMs, true);

@@ -10,8 +10,6 @@ namespace platform {
 class TcpClient;
 }
 
-// Pause in ms before every write to a port (command line "/SST="); 1 by default.
-extern int PortWritePause;
 // Set by the modem panel's Storno button; command answers and the dial steps poll it.
 extern bool ModemCancelFlag;
 
@@ -101,6 +99,7 @@ private:
     std::string m_tcpAddress;
     int m_tcpPort = 0;
     int m_closeDelay = 0;
+    int m_writePause = 1; // ms before every write
     std::unique_ptr<platform::TcpClient> m_socket;
     // TCP: what came and was not read yet. The FFh pair state lives here too, so that a copy
     // arriving after the caller's wait is still known for one.

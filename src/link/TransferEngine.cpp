@@ -8,8 +8,6 @@
 #include <stdexcept>
 #include <thread>
 
-int LastKomErrorCode = 0;
-bool CompareMode = false;
 
 namespace {
 
@@ -94,10 +92,7 @@ TransferResults TransferEngine::Run(const TransferJob &job)
     m_link.Close();
     ShowProgress(protocol, true);
 
-    TransferResults results = protocol.Results();
-    if (job.Silent && !results.FailureMessage.empty() && LastKomErrorCode == 0)
-        LastKomErrorCode = results.FailureCode;
-    return results;
+    return protocol.Results();
 }
 
 void TransferEngine::Drive(RegisterLinkProtocol &protocol)

@@ -5,13 +5,6 @@
 
 #include <cstdint>
 
-// Number of the failure of the last silent transfer ("#NN:"; 10 for a failure without a
-// number); a silent transfer sets it only while it is 0. Callers of silent transfers read and
-// clear it.
-extern int LastKomErrorCode;
-// "/COMPARE": a receive compares what the register holds with the table.
-extern bool CompareMode;
-
 // The clock of the running program.
 class SteadyTransferClock : public ITransferClock {
 public:

@@ -3,6 +3,8 @@
 #include "link/TNastaveni.h"
 #include "model/files/TSoubory.h"
 
+#include <utility>
+
 TransferSetCodes TransferSetCodes::Of(const TSoubory &set)
 {
     TransferSetCodes codes;
@@ -12,6 +14,16 @@ TransferSetCodes TransferSetCodes::Of(const TSoubory &set)
     codes.DrqCode = set.DrqCode();
     codes.DtxCode = set.DtxCode();
     return codes;
+}
+
+TransferOrder TransferOrder::For(const TSoubory &set, bool send, std::vector<TSoubor *> files)
+{
+    TransferOrder order;
+    order.Files = std::move(files);
+    order.SendMode = send;
+    order.ModelName = set.ModelName;
+    order.Codes = TransferSetCodes::Of(set);
+    return order;
 }
 
 TransferJob MakeTransferJob(const TransferOrder &order, const TNastaveni *settings)

@@ -19,9 +19,10 @@ struct TransferSetCodes {
     std::uint8_t DtxCode = 0;
 
     static TransferSetCodes Of(const TSoubory &set);
+    bool operator==(const TransferSetCodes &) const = default;
 };
 
-// The flags a caller may set after SetupTransfer; SetupTransfer puts them back to these values.
+// What a caller may ask of a transfer beyond its files; these defaults are a plain transfer.
 struct TransferOptions {
     bool ContinueOnError = true;
     bool SendAllRows = true;
@@ -32,10 +33,14 @@ struct TransferOptions {
     bool AskKeyNotOff = false;
     std::string KeyOffRequirement;
     bool Silent = false;
+
+    bool operator==(const TransferOptions &) const = default;
 };
 
 // One transfer as its caller orders it: the files, the direction, the model, the set's codes,
-// the network id to address and the options.
+// the network id to address and the options. The caller builds it whole (For, then its own
+// fields) and hands it over as a value; the transfer window and the silent runner only read
+// it, so no step between the caller and the engine puts a field back.
 struct TransferOrder {
     std::vector<TSoubor *> Files; // not owned; in transfer order
     bool SendMode = false;
@@ -43,8 +48,14 @@ struct TransferOrder {
     std::int32_t ModelCode = 0; // send: the set's model code
     TransferSetCodes Codes;
     int Irc = 0; // the register's number in the IRC net, 0..255
-    bool CompareMode = false;
+    bool CompareMode = false; // "/COMPARE": a receive compares the register's rows with the table's
+    bool AutoStart = false;   // the transfer window starts without waiting for its Start button
     TransferOptions Options;
+
+    // The order of files of a set: the set's model name and codes; everything else as a plain
+    // transfer (model code 0, network id 0, no compare).
+    static TransferOrder For(const TSoubory &set, bool send, std::vector<TSoubor *> files);
+    bool operator==(const TransferOrder &) const = default;
 };
 
 // The engine's job for an order under the settings (their IRC-net and overflow flags; none

@@ -74,7 +74,7 @@ void TFinOLDialog::NacistTimerTimer()
     const OnlineResult result = m_requests->RequestFinOnline();
     TSoubory *set = m_requests->Host().OpenSet();
     const online_view::FinancialTexts texts =
-        online_view::Financial(result.Error, set ? set->GetSoubor(85) : nullptr);
+        online_view::Financial(result.Error, set ? set->GetSoubor(RegisterFile::ShortFinancial) : nullptr);
     setWindowTitle(ToQ(texts.Caption));
     for (const auto &[name, text] : texts.Labels)
         if (auto *label = findChild<QLabel *>(QString::fromLatin1(name)))
@@ -88,7 +88,7 @@ void TFinOLDialog::FormActivate()
 {
     NacistTimerTimer();
     const bool denied = !NacistTimer->isActive() && m_requests != nullptr &&
-                        !m_requests->Host().HasRight(OnlineRequests::RightFinancial);
+                        !m_requests->Host().HasRight(UserRight::OnlineReport);
     if (!denied)
         NacistTimer->start();
 }

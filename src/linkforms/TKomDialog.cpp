@@ -124,7 +124,7 @@ TKomDialog::TKomDialog(QWidget *parent) : QDialog(parent)
     connect(StornoButton, &QPushButton::clicked, this, [this] { Guarded([this] { StornoButtonClick(); }); });
     connect(StartTimer, &QTimer::timeout, this, [this] { Guarded([this] { StartTimerTimer(); }); });
 
-    MainTitle = LoadLangString(236);
+    m_mainTitle = LoadLangString(236);
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     StornoButton->setText(Lang(136));
     resize(420, sizeHint().height());
@@ -132,40 +132,32 @@ TKomDialog::TKomDialog(QWidget *parent) : QDialog(parent)
 
 TKomDialog::~TKomDialog() = default;
 
-void TKomDialog::SetupTransfer(const TSoubory &fileSet)
+TransferResults TKomDialog::Run(const TransferOrder &order, const TNastaveni &settings)
 {
-    const TransferSetCodes codes = TransferSetCodes::Of(fileSet);
-    MeridanMode = codes.MeridanMode;
-    HighestModelCode = MeridanMode ? 8 : 23;
-    EnqCode = codes.EnqCode;
-    DrqCode = codes.DrqCode;
-    DtxCode = codes.DtxCode;
-    Fiscal = codes.Fiscal;
+    Prepare(order, settings);
+    exec();
+    // The files are the caller's and may go with their set; nothing later reads them here.
+    m_order.Files.clear();
+    return m_results;
+}
 
-    const TransferOptions defaults;
-    ContinueOnError = defaults.ContinueOnError;
-    SendAllRows = defaults.SendAllRows;
-    PluUpdateMode = defaults.PluUpdateMode;
-    JournalLineLimit = defaults.JournalLineLimit;
-    AllowReset17 = defaults.AllowReset17;
-    ShortTimeoutTags = defaults.ShortTimeoutTags;
-    AskKeyNotOff = defaults.AskKeyNotOff;
-    KeyOffRequirement = defaults.KeyOffRequirement;
-    Silent = defaults.Silent;
-    FirstActivation = true;
-    StornoRequest = false;
-    Finished = false;
-    ErrorCount = 0;
-    ErrorText.clear();
-    DataErrorCount = 0;
-    DataErrorText.clear();
-    KeyPosition = "?";
-    m_compare.clear();
+void TKomDialog::Prepare(const TransferOrder &order, const TNastaveni &settings)
+{
+    m_order = order;
+    m_settings = &settings;
+    m_silentProgress = false;
+    m_firstActivation = true;
+    m_stornoRequest = false;
+    // Until a transfer runs, its results are those of none: nothing finished, the order's
+    // model code (the one a caller without its own takes over for its next order).
+    m_results = TransferResults{};
+    m_results.ModelCode = order.ModelCode;
+    m_results.Irc = order.Irc;
 
     ChybyLabel->clear();
     Popis1Label->clear();
     Popis2Label->clear();
-    ProgressBar1->setRange(0, std::max(1, static_cast<int>(TransferList.size())));
+    ProgressBar1->setRange(0, std::max(1, static_cast<int>(order.Files.size())));
     ProgressBar1->setValue(0);
     ProgressBar2->setRange(0, 1);
     ProgressBar2->setValue(0);
@@ -174,22 +166,18 @@ void TKomDialog::SetupTransfer(const TSoubory &fileSet)
     StornoButton->show();
     Panel1->show();
     ShowLinkImages(ModemState == ModemConnected && ModemPort && ModemPort->IsOpen());
-    if (Settings && Settings->IRC) {
-        IRCPanel->show();
-    } else {
-        IRCPanel->hide();
-        NetIDUpDown->setValue(0);
-    }
+    // Outside an IRC net the id is not asked for; the order's id still goes with the job.
+    IRCPanel->setVisible(settings.IRC);
+    NetIDUpDown->setValue(order.Irc);
     ApplyTexts();
 }
 
 ITransferUi &TKomDialog::ShowSilentProgress(const QString &caption)
 {
-    Silent = true;
-    AutoStart = false;
+    m_silentProgress = true;
     // The window runs nothing itself when it shows.
-    FirstActivation = false;
-    StornoRequest = false;
+    m_firstActivation = false;
+    m_stornoRequest = false;
     ChybyLabel->clear();
     Popis1Label->clear();
     Popis2Label->clear();
@@ -204,21 +192,23 @@ ITransferUi &TKomDialog::ShowSilentProgress(const QString &caption)
 
 bool TKomDialog::IsResetTransfer() const
 {
-    return !TransferList.empty() && TransferList.front() != nullptr && TransferList.front()->ResetFlag;
+    return !m_order.Files.empty() && m_order.Files.front() != nullptr && m_order.Files.front()->ResetFlag;
 }
 
 bool TKomDialog::ModelCodeMatches(int code) const
 {
-    return ::ModelCodeMatches(ModelName, MeridanMode, code);
+    return ::ModelCodeMatches(m_order.ModelName, m_order.Codes.MeridanMode, code);
 }
 
 void TKomDialog::ApplyTexts()
 {
-    const TransferWindowTexts texts = TransferWindowTexts::For(Silent, SendMode, IsResetTransfer(), AutoStart,
-                                                               static_cast<int>(TransferList.size()));
+    const bool silent = Silent();
+    const TransferWindowTexts texts =
+        TransferWindowTexts::For(silent, m_order.SendMode, IsResetTransfer(), m_order.AutoStart && !m_silentProgress,
+                                 static_cast<int>(m_order.Files.size()));
     setWindowTitle(UiText(texts.Caption));
     PopisLabel->setText(UiText(texts.Popis));
-    if (Silent) {
+    if (silent) {
         // Only the record progress stays; the window shrinks around it.
         Panel1->hide();
         adjustSize();
@@ -242,14 +232,14 @@ void TKomDialog::showEvent(QShowEvent *event)
 
 void TKomDialog::FormActivate()
 {
-    if (!FirstActivation)
+    if (!m_firstActivation)
         return;
-    FirstActivation = false;
-    if (Silent) {
+    m_firstActivation = false;
+    if (Silent()) {
         StornoButton->hide();
         ApplyTexts();
     }
-    if (AutoStart)
+    if (m_order.AutoStart)
         StartTimer->start();
 }
 
@@ -261,44 +251,33 @@ void TKomDialog::StartTimerTimer()
 
 TransferJob TKomDialog::MakeJob() const
 {
-    TransferOrder order;
-    order.Files = TransferList;
-    order.SendMode = SendMode;
-    order.ModelName = ModelName;
-    order.ModelCode = ModelCode;
-    order.Codes = {MeridanMode, Fiscal, EnqCode, DrqCode, DtxCode};
+    // The user may change the network id the window shows before Start.
+    TransferOrder order = m_order;
     order.Irc = NetIDUpDown->value();
-    order.CompareMode = CompareMode;
-    order.Options = {ContinueOnError, SendAllRows,   PluUpdateMode,     JournalLineLimit, AllowReset17,
-                     ShortTimeoutTags, AskKeyNotOff, KeyOffRequirement, Silent};
-    return MakeTransferJob(order, Settings);
+    return MakeTransferJob(order, m_settings);
 }
 
 void TKomDialog::StartButtonClick()
 {
-    if (Busy)
+    if (m_busy)
         return;
-    Finished = false;
-    ErrorCount = 0;
-    DataErrorCount = 0;
-    StornoRequest = false;
-    ErrorText.clear();
-    DataErrorText.clear();
-    KeyPosition = "?";
-    m_compare.clear();
+    m_stornoRequest = false;
+    m_results = TransferResults{};
+    m_results.ModelCode = m_order.ModelCode;
     StartButton->setEnabled(false);
     StornoButton->setText(Lang(135));
-    Busy = true;
+    m_busy = true;
 
+    const bool silent = Silent();
     TransferResults results;
     try {
         const TNastaveni noSettings;
-        const TNastaveni &settings = Settings ? *Settings : noSettings;
+        const TNastaveni &settings = m_settings ? *m_settings : noSettings;
         std::unique_ptr<ITransferLink> link =
-            LinkFactory ? LinkFactory(settings) : std::make_unique<PortTransferLink>(settings);
+            m_linkFactory ? m_linkFactory(settings) : std::make_unique<PortTransferLink>(settings);
         ShowLinkImages(link->Kind() == LinkKind::Modem);
         SteadyTransferClock steadyClock;
-        TransferEngine engine(*link, Clock ? *Clock : steadyClock, this);
+        TransferEngine engine(*link, m_clock ? *m_clock : steadyClock, this);
         results = engine.Run(MakeJob());
     } catch (const std::exception &e) {
         // The engine reports what the link and the register do; anything else still ends the
@@ -308,48 +287,39 @@ void TKomDialog::StartButtonClick()
         results.FailureCode = 10;
         results.ErrorCount = 1;
         results.ErrorText = std::string(e.what()) + "\r";
-        if (Silent && LastKomErrorCode == 0)
-            LastKomErrorCode = results.FailureCode;
+        results.Irc = NetIDUpDown->value();
     }
-    Busy = false;
-
-    Finished = results.Finished;
-    ErrorCount = results.ErrorCount;
-    ErrorText = results.ErrorText;
-    DataErrorCount = results.DataErrorCount;
-    DataErrorText = results.DataErrorText;
-    KeyPosition = results.KeyPosition;
-    ModelCode = results.ModelCode;
-    m_compare = results.Compare;
+    m_busy = false;
+    m_results = std::move(results);
     StornoButton->setText(Lang(136));
 
-    if (!Silent && !results.FailureMessage.empty())
-        widgets::ShowWarning(this, windowTitle(), UiText(LoadLangString(323) + " " + results.FailureMessage));
-    if (!Silent && (ErrorCount >= 1 || DataErrorCount >= 1)) {
+    if (!silent && !m_results.FailureMessage.empty())
+        widgets::ShowWarning(this, windowTitle(), UiText(LoadLangString(323) + " " + m_results.FailureMessage));
+    if (!silent && (m_results.ErrorCount >= 1 || m_results.DataErrorCount >= 1)) {
         TChybyDialog errors(this);
-        errors.SetText(ErrorText + "\r\r" + DataErrorText);
+        errors.SetText(m_results.ErrorText + "\r\r" + m_results.DataErrorText);
         errors.exec();
     }
-    if (CompareMode && !Silent) {
+    if (m_order.CompareMode && !silent) {
         TCompareDialog compare(this);
-        compare.SetResult(m_compare);
+        compare.SetResult(m_results.Compare);
         compare.exec();
     }
-    if ((AutoStart && Finished) || Silent)
+    if ((m_order.AutoStart && m_results.Finished) || silent)
         done(1);
 }
 
 void TKomDialog::StornoButtonClick()
 {
-    if (Busy)
-        StornoRequest = true;
+    if (m_busy)
+        m_stornoRequest = true;
     else
         done(1);
 }
 
 void TKomDialog::closeEvent(QCloseEvent *event)
 {
-    if (Busy) {
+    if (m_busy) {
         event->ignore();
         return;
     }
@@ -358,7 +328,7 @@ void TKomDialog::closeEvent(QCloseEvent *event)
 
 void TKomDialog::reject()
 {
-    if (!Busy)
+    if (!m_busy)
         QDialog::reject();
 }
 
@@ -376,14 +346,14 @@ void TKomDialog::ShowProgress(const TransferProgress &progress)
 
 bool TKomDialog::AskYesNo(const std::string &text)
 {
-    return widgets::ShowMessage(this, {QMessageBox::Warning, platform::ToQ(MainTitle), UiText(text),
+    return widgets::ShowMessage(this, {QMessageBox::Warning, platform::ToQ(m_mainTitle), UiText(text),
                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No}) ==
            QMessageBox::Yes;
 }
 
 void TKomDialog::Warn(const std::string &text)
 {
-    widgets::ShowWarning(this, platform::ToQ(MainTitle), UiText(text));
+    widgets::ShowWarning(this, platform::ToQ(m_mainTitle), UiText(text));
 }
 
 template <typename F> void TKomDialog::Guarded(F &&slot)
@@ -391,10 +361,10 @@ template <typename F> void TKomDialog::Guarded(F &&slot)
     try {
         slot();
     } catch (const std::exception &e) {
-        Busy = false;
+        m_busy = false;
         widgets::ShowError(this, windowTitle(), platform::ToQ(e.what()));
     } catch (...) {
-        Busy = false;
+        m_busy = false;
         widgets::ShowError(this, windowTitle(), QStringLiteral("?"));
     }
 }

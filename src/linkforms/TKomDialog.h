@@ -2,6 +2,7 @@
 
 #include "link/ITransferLink.h"
 #include "link/RegisterLinkProtocol.h"
+#include "link/TransferOrder.h"
 #include "widgets/WindowTexts.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QFrame;
@@ -22,66 +24,58 @@ class TNastaveni;
 class TSoubor;
 class TSoubory;
 
-// The transfer window: reads the register files of a list from the register or sends them to
-// it. The caller fills the fields, calls SetupTransfer with the file set, sets the optional
-// fields and either shows the window modally or, silent, calls StartButtonClick; afterwards it
-// reads the results. The protocol runs in TransferEngine; the window shows its progress, asks
-// the user where the protocol needs it and keeps itself open while a transfer runs. The list,
-// its files and the settings belong to the caller. Texts are code page 1250.
+// The transfer window: reads the register files of an order from the register or sends them
+// to it. The caller builds one TransferOrder and hands it to Run, which shows the window
+// modally (the transfer starts with Start, or at once when the order says AutoStart) and
+// returns the transfer's results. The protocol runs in TransferEngine; the window shows its
+// progress, asks the user where the protocol needs it and keeps itself open while a transfer
+// runs. The order's files and the settings belong to the caller. Texts are code page 1250.
+
 class TKomDialog : public QDialog, private ITransferUi {
     Q_OBJECT
 
 public:
+    using LinkFactory = std::function<std::unique_ptr<ITransferLink>(const TNastaveni &settings)>;
+
     explicit TKomDialog(QWidget *parent = nullptr);
     // The fixed texts; the captions of a transfer follow the transfer (ApplyTexts).
     static const widgets::WindowTexts &LanguageTexts();
     ~TKomDialog() override;
 
-    // --- Set by the caller before SetupTransfer ---
-    std::vector<TSoubor *> TransferList; // in transfer order
-    bool SendMode = false;
-    bool AutoStart = false;
-    TNastaveni *Settings = nullptr;
-    std::string ModelName;
-    std::int32_t ModelCode = 0; // send: the set's model code; a receive leaves the register's
+    // Shows the window for the order and returns when it is closed: the results of the
+    // transfer, or, when none was started, results with the order's model code and nothing
+    // finished. settings must outlive the call.
+    TransferResults Run(const TransferOrder &order, const TNastaveni &settings);
+    // What Run does before it shows the window: the order's texts, progress and network id in
+    // the controls, the results of the last transfer cleared. A caller that shows the window
+    // itself (or starts at once with StartButtonClick) begins here.
+    void Prepare(const TransferOrder &order, const TNastaveni &settings);
+    // The order being run and the results of the last transfer.
+    const TransferOrder &Order() const { return m_order; }
+    const TransferResults &Results() const { return m_results; }
+    bool IsBusy() const { return m_busy; }
 
-    // --- Set by SetupTransfer from the file set ---
-    bool MeridanMode = false;
-    std::int32_t HighestModelCode = 23;
-    std::uint8_t EnqCode = 0;
-    std::uint8_t DrqCode = 0;
-    std::uint8_t DtxCode = 0;
-    bool Fiscal = false; // the set's fiscal flag
-
-    // --- Reset by SetupTransfer; the caller may set them afterwards ---
-    bool ContinueOnError = true;
-    bool SendAllRows = true;
-    bool PluUpdateMode = false;
-    std::int32_t JournalLineLimit = -1;
-    bool AllowReset17 = false;
-    std::string ShortTimeoutTags;
-    bool AskKeyNotOff = false;
-    std::string KeyOffRequirement;
-    bool Silent = false;
-
-    // --- State and results ---
-    bool Busy = false;
-    bool FirstActivation = false;
-    bool StornoRequest = false;
-    bool Finished = false;
-    int ErrorCount = 0;
-    std::string ErrorText;
-    int DataErrorCount = 0;
-    std::string DataErrorText;
-    std::string KeyPosition = "?";
-
-    // Title of the message boxes that the main window would title itself.
-    std::string MainTitle;
+    bool IsResetTransfer() const;
+    bool ModelCodeMatches(int code) const;
+    // The whole transfer; returns when it has ended and its errors have been shown.
+    void StartButtonClick();
+    void StornoButtonClick();
+    // The engine's job that Start runs: the order with the network id the window shows.
+    TransferJob MakeJob() const;
+    // The window as the progress of a silent transfer that runs elsewhere (a closure's): the
+    // record progress only, Storno hidden, the given caption; shown without waiting and
+    // without a transfer of its own. The returned sink feeds it; hide the window when that
+    // transfer has ended.
+    ITransferUi &ShowSilentProgress(const QString &caption);
+    // The differences of the last compare transfer.
+    const std::vector<CompareNode> &CompareResult() const { return m_results.Compare; }
 
     // Tests put a link and a clock of their own here; by default the transfer opens the port
     // the settings name (or uses the modem connection) and runs on the real clock.
-    std::function<std::unique_ptr<ITransferLink>(const TNastaveni &settings)> LinkFactory;
-    ITransferClock *Clock = nullptr;
+    void SetLinkFactory(LinkFactory factory) { m_linkFactory = std::move(factory); }
+    void SetClock(ITransferClock *clock) { m_clock = clock; }
+    // Title of the questions and warnings the transfer asks; the product name by default.
+    void SetMainTitle(std::string title) { m_mainTitle = std::move(title); }
 
     // --- Controls ---
     QLabel *COMImage;
@@ -102,23 +96,6 @@ public:
     QPushButton *StornoButton;
     QTimer *StartTimer;
 
-    // Mode and command bytes from the set; resets the fields, texts and controls.
-    void SetupTransfer(const TSoubory &fileSet);
-    bool IsResetTransfer() const;
-    bool ModelCodeMatches(int code) const;
-    // The whole transfer; returns when it has ended and its errors have been shown.
-    void StartButtonClick();
-    void StornoButtonClick();
-    // The engine's job that Start runs from the fields as they stand.
-    TransferJob MakeJob() const;
-    // The window as the progress of a silent transfer that runs elsewhere (a closure's): the
-    // record progress only, Storno hidden, the given caption; shown without waiting and
-    // without a transfer of its own. The returned sink feeds it; hide the window when that
-    // transfer has ended.
-    ITransferUi &ShowSilentProgress(const QString &caption);
-    // The differences of the last compare transfer.
-    const std::vector<CompareNode> &CompareResult() const { return m_compare; }
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
@@ -129,6 +106,8 @@ private:
     void StartTimerTimer();
     void ApplyTexts();
     void ShowLinkImages(bool modem);
+    // A silent order, or the progress of a transfer that runs elsewhere: no questions, no boxes.
+    bool Silent() const { return m_order.Options.Silent || m_silentProgress; }
     // Runs a slot's work; a failure shows in an error box and never leaves the slot.
     template <typename F> void Guarded(F &&slot);
 
@@ -137,7 +116,18 @@ private:
     bool AskYesNo(const std::string &text) override;
     void Warn(const std::string &text) override;
     void Pump() override;
-    bool StornoRequested() override { return StornoRequest; }
+    bool StornoRequested() override { return m_stornoRequest; }
 
-    std::vector<CompareNode> m_compare;
+    TransferOrder m_order;
+    const TNastaveni *m_settings = nullptr;
+    TransferResults m_results;
+    // Shown as the progress of a transfer that runs elsewhere (ShowSilentProgress).
+    bool m_silentProgress = false;
+    bool m_busy = false;
+    bool m_firstActivation = false;
+    bool m_stornoRequest = false;
+    // Title of the message boxes that the main window would title itself.
+    std::string m_mainTitle;
+    LinkFactory m_linkFactory;
+    ITransferClock *m_clock = nullptr;
 };

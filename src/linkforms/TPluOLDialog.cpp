@@ -214,7 +214,7 @@ void TPluOLDialog::ObnovitButtonClick()
         return;
     }
     TSoubory *set = m_requests->Host().OpenSet();
-    const TSoubor *copy = set ? set->JournalCopy(3) : nullptr;
+    const TSoubor *copy = set ? set->JournalCopy(RegisterFile::Plu) : nullptr;
     for (int row = 1; row <= online_view::WatchRows; ++row) {
         const std::string &plu = numbers[static_cast<size_t>(row - 1)];
         if (plu.find_first_not_of(' ') == std::string::npos)
@@ -252,7 +252,8 @@ void TPluOLDialog::OLTimerTimer()
         return;
     }
     TSoubory *set = m_requests->Host().OpenSet();
-    const online_view::PluAnswer answer = online_view::Plu(result.Error, set ? set->GetSoubor(90) : nullptr, plu);
+    const online_view::PluAnswer answer =
+        online_view::Plu(result.Error, set ? set->GetSoubor(RegisterFile::OnlinePlu) : nullptr, plu);
     ErrorLabel->setText(ToQ(answer.Error));
     SetDataRow(m_row, answer.Cells);
     OLLabel->clear();

@@ -152,12 +152,12 @@ TStolyOLDialog::~TStolyOLDialog()
 online_view::TableTile TStolyOLDialog::TileOf(int row, bool drawing) const
 {
     TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
-    const TSoubor *file89 = set ? set->GetSoubor(89) : nullptr;
+    const TSoubor *file89 = set ? set->GetSoubor(RegisterFile::OpenTables) : nullptr;
     if (file89 == nullptr || row >= file89->RowCount())
         return {};
     if (drawing)
         WriteCommLog("Stul " + file89->Row(row).GetCell(0));
-    return online_view::Tile(*file89, row, set->JournalCopy(6));
+    return online_view::Tile(*file89, row, set->JournalCopy(RegisterFile::Clerks));
 }
 
 online_view::Rect TStolyOLDialog::LinkRectOf(int columnWidth) const
@@ -169,14 +169,14 @@ online_view::Rect TStolyOLDialog::LinkRectOf(int columnWidth) const
 void TStolyOLDialog::Start()
 {
     TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
-    if (TSoubor *file89 = set ? set->GetSoubor(89) : nullptr)
+    if (TSoubor *file89 = set ? set->GetSoubor(RegisterFile::OpenTables) : nullptr)
         file89->ClearRows();
     m_tiles->SetRows(1);
     m_mouseRow = -1;
     m_turn = -1;
     m_firstPoll = true;
     NacistTimerTimer();
-    if (m_requests == nullptr || m_requests->Host().HasRight(OnlineRequests::RightTables))
+    if (m_requests == nullptr || m_requests->Host().HasRight(UserRight::OnlineTables))
         NacistTimer->start();
 }
 
@@ -193,7 +193,7 @@ void TStolyOLDialog::NacistTimerTimer()
         const OnlineResult result = m_requests->ReadOpenTables(m_firstPoll);
         m_firstPoll = false;
         TSoubory *set = m_requests->Host().OpenSet();
-        const TSoubor *file89 = set ? set->GetSoubor(89) : nullptr;
+        const TSoubor *file89 = set ? set->GetSoubor(RegisterFile::OpenTables) : nullptr;
         WriteCommLog("Nacteno stolu " + std::to_string(file89 ? file89->RowCount() : 0) + " " + result.Error);
         if (result.Denied)
             NacistTimer->stop();
@@ -215,7 +215,7 @@ void TStolyOLDialog::NacistTimerTimer()
 void TStolyOLDialog::RefreshTables()
 {
     TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
-    const TSoubor *file89 = set ? set->GetSoubor(89) : nullptr;
+    const TSoubor *file89 = set ? set->GetSoubor(RegisterFile::OpenTables) : nullptr;
     const int rows = file89 ? file89->RowCount() : 0;
     WriteCommLog("Obnovuji stoly - pocet " + std::to_string(rows));
     m_tiles->SetRows(rows);
@@ -289,7 +289,7 @@ void TStolyOLDialog::StolyGridMouseUp()
     if (m_mouseRow < 0)
         return;
     TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
-    const TSoubor *file89 = set ? set->GetSoubor(89) : nullptr;
+    const TSoubor *file89 = set ? set->GetSoubor(RegisterFile::OpenTables) : nullptr;
     if (file89 == nullptr || m_mouseRow >= file89->RowCount())
         return;
     OpenDetail(file89->Row(m_mouseRow).GetCell(0));

@@ -85,9 +85,10 @@ bool TStulForm::RefreshDetail()
     StulLabel->setText(ToQ(LoadLangString(kTableId) + " " + m_table));
     TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
     ObsluhaLabel->setText(
-        ToQ(online_view::ClerkLine(set ? set->GetSoubor(89) : nullptr, set ? set->JournalCopy(6) : nullptr, m_table)));
+        ToQ(online_view::ClerkLine(set ? set->GetSoubor(RegisterFile::OpenTables) : nullptr,
+                                 set ? set->JournalCopy(RegisterFile::Clerks) : nullptr, m_table)));
     const OnlineResult result = m_requests ? m_requests->ReadTableDetail(m_table) : OnlineResult{"?", false};
-    const TSoubor *file91 = set ? set->GetSoubor(91) : nullptr;
+    const TSoubor *file91 = set ? set->GetSoubor(RegisterFile::OpenTableDetail) : nullptr;
     if (!result.Ok() || file91 == nullptr || file91->RowCount() == 0) {
         setWindowTitle(ToQ(online_view::ShownError(result.Error)));
         PolGrid->setRowCount(1);

@@ -51,7 +51,7 @@ void TZurnalOLDialog::Start()
     m_firstPoll = true;
     ClearList();
     NacistTimerTimer();
-    if (m_requests == nullptr || m_requests->Host().HasRight(OnlineRequests::RightJournal))
+    if (m_requests == nullptr || m_requests->Host().HasRight(UserRight::OnlineJournal))
         NacistTimer->start();
 }
 
@@ -64,7 +64,7 @@ void TZurnalOLDialog::NacistTimerTimer()
     if (result.Denied)
         NacistTimer->stop();
     TSoubory *set = m_requests->Host().OpenSet();
-    const TSoubor *file88 = set ? set->GetSoubor(88) : nullptr;
+    const TSoubor *file88 = set ? set->GetSoubor(RegisterFile::OnlineJournal) : nullptr;
     if (!result.Ok() || file88 == nullptr) {
         setWindowTitle(ToQ(online_view::ShownError(result.Error)));
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/editing/ExtDataItems.h"
+#include "model/editing/ExtDataItems.h"
 #include "widgets/WindowTexts.h"
 
 #include <QObject>

@@ -36,13 +36,13 @@
 #include "mainwindow/file/TPopisForm.h"
 #include "mainwindow/file/TTiskForm.h"
 #include "mainwindow/file/TZacatekDialog.h"
-#include "mainwindow/users/PasswordHasher.h"
-#include "mainwindow/users/SupervisorAccount.h"
 #include "mainwindow/users/THesloDialog.h"
 #include "mainwindow/users/TManLoginDialog.h"
-#include "mainwindow/users/TManUsers.h"
 #include "mainwindow/users/TUserDialog.h"
 #include "mainwindow/users/TUsersDialog.h"
+#include "users/PasswordHasher.h"
+#include "users/SupervisorAccount.h"
+#include "users/TManUsers.h"
 #include "widgets/LanguageWindows.h"
 
 namespace {

@@ -20,8 +20,6 @@
 #include "mainwindow/file/FileCommands.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
-#include "mainwindow/users/TManUser.h"
-#include "mainwindow/users/TManUsers.h"
 #include "mainwindow/users/UsersCommands.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
@@ -30,6 +28,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/SystemEnvironment.h"
+#include "users/TManUser.h"
+#include "users/TManUsers.h"
 #include "widgets/LanguageWindows.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ScreenPlacement.h"
@@ -74,7 +74,7 @@ constexpr int kToolPanelHeight = 40;
 constexpr int kLogModToolPanelHeight = 105;
 
 // Commands whose code is not part of the program yet: they stay disabled.
-constexpr std::array<const char *, 0> kUnbuiltCommands{};
+constexpr std::array<CommandControl, 0> kUnbuiltCommands{};
 
 using platform::ToQ;
 
@@ -110,7 +110,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_usersButtonCommand = [this] { m_users->UsersButtonClick(); };
     m_passwordCommand = [this] { m_users->HesloMenuClick(); };
     // The tree asks the logged-in user at the moment it is built.
-    m_treeUser = {[](int right) { return CurrentUser.HasRight(right); },
+    m_treeUser = {[](int right) { return CurrentUser.HasRight(static_cast<UserRight>(right)); },
                   [](int fileNumber, int always) { return CurrentUser.CanReceiveFile(fileNumber, always); }};
 
     CreateMenus();
@@ -132,13 +132,13 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
 
     m_options = CommandLine::Parse(args);
     CommLogFileName = m_options.CommLogName.empty() ? std::string() : m_programFolder + m_options.CommLogName;
-    CompareMode = m_options.CompareMode;
-    PortWritePause = m_options.PortWritePause;
+    // Every port the program opens takes the pause from the settings it is opened with.
+    m_nastaveni.PortWritePause = m_options.PortWritePause;
     if (m_options.LogMod)
         m_toolPanel->setFixedHeight(kLogModToolPanelHeight);
-    m_buttons["NacistRAMButton"]->setVisible(m_options.ReadRamMode);
-    m_buttons["Zurnal5Button"]->setVisible(m_options.ImportJournal);
-    m_buttons["OdeslatBinDataButton"]->setVisible(m_options.SendBinData);
+    m_buttons.at(ButtonId::NacistRAMButton)->setVisible(m_options.ReadRamMode);
+    m_buttons.at(ButtonId::Zurnal5Button)->setVisible(m_options.ImportJournal);
+    m_buttons.at(ButtonId::OdeslatBinDataButton)->setVisible(m_options.SendBinData);
     LayoutToolBar();
     if (m_options.JournalOnly) {
         m_toolPanel->setVisible(false);
@@ -177,6 +177,10 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     CreateOnlineWindows();
     // The pages made since carry buttons of the icon table too (receive, send, print ...).
     widgets::ApplyToolIcons(*this);
+    // Every command id has its control now; one without stops the start here, not at a click.
+    m_actions.Verify();
+    m_buttons.Verify();
+    m_timers.Verify();
 
     setWindowTitle(ToQ(MainTitle()));
     const widgets::LanguageRuleSet rules = widgets::LanguageRules(LanguageBase, m_options.ReadRamMode);
@@ -205,22 +209,23 @@ TMainForm::~TMainForm()
     WriteCommLog("Form destroy OK");
 }
 
-QAction *TMainForm::AddAction(QMenu *menu, const char *name)
+QAction *TMainForm::AddAction(QMenu *menu, ActionId id)
 {
-    auto *action = new QAction(QString::fromLatin1(name), this);
-    action->setObjectName(QString::fromLatin1(name));
+    const QString name = QString::fromLatin1(ControlName(id));
+    auto *action = new QAction(name, this);
+    action->setObjectName(name);
     menu->addAction(action);
-    m_actions[name] = action;
+    m_actions.Register(id, action);
     return action;
 }
 
-QToolButton *TMainForm::AddToolButton(const char *name)
+QToolButton *TMainForm::AddToolButton(ButtonId id, QWidget *parent)
 {
-    auto *button = new QToolButton(m_toolPanel);
-    button->setObjectName(QString::fromLatin1(name));
+    auto *button = new QToolButton(parent != nullptr ? parent : m_toolPanel);
+    button->setObjectName(QString::fromLatin1(ControlName(id)));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAutoRaise(true);
-    m_buttons[name] = button;
+    m_buttons.Register(id, button);
     return button;
 }
 
@@ -236,55 +241,58 @@ void TMainForm::CreateMenus()
     m_napovedaMenu = bar->addMenu(QString());
     m_napovedaMenu->setObjectName(QStringLiteral("NapovedaMenu"));
 
-    for (const char *name : {"NovyMenu", "OtevritMenu", "UlozitMenu", "UlozitJakoMenu"})
-        AddAction(m_souborMenu, name);
+    for (ActionId id : {ActionId::NovyMenu, ActionId::OtevritMenu, ActionId::UlozitMenu, ActionId::UlozitJakoMenu})
+        AddAction(m_souborMenu, id);
     m_souborMenu->addSeparator();
-    m_importAction = AddAction(m_souborMenu, "ImportMenu");
-    m_exportAction = AddAction(m_souborMenu, "ExportMenu");
-    for (const char *name : {"ImportCSVMenu", "ExportCSVMenu"})
-        AddAction(m_souborMenu, name);
+    for (ActionId id : {ActionId::ImportMenu, ActionId::ExportMenu, ActionId::ImportCSVMenu, ActionId::ExportCSVMenu})
+        AddAction(m_souborMenu, id);
     QAction *cloverSep = m_souborMenu->addSeparator();
-    cloverSep->setObjectName(QStringLiteral("CLOVERSepMenu"));
-    m_actions["CLOVERSepMenu"] = cloverSep;
-    for (const char *name : {"CLOVERMenu", "MMCReaderMenu"})
-        AddAction(m_souborMenu, name);
-    connect(m_actions["MMCReaderMenu"], &QAction::triggered, this, [this] { RunCommand(m_cardReader); });
+    cloverSep->setObjectName(QString::fromLatin1(ControlName(ActionId::CLOVERSepMenu)));
+    m_actions.Register(ActionId::CLOVERSepMenu, cloverSep);
+    AddAction(m_souborMenu, ActionId::CLOVERMenu);
+    connect(AddAction(m_souborMenu, ActionId::MMCReaderMenu), &QAction::triggered, this,
+            [this] { RunCommand(m_cardReader); });
     // The conversions of older data files; the tree shows the one of the open model.
-    for (const char *name : {"Import538904Menu", "Import904906Menu", "Import538906Menu", "Import511512Menu",
-                             "Import511514Menu", "Import512514Menu", "Import841841FMenu"})
-        AddAction(m_souborMenu, name)->setVisible(false);
-    AddAction(m_souborMenu, "TiskMenu");
+    for (ActionId id : {ActionId::Import538904Menu, ActionId::Import904906Menu, ActionId::Import538906Menu,
+                        ActionId::Import511512Menu, ActionId::Import511514Menu, ActionId::Import512514Menu,
+                        ActionId::Import841841FMenu})
+        AddAction(m_souborMenu, id)->setVisible(false);
+    AddAction(m_souborMenu, ActionId::TiskMenu);
     m_souborMenu->addSeparator();
-    AddAction(m_souborMenu, "KonecMenu");
+    AddAction(m_souborMenu, ActionId::KonecMenu);
 
-    for (const char *name : {"NacistMenu", "OdeslatMenu", "NacistVseMenu", "OdeslatVseMenu", "ProgrNacistMenu",
-                             "ProgrOdeslatMenu", "RepNacistMenu", "SystemNacistMenu", "SystemOdeslatMenu"})
-        AddAction(m_tabulkaMenu, name);
+    for (ActionId id : {ActionId::NacistMenu, ActionId::OdeslatMenu, ActionId::NacistVseMenu, ActionId::OdeslatVseMenu,
+                        ActionId::ProgrNacistMenu, ActionId::ProgrOdeslatMenu, ActionId::RepNacistMenu,
+                        ActionId::SystemNacistMenu, ActionId::SystemOdeslatMenu})
+        AddAction(m_tabulkaMenu, id);
     m_tabulkaMenu->addSeparator();
-    for (const char *name : {"CopyMenu", "CutMenu", "PasteMenu", "VlozitMenu", "PridatPLUMenu", "VymazatMenu",
-                             "OdebratMenu", "NahoruMenu", "DoluMenu", "SetriditMenu", "HledatMenu",
-                             "HledatDalsiMenu", "TucneMenu", "GenPLUMenu"})
-        AddAction(m_tabulkaMenu, name);
+    for (ActionId id : {ActionId::CopyMenu, ActionId::CutMenu, ActionId::PasteMenu, ActionId::VlozitMenu,
+                        ActionId::PridatPLUMenu, ActionId::VymazatMenu, ActionId::OdebratMenu, ActionId::NahoruMenu,
+                        ActionId::DoluMenu, ActionId::SetriditMenu, ActionId::HledatMenu, ActionId::HledatDalsiMenu,
+                        ActionId::TucneMenu, ActionId::GenPLUMenu})
+        AddAction(m_tabulkaMenu, id);
 
-    connect(AddAction(m_konfMenu, "NastaveniMenu"), &QAction::triggered, this,
+    connect(AddAction(m_konfMenu, ActionId::NastaveniMenu), &QAction::triggered, this,
             [this] { RunCommand(m_settingsCommand); });
-    connect(AddAction(m_konfMenu, "UsersMenu"), &QAction::triggered, this, [this] { RunCommand(m_usersCommand); });
-    connect(AddAction(m_konfMenu, "HesloMenu"), &QAction::triggered, this, [this] { RunCommand(m_passwordCommand); });
+    connect(AddAction(m_konfMenu, ActionId::UsersMenu), &QAction::triggered, this,
+            [this] { RunCommand(m_usersCommand); });
+    connect(AddAction(m_konfMenu, ActionId::HesloMenu), &QAction::triggered, this,
+            [this] { RunCommand(m_passwordCommand); });
     m_konfMenu->addSeparator();
-    connect(AddAction(m_konfMenu, "UzaverkyMenu"), &QAction::triggered, this,
+    connect(AddAction(m_konfMenu, ActionId::UzaverkyMenu), &QAction::triggered, this,
             [this] { RunCommand(m_closureArchive); });
-    for (const char *name : {"FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu"})
-        AddAction(m_konfMenu, name);
+    for (ActionId id : {ActionId::FinOLMenu, ActionId::ZurnalOLMenu, ActionId::PluOLMenu, ActionId::StolyOLMenu})
+        AddAction(m_konfMenu, id);
     QAction *modemSep = m_konfMenu->addSeparator();
-    modemSep->setObjectName(QStringLiteral("ModemSepMenu"));
-    m_actions["ModemSepMenu"] = modemSep;
-    connect(AddAction(m_konfMenu, "VolatMenu"), &QAction::triggered, this, &TMainForm::VolatButtonClick);
-    connect(AddAction(m_konfMenu, "ZavesitMenu"), &QAction::triggered, this, &TMainForm::ZavesitButtonClick);
+    modemSep->setObjectName(QString::fromLatin1(ControlName(ActionId::ModemSepMenu)));
+    m_actions.Register(ActionId::ModemSepMenu, modemSep);
+    connect(AddAction(m_konfMenu, ActionId::VolatMenu), &QAction::triggered, this, &TMainForm::VolatButtonClick);
+    connect(AddAction(m_konfMenu, ActionId::ZavesitMenu), &QAction::triggered, this, &TMainForm::ZavesitButtonClick);
 
-    QAction *popis = AddAction(m_napovedaMenu, "PopisMenu");
+    QAction *popis = AddAction(m_napovedaMenu, ActionId::PopisMenu);
     popis->setShortcut(QKeySequence(Qt::Key_F1));
     connect(popis, &QAction::triggered, this, &TMainForm::PopisMenuClick);
-    AddAction(m_napovedaMenu, "AboutMenu");
+    AddAction(m_napovedaMenu, ActionId::AboutMenu);
 }
 
 void TMainForm::CreateToolPanel()
@@ -302,30 +310,31 @@ void TMainForm::CreateToolPanel()
         bevel->setFrameShadow(QFrame::Sunken);
         m_toolRow.push_back({bevel, widgets::ToolKind::Bevel});
     };
-    for (const char *name : {"NovyButton", "OtevritButton", "UlozitButton"})
-        m_toolRow.push_back({AddToolButton(name), widgets::ToolKind::Button});
+    for (ButtonId id : {ButtonId::NovyButton, ButtonId::OtevritButton, ButtonId::UlozitButton})
+        m_toolRow.push_back({AddToolButton(id), widgets::ToolKind::Button});
     separator();
     // Table import and export: enabled with their menu items (an open set, a shown file).
-    const std::pair<const char *, QAction *> exchangeButtons[] = {{"ImportButton", m_importAction},
-                                                                   {"ExportButton", m_exportAction}};
-    for (const auto &[name, action] : exchangeButtons) {
-        QToolButton *button = AddToolButton(name);
+    const std::pair<ButtonId, QAction *> exchangeButtons[] = {
+        {ButtonId::ImportButton, m_actions.at(ActionId::ImportMenu)},
+        {ButtonId::ExportButton, m_actions.at(ActionId::ExportMenu)}};
+    for (const auto &[id, action] : exchangeButtons) {
+        QToolButton *button = AddToolButton(id);
         button->setEnabled(false);
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
         m_toolRow.push_back({button, widgets::ToolKind::Button});
     }
     separator();
-    m_toolRow.push_back({AddToolButton("NacistRAMButton"), widgets::ToolKind::Button});
-    for (const char *name :
-         {"NacistVseButton", "OdeslatVseButton", "Zurnal5Button", "MMCReaderButton", "OdeslatBinDataButton"})
-        m_toolRow.push_back({AddToolButton(name), widgets::ToolKind::Button});
+    m_toolRow.push_back({AddToolButton(ButtonId::NacistRAMButton), widgets::ToolKind::Button});
+    for (ButtonId id : {ButtonId::NacistVseButton, ButtonId::OdeslatVseButton, ButtonId::Zurnal5Button,
+                        ButtonId::MMCReaderButton, ButtonId::OdeslatBinDataButton})
+        m_toolRow.push_back({AddToolButton(id), widgets::ToolKind::Button});
     separator();
-    m_toolRow.push_back({AddToolButton("NastaveniButton"), widgets::ToolKind::Button});
-    m_toolRow.push_back({AddToolButton("UsersButton"), widgets::ToolKind::Button});
-    connect(m_buttons["NastaveniButton"], &QToolButton::clicked, m_actions["NastaveniMenu"], &QAction::trigger);
-    connect(m_buttons["UsersButton"], &QToolButton::clicked, this, [this] { RunCommand(m_usersButtonCommand); });
-    connect(m_buttons["Zurnal5Button"], &QToolButton::clicked, this, [this] { RunCommand(m_journalImport); });
-    connect(m_buttons["MMCReaderButton"], &QToolButton::clicked, this, [this] { RunCommand(m_cardReader); });
+    m_toolRow.push_back({AddToolButton(ButtonId::NastaveniButton), widgets::ToolKind::Button});
+    m_toolRow.push_back({AddToolButton(ButtonId::UsersButton), widgets::ToolKind::Button});
+    connect(m_buttons.at(ButtonId::NastaveniButton), &QToolButton::clicked, m_actions.at(ActionId::NastaveniMenu), &QAction::trigger);
+    connect(m_buttons.at(ButtonId::UsersButton), &QToolButton::clicked, this, [this] { RunCommand(m_usersButtonCommand); });
+    connect(m_buttons.at(ButtonId::Zurnal5Button), &QToolButton::clicked, this, [this] { RunCommand(m_journalImport); });
+    connect(m_buttons.at(ButtonId::MMCReaderButton), &QToolButton::clicked, this, [this] { RunCommand(m_cardReader); });
 
     m_pripojeniLabel = new QLabel(m_toolPanel);
     m_pripojeniLabel->setObjectName(QStringLiteral("PripojeniLabel"));
@@ -340,16 +349,13 @@ void TMainForm::CreateToolPanel()
     auto *modemRow = new QHBoxLayout(m_modemPanel);
     modemRow->setContentsMargins(0, 0, 0, 0);
     modemRow->setSpacing(0);
-    for (const char *name : {"VolatButton", "ZavesitButton", "ModemStornoButton"}) {
-        QToolButton *button = AddToolButton(name);
-        button->setParent(m_modemPanel);
-        modemRow->addWidget(button);
-    }
-    connect(m_buttons["VolatButton"], &QToolButton::clicked, this, &TMainForm::VolatButtonClick);
-    connect(m_buttons["ZavesitButton"], &QToolButton::clicked, this, &TMainForm::ZavesitButtonClick);
-    connect(m_buttons["ModemStornoButton"], &QToolButton::clicked, this,
+    for (ButtonId id : {ButtonId::VolatButton, ButtonId::ZavesitButton, ButtonId::ModemStornoButton})
+        modemRow->addWidget(AddToolButton(id, m_modemPanel));
+    connect(m_buttons.at(ButtonId::VolatButton), &QToolButton::clicked, this, &TMainForm::VolatButtonClick);
+    connect(m_buttons.at(ButtonId::ZavesitButton), &QToolButton::clicked, this, &TMainForm::ZavesitButtonClick);
+    connect(m_buttons.at(ButtonId::ModemStornoButton), &QToolButton::clicked, this,
             [this] { m_modem->ModemStornoButtonClick(); });
-    m_buttons["ModemStornoButton"]->setVisible(false);
+    m_buttons.at(ButtonId::ModemStornoButton)->setVisible(false);
     m_modemPopisPanel = Panel(m_modemPanel, "ModemPopisPanel");
     auto *popisRow = new QHBoxLayout(m_modemPopisPanel);
     popisRow->setContentsMargins(6, 0, 0, 0);
@@ -391,8 +397,9 @@ void TMainForm::LayoutToolBar()
     const QFontMetrics metrics(font());
     // A picture beside the caption widens the button by the icon and a gap.
     const auto captionWidth = [](const QToolButton &button) { return widgets::CaptionedButtonWidth(button, 0); };
-    for (const auto &[name, button] : m_buttons)
+    m_buttons.ForEach([&captionWidth](ButtonId, QToolButton *button) {
         button->setFixedWidth(widgets::ToolButtonWidth(captionWidth(*button)));
+    });
     std::vector<int> widths;
     std::vector<widgets::ToolKind> kinds;
     for (const ToolRowItem &item : m_toolRow) {
@@ -519,28 +526,23 @@ void TMainForm::CreateStatusBar()
 void TMainForm::CreateTimers()
 {
     struct TimerSetup {
-        const char *name;
+        TimerId id;
         int interval;
     };
-    for (const TimerSetup &setup : {TimerSetup{"StartDelayTimer", 100}, TimerSetup{"ZacatekTimer", 200},
-                                  TimerSetup{"OnlineTimer", 250}, TimerSetup{"BCRTimer", 250},
-                                  TimerSetup{"AutoUzavTimer", 5000}, TimerSetup{"SpustUzavTimer", 5000}}) {
+    for (const TimerSetup &setup : {TimerSetup{TimerId::StartDelayTimer, 100}, TimerSetup{TimerId::ZacatekTimer, 200},
+                                  TimerSetup{TimerId::OnlineTimer, 250}, TimerSetup{TimerId::BCRTimer, 250},
+                                  TimerSetup{TimerId::AutoUzavTimer, 5000},
+                                  TimerSetup{TimerId::SpustUzavTimer, 5000}}) {
         auto *timer = new QTimer(this);
-        timer->setObjectName(QString::fromLatin1(setup.name));
+        timer->setObjectName(QString::fromLatin1(ControlName(setup.id)));
         timer->setInterval(setup.interval);
-        m_timers[setup.name] = timer;
+        m_timers.Register(setup.id, timer);
     }
-    connect(m_timers["StartDelayTimer"], &QTimer::timeout, this, &TMainForm::StartDelayTimerTimer);
-    connect(m_timers["ZacatekTimer"], &QTimer::timeout, this, &TMainForm::ZacatekTimerTimer);
-    connect(m_timers["OnlineTimer"], &QTimer::timeout, this, &TMainForm::OnlineTimerTimer);
-    connect(m_timers["AutoUzavTimer"], &QTimer::timeout, this, &TMainForm::AutoUzavTimerTimer);
-    connect(m_timers["SpustUzavTimer"], &QTimer::timeout, this, &TMainForm::SpustUzavTimerTimer);
-}
-
-QTimer *TMainForm::Timer(const char *name) const
-{
-    auto it = m_timers.find(name);
-    return it == m_timers.end() ? nullptr : it->second;
+    connect(m_timers.at(TimerId::StartDelayTimer), &QTimer::timeout, this, &TMainForm::StartDelayTimerTimer);
+    connect(m_timers.at(TimerId::ZacatekTimer), &QTimer::timeout, this, &TMainForm::ZacatekTimerTimer);
+    connect(m_timers.at(TimerId::OnlineTimer), &QTimer::timeout, this, &TMainForm::OnlineTimerTimer);
+    connect(m_timers.at(TimerId::AutoUzavTimer), &QTimer::timeout, this, &TMainForm::AutoUzavTimerTimer);
+    connect(m_timers.at(TimerId::SpustUzavTimer), &QTimer::timeout, this, &TMainForm::SpustUzavTimerTimer);
 }
 
 // --- Texts ----------------------------------------------------------------------------------
@@ -551,30 +553,23 @@ std::string TMainForm::MainTitle() { return LoadLangString(236) + " " + LoadLang
 
 void TMainForm::UpdateCommandEnabling()
 {
-    for (const char *name : kUnbuiltCommands) {
-        if (auto it = m_actions.find(name); it != m_actions.end())
-            it->second->setEnabled(false);
-        if (auto it = m_buttons.find(name); it != m_buttons.end())
-            it->second->setEnabled(false);
-    }
+    for (CommandControl control : kUnbuiltCommands)
+        ApplyCommandState(control, false, false);
     const bool settings = m_settingsCommand && !m_options.SettingsLocked;
     const bool users = m_usersCommand && !m_options.SettingsLocked;
-    m_actions["NastaveniMenu"]->setEnabled(settings);
-    m_buttons["NastaveniButton"]->setEnabled(settings);
-    m_actions["UsersMenu"]->setEnabled(users);
-    m_buttons["UsersButton"]->setEnabled(users);
-    m_buttons["Zurnal5Button"]->setEnabled(static_cast<bool>(m_journalImport));
-    m_actions["UzaverkyMenu"]->setEnabled(static_cast<bool>(m_closureArchive));
-    m_actions["MMCReaderMenu"]->setEnabled(static_cast<bool>(m_cardReader));
-    m_buttons["MMCReaderButton"]->setEnabled(static_cast<bool>(m_cardReader));
+    m_actions.at(ActionId::NastaveniMenu)->setEnabled(settings);
+    m_buttons.at(ButtonId::NastaveniButton)->setEnabled(settings);
+    m_actions.at(ActionId::UsersMenu)->setEnabled(users);
+    m_buttons.at(ButtonId::UsersButton)->setEnabled(users);
+    m_buttons.at(ButtonId::Zurnal5Button)->setEnabled(static_cast<bool>(m_journalImport));
+    m_actions.at(ActionId::UzaverkyMenu)->setEnabled(static_cast<bool>(m_closureArchive));
+    m_actions.at(ActionId::MMCReaderMenu)->setEnabled(static_cast<bool>(m_cardReader));
+    m_buttons.at(ButtonId::MMCReaderButton)->setEnabled(static_cast<bool>(m_cardReader));
 }
 
-bool TMainForm::IsUnbuiltCommand(const std::string &name)
+bool TMainForm::IsUnbuiltCommand(CommandControl control)
 {
-    for (const char *unbuilt : kUnbuiltCommands)
-        if (name == unbuilt)
-            return true;
-    return false;
+    return std::find(kUnbuiltCommands.begin(), kUnbuiltCommands.end(), control) != kUnbuiltCommands.end();
 }
 
 void TMainForm::RunCommand(const std::function<void()> &command)
@@ -604,10 +599,10 @@ void TMainForm::SetUsersCommand(std::function<void()> command)
 void TMainForm::ApplyUserMenus()
 {
     const UsersMenuState state = UsersMenuState::For(CurrentUser);
-    m_actions["UsersMenu"]->setVisible(state.UsersMenuVisible);
-    m_actions["HesloMenu"]->setVisible(state.HesloMenuVisible);
+    m_actions.at(ActionId::UsersMenu)->setVisible(state.UsersMenuVisible);
+    m_actions.at(ActionId::HesloMenu)->setVisible(state.HesloMenuVisible);
     m_usersButtonHintId = state.UsersButtonHintId;
-    m_buttons["UsersButton"]->setToolTip(ToQ(LoadLangString(m_usersButtonHintId)));
+    m_buttons.at(ButtonId::UsersButton)->setToolTip(ToQ(LoadLangString(m_usersButtonHintId)));
 }
 
 // --- Layout ---------------------------------------------------------------------------------
@@ -777,7 +772,7 @@ void TMainForm::UpdatePanelsForFile()
     for (const char *name : {"TabulkaMenu"})
         if (QMenu *menu = findChild<QMenu *>(QString::fromLatin1(name)))
             menu->setEnabled(false);
-    m_exportAction->setEnabled(false);
+    m_actions.at(ActionId::ExportMenu)->setEnabled(false);
     m_dataStack->setCurrentWidget(m_helpScrollBox);
 }
 
@@ -813,6 +808,12 @@ void TMainForm::EndProgress()
     m_progressBar->setRange(0, 0);
     m_progressBar->setValue(0);
     m_progressBar->setVisible(false);
+}
+
+void TMainForm::SetProgress(int position)
+{
+    m_progressBar->setValue(position);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TMainForm::StatusProgress(const std::string &caption, int position, int max)
@@ -862,7 +863,7 @@ void TMainForm::SetOpenSet(std::unique_ptr<TSoubory> set)
 void TMainForm::RebuildAutoClosureList()
 {
     m_autoClosures.Rebuild(m_nastaveni, platform::SystemEnvironment::Now());
-    QTimer *timer = m_timers["AutoUzavTimer"];
+    QTimer *timer = m_timers.at(TimerId::AutoUzavTimer);
     if (m_autoClosures.Empty())
         timer->stop();
     else if (!timer->isActive())
@@ -889,17 +890,20 @@ void TMainForm::UpdateTransferCaptions()
     if (!m_openSet)
         return;
     const TransferCaptions c = TransferCaptions::For(*m_openSet);
-    m_actions["ProgrNacistMenu"]->setText(ToQ(c.ProgrNacist));
-    m_actions["ProgrOdeslatMenu"]->setText(ToQ(c.ProgrOdeslat));
-    m_actions["RepNacistMenu"]->setText(ToQ(c.RepNacist));
-    m_actions["SystemNacistMenu"]->setText(ToQ(c.SystemNacist));
-    m_actions["SystemOdeslatMenu"]->setText(ToQ(c.SystemOdeslat));
+    m_actions.at(ActionId::ProgrNacistMenu)->setText(ToQ(c.ProgrNacist));
+    m_actions.at(ActionId::ProgrOdeslatMenu)->setText(ToQ(c.ProgrOdeslat));
+    m_actions.at(ActionId::RepNacistMenu)->setText(ToQ(c.RepNacist));
+    m_actions.at(ActionId::SystemNacistMenu)->setText(ToQ(c.SystemNacist));
+    m_actions.at(ActionId::SystemOdeslatMenu)->setText(ToQ(c.SystemOdeslat));
     ApplyPluWatchTitles(c);
 }
 
 bool TMainForm::IsTreeGroupVisible(int group) const { return !m_options.JournalOnly || group == 2; }
 
-bool TMainForm::IsTreeFileVisible(int fileNumber) const { return !m_options.JournalOnly || fileNumber == 87; }
+bool TMainForm::IsTreeFileVisible(int fileNumber) const
+{
+    return !m_options.JournalOnly || fileNumber == RegisterFile::Journal;
+}
 
 void TMainForm::PopisMenuClick()
 {
@@ -949,21 +953,21 @@ bool TMainForm::StartAfterLogin()
     if (!m_login || !m_login(m_usersFileName))
         return false;
     ApplyUserMenus();
-    m_timers["StartDelayTimer"]->start();
+    m_timers.at(TimerId::StartDelayTimer)->start();
     ResumeAutoClosure();
     return true;
 }
 
 void TMainForm::StartDelayTimerTimer()
 {
-    m_timers["StartDelayTimer"]->stop();
-    m_timers["ZacatekTimer"]->start();
+    m_timers.at(TimerId::StartDelayTimer)->stop();
+    m_timers.at(TimerId::ZacatekTimer)->start();
 }
 
 void TMainForm::ZacatekTimerTimer()
 {
     AutoClosureBracket bracket(*this);
-    m_timers["ZacatekTimer"]->stop();
+    m_timers.at(TimerId::ZacatekTimer)->stop();
     if (!m_firstStart)
         return;
     m_firstStart = false;
@@ -984,8 +988,9 @@ void TMainForm::ZacatekTimerTimer()
                                      ? m_startHooks.OpenOnlineWindow
                                      : std::function<void(int)>([this](int window) { OpenOnlineWindow(window); });
         hooks.OnlineMenuEnabled = [this](int window) {
-            static const char *const kMenus[] = {"FinOLMenu", "ZurnalOLMenu", "PluOLMenu", "StolyOLMenu"};
-            return m_actions[kMenus[window - 1]]->isEnabled();
+            static constexpr ActionId kMenus[] = {ActionId::FinOLMenu, ActionId::ZurnalOLMenu, ActionId::PluOLMenu,
+                                                  ActionId::StolyOLMenu};
+            return m_actions.at(kMenus[window - 1])->isEnabled();
         };
         StartDispatcher::Run(in, hooks);
     } catch (const std::exception &e) {
@@ -1001,9 +1006,9 @@ void TMainForm::ShowModemControls()
 {
     const bool modem = TModemLink::ModemControlsVisible(m_nastaveni);
     m_modemPanel->setVisible(modem);
-    m_actions["ModemSepMenu"]->setVisible(modem);
-    m_actions["VolatMenu"]->setVisible(modem);
-    m_actions["ZavesitMenu"]->setVisible(modem);
+    m_actions.at(ActionId::ModemSepMenu)->setVisible(modem);
+    m_actions.at(ActionId::VolatMenu)->setVisible(modem);
+    m_actions.at(ActionId::ZavesitMenu)->setVisible(modem);
     LayoutToolBar();
 }
 
@@ -1015,10 +1020,10 @@ void TMainForm::ShowModemState(int state, bool log, const std::string &extra)
 void TMainForm::ShowModemState(const ModemStateView &view)
 {
     m_modemLabel->setText(ToQ(view.Text));
-    m_actions["VolatMenu"]->setEnabled(view.DialEnabled);
-    m_buttons["VolatButton"]->setEnabled(view.DialEnabled);
-    m_actions["ZavesitMenu"]->setEnabled(view.HangUpEnabled);
-    m_buttons["ZavesitButton"]->setEnabled(view.HangUpEnabled);
+    m_actions.at(ActionId::VolatMenu)->setEnabled(view.DialEnabled);
+    m_buttons.at(ButtonId::VolatButton)->setEnabled(view.DialEnabled);
+    m_actions.at(ActionId::ZavesitMenu)->setEnabled(view.HangUpEnabled);
+    m_buttons.at(ButtonId::ZavesitButton)->setEnabled(view.HangUpEnabled);
     m_modemPopisPanel->setVisible(view.PopisVisible);
     LayoutToolBar();
 }
@@ -1051,7 +1056,7 @@ void TMainForm::ProcessEvents() { QCoreApplication::processEvents(); }
 
 void TMainForm::SetStornoButtonVisible(bool visible)
 {
-    m_buttons["ModemStornoButton"]->setVisible(visible);
+    m_buttons.at(ButtonId::ModemStornoButton)->setVisible(visible);
     LayoutToolBar();
 }
 

@@ -1,26 +1,34 @@
 #pragma once
 
+#include "keyboardforms/IKeyboardZoom.h"
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
-#include "mainwindow/AutoClosureList.h"
+#include "link/TransferOrder.h"
 #include "mainwindow/CommandLine.h"
+#include "mainwindow/ControlRegistry.h"
 #include "mainwindow/MainLayout.h"
-#include "mainwindow/MainWindowServices.h"
-#include "mainwindow/editing/ClipboardBlock.h"
-#include "mainwindow/editing/FindCursor.h"
+#include "mainwindow/MainWindowMessages.h"
 #include "mainwindow/sysflags/PageFilling.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
+#include "model/editing/ClipboardBlock.h"
+#include "model/editing/FindCursor.h"
+#include "model/files/IOpenFileSet.h"
+#include "platform/IProgressDisplay.h"
+#include "records/closures/AutoClosureList.h"
+#include "records/closures/IClosureBracket.h"
 #include "widgets/LanguageRules.h"
 #include "widgets/ToolbarLayout.h"
 #include "widgets/WindowTexts.h"
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +60,7 @@ class FileCommands;
 class IFileCommandPorts;
 class ITableExchangePorts;
 class LogoPage;
+class TMoneyPLUList;
 class DateTimePage;
 class PortsPage;
 class F21Page;
@@ -67,6 +76,7 @@ class TableExchange;
 class MainFileCommandPorts;
 class QDialog;
 class RegisterCellDelegate;
+class RegisterCellEditor;
 class RegisterFileModel;
 class ResetPages;
 class ReportTableModel;
@@ -99,8 +109,15 @@ using LoginHook = std::function<bool(const std::string &usersFileName)>;
 // The program's main window: menus, the tool bar with the connection choice, the modem panel and
 // the closure and fiscal indicators, the file tree beside the data area, and the status bar with
 // the progress display. It owns the settings, the open data set, the automatic-closure list and
-// the dialogs created at start. Other windows reach it through MainWindowServices only.
-class TMainForm : public QMainWindow, public MainWindowServices, private IModemServices {
+// the dialogs created at start. Other windows and the libraries below reach it through its role
+// interfaces only: the closure bracket, the open file set, the progress display and the
+// keyboard zoom, each implemented here once.
+class TMainForm : public QMainWindow,
+                  public IClosureBracket,
+                  public IOpenFileSet,
+                  public IProgressDisplay,
+                  public IKeyboardZoom,
+                  private IModemServices {
     Q_OBJECT
 
 public:
@@ -161,17 +178,27 @@ public:
         m_descriptionWindow = std::move(show);
     }
 
-    // --- MainWindowServices ---
+    // --- IClosureBracket ---
     void SuspendAutoClosure() override;
     void ResumeAutoClosure() override;
     bool CheckCommunicationFree() override;
     bool IsCommBusy() const override { return m_commBusy; }
     void SetCommBusy(bool busy) override { m_commBusy = busy; }
-    TSoubor *GetSoubor(int number) override;
+    // --- IOpenFileSet (with OpenSet and ShowFile below) ---
     TSoubor *ShownFile() override { return CurrentFile; }
-    void StatusProgress(const std::string &caption, int position, int max) override;
-    void SortFileByKey(TSoubor &file) override;
-    TMoneyPLUList *SentPlu() override { return m_sentPlu.get(); }
+
+    // Register file `number` of the open data set; nullptr without a set or without that file.
+    TSoubor *GetSoubor(int number);
+    // The status-bar progress display: a caption and the maximum to start (max >= 0), the
+    // position as work goes on, max -1 to end it.
+    void StatusProgress(const std::string &caption, int position, int max);
+    // Puts the rows of a file in order by its key column, as the sort dialog does in its
+    // automatic mode (no question asked).
+    void SortFileByKey(TSoubor &file);
+    // The list of the PLU the last PLU update after a closure ended with; nullptr while none.
+    TMoneyPLUList *SentPlu() { return m_sentPlu.get(); }
+    // The flows' questions and message boxes, over this window.
+    IUserMessages &UserMessages() { return m_messages; }
     // The sent-PLU list the window keeps for the whole run (made where the closures are).
     void SetSentPluList(std::shared_ptr<TMoneyPLUList> list) { m_sentPlu = std::move(list); }
 
@@ -195,8 +222,11 @@ public:
     void RebuildAutoClosureList();
     void ApplyCurrentConnection();
     void ShowModelInStatusBar();
-    void BeginProgress(const std::string &text, int max);
-    void EndProgress();
+    // --- IProgressDisplay ---
+    void BeginProgress(const std::string &text, int max) override;
+    void SetProgress(int position) override;
+    void EndProgress() override;
+    void SetBusyCursor(bool busy) override;
     void UpdatePanelsForFile();
     void UpdateTransferCaptions();
     bool IsTreeGroupVisible(int group) const;
@@ -299,7 +329,7 @@ public:
     const std::string &UsersFileName() const { return m_usersFileName; }
     const std::string &LekarFolder() const { return m_lekarFolder; }
     TNastaveni &Nastaveni() { return m_nastaveni; }
-    TSoubory *OpenSet() const { return m_openSet.get(); }
+    TSoubory *OpenSet() const override { return m_openSet.get(); }
     // Takes over a data set (New, Open, imports); nullptr closes it.
     void SetOpenSet(std::unique_ptr<TSoubory> set);
     TSoubor *CurrentFile = nullptr;
@@ -321,13 +351,18 @@ public:
     void SetStockWidth(int grid, int column, int width);
     int TableWindowIndex = -1;
     TKomDialog *KomDialog() const { return m_komDialog; }
+    // An order for files of a set as the main window's transfers go: the set's model and codes,
+    // the model code the last transfer left, the confirmation setting, the compare switch, the
+    // current connection's network id and, for a keyboard sent, the key position it needs.
+    // The caller adds what its command asks (its model code, a PLU update, short time-outs).
+    TransferOrder NewTransferOrder(const TSoubory &set, bool send, std::vector<TSoubor *> files) const;
     // The keyboard page's dialogs and the model-variant choice.
     TKlavesaDesignDialog *KlavesaDesignDialog() const { return m_klavesaDesignDialog; }
     TModelDialog *ModelDialog() const { return m_modelDialog; }
     TTiskKlavesniceDialog *TiskKlavesniceDialog() const { return m_tiskKlavesniceDialog; }
     TSloupec *ReportColumnText() const;
     TSloupec *ReportColumnBcd() const;
-    QTimer *Timer(const char *name) const;
+    QTimer *Timer(TimerId id) const { return m_timers.at(id); }
 
     // --- Service commands (TMainFormService.cpp) ---
     // The register's memory into a file (shown with "/READRAM").
@@ -470,12 +505,10 @@ public:
     void GenPLUMenuClick();
     void TucneMenuClick();
     void ExtDataMenuItemClick(const std::string &caption);
-    QLineEdit *GridEdit() const { return m_gridEdit; }
+    // The cell editor while a cell is being edited, else null.
+    QLineEdit *CellEditor() const;
     CellHintPanels &HintPanels() const { return *m_hintPanels; }
     const ClipboardBlock &ClipboardCells() const { return m_clipboard; }
-    int EditRow = -1;
-    int EditColumn = -1;
-    bool AdvanceAfterEdit = true;
     FindCursor Find;
 
 protected:
@@ -490,22 +523,20 @@ private:
     void ShowModemState(const ModemStateView &view) override;
     void SetStornoButtonVisible(bool visible) override;
     void AddMemoLine(const std::string &line) override;
-    void SetBusyCursor(bool busy) override;
     void ShowInformation(const std::string &text) override;
     void ShowWarning(const std::string &text) override;
 
     void CreateGridEditing();
     bool GridEditEvent(QObject *watched, QEvent *event);
-    bool GridEditKeyPress(QKeyEvent *key);
     bool DataGridKeyPress(QKeyEvent *key);
-    void GridEditChange();
-    void GridEditExit(bool advance);
+    // Ends an open cell edit where it is (as Enter); false when the editor stays open.
+    bool CloseCellEditor();
+    void ConnectCellEditing(RegisterCellDelegate *delegate);
     void SelectGridCell(int gridRow, int gridColumn);
     bool InsertAllowed() const;
     void WarnNoInsert();
     void CellsChanged(const GridRect &area, bool changed);
     GridRect GridSelection() const;
-    void PositionGridEdit();
     bool PositionCellControls(const QPoint &viewportPoint);
     bool OpensOnPress(const QPoint &viewportPoint) const;
     void OpenOptionDialog(TSoubor &file, int gridRow);
@@ -513,7 +544,7 @@ private:
     void CreateSettingsCommand();
     void ApplyChangedLanguage(int base);
     void PutScannedCode(const std::string &code);
-    QLineEdit *m_gridEdit = nullptr;
+    QPointer<RegisterCellEditor> m_cellEditor;
     CellHintPanels *m_hintPanels = nullptr;
     QMenu *m_triditMenu = nullptr;
     QPoint m_gridPressPoint; // the last press on the table, in its viewport
@@ -522,7 +553,6 @@ private:
     QHBoxLayout *DataToolRow();
     void EnableBold(bool on);
     ClipboardBlock m_clipboard;
-    bool m_gridEditOpening = false;
     void CreateMenus();
     void CreateToolPanel();
     void CreateDataArea();
@@ -531,7 +561,7 @@ private:
     void CreateTimers();
     void UpdateCommandEnabling();
     // A command whose code is not part of the program yet; it stays disabled.
-    static bool IsUnbuiltCommand(const std::string &name);
+    static bool IsUnbuiltCommand(CommandControl control);
     // Runs a command of another feature; an error it lets out is shown, not passed to Qt.
     void RunCommand(const std::function<void()> &command);
     void StatusBarResize();
@@ -543,7 +573,7 @@ private:
     LayoutScreen Screen() const;
     // File tree and table (TMainFormTable.cpp).
     void CreateTableView();
-    void ApplyCommandState(const std::string &name, bool on, bool visibility);
+    void ApplyCommandState(CommandControl control, bool on, bool visibility);
     void ApplyAvailability(const CommandAvailability &availability);
     void ShowTable();
     void ShowPage(QWidget *panel);
@@ -555,10 +585,10 @@ private:
     // Data files (TMainFormFile.cpp).
     void CreateFileCommands();
     void CreatePrintCommands();
-    bool MissingPrintCommand(const std::string &name) const;
+    bool MissingPrintCommand(CommandControl control) const;
     bool FormCloseQuery();
     int RunDialog(QDialog &dialog);
-    QAction *AddAction(QMenu *menu, const char *name);
+    QAction *AddAction(QMenu *menu, ActionId id);
     // Table import and export (TMainFormExchange.cpp).
     void CreateExchangeCommands();
     std::vector<std::vector<std::string>> GridTexts() const;
@@ -585,13 +615,12 @@ private:
     std::function<QDateTime()> m_now;
     // Send and receive (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
-    struct TransferRun;
-    // False when the transfer did not start (busy, no connection).
-    bool RunTransfer(const TransferRun &run);
+    // Runs the order in the transfer window; nothing when it did not start (busy, no connection).
+    std::optional<TransferResults> RunTransfer(const TransferOrder &order);
     bool CheckBeforeSend(TSoubor &file, bool updateMode, bool showFile);
-    void AfterReceive();
+    void AfterReceive(const TransferResults &results);
     void AskPluReadBack();
-    QToolButton *AddToolButton(const char *name);
+    QToolButton *AddToolButton(ButtonId id, QWidget *parent = nullptr);
 
     StartOptions m_options;
     std::string m_programFolder;
@@ -623,6 +652,7 @@ private:
     std::unique_ptr<UsersCommands> m_users;
     std::function<void(const std::vector<std::string> &)> m_descriptionWindow;
     bool m_commBusy = false;
+    MainWindowMessages m_messages{*this};
     std::shared_ptr<TMoneyPLUList> m_sentPlu;
     bool m_firstStart = true;
     bool m_closing = false;
@@ -635,17 +665,16 @@ private:
     std::vector<std::string> m_lekarSoubory;
     std::vector<std::string> m_pojistovny;
 
-    // Controls, each named as the rest of the program knows it.
-    std::map<std::string, QAction *> m_actions;
-    QAction *m_importAction = nullptr; // table import and export, also behind their tool buttons
-    QAction *m_exportAction = nullptr;
+    // Controls by id, each named as the rest of the program knows it; the constructor ends
+    // with every id given its object.
+    ControlRegistry<ActionId, QAction> m_actions;
     struct ToolRowItem {
         QWidget *widget; // nullptr for a group gap
         widgets::ToolKind kind;
     };
     std::vector<ToolRowItem> m_toolRow; // the tool bar's controls from left to right
     int m_usersButtonHintId = 736;      // the users button's hint for the logged-in user
-    std::map<std::string, QToolButton *> m_buttons;
+    ControlRegistry<ButtonId, QToolButton> m_buttons;
     QMenu *m_souborMenu = nullptr;
     QMenu *m_tabulkaMenu = nullptr;
     QMenu *m_konfMenu = nullptr;
@@ -699,7 +728,7 @@ private:
     QPlainTextEdit *m_modemMemo = nullptr;
     QLabel *m_statusPanel0 = nullptr;
     QProgressBar *m_progressBar = nullptr;
-    std::map<std::string, QTimer *> m_timers;
+    ControlRegistry<TimerId, QTimer> m_timers;
     TKomDialog *m_komDialog = nullptr;
     std::unique_ptr<IOnlineHost> m_onlineHost;
     std::unique_ptr<ITransferUi> m_onlineSink;

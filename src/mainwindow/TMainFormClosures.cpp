@@ -21,7 +21,7 @@ void TMainForm::AutoUzavTimerTimer()
     } catch (const std::exception &) {
         // A timer tick never ends the program; the next tick tries again.
     }
-    QTimer *runner = m_timers["SpustUzavTimer"];
+    QTimer *runner = m_timers.at(TimerId::SpustUzavTimer);
     if (m_autoClosures.Queue.empty())
         runner->stop();
     else if (!runner->isActive())

@@ -26,8 +26,6 @@ DefaultData::Moment MomentOf(const QDateTime &at)
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
 }
 
-constexpr int kClockFile = 14;
-
 } // namespace
 
 const std::vector<std::string> *TMainForm::ChooseDefaultsVariant()
@@ -76,7 +74,8 @@ void TMainForm::VychoziButtonClick()
     if (CurrentFile == nullptr)
         return;
     const int number = CurrentFile->Number;
-    if (number == 11 || number == 12 || number == 20)
+    if (number == RegisterFile::PassCodes || number == RegisterFile::RegisterNumber ||
+        number == RegisterFile::PluClerks)
         LoadDefaults(number, "#" + std::to_string(number));
 }
 
@@ -84,8 +83,7 @@ void TMainForm::CenterButtonClick()
 {
     if (CurrentFile == nullptr || m_openSet == nullptr || !TextCentring::CanCentre(*CurrentFile))
         return;
-    if (m_gridEdit->isVisible())
-        GridEditExit(false);
+    CloseCellEditor();
     TextCentring::Centre(*CurrentFile);
     m_openSet->Modified = true;
     ShowFile();
@@ -110,15 +108,15 @@ void TMainForm::F23VychoziButtonClick()
 
 void TMainForm::F14VychoziButtonClick()
 {
-    if (LoadDefaults(kClockFile, "#14")) {
-        DefaultData::WriteClock(*m_openSet->GetSoubor(kClockFile), MomentOf(Now()));
+    if (LoadDefaults(FileNo(RegisterFile::SRegister), "#14")) {
+        DefaultData::WriteClock(*m_openSet->GetSoubor(RegisterFile::SRegister), MomentOf(Now()));
         ShowFile();
     }
 }
 
 void TMainForm::F14AktCasButtonClick()
 {
-    TSoubor *file = m_openSet ? m_openSet->GetSoubor(kClockFile) : nullptr;
+    TSoubor *file = m_openSet ? m_openSet->GetSoubor(RegisterFile::SRegister) : nullptr;
     if (file == nullptr)
         return;
     if (file->RowCount() == 0) {
@@ -140,7 +138,7 @@ void TMainForm::KlavVychoziButtonClick()
     AutoClosureBracket closures(*this);
     if (const std::vector<std::string> *lines = ChooseDefaultsVariant()) {
         m_openSet->BuildDefaultKeyboard();
-        if (TSoubor *keys = m_openSet->GetSoubor(15))
+        if (TSoubor *keys = m_openSet->GetSoubor(RegisterFile::Keyboard))
             DefaultData::LoadInto(*lines, "#15", *keys);
         DefaultData::LoadKeyDesigns(*lines, *m_openSet);
     }

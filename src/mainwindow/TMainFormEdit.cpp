@@ -6,12 +6,14 @@
 #include "mainwindow/CellHintPanels.h"
 #include "mainwindow/EditDialogs.h"
 #include "mainwindow/OptionDialogs.h"
-#include "mainwindow/editing/CellEditRules.h"
-#include "mainwindow/editing/ClerkOptions.h"
-#include "mainwindow/editing/ExtDataItems.h"
-#include "mainwindow/editing/RecordSort.h"
-#include "mainwindow/editing/RowCommands.h"
+#include "mainwindow/table/RegisterCellDelegate.h"
+#include "mainwindow/table/RegisterCellEditor.h"
 #include "mainwindow/table/RegisterFileModel.h"
+#include "model/editing/CellEditRules.h"
+#include "model/editing/ClerkOptions.h"
+#include "model/editing/ExtDataItems.h"
+#include "model/editing/RecordSort.h"
+#include "model/editing/RowCommands.h"
 #include "model/files/TPoklRegistry.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
@@ -42,6 +44,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -53,34 +56,18 @@ std::string Format(int id, std::initializer_list<std::string> texts)
     return FillPlaceholders(LoadLangString(id), texts);
 }
 
-// Long commands keep the automatic closure of the connection away, also when they fail.
-class AutoClosurePause {
-public:
-    explicit AutoClosurePause(MainWindowServices &window) : m_window(window) { m_window.SuspendAutoClosure(); }
-    ~AutoClosurePause() { m_window.ResumeAutoClosure(); }
-    AutoClosurePause(const AutoClosurePause &) = delete;
-    AutoClosurePause &operator=(const AutoClosurePause &) = delete;
-
-private:
-    MainWindowServices &m_window;
-};
-
 } // namespace
 
 void TMainForm::CreateGridEditing()
 {
-    m_gridEdit = new QLineEdit(m_dataGrid->viewport());
-    m_gridEdit->setObjectName(QStringLiteral("GridEdit"));
-    m_gridEdit->setFrame(false);
-    m_gridEdit->hide();
-    m_gridEdit->installEventFilter(this);
+    for (RegisterCellDelegate *delegate : {m_textDelegate, m_numberDelegate, m_linkDelegate})
+        ConnectCellEditing(delegate);
     m_hintPanels = new CellHintPanels(*m_dataPanel, *m_dataGrid);
     m_pageHooks.AddDescriptionFiller([this](TSoubory &set) { m_hintPanels->ApplyDescriptions(set); });
     m_dataGrid->installEventFilter(this);
     m_dataGrid->viewport()->installEventFilter(this);
     m_dataGrid->viewport()->setMouseTracking(true);
     m_fileTree->installEventFilter(this);
-    connect(m_gridEdit, &QLineEdit::textChanged, this, [this] { RunCommand([this] { GridEditChange(); }); });
     connect(m_dataGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         // The panel or the list opens where the mouse was pressed.
         const QPoint point = m_dataGrid->visualRect(index).contains(m_gridPressPoint)
@@ -91,25 +78,30 @@ void TMainForm::CreateGridEditing()
                 EditGridCell();
         });
     });
-    const std::pair<const char *, void (TMainForm::*)()> commands[] = {
-        {"CopyMenu", &TMainForm::CopyMenuClick},         {"CutMenu", &TMainForm::CutMenuClick},
-        {"PasteMenu", &TMainForm::PasteMenuClick},       {"VymazatMenu", &TMainForm::VymazatMenuClick},
-        {"VlozitMenu", &TMainForm::VlozitButtonClick},   {"OdebratMenu", &TMainForm::OdebratButtonClick},
-        {"NahoruMenu", &TMainForm::NahoruButtonClick},   {"DoluMenu", &TMainForm::DoluButtonClick},
-        {"HledatMenu", &TMainForm::HledatMenuClick},     {"HledatDalsiMenu", &TMainForm::HledatDalsiMenuClick},
-        {"SetriditMenu", &TMainForm::SetriditMenuClick}, {"TucneMenu", &TMainForm::TucneMenuClick},
-        {"GenPLUMenu", &TMainForm::GenPLUMenuClick},
+    const std::pair<ActionId, void (TMainForm::*)()> commands[] = {
+        {ActionId::CopyMenu, &TMainForm::CopyMenuClick},
+        {ActionId::CutMenu, &TMainForm::CutMenuClick},
+        {ActionId::PasteMenu, &TMainForm::PasteMenuClick},
+        {ActionId::VymazatMenu, &TMainForm::VymazatMenuClick},
+        {ActionId::VlozitMenu, &TMainForm::VlozitButtonClick},
+        {ActionId::OdebratMenu, &TMainForm::OdebratButtonClick},
+        {ActionId::NahoruMenu, &TMainForm::NahoruButtonClick},
+        {ActionId::DoluMenu, &TMainForm::DoluButtonClick},
+        {ActionId::HledatMenu, &TMainForm::HledatMenuClick},
+        {ActionId::HledatDalsiMenu, &TMainForm::HledatDalsiMenuClick},
+        {ActionId::SetriditMenu, &TMainForm::SetriditMenuClick},
+        {ActionId::TucneMenu, &TMainForm::TucneMenuClick},
+        {ActionId::GenPLUMenu, &TMainForm::GenPLUMenuClick},
     };
-    for (const auto &[name, method] : commands) {
-        if (QAction *action = m_actions[name])
-            connect(action, &QAction::triggered, this, [this, m = method] { RunCommand([this, m] { (this->*m)(); }); });
-    }
+    for (const auto &[id, method] : commands)
+        connect(m_actions.at(id), &QAction::triggered, this,
+                [this, m = method] { RunCommand([this, m] { (this->*m)(); }); });
     CreateGridToolButtons();
     EnableBold(false);
     // Ctrl+Insert copies and Shift+Insert pastes cells wherever the focus is in the window, while
     // the commands are enabled; a text field takes the keys for its own text first.
-    m_actions["CopyMenu"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    m_actions["PasteMenu"]->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    m_actions.at(ActionId::CopyMenu)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    m_actions.at(ActionId::PasteMenu)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
 }
 
 // The table's own tool buttons: each runs the command of its menu item and is enabled with it.
@@ -160,44 +152,43 @@ QHBoxLayout *TMainForm::DataToolRow()
 void TMainForm::CreateGridToolButtons()
 {
     QHBoxLayout *row = DataToolRow();
-    const std::pair<const char *, const char *> tools[] = {
-        {"NacistButton", "NacistMenu"},   {"OdeslatButton", "OdeslatMenu"},
-        {"VlozitButton", "VlozitMenu"},   {"OdebratButton", "OdebratMenu"}, {"NahoruButton", "NahoruMenu"},
-        {"DoluButton", "DoluMenu"},       {"CutButton", "CutMenu"},         {"CopyButton", "CopyMenu"},
-        {"PasteButton", "PasteMenu"},     {"VymazatButton", "VymazatMenu"}, {"HledatButton", "HledatMenu"},
-        {"SetriditButton", nullptr},      {"TucneButton", "TucneMenu"},     {"VychoziButton", nullptr},
-        {"CenterButton", nullptr},        {"OdeslatPLUButton", nullptr},
+    // The buttons without a menu item run their own command.
+    const std::pair<ButtonId, std::optional<ActionId>> tools[] = {
+        {ButtonId::NacistButton, ActionId::NacistMenu},   {ButtonId::OdeslatButton, ActionId::OdeslatMenu},
+        {ButtonId::VlozitButton, ActionId::VlozitMenu},   {ButtonId::OdebratButton, ActionId::OdebratMenu},
+        {ButtonId::NahoruButton, ActionId::NahoruMenu},   {ButtonId::DoluButton, ActionId::DoluMenu},
+        {ButtonId::CutButton, ActionId::CutMenu},         {ButtonId::CopyButton, ActionId::CopyMenu},
+        {ButtonId::PasteButton, ActionId::PasteMenu},     {ButtonId::VymazatButton, ActionId::VymazatMenu},
+        {ButtonId::HledatButton, ActionId::HledatMenu},   {ButtonId::SetriditButton, std::nullopt},
+        {ButtonId::TucneButton, ActionId::TucneMenu},     {ButtonId::VychoziButton, std::nullopt},
+        {ButtonId::CenterButton, std::nullopt},           {ButtonId::OdeslatPLUButton, std::nullopt},
     };
     int at = 0;
-    for (const auto &[name, menu] : tools) {
-        auto *button = new QToolButton(m_dataToolStrip);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setAutoRaise(true);
+    for (const auto &[id, menu] : tools) {
+        QToolButton *button = AddToolButton(id, m_dataToolStrip);
         button->setEnabled(false);
-        m_buttons[name] = button;
         row->insertWidget(at++, button);
-        if (menu != nullptr)
-            connect(button, &QToolButton::clicked, m_actions[menu], &QAction::trigger);
+        if (menu)
+            connect(button, &QToolButton::clicked, m_actions.at(*menu), &QAction::trigger);
     }
     // The defaults button is shown only with files 11, 12 and 20, and then always usable.
-    m_buttons["VychoziButton"]->setEnabled(true);
-    connect(m_buttons["VychoziButton"], &QToolButton::clicked, this,
+    m_buttons.at(ButtonId::VychoziButton)->setEnabled(true);
+    connect(m_buttons.at(ButtonId::VychoziButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { VychoziButtonClick(); }); });
     // The PLU send button is a picture with its hint; like the centring button it is shown only
     // where it can be used.
-    m_buttons["OdeslatPLUButton"]->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_buttons["OdeslatPLUButton"]->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    m_buttons["OdeslatPLUButton"]->setEnabled(true);
-    m_buttons["OdeslatPLUButton"]->setVisible(false);
-    connect(m_buttons["OdeslatPLUButton"], &QToolButton::clicked, this,
+    m_buttons.at(ButtonId::OdeslatPLUButton)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_buttons.at(ButtonId::OdeslatPLUButton)->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    m_buttons.at(ButtonId::OdeslatPLUButton)->setEnabled(true);
+    m_buttons.at(ButtonId::OdeslatPLUButton)->setVisible(false);
+    connect(m_buttons.at(ButtonId::OdeslatPLUButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { OdeslatPLUButtonClick(); }); });
     // Shown only with a text table, and then always usable.
-    m_buttons["CenterButton"]->setEnabled(true);
-    m_buttons["CenterButton"]->setVisible(false);
-    connect(m_buttons["CenterButton"], &QToolButton::clicked, this,
+    m_buttons.at(ButtonId::CenterButton)->setEnabled(true);
+    m_buttons.at(ButtonId::CenterButton)->setVisible(false);
+    connect(m_buttons.at(ButtonId::CenterButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { CenterButtonClick(); }); });
-    connect(m_buttons["SetriditButton"], &QToolButton::clicked, this,
+    connect(m_buttons.at(ButtonId::SetriditButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { SetriditButtonClick(); }); });
     m_triditMenu = new QMenu(m_dataToolPanel);
     m_triditMenu->setObjectName(QStringLiteral("TriditMenu"));
@@ -212,8 +203,8 @@ void TMainForm::CreateGridToolButtons()
 
 void TMainForm::EnableBold(bool on)
 {
-    ApplyCommandState("TucneMenu", on, false);
-    ApplyCommandState("TucneButton", on, false);
+    ApplyCommandState(ActionId::TucneMenu, on, false);
+    ApplyCommandState(ButtonId::TucneButton, on, false);
 }
 
 // --- The cell editor ------------------------------------------------------------------------
@@ -247,8 +238,7 @@ void TMainForm::SelectGridCell(int gridRow, int gridColumn)
 
 bool TMainForm::InsertAllowed() const
 {
-    const auto it = m_actions.find("VlozitMenu");
-    return it != m_actions.end() && it->second->isEnabled();
+    return m_actions.at(ActionId::VlozitMenu)->isEnabled();
 }
 
 void TMainForm::WarnNoInsert()
@@ -256,12 +246,39 @@ void TMainForm::WarnNoInsert()
     widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(760) + "\n\n" + LoadLangString(761)));
 }
 
-void TMainForm::PositionGridEdit()
+QLineEdit *TMainForm::CellEditor() const
 {
-    const QModelIndex index = m_fileModel->Grid().ToIndex(*m_fileModel, EditRow, EditColumn);
-    const QRect cell = m_dataGrid->visualRect(index);
-    if (cell.width() > 0 && cell.height() > 0)
-        m_gridEdit->setGeometry(cell);
+    return m_cellEditor != nullptr && m_cellEditor->isVisible() ? m_cellEditor.data() : nullptr;
+}
+
+bool TMainForm::CloseCellEditor()
+{
+    return CellEditor() == nullptr || m_cellEditor->Finish();
+}
+
+void TMainForm::ConnectCellEditing(RegisterCellDelegate *delegate)
+{
+    connect(delegate, &RegisterCellDelegate::ValueStored, this, [this](const QModelIndex &index) {
+        RunCommand([this, index] { AutoSizeGridColumns(m_fileModel->Grid().GridColumn(index.column())); });
+    });
+    connect(delegate, &RegisterCellDelegate::EditRefused, this, [this](int fault) {
+        if (static_cast<CellEditRules::Fault>(fault) == CellEditRules::Fault::NoNewRecord)
+            RunCommand([this] { WarnNoInsert(); });
+    });
+    connect(delegate, &RegisterCellDelegate::DuplicateCode, this,
+            [this](const QModelIndex &, const QString &code, int otherRecord) {
+                if (CurrentFile == nullptr || otherRecord >= CurrentFile->RowCount())
+                    return;
+                // The box is posted: it must not open inside the focus change that may have
+                // ended the edit.
+                const std::string text =
+                    Format(1010, {platform::FromQ(code), CurrentFile->Row(otherRecord).GetCell(2)});
+                QTimer::singleShot(0, this, [this, text] {
+                    widgets::ShowWarning(this, Q(MainTitle()), Q(text));
+                    if (QLineEdit *editor = CellEditor())
+                        editor->setFocus();
+                });
+            });
 }
 
 void TMainForm::EditGridCell()
@@ -275,10 +292,7 @@ void TMainForm::EditGridCell()
         WarnNoInsert();
         return;
     }
-    EditRow = cell.Row;
-    EditColumn = cell.Column;
-    // The option dialogs of clerks and tenders take these cells.
-    if ((CurrentFile->Number == 6 && EditColumn > 5) || (CurrentFile->Number == 8 && EditColumn == 3)) {
+    if (CellEditRules::OpensOptionDialog(CurrentFile->Number, cell.Column)) {
         if (cell.Row > CurrentFile->RowCount() && !RowCommands::EnsureRecord(*CurrentFile, cell.Row)) {
             WarnNoInsert();
             return;
@@ -287,21 +301,19 @@ void TMainForm::EditGridCell()
         OpenOptionDialog(*CurrentFile, cell.Row);
         return;
     }
-    const QModelIndex index = m_fileModel->Grid().ToIndex(*m_fileModel, EditRow, EditColumn);
+    const QModelIndex index = m_fileModel->Grid().ToIndex(*m_fileModel, cell.Row, cell.Column);
     const QRect rect = m_dataGrid->visualRect(index);
-    if (rect.width() <= 0 || rect.height() <= 0)
+    if (rect.width() <= 0 || rect.height() <= 0 || !(m_fileModel->flags(index) & Qt::ItemIsEditable))
         return;
-    const TSloupec *column = m_fileModel->ColumnAt(EditColumn);
-    m_gridEditOpening = true;
-    m_gridEdit->setMaxLength(column != nullptr ? std::max(1, column->TextWidth(false)) : 32767);
-    m_gridEdit->setText(ToQ(m_fileModel->GridText(EditRow, EditColumn)));
-    m_gridEdit->selectAll();
-    m_gridEdit->setFont(m_dataGrid->font());
-    m_gridEdit->setGeometry(rect);
-    m_gridEdit->show();
-    m_gridEdit->setFocus();
-    m_gridEditOpening = false;
-    // GridEditEnter: bold marks only in a text column.
+    m_dataGrid->edit(index);
+    m_cellEditor = qobject_cast<RegisterCellEditor *>(m_dataGrid->indexWidget(index));
+    if (m_cellEditor == nullptr)
+        return;
+    connect(m_cellEditor, &RegisterCellEditor::SeparatorRefused, this,
+            [this](const std::string &message) { statusBar()->showMessage(ToQ(message), 5000); });
+    connect(m_cellEditor, &RegisterCellEditor::Hidden, this, [this] { EnableBold(false); });
+    // Bold marks only in a text column.
+    const TSloupec *column = m_cellEditor->Column();
     EnableBold(column != nullptr && column->Type == TSloupec::TypeText);
 }
 
@@ -314,7 +326,7 @@ void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
     const TPoklRegistry *options = modelSet > 0 ? &m_openSet->OptionSet(modelSet) : file.OptionSwitches.get();
     if (options == nullptr)
         return;
-    AutoClosurePause pause(*this);
+    AutoClosureBracket pause(*this);
     const bool third = ClerkOptions::HasThirdColumn(model, m_openSet && m_openSet->Meridan);
     const std::vector<int> cells = clerks ? std::vector<int>{6, 7, 8} : std::vector<int>{3};
     TRadek &record = file.Row(gridRow - 1);
@@ -344,148 +356,9 @@ void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
         m_openSet->Modified = true;
 }
 
-void TMainForm::GridEditChange()
-{
-    if (m_gridEditOpening || CurrentFile == nullptr || !m_gridEdit->isVisible() || EditRow < 1)
-        return;
-    TSoubor &file = *CurrentFile;
-    if (EditRow > file.RowCount()) {
-        if (!InsertAllowed() || !RowCommands::EnsureRecord(file, EditRow)) {
-            WarnNoInsert();
-            return;
-        }
-        m_fileModel->RecordsAppended();
-    }
-    const TSloupec *column = m_fileModel->ColumnAt(EditColumn);
-    const std::string value = CellEditRules::StoredValue(column, platform::FromQ(m_gridEdit->text()));
-    if (file.Number == 3)
-        WriteCommLog("PLU Zapisuji text " + value + " " + std::to_string(EditRow) + " " + std::to_string(EditColumn));
-    TRadek &record = file.Row(EditRow - 1);
-    if (EditColumn < file.ColumnCount() && record.GetCell(EditColumn) != value) {
-        record.SetCell(EditColumn, value);
-        m_fileModel->CellChanged(EditRow, EditColumn);
-        if (m_openSet)
-            m_openSet->Modified = true;
-    }
-    AutoSizeGridColumns(EditColumn);
-    PositionGridEdit();
-}
-
-void TMainForm::GridEditExit(bool advance)
-{
-    if (!m_gridEdit->isVisible() || m_gridEditOpening)
-        return;
-    if (CurrentFile != nullptr && CurrentFile->Number == 3 && EditColumn == 1) {
-        const std::string code = platform::FromQ(m_gridEdit->text());
-        for (int r = 0; !code.empty() && r < CurrentFile->RowCount(); ++r) {
-            if (r == EditRow - 1 || CurrentFile->Row(r).GetCell(1) != code)
-                continue;
-            // The box is posted: it must not open inside the focus change that brought us here.
-            const std::string text = Format(1010, {code, CurrentFile->Row(r).GetCell(2)});
-            QTimer::singleShot(0, this, [this, text] {
-                widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(text));
-                if (m_gridEdit->isVisible())
-                    m_gridEdit->setFocus();
-            });
-            SelectGridCell(EditRow, EditColumn);
-            m_gridEdit->setFocus();
-            return;
-        }
-    }
-    // The grid takes the focus before the editor hides: a hidden focused editor would pass it
-    // on by a Tab of the grid's own, which moves the cursor.
-    m_gridEditOpening = true;
-    if (m_gridEdit->hasFocus())
-        m_dataGrid->setFocus();
-    m_gridEdit->hide();
-    m_gridEditOpening = false;
-    EnableBold(false);
-    if (!advance)
-        return;
-    const int lastColumn = m_fileModel->GridColumnCount() - 1;
-    if (EditColumn < lastColumn)
-        SelectGridCell(EditRow, EditColumn + 1);
-    else if (EditRow < m_fileModel->rowCount())
-        SelectGridCell(EditRow + 1, m_fileModel->FixedColumns());
-}
-
-bool TMainForm::GridEditKeyPress(QKeyEvent *key)
-{
-    const int lastRow = m_fileModel->rowCount();
-    const int lastColumn = m_fileModel->GridColumnCount() - 1;
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        AdvanceAfterEdit = false;
-        GridEditExit(false);
-        AdvanceAfterEdit = true;
-        return true;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        GridEditExit(AdvanceAfterEdit);
-        return true;
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Left: {
-        const int caret = m_gridEdit->cursorPosition();
-        const bool selected = m_gridEdit->hasSelectedText();
-        if (key->key() == Qt::Key_Right && (selected || caret < m_gridEdit->text().size()))
-            return false;
-        if (key->key() == Qt::Key_Left && (selected || caret > 0))
-            return false;
-        const int row = EditRow;
-        const int column = EditColumn;
-        GridEditExit(false);
-        if (m_gridEdit->isVisible())
-            return true; // a duplicate code keeps the editor
-        if (key->key() == Qt::Key_Down && row < lastRow)
-            SelectGridCell(row + 1, column);
-        else if (key->key() == Qt::Key_Up && row > 1)
-            SelectGridCell(row - 1, column);
-        else if (key->key() == Qt::Key_Right && column < lastColumn)
-            SelectGridCell(row, column + 1);
-        else if (key->key() == Qt::Key_Left && column > m_fileModel->FixedColumns())
-            SelectGridCell(row, column - 1);
-        return true;
-    }
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return false;
-    default:
-        break;
-    }
-    if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Undo))
-        return false;
-    const std::string typed = platform::FromQ(key->text());
-    if (typed.size() != 1)
-        return false;
-    char c = typed[0];
-    const char separator = m_openSet ? m_openSet->Separator : '|';
-    switch (CellEditRules::CheckKey(m_fileModel->ColumnAt(EditColumn), c, separator)) {
-    case CellEditRules::KeyVerdict::Refused:
-        return true;
-    case CellEditRules::KeyVerdict::Separator:
-        statusBar()->showMessage(
-            ToQ(TRadek::CellTextFaultMessage(c == '|' ? TCellTextFault::RowSeparator : TCellTextFault::FieldSeparator,
-                                           separator)),
-            5000);
-        return true;
-    case CellEditRules::KeyVerdict::Accepted:
-        if (c != typed[0]) {
-            m_gridEdit->insert(ToQ(std::string(1, c)));
-            return true;
-        }
-        return false;
-    }
-    return false;
-}
-
 bool TMainForm::DataGridKeyPress(QKeyEvent *key)
 {
-    if (m_gridShowsReport || CurrentFile == nullptr || m_gridEdit->isVisible())
+    if (m_gridShowsReport || CurrentFile == nullptr || CellEditor() != nullptr)
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     // Ctrl+Page Down jumps to the last record, not to the empty row below it.
@@ -494,7 +367,7 @@ bool TMainForm::DataGridKeyPress(QKeyEvent *key)
     case Qt::Key_Delete:
         if (mods != Qt::NoModifier)
             return false;
-        if (m_actions["VymazatMenu"]->isEnabled())
+        if (m_actions.at(ActionId::VymazatMenu)->isEnabled())
             VymazatMenuClick();
         return true;
     case Qt::Key_Insert:
@@ -504,10 +377,10 @@ bool TMainForm::DataGridKeyPress(QKeyEvent *key)
             else
                 WarnNoInsert();
         } else if (mods == Qt::ControlModifier) {
-            if (m_actions["CopyMenu"]->isEnabled())
+            if (m_actions.at(ActionId::CopyMenu)->isEnabled())
                 CopyMenuClick();
         } else if (mods == Qt::ShiftModifier) {
-            if (m_actions["PasteMenu"]->isEnabled())
+            if (m_actions.at(ActionId::PasteMenu)->isEnabled())
                 PasteMenuClick();
         }
         return true;
@@ -551,28 +424,15 @@ bool TMainForm::DataGridKeyPress(QKeyEvent *key)
     if (CellEditRules::CheckKey(m_fileModel->ColumnAt(cell.Column), c, separator) != CellEditRules::KeyVerdict::Accepted)
         return true;
     EditGridCell();
-    if (m_gridEdit->isVisible())
-        m_gridEdit->insert(ToQ(std::string(1, c)));
+    if (QLineEdit *editor = CellEditor())
+        editor->insert(ToQ(std::string(1, c)));
     return true;
 }
 
 bool TMainForm::GridEditEvent(QObject *watched, QEvent *event)
 {
-    if (m_gridEdit == nullptr)
-        return false;
-    if (watched == m_gridEdit) {
-        if (event->type() == QEvent::KeyPress) {
-            bool handled = false;
-            RunCommand([&] { handled = GridEditKeyPress(static_cast<QKeyEvent *>(event)); });
-            return handled;
-        }
-        if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                RunCommand([this] { GridEditExit(AdvanceAfterEdit); });
-        }
-        return false;
-    }
+    if (m_hintPanels == nullptr)
+        return false; // the grid is not made yet
     // FileTreeKeyPress: Enter takes the focus into the shown table.
     if (watched == m_fileTree && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -706,7 +566,7 @@ void TMainForm::VlozitButtonClick()
 {
     if (CurrentFile == nullptr)
         return;
-    GridEditExit(false);
+    CloseCellEditor();
     const int row = std::max(0, CurrentGridRow(*m_dataGrid, *m_fileModel));
     if (!RowCommands::Insert(*CurrentFile, row))
         return;
@@ -721,7 +581,7 @@ void TMainForm::NahoruButtonClick()
 {
     if (CurrentFile == nullptr)
         return;
-    GridEditExit(false);
+    CloseCellEditor();
     if (RowCommands::MoveUp(*CurrentFile, CurrentGridRow(*m_dataGrid, *m_fileModel))) {
         if (m_openSet)
             m_openSet->Modified = true;
@@ -733,7 +593,7 @@ void TMainForm::DoluButtonClick()
 {
     if (CurrentFile == nullptr)
         return;
-    GridEditExit(false);
+    CloseCellEditor();
     if (RowCommands::MoveDown(*CurrentFile, CurrentGridRow(*m_dataGrid, *m_fileModel))) {
         if (m_openSet)
             m_openSet->Modified = true;
@@ -745,7 +605,7 @@ void TMainForm::OdebratButtonClick()
 {
     if (CurrentFile == nullptr)
         return;
-    GridEditExit(false);
+    CloseCellEditor();
     const GridRect selection = GridSelection();
     if (RowCommands::Remove(*CurrentFile, selection.Top, selection.Bottom)) {
         if (m_openSet)
@@ -773,27 +633,27 @@ void TMainForm::CopyMenuClick()
         return;
     m_clipboard.Copy(*CurrentFile, GridSelection());
     ClipboardEmpty = m_clipboard.IsEmpty();
-    ApplyCommandState("PasteMenu", CurrentFile->Editable, false);
-    ApplyCommandState("PasteButton", CurrentFile->Editable, false);
+    ApplyCommandState(ActionId::PasteMenu, CurrentFile->Editable, false);
+    ApplyCommandState(ButtonId::PasteButton, CurrentFile->Editable, false);
 }
 
 void TMainForm::CutMenuClick()
 {
     if (CurrentFile == nullptr || m_gridShowsReport)
         return;
-    GridEditExit(false);
+    CloseCellEditor();
     const GridRect selection = GridSelection();
     CellsChanged(selection, m_clipboard.Cut(*CurrentFile, selection));
     ClipboardEmpty = m_clipboard.IsEmpty();
-    ApplyCommandState("PasteMenu", CurrentFile->Editable, false);
-    ApplyCommandState("PasteButton", CurrentFile->Editable, false);
+    ApplyCommandState(ActionId::PasteMenu, CurrentFile->Editable, false);
+    ApplyCommandState(ButtonId::PasteButton, CurrentFile->Editable, false);
 }
 
 void TMainForm::PasteMenuClick()
 {
     if (CurrentFile == nullptr || m_gridShowsReport || !CurrentFile->Editable)
         return;
-    GridEditExit(false);
+    CloseCellEditor();
     const GridRect selection = GridSelection();
     const char separator = m_openSet ? m_openSet->Separator : '|';
     int refused = 0;
@@ -815,9 +675,9 @@ void TMainForm::PasteMenuClick()
 void TMainForm::VymazatMenuClick()
 {
     if (CurrentFile == nullptr || m_gridShowsReport || !CurrentFile->Editable ||
-        !m_actions["VymazatMenu"]->isEnabled())
+        !m_actions.at(ActionId::VymazatMenu)->isEnabled())
         return;
-    GridEditExit(false);
+    CloseCellEditor();
     const GridRect selection = GridSelection();
     CellsChanged(selection, ClipboardBlock::Clear(*CurrentFile, selection));
 }
@@ -828,7 +688,7 @@ void TMainForm::HledatMenuClick()
 {
     if (CurrentFile == nullptr)
         return;
-    AutoClosurePause pause(*this);
+    AutoClosureBracket pause(*this);
     THledatDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -842,16 +702,16 @@ void TMainForm::HledatDalsiMenuClick()
 {
     if (CurrentFile == nullptr || m_gridShowsReport)
         return;
-    AutoClosurePause pause(*this);
+    AutoClosureBracket pause(*this);
     const bool found = Find.Next([this](int row, int column) { return m_fileModel->GridText(row, column); },
                                  m_fileModel->rowCount(), m_fileModel->FixedColumns(),
                                  m_fileModel->GridColumnCount() - 1);
     if (found) {
         SelectGridCell(Find.Row, Find.Column);
-        m_actions["HledatDalsiMenu"]->setEnabled(true);
+        m_actions.at(ActionId::HledatDalsiMenu)->setEnabled(true);
         return;
     }
-    m_actions["HledatDalsiMenu"]->setEnabled(false);
+    m_actions.at(ActionId::HledatDalsiMenu)->setEnabled(false);
     widgets::ShowInformation(this, ToQ(MainTitle()), ToQ(Format(83, {Find.Text})));
 }
 
@@ -873,7 +733,7 @@ void TMainForm::SetriditButtonClick()
         return;
     }
     // PLU: by code or by name, chosen under the button.
-    QToolButton *button = m_buttons["SetriditButton"];
+    QToolButton *button = m_buttons.at(ButtonId::SetriditButton);
     const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
     if (m_menuPopup)
         m_menuPopup(m_triditMenu, below);
@@ -897,8 +757,8 @@ void TMainForm::SortCurrentFile(int keyColumn)
 {
     if (CurrentFile == nullptr || keyColumn < 0)
         return;
-    GridEditExit(false);
-    AutoClosurePause pause(*this);
+    CloseCellEditor();
+    AutoClosureBracket pause(*this);
     RunSortDialog(*CurrentFile, keyColumn);
     if (m_openSet)
         m_openSet->Modified = true;
@@ -933,8 +793,8 @@ void TMainForm::GenPLUMenuClick()
 {
     if (CurrentFile == nullptr)
         return;
-    GridEditExit(false);
-    AutoClosurePause pause(*this);
+    CloseCellEditor();
+    AutoClosureBracket pause(*this);
     TGenPLUDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -963,19 +823,20 @@ void TMainForm::GenPLUMenuClick()
 
 void TMainForm::TucneMenuClick()
 {
-    if (!m_gridEdit->isVisible() || !m_gridEdit->hasSelectedText()) {
+    QLineEdit *editor = CellEditor();
+    if (editor == nullptr || !editor->hasSelectedText()) {
         widgets::ShowInformation(this, ToQ(ProductName()), ToQ(LoadLangString(106)));
         return;
     }
-    AutoClosurePause pause(*this);
-    std::string text = platform::FromQ(m_gridEdit->text());
-    const int start = m_gridEdit->selectionStart();
-    int length = static_cast<int>(m_gridEdit->selectedText().size());
-    if (BoldMarks::Apply(text, start, length, m_gridEdit->maxLength()) == BoldMarks::Result::TooLong) {
+    AutoClosureBracket pause(*this);
+    std::string text = platform::FromQ(editor->text());
+    const int start = editor->selectionStart();
+    int length = static_cast<int>(editor->selectedText().size());
+    if (BoldMarks::Apply(text, start, length, editor->maxLength()) == BoldMarks::Result::TooLong) {
         widgets::ShowInformation(this, ToQ(ProductName()), ToQ(LoadLangString(107)));
         return;
     }
-    m_gridEdit->setText(ToQ(text)); // stored by the change handler
-    m_gridEdit->setSelection(start, length);
-    m_gridEdit->setFocus();
+    editor->setText(ToQ(text)); // stored as a change typed
+    editor->setSelection(start, length);
+    editor->setFocus();
 }

@@ -31,7 +31,6 @@ namespace {
 using platform::ToQ;
 
 constexpr int kDrawingLogo = 118;
-constexpr int kLogoFile = 44;
 
 } // namespace
 
@@ -63,22 +62,9 @@ public:
                              {icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
                               ToQ(title), ToQ(text), QMessageBox::Ok, QMessageBox::Ok});
     }
-    void BeginProgress(const std::string &text, int max) override { m_form.BeginProgress(text, max); }
-    void SetProgress(int position) override
-    {
-        m_form.m_progressBar->setValue(position);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void EndProgress() override { m_form.EndProgress(); }
-    void SetBusyCursor(bool busy) override
-    {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    }
-    void SuspendAutoClosure() override { m_form.SuspendAutoClosure(); }
-    void ResumeAutoClosure() override { m_form.ResumeAutoClosure(); }
+    IClosureBracket &Closures() override { return m_form; }
+    IProgressDisplay &ProgressDisplay() override { return m_form; }
+    IOpenFileSet &Files() override { return m_form; }
     // The settings are remembered folders.
     std::string ReadSetting(const std::string &name) override
     {
@@ -93,11 +79,8 @@ public:
     std::string ProgramFolder() const override { return m_form.ProgramFolder(); }
     std::string ProductName() const override { return TMainForm::ProductName(); }
     std::string MainTitle() const override { return TMainForm::MainTitle(); }
-    TSoubory *OpenSet() override { return m_form.OpenSet(); }
-    TSoubor *CurrentFile() override { return m_form.CurrentFile; }
-    void ShowFile() override { m_form.ShowFile(); }
     void ShowLogo() override { m_form.ShowLogo(); }
-    bool SortEnabled() override { return m_form.m_actions["SetriditMenu"]->isEnabled(); }
+    bool SortEnabled() override { return m_form.m_actions.at(ActionId::SetriditMenu)->isEnabled(); }
     void Sort() override { m_form.SetriditMenuClick(); }
     std::vector<std::vector<std::string>> GridTexts() override { return m_form.GridTexts(); }
     void PopExportMenu() override { m_form.PopExportMenu(); }
@@ -114,42 +97,36 @@ void TMainForm::CreateExchangeCommands()
     // The CSV buttons of the table, 5 pixels right of the grid's other tool buttons.
     QHBoxLayout *row = DataToolRow();
     row->addSpacing(5);
-    for (const char *name : {"ImportCSVButton", "ExportCSVButton"}) {
-        auto *button = new QToolButton(m_dataToolStrip);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setAutoRaise(true);
-        m_buttons[name] = button;
-        row->addWidget(button);
-    }
+    for (ButtonId id : {ButtonId::ImportCSVButton, ButtonId::ExportCSVButton})
+        row->addWidget(AddToolButton(id, m_dataToolStrip));
 
     m_exportZpravaMenu = new QMenu(this);
     m_exportZpravaMenu->setObjectName(QStringLiteral("ExportZpravaMenu"));
-    AddAction(m_exportZpravaMenu, "ExportZpravaMenu1");
-    AddAction(m_exportZpravaMenu, "ExportZpravaMenu2");
+    AddAction(m_exportZpravaMenu, ActionId::ExportZpravaMenu1);
+    AddAction(m_exportZpravaMenu, ActionId::ExportZpravaMenu2);
 
     m_logoPage = new LogoPage(m_pageHost);
-    AddFilePage(kLogoFile, {m_logoPage, [this] { ShowLogo(); }});
+    AddFilePage(FileNo(RegisterFile::GraphicLogo), {m_logoPage, [this] { ShowLogo(); }});
 
     auto bind = [this](auto *sender, auto signal, std::function<void()> command) {
         connect(sender, signal, this, [this, command] { RunCommand(command); });
     };
-    bind(m_exportAction, &QAction::triggered, [this] { ExportMenuClick(); });
-    bind(m_importAction, &QAction::triggered, [this] { ImportMenuClick(); });
-    bind(m_actions["ExportCSVMenu"], &QAction::triggered, [this] { ExportCSVButtonClick(); });
-    bind(m_actions["ImportCSVMenu"], &QAction::triggered, [this] { ImportCSVButtonClick(); });
-    bind(m_actions["ExportZpravaMenu1"], &QAction::triggered, [this] { ExportCSVFile(true); });
-    bind(m_actions["ExportZpravaMenu2"], &QAction::triggered, [this] { ExportCSVFile(false); });
-    bind(m_buttons["ExportCSVButton"], &QToolButton::clicked, [this] { ExportCSVButtonClick(); });
-    bind(m_buttons["ImportCSVButton"], &QToolButton::clicked, [this] { ImportCSVButtonClick(); });
+    bind(m_actions.at(ActionId::ExportMenu), &QAction::triggered, [this] { ExportMenuClick(); });
+    bind(m_actions.at(ActionId::ImportMenu), &QAction::triggered, [this] { ImportMenuClick(); });
+    bind(m_actions.at(ActionId::ExportCSVMenu), &QAction::triggered, [this] { ExportCSVButtonClick(); });
+    bind(m_actions.at(ActionId::ImportCSVMenu), &QAction::triggered, [this] { ImportCSVButtonClick(); });
+    bind(m_actions.at(ActionId::ExportZpravaMenu1), &QAction::triggered, [this] { ExportCSVFile(true); });
+    bind(m_actions.at(ActionId::ExportZpravaMenu2), &QAction::triggered, [this] { ExportCSVFile(false); });
+    bind(m_buttons.at(ButtonId::ExportCSVButton), &QToolButton::clicked, [this] { ExportCSVButtonClick(); });
+    bind(m_buttons.at(ButtonId::ImportCSVButton), &QToolButton::clicked, [this] { ImportCSVButtonClick(); });
     bind(m_logoPage->ExportCSVButton, &QToolButton::clicked, [this] { ExportCSVButtonClick(); });
     bind(m_logoPage->ImportCSVButton, &QToolButton::clicked, [this] { ImportCSVButtonClick(); });
     bind(m_logoPage->LogoButton, &QToolButton::clicked, [this] { LogoButtonClick(); });
     bind(m_logoPage->NacistLogoButton, &QToolButton::clicked, [this] { NacistButtonClick(); });
     bind(m_logoPage->OdeslatLogoButton, &QToolButton::clicked, [this] { OdeslatButtonClick(); });
     // The data import needs a set and the export a shown file; the tree enables them.
-    m_importAction->setEnabled(false);
-    m_exportAction->setEnabled(false);
+    m_actions.at(ActionId::ImportMenu)->setEnabled(false);
+    m_actions.at(ActionId::ExportMenu)->setEnabled(false);
 }
 
 void TMainForm::ExportMenuClick()
@@ -194,7 +171,7 @@ void TMainForm::LogoButtonClick()
 
 void TMainForm::PopExportMenu()
 {
-    QToolButton *button = m_buttons["ExportCSVButton"];
+    QToolButton *button = m_buttons.at(ButtonId::ExportCSVButton);
     const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
     if (m_menuPopup)
         m_menuPopup(m_exportZpravaMenu, below);
@@ -226,7 +203,7 @@ std::vector<std::vector<std::string>> TMainForm::GridTexts() const
 
 void TMainForm::ShowLogo()
 {
-    const TSoubor *file = GetSoubor(kLogoFile);
+    const TSoubor *file = GetSoubor(FileNo(RegisterFile::GraphicLogo));
     const int width = m_openSet ? m_openSet->LogoWidth : 0;
     if (file == nullptr || file->RowCount() == 0 || width <= 0) {
         m_logoPage->ShowLogo(LogoBitmap{});

@@ -11,12 +11,12 @@
 #include "mainwindow/file/TNovyDialog.h"
 #include "mainwindow/file/TPopisForm.h"
 #include "mainwindow/file/TZacatekDialog.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 
@@ -99,22 +99,8 @@ public:
         NovyChoice::SaveChoice(registry, selection);
         return ModelChoice{NovyChoice::SelectedModelName(selection), selection.Fiskal == 1};
     }
-    void BeginProgress(const std::string &text, int max) override { m_form.BeginProgress(text, max); }
-    void SetProgress(int position) override
-    {
-        m_form.m_progressBar->setValue(position);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void EndProgress() override { m_form.EndProgress(); }
-    void SetBusyCursor(bool busy) override
-    {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    }
-    void SuspendAutoClosure() override { m_form.SuspendAutoClosure(); }
-    void ResumeAutoClosure() override { m_form.ResumeAutoClosure(); }
+    IClosureBracket &Closures() override { return m_form; }
+    IProgressDisplay &ProgressDisplay() override { return m_form; }
     bool ClosureQueued() const override { return !m_form.m_autoClosures.Queue.empty(); }
     void HangUpModem() override
     {
@@ -122,7 +108,7 @@ public:
             m_form.ZavesitButtonClick();
     }
     void WriteLog(const std::string &line) override { WriteCommLog(line); }
-    TSoubory *OpenSet() override { return m_form.OpenSet(); }
+    IOpenFileSet &Files() override { return m_form; }
     void InstallSet(std::unique_ptr<TSoubory> set) override
     {
         m_form.UpdatePanelsForFile();
@@ -170,27 +156,28 @@ void TMainForm::CreateFileCommands()
 {
     m_filePorts = std::make_unique<MainFileCommandPorts>(*this);
     m_fileCommands = std::make_unique<FileCommands>(*m_filePorts);
-    auto bind = [this](const char *name, void (TMainForm::*slot)()) {
-        connect(m_actions[name], &QAction::triggered, this, [this, slot] { RunCommand([this, slot] { (this->*slot)(); }); });
+    auto bind = [this](ActionId id, void (TMainForm::*slot)()) {
+        connect(m_actions.at(id), &QAction::triggered, this, [this, slot] { RunCommand([this, slot] { (this->*slot)(); }); });
     };
-    bind("NovyMenu", &TMainForm::NovyMenuClick);
-    bind("OtevritMenu", &TMainForm::OtevritMenuClick);
-    bind("UlozitMenu", &TMainForm::UlozitMenuClick);
-    bind("UlozitJakoMenu", &TMainForm::UlozitJakoMenuClick);
-    bind("KonecMenu", &TMainForm::KonecMenuClick);
-    bind("CLOVERMenu", &TMainForm::CLOVERMenuClick);
-    bind("AboutMenu", &TMainForm::AboutMenuClick);
+    bind(ActionId::NovyMenu, &TMainForm::NovyMenuClick);
+    bind(ActionId::OtevritMenu, &TMainForm::OtevritMenuClick);
+    bind(ActionId::UlozitMenu, &TMainForm::UlozitMenuClick);
+    bind(ActionId::UlozitJakoMenu, &TMainForm::UlozitJakoMenuClick);
+    bind(ActionId::KonecMenu, &TMainForm::KonecMenuClick);
+    bind(ActionId::CLOVERMenu, &TMainForm::CLOVERMenuClick);
+    bind(ActionId::AboutMenu, &TMainForm::AboutMenuClick);
+    // The conversions name their menu items; a name without an item stops the start here.
     for (const ModelConversion::Pair &pair : ModelConversion::Pairs())
-        connect(m_actions[pair.MenuName], &QAction::triggered, this, [this, pair] {
+        connect(m_actions.at(ActionNamed(pair.MenuName)), &QAction::triggered, this, [this, pair] {
             RunCommand([this, pair] { ImportFromModel(pair.Source, pair.Target); });
         });
-    connect(m_buttons["NovyButton"], &QToolButton::clicked, m_actions["NovyMenu"], &QAction::trigger);
-    connect(m_buttons["OtevritButton"], &QToolButton::clicked, m_actions["OtevritMenu"], &QAction::trigger);
-    connect(m_buttons["UlozitButton"], &QToolButton::clicked, m_actions["UlozitMenu"], &QAction::trigger);
+    connect(m_buttons.at(ButtonId::NovyButton), &QToolButton::clicked, m_actions.at(ActionId::NovyMenu), &QAction::trigger);
+    connect(m_buttons.at(ButtonId::OtevritButton), &QToolButton::clicked, m_actions.at(ActionId::OtevritMenu), &QAction::trigger);
+    connect(m_buttons.at(ButtonId::UlozitButton), &QToolButton::clicked, m_actions.at(ActionId::UlozitMenu), &QAction::trigger);
     // Saving needs a set; the tree enables these once one is open.
-    for (const char *name : {"UlozitMenu", "UlozitJakoMenu"})
-        m_actions[name]->setEnabled(false);
-    m_buttons["UlozitButton"]->setEnabled(false);
+    for (ActionId id : {ActionId::UlozitMenu, ActionId::UlozitJakoMenu})
+        m_actions.at(id)->setEnabled(false);
+    m_buttons.at(ButtonId::UlozitButton)->setEnabled(false);
 
     m_startHooks.NewDataSet = [this] { NovyMenuClick(); };
     m_startHooks.OpenDataFile = [this](const std::string &path) { OpenDataFile(path); };

@@ -12,10 +12,10 @@
 #include "mainwindow/flash/FirmwarePage.h"
 #include "mainwindow/flash/FlashInfoPage.h"
 #include "mainwindow/flash/FlashInfoRows.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 
@@ -98,7 +98,7 @@ void TMainForm::PaintFlashProgress()
 
 void TMainForm::Flash3SouborButtonClick()
 {
-    if (!CurrentUser.HasRight(TManUser::RightFlash)) {
+    if (!CurrentUser.HasRight(UserRight::Flash)) {
         widgets::ShowWarning(this, ToQLines(MainTitle()), ToQLines(LoadLangString(759)));
         return;
     }

@@ -5,16 +5,10 @@
 
 #include <QStackedWidget>
 
-namespace {
-
-constexpr int kKeyCodeFile = 15;
-
-} // namespace
-
 void TMainForm::CreateKeyboardPage()
 {
     m_keyboardPage = new KeyboardPage(m_pageHost);
-    m_keyboardPage->SetServices(this);
+    m_keyboardPage->SetServices(this, this, this);
     m_keyboardPage->SetFileSetSource([this] { return m_openSet.get(); });
     m_keyboardPage->SetDesignDialog(std::make_unique<DialogKeyDesignRunner>(m_klavesaDesignDialog));
     KeyboardPage::Commands commands;
@@ -32,7 +26,7 @@ void TMainForm::CreateKeyboardPage()
                                            &commands.ImportCSV, &commands.ExportCSV, &commands.Print})
         *command = [this, run = std::move(*command)] { RunCommand(run); };
     m_keyboardPage->SetCommands(std::move(commands));
-    AddFilePage(kKeyCodeFile, {m_keyboardPage, [this] { SetKeyboardSize(); }});
+    AddFilePage(FileNo(RegisterFile::Keyboard), {m_keyboardPage, [this] { SetKeyboardSize(); }});
 }
 
 void TMainForm::SetKeyboardSize()

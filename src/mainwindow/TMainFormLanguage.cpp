@@ -149,7 +149,7 @@ void TMainForm::ApplyLanguageRules(const widgets::LanguageRuleSet &)
 {
     m_pripojeniLabel->setText(ToQ(LoadLangString(664) + ":"));
     widgets::ApplyWindowTexts(*m_dataToolPanel, GridToolTexts());
-    m_buttons["UsersButton"]->setToolTip(ToQ(LoadLangString(m_usersButtonHintId)));
+    m_buttons.at(ButtonId::UsersButton)->setToolTip(ToQ(LoadLangString(m_usersButtonHintId)));
     m_helpImage->setText(ToQ(MainTitle()));
     HelpScrollBoxResize();
     UpdateTransferCaptions();

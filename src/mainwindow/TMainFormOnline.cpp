@@ -5,6 +5,7 @@
 #include "link/SilentTransfer.h"
 #include "linkforms/TFinOLDialog.h"
 #include "linkforms/TPluOLDialog.h"
+#include "users/TManUser.h"
 #include "widgets/ScreenPlacement.h"
 #include "linkforms/TStolyOLDialog.h"
 #include "linkforms/TZurnalOLDialog.h"
@@ -12,7 +13,6 @@
 #include "mainwindow/ConnectionChoice.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TransferCaptions.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -33,7 +33,7 @@ public:
     void ResumeAutoClosure() override { m_form.ResumeAutoClosure(); }
     bool IsCommBusy() const override { return m_form.IsCommBusy(); }
     void SetCommBusy(bool busy) override { m_form.SetCommBusy(busy); }
-    bool HasRight(int right) const override { return CurrentUser.HasRight(right); }
+    bool HasRight(UserRight right) const override { return CurrentUser.HasRight(right); }
     void ShowNoRight(const std::string &text) override
     {
         widgets::ShowWarning(&m_form, platform::ToQ(TMainForm::MainTitle()), platform::ToQ(text));
@@ -82,24 +82,24 @@ void TMainForm::CreateOnlineWindows()
     m_pluOL->SetRequests(m_onlineRequests.get());
     m_stolyOL->SetRequests(m_onlineRequests.get());
     m_pluOL->SetSpeedDivisor(m_options.OnlinePLUSpeed);
-    m_finOL->Closed = [this] { m_actions["FinOLMenu"]->setChecked(false); };
-    m_zurnalOL->Closed = [this] { m_actions["ZurnalOLMenu"]->setChecked(false); };
+    m_finOL->Closed = [this] { m_actions.at(ActionId::FinOLMenu)->setChecked(false); };
+    m_zurnalOL->Closed = [this] { m_actions.at(ActionId::ZurnalOLMenu)->setChecked(false); };
     m_pluOL->Closed = [this] {
-        m_actions["PluOLMenu"]->setChecked(false);
+        m_actions.at(ActionId::PluOLMenu)->setChecked(false);
         if (!BarcodeTargetReady())
             StopBarcodeReader();
     };
-    m_stolyOL->Closed = [this] { m_actions["StolyOLMenu"]->setChecked(false); };
+    m_stolyOL->Closed = [this] { m_actions.at(ActionId::StolyOLMenu)->setChecked(false); };
 
     struct Toggle {
-        const char *menu;
+        ActionId menu;
         void (TMainForm::*handler)();
     };
-    for (const Toggle &toggle : {Toggle{"FinOLMenu", &TMainForm::FinOLMenuClick},
-                                 Toggle{"ZurnalOLMenu", &TMainForm::ZurnalOLMenuClick},
-                                 Toggle{"PluOLMenu", &TMainForm::PluOLMenuClick},
-                                 Toggle{"StolyOLMenu", &TMainForm::StolyOLMenuClick}}) {
-        QAction *action = m_actions[toggle.menu];
+    for (const Toggle &toggle : {Toggle{ActionId::FinOLMenu, &TMainForm::FinOLMenuClick},
+                                 Toggle{ActionId::ZurnalOLMenu, &TMainForm::ZurnalOLMenuClick},
+                                 Toggle{ActionId::PluOLMenu, &TMainForm::PluOLMenuClick},
+                                 Toggle{ActionId::StolyOLMenu, &TMainForm::StolyOLMenuClick}}) {
+        QAction *action = m_actions.at(toggle.menu);
         action->setCheckable(true);
         const auto handler = toggle.handler;
         connect(action, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
@@ -120,7 +120,7 @@ void TMainForm::FinOLMenuClick()
         m_finOL->close();
     else
         ShowOnScreen(*m_finOL); // polls as it appears
-    m_actions["FinOLMenu"]->setChecked(m_finOL->isVisible());
+    m_actions.at(ActionId::FinOLMenu)->setChecked(m_finOL->isVisible());
 }
 
 void TMainForm::ZurnalOLMenuClick()
@@ -130,10 +130,10 @@ void TMainForm::ZurnalOLMenuClick()
     } else {
         m_zurnalOL->ClearList();
         ShowOnScreen(*m_zurnalOL);
-        m_actions["ZurnalOLMenu"]->setChecked(true);
+        m_actions.at(ActionId::ZurnalOLMenu)->setChecked(true);
         m_zurnalOL->Start();
     }
-    m_actions["ZurnalOLMenu"]->setChecked(m_zurnalOL->isVisible());
+    m_actions.at(ActionId::ZurnalOLMenu)->setChecked(m_zurnalOL->isVisible());
 }
 
 void TMainForm::PluOLMenuClick()
@@ -142,7 +142,7 @@ void TMainForm::PluOLMenuClick()
         m_pluOL->close();
     else
         ShowOnScreen(*m_pluOL);
-    m_actions["PluOLMenu"]->setChecked(m_pluOL->isVisible());
+    m_actions.at(ActionId::PluOLMenu)->setChecked(m_pluOL->isVisible());
     if (BarcodeTargetReady())
         StartBarcodeReader();
     else
@@ -155,10 +155,10 @@ void TMainForm::StolyOLMenuClick()
         m_stolyOL->close(); // closes its detail windows too
     } else {
         ShowOnScreen(*m_stolyOL);
-        m_actions["StolyOLMenu"]->setChecked(true);
+        m_actions.at(ActionId::StolyOLMenu)->setChecked(true);
         m_stolyOL->Start();
     }
-    m_actions["StolyOLMenu"]->setChecked(m_stolyOL->isVisible());
+    m_actions.at(ActionId::StolyOLMenu)->setChecked(m_stolyOL->isVisible());
 }
 
 void TMainForm::OpenOnlineWindow(int window)

@@ -7,15 +7,15 @@
 #include "linkforms/TNastaveniDialog.h"
 #include "linkforms/TPokladnaDialog.h"
 #include "mainwindow/editing/BarcodeRows.h"
-#include "mainwindow/editing/RowCommands.h"
+#include "model/editing/RowCommands.h"
 #include "mainwindow/table/RegisterFileModel.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "users/TManUser.h"
 #include "widgets/MessageBox.h"
 
 #include <QComboBox>
@@ -67,7 +67,7 @@ void TMainForm::CreateSettingsCommand()
     m_nastaveniDialog->Editors = m_linkEditors.get();
     m_settingsCommand = [this] { NastaveniMenuClick(); };
     UpdateCommandEnabling();
-    connect(m_timers["BCRTimer"], &QTimer::timeout, this, &TMainForm::BCRTimerTimer);
+    connect(m_timers.at(TimerId::BCRTimer), &QTimer::timeout, this, &TMainForm::BCRTimerTimer);
     m_pageHooks.Barcode.TargetReady = [this] { return BarcodeTargetReady(); };
     m_pageHooks.Barcode.Start = [this] { StartBarcodeReader(); };
     m_pageHooks.Barcode.Stop = [this] { StopBarcodeReader(); };
@@ -79,7 +79,7 @@ void TMainForm::NastaveniMenuClick()
 {
     AutoClosureBracket bracket(*this);
     TNastaveniDialog &dialog = *m_nastaveniDialog;
-    dialog.ApplyUserRights(CurrentUser.HasRight(8));
+    dialog.ApplyUserRights(CurrentUser.HasRight(UserRight::Settings));
     StopBarcodeReader();
     dialog.JazykCombo->setCurrentIndex(LangBaseToIndex(LanguageBase));
     dialog.LoadFromNastaveni(m_nastaveni);
@@ -125,7 +125,7 @@ void TMainForm::ApplyChangedLanguage(int base)
 
 // --- Barcode reader -------------------------------------------------------------------------
 
-bool TMainForm::BarcodeReaderRunning() const { return m_barcodePort != nullptr && m_timers.at("BCRTimer")->isActive(); }
+bool TMainForm::BarcodeReaderRunning() const { return m_barcodePort != nullptr && m_timers.at(TimerId::BCRTimer)->isActive(); }
 
 bool TMainForm::BarcodeTargetReady() const
 {
@@ -138,7 +138,7 @@ bool TMainForm::BarcodeTargetReady() const
 
 void TMainForm::StartBarcodeReader()
 {
-    QTimer *timer = m_timers["BCRTimer"];
+    QTimer *timer = m_timers.at(TimerId::BCRTimer);
     // A reader on the register link's port would take the port from the register.
     if (!m_nastaveni.BCR || timer->isActive() || m_barcodePortConflict)
         return;
@@ -156,7 +156,7 @@ void TMainForm::StartBarcodeReader()
 
 void TMainForm::StopBarcodeReader()
 {
-    m_timers["BCRTimer"]->stop();
+    m_timers.at(TimerId::BCRTimer)->stop();
     if (m_barcodePort)
         m_barcodePort->Close();
     m_barcodePort.reset();
@@ -205,7 +205,7 @@ void TMainForm::PutScannedCode(const std::string &code)
     }
     file.GridRow = index + 1;
     file.Row(index).SetCell(1, code);
-    if (file.Number == 3)
+    if (file.Number == RegisterFile::Plu)
         WriteCommLog("PLU Pridavam radek " + std::to_string(index + 1));
     if (m_openSet)
         m_openSet->Modified = true;

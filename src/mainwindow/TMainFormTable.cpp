@@ -39,6 +39,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -51,10 +53,11 @@ constexpr int kNodeRole = Qt::UserRole + 1;
 constexpr int kProgressIntervalMs = 100;
 
 // Commands that a file's table allows and that BuildFileTree enables once a set is open.
-const char *const kSetCommands[] = {
-    "UlozitMenu",   "UlozitJakoMenu", "ImportMenu",      "NacistVseMenu",   "OdeslatVseMenu",
-    "FinOLMenu",    "ZurnalOLMenu",   "PluOLMenu",       "StolyOLMenu",     "PopisMenu",
-    "UlozitButton", "ImportButton",   "NacistRAMButton", "NacistVseButton", "OdeslatVseButton",
+const CommandControl kSetCommands[] = {
+    ActionId::UlozitMenu,   ActionId::UlozitJakoMenu,  ActionId::ImportMenu,        ActionId::NacistVseMenu,
+    ActionId::OdeslatVseMenu, ActionId::FinOLMenu,     ActionId::ZurnalOLMenu,      ActionId::PluOLMenu,
+    ActionId::StolyOLMenu,  ActionId::PopisMenu,       ButtonId::UlozitButton,      ButtonId::ImportButton,
+    ButtonId::NacistRAMButton, ButtonId::NacistVseButton, ButtonId::OdeslatVseButton,
 };
 
 } // namespace
@@ -102,15 +105,15 @@ void TMainForm::CreateTableView()
 
     m_progrPopupMenu = new QMenu(this);
     m_progrPopupMenu->setObjectName(QStringLiteral("ProgrPopupMenu"));
-    m_progrPopupMenu->addAction(m_actions["ProgrNacistMenu"]);
-    m_progrPopupMenu->addAction(m_actions["ProgrOdeslatMenu"]);
+    m_progrPopupMenu->addAction(m_actions.at(ActionId::ProgrNacistMenu));
+    m_progrPopupMenu->addAction(m_actions.at(ActionId::ProgrOdeslatMenu));
     m_repPopupMenu = new QMenu(this);
     m_repPopupMenu->setObjectName(QStringLiteral("RepPopupMenu"));
-    m_repPopupMenu->addAction(m_actions["RepNacistMenu"]);
+    m_repPopupMenu->addAction(m_actions.at(ActionId::RepNacistMenu));
     m_systemPopupMenu = new QMenu(this);
     m_systemPopupMenu->setObjectName(QStringLiteral("SystemPopupMenu"));
-    m_systemPopupMenu->addAction(m_actions["SystemNacistMenu"]);
-    m_systemPopupMenu->addAction(m_actions["SystemOdeslatMenu"]);
+    m_systemPopupMenu->addAction(m_actions.at(ActionId::SystemNacistMenu));
+    m_systemPopupMenu->addAction(m_actions.at(ActionId::SystemOdeslatMenu));
 
     connect(m_fileTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { RunCommand([this, current] { FileTreeChange(current); }); });
@@ -162,31 +165,37 @@ void TMainForm::AddResetPage(int which, TablePageHooks::Page page)
     m_pageHooks.RegisterResetPage(which, std::move(page));
 }
 
-void TMainForm::ApplyCommandState(const std::string &name, bool on, bool visibility)
+void TMainForm::ApplyCommandState(CommandControl control, bool on, bool visibility)
 {
-    const auto action = m_actions.find(name);
-    const auto button = m_buttons.find(name);
-    if (visibility) {
-        if (action != m_actions.end())
-            action->second->setVisible(on);
-        if (button != m_buttons.end())
-            button->second->setVisible(on);
-        return;
-    }
+    QObject *object = std::visit(
+        [this](auto id) -> QObject * {
+            if constexpr (std::is_same_v<decltype(id), ActionId>)
+                return m_actions.at(id);
+            else
+                return m_buttons.at(id);
+        },
+        control);
     // A command that is not part of the program yet stays disabled whatever the file allows.
-    const bool enabled = on && !IsUnbuiltCommand(name) && !MissingPrintCommand(name);
-    if (action != m_actions.end())
-        action->second->setEnabled(enabled);
-    if (button != m_buttons.end())
-        button->second->setEnabled(enabled);
+    const bool enabled = on && !IsUnbuiltCommand(control) && !MissingPrintCommand(control);
+    if (auto *action = qobject_cast<QAction *>(object)) {
+        if (visibility)
+            action->setVisible(on);
+        else
+            action->setEnabled(enabled);
+    } else if (auto *widget = qobject_cast<QWidget *>(object)) {
+        if (visibility)
+            widget->setVisible(on);
+        else
+            widget->setEnabled(enabled);
+    }
 }
 
 void TMainForm::ApplyAvailability(const CommandAvailability &availability)
 {
-    for (const auto &[name, on] : availability.EnabledItems())
-        ApplyCommandState(name, on, false);
-    for (const auto &[name, on] : availability.VisibleItems())
-        ApplyCommandState(name, on, true);
+    for (const auto &[control, on] : availability.EnabledItems())
+        ApplyCommandState(control, on, false);
+    for (const auto &[control, on] : availability.VisibleItems())
+        ApplyCommandState(control, on, true);
 }
 
 // --- Building the tree ----------------------------------------------------------------------
@@ -201,12 +210,12 @@ void TMainForm::BuildFileTree()
         caption += QStringLiteral(" - [") + QString::fromStdString(m_openSet->FileName) + QLatin1Char(']');
     setWindowTitle(caption);
     ShowModelInStatusBar();
-    for (const char *name : kSetCommands)
-        ApplyCommandState(name, true, false);
-    ApplyCommandState("PopisMenu", true, true);
+    for (CommandControl control : kSetCommands)
+        ApplyCommandState(control, true, false);
+    ApplyCommandState(ActionId::PopisMenu, true, true);
     if (m_openSet)
-        for (const auto &[name, visible] : FileTreeBuilder::ConversionMenus(m_openSet->ModelName))
-            ApplyCommandState(name, visible, true);
+        for (const auto &[id, visible] : FileTreeBuilder::ConversionMenus(m_openSet->ModelName))
+            ApplyCommandState(id, visible, true);
 
     CurrentFile = nullptr;
     // A model conversion may have rebuilt the files the grid shows.
@@ -227,11 +236,10 @@ void TMainForm::BuildFileTree()
     }
 
     const FileTreeLayout layout = FileTreeBuilder::Build(*m_openSet, m_treeUser, m_options.JournalOnly);
-    ApplyCommandState("FinOLMenu", layout.FinOLVisible, true);
-    ApplyCommandState("ZurnalOLMenu", layout.ZurnalOLVisible, true);
-    ApplyCommandState("PluOLMenu", layout.PluOLVisible, true);
-    ApplyCommandState("StolyOLMenu", layout.StolyOLVisible, true);
-    ApplyCommandState("OnlineSep", layout.OnlineMenuVisible, true);
+    ApplyCommandState(ActionId::FinOLMenu, layout.FinOLVisible, true);
+    ApplyCommandState(ActionId::ZurnalOLMenu, layout.ZurnalOLVisible, true);
+    ApplyCommandState(ActionId::PluOLMenu, layout.PluOLVisible, true);
+    ApplyCommandState(ActionId::StolyOLMenu, layout.StolyOLVisible, true);
 
     auto makeItem = [this](const FileTreeNode &node, QTreeWidgetItem *parent) {
         auto *item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_fileTree);
@@ -253,9 +261,9 @@ void TMainForm::BuildFileTree()
             if (child.NodeKind != FileTreeNode::Kind::File)
                 continue;
             m_fileItems[child.File->Number] = item;
-            if (child.File->Number == 3)
+            if (child.File->Number == RegisterFile::Plu)
                 m_pluNode = item;
-            else if (child.File->Number == 87)
+            else if (child.File->Number == RegisterFile::Journal)
                 m_journalNode = item;
         }
     }
@@ -298,9 +306,8 @@ void TMainForm::FileTreeChange(QTreeWidgetItem *node)
         UpdatePanelsForFile();
         m_nameLabel->setText(ToQ(what.Caption));
         m_tabulkaMenu->setEnabled(false);
-        m_exportAction->setEnabled(false);
-        if (auto it = m_buttons.find("ExportButton"); it != m_buttons.end())
-            it->second->setEnabled(false);
+        m_actions.at(ActionId::ExportMenu)->setEnabled(false);
+        m_buttons.at(ButtonId::ExportButton)->setEnabled(false);
         const TablePageHooks::Page *page = m_pageHooks.PanelPage(what.Page);
         ShowPage(page != nullptr ? page->Panel : nullptr);
         if (page != nullptr && page->Fill)
@@ -314,8 +321,8 @@ void TMainForm::FileTreeChange(QTreeWidgetItem *node)
         UpdatePanelsForFile();
         const bool reset = CurrentFile->ResetFlag;
         m_tabulkaMenu->setEnabled(!reset);
-        ApplyCommandState("ExportMenu", !reset && !m_options.JournalOnly, false);
-        ApplyCommandState("ExportButton", !reset && !m_options.JournalOnly, false);
+        ApplyCommandState(ActionId::ExportMenu, !reset && !m_options.JournalOnly, false);
+        ApplyCommandState(ButtonId::ExportButton, !reset && !m_options.JournalOnly, false);
         const TablePageHooks::Page *page = nullptr;
         if (reset)
             page = m_pageHooks.ResetPage(CurrentFile->Number == 0 ? 0 : 1);
@@ -334,7 +341,7 @@ void TMainForm::FileTreeChange(QTreeWidgetItem *node)
         break;
     }
     case FileTreeNode::Kind::Online: {
-        QTimer *timer = m_timers["OnlineTimer"];
+        QTimer *timer = m_timers.at(TimerId::OnlineTimer);
         timer->setProperty("Tag", what.OnlineWindow);
         timer->start();
         break;
@@ -347,7 +354,7 @@ void TMainForm::FileTreeChange(QTreeWidgetItem *node)
 
 void TMainForm::OnlineTimerTimer()
 {
-    QTimer *timer = m_timers["OnlineTimer"];
+    QTimer *timer = m_timers.at(TimerId::OnlineTimer);
     timer->stop();
     const int window = timer->property("Tag").toInt();
     timer->setProperty("Tag", 0);
@@ -537,7 +544,8 @@ void TMainForm::AutoSizeGridColumns(int column)
     const TSoubor *file = m_fileModel->File();
     // The title row and every row of the file; the cells are looked at where they lie, only
     // the keyed names are made.
-    const bool keyed = column == 0 && file != nullptr && (file->Number == 10 || file->Number == 11);
+    const bool keyed = column == 0 && file != nullptr &&
+                       (file->Number == RegisterFile::PercentKeys || file->Number == RegisterFile::PassCodes);
     const int width =
         sizer.Width(m_fileModel->RecordRows() + grid.TitleRows(), [&](int row) -> std::string_view {
             if (row < grid.TitleRows() || keyed || file == nullptr) {

@@ -11,7 +11,6 @@
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/table/RegisterFileModel.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
@@ -19,6 +18,7 @@
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "users/TManUser.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
@@ -64,18 +64,6 @@ private:
     std::map<int, TransferFileFacts> m_facts;
 };
 
-// The dialog's list never outlives the command, whichever way the command ends.
-class TransferListScope {
-public:
-    explicit TransferListScope(TKomDialog &dialog) : m_dialog(dialog) {}
-    ~TransferListScope() { m_dialog.TransferList.clear(); }
-    TransferListScope(const TransferListScope &) = delete;
-    TransferListScope &operator=(const TransferListScope &) = delete;
-
-private:
-    TKomDialog &m_dialog;
-};
-
 std::string Joined(const std::vector<int> &ids)
 {
     std::string text;
@@ -91,35 +79,26 @@ constexpr int NetworkInitReset = 18; // the last reset command: initialise the n
 
 } // namespace
 
-struct TMainForm::TransferRun {
-    bool Send = true;
-    std::vector<TSoubor *> Files;
-    bool PresetModel = false; // else the dialog keeps the code it has
-    std::int32_t ModelCode = 0;
-    bool PluUpdateMode = false;
-    std::string ShortTimeoutTags;
-};
-
 void TMainForm::ConnectTransferCommands()
 {
-    const auto bind = [this](const char *name, std::function<void()> command) {
-        connect(m_actions[name], &QAction::triggered, this, [this, command] { RunCommand(command); });
+    const auto bind = [this](ActionId id, std::function<void()> command) {
+        connect(m_actions.at(id), &QAction::triggered, this, [this, command] { RunCommand(command); });
     };
-    bind("OdeslatMenu", [this] { OdeslatButtonClick(); });
-    bind("NacistMenu", [this] { NacistButtonClick(); });
-    bind("OdeslatVseMenu", [this] { SendTables(0); });
-    bind("NacistVseMenu", [this] { ReceiveTables(0); });
-    bind("ProgrOdeslatMenu", [this] { SendTables(1); });
-    bind("SystemOdeslatMenu", [this] { SendTables(3); });
-    bind("ProgrNacistMenu", [this] { ReceiveTables(1); });
-    bind("RepNacistMenu", [this] { ReceiveTables(2); });
-    bind("SystemNacistMenu", [this] { ReceiveTables(3); });
-    bind("PridatPLUMenu", [this] { PridatPLUButtonClick(); });
-    connect(m_buttons["OdeslatVseButton"], &QToolButton::clicked, m_actions["OdeslatVseMenu"], &QAction::trigger);
-    connect(m_buttons["NacistVseButton"], &QToolButton::clicked, m_actions["NacistVseMenu"], &QAction::trigger);
-    connect(m_buttons["NacistRAMButton"], &QToolButton::clicked, this,
+    bind(ActionId::OdeslatMenu, [this] { OdeslatButtonClick(); });
+    bind(ActionId::NacistMenu, [this] { NacistButtonClick(); });
+    bind(ActionId::OdeslatVseMenu, [this] { SendTables(0); });
+    bind(ActionId::NacistVseMenu, [this] { ReceiveTables(0); });
+    bind(ActionId::ProgrOdeslatMenu, [this] { SendTables(1); });
+    bind(ActionId::SystemOdeslatMenu, [this] { SendTables(3); });
+    bind(ActionId::ProgrNacistMenu, [this] { ReceiveTables(1); });
+    bind(ActionId::RepNacistMenu, [this] { ReceiveTables(2); });
+    bind(ActionId::SystemNacistMenu, [this] { ReceiveTables(3); });
+    bind(ActionId::PridatPLUMenu, [this] { PridatPLUButtonClick(); });
+    connect(m_buttons.at(ButtonId::OdeslatVseButton), &QToolButton::clicked, m_actions.at(ActionId::OdeslatVseMenu), &QAction::trigger);
+    connect(m_buttons.at(ButtonId::NacistVseButton), &QToolButton::clicked, m_actions.at(ActionId::NacistVseMenu), &QAction::trigger);
+    connect(m_buttons.at(ButtonId::NacistRAMButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { NacistRAMButtonClick(); }); });
-    connect(m_buttons["OdeslatBinDataButton"], &QToolButton::clicked, this,
+    connect(m_buttons.at(ButtonId::OdeslatBinDataButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { OdeslatBinDataButtonClick(); }); });
 
     m_resetPages = new ResetPages(
@@ -140,41 +119,40 @@ void TMainForm::ConnectTransferCommands()
 
 // --- Running the transfer window --------------------------------------------------------------
 
-bool TMainForm::RunTransfer(const TransferRun &run)
+TransferOrder TMainForm::NewTransferOrder(const TSoubory &set, bool send, std::vector<TSoubor *> files) const
+{
+    TransferOrder order = TransferOrder::For(set, send, std::move(files));
+    // A command without a model code of its own goes on with the one the last transfer left.
+    order.ModelCode = m_komDialog->Results().ModelCode;
+    order.AutoStart = m_nastaveni.NotConfirm;
+    order.CompareMode = m_options.CompareMode;
+    if (const TPripojeni *connection = m_nastaveni.CurrentConnection())
+        order.Irc = connection->IRC;
+    // A keyboard sent asks for the key in the position its table needs.
+    if (send && std::any_of(order.Files.begin(), order.Files.end(),
+                            [](const TSoubor *f) { return !f->ResetFlag && f->Number == RegisterFile::Messages2; }))
+        order.Options.KeyOffRequirement = LoadLangString(1065);
+    return order;
+}
+
+std::optional<TransferResults> TMainForm::RunTransfer(const TransferOrder &order)
 {
     if (!CheckCommunicationFree())
-        return false;
+        return std::nullopt;
     // The network id comes from the chosen connection; without one nothing may go out.
-    const TPripojeni *connection = m_nastaveni.CurrentConnection();
-    if (connection == nullptr) {
+    if (m_nastaveni.CurrentConnection() == nullptr) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(NoConnectionTextId)));
-        return false;
+        return std::nullopt;
     }
     CommBusyScope busy(*this);
-    TKomDialog &dialog = *m_komDialog;
-    TransferListScope listScope(dialog);
-    if (run.PresetModel)
-        dialog.ModelCode = run.ModelCode;
-    dialog.TransferList = run.Files;
-    dialog.SendMode = run.Send;
-    dialog.AutoStart = m_nastaveni.NotConfirm;
-    dialog.Settings = &m_nastaveni;
-    dialog.ModelName = m_openSet->ModelName;
-    dialog.SetupTransfer(*m_openSet);
-    dialog.PluUpdateMode = run.PluUpdateMode;
-    if (run.Send && std::any_of(run.Files.begin(), run.Files.end(),
-                                [](const TSoubor *f) { return !f->ResetFlag && f->Number == 28; }))
-        dialog.KeyOffRequirement = LoadLangString(1065);
-    dialog.ShortTimeoutTags = run.ShortTimeoutTags;
-    dialog.NetIDUpDown->setValue(connection->IRC);
-    dialog.exec();
-    return true;
+    return m_komDialog->Run(order, m_nastaveni);
 }
 
 bool TMainForm::CheckBeforeSend(TSoubor &file, bool updateMode, bool showFile)
 {
     const TValidationResult found = file.Validate();
-    const int order = found.Code == 0 ? file.CheckKeyOrder(file.Number == 3 && updateMode) : 0;
+    const int order =
+        found.Code == 0 ? file.CheckKeyOrder(file.Number == RegisterFile::Plu && updateMode) : 0;
     if (found.Code == 0 && order == 0)
         return true;
     if (showFile)
@@ -241,10 +219,10 @@ void TMainForm::AskPluReadBack()
         NacistButtonClick();
 }
 
-void TMainForm::AfterReceive()
+void TMainForm::AfterReceive(const TransferResults &results)
 {
     const main_transfer::VariantAdoption adoption =
-        main_transfer::AdoptModelVariant(m_openSet->ModelName, m_openSet->ModelVariant, m_komDialog->ModelCode);
+        main_transfer::AdoptModelVariant(m_openSet->ModelName, m_openSet->ModelVariant, results.ModelCode);
     if (adoption.Changed) {
         m_openSet->ModelVariant = adoption.Code;
         if (adoption.RebuildKeyboard)
@@ -268,23 +246,22 @@ void TMainForm::OdeslatButtonClick()
         return;
     }
     bool updateMode = false;
-    if (file.Number == 3 && !AskPluSendMode(updateMode))
+    if (file.Number == RegisterFile::Plu && !AskPluSendMode(updateMode))
         return;
     if (!CheckBeforeSend(file, updateMode, false))
         return;
 
     const FileFacts facts(m_openSet.get());
-    TransferRun run;
-    run.Send = true;
+    std::vector<TSoubor *> files;
     for (int number : main_transfer::SendCurrentList(facts.Lookup(), file.Number))
-        run.Files.push_back(number == file.Number ? &file : m_openSet->GetSoubor(number));
-    run.PresetModel = true;
-    run.ModelCode = m_openSet->ModelVariant;
-    run.PluUpdateMode = updateMode;
-    if (!RunTransfer(run) || file.Number != 3)
+        files.push_back(number == file.Number ? &file : m_openSet->GetSoubor(number));
+    TransferOrder order = NewTransferOrder(*m_openSet, true, std::move(files));
+    order.ModelCode = m_openSet->ModelVariant;
+    order.Options.PluUpdateMode = updateMode;
+    const std::optional<TransferResults> results = RunTransfer(order);
+    if (!results || file.Number != RegisterFile::Plu)
         return;
-    if (main_transfer::AsksPluReadBack(m_komDialog->Finished, m_komDialog->ErrorCount, updateMode,
-                                       m_nastaveni.AktualPLU))
+    if (main_transfer::AsksPluReadBack(results->Finished, results->ErrorCount, updateMode, m_nastaveni.AktualPLU))
         AskPluReadBack();
 }
 
@@ -294,7 +271,8 @@ void TMainForm::SendTables(int group)
         return;
     AutoClosureBracket bracket(*this);
     bool updateMode = false;
-    if ((group == 0 || group == 1) && CurrentUser.CanAccessFile(3) && !AskPluSendMode(updateMode))
+    if ((group == 0 || group == 1) && CurrentUser.CanAccessFile(FileNo(RegisterFile::Plu)) &&
+        !AskPluSendMode(updateMode))
         return;
 
     const FileFacts facts(m_openSet.get());
@@ -303,24 +281,23 @@ void TMainForm::SendTables(int group)
         if (!CheckBeforeSend(*m_openSet->GetSoubor(number), updateMode, true))
             return;
 
-    TransferRun run;
-    run.Send = true;
+    std::vector<TSoubor *> files;
     for (int number : eligible)
         if (CurrentUser.CanAccessFile(number))
-            run.Files.push_back(m_openSet->GetSoubor(number));
-    if (run.Files.empty()) {
+            files.push_back(m_openSet->GetSoubor(number));
+    if (files.empty()) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(764)));
         return;
     }
     WriteCommLog("Budu odesilat");
-    for (const TSoubor *file : run.Files)
+    for (const TSoubor *file : files)
         WriteCommLog(file->Name);
     WriteCommLog("Budu odesilat");
-    run.PresetModel = true;
-    run.ModelCode = m_openSet->ModelVariant;
-    run.PluUpdateMode = updateMode;
-    run.ShortTimeoutTags = main_transfer::ShortTimeoutTags(m_openSet->ModelName);
-    RunTransfer(run);
+    TransferOrder order = NewTransferOrder(*m_openSet, true, std::move(files));
+    order.ModelCode = m_openSet->ModelVariant;
+    order.Options.PluUpdateMode = updateMode;
+    order.Options.ShortTimeoutTags = main_transfer::ShortTimeoutTags(m_openSet->ModelName);
+    RunTransfer(order);
 }
 
 void TMainForm::NacistButtonClick()
@@ -336,14 +313,13 @@ void TMainForm::NacistButtonClick()
     if (!CheckCommunicationFree())
         return;
     const FileFacts facts(m_openSet.get());
-    TransferRun run;
-    run.Send = false;
+    std::vector<TSoubor *> files;
     for (int number : main_transfer::ReceiveCurrentList(facts.Lookup(), file.Number))
-        run.Files.push_back(number == file.Number ? &file : m_openSet->GetSoubor(number));
-    run.PresetModel = true;
-    run.ModelCode = 0;
-    if (RunTransfer(run))
-        AfterReceive();
+        files.push_back(number == file.Number ? &file : m_openSet->GetSoubor(number));
+    TransferOrder order = NewTransferOrder(*m_openSet, false, std::move(files));
+    order.ModelCode = 0;
+    if (const std::optional<TransferResults> results = RunTransfer(order))
+        AfterReceive(*results);
 }
 
 void TMainForm::ReceiveTables(int group)
@@ -360,28 +336,28 @@ void TMainForm::ReceiveTables(int group)
     options.LoadSystem = m_nastaveni.LoadSystem;
     options.CanReceive = [](int number, int fileGroup) { return CurrentUser.CanReceiveFile(number, fileGroup); };
     const std::vector<int> taken = main_transfer::ReceiveAllTaken(facts.Lookup(), group, options);
-    TransferRun run;
-    run.Send = false;
+    std::vector<TSoubor *> files;
     for (int number : main_transfer::ReceiveAllList(facts.Lookup(), group, options)) {
         TSoubor *file = m_openSet->GetSoubor(number);
         if (std::find(taken.begin(), taken.end(), number) != taken.end())
             WriteCommLog(file->Name);
-        run.Files.push_back(file);
+        files.push_back(file);
     }
     WriteCommLog("Konec");
-    run.PresetModel = true;
-    run.ModelCode = 0;
-    run.ShortTimeoutTags = main_transfer::ShortTimeoutTags(m_openSet->ModelName);
-    if (RunTransfer(run))
-        AfterReceive();
+    TransferOrder order = NewTransferOrder(*m_openSet, false, std::move(files));
+    order.ModelCode = 0;
+    order.Options.ShortTimeoutTags = main_transfer::ShortTimeoutTags(m_openSet->ModelName);
+    if (const std::optional<TransferResults> results = RunTransfer(order))
+        AfterReceive(*results);
 }
 
 void TMainForm::PridatPLUButtonClick()
 {
-    if (m_openSet == nullptr || CurrentFile == nullptr || CurrentFile != m_openSet->GetSoubor(3))
+    if (m_openSet == nullptr || CurrentFile == nullptr ||
+        CurrentFile != m_openSet->GetSoubor(RegisterFile::Plu))
         return;
     AutoClosureBracket bracket(*this);
-    if (!CurrentUser.CanAccessFile(3)) {
+    if (!CurrentUser.CanAccessFile(FileNo(RegisterFile::Plu))) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
@@ -431,13 +407,12 @@ void TMainForm::PridatPLUButtonClick()
     if (!CheckBeforeSend(*newPlu, true, false))
         return;
 
-    TransferRun run;
-    run.Send = true;
-    run.Files.push_back(newPlu);
-    run.PluUpdateMode = true;
-    if (!RunTransfer(run))
+    TransferOrder order = NewTransferOrder(*m_openSet, true, {newPlu});
+    order.Options.PluUpdateMode = true;
+    const std::optional<TransferResults> results = RunTransfer(order);
+    if (!results)
         return;
-    if (main_transfer::AsksPluReadBack(m_komDialog->Finished, m_komDialog->ErrorCount, true, m_nastaveni.AktualPLU))
+    if (main_transfer::AsksPluReadBack(results->Finished, results->ErrorCount, true, m_nastaveni.AktualPLU))
         AskPluReadBack();
 }
 
@@ -446,15 +421,15 @@ void TMainForm::OdeslatPLUButtonClick()
     if (m_openSet == nullptr)
         return;
     AutoClosureBracket bracket(*this);
-    if (!CurrentUser.CanAccessFile(3)) {
+    if (!CurrentUser.CanAccessFile(FileNo(RegisterFile::Plu))) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
-    if (m_gridEdit->isVisible())
-        GridEditExit(false);
+    CloseCellEditor();
     if (!CheckCommunicationFree())
         return;
-    if (CurrentFile == nullptr || CurrentFile != m_openSet->GetSoubor(3) || m_fileModel == nullptr)
+    if (CurrentFile == nullptr || CurrentFile != m_openSet->GetSoubor(RegisterFile::Plu) ||
+        m_fileModel == nullptr)
         return;
     const int record = m_fileModel->Grid().FromIndex(m_dataGrid->currentIndex()).Row - 1;
     if (record < 0 || record >= CurrentFile->RowCount())
@@ -473,11 +448,9 @@ void TMainForm::OdeslatPLUButtonClick()
     if (!CheckBeforeSend(*newPlu, true, false))
         return;
 
-    TransferRun run;
-    run.Send = true;
-    run.Files.push_back(newPlu);
-    run.PluUpdateMode = true;
-    RunTransfer(run);
+    TransferOrder order = NewTransferOrder(*m_openSet, true, {newPlu});
+    order.Options.PluUpdateMode = true;
+    RunTransfer(order);
 }
 
 void TMainForm::F21InitButtonClick()
@@ -486,17 +459,14 @@ void TMainForm::F21InitButtonClick()
         return;
     AutoClosureBracket bracket(*this);
     // The initialisation is a reset like any other: it needs the right to send resets.
-    if (!CurrentUser.HasRight(TManUser::RightResets)) {
+    if (!CurrentUser.HasRight(UserRight::Resets)) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
     TSoubor *init = m_openSet->ResetCommand(NetworkInitReset);
     if (init == nullptr)
         return;
-    TransferRun run;
-    run.Send = true;
-    run.Files.push_back(init);
-    RunTransfer(run);
+    RunTransfer(NewTransferOrder(*m_openSet, true, {init}));
 }
 
 void TMainForm::Res1ButtonClick(int tag)
@@ -504,16 +474,15 @@ void TMainForm::Res1ButtonClick(int tag)
     if (m_openSet == nullptr)
         return;
     AutoClosureBracket bracket(*this);
-    if (!CurrentUser.HasRight(TManUser::RightResets)) {
+    if (!CurrentUser.HasRight(UserRight::Resets)) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
-    TransferRun run;
-    run.Send = true;
+    std::vector<TSoubor *> resets;
     for (int k : main_transfer::ResetRange(tag, m_openSet->Fiscal, m_openSet->ModelName))
         if (TSoubor *reset = m_openSet->ResetCommand(k))
-            run.Files.push_back(reset);
-    if (run.Files.empty())
+            resets.push_back(reset);
+    if (resets.empty())
         return;
-    RunTransfer(run);
+    RunTransfer(NewTransferOrder(*m_openSet, true, std::move(resets)));
 }

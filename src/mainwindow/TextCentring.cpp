@@ -1,12 +1,14 @@
 #include "mainwindow/TextCentring.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TSoubor.h"
 
 #include <string>
 
 bool TextCentring::CanCentre(const TSoubor &file)
 {
-    return (file.Number == 31 || file.Number == 32) && file.Numbered && file.Columns().size() >= 2;
+    return (file.Number == RegisterFile::LogoMessages || file.Number == RegisterFile::AdMessages) &&
+           file.Numbered && file.Columns().size() >= 2;
 }
 
 bool TextCentring::Centre(TSoubor &file)

@@ -1,9 +1,10 @@
 #include "recordsforms/TablePrintCommands.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/file/TTiskForm.h"
 #include "model/files/TSoubor.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/text/LangStrings.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/print/LabelPrintBuilder.h"
 #include "records/print/TablePrintBuilder.h"
 #include "recordsforms/BuildingPrint.h"
@@ -15,8 +16,9 @@
 #include <QProgressBar>
 #include <QTableView>
 
-TablePrintCommands::TablePrintCommands(MainWindowServices &services, QWidget *owner, QTableView *grid)
-    : QObject(owner), m_services(services), m_owner(owner), m_grid(grid)
+TablePrintCommands::TablePrintCommands(IClosureBracket &closures, IOpenFileSet &files, QWidget *owner,
+                                       QTableView *grid)
+    : QObject(owner), m_closures(closures), m_files(files), m_owner(owner), m_grid(grid)
 {
     setObjectName(QStringLiteral("TablePrintCommands"));
     m_stitky = new TStitkyDialog(owner);
@@ -33,10 +35,10 @@ PrintLauncher TablePrintCommands::MakeLauncher(IPrintMessagePort &messages)
 
 void TablePrintCommands::PrintTable()
 {
-    TSoubor *file = m_services.ShownFile();
+    TSoubor *file = m_files.ShownFile();
     if (file == nullptr || m_grid == nullptr)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     WidgetPrintMessages messages(m_owner);
     PrintLauncher launcher = MakeLauncher(messages);
     if (!launcher.CheckViewer())
@@ -61,10 +63,10 @@ void TablePrintCommands::PrintTable()
 
 void TablePrintCommands::TiskPLU2MenuClick()
 {
-    TSoubor *file = m_services.ShownFile();
+    TSoubor *file = m_files.ShownFile();
     if (file == nullptr || file->RowCount() < 1)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     m_stitky->Prepare(file->RowCount());
     const int result = m_runDialog ? m_runDialog(*m_stitky) : m_stitky->exec();
     if (result != QDialog::Accepted)

@@ -7,20 +7,21 @@
 #include <functional>
 #include <memory>
 
-class MainWindowServices;
+class IClosureBracket;
+class IOpenFileSet;
 class QTableView;
 class QWidget;
 class TStitkyDialog;
 class TTiskForm;
 
 // The table print and the PLU label print of the main window. It reaches the window through
-// MainWindowServices (the shown file, the automatic-closure bracket) and reads the data grid it
+// its roles (the shown file, the automatic-closure bracket) and reads the data grid it
 // is given; owner parents its dialogs and message boxes and owns this object.
 class TablePrintCommands : public QObject {
     Q_OBJECT
 
 public:
-    TablePrintCommands(MainWindowServices &services, QWidget *owner, QTableView *grid);
+    TablePrintCommands(IClosureBracket &closures, IOpenFileSet &files, QWidget *owner, QTableView *grid);
     ~TablePrintCommands() override;
 
     // PrintTable: prints the shown table or report; nothing when no file is shown. The viewer is
@@ -45,7 +46,8 @@ public:
 private:
     PrintLauncher MakeLauncher(IPrintMessagePort &messages);
 
-    MainWindowServices &m_services;
+    IClosureBracket &m_closures;
+    IOpenFileSet &m_files;
     QWidget *m_owner;
     QTableView *m_grid;
     TStitkyDialog *m_stitky = nullptr;

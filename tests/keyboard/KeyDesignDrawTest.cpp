@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -392,6 +393,60 @@ TEST(KeyDraw, CaptionFontAndItsStyles)
     d.SplitCaption(width - 1, 100);
     EXPECT_EQ(d.Line1, "Miner");
     EXPECT_EQ(d.Line2, "alka");
+}
+
+// A key of a register record shows that record's name as the register prints it, so its
+// caption is drawn in the monospaced register-text font; function and feed keys keep the
+// program's proportional font. Eight narrow letters right-aligned show which one was used:
+// at a fixed pitch they take as much room as eight wide ones.
+TEST(KeyDraw, CaptionsOfRegisterRecordsAreRegisterText)
+{
+    const struct {
+        const char *name;
+        bool registerText;
+    } cases[] = {
+        {"2380", true},  // PLU 23
+        {"05801", true}, // PLU on level 1
+        {"00002", true}, // any code is a PLU on level 2
+        {"2C01", true},  // department
+        {"3102", true},  // tender
+        {"3701", true},  // kitchen message
+        {"2A10", true},  // clerk
+        {"2901", true},  // PLU group
+        {"0100", false}, // function: the digit 0
+        {"1100", false}, // function: subtotal
+        {"BON", false},  // receipt feed
+        {"ZUR", false},  // journal feed
+        {"FF7F", false}, // unknown
+        {"", false},
+    };
+    for (const auto &c : cases) {
+        TKlavesaDesign d;
+        Plain(d);
+        d.Name = c.name;
+        EXPECT_EQ(d.CaptionIsRegisterText(), c.registerText) << c.name;
+        d.Line1 = "iiiiiiii";
+        d.Align1 = 2;
+        Canvas canvas;
+        canvas.Draw(d, false, false, 60, 200, 60, 20, 20);
+        // Any ink, smoothed edges included, inside the key's frame.
+        int left = canvas.image.width(), right = -1;
+        for (int y = 23; y < 78; ++y)
+            for (int x = 23; x < 218; ++x)
+                if (canvas.At(x, y) != Face)
+                    left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, left) << c.name;
+        const QFont font = TKlavesaDesign::CaptionFont(2, 0, 60, c.registerText);
+        const int wide = QFontMetrics(font).horizontalAdvance(QStringLiteral("MMMMMMMM"));
+        if (c.registerText)
+            EXPECT_GT(right - left, wide * 3 / 4) << c.name << ": drawn " << right - left;
+        else
+            EXPECT_LT(right - left, wide / 2) << c.name << ": drawn " << right - left;
+    }
+    const QFont mono = TKlavesaDesign::CaptionFont(3, 2, 100, true);
+    EXPECT_TRUE(QFontInfo(mono).fixedPitch()) << mono.family().toStdString();
+    EXPECT_EQ(mono.pixelSize(), 36);
+    EXPECT_TRUE(mono.bold());
 }
 
 TEST(KeyDraw, PaintSizeOfAKeyboard)

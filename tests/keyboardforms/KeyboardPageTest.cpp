@@ -3,10 +3,12 @@
 #include "keyboard/KeyboardPaintSize.h"
 #include "keyboardforms/CzechTexts.h"
 #include "keyboardforms/KeyboardSets.h"
-#include "mainwindow/MainWindowServices.h"
+#include "keyboardforms/IKeyboardZoom.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "records/closures/IClosureBracket.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
@@ -30,7 +32,7 @@ using keyboard_test::SetOf;
 
 // The main window as the page sees it: the zoom, the closure bracket and the file page, which
 // sizes the keyboard again as the real window does.
-class FakeServices : public MainWindowServices {
+class FakeServices : public IClosureBracket, public IOpenFileSet, public IKeyboardZoom {
 public:
     TSoubory *Set = nullptr;
     KeyboardPage *Page = nullptr;
@@ -51,7 +53,8 @@ public:
     bool CheckCommunicationFree() override { return true; }
     bool IsCommBusy() const override { return false; }
     void SetCommBusy(bool) override {}
-    TSoubor *GetSoubor(int number) override { return Set ? Set->GetSoubor(number) : nullptr; }
+    TSoubory *OpenSet() const override { return Set; }
+    TSoubor *ShownFile() override { return nullptr; }
     void ShowFile() override
     {
         ++ShowFiles;
@@ -137,7 +140,7 @@ protected:
         page = new KeyboardPage(&window);
         page->setGeometry(0, 0, 1200, 700);
         services.Page = page;
-        page->SetServices(&services);
+        page->SetServices(&services, &services, &services);
         page->SetFileSetSource([this] { return set.get(); });
         SetPicker(std::nullopt);
         page->SetDesignDialog(std::make_unique<FakeDesignDialog>(designRequests, true));

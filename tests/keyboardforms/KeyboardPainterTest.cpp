@@ -24,7 +24,7 @@ QColor FromWin(WinColor v)
 }
 
 // A file set of the model with its default keyboard and a key-code file whose k-th code
-// is 1000 + k in decimal digits.
+// is 1000 + k in decimal digits. By hand: "New" makes no model variant.
 std::unique_ptr<TSoubory> SetOf(const std::string &model, int variant = 0)
 {
     auto set = std::make_unique<TSoubory>();

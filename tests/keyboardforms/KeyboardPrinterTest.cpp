@@ -3,8 +3,8 @@
 #include "keyboardforms/KeyboardPrintCommand.h"
 #include "keyboardforms/KeyboardSets.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubory.h"
+#include "records/closures/IClosureBracket.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -119,7 +119,7 @@ TEST(KeyboardPrinter, NoKeyboardPrintsNothing)
 }
 
 // Counts the bracket's calls.
-class FakeServices : public MainWindowServices {
+class FakeServices : public IClosureBracket {
 public:
     int suspended = 0, resumed = 0;
     void SuspendAutoClosure() override { ++suspended; }
@@ -127,7 +127,6 @@ public:
     bool CheckCommunicationFree() override { return true; }
     bool IsCommBusy() const override { return false; }
     void SetCommBusy(bool) override {}
-    TSoubor *GetSoubor(int) override { return nullptr; }
 };
 
 QByteArray ReadAll(const QString &path)

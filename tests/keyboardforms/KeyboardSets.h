@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
+#include "support/FileSets.h"
 
 #include <cstdio>
 #include <limits>
@@ -27,12 +28,7 @@ inline void AddNumberedKeyCodes(TSoubory &set)
 // code is 1000 + k in decimal digits.
 inline std::unique_ptr<TSoubory> SetOf(const std::string &model, bool codes = true)
 {
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->ApplyModelKeyFunctions();
-    set->BuildDefaultKeyboard();
+    auto set = NewSet(model);
     if (codes)
         AddNumberedKeyCodes(*set);
     return set;

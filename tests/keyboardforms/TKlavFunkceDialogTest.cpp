@@ -1,6 +1,7 @@
 #include "keyboardforms/CzechTexts.h"
 #include "keyboardforms/TKlavFunkceDialog.h"
 #include "model/files/TSoubory.h"
+#include "support/FileSets.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,6 @@
 #include <set>
 
 namespace {
-
-std::unique_ptr<TSoubory> MakeSet(const std::string &model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->ApplyModelKeyFunctions();
-    return set;
-}
 
 bool TabShown(const TKlavFunkceDialog &dialog, QWidget *page)
 {
@@ -68,7 +59,7 @@ void OwnCatalogue(TSoubory &set)
 
 TEST(TKlavFunkceDialog, FillListsSkipsProtectedAndFlaggedEntriesAndNamesTheNumberedItems)
 {
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = NewSet("ECR 707T/707TF");
     OwnCatalogue(*set);
     set->FeatureFlags[0] = false;
     TKlavFunkceDialog dialog;
@@ -98,7 +89,7 @@ TEST(TKlavFunkceDialog, PagesFollowTheModelTheKitchenFileAndTheFourDigitMode)
     std::set<bool> kitchenSeen;
     for (const char *model : {"ECR 21T", "ECR 707T/707TF", "ECR 904F", "ECR 906F", "ECR 511T"}) {
         SCOPED_TRACE(model);
-        auto set = MakeSet(model);
+        auto set = NewSet(model);
         TKlavFunkceDialog dialog;
         dialog.FillLists(*set);
         const bool kitchen = set->GetSoubor(40) != nullptr;
@@ -128,7 +119,7 @@ TEST(TKlavFunkceDialog, PagesFollowTheModelTheKitchenFileAndTheFourDigitMode)
 
 TEST(TKlavFunkceDialog, ACodeBringsItsPageAndEntryToFrontAndReadsBackTheSame)
 {
-    auto set = MakeSet("ECR 904F");
+    auto set = NewSet("ECR 904F");
     OwnCatalogue(*set);
     TKlavFunkceDialog dialog;
     dialog.FillLists(*set);
@@ -177,7 +168,7 @@ TEST(TKlavFunkceDialog, ACodeBringsItsPageAndEntryToFrontAndReadsBackTheSame)
 
 TEST(TKlavFunkceDialog, FourDigitCodesAndTheKitchenPage)
 {
-    auto set = MakeSet("ECR 21T");
+    auto set = NewSet("ECR 21T");
     set->BuildDefaultKeyboard();
     TKlavFunkceDialog dialog;
     if (set->GetSoubor(40)) {
@@ -203,7 +194,7 @@ TEST(TKlavFunkceDialog, FourDigitCodesAndTheKitchenPage)
 TEST(TKlavFunkceDialog, ShowingFocusesThePageInFrontAndADoubleClickIsOK)
 {
     const CzechTexts czech;
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = NewSet("ECR 707T/707TF");
     TKlavFunkceDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Klávesové funkce"));
     EXPECT_EQ(dialog.PageControl->tabText(dialog.PageControl->indexOf(dialog.SkupinyTab)),
@@ -230,7 +221,7 @@ TEST(TKlavFunkceDialog, ShowingFocusesThePageInFrontAndADoubleClickIsOK)
 TEST(TKlavFunkceDialog, TheGridShowsItsNumbersAndMarksTheSelectedAndFixedCells)
 {
     const CzechTexts czech;
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = NewSet("ECR 707T/707TF");
     TKlavFunkceDialog dialog;
     dialog.FillLists(*set);
     dialog.SelectFunction("2381", false); // PLU 123: row 13, column 3

@@ -7,6 +7,8 @@
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
+#include "support/SettingsSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -25,27 +27,10 @@ std::string Answer(int b0, int b1)
     return a;
 }
 
-RegisterFields GoodRegister(int link)
-{
-    RegisterFields f = RegisterFields::ForNewRegister(0);
-    f.Name = "Bar";
-    f.ModelIndex = 5;
-    f.Link = link;
-    f.TimeText = " 7:30";
-    f.ModemNumber = "0,123 456";
-    f.IPAddress = "192.168.1.10";
-    f.IPPortText = "14000";
-    f.ExportFolder = platform::Path("C:\\Money\\Export");
-    f.ImportFolder = platform::Path("C:\\Money\\Import");
-    return f;
-}
-
 // Czech texts for the messages that come from the string tables.
 class DialogRules : public testing::Test {
 protected:
-    void SetUp() override { m_base = LanguageBase; LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = m_base; }
-    int m_base = 0;
+    LanguageScope m_czech{12000};
 };
 
 } // namespace
@@ -131,9 +116,9 @@ TEST_F(DialogRules, RegisterChecksInOrder)
          "Musíte určit složku k importovaným souborům z Money.", Field::ImportMoney},
     };
     for (int link : {0, 1, 2})
-        EXPECT_FALSE(ValidateRegister(GoodRegister(link), "0")) << link;
+        EXPECT_FALSE(ValidateRegister(GoodRegisterFields(link), "0")) << link;
     for (size_t i = 0; i < rows.size(); ++i) {
-        RegisterFields f = GoodRegister(rows[i].link);
+        RegisterFields f = GoodRegisterFields(rows[i].link);
         std::string irc = "1";
         rows[i].breakIt(f, irc);
         const auto finding = ValidateRegister(f, irc);
@@ -142,7 +127,7 @@ TEST_F(DialogRules, RegisterChecksInOrder)
         EXPECT_EQ(finding->Control, rows[i].field) << "row " << i;
     }
     // Fields of the other link types are not checked: a TCP/IP entry with no port text.
-    RegisterFields tcp = GoodRegister(2);
+    RegisterFields tcp = GoodRegisterFields(2);
     tcp.PortText.clear();
     tcp.TimeOutText.clear();
     tcp.ModemNumber.clear();
@@ -169,7 +154,7 @@ TEST_F(DialogRules, ConnectionChecksInOrder)
         {2, [](LinkFields &f, std::string &) { f.IPPortText.clear(); }, 673, Field::IPPort},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
-        LinkFields f = GoodRegister(rows[i].link);
+        LinkFields f = GoodRegisterFields(rows[i].link);
         std::string irc = "3";
         EXPECT_FALSE(ValidateConnection(f, irc)) << "row " << i;
         rows[i].breakIt(f, irc);
@@ -179,7 +164,7 @@ TEST_F(DialogRules, ConnectionChecksInOrder)
         EXPECT_EQ(finding->Control, rows[i].field) << "row " << i;
     }
     // The search checks only IRC, port and time-out, whatever the link type.
-    LinkFields f = GoodRegister(2);
+    LinkFields f = GoodRegisterFields(2);
     f.PortText = "COM0";
     EXPECT_EQ(CheckSearch(f, "1", Window::Connection)->Message, LoadLangString(208));
     EXPECT_EQ(CheckSearch(f, "1", Window::Register)->Message, Cp("Musíte vyplnit sériový port."));

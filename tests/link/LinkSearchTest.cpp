@@ -9,6 +9,7 @@
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +69,7 @@ public:
 
 class LinkSearch : public testing::Test {
 protected:
-    void SetUp() override { m_base = LanguageBase; LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = m_base; }
-    int m_base = 0;
+    LanguageScope m_czech{12000};
 };
 
 // Runs the search to its end; the number of steps.

@@ -16,6 +16,7 @@
 #include "model/text/TextRoutines.h"
 #include "platform/CodePage.h"
 #include "support/CzechDecimalComma.h"
+#include "support/FileSets.h"
 #include "support/TestEnvironment.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ public:
         if (busy)
             ++Transfers;
     }
-    bool HasRight(int right) const override { return Rights.count(right) != 0; }
+    bool HasRight(UserRight right) const override { return Rights.count(RightNo(right)) != 0; }
     void ShowNoRight(const std::string &text) override { NoRightBoxes.push_back(text); }
     TNastaveni &Settings() override { return Nastaveni; }
     TSoubory *OpenSet() override { return Set.get(); }
@@ -93,9 +94,7 @@ protected:
     void SetUp() override
     {
         m_dir = MakeDataDir(std::string("online-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        m_host.Set = std::make_unique<TSoubory>();
-        m_host.Set->ModelName = kModel;
-        m_host.Set->ApplyModel();
+        m_host.Set = NewSet(kModel);
         WriteModels(m_dir + "/models.json", *m_host.Set, 18, 19);
         TSoubory &set = *m_host.Set;
         Write("01.hex", {RecordHex(*set.GetSoubor(1), "1|POTRAVINY|"), RecordHex(*set.GetSoubor(1), "2|NAPOJE|"),
@@ -293,9 +292,7 @@ TEST(OnlineRequestsRefusal, BusyLinkAndMissingRightSendNothing)
 {
     CzechDecimalComma czech;
     Host host;
-    host.Set = std::make_unique<TSoubory>();
-    host.Set->ModelName = kModel;
-    host.Set->ApplyModel();
+    host.Set = NewSet(kModel);
     SilentTransfer runner;
     runner.SetLinkFactory([](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
         ADD_FAILURE() << "no transfer may start";

@@ -8,6 +8,7 @@
 #include "model/text/TextRoutines.h"
 #include "platform/CodePage.h"
 #include "support/CzechDecimalComma.h"
+#include "support/FileSets.h"
 
 #include <QString>
 
@@ -20,14 +21,6 @@ using namespace online_view;
 namespace {
 
 std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
-
-std::unique_ptr<TSoubory> MakeSet(const std::string &model = "ECR 707T/707TF")
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    return set;
-}
 
 void AddRows(TSoubor &file, const std::vector<std::string> &rows)
 {
@@ -48,7 +41,7 @@ TEST_F(OnlineViews, ErrorsShowFromTheirNumber)
 
 TEST_F(OnlineViews, FinancialReportShowsValuesOrQuestionMarks)
 {
-    auto set = MakeSet();
+    auto set = NewSet("ECR 707T/707TF");
     TSoubor &f85 = *set->GetSoubor(85);
     AddRows(f85, {"12550|0|300|2|0|0|7550|5000|1|0|0|2|"});
     const FinancialTexts ok = Financial("", &f85);
@@ -94,7 +87,7 @@ TEST_F(OnlineViews, JournalChoosesTheNewLines)
         {"empty answer", {}, 7, {}, 7, 278, false},
     };
     for (const Case &c : cases) {
-        auto set = MakeSet();
+        auto set = NewSet("ECR 707T/707TF");
         TSoubor &f88 = *set->GetSoubor(88);
         for (int n : c.numbers)
             f88.AddRow(-1, "0|3026030500090701|" + std::to_string(n) + "|");
@@ -147,7 +140,7 @@ TEST_F(OnlineViews, PluWatchWalksTheFilledRowsAndWraps)
 
 TEST_F(OnlineViews, PluWatchNamesAndAnswers)
 {
-    auto set = MakeSet();
+    auto set = NewSet("ECR 707T/707TF");
     TSoubor &copy = *set->JournalCopy(3);
     AddRows(copy, {"1|11|^ROHLIK|", "2|0011|jiny|", "3|12|CHLEB|"});
     EXPECT_EQ(WatchedName(&copy, "11"), " ROHLIK");
@@ -196,7 +189,7 @@ TEST_F(OnlineViews, TablesIntervalAndLinkRectangle)
 
 TEST_F(OnlineViews, TableTilesAndDetailsToClose)
 {
-    auto set = MakeSet();
+    auto set = NewSet("ECR 707T/707TF");
     TSoubor &f89 = *set->GetSoubor(89);
     AddRows(f89, {"12|02|12550|", "5|0A|100|"});
     TSoubor &clerks = *set->JournalCopy(6);
@@ -250,7 +243,7 @@ TEST_F(OnlineViews, DetailQuantitiesPricesAndAmounts)
 
 TEST_F(OnlineViews, DetailRowsWithNamesVatAndDiscounts)
 {
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = NewSet("ECR 707T/707TF");
     AddRows(*set->JournalCopy(1), {"1|POTRAVINY|", "2|NAPOJE|", "3|^PIVO|"});
     AddRows(*set->JournalCopy(3), {"1|11|ROHLIK|"});
     AddRows(*set->JournalCopy(30), {"1|2100|0|", "2|1200|0|"});
@@ -269,7 +262,7 @@ TEST_F(OnlineViews, DetailRowsWithNamesVatAndDiscounts)
     EXPECT_EQ(detail.Total, 2500 + 500 + 100 + 100);
 
     // Other models list no discount line.
-    auto other = MakeSet("ECR 512T/512TF");
+    auto other = NewSet("ECR 512T/512TF");
     if (TSoubor *f91b = other->GetSoubor(91)) {
         AddRows(*f91b, {"1|1000|03D0|0|2|10|500|"});
         EXPECT_EQ(Detail(*other, *f91b).Rows.size(), 1u);

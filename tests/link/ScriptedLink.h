@@ -7,6 +7,7 @@
 #include "model/interpreters/TTlumocnikSloupce.h"
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -287,16 +288,6 @@ public:
     void Warn(const std::string &text) override { Warnings.push_back(text); }
     void Pump() override { ++Pumps; }
     bool StornoRequested() override { return Storno; }
-};
-
-// Language base for the duration of a test.
-class LanguageScope {
-public:
-    explicit LanguageScope(int base) : m_saved(LanguageBase) { LanguageBase = base; }
-    ~LanguageScope() { LanguageBase = m_saved; }
-
-private:
-    int m_saved;
 };
 
 } // namespace transfer_test

@@ -527,29 +527,34 @@ TEST(FileGuard, ErrorsAreCountedOrLeftAsTheOptionsSay)
         job.ShortTimeoutTags = c.Tags;
         job.Silent = c.Silent;
         job.Files = {file.get(), second.get()};
-        LastKomErrorCode = 0;
         const TransferResults r = RunTransfer(link, job);
         EXPECT_EQ(r.ErrorCount, c.Errors);
         EXPECT_EQ(r.ErrorText, c.Text);
         EXPECT_EQ(second->Row(0).Sent, c.SecondRead);
         EXPECT_EQ(r.Finished, c.SecondRead);
-        EXPECT_EQ(LastKomErrorCode, c.Silent ? 14 : 0);
+        // The caller of a silent transfer learns the number of the failure that ended it.
+        if (c.Silent)
+            EXPECT_EQ(r.FailureCode, 14);
     }
-    LastKomErrorCode = 0;
 }
 
-TEST(FileGuard, SilentFailureKeepsAnEarlierErrorNumber)
+// Each silent transfer reports its own failure in its results; nothing another transfer left
+// behind speaks for it.
+TEST(FileGuard, SilentFailureCarriesItsNumberInItsResults)
 {
     auto file = MakeFile(2, "I2 T18");
     ScriptedLink link;
     TransferJob job = OwnJob(false);
     job.Silent = true;
     job.Files = {file.get()};
-    LastKomErrorCode = 31;
-    const TransferResults r = RunTransfer(link, job);
-    EXPECT_EQ(r.FailureCode, 4);
-    EXPECT_EQ(LastKomErrorCode, 31);
-    LastKomErrorCode = 0;
+    const TransferResults first = RunTransfer(link, job);
+    EXPECT_EQ(first.FailureCode, 4);
+    EXPECT_FALSE(first.FailureMessage.empty());
+    ScriptedLink answering;
+    answering.Respond = [](const std::string &) -> Replies { return {{EofFrame()}}; };
+    const TransferResults second = RunTransfer(answering, job);
+    EXPECT_EQ(second.FailureCode, 0);
+    EXPECT_TRUE(second.FailureMessage.empty());
 }
 
 TEST(FileGuard, TcpLinkIsReopenedAndRestsBeforeTheNextFile)
@@ -587,14 +592,12 @@ TEST(FileGuard, PortThatDoesNotOpenFailsTheTransferWithItsCause)
         TransferJob job = OwnJob(false);
         job.Silent = silent;
         job.Files = {file.get()};
-        LastKomErrorCode = 0;
         const TransferResults r = RunTransfer(link, job);
         EXPECT_EQ(r.FailureMessage, KomErrorText(9) + " (sio_open: -4 (COM1 is in use))");
         EXPECT_EQ(r.ErrorCount, silent ? 0 : 1);
-        EXPECT_EQ(LastKomErrorCode, silent ? 9 : 0);
+        EXPECT_EQ(r.FailureCode, 9);
         EXPECT_TRUE(link.Writes.empty());
     }
-    LastKomErrorCode = 0;
 }
 
 TEST(FileGuard, WriteThatTimesOutIsNoAnswer)

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using namespace transfer_test;
@@ -73,6 +76,82 @@ TEST(TransferOrder, DefaultOptionsAreWhatTheSetupLeaves)
 {
     const TransferJob job = MakeTransferJob(TransferOrder{}, nullptr);
     ExpectSameJob(job, TransferJob{});
+}
+
+// What each kind of order carries into the job: the set gives model and codes, the caller its
+// own fields, and no other field of a plain transfer changes on the way.
+TEST(TransferOrder, EachKindOfOrderCarriesWhatItsCallerAsked)
+{
+    TSoubory set;
+    set.ModelName = "ECR 512T/512TF";
+    set.ApplyModel();
+    set.ModelVariant = 11;
+    TSoubor *plu = set.GetSoubor(3);
+    TSoubor *reset = set.ResetCommand(5);
+    ASSERT_NE(plu, nullptr);
+    ASSERT_NE(reset, nullptr);
+    struct Case {
+        const char *name;
+        bool send;
+        std::vector<TSoubor *> files;
+        std::function<void(TransferOrder &)> caller;
+        std::function<void(TransferJob &)> expected; // beyond a plain transfer of the set
+    };
+    const Case cases[] = {
+        {"receive", false, {plu}, [](TransferOrder &) {}, [](TransferJob &) {}},
+        {"send of the set's tables", true, {plu},
+         [&set](TransferOrder &o) {
+             o.ModelCode = set.ModelVariant;
+             o.Options.ShortTimeoutTags = "[43]";
+         },
+         [](TransferJob &j) {
+             j.ModelCode = 11;
+             j.ShortTimeoutTags = "[43]";
+         }},
+        {"PLU update", true, {plu}, [](TransferOrder &o) { o.Options.PluUpdateMode = true; },
+         [](TransferJob &j) { j.PluUpdateMode = true; }},
+        {"compare read", false, {plu}, [](TransferOrder &o) { o.CompareMode = true; },
+         [](TransferJob &j) { j.CompareMode = true; }},
+        {"reset", true, {reset}, [](TransferOrder &o) { o.Irc = 9; }, [](TransferJob &j) { j.Irc = 9; }},
+        {"journal read", false, {plu},
+         [](TransferOrder &o) {
+             o.Options.AllowReset17 = true;
+             o.Options.AskKeyNotOff = true;
+             o.Options.JournalLineLimit = 30;
+         },
+         [](TransferJob &j) {
+             j.AllowReset17 = true;
+             j.AskKeyNotOff = true;
+             j.JournalLineLimit = 30;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferOrder order = TransferOrder::For(set, c.send, c.files);
+        EXPECT_EQ(order.ModelName, set.ModelName);
+        EXPECT_TRUE(order.Codes == TransferSetCodes::Of(set));
+        EXPECT_EQ(order.ModelCode, 0);
+        EXPECT_FALSE(order.AutoStart);
+        EXPECT_TRUE(order.Options == TransferOptions{});
+        c.caller(order);
+        const TransferOrder handedOver = order;
+
+        TransferJob expected;
+        expected.Files = c.files;
+        expected.SendMode = c.send;
+        expected.ModelName = set.ModelName;
+        expected.MeridanMode = set.Meridan;
+        expected.Fiscal = set.Fiscal;
+        expected.EnqCode = set.EnqCode();
+        expected.DrqCode = set.DrqCode();
+        expected.DtxCode = set.DtxCode();
+        c.expected(expected);
+        ExpectSameJob(MakeTransferJob(order, nullptr), expected);
+        // Making the job, and another order of the set, leave this one as it was.
+        const TransferOrder other = TransferOrder::For(set, !c.send, {});
+        EXPECT_TRUE(order == handedOver);
+        EXPECT_FALSE(other == handedOver);
+    }
 }
 
 class SilentJob : public ::testing::Test {

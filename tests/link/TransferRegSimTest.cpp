@@ -13,6 +13,7 @@
 #include "model/files/TSoubory.h"
 #include "model/interpreters/TTlumocnikSloupce.h"
 #include "model/text/AppLog.h"
+#include "support/FileSets.h"
 
 #include <QFile>
 
@@ -28,15 +29,6 @@ namespace {
 
 constexpr int kComPort = 9;
 constexpr int kTimeoutMs = 400;
-
-std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->Fiscal = fiscal;
-    set->ApplyModel();
-    return set;
-}
 
 
 bool IsProgrammingFile(const TSoubor &file)
@@ -195,7 +187,7 @@ TEST_P(WholeProgramming, SentAndReadBackEqual)
 {
     const RoundTrip &c = GetParam();
     const std::string dir = MakeDataDir(std::string("roundtrip-") + c.Name);
-    auto sent = MakeSet(c.Model, c.Fiscal);
+    auto sent = NewSet(c.Model, c.Fiscal);
     std::vector<TSoubor *> files;
     const auto expected = FillProgramming(*sent, files);
     ASSERT_GT(files.size(), 20u);
@@ -217,7 +209,7 @@ TEST_P(WholeProgramming, SentAndReadBackEqual)
         for (int r = 0; r < file->RowCount(); ++r)
             EXPECT_TRUE(file->Row(r).Sent) << "file " << file->Number << " row " << r;
 
-    auto read = MakeSet(c.Model, c.Fiscal);
+    auto read = NewSet(c.Model, c.Fiscal);
     std::vector<TSoubor *> readFiles;
     for (TSoubor *file : files)
         readFiles.push_back(read->GetSoubor(file->Number));
@@ -250,7 +242,7 @@ TEST(DoubledFF, CopiesArrivingAfterTheReadSliceAreStillDropped)
 {
     constexpr int kSliceMs = 20;
     const std::string dir = MakeDataDir("ff-late-copy");
-    auto set = MakeSet("ECR 512T/512TF", false);
+    auto set = NewSet("ECR 512T/512TF", false);
     TSoubor *plu = set->GetSoubor(3);
     ASSERT_NE(plu, nullptr);
     // The PLU number is binary (FFh 00h, FFh 01h, FFh 02h), the last column an FFh flag byte.
@@ -290,7 +282,7 @@ TEST(ModemTransfer, BadRowAnswerTakesTheModemBackToDataMode)
 {
     constexpr int kGuardMs = 60;
     const std::string dir = MakeDataDir("modem");
-    auto set = MakeSet("ECR 512T/512TF", false);
+    auto set = NewSet("ECR 512T/512TF", false);
     TSoubor *file = set->GetSoubor(2);
     for (const char *row : {"1|Maso|", "2|Zelenina|", "3|Ovoce|"})
         file->AddRow(-1, row);
@@ -354,7 +346,7 @@ TEST_P(RegisterFaults, GiveTheirErrorInTimeAndLeaveTheTable)
     const FaultCase &c = GetParam();
     LanguageScope language(12000);
     const std::string dir = MakeDataDir(std::string("fault-") + c.Name);
-    auto set = MakeSet("ECR 512T/512TF", false);
+    auto set = NewSet("ECR 512T/512TF", false);
     TSoubor *file = set->GetSoubor(c.Send ? 2 : 1);
     ASSERT_NE(file, nullptr);
     const std::vector<std::string> registerRows = {"1|Maso|", "2|Zelenina|", "3|Ovoce|"};

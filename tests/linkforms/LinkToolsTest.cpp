@@ -13,6 +13,7 @@
 #include "linkforms/TTestDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
@@ -79,9 +80,7 @@ LinkFields TcpFields(int port)
 
 class LinkTools : public testing::Test {
 protected:
-    void SetUp() override { m_base = LanguageBase; LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = m_base; }
-    int m_base = 0;
+    LanguageScope m_czech{12000};
 };
 
 // Runs a search window's timer steps until it stops by itself.

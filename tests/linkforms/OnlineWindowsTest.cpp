@@ -21,6 +21,7 @@
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "support/CzechDecimalComma.h"
+#include "support/FileSets.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
@@ -51,7 +52,7 @@ public:
     void ResumeAutoClosure() override {}
     bool IsCommBusy() const override { return Busy; }
     void SetCommBusy(bool busy) override { Busy = busy; }
-    bool HasRight(int right) const override { return Rights.count(right) != 0; }
+    bool HasRight(UserRight right) const override { return Rights.count(RightNo(right)) != 0; }
     void ShowNoRight(const std::string &) override { ++NoRightBoxes; }
     TNastaveni &Settings() override { return Nastaveni; }
     TSoubory *OpenSet() override { return Set.get(); }
@@ -133,9 +134,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_sim && s_sim->Ready());
-        m_host.Set = std::make_unique<TSoubory>();
-        m_host.Set->ModelName = kModel;
-        m_host.Set->ApplyModel();
+        m_host.Set = NewSet(kModel);
         m_host.Nastaveni.TCPIP = true;
         m_host.Nastaveni.TCPIPAddr = "127.0.0.1";
         m_host.Nastaveni.TCPIPPort = s_sim->Port();

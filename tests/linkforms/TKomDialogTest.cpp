@@ -104,12 +104,10 @@ protected:
         SetStringTable(WindowStrings());
         set.ModelName = "ECR 512T/512TF";
         set.ApplyModel();
-        dialog.Settings = &settings;
-        dialog.ModelName = set.ModelName;
-        dialog.Clock = link;
-        dialog.LinkFactory = [this](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
+        dialog.SetClock(link);
+        dialog.SetLinkFactory([this](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
             return std::make_unique<transfer_test::ScriptedLinkHandle>(*link);
-        };
+        });
     }
     void TearDown() override
     {
@@ -143,6 +141,12 @@ protected:
             box->button(button)->click();
         else if (auto *other = qobject_cast<QDialog *>(modal))
             other->accept();
+    }
+
+    // A plain order of the set's files, as a caller starts one.
+    TransferOrder Order(std::vector<TSoubor *> files, bool send = false) const
+    {
+        return TransferOrder::For(set, send, std::move(files));
     }
 
     std::unique_ptr<TSoubor> FileWithRows(int number, const std::string &name, int rows)
@@ -186,15 +190,15 @@ TEST_F(DialogTest, SetupShowsTheTextsOfTheTransferKind)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         std::vector<std::unique_ptr<TSoubor>> files;
-        dialog.TransferList.clear();
+        std::vector<TSoubor *> list;
         for (int i = 0; i < c.Files; ++i) {
             files.push_back(FileWithRows(2 + i, "T", 1));
             files.back()->ResetFlag = c.Reset;
-            dialog.TransferList.push_back(files.back().get());
+            list.push_back(files.back().get());
         }
-        dialog.SendMode = c.Send;
-        dialog.AutoStart = c.AutoStart;
-        dialog.SetupTransfer(set);
+        TransferOrder order = Order(list, c.Send);
+        order.AutoStart = c.AutoStart;
+        dialog.Prepare(order, settings);
         EXPECT_EQ(dialog.windowTitle(), Q(c.Caption));
         EXPECT_EQ(dialog.PopisLabel->text(), Q(c.Popis));
         EXPECT_EQ(dialog.StartButton->text(), Q(c.Start));
@@ -202,48 +206,57 @@ TEST_F(DialogTest, SetupShowsTheTextsOfTheTransferKind)
         EXPECT_EQ(dialog.IsResetTransfer(), c.Reset);
         EXPECT_EQ(dialog.ProgressBar1->maximum(), c.Files);
     }
-    EXPECT_EQ(dialog.DrqCode, 0xD9);
-    EXPECT_TRUE(dialog.ContinueOnError);
-    EXPECT_EQ(dialog.JournalLineLimit, -1);
+    EXPECT_EQ(dialog.Order().Codes.DrqCode, 0xD9);
+    EXPECT_TRUE(dialog.Order().Options.ContinueOnError);
+    EXPECT_EQ(dialog.Order().Options.JournalLineLimit, -1);
 }
 
+// The network id of the order is asked for only in an IRC net; it goes with the job either
+// way, and the user may change it before Start.
 TEST_F(DialogTest, IrcPanelOnlyInAnIrcNet)
 {
     for (bool irc : {true, false}) {
+        SCOPED_TRACE(irc ? "IRC net" : "no net");
         settings.IRC = irc;
-        dialog.NetIDUpDown->setValue(7);
-        dialog.SetupTransfer(set);
+        TransferOrder order = Order({});
+        order.Irc = 7;
+        dialog.Prepare(order, settings);
         EXPECT_EQ(dialog.IRCPanel->isHidden(), !irc);
-        EXPECT_EQ(dialog.NetIDUpDown->value(), irc ? 7 : 0);
+        EXPECT_EQ(dialog.NetIDUpDown->value(), 7);
+        EXPECT_EQ(dialog.MakeJob().Irc, 7);
+        EXPECT_EQ(dialog.MakeJob().IrcNet, irc);
+        dialog.NetIDUpDown->setValue(12);
+        EXPECT_EQ(dialog.MakeJob().Irc, 12);
+        EXPECT_EQ(dialog.Order().Irc, 7);
     }
 }
 
-// The job as the window built it before the transfer order took over: every field by hand.
-TransferJob JobAsBefore(const TKomDialog &d)
+// The job an order and the settings give, every field by hand.
+TransferJob JobByHand(const TransferOrder &o, const TNastaveni &s)
 {
     TransferJob job;
-    job.Files = d.TransferList;
-    job.SendMode = d.SendMode;
-    job.ModelName = d.ModelName;
-    job.ModelCode = d.ModelCode;
-    job.MeridanMode = d.MeridanMode;
-    job.Fiscal = d.Fiscal;
-    job.EnqCode = d.EnqCode;
-    job.DrqCode = d.DrqCode;
-    job.DtxCode = d.DtxCode;
-    job.Irc = d.NetIDUpDown->value();
-    job.IrcNet = d.Settings != nullptr && d.Settings->IRC;
-    job.Overflow = d.Settings != nullptr && d.Settings->Overflow;
-    job.CompareMode = CompareMode;
-    job.ContinueOnError = d.ContinueOnError;
-    job.SendAllRows = d.SendAllRows;
-    job.PluUpdateMode = d.PluUpdateMode;
-    job.JournalLineLimit = d.JournalLineLimit;
-    job.AllowReset17 = d.AllowReset17;
-    job.ShortTimeoutTags = d.ShortTimeoutTags;
-    job.AskKeyNotOff = d.AskKeyNotOff;
-    job.KeyOffRequirement = d.KeyOffRequirement;
-    job.Silent = d.Silent;
+    job.Files = o.Files;
+    job.SendMode = o.SendMode;
+    job.ModelName = o.ModelName;
+    job.ModelCode = o.ModelCode;
+    job.MeridanMode = o.Codes.MeridanMode;
+    job.Fiscal = o.Codes.Fiscal;
+    job.EnqCode = o.Codes.EnqCode;
+    job.DrqCode = o.Codes.DrqCode;
+    job.DtxCode = o.Codes.DtxCode;
+    job.Irc = o.Irc;
+    job.IrcNet = s.IRC;
+    job.Overflow = s.Overflow;
+    job.CompareMode = o.CompareMode;
+    job.ContinueOnError = o.Options.ContinueOnError;
+    job.SendAllRows = o.Options.SendAllRows;
+    job.PluUpdateMode = o.Options.PluUpdateMode;
+    job.JournalLineLimit = o.Options.JournalLineLimit;
+    job.AllowReset17 = o.Options.AllowReset17;
+    job.ShortTimeoutTags = o.Options.ShortTimeoutTags;
+    job.AskKeyNotOff = o.Options.AskKeyNotOff;
+    job.KeyOffRequirement = o.Options.KeyOffRequirement;
+    job.Silent = o.Options.Silent;
     return job;
 }
 
@@ -253,62 +266,62 @@ TEST_F(DialogTest, TheJobCarriesTheFieldsOfEachKindOfTransfer)
     auto groups = FileWithRows(4, "Skupiny", 1);
     struct Case {
         const char *name;
-        std::function<void(TKomDialog &, TNastaveni &)> caller; // what the caller sets
+        std::function<void(TransferOrder &, TNastaveni &)> caller; // what the caller orders
     };
     const Case cases[] = {
-        {"plain read", [](TKomDialog &, TNastaveni &) {}},
+        {"plain read", [](TransferOrder &, TNastaveni &) {}},
         {"send of the set",
-         [](TKomDialog &d, TNastaveni &) {
-             d.ModelCode = 11;
-             d.SendAllRows = false;
+         [](TransferOrder &o, TNastaveni &) {
+             o.ModelCode = 11;
+             o.Options.SendAllRows = false;
          }},
         {"PLU update in an IRC net",
-         [](TKomDialog &d, TNastaveni &s) {
+         [](TransferOrder &o, TNastaveni &s) {
              s.IRC = true;
-             d.NetIDUpDown->setValue(7);
-             d.PluUpdateMode = true;
-             d.Silent = true;
+             o.Irc = 7;
+             o.Options.PluUpdateMode = true;
+             o.Options.Silent = true;
          }},
         {"short report with the key check",
-         [](TKomDialog &d, TNastaveni &) {
-             d.ShortTimeoutTags = "[43][21]";
-             d.AskKeyNotOff = true;
-             d.KeyOffRequirement = "OFF";
-             d.ContinueOnError = false;
+         [](TransferOrder &o, TNastaveni &) {
+             o.Options.ShortTimeoutTags = "[43][21]";
+             o.Options.AskKeyNotOff = true;
+             o.Options.KeyOffRequirement = "OFF";
+             o.Options.ContinueOnError = false;
          }},
         {"journal with a limit and the journal reset",
-         [](TKomDialog &d, TNastaveni &s) {
+         [](TransferOrder &o, TNastaveni &s) {
              s.Overflow = true;
-             d.JournalLineLimit = 250;
-             d.AllowReset17 = true;
+             o.Options.JournalLineLimit = 250;
+             o.Options.AllowReset17 = true;
          }},
-        {"compare", [](TKomDialog &, TNastaveni &) { CompareMode = true; }},
+        {"compare", [](TransferOrder &o, TNastaveni &) { o.CompareMode = true; }},
     };
     for (const bool send : {false, true}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(::testing::Message() << c.name << (send ? " (send)" : " (read)"));
             settings = TNastaveni{};
-            CompareMode = false;
-            dialog.TransferList = {plu.get(), groups.get()};
-            dialog.SendMode = send;
-            dialog.SetupTransfer(set);
-            c.caller(dialog, settings);
+            TransferOrder order = Order({plu.get(), groups.get()}, send);
+            c.caller(order, settings);
+            dialog.Prepare(order, settings);
+            // The window keeps the order as it was handed over: no field put back.
+            EXPECT_TRUE(dialog.Order() == order);
             const TransferJob job = dialog.MakeJob();
-            ExpectSameJob(job, JobAsBefore(dialog));
+            ExpectSameJob(job, JobByHand(order, settings));
             EXPECT_EQ(job.EnqCode, set.EnqCode());
             EXPECT_EQ(job.DtxCode, set.DtxCode());
-            // The next set-up takes the caller's flags back.
-            dialog.SetupTransfer(set);
+            // The next plain order carries none of this one's flags.
+            dialog.Prepare(Order({plu.get()}, send), settings);
             const TransferJob again = dialog.MakeJob();
             EXPECT_TRUE(again.SendAllRows);
             EXPECT_FALSE(again.PluUpdateMode);
             EXPECT_FALSE(again.Silent);
             EXPECT_FALSE(again.AllowReset17);
+            EXPECT_FALSE(again.CompareMode);
             EXPECT_EQ(again.JournalLineLimit, -1);
             EXPECT_TRUE(again.ShortTimeoutTags.empty());
         }
     }
-    CompareMode = false;
 }
 
 TEST_F(DialogTest, StartReadsTheFilesAndShowsTheirProgress)
@@ -329,13 +342,12 @@ TEST_F(DialogTest, StartReadsTheFilesAndShowsTheirProgress)
             return {{images[next]}};
         return {{EofFrame()}};
     };
-    dialog.TransferList = {first.get(), second.get()};
-    dialog.SetupTransfer(set);
+    dialog.Prepare(Order({first.get(), second.get()}), settings);
     EXPECT_TRUE(dialog.StartButton->isEnabled());
     dialog.StartButton->click();
 
-    EXPECT_TRUE(dialog.Finished);
-    EXPECT_EQ(dialog.ErrorCount, 0);
+    EXPECT_TRUE(dialog.Results().Finished);
+    EXPECT_EQ(dialog.Results().ErrorCount, 0);
     EXPECT_EQ(first->RowCount(), 2);
     EXPECT_EQ(second->RowCount(), 2);
     EXPECT_TRUE(modals.empty());
@@ -372,8 +384,7 @@ TEST_F(DialogTest, StornoStopsTheTransferWhichCannotBeClosedMeanwhile)
         return {{EofFrame()}};
     };
     AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
-    dialog.TransferList = {file.get()};
-    dialog.SetupTransfer(set);
+    dialog.Prepare(Order({file.get()}), settings);
     dialog.show();
     dialog.StartButton->click();
 
@@ -381,7 +392,7 @@ TEST_F(DialogTest, StornoStopsTheTransferWhichCannotBeClosedMeanwhile)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(file->RowCount(), 4); // the record under way when Storno came is the last
     EXPECT_EQ(link->Writes.back(), EofFrame());
-    EXPECT_EQ(dialog.ErrorCount, 1);
+    EXPECT_EQ(dialog.Results().ErrorCount, 1);
     EXPECT_EQ(dialog.ChybyLabel->text(), Q("Během komunikace došlo k chybě: 1"));
     ASSERT_EQ(modals.size(), 1u);
     EXPECT_TRUE(modals[0].startsWith(QStringLiteral("errors: ")));
@@ -409,11 +420,10 @@ TEST_F(DialogTest, ErrorListShowsEachFailedFileAndSavesAsWindowsText)
         }
         CloseWith(modal, QMessageBox::Ok);
     });
-    dialog.TransferList = {first.get(), second.get()};
-    dialog.SetupTransfer(set);
+    dialog.Prepare(Order({first.get(), second.get()}), settings);
     dialog.StartButton->click();
 
-    EXPECT_EQ(dialog.ErrorCount, 2);
+    EXPECT_EQ(dialog.Results().ErrorCount, 2);
     EXPECT_EQ(dialog.ChybyLabel->text(), Q("Počet chyb během komunikace: 2"));
     ASSERT_EQ(modals.size(), 1u);
     const QString expected = QStringLiteral("errors: ") + Q("Skupiny: #16:nesouhlasí kontrolní součet\n") +
@@ -447,15 +457,14 @@ TEST_F(DialogTest, PortThatDoesNotOpenIsReportedInABoxAndTheList)
     auto file = FileWithRows(2, "Skupiny", 1);
     link->OpenError = "Open TCPIP: connection refused";
     AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
-    dialog.TransferList = {file.get()};
-    dialog.SetupTransfer(set);
+    dialog.Prepare(Order({file.get()}), settings);
     dialog.StartButton->click();
     const std::string failure = KomErrorText(9) + " (Open TCPIP: connection refused)";
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, platform::ToQ(LoadLangString(323) + " " + failure));
     ASSERT_EQ(modals.size(), 1u);
     EXPECT_EQ(modals[0], QStringLiteral("errors: ") + platform::ToQ(failure) + QStringLiteral("\n\n\n"));
-    EXPECT_EQ(dialog.ErrorCount, 1);
+    EXPECT_EQ(dialog.Results().ErrorCount, 1);
     EXPECT_EQ(file->RowCount(), 1);
 }
 
@@ -467,9 +476,9 @@ TEST_F(DialogTest, KeyQuestionOfTheShortReportIsAnsweredNo)
     };
     AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
     messages.answers = {QMessageBox::No};
-    dialog.TransferList = {report.get()};
-    dialog.SetupTransfer(set);
-    dialog.AskKeyNotOff = true;
+    TransferOrder order = Order({report.get()});
+    order.Options.AskKeyNotOff = true;
+    dialog.Prepare(order, settings);
     dialog.StartButton->click();
 
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -480,7 +489,7 @@ TEST_F(DialogTest, KeyQuestionOfTheShortReportIsAnsweredNo)
     EXPECT_EQ(messages.asked[0].defaultButton, QMessageBox::No);
     ASSERT_EQ(modals.size(), 1u);
     EXPECT_TRUE(modals[0].contains(QStringLiteral("#58:")));
-    EXPECT_EQ(dialog.KeyPosition, "R");
+    EXPECT_EQ(dialog.Results().KeyPosition, "R");
     EXPECT_EQ(report->RowCount(), 0);
 }
 
@@ -488,25 +497,67 @@ TEST_F(DialogTest, AutoStartRunsAfterShowingAndClosesWhenFinished)
 {
     auto file = FileWithRows(2, "Skupiny", 0);
     link->Respond = [](const std::string &) -> Replies { return {{EofFrame()}}; };
-    dialog.TransferList = {file.get()};
-    dialog.AutoStart = true;
-    dialog.SetupTransfer(set);
+    TransferOrder order = Order({file.get()});
+    order.AutoStart = true;
+    dialog.Prepare(order, settings);
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &dialog, [this] { dialog.done(7); });
     guard.start(5000);
     EXPECT_EQ(dialog.exec(), 1);
-    EXPECT_TRUE(dialog.Finished);
+    EXPECT_TRUE(dialog.Results().Finished);
     EXPECT_EQ(link->Writes.size(), 1u);
+}
+
+// Run is the whole hand-over: the order in, the window shown, the results out. A window closed
+// without a transfer gives the results of none, with the order's model code.
+TEST_F(DialogTest, RunReturnsTheResultsOfTheOrderItWasGiven)
+{
+    auto file = FileWithRows(2, "Skupiny", 0);
+    const std::vector<std::string> images = {Image(*file, "1|A|")};
+    link->Respond = [&](const std::string &written) -> Replies {
+        if (written.size() == 5)
+            return {{Frame(0xD9, 0x20)}, {images[0]}};
+        return {{EofFrame()}};
+    };
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &dialog, [this] { dialog.done(7); });
+    guard.start(5000);
+    TransferOrder order = Order({file.get()});
+    order.AutoStart = true;
+    order.ModelCode = 5;
+    order.Irc = 3;
+    const TransferOrder given = order;
+    const TransferResults results = dialog.Run(order, settings);
+    EXPECT_TRUE(order == given);
+    EXPECT_TRUE(results.Finished);
+    EXPECT_EQ(results.ErrorCount, 0);
+    EXPECT_EQ(results.Irc, 3);
+    EXPECT_EQ(file->RowCount(), 1);
+    // The files are the caller's: the window keeps none of them once Run has returned.
+    EXPECT_TRUE(dialog.Order().Files.empty());
+
+    // Closed at once, before Start.
+    order.AutoStart = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, &dialog, [this] { dialog.StornoButton->click(); });
+    closer.start(0);
+    const size_t writes = link->Writes.size();
+    const TransferResults none = dialog.Run(order, settings);
+    EXPECT_FALSE(none.Finished);
+    EXPECT_EQ(none.ModelCode, 5);
+    EXPECT_EQ(link->Writes.size(), writes);
 }
 
 TEST_F(DialogTest, SilentWindowShowsOnlyTheRecordProgressAndClosesItself)
 {
     auto file = FileWithRows(2, "Skupiny", 0);
-    dialog.TransferList = {file.get()};
-    dialog.AutoStart = true;
-    dialog.SetupTransfer(set);
-    dialog.Silent = true;
+    TransferOrder order = Order({file.get()});
+    order.AutoStart = true;
+    order.Options.Silent = true;
+    dialog.Prepare(order, settings);
     bool panelsSeen = false;
     link->Respond = [&](const std::string &) -> Replies {
         panelsSeen =
@@ -535,11 +586,10 @@ TEST_F(DialogTest, CompareReceiveShowsTheDifferencesPerFile)
         }
         CloseWith(modal, QMessageBox::Ok);
     });
-    CompareMode = true;
-    dialog.TransferList = {file.get()};
-    dialog.SetupTransfer(set);
+    TransferOrder order = Order({file.get()});
+    order.CompareMode = true;
+    dialog.Prepare(order, settings);
     dialog.StartButton->click();
-    CompareMode = false;
     EXPECT_EQ(tree, (QStringList{QStringLiteral("Skupiny"), QStringLiteral("  different record #1"),
                                  QStringLiteral("  deleted record #2")}));
     EXPECT_TRUE(modals.empty()); // no error, so no error list
@@ -550,18 +600,16 @@ TEST_F(DialogTest, SilentTransferShowsNothingAndLeavesTheErrorForTheCaller)
     auto file = FileWithRows(2, "Skupiny", 1);
     link->Respond = [](const std::string &) -> Replies { return {{Frame(0xD9, 0x21)}}; };
     AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
-    dialog.TransferList = {file.get()};
-    dialog.SetupTransfer(set);
-    dialog.Silent = true;
-    LastKomErrorCode = 0;
+    TransferOrder order = Order({file.get()});
+    order.Options.Silent = true;
+    dialog.Prepare(order, settings);
     dialog.StartButtonClick();
     EXPECT_TRUE(modals.empty());
     EXPECT_TRUE(messages.asked.empty());
-    EXPECT_EQ(dialog.ErrorCount, 1);
-    EXPECT_EQ(dialog.ErrorText, KomErrorText(17) + "\r");
-    EXPECT_EQ(LastKomErrorCode, 17);
-    EXPECT_FALSE(dialog.Finished);
-    LastKomErrorCode = 0;
+    EXPECT_EQ(dialog.Results().ErrorCount, 1);
+    EXPECT_EQ(dialog.Results().ErrorText, KomErrorText(17) + "\r");
+    EXPECT_EQ(dialog.Results().FailureCode, 17);
+    EXPECT_FALSE(dialog.Results().Finished);
 }
 
 // A failure no one foresaw (here: the link cannot be made) stays inside the window: it is
@@ -569,16 +617,15 @@ TEST_F(DialogTest, SilentTransferShowsNothingAndLeavesTheErrorForTheCaller)
 TEST_F(DialogTest, FailureOutsideTheProtocolIsReportedAndLeavesTheWindowUsable)
 {
     auto file = FileWithRows(2, "Skupiny", 1);
-    dialog.LinkFactory = [](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
+    dialog.SetLinkFactory([](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
         throw std::runtime_error("no link for you");
-    };
+    });
     AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
-    dialog.TransferList = {file.get()};
-    dialog.SetupTransfer(set);
+    dialog.Prepare(Order({file.get()}), settings);
     dialog.show();
     EXPECT_NO_THROW(dialog.StartButton->click());
-    EXPECT_FALSE(dialog.Busy);
-    EXPECT_EQ(dialog.ErrorCount, 1);
+    EXPECT_FALSE(dialog.IsBusy());
+    EXPECT_EQ(dialog.Results().ErrorCount, 1);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("no link for you")));
     ASSERT_EQ(modals.size(), 1u);

@@ -13,6 +13,7 @@
 #include "support/RecordingShellOpener.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "support/SettingsSamples.h"
 #include "widgets/WindowTexts.h"
 
 #include <QApplication>
@@ -72,30 +73,6 @@ private:
     }
 };
 
-TPripojeni Connection(const char *name, int port)
-{
-    TPripojeni c;
-    c.Name = name;
-    c.Port = static_cast<uint8_t>(port);
-    c.BaudRate = 9600;
-    c.DatBit = 8;
-    c.Parity = 'N';
-    c.StopBit = 1;
-    c.TimeOut = 2000;
-    return c;
-}
-
-TMoneyPokladna Register(int number, const char *name, const char *exportFolder = "", const char *importFolder = "")
-{
-    TMoneyPokladna e;
-    e.Number = number;
-    e.Name = name;
-    e.Export = platform::Path(exportFolder);
-    e.Import = platform::Path(importFolder);
-    e.AutoDays = "NNNNNNN";
-    return e;
-}
-
 TNastaveni Sample()
 {
     TNastaveni s;
@@ -113,12 +90,12 @@ TNastaveni Sample()
     s.TimeOut[PortKindBarcode] = 120;
     s.Port[PortKindRegister] = 1;
     s.Baud[PortKindRegister] = 38400;
-    s.Connections = {Connection("shop", 1), Connection("bar", 2)};
+    s.Connections = {SampleConnection("shop", 1), SampleConnection("bar", 2)};
     s.Current = 1;
     s.Journale = true;
     s.DobZarMode = 2;
     s.LastECR = 5;
-    s.MoneyPokladny = {Register(2, "first", "/e2", "/i2"), Register(5, "second", "/e5", "/i5")};
+    s.MoneyPokladny = {SampleRegister(2, "first", "/e2", "/i2"), SampleRegister(5, "second", "/e5", "/i5")};
     return s;
 }
 
@@ -375,7 +352,7 @@ TEST_F(NastaveniDialog, ANewRegisterNeedsANumberNoEntryHas)
 TEST_F(NastaveniDialog, RegisterEntriesWithTheSameAccountingFolderRefuseOk)
 {
     TNastaveni s = Sample();
-    s.MoneyPokladny = {Register(1, "A", "/same", "/i1"), Register(2, "B", "/same", "/i2")};
+    s.MoneyPokladny = {SampleRegister(1, "A", "/same", "/i1"), SampleRegister(2, "B", "/same", "/i2")};
     Open(s);
     dialog->OKButtonClick();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
@@ -384,7 +361,7 @@ TEST_F(NastaveniDialog, RegisterEntriesWithTheSameAccountingFolderRefuseOk)
     EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("export")));
 
     // Entries without folders (as the migration from the registry makes them) do not block.
-    s.MoneyPokladny = {Register(1, "A"), Register(2, "B")};
+    s.MoneyPokladny = {SampleRegister(1, "A"), SampleRegister(2, "B")};
     Open(s);
     dialog->OKButtonClick();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);

@@ -8,8 +8,10 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/PtyPair.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "support/SettingsSamples.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,16 +33,7 @@ QString Text(int id) { return platform::ToQ(LoadLangString(id)); }
 
 RegisterFields GoodRegister(int link)
 {
-    RegisterFields f = RegisterFields::ForNewRegister(4);
-    f.Name = "Bar";
-    f.ModelIndex = 5;
-    f.Link = link;
-    f.TimeText = " 7:30";
-    f.ModemNumber = "0123 456";
-    f.IPAddress = "192.168.1.10";
-    f.IPPortText = "14000";
-    f.ExportFolder = platform::Path("/srv/money/export");
-    f.ImportFolder = platform::Path("/srv/money/import");
+    RegisterFields f = GoodRegisterFields(link, 4);
     f.Days[2] = true;
     f.Fiskal = true;
     return f;
@@ -48,9 +41,7 @@ RegisterFields GoodRegister(int link)
 
 class LinkWindows : public testing::Test {
 protected:
-    void SetUp() override { m_base = LanguageBase; LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = m_base; }
-    int m_base = 0;
+    LanguageScope m_czech{12000};
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "model/formats/ZefaDataFile.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/FileSets.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 #include "widgets/FileDialog.h"
@@ -58,9 +59,7 @@ protected:
 
     TSoubory &Open(const std::string &model)
     {
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = model;
-        set->ApplyModel();
+        auto set = NewSet(model);
         set->DefaultDataLists.clear();
         form->SetOpenSet(std::move(set));
         return *form->OpenSet();
@@ -176,12 +175,7 @@ TEST_F(DefaultsCommands, ThePageShowsTheClockItsButtonWrote)
 // variant.
 TEST_F(DefaultsCommands, ShippedDefaultsFillTheShownFiles)
 {
-    auto loaded = std::make_unique<TSoubory>();
-    loaded->ModelName = "ECR 707T/707TF";
-    loaded->ApplyModel();
-    loaded->LoadDescriptions();
-    loaded->ApplyModelKeyFunctions();
-    form->SetOpenSet(std::move(loaded));
+    form->SetOpenSet(NewSet("ECR 707T/707TF"));
     TSoubory &set = *form->OpenSet();
     TSoubor &flags = *set.GetSoubor(13);
     flags.ClearRows();

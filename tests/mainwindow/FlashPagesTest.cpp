@@ -9,14 +9,15 @@
 #include "mainwindow/flash/FirmwarePage.h"
 #include "mainwindow/flash/FlashInfoPage.h"
 #include "mainwindow/flash/FlashInfoRows.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
+#include "support/FileSets.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 
 #include <QApplication>
@@ -119,10 +120,7 @@ protected:
         CurrentUser.Name = "U";
         CurrentUser.Rights = "XXXXXXXX";
         form = std::make_unique<TMainForm>();
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 707T/707TF";
-        set->ApplyModel();
-        form->SetOpenSet(std::move(set));
+        form->SetOpenSet(NewSet("ECR 707T/707TF"));
     }
     void TearDown() override
     {

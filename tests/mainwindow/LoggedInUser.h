@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/users/TManUser.h"
+#include "users/TManUser.h"
 
 // A user with every right logged in while it lives; the user before comes back after.
 class LoggedInUser {

@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "support/RecordingShellOpener.h"
 #include "support/ScriptedMessages.h"
+#include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -108,6 +109,23 @@ TEST_F(MainWindowShell, ComSwitchLocksSettingsAndUsers)
     }
 }
 
+// Each command id has one object in the window, found under its own name: the binding table,
+// the icon table and the window tests reach it by that name.
+TEST_F(MainWindowShell, EveryControlIdHasItsNamedObject)
+{
+    TMainForm form;
+    for (const auto &[id, name] : main_controls::kActionNames) {
+        const QList<QAction *> found = form.findChildren<QAction *>(QString::fromLatin1(name));
+        EXPECT_EQ(found.size(), 1) << name;
+    }
+    for (const auto &[id, name] : main_controls::kButtonNames) {
+        const QList<QToolButton *> found = form.findChildren<QToolButton *>(QString::fromLatin1(name));
+        EXPECT_EQ(found.size(), 1) << name;
+    }
+    for (const auto &[id, name] : main_controls::kTimerNames)
+        EXPECT_EQ(form.Timer(id), form.findChild<QTimer *>(QString::fromLatin1(name))) << name;
+}
+
 TEST_F(MainWindowShell, CommandsOfLaterFeaturesExistDisabled)
 {
     TMainForm form;
@@ -132,7 +150,7 @@ TEST_F(MainWindowShell, TimersStartDisabledWithTheirIntervals)
     };
     for (const Case &c : {Case{"StartDelayTimer", 100}, Case{"ZacatekTimer", 200}, Case{"OnlineTimer", 250},
                           Case{"BCRTimer", 250}, Case{"AutoUzavTimer", 5000}, Case{"SpustUzavTimer", 5000}}) {
-        QTimer *timer = form.Timer(c.name);
+        QTimer *timer = form.findChild<QTimer *>(QString::fromLatin1(c.name));
         ASSERT_NE(timer, nullptr) << c.name;
         EXPECT_EQ(timer->interval(), c.interval) << c.name;
         EXPECT_FALSE(timer->isActive()) << c.name;
@@ -156,7 +174,7 @@ TEST_F(MainWindowShell, ClosureIndicatorFollowsTheBracket)
     TMainForm form;
     QFrame *indicator = Find<QFrame>(form, "AutoUzavPanel");
     EXPECT_EQ(form.AutoClosures().Entries.size(), 1u);
-    EXPECT_TRUE(form.Timer("AutoUzavTimer")->isActive());
+    EXPECT_TRUE(form.Timer(TimerId::AutoUzavTimer)->isActive());
     EXPECT_FALSE(form.AutoClosureAllowed()); // until the start-up ends
     EXPECT_FALSE(Shown(form, indicator));
 
@@ -188,19 +206,12 @@ TEST_F(MainWindowShell, ClosureIndicatorFollowsTheBracket)
     form.RebuildAutoClosureList();
     form.ResumeAutoClosure();
     EXPECT_FALSE(Shown(form, indicator));
-    EXPECT_FALSE(form.Timer("AutoUzavTimer")->isActive());
+    EXPECT_FALSE(form.Timer(TimerId::AutoUzavTimer)->isActive());
 }
 
 TPripojeni SerialConnection(const char *name, int port, bool modem = false)
 {
-    TPripojeni c;
-    c.Name = name;
-    c.Port = static_cast<uint8_t>(port);
-    c.BaudRate = 9600;
-    c.DatBit = 8;
-    c.Parity = 'N';
-    c.StopBit = 1;
-    c.TimeOut = 2000;
+    TPripojeni c = SampleConnection(name, port);
     c.Modem = modem;
     c.ModemNumber = "555";
     return c;

@@ -6,6 +6,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/PtyPair.h"
 #include "support/ScriptedMessages.h"
+#include "support/SettingsSamples.h"
 
 #include <QAction>
 #include <QFile>
@@ -28,17 +29,10 @@ protected:
     {
         LanguageBase = 27000;
         TNastaveni settings;
-        TPripojeni remote;
-        remote.Name = "Remote";
+        TPripojeni remote = SampleConnection("Remote", kCom, 9600, 300);
         remote.Modem = true;
         remote.ModemNumber = "0123456789";
         remote.ModemTone = true;
-        remote.Port = kCom;
-        remote.BaudRate = 9600;
-        remote.DatBit = 8;
-        remote.Parity = 'N';
-        remote.StopBit = 1;
-        remote.TimeOut = 300;
         settings.Connections = {remote};
         ASSERT_TRUE(settings.Save().Ok);
         form = std::make_unique<TMainForm>();

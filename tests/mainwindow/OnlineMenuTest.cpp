@@ -11,13 +11,14 @@
 #include "linkforms/TStolyOLDialog.h"
 #include "linkforms/TZurnalOLDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "support/FileSets.h"
 #include "support/TestEnvironment.h"
 #include "support/ScriptedMessages.h"
+#include "users/TManUser.h"
 #include "widgets/ScreenPlacement.h"
 
 #include <QAction>
@@ -59,11 +60,7 @@ protected:
         TMainForm::StartHooks hooks;
         hooks.RunWelcomeDialog = [] { return 0; };
         form->SetStartHooks(hooks);
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 707T/707TF";
-        set->ApplyModel();
-        set->LoadDescriptions();
-        form->SetOpenSet(std::move(set));
+        form->SetOpenSet(NewSet("ECR 707T/707TF"));
     }
     QAction *Action(const char *name) { return form->findChild<QAction *>(QString::fromLatin1(name)); }
     template <typename Done> static bool WaitFor(Done done, int ms = 3000)
@@ -114,12 +111,12 @@ TEST_F(OnlineMenu, TogglesOpenAndCloseTheirWindowAndTickTheItem)
 TEST_F(OnlineMenu, StartSwitchAndFileTreeOpenTheWindow)
 {
     Make({"/ONLINE=4"});
-    form->Timer("ZacatekTimer")->start();
+    form->Timer(TimerId::ZacatekTimer)->start();
     ASSERT_TRUE(WaitFor([this] { return form->StolyOLDialog()->isVisible(); }));
     EXPECT_TRUE(Action("StolyOLMenu")->isChecked());
     EXPECT_TRUE(form->StolyOLDialog()->NacistTimer->isActive());
 
-    QTimer *timer = form->Timer("OnlineTimer");
+    QTimer *timer = form->Timer(TimerId::OnlineTimer);
     timer->setProperty("Tag", 1);
     timer->start();
     ASSERT_TRUE(WaitFor([this] { return form->FinOLDialog()->isVisible(); }));

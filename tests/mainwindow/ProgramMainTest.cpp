@@ -1,8 +1,6 @@
 #include "mainwindow/ProgramMain.h"
 #include "mainwindow/TLanguageDialog.h"
 #include "mainwindow/TStartForm.h"
-#include "mainwindow/users/TManUser.h"
-#include "mainwindow/users/TManUsers.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/FileLock.h"
@@ -12,6 +10,8 @@
 #include "platform/StaleTemporaries.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
+#include "users/TManUsers.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -184,7 +184,7 @@ TEST_F(ProgramStart, AfterTheLoginTheStartTimersHandOverToTheDispatcher)
         form.SetStartHooks(start);
     };
     hooks.RunMessageLoop = [this] {
-        EXPECT_TRUE(mainForm->Timer("StartDelayTimer")->isActive());
+        EXPECT_TRUE(mainForm->Timer(TimerId::StartDelayTimer)->isActive());
         EXPECT_TRUE(mainForm->AutoClosureAllowed());
         QTimer::singleShot(5000, mainForm, &QWidget::close); // safety net
         QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);

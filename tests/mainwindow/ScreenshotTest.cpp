@@ -1,3 +1,4 @@
+#include "support/FileSets.h"
 #include "support/Screenshots.h"
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
@@ -59,11 +60,7 @@ TEST(Screenshots, MainWindowInEnglishAndCzech)
         form.ResumeAutoClosure();
         form.ShowModemState(ModemConnected, false);
         Save(form, base == 27000 ? "main-en.png" : "main-cs.png");
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 512T/512TF";
-        set->Fiscal = true;
-        set->ApplyModel();
-        set->LoadDescriptions();
+        auto set = NewSet("ECR 512T/512TF", true);
         form.SuspendAutoClosure(); // as New does
         form.SetOpenSet(std::move(set));
         form.ResumeAutoClosure();

@@ -7,6 +7,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/FileSets.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 #include "widgets/FileDialog.h"
@@ -30,10 +31,7 @@ protected:
         LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 512T/512TF";
-        set->ApplyModel();
-        form->SetOpenSet(std::move(set));
+        form->SetOpenSet(NewSet("ECR 512T/512TF"));
     }
     void TearDown() override
     {

@@ -5,7 +5,6 @@
 #include "link/TNastaveni.h"
 #include "linkforms/TNastaveniDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -13,8 +12,12 @@
 #include "platform/CodePage.h"
 #include "platform/PtyPair.h"
 #include "platform/Registry.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/ScriptedMessages.h"
+#include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,11 +54,7 @@ protected:
         m_hadLanguage = platform::Registry("Ver2").ValueExists("Jazyk");
         m_language = platform::Registry("Ver2").ReadInteger("Jazyk");
 
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 904F";
-        set->ApplyModel();
-        set->LoadDescriptions();
-        set->FileName = "/data/shop.vit";
+        auto set = ShopSet("ECR 904F");
         TSoubor *plu = set->GetSoubor(3);
         plu->ClearRows();
         plu->AddRow(-1, "1|555|CAJ|");
@@ -63,21 +62,12 @@ protected:
         plu->AddRow(-1, "3|777|PIVO|");
         form = std::make_unique<TMainForm>();
         form->resize(1000, 600);
-        FileTreeUser user;
-        user.HasRight = [](int) { return true; };
-        user.CanReceiveFile = [](int, int) { return true; };
-        form->SetFileTreeUser(std::move(user));
+        form->SetFileTreeUser(AllRights());
         form->SetOpenSet(std::move(set));
         form->BuildFileTree();
         TNastaveni &s = form->Nastaveni();
-        TPripojeni shop;
-        shop.Name = "shop";
-        shop.Port = 1;
-        shop.BaudRate = 38400;
-        shop.DatBit = 8;
+        TPripojeni shop = SampleConnection("shop", 1, 38400, 4000);
         shop.Parity = 'O';
-        shop.StopBit = 1;
-        shop.TimeOut = 4000;
         s.Connections = {shop};
         s.Current = 0;
         s.BCR = true;
@@ -162,7 +152,7 @@ TEST_F(SettingsCommand, OkTakesTheSettingsAppliesTheConnectionAndSavesThem)
     entry.AutoDays = "ANNNNNN";
     form->Nastaveni().MoneyPokladny = {entry};
     form->RebuildAutoClosureList();
-    ASSERT_TRUE(form->Timer("AutoUzavTimer")->isActive());
+    ASSERT_TRUE(form->Timer(TimerId::AutoUzavTimer)->isActive());
     bool languageShown = false;
     RunSettings([&](TNastaveniDialog &d) {
         languageShown = d.JazykCombo->currentIndex() == 0; // english
@@ -186,7 +176,7 @@ TEST_F(SettingsCommand, OkTakesTheSettingsAppliesTheConnectionAndSavesThem)
     ASSERT_TRUE(reread.Load().Ok);
     EXPECT_TRUE(reread.NotConfirm);
     // The closure list was rebuilt from the entries the window gave back.
-    EXPECT_TRUE(form->Timer("AutoUzavTimer")->isActive());
+    EXPECT_TRUE(form->Timer(TimerId::AutoUzavTimer)->isActive());
     EXPECT_EQ(form->AutoClosures().Entries.size(), 1u);
 }
 
@@ -285,7 +275,7 @@ TEST_F(SettingsCommand, AScannedCodeSelectsItsPluRowOrAddsOne)
     form->show();
     ShowFile(3);
     ASSERT_TRUE(form->BarcodeReaderRunning());
-    EXPECT_TRUE(form->Timer("BCRTimer")->isActive());
+    EXPECT_TRUE(form->Timer(TimerId::BCRTimer)->isActive());
     form->OpenSet()->Modified = false;
 
     // Column 1 "001234" is the code 1234.
@@ -358,7 +348,7 @@ TEST_F(SettingsCommand, TheReaderStopsWhenNoPluTableIsInFront)
     pty.Send("1234\r\n");
     form->BCRTimerTimer();
     EXPECT_FALSE(form->BarcodeReaderRunning());
-    EXPECT_FALSE(form->Timer("BCRTimer")->isActive());
+    EXPECT_FALSE(form->Timer(TimerId::BCRTimer)->isActive());
     EXPECT_EQ(Plu().RowCount(), 3);
     EXPECT_EQ(form->GetSoubor(1)->RowCount(), rows1);
 

@@ -1,7 +1,8 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/ConnectionSwitch.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/UsersFileInstall.h"
+#include "records/closures/IClosureBracket.h"
+#include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@
 
 namespace {
 
-class CountingServices : public MainWindowServices {
+class CountingServices : public IClosureBracket {
 public:
     void SuspendAutoClosure() override { log += "S"; }
     void ResumeAutoClosure() override { log += "R"; }
@@ -23,12 +24,11 @@ public:
         busy = value;
         log += value ? "B" : "b";
     }
-    TSoubor *GetSoubor(int) override { return nullptr; }
     std::string log;
     bool busy = false;
 };
 
-TEST(MainWindowServices, ScopesEndOnEveryWayOut)
+TEST(ClosureBracket, ScopesEndOnEveryWayOut)
 {
     CountingServices services;
     try {
@@ -110,16 +110,9 @@ TEST(UsersFileInstall, ShippedTemplateIsCopiedOnlyIntoAFolderWithoutUsers)
 
 TPripojeni Connection(const char *name, bool modem, bool tcp, int port)
 {
-    TPripojeni c;
-    c.Name = name;
+    TPripojeni c = SampleConnection(name, port, 19200, 3000);
     c.Modem = modem;
     c.TCPIP = tcp;
-    c.Port = static_cast<uint8_t>(port);
-    c.BaudRate = 19200;
-    c.DatBit = 8;
-    c.Parity = 'N';
-    c.StopBit = 1;
-    c.TimeOut = 3000;
     c.ModemNumber = "123";
     c.ModemTone = true;
     c.TCPIPAddr = "127.0.0.1";

@@ -2,15 +2,12 @@
 #include "mainwindow/TransferCaptions.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "support/FileSets.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct LanguageScope {
-    explicit LanguageScope(int base) { LanguageBase = base; }
-    ~LanguageScope() { LanguageBase = 0; }
-};
 
 TEST(StatusBarLayout, PanelWidthAndProgressRectangle)
 {
@@ -44,10 +41,8 @@ TEST(StatusBarLayout, ModelTextInBothLanguages)
 TEST(TransferCaptions, GroupNamesQuotedBeforeTheCommand)
 {
     LanguageScope language(27000);
-    TSoubory set;
-    set.ModelName = "ECR 512T/512TF";
-    set.ApplyModel();
-    set.LoadDescriptions();
+    const auto made = NewSet("ECR 512T/512TF");
+    const TSoubory &set = *made;
     ASSERT_FALSE(set.GroupCaptions[0].empty());
     const TransferCaptions c = TransferCaptions::For(set);
     EXPECT_EQ(c.ProgrNacist, "\"" + set.GroupCaptions[0] + "\" - Receive data to PC");

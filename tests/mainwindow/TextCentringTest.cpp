@@ -1,19 +1,12 @@
 #include "mainwindow/TextCentring.h"
 #include "model/files/TSoubory.h"
+#include "support/FileSets.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-std::unique_ptr<TSoubory> MakeSet(const std::string &model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    return set;
-}
 
 TEST(TextCentring, TextsGetHalfTheFreeRoomOfTheRegisterLineInFront)
 {
@@ -37,7 +30,7 @@ TEST(TextCentring, TextsGetHalfTheFreeRoomOfTheRegisterLineInFront)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.model) + " / " + c.before);
-        auto set = MakeSet(c.model);
+        auto set = NewSet(c.model);
         TSoubor *file = set->GetSoubor(c.file);
         ASSERT_NE(file, nullptr);
         file->AddRow(-1, "1|" + c.before + "|");
@@ -54,7 +47,7 @@ TEST(TextCentring, TextsGetHalfTheFreeRoomOfTheRegisterLineInFront)
 
 TEST(TextCentring, OnlyTheTextTablesAreCentred)
 {
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = NewSet("ECR 707T/707TF");
     for (int number : {3, 24, 30, 33}) {
         SCOPED_TRACE(number);
         TSoubor *file = set->GetSoubor(number);

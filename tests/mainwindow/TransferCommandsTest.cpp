@@ -14,15 +14,16 @@
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/LoggedInUser.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/interpreters/TTlumocnik.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/AllRights.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +49,7 @@ using transfer_test::WriteModels;
 
 namespace {
 
+// By hand: "New" makes no model variant, and the variant shapes the files from the start.
 std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal, int variant)
 {
     auto set = std::make_unique<TSoubory>();
@@ -144,10 +146,10 @@ public: // the refusal cases prepare the window through the fixture
     // A link that must never be opened.
     void ForbidLink()
     {
-        form->KomDialog()->LinkFactory = [this](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
+        form->KomDialog()->SetLinkFactory([this](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
             ++linkOpened;
             throw std::runtime_error("no transfer expected");
-        };
+        });
     }
     void Show(int fileNumber)
     {
@@ -208,8 +210,8 @@ TEST_F(TransferCommands, PluFileSentInUpdateAndOverwriteModeWithLongNamesWhenThe
         ScriptedMessages messages;
         messages.answers.push_back(QMessageBox::No);
         form->OdeslatButtonClick();
-        EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
-        EXPECT_TRUE(form->KomDialog()->Finished);
+        EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
+        EXPECT_TRUE(form->KomDialog()->Results().Finished);
         EXPECT_EQ(Asked(messages, 101), c.ReadBackAsked);
         EXPECT_FALSE(form->IsCommBusy());
         const std::vector<std::string> all = RequestedFileBytes(dir + "/capture.jsonl");
@@ -261,12 +263,12 @@ TEST_F(TransferCommands, ReceivingTheKeyboardAdoptsTheRegistersModelVariant)
     Show(15);
     ScriptedMessages messages;
     form->NacistButtonClick();
-    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     std::vector<std::string> requested = Requests();
     std::erase_if(requested, [](const std::string &b) { return b != "15" && b != "08" && b != "40"; });
     // The keyboard's model enquiry, the keyboard, then tenders and kitchen messages.
     EXPECT_EQ(requested, (std::vector<std::string>{"15", "15", "08", "40"}));
-    EXPECT_EQ(form->KomDialog()->ModelCode, 18);
+    EXPECT_EQ(form->KomDialog()->Results().ModelCode, 18);
     EXPECT_EQ(form->OpenSet()->ModelVariant, 22) << "702T keeps the register's 18 as 22";
     EXPECT_FALSE(form->IsCommBusy());
 }
@@ -277,7 +279,7 @@ TEST_F(TransferCommands, ResetsOfAFiscalSetSkipTheFinancialDay)
     StartRegister("reset-fiscal", 18, 19);
     ScriptedMessages messages;
     form->Res1ButtonClick(-2);
-    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     std::vector<std::string> requested = Requests();
     const std::vector<std::string> expected{"49", "4A", "4B", "4C", "4D", "4E", "4F",
                                             "50", "51", "52", "53", "54", "55"};
@@ -385,7 +387,7 @@ TEST_F(TransferCommands, AddedPluGoesToTheRegisterInUpdateModeUnlessItFailsTheTa
     messages.answers.push_back(QMessageBox::No); // the read-back question
     AnswerPridatPLU(QStringLiteral("42"), QStringLiteral("0"));
     form->PridatPLUButtonClick();
-    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     TSoubor *newPlu = form->OpenSet()->NamedCopy(TSoubory::CopyNewPlu);
     ASSERT_EQ(newPlu->RowCount(), 1);
     EXPECT_EQ(newPlu->Row(0).GetCell(1), "42");
@@ -616,7 +618,7 @@ public:
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this, &dialog, action = std::move(action)] {
-            if (Ran || !dialog.Busy)
+            if (Ran || !dialog.IsBusy())
                 return;
             Ran = true;
             m_timer.stop();
@@ -645,8 +647,8 @@ TEST_F(TransferCommands, TheNetworkInitialisationSendsResetEighteen)
         ScriptedMessages messages;
         form->F21InitButtonClick();
         EXPECT_TRUE(messages.asked.empty());
-        EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
-        EXPECT_TRUE(form->KomDialog()->Finished);
+        EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
+        EXPECT_TRUE(form->KomDialog()->Results().Finished);
         EXPECT_FALSE(form->IsCommBusy());
         sim->Stop();
         EXPECT_EQ(RequestFrames(dir + "/capture.jsonl"), std::vector<std::string>{c.Frame});
@@ -681,7 +683,7 @@ TEST_F(TransferCommands, CommandsWhileATransferRunsAreRefusedAndTheRegisterSeesN
             const size_t before = messages.asked.size();
             c.Run(*form);
             // Still the first transfer's window, still busy, and one information box.
-            const bool stillBusy = form->KomDialog()->Busy && form->IsCommBusy();
+            const bool stillBusy = form->KomDialog()->IsBusy() && form->IsCommBusy();
             during.push_back(std::string(c.Name) + (stillBusy ? "" : " (not busy)") +
                              (messages.asked.size() == before + 1 ? "" : " (boxes: " +
                               std::to_string(messages.asked.size() - before) + ")"));
@@ -689,8 +691,8 @@ TEST_F(TransferCommands, CommandsWhileATransferRunsAreRefusedAndTheRegisterSeesN
     });
     form->OdeslatButtonClick();
     ASSERT_TRUE(second.Ran) << "the transfer ended before the commands came";
-    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
-    EXPECT_TRUE(form->KomDialog()->Finished);
+    EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
+    EXPECT_TRUE(form->KomDialog()->Results().Finished);
     EXPECT_FALSE(form->IsCommBusy());
     EXPECT_EQ(during, (std::vector<std::string>{"send current", "receive current", "send all", "receive all", "reset"}));
     ASSERT_EQ(messages.asked.size(), std::size(commands));
@@ -733,10 +735,7 @@ TEST_F(TransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
         row.SetCell(1, std::to_string(1001 + r));
         row.SetCell(2, names[r]);
     }
-    FileTreeUser user;
-    user.HasRight = [](int) { return true; };
-    user.CanReceiveFile = [](int, int) { return true; };
-    form->SetFileTreeUser(user);
+    form->SetFileTreeUser(AllRights());
     form->resize(1220, 620);
     form->BuildFileTree();
     form->show();
@@ -757,7 +756,7 @@ TEST_F(TransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
         if (auto *errors = dynamic_cast<TChybyDialog *>(QApplication::activeModalWidget()))
             errors->reject();
         // Half-way through the rows: both bars and both lines say something.
-        if (!shot.isNull() || !dialog.Busy || dialog.ProgressBar2->value() < 4)
+        if (!shot.isNull() || !dialog.IsBusy() || dialog.ProgressBar2->value() < 4)
             return;
         recordsShown = dialog.ProgressBar2->value();
         shot = form->grab().toImage();
@@ -770,7 +769,7 @@ TEST_F(TransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
     messages.answers.push_back(QMessageBox::No); // the read-back question
     form->OdeslatButtonClick();
     poll.stop();
-    EXPECT_EQ(dialog.ErrorCount, 0) << dialog.ErrorText;
+    EXPECT_EQ(dialog.Results().ErrorCount, 0) << dialog.Results().ErrorText;
     ASSERT_FALSE(shot.isNull()) << "the transfer ended before half its rows";
     EXPECT_GE(recordsShown, 4);
     const QString folder = QStringLiteral(VITM_BINARY_DIR "/screenshots");
@@ -797,7 +796,7 @@ TEST_F(TransferCommands, ThePluOfTheCurrentRowGoesAloneInUpdateMode)
     ScriptedMessages messages;
     form->OdeslatPLUButtonClick();
     EXPECT_TRUE(messages.asked.empty());
-    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     EXPECT_FALSE(form->IsCommBusy());
     TSoubor *newPlu = form->OpenSet()->NamedCopy(TSoubory::CopyNewPlu);
     ASSERT_EQ(newPlu->RowCount(), 1);
@@ -838,7 +837,7 @@ TEST_F(TransferCommands, ThePluOfTheCurrentRowWaitsForARunningReceive)
         const size_t before = messages.asked.size();
         form->OdeslatPLUButtonClick();
         during.assign(messages.asked.begin() + static_cast<std::ptrdiff_t>(before), messages.asked.end());
-        busyAfter = form->IsCommBusy() && form->KomDialog()->Busy;
+        busyAfter = form->IsCommBusy() && form->KomDialog()->IsBusy();
     });
     const TSoubor &copy = *form->OpenSet()->NamedCopy(TSoubory::CopyNewPlu);
     const auto copyText = [&copy] {

@@ -14,6 +14,7 @@
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureReportWriter.h"
+#include "support/FileSets.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -45,11 +46,7 @@ constexpr const char *PluRecord = "0500000000125000000010000000000000012302";
 
 std::unique_ptr<TSoubory> ClosureSet(const std::string &model, bool fiscal, bool period, int pluRows)
 {
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->Fiscal = fiscal;
-    set->ApplyModel();
-    set->LoadDescriptions();
+    auto set = NewSet(model, fiscal);
     const int offset = period ? 1 : 0;
     set->GetSoubor(70 + offset)->AddRow(-1, "3|4|1234567|");
     set->GetSoubor(70 + offset)->AddRow(-1, "1|2|500|");

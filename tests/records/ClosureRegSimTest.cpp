@@ -22,6 +22,7 @@
 #include "records/exchange/DbfTable.h"
 #include "records/exchange/MoneyImportTemplate.h"
 #include "records/exchange/PluUpdateAfterClosure.h"
+#include "support/FileSets.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -77,11 +78,7 @@ protected:
     void Start(const std::string &name, bool fiscal, const std::string &faults = {}, bool running = true,
                bool modem = false)
     {
-        m_set = std::make_unique<TSoubory>();
-        m_set->ModelName = kModel;
-        m_set->Fiscal = fiscal;
-        m_set->ApplyModel();
-        m_set->LoadDescriptions();
+        m_set = NewSet(kModel, fiscal);
 
         m_folder = MakeDataDir("closure-" + name + "-program") + "/";
         QDir().mkpath(QString::fromStdString(m_folder + m_money + "Import"));

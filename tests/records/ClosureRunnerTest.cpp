@@ -15,6 +15,7 @@
 #include "records/closures/InterruptedClosures.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/MoneyImportTemplate.h"
+#include "support/FileSets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,11 +108,7 @@ protected:
 
     void MakeSet(const std::string &model, bool fiscal)
     {
-        m_set = std::make_unique<TSoubory>();
-        m_set->ModelName = model;
-        m_set->Fiscal = fiscal;
-        m_set->ApplyModel();
-        m_set->LoadDescriptions();
+        m_set = NewSet(model, fiscal);
         m_entry.Type = model;
         m_entry.Fiskal = fiscal;
         m_link = std::make_unique<ScriptedLink>(*m_set);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/journal/JournalReadFlow.h"
+#include "support/FileSets.h"
 
 #include <functional>
 #include <memory>
@@ -14,7 +15,7 @@
 namespace journal_test {
 
 // The main window as the flow sees it: counts the closure bracket and the busy flag.
-class FakeServices : public MainWindowServices {
+class FakeServices : public IClosureBracket {
 public:
     void SuspendAutoClosure() override
     {
@@ -29,7 +30,6 @@ public:
     bool CheckCommunicationFree() override { return !Busy; }
     bool IsCommBusy() const override { return CommBusy; }
     void SetCommBusy(bool busy) override { CommBusy = busy; }
-    TSoubor *GetSoubor(int) override { return nullptr; }
 
     int Suspends = 0;
     int Resumes = 0;
@@ -46,8 +46,11 @@ struct Shown {
 };
 
 // Ports answering from fields; the transfer fills register file 87 with Journal.
-class FakePorts : public IJournalReadPorts {
+class FakePorts : public IJournalReadPorts, public IUserMessages {
 public:
+    using Title = IUserMessages::Title;
+    using Icon = IUserMessages::Icon;
+    IUserMessages &UserMessages() override { return *this; }
     explicit FakePorts(TSoubory &set, FakeServices &services) : m_set(set), m_services(services) {}
 
     bool CanAccessFile(int fileNumber) override { return fileNumber != 87 || MayUseJournal; }
@@ -120,14 +123,5 @@ private:
     TSoubory &m_set;
     FakeServices &m_services;
 };
-
-inline std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->Fiscal = fiscal;
-    set->ApplyModel();
-    return set;
-}
 
 } // namespace journal_test

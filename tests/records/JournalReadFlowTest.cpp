@@ -50,7 +50,7 @@ protected:
 
     void Prepare(bool fiscal)
     {
-        m_set = MakeSet(kModel, fiscal);
+        m_set = NewSet(kModel, fiscal);
         ASSERT_NE(m_set->GetSoubor(87), nullptr);
         m_ports = std::make_unique<FakePorts>(*m_set, m_services);
         m_ports->Journal = {kSale, kInsurer};

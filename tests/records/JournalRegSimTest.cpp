@@ -97,7 +97,7 @@ protected:
     void StartRegister(const std::string &name, bool fiscal, const std::string &faults = {})
     {
         m_dir = MakeDataDir("journal-" + name);
-        m_set = MakeSet(kModel, fiscal);
+        m_set = NewSet(kModel, fiscal);
         WriteModels(m_dir + "/models.json", *m_set, 11, 12);
         std::string journal;
         for (const std::string &record : kJournal)

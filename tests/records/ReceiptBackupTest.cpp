@@ -138,8 +138,11 @@ struct Message {
     std::string Text; // UTF-8
 };
 
-class Ports : public IReceiptBackupPorts {
+class Ports : public IReceiptBackupPorts, public IUserMessages {
 public:
+    using Title = IUserMessages::Title;
+    using Icon = IUserMessages::Icon;
+    IUserMessages &UserMessages() override { return *this; }
     std::string ChooseBackupTarget(const std::string &initialFolder, const std::string &suggestedName) override
     {
         InitialFolders.push_back(initialFolder);

@@ -27,7 +27,6 @@ namespace {
 
 using namespace transfer_test;
 using journal_test::FakeServices;
-using journal_test::MakeSet;
 using Result = ReceiptRead::Result;
 using Title = IReceiptReadPorts::Title;
 
@@ -73,8 +72,11 @@ public:
 };
 
 // Ports answering from fields. Without a register the transfer fills file 87 with Journal.
-class Ports : public IReceiptReadPorts {
+class Ports : public IReceiptReadPorts, public IUserMessages {
 public:
+    using Title = IUserMessages::Title;
+    using Icon = IUserMessages::Icon;
+    IUserMessages &UserMessages() override { return *this; }
     Ports(TSoubory &set, FakeServices &services) : m_set(set), m_services(services) {}
 
     bool CanAccessFile(int number) override { return number != 87 || MayUseJournal; }
@@ -174,7 +176,7 @@ protected:
     void SetUp() override
     {
         LanguageBase = 12000;
-        m_set = MakeSet(kModel, false);
+        m_set = NewSet(kModel, false);
         m_ports = std::make_unique<Ports>(*m_set, m_services);
     }
     void TearDown() override { LanguageBase = 0; }
@@ -307,7 +309,7 @@ TEST_F(ReceiptReadTest, KeyNotOffAsksAndNoStopsTheRead)
 {
     for (bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "yes" : "no");
-        m_set = MakeSet(kModel, false);
+        m_set = NewSet(kModel, false);
         m_ports = std::make_unique<Ports>(*m_set, m_services);
         StartRegister(yes ? "receipts-key-yes" : "receipts-key-no", {"--key-position", "R"});
         m_ports->Key.Yes = yes;

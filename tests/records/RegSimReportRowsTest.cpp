@@ -58,7 +58,7 @@ TEST(RegSimReportRows, TheProgramReadsBackTheCellsTheFixtureGave)
     };
     const std::string model = "ECR 512T/512TF";
     const std::string dir = MakeDataDir("report-rows");
-    auto set = journal_test::MakeSet(model, false);
+    auto set = NewSet(model, false);
     WriteModels(dir + "/models.json", *set, 11, 12);
     testing_env::WriteFile(dir + "/rows.json", ReportRowsJson(reports));
     RegSim sim(dir, {"--model", model, "--models", dir + "/models.json", "--reports", dir + "/rows.json"});

@@ -59,7 +59,7 @@ protected:
     void Start(const std::string &name, const std::string &faults = {})
     {
         m_dir = MakeDataDir("stock-" + name);
-        m_set = MakeSet(kModel, false);
+        m_set = NewSet(kModel, false);
         WriteModels(m_dir + "/models.json", *m_set, 11, 12);
         testing_env::WriteFile(m_dir + "/74.hex", ReportRecord(1, "100", 1500) + "\n" +
                                                       ReportRecord(2, "300", 2000) + "\n" +

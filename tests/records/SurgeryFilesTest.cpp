@@ -164,7 +164,7 @@ TEST_F(SurgeryFilesTest, GridRowsAlignTheDates)
 
 TEST_F(SurgeryFilesTest, PeriodFromTheReceiptStamps)
 {
-    auto set = journal_test::MakeSet("ECR 22T/24T", false);
+    auto set = NewSet("ECR 22T/24T", false);
     TSoubor &journal = *set->GetSoubor(87);
     const auto fill = [&](const std::vector<std::string> &records) {
         journal.ClearRows();

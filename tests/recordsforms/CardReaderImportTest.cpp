@@ -6,7 +6,6 @@
 #include "recordsforms/journal/TMMCReaderDialog.h"
 
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
@@ -16,10 +15,12 @@
 #include "recordsforms/RecordsLanguageWindows.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
 #include "recordsforms/journal/TZurnalDialog.h"
+#include "support/FileSets.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 #include "widgets/WindowTexts.h"
 
 #include <QAction>
@@ -60,11 +61,8 @@ protected:
         for (const char *name : {"MMCReader", "MMCReaderZurnal", "ZurnalDir"})
             registry.DeleteValue(name);
         form = std::make_unique<TMainForm>();
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 512T/512TF";
-        set->Fiscal = true; // the card's own flag decides how the journal is stored
-        set->ApplyModel();
-        form->SetOpenSet(std::move(set));
+        // The card's own flag decides how the journal is stored.
+        form->SetOpenSet(NewSet("ECR 512T/512TF", true));
         InstallJournalPage(*form);
         dialog = CardReaderDialog(*form);
         RegisterRecordsLanguageWindows();

@@ -8,7 +8,6 @@
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -20,10 +19,13 @@
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "records/print/PrintText.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 #include "widgets/WindowTexts.h"
 
 #include <QApplication>
@@ -44,16 +46,6 @@
 namespace {
 
 const std::string kModel = "ECR 512T/512TF";
-
-std::unique_ptr<TSoubory> MakeSet(bool fiscal)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = kModel;
-    set->Fiscal = fiscal;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    return set;
-}
 
 std::string Cs(const char *utf8)
 {
@@ -93,11 +85,8 @@ protected:
     {
         form = std::make_unique<TMainForm>();
         form->resize(900, 520);
-        FileTreeUser user;
-        user.HasRight = [](int) { return true; };
-        user.CanReceiveFile = [](int, int) { return true; };
-        form->SetFileTreeUser(user);
-        form->SetOpenSet(MakeSet(fiscal));
+        form->SetFileTreeUser(AllRights());
+        form->SetOpenSet(NewSet(kModel, fiscal));
         page = InstallJournalPage(*form);
         form->BuildFileTree();
         form->show();
@@ -136,7 +125,7 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
                 SCOPED_TRACE(testing::Message()
                              << language.base << (fiscal ? " fiscal" : "") << (right ? " right 6" : ""));
                 LanguageBase = language.base;
-                auto set = MakeSet(fiscal);
+                auto set = NewSet(kModel, fiscal);
                 ASSERT_GE(set->JournalTexts.size(), 5u);
                 JournalPage::Hooks hooks;
                 hooks.OpenSet = [&set]() -> const TSoubory * { return set.get(); };
@@ -288,7 +277,7 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
         QDir().mkpath(QString::fromStdString(folder));
     platform::Registry().WriteString("ZurnalDir", stored);
     transfer_test::SkippingClock clock; // the protocol's pauses pass at once
-    form->KomDialog()->Clock = &clock;
+    form->KomDialog()->SetClock(&clock);
     ShowJournalNode();
     page->ZurnalSifraCheck->setChecked(true);
 
@@ -378,7 +367,7 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     EXPECT_TRUE(messages.asked[2].text.startsWith(platform::ToQ(LoadLangString(641) + "\n\n")))
         << messages.asked[2].text.toStdString();
     EXPECT_TRUE(form->AutoClosureAllowed());
-    form->KomDialog()->Clock = nullptr;
+    form->KomDialog()->SetClock(nullptr);
 }
 
 TEST_F(JournalPageTest, RefusalsInTheWindowLeaveTheRegisterAlone)
@@ -387,10 +376,10 @@ TEST_F(JournalPageTest, RefusalsInTheWindowLeaveTheRegisterAlone)
     Login("XXXXXXXX");
     OpenWindow(false);
     int linkOpened = 0;
-    form->KomDialog()->LinkFactory = [&linkOpened](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
+    form->KomDialog()->SetLinkFactory([&linkOpened](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
         ++linkOpened;
         throw std::runtime_error("no transfer expected");
-    };
+    });
     form->Nastaveni().Connections.clear();
     ShowJournalNode();
     const std::string target = testing_env::ProgramDir() + "refused.txt";

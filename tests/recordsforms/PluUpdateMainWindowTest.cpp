@@ -5,6 +5,7 @@
 #include "records/exchange/PluUpdateAfterClosure.h"
 
 #include "link/TNastaveni.h"
+#include "mainwindow/MainWindowPluUpdateHost.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(PluUpdateMainWindow, ProgressFlagAndListReachTheWindow)
 {
-    ServicesPluUpdateHost host(*form);
+    MainWindowPluUpdateHost host(*form);
     auto *bar = form->findChild<QProgressBar *>(QStringLiteral("ProgressBar"));
     auto *panel0 = form->findChild<QLabel *>(QStringLiteral("StatusPanel0"));
     ASSERT_NE(bar, nullptr);
@@ -116,7 +117,7 @@ TEST_F(PluUpdateMainWindow, TheSortDialogPutsFile3InOrderByItsKeyAndClosesItself
     for (const char *row : {"1|300|Chleba|3250|0|2|0|2|0|0|0|0|0|0|00|", "2|100|Rohlik|350|0|2|0|2|0|0|0|0|0|0|00|",
                             "3|200|Houska|420|0|2|0|2|0|0|0|0|0|0|00|"})
         plu.AddRow(-1, row);
-    ServicesPluUpdateHost host(*form);
+    MainWindowPluUpdateHost host(*form);
     QElapsedTimer took;
     took.start();
     host.SortPluFile(plu);
@@ -131,7 +132,7 @@ TEST_F(PluUpdateMainWindow, TheSortDialogPutsFile3InOrderByItsKeyAndClosesItself
 TEST_F(PluUpdateMainWindow, LinesGoToTheProgramLog)
 {
     QFile::remove(QString::fromStdString(AppLogFileName()));
-    ServicesPluUpdateHost host(*form);
+    MainWindowPluUpdateHost host(*form);
     host.Log("   ", "Aktualizace PLU");
     host.Log("!!!", "Chyba");
     const std::string log = testing_env::ReadFile(AppLogFileName());

@@ -1,13 +1,15 @@
-// The print commands against a stand-in of the main window: only MainWindowServices and a grid.
+// The print commands against a stand-in of the main window: only its closure bracket, the shown
+// file and a grid.
 #include "recordsforms/GridSnapshotFromView.h"
 #include "recordsforms/TablePrintCommands.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportTableModel.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/files/TSoubor.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "records/closures/IClosureBracket.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -20,15 +22,16 @@
 
 namespace {
 
-class FakeServices : public MainWindowServices {
+class FakeServices : public IClosureBracket, public IOpenFileSet {
 public:
     void SuspendAutoClosure() override { ++suspends; }
     void ResumeAutoClosure() override { ++resumes; }
     bool CheckCommunicationFree() override { return true; }
     bool IsCommBusy() const override { return false; }
     void SetCommBusy(bool) override {}
-    TSoubor *GetSoubor(int) override { return shown; }
+    TSoubory *OpenSet() const override { return nullptr; }
     TSoubor *ShownFile() override { return shown; }
+    void ShowFile() override {}
 
     TSoubor *shown = nullptr;
     int suspends = 0;
@@ -62,7 +65,7 @@ protected:
     {
         LanguageBase = 12000;
         grid = new QTableView(&owner);
-        commands = new TablePrintCommands(services, &owner, grid);
+        commands = new TablePrintCommands(services, services, &owner, grid);
         commands->SetViewerStarterForTesting(&starter);
         PrintEnvironment env;
         env.ProgramFolder = dir.path().toStdString() + "/";

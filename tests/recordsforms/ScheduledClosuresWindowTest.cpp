@@ -56,8 +56,8 @@ protected:
         form = std::make_unique<TMainForm>();
         panel = form->findChild<QFrame *>(QStringLiteral("AutoUzavPanel"));
         ASSERT_NE(panel, nullptr);
-        autoTimer = form->Timer("AutoUzavTimer");
-        runTimer = form->Timer("SpustUzavTimer");
+        autoTimer = form->Timer(TimerId::AutoUzavTimer);
+        runTimer = form->Timer(TimerId::SpustUzavTimer);
         InstallScheduledClosures(*form, [this](const TMoneyPokladna &entry, TSoubory &set) {
             runs.push_back(entry.Number);
             EXPECT_EQ(form->OpenSet(), &set) << "the temporary set is the open one";

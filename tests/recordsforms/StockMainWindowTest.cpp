@@ -7,7 +7,6 @@
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -19,9 +18,12 @@
 #include "recordsforms/stock/StockPagesInstaller.h"
 #include "recordsforms/stock/TProdejSkladDialog.h"
 #include "records/StockReportRecord.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/ScriptedMessages.h"
 #include "support/StockUnits.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 
 #include <QApplication>
 #include <QFile>
@@ -63,15 +65,10 @@ protected:
     {
         form = std::make_unique<TMainForm>();
         form->resize(1000, 600);
-        FileTreeUser user;
-        user.HasRight = [](int) { return true; };
-        user.CanReceiveFile = [](int, int) { return true; };
-        form->SetFileTreeUser(user);
+        form->SetFileTreeUser(AllRights());
         commands = InstallStockPages(*form);
         form->RestoreLayout();
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 512T/512TF";
-        set->ApplyModel();
+        auto set = NewSet("ECR 512T/512TF");
         for (const auto &[number, name] : std::vector<std::pair<int, const char *>>{{1, "Zeli"}, {2, "anyz"}, {3, "Mak"}}) {
             auto card = std::make_unique<TSkladKarta>();
             card->Number = number;
@@ -173,7 +170,7 @@ TEST_F(StockMainWindowTest, SalesLoadThroughTheTransferWindowAgainstTheSimulated
     settings.Connections.back().Name = "Bar";
     settings.Current = 0;
     transfer_test::SkippingClock clock;
-    form->KomDialog()->Clock = &clock;
+    form->KomDialog()->SetClock(&clock);
     // The sale document goes to a viewer that does nothing.
     qputenv("VITM_PRINT_VIEWER", "/bin/true");
     TSkladKarta *card = nullptr;
@@ -195,12 +192,12 @@ TEST_F(StockMainWindowTest, SalesLoadThroughTheTransferWindowAgainstTheSimulated
     commands->ListPage()->SklSezProdejButton->click();
     qunsetenv("VITM_PRINT_VIEWER");
     EXPECT_TRUE(messages.asked.empty()) << messages.asked[0].text.toStdString();
-    EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     EXPECT_EQ(card->Sales, Units(6)); // 1 + 2.5 x 2 from the periodic report
     EXPECT_TRUE(form->OpenSet()->Modified);
     EXPECT_EQ(form->Layout().SkladNacteni, 1);
     EXPECT_FALSE(form->IsCommBusy());
-    EXPECT_TRUE(form->KomDialog()->TransferList.empty());
+    EXPECT_TRUE(form->KomDialog()->Order().Files.empty());
     const std::string printed = testing_env::ReadFile(form->ProgramFolder() + "tisk.tmp");
     EXPECT_NE(printed.find("[[~+02BALC~Bar]]"), std::string::npos) << printed;
 }

@@ -20,6 +20,7 @@
 #include "recordsforms/stock/TProdejSkladDialog.h"
 #include "recordsforms/stock/TSklKartaDialog.h"
 #include "recordsforms/stock/TVyberPLUDialog.h"
+#include "support/FileSets.h"
 #include "support/RecordingShellOpener.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
@@ -29,6 +30,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -38,12 +41,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QUrl>
 #include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -72,9 +79,7 @@ void TypeText(QWidget *target, const QString &text)
 
 std::unique_ptr<TSoubory> MakeSet(bool withPlu = true)
 {
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = "ECR 512T/512TF";
-    set->ApplyModel();
+    auto set = NewSet("ECR 512T/512TF");
     if (withPlu) {
         TSoubor *plu = set->GetSoubor(3);
         plu->AddRow(-1, "1|100|ROHLIK|");
@@ -748,6 +753,72 @@ TEST(StockHelp, OpensTheInstalledPageAndNamesWhyItDidNotInTheUsersWords)
         << messages.asked[2].text.toStdString();
     for (const widgets::MessageRequest &asked : messages.asked)
         EXPECT_FALSE(asked.text.contains(QStringLiteral("ShellExecute"))) << asked.text.toStdString();
+    qunsetenv("VITM_PROGRAM_DIR");
+    LanguageBase = 0;
+}
+
+} // namespace
+
+namespace {
+
+// Runs the event loop until done or ms have passed; true when done.
+bool WaitFor(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// The desktop's opener exists but cannot open the page (xdg-open finds no web browser and
+// exits with 3, or its action fails with 4): the user hears why when it has ended. A stand-in
+// xdg-open on PATH notes what it was asked and ends as the case says.
+TEST(StockHelp, AnOpenerThatEndsWithAnErrorIsReportedInTheUsersWords)
+{
+    struct Case {
+        const char *name;
+        int exitCode;
+        bool warned;
+    };
+    const Case cases[] = {{"opened", 0, false}, {"no browser", 3, true}, {"action failed", 4, true}};
+    LanguageBase = 12000;
+    QTemporaryDir program, bin;
+    qputenv("VITM_PROGRAM_DIR", program.path().toUtf8());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString asked = bin.filePath(QStringLiteral("asked.txt"));
+        QFile::remove(asked);
+        const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+        testing_env::WriteFile(opener.toStdString(), "#!/bin/sh\necho \"$1\" > '" + asked.toStdString() +
+                                                         "'\nexit " + std::to_string(c.exitCode) + "\n");
+        QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ScriptedMessages messages;
+        EXPECT_TRUE(HelpPage::Open(nullptr, QStringLiteral("VIT-Manager"), HelpPage::StockPage));
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(asked) && (!c.warned || !messages.asked.empty()); }, 10000));
+        QFile file(asked);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString url = QString::fromUtf8(file.readAll()).trimmed();
+        EXPECT_TRUE(url.startsWith(QStringLiteral("file:///"))) << url.toStdString();
+        EXPECT_TRUE(url.endsWith(QStringLiteral("help/cz/sklad/sklad.htm"))) << url.toStdString();
+        if (!c.warned) {
+            WaitFor([] { return false; }, 300); // time for the opener's end to be heard
+            EXPECT_TRUE(messages.asked.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_EQ(messages.asked[0].text,
+                  QString::fromUtf8("Nápověda nelze zobrazit.\r\rStránku nápovědy %1 nemá v tomto počítači co otevřít: "
+                                    "chybí webový prohlížeč nebo program xdg-open (balíček xdg-utils).")
+                      .arg(QUrl(url).toLocalFile()));
+        EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+    }
+    qputenv("PATH", path);
     qunsetenv("VITM_PROGRAM_DIR");
     LanguageBase = 0;
 }

@@ -2,9 +2,9 @@
 // none) and the two insurer dialogs; screenshots of the page and of the insurer list.
 
 #include "recordsforms/surgery/SurgeryPage.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/file/TTiskForm.h"
 #include "platform/Registry.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/journal/JournalFileWriter.h"
 #include "records/print/PrintText.h"
 #include "recordsforms/surgery/SurgeryPrintCommands.h"
@@ -281,14 +281,13 @@ TEST_F(SurgeryPageTest, Screenshot)
     EXPECT_TRUE(page.grab().save(ScreenshotPath("surgery-page-en.png")));
 }
 
-class Services : public MainWindowServices {
+class Services : public IClosureBracket {
 public:
     void SuspendAutoClosure() override { Suspended = true; }
     void ResumeAutoClosure() override { Suspended = false; }
     bool CheckCommunicationFree() override { return true; }
     bool IsCommBusy() const override { return false; }
     void SetCommBusy(bool) override {}
-    TSoubor *GetSoubor(int) override { return nullptr; }
     bool Suspended = false;
 };
 

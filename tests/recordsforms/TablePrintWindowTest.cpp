@@ -10,6 +10,8 @@
 #include "platform/Registry.h"
 #include "platform/SystemEnvironment.h"
 #include "records/print/LabelPrintBuilder.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
@@ -58,24 +60,6 @@ public:
     std::vector<std::vector<std::string>> starts;
 };
 
-std::unique_ptr<TSoubory> MakeSet()
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = "ECR 904F";
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->FileName = "/data/shop.vit";
-    return set;
-}
-
-FileTreeUser AllRights()
-{
-    FileTreeUser user;
-    user.HasRight = [](int) { return true; };
-    user.CanReceiveFile = [](int, int) { return true; };
-    return user;
-}
-
 // A Czech main window with the table print wired as the program wires it, a fake viewer
 // start and a program folder of its own.
 class TablePrintWindow : public ::testing::Test {
@@ -88,13 +72,13 @@ protected:
         form = std::make_unique<TMainForm>();
         form->resize(1000, 600);
         form->SetFileTreeUser(AllRights());
-        form->SetOpenSet(MakeSet());
+        form->SetOpenSet(ShopSet("ECR 904F"));
         form->BuildFileTree();
         form->SetMenuPopupForTesting([this](QMenu *menu, const QPoint &at) {
             popups.push_back(menu->objectName().toStdString());
             popupAt = at;
         });
-        print = new TablePrintCommands(*form, form.get(), form->DataGrid());
+        print = new TablePrintCommands(*form, *form, form.get(), form->DataGrid());
         form->SetPrintCommands([this] { print->PrintTable(); }, [this] { print->TiskPLU2MenuClick(); });
         print->SetViewerStarterForTesting(&starter);
         PrintEnvironment env;

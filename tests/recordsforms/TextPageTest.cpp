@@ -35,7 +35,8 @@ void FillFile(TSoubory &set, int number, std::initializer_list<const char *> lin
     }
 }
 
-// Seven file-24 texts: a heading, plain, fixed, framed, euro, plain, plain.
+// Seven file-24 texts: a heading, plain, fixed, framed, euro, plain, plain. By hand: the
+// model's own descriptions would add texts of their own.
 std::unique_ptr<TSoubory> SevenTexts(const char *model = "ECR 22T/24T")
 {
     auto set = std::make_unique<TSoubory>();

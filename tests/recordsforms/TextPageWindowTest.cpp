@@ -11,6 +11,8 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -23,30 +25,12 @@
 
 namespace {
 
-std::unique_ptr<TSoubory> MakeSet(const char *model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->Modified = false;
-    return set;
-}
-
 std::vector<std::string> Rows(const TSoubor &file)
 {
     std::vector<std::string> rows;
     for (int r = 0; r < file.RowCount(); ++r)
         rows.push_back(file.Row(r).GetText());
     return rows;
-}
-
-FileTreeUser AllRights()
-{
-    FileTreeUser user;
-    user.HasRight = [](int) { return true; };
-    user.CanReceiveFile = [](int, int) { return true; };
-    return user;
 }
 
 // A Czech main window with the text pages installed as the program installs them.
@@ -87,7 +71,7 @@ protected:
 
 TEST_F(TextPageWindow, TranslationFileOfFile24GoesOutAndBackIn)
 {
-    auto set = MakeSet("ECR 22T/24T");
+    auto set = NewSet("ECR 22T/24T");
     ASSERT_FALSE(set->PopisTexty.empty());
     Open(std::move(set));
     ASSERT_TRUE(pages.F24->isVisible());
@@ -106,7 +90,7 @@ TEST_F(TextPageWindow, TranslationFileOfFile24GoesOutAndBackIn)
     EXPECT_EQ(exported.ReadLine(), "ECR 22T/24TZEFAEXPORTFILE24");
     exported.Close();
 
-    Open(MakeSet("ECR 22T/24T"));
+    Open(NewSet("ECR 22T/24T"));
     ASSERT_EQ(File24().RowCount(), 0);
     dialogs.Choose(QString::fromStdString(Path("f24.lng")));
     pages.F24->ImportCSVButton->click();
@@ -115,11 +99,11 @@ TEST_F(TextPageWindow, TranslationFileOfFile24GoesOutAndBackIn)
     EXPECT_EQ(messages.asked.back().icon, QMessageBox::Information);
 
     // A translation file of another model is refused and changes nothing.
-    Open(MakeSet("ECR 707T/707TF"));
+    Open(NewSet("ECR 707T/707TF"));
     pages.F24->VychoziButton->click();
     dialogs.Choose(QString::fromStdString(Path("f707.lng")));
     pages.F24->ExportCSVButton->click();
-    Open(MakeSet("ECR 22T/24T"));
+    Open(NewSet("ECR 22T/24T"));
     pages.F24->VychoziButton->click();
     form->OpenSet()->Modified = false;
     const std::vector<std::string> before = Rows(File24());
@@ -133,7 +117,7 @@ TEST_F(TextPageWindow, TranslationFileOfFile24GoesOutAndBackIn)
         << messages.asked.back().text.toStdString();
 
     // Another model exchanges file 24 as CSV.
-    Open(MakeSet("ECR 512T/512TF"));
+    Open(NewSet("ECR 512T/512TF"));
     ASSERT_EQ(form->CurrentFile, &File24());
     pages.F24->VychoziButton->click();
     dialogs.Choose(QString::fromStdString(Path("f24.csv")));

@@ -1,6 +1,6 @@
 #include "CliShared.h"
 
-#include "mainwindow/editing/RecordSort.h"
+#include "model/editing/RecordSort.h"
 #include "model/text/AppLog.h"
 #include "platform/CodePage.h"
 

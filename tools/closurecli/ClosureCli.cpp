@@ -81,7 +81,7 @@
 #include "records/closures/ClosureSet.h"
 #include "records/closures/SilentClosureLink.h"
 #include "records/exchange/PluUpdateAfterClosure.h"
-#include "mainwindow/editing/RecordSort.h"
+#include "model/editing/RecordSort.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureChoice.h"
 #include "records/closures/ClosureIndex.h"

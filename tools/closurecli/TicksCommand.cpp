@@ -4,7 +4,7 @@
 
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
-#include "mainwindow/editing/RecordSort.h"
+#include "model/editing/RecordSort.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"

@@ -54,6 +54,7 @@ PROGRAMS = {
 SCRIPTS = {
     "codepages/gen_tables.py": [["--bogus"], ["out.inc", "--bogus"]],
     "descriptions/generate.py": [["--bogus"]],
+    "layers/check_layers.py": [["--bogus"], ["src", "--bogus"]],
     "regsim/regsim.py": [["--bogus"]],
     "stringtables/merge_strings.py": [["--bogus"]],
     "stringtables/stringids.py": [["--bogus"], ["check", "--bogus"]],

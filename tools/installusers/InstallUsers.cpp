@@ -2,8 +2,8 @@
 // program): one user "Admin" with every right and no password. An existing file is left alone.
 // Exit status 0 when written, 1 when not (the cause on standard error), 2 on a wrong command line.
 #include "../common/ToolUsage.h"
-#include "mainwindow/users/InstalledUsersFile.h"
 #include "platform/FileSizeLimitSignal.h"
+#include "users/InstalledUsersFile.h"
 
 #include <cstdio>
 #include <exception>

@@ -41,7 +41,6 @@
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
 #include "link/TransferEngine.h"
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/RegisterFileTable.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/DataFileType.h"
@@ -203,8 +202,11 @@ std::unique_ptr<TSoubory> LoadSet(const SetChoice &choice, std::string &error)
 }
 
 // The page's questions answered from the command line; every message printed.
-class ConsolePorts : public IJournalReadPorts {
+class ConsolePorts : public IJournalReadPorts, public IUserMessages {
 public:
+    using Title = IUserMessages::Title;
+    using Icon = IUserMessages::Icon;
+    IUserMessages &UserMessages() override { return *this; }
     ConsolePorts(const Options &o, const TNastaveni &settings, const TSoubory &set)
         : m_o(o), m_settings(settings), m_set(set)
     {}

@@ -2,6 +2,7 @@
 //
 //   keyboardtool layout --model NAME [--variant N]
 //   keyboardtool default-codes --model NAME [--variant N]
+//   keyboardtool default-designs --model NAME [--variant N]
 //   keyboardtool codes --data FILE [--level L] [--gol LOG]
 //   keyboardtool render --data FILE [--level L] [--zoom Z] [--select I,J,...] --png OUT
 //   keyboardtool print --data FILE [--dpi N] [--width keep|+MM|-MM] [--height keep|+MM|-MM]
@@ -12,7 +13,9 @@
 //                      [--save OUT]
 //
 // default-codes prints the "#15" sub-section of the default data that puts a code on every key
-// of the model's default keyboard (DefaultKeyCodes); layout prints the model's default keyboard as JSON (null for a model without one); codes
+// of the model's default keyboard (DefaultKeyCodes); default-designs prints its "#KD"
+// sub-section (DefaultKeyDesigns) in the four languages of the description sources (Czech,
+// English, Slovak, German; one line where all four agree, else the four separated by tabs); layout prints the model's default keyboard as JSON (null for a model without one); codes
 // gives the data file's default keyboard its key codes from file 15 for the level and prints
 // {"drawn": [[index, counter, position, code]...], "keys": [[code, position]...]}, logging
 // every drawn key to the communication log LOG; render paints the level as the designer page
@@ -35,6 +38,8 @@
 // "none"; --save writes the data file OUT afterwards.
 #include "../common/ToolUsage.h"
 #include "keyboard/DefaultKeyCodes.h"
+#include "keyboard/DefaultKeyDesigns.h"
+#include "keyboard/KeyCodeAssignment.h"
 #include "keyboard/DefaultKeyboards.h"
 #include "model/files/TSoubory.h"
 #include "keyboard/KeyboardPaintSize.h"
@@ -70,6 +75,8 @@ namespace {
 
 constexpr char kUsageText[] =
     "usage: keyboardtool layout --model NAME [--variant N]\n"
+    "       keyboardtool default-codes --model NAME [--variant N]\n"
+    "       keyboardtool default-designs --model NAME [--variant N]\n"
     "       keyboardtool codes --data FILE [--level L] [--gol LOG]\n"
     "       keyboardtool render --data FILE [--level L] [--zoom Z] [--select I,J,...] --png OUT\n"
     "       keyboardtool print --data FILE [--dpi N] [--width keep|+MM|-MM] [--height keep|+MM|-MM]\n"
@@ -91,11 +98,12 @@ int Fail(const QString &text)
     return 1;
 }
 
-// The "#15" sub-section of the model's default data: the key codes DefaultKeyCodes gives its
-// default keyboard, with the model's own key-function catalogue.
-int PrintDefaultCodes(const std::string &model, int variant)
+// A new file set of the model in the current language and its default keyboard with the codes
+// DefaultKeyCodes gives it, the model's own key-function catalogue deciding which functions
+// exist; level 0's codes are on the keys. Null when the model has no keyboard.
+std::unique_ptr<TKlavesnice> CodedDefaultKeyboard(TSoubory &set, const std::string &model, int variant,
+                                                  std::string &text)
 {
-    TSoubory set;
     set.ModelName = model;
     set.ModelVariant = variant;
     set.ApplyModel();
@@ -103,13 +111,56 @@ int PrintDefaultCodes(const std::string &model, int variant)
     set.ApplyModelKeyFunctions();
     auto keyboard = DefaultKeyboards::Build(model, variant);
     if (!keyboard)
+        return nullptr;
+    text = DefaultKeyCodes::Text(*keyboard, model, variant,
+                                 [&set](int n) { return set.KeyFunctions.FindFunction(n) != nullptr; });
+    KeyCodeAssignment::Assign(*keyboard, text, model, variant, 0);
+    return keyboard;
+}
+
+// The "#15" sub-section of the model's default data.
+int PrintDefaultCodes(const std::string &model, int variant)
+{
+    TSoubory set;
+    std::string text;
+    if (!CodedDefaultKeyboard(set, model, variant, text))
         return Fail(QStringLiteral("the model has no keyboard"));
-    const std::string text = DefaultKeyCodes::Text(
-        *keyboard, model, variant, [&set](int n) { return set.KeyFunctions.FindFunction(n) != nullptr; });
     const std::vector<std::string> records = DefaultKeyCodes::Records(text);
     std::printf("#15\n%zu\n", records.size());
     for (const std::string &record : records)
         std::printf("%s\n", record.c_str());
+    return 0;
+}
+
+// The "#KD" sub-section of the model's default data, its captions in each language.
+int PrintDefaultDesigns(const std::string &model, int variant)
+{
+    std::vector<std::vector<QString>> byLanguage;
+    for (int base : {12000, 27000, 39000, 51000}) {
+        LanguageBase = base;
+        TSoubory set;
+        std::string text;
+        const auto keyboard = CodedDefaultKeyboard(set, model, variant, text);
+        if (!keyboard)
+            return Fail(QStringLiteral("the model has no keyboard"));
+        const KeyDesignList designs = DefaultKeyDesigns::Designs(
+            *keyboard, [&set](const std::string &code) { return set.KeyFunctions.KeyCodeToText(code, 0, &set); },
+            set.KeyFunctions.BonCaption, set.KeyFunctions.JournalCaption);
+        std::vector<QString> lines;
+        for (const auto &design : designs)
+            lines.push_back(platform::ToQ(design->ToText()));
+        if (!byLanguage.empty() && lines.size() != byLanguage.front().size())
+            return Fail(QStringLiteral("the languages give different keys designs"));
+        byLanguage.push_back(std::move(lines));
+    }
+    std::printf("#KD\n%zu\n", byLanguage.front().size());
+    for (size_t i = 0; i < byLanguage.front().size(); ++i) {
+        QStringList fields;
+        for (const auto &lines : byLanguage)
+            fields.append(lines[i]);
+        const bool same = fields.count(fields.front()) == fields.size();
+        std::printf("%s\n", (same ? fields.front() : fields.join(QLatin1Char('\t'))).toUtf8().constData());
+    }
     return 0;
 }
 
@@ -381,6 +432,11 @@ int Run(const QStringList &args)
             return Usage();
         return PrintDefaultCodes(platform::FromQ(model), variant);
     }
+    if (command == QStringLiteral("default-designs")) {
+        if (model.isEmpty())
+            return Usage();
+        return PrintDefaultDesigns(platform::FromQ(model), variant);
+    }
     if (command == QStringLiteral("layout")) {
         if (model.isEmpty())
             return Usage();
@@ -430,7 +486,7 @@ int Run(const QStringList &args)
         CommLogFileName = gol.toStdString();
         QJsonArray drawn, keys;
         if (set->Keyboard) {
-            const TSoubor *file = set->GetSoubor(15);
+            const TSoubor *file = set->GetSoubor(RegisterFile::Keyboard);
             const auto found = KeyCodeAssignment::Assign(
                 *set->Keyboard,
                 [file](int start, int length) {

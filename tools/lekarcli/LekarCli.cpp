@@ -23,7 +23,6 @@
 #include "../common/ToolUsage.h"
 #include "link/ITransferLink.h"
 #include "link/TransferEngine.h"
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/DataFileType.h"
 #include "model/formats/ZefaDataFile.h"
@@ -234,8 +233,11 @@ private:
     bool m_yes;
 };
 
-class ConsolePorts : public IReceiptReadPorts {
+class ConsolePorts : public IReceiptReadPorts, public IUserMessages {
 public:
+    using Title = IUserMessages::Title;
+    using Icon = IUserMessages::Icon;
+    IUserMessages &UserMessages() override { return *this; }
     ConsolePorts(const Options &o, const TNastaveni &settings, const TSoubory &set)
         : m_o(o), m_settings(settings), m_set(set), m_ui(o.KeyNotOff)
     {}
@@ -397,8 +399,11 @@ int Overview(const Options &o)
 }
 
 // The backup's dialogs answered from the command line; every box printed as "title: text".
-class ConsoleBackupPorts : public IReceiptBackupPorts {
+class ConsoleBackupPorts : public IReceiptBackupPorts, public IUserMessages {
 public:
+    using Title = IUserMessages::Title;
+    using Icon = IUserMessages::Icon;
+    IUserMessages &UserMessages() override { return *this; }
     explicit ConsoleBackupPorts(const Options &o) : m_o(o) {}
     std::string ChooseBackupTarget(const std::string &, const std::string &) override { return Absolute(); }
     std::string ChooseRestoreSource(const std::string &) override { return Absolute(); }

@@ -32,6 +32,7 @@
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "link/TransferEngine.h"
+#include "link/TransferOrder.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/DataFileType.h"
 #include "model/formats/ZefaDataFile.h"
@@ -380,7 +381,7 @@ public:
     void ResumeAutoClosure() override {}
     bool IsCommBusy() const override { return m_busy; }
     void SetCommBusy(bool busy) override { m_busy = busy; }
-    bool HasRight(int) const override { return true; }
+    bool HasRight(UserRight) const override { return true; }
     void ShowNoRight(const std::string &text) override { std::fprintf(stderr, "%s\n", Utf8(text).c_str()); }
     TNastaveni &Settings() override { return m_settings; }
     TSoubory *OpenSet() override { return &m_set; }
@@ -415,7 +416,8 @@ int Online(TNastaveni &settings, TSoubory &set, const std::string &what)
     const std::string value = eq == std::string::npos ? std::string() : what.substr(eq + 1);
     if (kind == "fin" && value.empty()) {
         const OnlineResult result = requests.RequestFinOnline();
-        const online_view::FinancialTexts texts = online_view::Financial(result.Error, set.GetSoubor(85));
+        const online_view::FinancialTexts texts =
+            online_view::Financial(result.Error, set.GetSoubor(RegisterFile::ShortFinancial));
         Show("caption", texts.Caption);
         for (const auto &[name, text] : texts.Labels)
             Show(name, text);
@@ -427,7 +429,7 @@ int Online(TNastaveni &settings, TSoubory &set, const std::string &what)
         if (!value.empty() && !ParseNumber(value, last))
             return Fail("journal=LAST expects a line number");
         const OnlineResult result = requests.RequestJournalOnline(last, value.empty());
-        const TSoubor *file88 = set.GetSoubor(88);
+        const TSoubor *file88 = set.GetSoubor(RegisterFile::OnlineJournal);
         if (!result.Ok() || file88 == nullptr) {
             Show("caption", online_view::ShownError(result.Error));
             return 1;
@@ -457,9 +459,10 @@ int Online(TNastaveni &settings, TSoubory &set, const std::string &what)
         int exitCode = 0;
         for (const std::string &plu : numbers) {
             const OnlineResult result = requests.RequestPluOnline(plu);
-            const online_view::PluAnswer answer = online_view::Plu(result.Error, set.GetSoubor(90), plu);
-            Show("DataGrid", Joined({plu, online_view::WatchedName(set.JournalCopy(3), plu), answer.Cells[0],
-                                     answer.Cells[1], answer.Cells[2]}));
+            const online_view::PluAnswer answer =
+                online_view::Plu(result.Error, set.GetSoubor(RegisterFile::OnlinePlu), plu);
+            Show("DataGrid", Joined({plu, online_view::WatchedName(set.JournalCopy(RegisterFile::Plu), plu),
+                                     answer.Cells[0], answer.Cells[1], answer.Cells[2]}));
             if (!answer.Error.empty())
                 Show("ErrorLabel", answer.Error);
             if (!result.Ok())
@@ -469,7 +472,7 @@ int Online(TNastaveni &settings, TSoubory &set, const std::string &what)
     }
     if ((kind == "tables" && value.empty()) || (kind == "table" && !value.empty())) {
         const OnlineResult list = requests.ReadOpenTables(true);
-        const TSoubor *file89 = set.GetSoubor(89);
+        const TSoubor *file89 = set.GetSoubor(RegisterFile::OpenTables);
         if (!list.Ok() || file89 == nullptr) {
             Show("caption", online_view::ShownError(list.Error));
             return 1;
@@ -477,7 +480,8 @@ int Online(TNastaveni &settings, TSoubory &set, const std::string &what)
         if (kind == "tables") {
             Show("caption", LoadLangString(509));
             for (int r = 0; r < file89->RowCount(); ++r) {
-                const online_view::TableTile tile = online_view::Tile(*file89, r, set.JournalCopy(6));
+                const online_view::TableTile tile =
+                    online_view::Tile(*file89, r, set.JournalCopy(RegisterFile::Clerks));
                 Show("StolyGrid", Joined({tile.Table, tile.Clerk, tile.Amount}));
             }
             Show("interval", std::to_string(online_view::TablesIntervalMs(0)));
@@ -488,9 +492,9 @@ int Online(TNastaveni &settings, TSoubory &set, const std::string &what)
             return Fail("table=T expects a table number");
         const std::string number = std::to_string(table);
         const OnlineResult detail = requests.ReadTableDetail(number);
-        const TSoubor *file91 = set.GetSoubor(91);
+        const TSoubor *file91 = set.GetSoubor(RegisterFile::OpenTableDetail);
         Show("StulLabel", LoadLangString(510) + " " + number);
-        Show("ObsluhaLabel", online_view::ClerkLine(file89, set.JournalCopy(6), number));
+        Show("ObsluhaLabel", online_view::ClerkLine(file89, set.JournalCopy(RegisterFile::Clerks), number));
         if (!detail.Ok() || file91 == nullptr || file91->RowCount() == 0) {
             Show("caption", online_view::ShownError(detail.Error));
             return 1;
@@ -548,13 +552,13 @@ int Run(int argc, char **argv)
     if (o.Action == "probe") {
         exitCode = Probe(*settings, *set, irc);
     } else {
-        TransferJob job;
-        job.SendMode = o.Action != "receive";
+        const bool send = o.Action != "receive";
+        std::vector<TSoubor *> files;
         if (o.Action == "reset") {
             const std::optional<std::vector<int>> k = Numbers(o.Argument);
             if (!k || k->size() != 1 || (*k)[0] < 0 || (*k)[0] >= TSoubory::ResetCommandCount)
                 return Fail("reset number 0 to 18 expected");
-            job.Files.push_back(set->ResetCommand((*k)[0]));
+            files.push_back(set->ResetCommand((*k)[0]));
         } else {
             const std::optional<std::vector<int>> numbers = Numbers(o.Argument);
             if (!numbers)
@@ -563,22 +567,16 @@ int Run(int argc, char **argv)
                 TSoubor *file = set->GetSoubor(n);
                 if (file == nullptr)
                     return Fail("the model " + Utf8(set->ModelName) + " has no file " + std::to_string(n));
-                job.Files.push_back(file);
+                files.push_back(file);
             }
         }
-        job.ModelName = set->ModelName;
-        job.ModelCode = job.SendMode ? set->ModelVariant : 0;
-        job.MeridanMode = set->Meridan;
-        job.Fiscal = set->Fiscal;
-        job.EnqCode = set->EnqCode();
-        job.DrqCode = set->DrqCode();
-        job.DtxCode = set->DtxCode();
-        job.Irc = irc;
-        job.IrcNet = settings->IRC;
-        job.Overflow = settings->Overflow;
-        job.PluUpdateMode = o.PluUpdate;
-        job.SendAllRows = o.AllRows;
-        job.Silent = true;
+        TransferOrder order = TransferOrder::For(*set, send, std::move(files));
+        order.ModelCode = send ? set->ModelVariant : 0;
+        order.Irc = irc;
+        order.Options.PluUpdateMode = o.PluUpdate;
+        order.Options.SendAllRows = o.AllRows;
+        order.Options.Silent = true;
+        const TransferJob job = MakeTransferJob(order, &*settings);
 
         PortTransferLink link(*settings);
         SteadyTransferClock clock;

@@ -145,7 +145,7 @@ int Labels(TSoubory &set, const std::map<QString, QString> &values, const std::s
     using R = LabelDialogRules;
     static const char *const kNames[R::FieldCount] = {"--copies", "--missing", "--across", "--down",
                                                       "--top",    "--bottom",  "--left",   "--right"};
-    TSoubor *file = set.GetSoubor(3);
+    TSoubor *file = set.GetSoubor(RegisterFile::Plu);
     if (file == nullptr)
         return Fail(2, "the data set has no PLU table");
     R::EditTexts texts;

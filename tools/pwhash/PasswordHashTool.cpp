@@ -4,9 +4,9 @@
 // does; a character that code page lacks is refused. Exit status 0 on success, 1 on an empty
 // or unusable password, 2 on a wrong command line.
 #include "../common/ToolUsage.h"
-#include "mainwindow/users/PasswordHasher.h"
 #include "platform/CodePage.h"
 #include "platform/FileSizeLimitSignal.h"
+#include "users/PasswordHasher.h"
 
 #include <QString>
 

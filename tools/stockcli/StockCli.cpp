@@ -19,7 +19,6 @@
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
 #include "link/TransferEngine.h"
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/DataFileType.h"
 #include "model/formats/ZefaDataFile.h"

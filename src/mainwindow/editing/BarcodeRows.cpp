@@ -1,12 +1,17 @@
 #include "mainwindow/editing/BarcodeRows.h"
 
 #include "link/BarcodeBurst.h"
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 
 namespace BarcodeRows {
 
-bool IsPluTable(int fileNumber) { return fileNumber == 3 || fileNumber == 20 || fileNumber == 65; }
+bool IsPluTable(int fileNumber)
+{
+    return fileNumber == RegisterFile::Plu || fileNumber == RegisterFile::PluClerks ||
+           fileNumber == RegisterFile::PluStock;
+}
 
 int FindRow(const TSoubor &file, const std::string &code)
 {

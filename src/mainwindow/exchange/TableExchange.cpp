@@ -1,6 +1,7 @@
 #include "mainwindow/exchange/TableExchange.h"
 
 #include "mainwindow/exchange/LogoPicture.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/files/LogoCodec.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -11,6 +12,8 @@
 #include "model/text/LangStrings.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/IProgressDisplay.h"
+#include "records/closures/IClosureBracket.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,45 +51,34 @@ constexpr int kLogoToData = 119;
 
 using Icon = ITableExchangePorts::Icon;
 
-// The closure bracket, the hourglass and the progress display, each ended on every way out.
-class Bracket {
-public:
-    explicit Bracket(ITableExchangePorts &ports) : m_ports(ports) { m_ports.SuspendAutoClosure(); }
-    ~Bracket() { m_ports.ResumeAutoClosure(); }
-    Bracket(const Bracket &) = delete;
-    Bracket &operator=(const Bracket &) = delete;
-
-private:
-    ITableExchangePorts &m_ports;
-};
-
+// The hourglass and the progress display, each ended on every way out.
 class BusyCursor {
 public:
-    explicit BusyCursor(ITableExchangePorts &ports) : m_ports(ports) { m_ports.SetBusyCursor(true); }
-    ~BusyCursor() { m_ports.SetBusyCursor(false); }
+    explicit BusyCursor(IProgressDisplay &display) : m_display(display) { m_display.SetBusyCursor(true); }
+    ~BusyCursor() { m_display.SetBusyCursor(false); }
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
 
 private:
-    ITableExchangePorts &m_ports;
+    IProgressDisplay &m_display;
 };
 
 class Progress {
 public:
-    Progress(ITableExchangePorts &ports, int textId, int max) : m_ports(ports)
+    Progress(IProgressDisplay &display, int textId, int max) : m_display(display)
     {
-        m_ports.BeginProgress(LoadLangString(textId), max);
+        m_display.BeginProgress(LoadLangString(textId), max);
     }
-    ~Progress() { m_ports.EndProgress(); }
+    ~Progress() { m_display.EndProgress(); }
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
     TProgressFn Step()
     {
-        return [this](int position, int) { m_ports.SetProgress(position); };
+        return [this](int position, int) { m_display.SetProgress(position); };
     }
 
 private:
-    ITableExchangePorts &m_ports;
+    IProgressDisplay &m_display;
 };
 
 std::string Utf8ToText(const std::string &utf8)
@@ -187,18 +179,18 @@ std::string TableExchange::FormatNumber(int id, int value) const
 
 void TableExchange::ExportMenuClick()
 {
-    TSoubor *file = m_ports.CurrentFile();
-    TSoubory *set = m_ports.OpenSet();
+    TSoubor *file = m_ports.Files().ShownFile();
+    TSoubory *set = m_ports.Files().OpenSet();
     if (file == nullptr || set == nullptr)
         return;
-    Bracket bracket(m_ports);
+    AutoClosureBracket bracket(m_ports.Closures());
     const std::optional<std::string> path =
         m_ports.AskFile({true, kExportDataTitle, kDataFilter, m_ports.ProgramFolder(), "wvt"});
     if (!path)
         return;
     try {
-        BusyCursor busy(m_ports);
-        Progress progress(m_ports, kExportDataProgress, file->RowCount());
+        BusyCursor busy(m_ports.ProgressDisplay());
+        Progress progress(m_ports.ProgressDisplay(), kExportDataProgress, file->RowCount());
         SingleFileExport::Export(*set, file->Number, WithSuffix(*path, "wvt"), progress.Step());
     } catch (const std::exception &e) {
         m_ports.Message(Icon::Warning, m_ports.MainTitle(), e.what());
@@ -207,30 +199,30 @@ void TableExchange::ExportMenuClick()
 
 void TableExchange::ImportMenuClick()
 {
-    TSoubory *set = m_ports.OpenSet();
+    TSoubory *set = m_ports.Files().OpenSet();
     if (set == nullptr)
         return;
-    Bracket bracket(m_ports);
+    AutoClosureBracket bracket(m_ports.Closures());
     const std::optional<std::string> path =
         m_ports.AskFile({false, kImportDataTitle, kDataFilter, m_ports.ProgramFolder(), {}});
     if (!path)
         return;
     try {
-        BusyCursor busy(m_ports);
+        BusyCursor busy(m_ports.ProgressDisplay());
         SingleFileExport::Import(*set, DetectFileType(*path), *path);
         set->Modified = true;
     } catch (const std::exception &e) {
         m_ports.Message(Icon::Warning, m_ports.MainTitle(), e.what());
     }
-    if (m_ports.CurrentFile() != nullptr)
-        m_ports.ShowFile();
+    if (m_ports.Files().ShownFile() != nullptr)
+        m_ports.Files().ShowFile();
 }
 
 // --- CSV and translation files --------------------------------------------------------------
 
 void TableExchange::ExportCSVButtonClick()
 {
-    TSoubor *file = m_ports.CurrentFile();
+    TSoubor *file = m_ports.Files().ShownFile();
     if (file == nullptr)
         return;
     if (file->Shown)
@@ -251,11 +243,11 @@ void TableExchange::ExportLNGFile()
 
 void TableExchange::ExportText(ExportKind kind)
 {
-    TSoubor *file = m_ports.CurrentFile();
-    TSoubory *set = m_ports.OpenSet();
+    TSoubor *file = m_ports.Files().ShownFile();
+    TSoubory *set = m_ports.Files().OpenSet();
     if (file == nullptr || set == nullptr)
         return;
-    Bracket bracket(m_ports);
+    AutoClosureBracket bracket(m_ports.Closures());
     const bool translation = kind == ExportKind::Translation;
     const char *folderName = translation ? ExportLngFolder : ExportCsvFolder;
     const std::string suffix = translation ? "lng" : "csv";
@@ -269,7 +261,7 @@ void TableExchange::ExportText(ExportKind kind)
     std::string error;
     bool ok = true;
     try {
-        BusyCursor busy(m_ports);
+        BusyCursor busy(m_ports.ProgressDisplay());
         if (translation) {
             ZefaExportFile::Export(*file, path, *set);
         } else if (kind == ExportKind::Readable && file->Shown) {
@@ -282,7 +274,7 @@ void TableExchange::ExportText(ExportKind kind)
         ok = false;
         error = e.what();
     }
-    m_ports.ShowFile();
+    m_ports.Files().ShowFile();
     if (ok)
         m_ports.Message(Icon::Information, m_ports.ProductName(), Format(kExportDone, Utf8ToText(path)));
     else
@@ -303,11 +295,11 @@ bool TableExchange::ImportLNGFile()
 
 bool TableExchange::ImportText(bool translation)
 {
-    TSoubor *file = m_ports.CurrentFile();
-    TSoubory *set = m_ports.OpenSet();
+    TSoubor *file = m_ports.Files().ShownFile();
+    TSoubory *set = m_ports.Files().OpenSet();
     if (file == nullptr || set == nullptr)
         return false;
-    Bracket bracket(m_ports);
+    AutoClosureBracket bracket(m_ports.Closures());
     const char *folderName = translation ? ImportLngFolder : ImportCsvFolder;
     const std::optional<std::string> path = m_ports.AskFile(
         {false, kImportTitle, translation ? kTranslationFilter : kCsvFilter, StoredFolder(folderName), {}});
@@ -316,7 +308,7 @@ bool TableExchange::ImportText(bool translation)
     m_ports.WriteSetting(folderName, FolderOf(*path));
     std::string error;
     try {
-        BusyCursor busy(m_ports);
+        BusyCursor busy(m_ports.ProgressDisplay());
         // The row number is left out of the file unless the file is 1, 2, 4, 5 or 66; the
         // import numbers the rows again.
         if (translation)
@@ -330,7 +322,7 @@ bool TableExchange::ImportText(bool translation)
         if (error.empty())
             error = "?";
     }
-    m_ports.ShowFile();
+    m_ports.Files().ShowFile();
     if (!error.empty()) {
         m_ports.Message(Icon::Warning, m_ports.ProductName(), Format(kImportFailed, error));
         return false;
@@ -343,8 +335,8 @@ bool TableExchange::ImportText(bool translation)
 
 void TableExchange::LogoButtonClick()
 {
-    TSoubor *file = m_ports.CurrentFile();
-    TSoubory *set = m_ports.OpenSet();
+    TSoubor *file = m_ports.Files().ShownFile();
+    TSoubory *set = m_ports.Files().OpenSet();
     if (file == nullptr || set == nullptr)
         return;
     const int logoWidth = set->LogoWidth;
@@ -352,14 +344,14 @@ void TableExchange::LogoButtonClick()
         m_ports.Message(Icon::Information, file->Name, LoadLangString(kNoGraphicLogo));
         return;
     }
-    Bracket bracket(m_ports);
+    AutoClosureBracket bracket(m_ports.Closures());
     const std::optional<std::string> path =
         m_ports.AskFile({false, kPictureTitle, kPictureFilter, m_ports.ProgramFolder(), {}});
     if (!path)
         return;
     LogoPicture picture;
     {
-        BusyCursor busy(m_ports);
+        BusyCursor busy(m_ports.ProgressDisplay());
         picture = LogoPicture::Load(*path, logoWidth, LogoCodec::MaxHeight);
     }
     if (picture.Result == LogoPicture::Status::Unreadable) {
@@ -389,8 +381,8 @@ void TableExchange::LogoButtonClick()
         m_ports.Message(Icon::Warning, title, Joined(kTooHigh, LoadLangString(kHeightCut)));
     const LogoBitmap &bitmap = picture.Bitmap;
     try {
-        BusyCursor busy(m_ports);
-        Progress progress(m_ports, kLogoToData, bitmap.Height);
+        BusyCursor busy(m_ports.ProgressDisplay());
+        Progress progress(m_ports.ProgressDisplay(), kLogoToData, bitmap.Height);
         LogoCodec::WriteToFile(*file, bitmap, progress.Step());
     } catch (const std::exception &e) {
         m_ports.Message(Icon::Warning, title, Format(kImportFailed, e.what()));
@@ -400,5 +392,5 @@ void TableExchange::LogoButtonClick()
     file->LogoImageWidth = bitmap.Width;
     file->LogoImageHeight = bitmap.Height;
     set->Modified = true;
-    m_ports.ShowFile();
+    m_ports.Files().ShowFile();
 }

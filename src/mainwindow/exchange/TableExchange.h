@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+class IClosureBracket;
+class IOpenFileSet;
+class IProgressDisplay;
 class TSoubor;
 class TSoubory;
 
@@ -27,12 +30,11 @@ public:
     enum class Icon { Information, Warning };
     virtual void Message(Icon icon, const std::string &title, const std::string &text) = 0;
 
-    virtual void BeginProgress(const std::string &text, int max) = 0;
-    virtual void SetProgress(int position) = 0;
-    virtual void EndProgress() = 0;
-    virtual void SetBusyCursor(bool busy) = 0;
-    virtual void SuspendAutoClosure() = 0;
-    virtual void ResumeAutoClosure() = 0;
+    // The main window's roles: the closure bracket, the progress display with the hourglass, and
+    // the open set with its shown file.
+    virtual IClosureBracket &Closures() = 0;
+    virtual IProgressDisplay &ProgressDisplay() = 0;
+    virtual IOpenFileSet &Files() = 0;
 
     // Values of section "Ver2"; empty when missing.
     virtual std::string ReadSetting(const std::string &name) = 0;
@@ -42,11 +44,6 @@ public:
     virtual std::string ProductName() const = 0;
     virtual std::string MainTitle() const = 0;
 
-    // The open set and the file shown in the data panel; null without them.
-    virtual TSoubory *OpenSet() = 0;
-    virtual TSoubor *CurrentFile() = 0;
-    // Shows the current file again (table, report or page).
-    virtual void ShowFile() = 0;
     // Draws the stored logo on the logo page.
     virtual void ShowLogo() = 0;
     // The sort command of the grid: whether it is enabled now, and running it.

@@ -2,12 +2,15 @@
 
 #include "mainwindow/StartDispatcher.h"
 #include "model/conversion/ModelConversion.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/files/NewFileSet.h"
 #include "model/formats/CloverImport.h"
 #include "model/formats/DataFileType.h"
 #include "model/formats/EDataFileError.h"
 #include "model/formats/ZefaDataFile.h"
 #include "model/text/LangStrings.h"
+#include "platform/IProgressDisplay.h"
+#include "records/closures/IClosureBracket.h"
 
 #include <exception>
 
@@ -26,40 +29,28 @@ constexpr int kCloverTitleId = 413;
 constexpr int kCloverFilterId = 414;
 constexpr int kCloverProgressId = 416;
 
-// Suspends the automatic closures for its lifetime.
-class ClosureBracket {
-public:
-    explicit ClosureBracket(IFileCommandPorts &ports) : m_ports(ports) { m_ports.SuspendAutoClosure(); }
-    ~ClosureBracket() { m_ports.ResumeAutoClosure(); }
-    ClosureBracket(const ClosureBracket &) = delete;
-    ClosureBracket &operator=(const ClosureBracket &) = delete;
-
-private:
-    IFileCommandPorts &m_ports;
-};
-
 // Progress display and hourglass for its lifetime, ended on every way out.
 class ProgressScope {
 public:
-    ProgressScope(IFileCommandPorts &ports, const std::string &text, int max) : m_ports(ports)
+    ProgressScope(IProgressDisplay &display, const std::string &text, int max) : m_display(display)
     {
-        m_ports.BeginProgress(text, max);
-        m_ports.SetBusyCursor(true);
+        m_display.BeginProgress(text, max);
+        m_display.SetBusyCursor(true);
     }
     ~ProgressScope()
     {
-        m_ports.EndProgress();
-        m_ports.SetBusyCursor(false);
+        m_display.EndProgress();
+        m_display.SetBusyCursor(false);
     }
     ProgressScope(const ProgressScope &) = delete;
     ProgressScope &operator=(const ProgressScope &) = delete;
     TProgressFn Fn()
     {
-        return [this](int position, int) { m_ports.SetProgress(position); };
+        return [this](int position, int) { m_display.SetProgress(position); };
     }
 
 private:
-    IFileCommandPorts &m_ports;
+    IProgressDisplay &m_display;
 };
 
 } // namespace
@@ -84,7 +75,7 @@ void FileCommands::ShowError(const std::exception &error, const std::string &tit
 
 bool FileCommands::QuerySaveChanges()
 {
-    TSoubory *set = m_ports.OpenSet();
+    TSoubory *set = m_ports.Files().OpenSet();
     if (set == nullptr || !set->Modified)
         return true;
     switch (m_ports.Ask(m_ports.MainTitle(), LoadLangString(kSaveQuestionId))) {
@@ -97,7 +88,7 @@ bool FileCommands::QuerySaveChanges()
 
 void FileCommands::New()
 {
-    ClosureBracket bracket(m_ports);
+    AutoClosureBracket bracket(m_ports.Closures());
     if (!QuerySaveChanges())
         return;
     std::string model = StartDispatcher::ModelNameForCode(m_ports.StartModelCode());
@@ -121,7 +112,7 @@ void FileCommands::New()
 
 void FileCommands::Open()
 {
-    ClosureBracket bracket(m_ports);
+    AutoClosureBracket bracket(m_ports.Closures());
     if (!QuerySaveChanges())
         return;
     IFileCommandPorts::OpenRequest request;
@@ -151,7 +142,7 @@ bool FileCommands::OpenDataFile(const std::string &path)
     std::unique_ptr<TSoubory> set;
     std::string error;
     {
-        ProgressScope progress(m_ports, LoadLangString(kReadingId), 99);
+        ProgressScope progress(m_ports.ProgressDisplay(), LoadLangString(kReadingId), 99);
         try {
             DataFileLoadOptions options{m_ports.EditRight(), progress.Fn(), &warnings};
             set = ZefaDataFile::Open(path, version, model, options);
@@ -180,8 +171,8 @@ bool FileCommands::SaveAs() { return Save(true); }
 
 bool FileCommands::Save(bool askName)
 {
-    ClosureBracket bracket(m_ports);
-    TSoubory *set = m_ports.OpenSet();
+    AutoClosureBracket bracket(m_ports.Closures());
+    TSoubory *set = m_ports.Files().OpenSet();
     if (set == nullptr)
         return false;
     std::string target = askName ? std::string() : set->FileName;
@@ -200,7 +191,7 @@ bool FileCommands::Save(bool askName)
     std::string error;
     int cellFile = 0, cellRow = -1, cellColumn = -1;
     {
-        ProgressScope progress(m_ports, LoadLangString(kSavingId), set->TotalRecordCount());
+        ProgressScope progress(m_ports.ProgressDisplay(), LoadLangString(kSavingId), set->TotalRecordCount());
         // The writer writes the fiscal flag of the set; it is the chosen one only once written.
         const bool oldFiscal = set->Fiscal;
         set->Fiscal = fiscal;
@@ -243,7 +234,7 @@ bool FileCommands::CloseQuery()
     const bool canClose = QuerySaveChanges();
     if (canClose) {
         // Closures stay suspended while the program ends.
-        m_ports.SuspendAutoClosure();
+        m_ports.Closures().SuspendAutoClosure();
         m_ports.HangUpModem();
     }
     m_ports.WriteLog("Form Close Query OK");
@@ -252,7 +243,7 @@ bool FileCommands::CloseQuery()
 
 void FileCommands::ImportClover()
 {
-    ClosureBracket bracket(m_ports);
+    AutoClosureBracket bracket(m_ports.Closures());
     if (!QuerySaveChanges())
         return;
     IFileCommandPorts::OpenRequest request;
@@ -268,7 +259,7 @@ void FileCommands::ImportClover()
     std::unique_ptr<TSoubory> set;
     std::string error;
     {
-        ProgressScope progress(m_ports, LoadLangString(kCloverProgressId), 99);
+        ProgressScope progress(m_ports.ProgressDisplay(), LoadLangString(kCloverProgressId), 99);
         try {
             set = BuildNewSet(choice->ModelName, false, m_ports.EditRight());
             CloverImport::Import(*set, *path, progress.Fn());
@@ -288,7 +279,7 @@ void FileCommands::ImportClover()
 
 void FileCommands::ImportFromModel(const std::string &source, const std::string &target)
 {
-    ClosureBracket bracket(m_ports);
+    AutoClosureBracket bracket(m_ports.Closures());
     if (!QuerySaveChanges())
         return;
     IFileCommandPorts::OpenRequest request;
@@ -305,7 +296,7 @@ void FileCommands::ImportFromModel(const std::string &source, const std::string 
     std::unique_ptr<TSoubory> set;
     std::string error;
     {
-        ProgressScope progress(m_ports, LoadLangString(kReadingId), 99);
+        ProgressScope progress(m_ports.ProgressDisplay(), LoadLangString(kReadingId), 99);
         try {
             DataFileLoadOptions options{m_ports.EditRight(), progress.Fn(), nullptr};
             set = ZefaDataFile::Open(*path, version, source, options);

@@ -9,6 +9,10 @@
 
 // What the file commands need of the main window and its dialogs. The window implements it;
 // tests answer it from a script. Texts are code page 1250.
+class IClosureBracket;
+class IOpenFileSet;
+class IProgressDisplay;
+
 class IFileCommandPorts {
 public:
     virtual ~IFileCommandPorts() = default;
@@ -46,20 +50,17 @@ public:
     };
     virtual std::optional<ModelChoice> AskModel(int captionId, bool fixedChoice) = 0;
 
-    // Progress in the status bar and the hourglass.
-    virtual void BeginProgress(const std::string &text, int max) = 0;
-    virtual void SetProgress(int position) = 0;
-    virtual void EndProgress() = 0;
-    virtual void SetBusyCursor(bool busy) = 0;
+    // The main window's roles: the closure bracket, the progress display with the hourglass, and
+    // the open set with its shown file.
+    virtual IClosureBracket &Closures() = 0;
+    virtual IProgressDisplay &ProgressDisplay() = 0;
 
-    virtual void SuspendAutoClosure() = 0;
-    virtual void ResumeAutoClosure() = 0;
     virtual bool ClosureQueued() const = 0;
     virtual void HangUpModem() = 0;
     virtual void WriteLog(const std::string &line) = 0;
 
-    // The open set; null without one.
-    virtual TSoubory *OpenSet() = 0;
+    // The open set (null without one) and its shown file.
+    virtual IOpenFileSet &Files() = 0;
     // Replaces the data set: panels, tree, settings reload, the new set, tree rebuilt. The set
     // keeps its Modified flag: a set read from its file is unmodified, a converted or imported
     // one exists nowhere else until it is saved.

@@ -1,8 +1,8 @@
 #include "mainwindow/sysflags/DateTimePage.h"
 
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/sysflags/SysFlagCodec.h"
 #include "model/files/TSoubory.h"
+#include "model/sysflags/SysFlagCodec.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/sysflags/F21Page.h"
 
-#include "mainwindow/sysflags/NetConfigCodec.h"
 #include "model/files/TSoubory.h"
+#include "model/sysflags/NetConfigCodec.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/ToolIcons.h"

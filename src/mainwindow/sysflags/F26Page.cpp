@@ -1,7 +1,7 @@
 #include "mainwindow/sysflags/F26Page.h"
 
-#include "mainwindow/sysflags/RightsMask.h"
 #include "model/files/TSoubory.h"
+#include "model/sysflags/RightsMask.h"
 #include "platform/CodePage.h"
 
 #include <QComboBox>
@@ -11,12 +11,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kClerkFile = 6;
-
-} // namespace
 
 F26Page::F26Page(SysFlagPageContext context, QWidget *parent) : SysFlagPage(26, "F26", std::move(context), parent)
 {
@@ -102,7 +96,7 @@ void F26Page::Fill()
         return;
     // One entry per possible clerk: the name from the clerk file, else its first column's
     // caption with the number.
-    const TSoubor *clerks = set->GetSoubor(kClerkFile);
+    const TSoubor *clerks = set->GetSoubor(RegisterFile::Clerks);
     const int chosen = F26Combo->currentIndex();
     F26Combo->clear();
     for (int i = 0; i < file->MaxRows; ++i) {

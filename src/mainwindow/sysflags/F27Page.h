@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mainwindow/sysflags/MacroKeys.h"
 #include "mainwindow/sysflags/SysFlagPage.h"
+#include "model/sysflags/MacroKeys.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "mainwindow/sysflags/PortsPage.h"
 
-#include "mainwindow/sysflags/SysFlagCodec.h"
 #include "model/files/TSoubory.h"
+#include "model/sysflags/SysFlagCodec.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 

@@ -1,9 +1,9 @@
 #include "mainwindow/sysflags/SwitchListPage.h"
 
 #include "mainwindow/OptionDialogs.h"
-#include "mainwindow/sysflags/SysFlagCodec.h"
 #include "model/files/TPoklRegistry.h"
 #include "model/files/TSoubory.h"
+#include "model/sysflags/SysFlagCodec.h"
 #include "platform/CodePage.h"
 
 #include <QComboBox>
@@ -25,18 +25,22 @@ constexpr int kComboRecord = 3;
 
 const char *Prefix(int fileNumber)
 {
-    switch (fileNumber) {
-    case 13: return "F13";
-    case 18: return "F18";
+    switch (static_cast<RegisterFile>(fileNumber)) {
+    case RegisterFile::PRegisters:
+        return "F13";
+    case RegisterFile::PRegisterReports:
+        return "F18";
     default: return "F19";
     }
 }
 
 int ListCount(int fileNumber)
 {
-    switch (fileNumber) {
-    case 13: return 16;
-    case 18: return 2;
+    switch (static_cast<RegisterFile>(fileNumber)) {
+    case RegisterFile::PRegisters:
+        return 16;
+    case RegisterFile::PRegisterReports:
+        return 2;
     default: return 3;
     }
 }
@@ -66,7 +70,7 @@ SwitchListPage::SwitchListPage(int fileNumber, SysFlagPageContext context, QWidg
     scroll->setWidgetResizable(false);
     m_sheet = new QWidget(scroll);
     const int lists = ListCount(fileNumber);
-    const int labels = fileNumber == 18 ? 3 : lists;
+    const int labels = fileNumber == RegisterFile::PRegisterReports ? 3 : lists;
     for (int i = 1; i <= labels; ++i) {
         auto *label = new QLabel(m_sheet);
         label->setObjectName(Name(fileNumber, i, "Label"));
@@ -79,7 +83,7 @@ SwitchListPage::SwitchListPage(int fileNumber, SysFlagPageContext context, QWidg
         ListViews.push_back(list);
         connect(list, &QListWidget::itemChanged, this, [this] { ListViewClick(); });
     }
-    if (fileNumber == 18) {
+    if (fileNumber == RegisterFile::PRegisterReports) {
         F184Label = new QLabel(m_sheet);
         F184Label->setObjectName(QStringLiteral("F184Label"));
         F185Label = new QLabel(m_sheet);
@@ -99,7 +103,10 @@ SwitchListPage::SwitchListPage(int fileNumber, SysFlagPageContext context, QWidg
     }
     scroll->setWidget(m_sheet);
     static_cast<QVBoxLayout *>(layout())->addWidget(scroll, 1);
-    Grid = CreateRawGrid(fileNumber == 13 ? "F13Grid" : fileNumber == 18 ? "F18Grid" : "F19Grid", this);
+    Grid = CreateRawGrid(fileNumber == RegisterFile::PRegisters         ? "F13Grid"
+                         : fileNumber == RegisterFile::PRegisterReports ? "F18Grid"
+                                                                        : "F19Grid",
+                         this);
     static_cast<QVBoxLayout *>(layout())->addWidget(Grid);
     ApplyTexts();
     LayOut(ListViews.front()->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 12);
@@ -128,7 +135,9 @@ const widgets::WindowTexts &SwitchListPage::TextsOf(int fileNumber)
         {},
         {},
     };
-    return fileNumber == 13 ? f13 : fileNumber == 18 ? f18 : f19;
+    return fileNumber == RegisterFile::PRegisters         ? f13
+           : fileNumber == RegisterFile::PRegisterReports ? f18
+                                                          : f19;
 }
 
 void SwitchListPage::ApplyTexts()

@@ -1,5 +1,6 @@
 #include "mainwindow/table/CommandAvailability.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TSoubor.h"
 
 CommandAvailability::Input CommandAvailability::InputFor(const TSoubor &file, bool titleRow,
@@ -31,9 +32,12 @@ CommandAvailability CommandAvailability::ForTable(const Input &in)
     c.Odebrat = in.Editable && rows && !in.SystemTable;
     c.Nacist = !in.JournalOnly;
     c.Odeslat = in.Editable;
-    c.PluTools = in.FileNumber == 3 && in.Editable;
-    c.CenterVisible = in.FileNumber == 31 || in.FileNumber == 32;
-    c.VychoziVisible = in.FileNumber == 11 || in.FileNumber == 12 || in.FileNumber == 20;
+    c.PluTools = in.FileNumber == RegisterFile::Plu && in.Editable;
+    c.CenterVisible =
+        in.FileNumber == RegisterFile::LogoMessages || in.FileNumber == RegisterFile::AdMessages;
+    c.VychoziVisible = in.FileNumber == RegisterFile::PassCodes ||
+                       in.FileNumber == RegisterFile::RegisterNumber ||
+                       in.FileNumber == RegisterFile::PluClerks;
     c.ImportCsvVisible = in.Editable;
     c.ExportCsvVisible = in.Editable || in.Group == 2;
     return c;
@@ -50,34 +54,38 @@ CommandAvailability CommandAvailability::ForPage(const Input &in)
     return c;
 }
 
-std::vector<std::pair<std::string, bool>> CommandAvailability::EnabledItems() const
+std::vector<std::pair<CommandControl, bool>> CommandAvailability::EnabledItems() const
 {
     return {
-        {"TiskMenu", Tisk},       {"TiskButton", Tisk},       {"HledatMenu", Hledat},
-        {"HledatButton", Hledat}, {"SetriditMenu", Setridit}, {"SetriditButton", Setridit},
-        {"VymazatMenu", Vymazat}, {"VymazatButton", Vymazat}, {"CutMenu", Vymazat},
-        {"CutButton", Vymazat},   {"CopyMenu", Vymazat},      {"CopyButton", Vymazat},
-        {"PasteMenu", Paste},     {"PasteButton", Paste},     {"VlozitMenu", Vlozit},
-        {"VlozitButton", Vlozit}, {"OdebratMenu", Odebrat},   {"OdebratButton", Odebrat},
-        {"NahoruMenu", Odebrat},  {"NahoruButton", Odebrat},  {"DoluMenu", Odebrat},
-        {"DoluButton", Odebrat},  {"NacistMenu", Nacist},     {"NacistButton", Nacist},
-        {"OdeslatMenu", Odeslat}, {"OdeslatButton", Odeslat},
+        {ActionId::TiskMenu, Tisk},          {ButtonId::TiskButton, Tisk},
+        {ActionId::HledatMenu, Hledat},      {ButtonId::HledatButton, Hledat},
+        {ActionId::SetriditMenu, Setridit},  {ButtonId::SetriditButton, Setridit},
+        {ActionId::VymazatMenu, Vymazat},    {ButtonId::VymazatButton, Vymazat},
+        {ActionId::CutMenu, Vymazat},        {ButtonId::CutButton, Vymazat},
+        {ActionId::CopyMenu, Vymazat},       {ButtonId::CopyButton, Vymazat},
+        {ActionId::PasteMenu, Paste},        {ButtonId::PasteButton, Paste},
+        {ActionId::VlozitMenu, Vlozit},      {ButtonId::VlozitButton, Vlozit},
+        {ActionId::OdebratMenu, Odebrat},    {ButtonId::OdebratButton, Odebrat},
+        {ActionId::NahoruMenu, Odebrat},     {ButtonId::NahoruButton, Odebrat},
+        {ActionId::DoluMenu, Odebrat},       {ButtonId::DoluButton, Odebrat},
+        {ActionId::NacistMenu, Nacist},      {ButtonId::NacistButton, Nacist},
+        {ActionId::OdeslatMenu, Odeslat},    {ButtonId::OdeslatButton, Odeslat},
     };
 }
 
-std::vector<std::pair<std::string, bool>> CommandAvailability::VisibleItems() const
+std::vector<std::pair<CommandControl, bool>> CommandAvailability::VisibleItems() const
 {
+    // The PLU tools of the table's tool row are the send button only: the add command lives
+    // in the menu.
     return {
-        {"PridatPLUMenu", PluTools},
-        {"GenPLUMenu", PluTools},
-        {"PridatPLUButton", GridButtons && PluTools},
-        {"OdeslatPLUButton", GridButtons && PluTools},
-        {"PLUBevel", GridButtons && PluTools},
-        {"CenterButton", GridButtons && CenterVisible},
-        {"VychoziButton", GridButtons && VychoziVisible},
-        {"ImportCSVMenu", ImportCsvVisible},
-        {"ImportCSVButton", GridButtons && ImportCsvVisible},
-        {"ExportCSVMenu", ExportCsvVisible},
-        {"ExportCSVButton", GridButtons && ExportCsvVisible},
+        {ActionId::PridatPLUMenu, PluTools},
+        {ActionId::GenPLUMenu, PluTools},
+        {ButtonId::OdeslatPLUButton, GridButtons && PluTools},
+        {ButtonId::CenterButton, GridButtons && CenterVisible},
+        {ButtonId::VychoziButton, GridButtons && VychoziVisible},
+        {ActionId::ImportCSVMenu, ImportCsvVisible},
+        {ButtonId::ImportCSVButton, GridButtons && ImportCsvVisible},
+        {ActionId::ExportCSVMenu, ExportCsvVisible},
+        {ButtonId::ExportCSVButton, GridButtons && ExportCsvVisible},
     };
 }

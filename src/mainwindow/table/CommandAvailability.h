@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string>
+#include "mainwindow/MainControlIds.h"
+
 #include <utility>
 #include <vector>
 
@@ -44,8 +45,8 @@ struct CommandAvailability {
     // With a special page: the table commands off, transfer on, CSV by the file.
     static CommandAvailability ForPage(const Input &in);
 
-    // Enabled state by menu and button name.
-    std::vector<std::pair<std::string, bool>> EnabledItems() const;
-    // Visibility by menu and button name.
-    std::vector<std::pair<std::string, bool>> VisibleItems() const;
+    // Enabled state by menu item and button.
+    std::vector<std::pair<CommandControl, bool>> EnabledItems() const;
+    // Visibility by menu item and button.
+    std::vector<std::pair<CommandControl, bool>> VisibleItems() const;
 };

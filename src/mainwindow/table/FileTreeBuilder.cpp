@@ -66,17 +66,17 @@ FileTreeLayout FileTreeBuilder::Build(TSoubory &set, const FileTreeUser &user, b
         const TSoubor *file = set.GetSoubor(n);
         // The required-rows flag is not asked: the pages of files that carry it (13, 18, 24,
         // the logo ...) would otherwise never be reachable.
-        return file != nullptr && !IsExcludedNumber(n) && file->Group == g && (!journalOnly || n == 87) &&
-               user.MayReceive(n, g);
+        return file != nullptr && !IsExcludedNumber(n) && file->Group == g &&
+               (!journalOnly || n == RegisterFile::Journal) && user.MayReceive(n, g);
     };
     auto partner = [&](int n) -> TSoubor * {
-        switch (n) {
-        case 6:
-            return set.GetSoubor(26); // clerk rights masks beside the clerks
-        case 24:
-            return set.GetSoubor(28);
-        case 43:
-            return set.GetSoubor(68);
+        switch (static_cast<RegisterFile>(n)) {
+        case RegisterFile::Clerks:
+            return set.GetSoubor(RegisterFile::ClerkRights); // clerk rights masks beside the clerks
+        case RegisterFile::Messages:
+            return set.GetSoubor(RegisterFile::Messages2);
+        case RegisterFile::KitchenFiles:
+            return set.GetSoubor(RegisterFile::DallasKeys);
         default:
             return nullptr;
         }
@@ -117,11 +117,11 @@ FileTreeLayout FileTreeBuilder::Build(TSoubory &set, const FileTreeUser &user, b
     const std::string &model = set.ModelName;
     FileTreeNode online = PageNode(LoadLangString(67), TreePage::None);
     online.NodeKind = FileTreeNode::Kind::Group;
-    layout.FinOLVisible = user.Right(RightOnlineFinancial);
-    layout.ZurnalOLVisible = user.Right(RightOnlineJournal);
-    layout.PluOLVisible = user.Right(RightOnlinePlu);
+    layout.FinOLVisible = user.Right(UserRight::OnlineReport);
+    layout.ZurnalOLVisible = user.Right(UserRight::OnlineJournal);
+    layout.PluOLVisible = user.Right(UserRight::OnlinePlu);
     layout.StolyOLVisible =
-        user.Right(RightOnlineTables) &&
+        user.Right(UserRight::OnlineTables) &&
         !OneOf(model, {"ECR 511T", "ECR 21T", "ECR 22T/24T", "ECR 512T/512TF", "ECR 514T/514TF", "ECR 815"});
     if (layout.FinOLVisible)
         online.Children.push_back(OnlineNode(68, 1));
@@ -161,7 +161,7 @@ FileTreeLayout FileTreeBuilder::Build(TSoubory &set, const FileTreeUser &user, b
     const bool flashModel = (set.Meridan && model != "KX-620/622") ||
                             OneOf(model, {"ECR 904F", "ECR 906F", "ECR 512T/512TF", "ECR 514T/514TF",
                                           "ECR 841F", "ECR 707T/707TF", "ECR 708T/708TF", "ECR 702T/702TF"});
-    if (user.Right(RightFlash) && flashModel) {
+    if (user.Right(UserRight::Flash) && flashModel) {
         FileTreeNode flash = PageNode(LoadLangString(528), TreePage::None);
         flash.NodeKind = FileTreeNode::Kind::Group;
         flash.Children.push_back(PageNode(LoadLangString(529), TreePage::Flash1));
@@ -172,12 +172,12 @@ FileTreeLayout FileTreeBuilder::Build(TSoubory &set, const FileTreeUser &user, b
     return layout;
 }
 
-std::vector<std::pair<std::string, bool>> FileTreeBuilder::ConversionMenus(const std::string &m)
+std::vector<std::pair<ActionId, bool>> FileTreeBuilder::ConversionMenus(const std::string &m)
 {
     return {
-        {"Import511512Menu", m == "ECR 512T/512TF"}, {"Import511514Menu", m == "ECR 514T/514TF"},
-        {"Import512514Menu", m == "ECR 514T/514TF"}, {"Import538904Menu", m == "ECR 904F"},
-        {"Import538906Menu", m == "ECR 906F"},       {"Import904906Menu", m == "ECR 906F"},
-        {"Import841841FMenu", m == "ECR 841F"},
+        {ActionId::Import511512Menu, m == "ECR 512T/512TF"}, {ActionId::Import511514Menu, m == "ECR 514T/514TF"},
+        {ActionId::Import512514Menu, m == "ECR 514T/514TF"}, {ActionId::Import538904Menu, m == "ECR 904F"},
+        {ActionId::Import538906Menu, m == "ECR 906F"},       {ActionId::Import904906Menu, m == "ECR 906F"},
+        {ActionId::Import841841FMenu, m == "ECR 841F"},
     };
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "mainwindow/MainControlIds.h"
+#include "model/files/RegisterFileNo.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +19,7 @@ struct FileTreeUser {
     // the user's denied files.
     std::function<bool(int fileNumber, int always)> CanReceiveFile;
 
-    bool Right(int right) const { return HasRight && HasRight(right); }
+    bool Right(UserRight right) const { return HasRight && HasRight(RightNo(right)); }
     bool MayReceive(int fileNumber, int group) const
     {
         return CanReceiveFile ? CanReceiveFile(fileNumber, group) : group == 1;
@@ -53,17 +56,10 @@ struct FileTreeLayout {
 // The tree is rebuilt, never patched; it only points at the files of the set.
 class FileTreeBuilder {
 public:
-    // Rights the tree looks at.
-    static constexpr int RightOnlineFinancial = 2;
-    static constexpr int RightOnlineJournal = 3;
-    static constexpr int RightOnlinePlu = 4;
-    static constexpr int RightOnlineTables = 5;
-    static constexpr int RightFlash = 7;
-
     static FileTreeLayout Build(TSoubory &set, const FileTreeUser &user, bool journalOnly);
 
     // Files that never get a node of their own in the number-order pass.
     static bool IsExcludedNumber(int fileNumber);
     // Model conversion menu items visible for a model, by menu name.
-    static std::vector<std::pair<std::string, bool>> ConversionMenus(const std::string &modelName);
+    static std::vector<std::pair<ActionId, bool>> ConversionMenus(const std::string &modelName);
 };

@@ -9,7 +9,7 @@
 
 std::string TableFill::Caption(const TSoubor &file, const std::string &model)
 {
-    if (file.Number == 43 &&
+    if (file.Number == RegisterFile::KitchenFiles &&
         (model == "ECR 512T/512TF" || model == "ECR 514T/514TF" || model == "ECR 707T/707TF" ||
          model == "ECR 708T/708TF" || model == "ECR 702T/702TF"))
         return file.Name + " " + LoadLangString(897);
@@ -19,7 +19,7 @@ std::string TableFill::Caption(const TSoubor &file, const std::string &model)
 void TableFill::PrepareRows(TSoubor &file, const TProgressFn &progress)
 {
     // Log lines are made only when there is a log: a PLU table has 30000 rows.
-    const bool log = file.Number == 3 && !CommLogFileName.empty();
+    const bool log = file.Number == RegisterFile::Plu && !CommLogFileName.empty();
     const int rows = file.RowCount();
     const int columns = file.ColumnCount();
     std::string number;
@@ -49,16 +49,18 @@ void TableFill::PrepareRows(TSoubor &file, const TProgressFn &progress)
         if (progress)
             progress(r, rows);
     }
-    if (file.Number == 3)
+    if (file.Number == RegisterFile::Plu)
         WriteCommLog("PLU Tabulka hotova");
 }
 
 std::string TableFill::CellText(const TSoubor &file, const TSoubory *set, int row, int column)
 {
     const TRadek &record = file.Row(row);
-    if (column == 0 && set != nullptr && (file.Number == 10 || file.Number == 11)) {
-        const int number = file.Number == 10 ? row + 1 : row + (set->Fiscal ? 3 : 1);
-        const std::string key = (file.Number == 10 ? "PS" : "PW") + ZeroPadInt(number, 2);
+    if (column == 0 && set != nullptr &&
+        (file.Number == RegisterFile::PercentKeys || file.Number == RegisterFile::PassCodes)) {
+        const int number = file.Number == RegisterFile::PercentKeys ? row + 1 : row + (set->Fiscal ? 3 : 1);
+        const std::string key =
+            (file.Number == RegisterFile::PercentKeys ? "PS" : "PW") + ZeroPadInt(number, 2);
         std::string text = set->FindKeyedText(key);
         if (!text.empty())
             return text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TSoubor.h"
 
 #include <optional>
@@ -15,7 +16,7 @@ public:
     // Name shown above the table; file 43 of the restaurant models gets a note.
     static std::string Caption(const TSoubor &file, const std::string &modelName);
     // File 6 gets one extra column ("Nastavení") behind its own.
-    static int ExtraColumns(const TSoubor &file) { return file.Number == 6 ? 1 : 0; }
+    static int ExtraColumns(const TSoubor &file) { return file.Number == RegisterFile::Clerks ? 1 : 0; }
     // Renumbers a numbered file (cell 0 = row + 1) and fills empty cells of an editable file with
     // their column default. progress gets (row, rows).
     static void PrepareRows(TSoubor &file, const TProgressFn &progress = {});

@@ -1,6 +1,7 @@
 #include "mainwindow/table/TablePageHooks.h"
 
 #include "mainwindow/table/ReportTableModel.h"
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TSoubor.h"
 
 const TablePageHooks::Page *TablePageHooks::FilePage(int fileNumber) const
@@ -41,20 +42,20 @@ void TablePageHooks::UpdateBarcodeReader() const
 
 bool TablePageHooks::IsPageFile(int n)
 {
-    switch (n) {
-    case 13:
-    case 14:
-    case 15:
-    case 18:
-    case 19:
-    case 21:
-    case 23:
-    case 24:
-    case 26:
-    case 27:
-    case 28:
-    case 44:
-    case 87:
+    switch (static_cast<RegisterFile>(n)) {
+    case RegisterFile::PRegisters:
+    case RegisterFile::SRegister:
+    case RegisterFile::Keyboard:
+    case RegisterFile::PRegisterReports:
+    case RegisterFile::PRegisterPrints:
+    case RegisterFile::TcpIp:
+    case RegisterFile::ComPorts:
+    case RegisterFile::Messages:
+    case RegisterFile::ClerkRights:
+    case RegisterFile::MacroKeys:
+    case RegisterFile::Messages2:
+    case RegisterFile::GraphicLogo:
+    case RegisterFile::Journal:
         return true;
     default:
         return false;
@@ -63,9 +64,9 @@ bool TablePageHooks::IsPageFile(int n)
 
 int TablePageHooks::ReportColumns(int fileNumber)
 {
-    if (fileNumber == 72 || fileNumber == 73)
+    if (fileNumber == RegisterFile::DepartmentsDay || fileNumber == RegisterFile::DepartmentsTotal)
         return 4;
-    if (fileNumber == 84)
+    if (fileNumber == RegisterFile::InDrawer)
         return 2;
     return 3;
 }

@@ -1,8 +1,8 @@
 #include "mainwindow/users/THesloDialog.h"
 
-#include "mainwindow/users/PasswordHasher.h"
 #include "mainwindow/users/UsersUi.h"
 #include "platform/CodePage.h"
+#include "users/PasswordHasher.h"
 #include "widgets/MessageBox.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mainwindow/users/LoginCheck.h"
-#include "mainwindow/users/SupervisorAccount.h"
+#include "users/LoginCheck.h"
+#include "users/SupervisorAccount.h"
 
 #include "widgets/WindowTexts.h"
 

@@ -1,10 +1,10 @@
 #include "mainwindow/users/TUserDialog.h"
 
-#include "mainwindow/users/PasswordHasher.h"
-#include "mainwindow/users/UserDialogRules.h"
 #include "mainwindow/users/UsersUi.h"
 #include "model/files/TSoubory.h"
 #include "platform/CodePage.h"
+#include "users/PasswordHasher.h"
+#include "users/UserDialogRules.h"
 #include "widgets/MessageBox.h"
 
 #include <QCheckBox>
@@ -222,7 +222,7 @@ void TUserDialog::Fill(const TManUser &user)
     SetFieldText(Heslo2Edit, shown);
     const auto checks = RightChecks();
     for (int n = 1; n <= TManUser::RightCount; ++n)
-        checks[static_cast<size_t>(n - 1)]->setChecked(user.HasRight(n));
+        checks[static_cast<size_t>(n - 1)]->setChecked(user.HasRight(static_cast<UserRight>(n)));
     for (int i = 0; i < FilesList->count(); ++i) {
         QListWidgetItem *item = FilesList->item(i);
         item->setCheckState(user.IsFileDenied(item->data(Qt::UserRole).toInt()) ? Qt::Checked

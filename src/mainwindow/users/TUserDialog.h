@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/users/TManUser.h"
+#include "users/TManUser.h"
 
 #include "widgets/WindowTexts.h"
 

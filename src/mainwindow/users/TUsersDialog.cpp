@@ -1,8 +1,8 @@
 #include "mainwindow/users/TUsersDialog.h"
 
 #include "mainwindow/users/TUserDialog.h"
-#include "mainwindow/users/UserDialogRules.h"
 #include "platform/CodePage.h"
+#include "users/UserDialogRules.h"
 #include "widgets/MessageBox.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mainwindow/users/TManUser.h"
 #include "mainwindow/users/UsersUi.h"
+#include "users/TManUser.h"
 
 #include "widgets/WindowTexts.h"
 

@@ -1,14 +1,14 @@
 #include "mainwindow/users/UsersCommands.h"
 
-#include "mainwindow/users/LoginCheck.h"
-#include "mainwindow/users/PasswordHasher.h"
-#include "mainwindow/users/SupervisorAccount.h"
 #include "mainwindow/users/THesloDialog.h"
 #include "mainwindow/users/TManLoginDialog.h"
-#include "mainwindow/users/TManUsers.h"
 #include "mainwindow/users/TUsersDialog.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "users/LoginCheck.h"
+#include "users/PasswordHasher.h"
+#include "users/SupervisorAccount.h"
+#include "users/TManUsers.h"
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
@@ -54,7 +54,7 @@ private:
 UsersMenuState UsersMenuState::For(const TManUser &user)
 {
     UsersMenuState state;
-    state.UsersMenuVisible = user.HasRight(TManUser::RightUsers);
+    state.UsersMenuVisible = user.HasRight(UserRight::Users);
     state.HesloMenuVisible = !state.UsersMenuVisible;
     state.UsersButtonHintId = state.UsersMenuVisible ? 829 : 740; // ui: 740, 829
     return state;
@@ -163,7 +163,7 @@ void UsersCommands::HesloMenuClick()
 
 void UsersCommands::UsersMenuClick()
 {
-    if (!m_current.HasRight(TManUser::RightUsers)) {
+    if (!m_current.HasRight(UserRight::Users)) {
         widgets::ShowWarning(m_parent, Title(), Text(NoRightStringId));
         return;
     }
@@ -180,7 +180,7 @@ void UsersCommands::UsersMenuClick()
 
 void UsersCommands::UsersButtonClick()
 {
-    if (m_current.HasRight(TManUser::RightUsers))
+    if (m_current.HasRight(UserRight::Users))
         UsersMenuClick();
     else
         HesloMenuClick();

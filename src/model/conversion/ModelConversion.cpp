@@ -8,7 +8,6 @@ namespace {
 
 const std::string kNoKey = "0000";
 constexpr size_t kCodeLength = 4;
-constexpr int kKeyboardFile = 15;
 
 bool InTable(size_t index)
 {
@@ -121,13 +120,13 @@ void ModelConversion::Convert(TSoubory &set, const std::string &source, const st
     set.Separator = ';';
     set.ApplyModel();
     if (target == "ECR 841F") {
-        if (TSoubor *file6 = set.GetSoubor(6))
+        if (TSoubor *file6 = set.GetSoubor(RegisterFile::Clerks))
             for (auto &row : file6->Rows())
                 row->Extend(file6->Columns());
     }
     set.BuildDefaultKeyboard();
 
-    TSoubor *keys = set.GetSoubor(kKeyboardFile);
+    TSoubor *keys = set.GetSoubor(RegisterFile::Keyboard);
     const bool shift = target == "ECR 841F" || (target == "ECR 514T/514TF" && set.ModelVariant == 16);
     const bool tables = target == "ECR 514T/514TF" && set.ModelVariant == 17;
     if (keys != nullptr && keys->RowCount() > 0 && (shift || tables)) {

@@ -1,5 +1,6 @@
 #include "model/files/RegisterFileTable.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "model/interpreters/TTlumocnikReport70.h"
 #include "model/interpreters/TTlumocnikReport70ECR22.h"
 #include "model/interpreters/TTlumocnikReport72.h"
@@ -490,40 +491,40 @@ ModelLayout BuildModelLayout(const std::string &modelName)
     const ModelDefinition &model = FindModelDefinition(modelName);
     std::vector<RegisterFileDefinition> files = RegisterFileTable();
     for (RegisterFileDefinition &file : files) {
-        switch (file.Number) {
-        case 3:
+        switch (static_cast<RegisterFile>(file.Number)) {
+        case RegisterFile::Plu:
             if (model.PriceExtension)
                 file.Columns.push_back({TSloupec::TypeDecimal, 4});
             break;
-        case 6:
+        case RegisterFile::Clerks:
             if (model.File6Extension) {
                 file.Columns.push_back({TSloupec::TypeHex, 1});
                 file.OptionRows = 3;
             }
             break;
-        case 20:
+        case RegisterFile::PluClerks:
             if (model.File20MaxRows)
                 file.MaxRows = model.File20MaxRows;
             break;
-        case 24:
+        case RegisterFile::Messages:
             if (model.File24MaxRows)
                 file.MaxRows = model.File24MaxRows;
             break;
-        case 31:
-        case 32:
-        case 41:
+        case RegisterFile::LogoMessages:
+        case RegisterFile::AdMessages:
+        case RegisterFile::OrderMessages:
             file.Columns[1].TextKind = LineWidthTextKind(model.LineWidth);
             break;
-        case 42:
+        case RegisterFile::GcpLogo:
             if (model.File42Text32)
                 file.Columns = ParseColumns("I2 T32");
             break;
-        case 70:
-        case 71:
+        case RegisterFile::FinancialDay:
+        case RegisterFile::FinancialTotal:
             file.Interpreter =
                 model.Report70ECR22 ? InterpreterKind::Report70ECR22 : InterpreterKind::Report70;
             break;
-        case 72:
+        case RegisterFile::DepartmentsDay:
             if (model.PriceExtension) {
                 file.Columns.push_back({TSloupec::TypeBcd, 4});
                 file.Interpreter = InterpreterKind::Report72a;
@@ -536,8 +537,9 @@ ModelLayout BuildModelLayout(const std::string &modelName)
     ModelLayout layout;
     layout.Copies = CopiesOf(files);
     std::erase_if(files, [&](const RegisterFileDefinition &file) {
-        return file.Number == 28 || std::find(model.RemovedFiles.begin(), model.RemovedFiles.end(),
-                                              file.Number) != model.RemovedFiles.end();
+        return file.Number == RegisterFile::Messages2 ||
+               std::find(model.RemovedFiles.begin(), model.RemovedFiles.end(), file.Number) !=
+                   model.RemovedFiles.end();
     });
     layout.Files = std::move(files);
     return layout;

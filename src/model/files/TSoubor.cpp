@@ -1,5 +1,6 @@
 #include "model/files/TSoubor.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "model/text/AppLog.h"
 #include "model/formats/RecordTextFile.h"
 #include "model/text/RegisterData.h"
@@ -116,7 +117,7 @@ void TSoubor::ReplaceRows(std::vector<std::unique_ptr<TRadek>> rows)
 
 int TSoubor::CheckKeyOrder(bool partialPLU) const
 {
-    if ((Number == 3 && partialPLU) || KeyColumn == -1 || m_rows.empty())
+    if ((Number == RegisterFile::Plu && partialPLU) || KeyColumn == -1 || m_rows.empty())
         return 0;
     const TSloupec *column = GetColumn(KeyColumn);
     const bool hex = column && column->Type == TSloupec::TypeHex;
@@ -137,7 +138,7 @@ bool TSoubor::Validate(int &code, int &row, int &column)
     code = 0;
     row = -1;
     column = -1;
-    if (!ResetFlag && Number == 26) {
+    if (!ResetFlag && Number == RegisterFile::ClerkRights) {
         // The register expects every clerk's rights, so the file is completed first.
         while (RowCount() < MaxRows)
             AddRow(-1, "").SetCell(1, std::string(14, '0'));
@@ -148,7 +149,7 @@ bool TSoubor::Validate(int &code, int &row, int &column)
         code = 6;
         return false;
     }
-    if (!ResetFlag && Number == 21) {
+    if (!ResetFlag && Number == RegisterFile::TcpIp) {
         for (const auto &r : m_rows)
             for (const std::string &cell : r->Cells())
                 if (cell.empty()) {
@@ -219,7 +220,9 @@ std::vector<int> TSoubor::ValidationMessageIds(int code)
 
 int TSoubor::TextStartColumn() const
 {
-    const bool keepsNumber = Number == 1 || Number == 2 || Number == 4 || Number == 5 || Number == 66;
+    const bool keepsNumber = Number == RegisterFile::Departments ||
+                             Number == RegisterFile::DepartmentGroups || Number == RegisterFile::LinkPlu ||
+                             Number == RegisterFile::GroupPlu || Number == RegisterFile::LinkPluStock;
     return (Editable && !keepsNumber) ? 1 : 0;
 }
 

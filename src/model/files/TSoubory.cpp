@@ -94,18 +94,18 @@ public:
     }
     bool PluName(std::int64_t plu, std::string &name) const override
     {
-        return LastPluName(m_set.JournalCopy(3), plu, name);
+        return LastPluName(m_set.JournalCopy(RegisterFile::Plu), plu, name);
     }
     bool LongPluName(std::int64_t plu, std::string &name) const override
     {
-        return LastPluName(m_set.JournalCopy(25), plu, name);
+        return LastPluName(m_set.JournalCopy(RegisterFile::LongPluNames), plu, name);
     }
     bool DescriptiveText(int index, std::string &text, std::string &kind) const override
     {
         if (index < 0 || index >= static_cast<int>(m_set.PopisTexty.size()))
             return false;
         const TPopisText &field = m_set.PopisTexty[static_cast<size_t>(index)];
-        const TSoubor *file24 = m_set.GetSoubor(24);
+        const TSoubor *file24 = m_set.GetSoubor(RegisterFile::Messages);
         text = file24 ? field.GetText(*file24) : std::string();
         kind = field.Kind;
         return true;
@@ -201,7 +201,8 @@ std::unique_ptr<TSoubor> TSoubory::MakeFile(const RegisterFileDefinition &def, b
     }
     file->Interpreter = MakeInterpreter(def.Interpreter, file->Columns());
     // The online PLU answer carries the register's "no such PLU" record.
-    if (auto *plu = dynamic_cast<TTlumocnikReport74 *>(file->Interpreter.get()); plu && def.Number == 90)
+    if (auto *plu = dynamic_cast<TTlumocnikReport74 *>(file->Interpreter.get());
+        plu && def.Number == RegisterFile::OnlinePlu)
         plu->SetKnowsMissingPlu(true);
     if (def.OptionRows > 0)
         file->OptionSwitches = std::make_shared<TPoklRegistry>(def.OptionRows);
@@ -391,9 +392,9 @@ void TSoubory::ApplyModelKeyFunctions()
     // A fiscal register needs its VAT rates and a full receipt header.
     const RegisterFileDefinition *vat = FindRegisterFile(30);
     const RegisterFileDefinition *header = FindRegisterFile(31);
-    if (TSoubor *file = GetSoubor(30))
+    if (TSoubor *file = GetSoubor(RegisterFile::VatRates))
         file->RequiredRows = Fiscal || vat->RequiredRows;
-    if (TSoubor *file = GetSoubor(31)) {
+    if (TSoubor *file = GetSoubor(RegisterFile::LogoMessages)) {
         file->RequiredRows = Fiscal || header->RequiredRows;
         file->MaxRows = Fiscal ? 8 : header->MaxRows;
     }
@@ -506,13 +507,13 @@ void TSoubory::AddPopisText(const std::string &line)
 
 void TSoubory::RecordsToText28()
 {
-    if (const TSoubor *file = GetSoubor(28))
+    if (const TSoubor *file = GetSoubor(RegisterFile::Messages2))
         Texts28.ReadRecords(*file);
 }
 
 void TSoubory::Text28ToRecords()
 {
-    if (TSoubor *file = GetSoubor(28))
+    if (TSoubor *file = GetSoubor(RegisterFile::Messages2))
         Texts28.WriteRecords(*file);
 }
 
@@ -547,7 +548,7 @@ TKlavesaDesign *TSoubory::FindKeyDesign(const std::string &prefix, int level) co
 
 std::string TSoubory::FindPLUName(const std::string &code) const
 {
-    if (const TSoubor *file = GetSoubor(3))
+    if (const TSoubor *file = GetSoubor(RegisterFile::Plu))
         for (int r = file->RowCount() - 1; r >= 0; --r)
             if (file->Row(r).GetCell(1) == code)
                 return file->Row(r).GetCell(2);
@@ -606,7 +607,7 @@ std::string TSoubory::GetTenderName(int n) const
 {
     if (n == 1)
         return LoadLangString(234);
-    const TSoubor *file = GetSoubor(8);
+    const TSoubor *file = GetSoubor(RegisterFile::Tenders);
     if (file && n >= 1 && n <= file->RowCount())
         return file->Row(n - 1).GetCell(1);
     return {};
@@ -614,7 +615,7 @@ std::string TSoubory::GetTenderName(int n) const
 
 std::string TSoubory::GetCookingMessageName(int n) const
 {
-    const TSoubor *file = GetSoubor(40);
+    const TSoubor *file = GetSoubor(RegisterFile::CookingMessages);
     if (!file || n < 1)
         return {};
     if (n > file->MaxRows) {
@@ -634,7 +635,7 @@ std::optional<std::string> TSoubory::RegisterRowName(int fileNumber, int row) co
 
 std::optional<std::string> TSoubory::PLUNameByNumber(std::int64_t plu) const
 {
-    const TSoubor *file = GetSoubor(3);
+    const TSoubor *file = GetSoubor(RegisterFile::Plu);
     if (!file)
         return std::nullopt;
     for (int r = file->RowCount() - 1; r >= 0; --r) {

@@ -7,6 +7,7 @@
 #include "model/journal/JournalRecordLine.h"
 #include "model/files/TPoklRegistry.h"
 #include "model/descriptions/TPopisText.h"
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSkladKarta.h"
 #include "model/files/TSoubor.h"
@@ -131,6 +132,8 @@ public:
     // File n (1..99); null outside that range and for files the model lacks.
     TSoubor *GetSoubor(int number);
     const TSoubor *GetSoubor(int number) const;
+    TSoubor *GetSoubor(RegisterFile file) { return GetSoubor(FileNo(file)); }
+    const TSoubor *GetSoubor(RegisterFile file) const { return GetSoubor(FileNo(file)); }
     // The files the set has, in number order.
     std::vector<TSoubor *> Files() const;
     // Rows of files 1..99 (copies and reset commands not counted).
@@ -148,6 +151,7 @@ public:
     TSoubor *NamedCopy(int index) const;
     // The journal copy of register file 1, 3, 4, 6, 8, 16, 25 or 30; null for others.
     TSoubor *JournalCopy(int fileNumber) const;
+    TSoubor *JournalCopy(RegisterFile file) const { return JournalCopy(FileNo(file)); }
 
     // Option-switch sets 1..15 of the model variants, each filled from the description
     // section OptionSetSection names.

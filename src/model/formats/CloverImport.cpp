@@ -15,7 +15,7 @@ constexpr size_t BlockMarkSize = 4;
 
 bool TakesBlock(const TSoubor *file, int number)
 {
-    return file && file->Editable && number != 21 && number != 43;
+    return file && file->Editable && number != RegisterFile::TcpIp && number != RegisterFile::KitchenFiles;
 }
 
 // A text field of the record that holds the register's code of "|" would end its cell
@@ -83,7 +83,8 @@ void CloverImport::ImportBytes(TSoubory &set, const std::string &bytes, const TP
         const size_t count = byteAt(headerAt + 3) | (static_cast<size_t>(byteAt(headerAt + 4)) << 8);
         std::vector<std::unique_ptr<TRadek>> &rows = imported[number];
         const int lastColumn = file->ColumnCount() - 1;
-        const bool dropsBlank = number == 1 || number == 3 || number == 65;
+        const bool dropsBlank = number == RegisterFile::Departments || number == RegisterFile::Plu ||
+                                number == RegisterFile::PluStock;
 
         size_t record = headerAt + HeaderSize;
         bool cut = false;

@@ -1,5 +1,6 @@
 #include "model/formats/RecordTextFile.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
@@ -263,7 +264,7 @@ std::string RecordTextFile::Write(const TSoubor &file, const IFileSetServices *f
     const int start = file.TextStartColumn();
     const bool fixedWidth = options.format == TSoubor::FormatFixedWidth;
     std::string out;
-    if (file.Number == 15 && !file.ResetFlag && fileSet) {
+    if (file.Number == RegisterFile::Keyboard && !file.ResetFlag && fileSet) {
         const std::vector<std::string> designs = fileSet->KeyDesignTexts();
         out += KeyDesignTag + std::to_string(designs.size()) + "\r\n";
         for (const std::string &design : designs)

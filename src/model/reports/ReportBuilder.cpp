@@ -129,9 +129,9 @@ ReportBuilder::ReportBuilder(const TSoubory &set, StringFn strings, AmountFn amo
 
 int ReportBuilder::ColumnsOf(int fileNumber)
 {
-    if (fileNumber == 72 || fileNumber == 73)
+    if (fileNumber == RegisterFile::DepartmentsDay || fileNumber == RegisterFile::DepartmentsTotal)
         return 4;
-    if (fileNumber == 84)
+    if (fileNumber == RegisterFile::InDrawer)
         return 2;
     return 3;
 }
@@ -170,38 +170,38 @@ ReportTable ReportBuilder::Build(const TSoubor &file, const TProgressFn &progres
         return NoData(columns);
     m_progress = progress;
     ReportTable table;
-    switch (file.Number) {
-    case 70:
-    case 71:
+    switch (static_cast<RegisterFile>(file.Number)) {
+    case RegisterFile::FinancialDay:
+    case RegisterFile::FinancialTotal:
         table = FinancialDay(file);
         break;
-    case 72:
-    case 73:
+    case RegisterFile::DepartmentsDay:
+    case RegisterFile::DepartmentsTotal:
         table = Departments(file);
         break;
-    case 74:
-    case 75:
+    case RegisterFile::PluDay:
+    case RegisterFile::PluTotal:
         table = Plu(file);
         break;
-    case 76:
+    case RegisterFile::ClerkPlu:
         table = ClerkPlu(file);
         break;
-    case 77:
-    case 78:
+    case RegisterFile::LinkPluDay:
+    case RegisterFile::LinkPluTotal:
         table = LinkPlu(file);
         break;
-    case 79:
-    case 80:
+    case RegisterFile::ClerksDay:
+    case RegisterFile::ClerksTotal:
         table = Clerks(file, false);
         break;
-    case 81:
-    case 82:
+    case RegisterFile::CashiersDay:
+    case RegisterFile::CashiersTotal:
         table = Clerks(file, true);
         break;
-    case 83:
+    case RegisterFile::Hourly:
         table = Hourly(file);
         break;
-    case 84:
+    case RegisterFile::InDrawer:
         table = Drawer(file);
         break;
     default:
@@ -241,7 +241,7 @@ ReportTable ReportBuilder::FinancialDay(const TSoubor &file) const
 
     if (!IsZero(cell(1, 1, 3)))
         line(1, 1);
-    const TSoubor *vatRates = m_set.GetSoubor(30);
+    const TSoubor *vatRates = m_set.GetSoubor(RegisterFile::VatRates);
     for (int level = 0; level < 8; ++level) {
         const int first = 3 * level + 2;
         if (IsZero(cell(1, first, 3)))
@@ -341,7 +341,7 @@ ReportTable ReportBuilder::Departments(const TSoubor &file) const
         if (records[i]->GetCell(6) == "0" && shown(*records[i]))
             add(i);
 
-    const TSoubor *groups = m_set.GetSoubor(2);
+    const TSoubor *groups = m_set.GetSoubor(RegisterFile::DepartmentGroups);
     const int groupCount = groups != nullptr ? groups->RowCount() : 0;
     for (int m = 0; m < groupCount; ++m) {
         const std::string key = std::to_string(m + 1);
@@ -396,8 +396,8 @@ ReportTable ReportBuilder::ClerkPlu(const TSoubor &file) const
     // 5 quantity.
     Rows out(*this, 3);
     const ReportNames names(m_set, m_strings);
-    const TSoubor *clerks = m_set.GetSoubor(6);
-    const TSoubor *assignment = m_set.GetSoubor(20);
+    const TSoubor *clerks = m_set.GetSoubor(RegisterFile::Clerks);
+    const TSoubor *assignment = m_set.GetSoubor(RegisterFile::PluClerks);
     const int clerkCount = clerks != nullptr ? clerks->RowCount() : 0;
     for (int clerk = 0; clerk < clerkCount; ++clerk) {
         const std::string key = std::to_string(clerk + 1);

@@ -24,9 +24,9 @@ ReportNames::ReportNames(const TSoubory &set, StringFn strings, FileSource files
 {
 }
 
-const TSoubor *ReportNames::File(int fileNumber) const
+const TSoubor *ReportNames::File(RegisterFile file) const
 {
-    return m_files ? m_files(fileNumber) : m_set.GetSoubor(fileNumber);
+    return m_files ? m_files(FileNo(file)) : m_set.GetSoubor(file);
 }
 
 std::string ReportNames::Word(int id) const
@@ -34,36 +34,48 @@ std::string ReportNames::Word(int id) const
     return m_strings ? m_strings(id) : LoadLangString(id);
 }
 
-std::string ReportNames::Numbered(int fileNumber, int n, int wordId) const
+std::string ReportNames::Numbered(RegisterFile file, int n, int wordId) const
 {
     std::string name;
-    if (RecordName(File(fileNumber), n, name))
+    if (RecordName(File(file), n, name))
         return name;
     return Word(wordId) + " " + std::to_string(n);
 }
 
-std::string ReportNames::Payment(int n) const { return Numbered(8, n, PaymentWordId); }
-std::string ReportNames::Currency(int n) const { return Numbered(16, n, CurrencyWordId); }
-std::string ReportNames::Department(int n) const { return Numbered(1, n, DepartmentWordId); }
-std::string ReportNames::LinkPlu(int n) const { return Numbered(4, n, LinkPluWordId); }
+std::string ReportNames::Payment(int n) const
+{
+    return Numbered(RegisterFile::Tenders, n, PaymentWordId);
+}
+std::string ReportNames::Currency(int n) const
+{
+    return Numbered(RegisterFile::Currencies, n, CurrencyWordId);
+}
+std::string ReportNames::Department(int n) const
+{
+    return Numbered(RegisterFile::Departments, n, DepartmentWordId);
+}
+std::string ReportNames::LinkPlu(int n) const
+{
+    return Numbered(RegisterFile::LinkPlu, n, LinkPluWordId);
+}
 
 std::string ReportNames::Clerk(int n) const
 {
     std::string name;
-    RecordName(File(6), n, name);
+    RecordName(File(RegisterFile::Clerks), n, name);
     return name;
 }
 
 std::string ReportNames::HeadWaiter(int n) const
 {
     std::string name;
-    RecordName(File(7), n, name);
+    RecordName(File(RegisterFile::Cashiers), n, name);
     return name;
 }
 
 std::string ReportNames::Plu(const std::string &code) const
 {
-    const TSoubor *file = File(3);
+    const TSoubor *file = File(RegisterFile::Plu);
     if (!m_pluIndexed) {
         m_pluIndexed = true;
         if (file != nullptr) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/files/RegisterFileNo.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,9 +47,9 @@ public:
 
 private:
     // Column 1 of record n of the file, or word + " " + n.
-    std::string Numbered(int fileNumber, int n, int wordId) const;
+    std::string Numbered(RegisterFile file, int n, int wordId) const;
     std::string Word(int id) const;
-    const TSoubor *File(int fileNumber) const;
+    const TSoubor *File(RegisterFile file) const;
 
     const TSoubory &m_set;
     StringFn m_strings;

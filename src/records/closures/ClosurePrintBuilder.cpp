@@ -1,5 +1,6 @@
 #include "records/closures/ClosurePrintBuilder.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -238,7 +239,7 @@ bool ClosureFileParts::HasJournal() const
 const ClosureFileParts::Report *ClosureFileParts::JournalTable() const
 {
     for (const Part &part : Parts)
-        if (part.What == Part::Kind::Report && part.Table.FileNumber == 87)
+        if (part.What == Part::Kind::Report && part.Table.FileNumber == RegisterFile::Journal)
             return &part.Table;
     return nullptr;
 }

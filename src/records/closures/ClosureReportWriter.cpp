@@ -90,7 +90,7 @@ void ClosureReportWriter::Write(TDataStream &stream) const
 
     if (m_journale && IsJournalModel(m_entry.Type)) {
         if (m_entry.Fiskal) {
-            const TSoubor *file31 = m_set.GetSoubor(31);
+            const TSoubor *file31 = m_set.GetSoubor(RegisterFile::LogoMessages);
             stream.WriteLine(ObligedSubject);
             stream.WriteLine(platform::FromQ(QString::fromUtf8("Povinný subjekt (DIČ, DKP):")));
             stream.WriteLine("1");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/files/RegisterFileNo.h"
 #include "records/closures/TMoneyUzaverka.h"
 
 #include <functional>
@@ -30,7 +31,7 @@ public:
     static constexpr const char *JournalSection = "~ZURNAL";
     static constexpr const char *EndMark = "~FILE0";
     static constexpr const char *MainGroupColumn = "Hl.skup.";
-    static constexpr int DeviceReportFile = 83;
+    static constexpr int DeviceReportFile = FileNo(RegisterFile::Hourly);
 
     ClosureReportWriter(const TSoubory &set, const TMoneyPokladna &entry, const TMoneyUzaverka &record,
                         bool journale, Pump pump = {})

@@ -400,7 +400,7 @@ void TurnoverRecord::Add(const TSoubory &set, const TMoneyUzaverka &closure, con
     if (const TSoubor *plu = set.GetSoubor(pluNumber))
         for (int r = 0; r < plu->RowCount(); ++r) {
             const TRadek &row = plu->Row(r);
-            const int group = IntCell(row.GetCell(pluNumber == 74 ? 7 : 6));
+            const int group = IntCell(row.GetCell(pluNumber == RegisterFile::PluDay ? 7 : 6));
             if (group >= 1 && group <= 16)
                 m_main[group] += CellNumber(row.GetCell(2)) / 100.0;
         }

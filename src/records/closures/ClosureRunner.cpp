@@ -324,8 +324,10 @@ ClosureRunner::Result ClosureRunner::RunClosure()
             TSoubor *report = s.Set.GetSoubor(s.Entry.PLUReportFile());
             if (go) {
                 s.Step(1);
-                go = ReadClosureTable(report, true) && ReadClosureTable(s.Set.JournalCopy(3), false) &&
-                     (!s.Entry.LongNames || ReadClosureTable(s.Set.JournalCopy(25), false));
+                go = ReadClosureTable(report, true) &&
+                     ReadClosureTable(s.Set.JournalCopy(RegisterFile::Plu), false) &&
+                     (!s.Entry.LongNames ||
+                      ReadClosureTable(s.Set.JournalCopy(RegisterFile::LongPluNames), false));
             }
 
             // 7. Names of the sold PLU; codes never sent.
@@ -333,7 +335,8 @@ ClosureRunner::Result ClosureRunner::RunClosure()
                 s.Step(2);
                 if (progress)
                     progress->SetBusyCursor(true);
-                NamePluReport(*report, s.Set.JournalCopy(3), s.Entry.LongNames ? s.Set.JournalCopy(25) : nullptr,
+                NamePluReport(*report, s.Set.JournalCopy(RegisterFile::Plu),
+                              s.Entry.LongNames ? s.Set.JournalCopy(RegisterFile::LongPluNames) : nullptr,
                               s.SentPlu, &s.Record.Status, log, [&s] { s.Pump(); });
                 if (progress)
                     progress->SetBusyCursor(false);
@@ -353,8 +356,8 @@ ClosureRunner::Result ClosureRunner::RunClosure()
                     for (int number : {1, 4, 6, 8, 16, 30})
                         go = go && ReadClosureTable(s.Set.JournalCopy(number), fiscal);
                     if (fiscal)
-                        go = go && ReadClosureTable(s.Set.GetSoubor(31), true);
-                    go = go && ReadClosureTable(s.Set.GetSoubor(87), fiscal);
+                        go = go && ReadClosureTable(s.Set.GetSoubor(RegisterFile::LogoMessages), true);
+                    go = go && ReadClosureTable(s.Set.GetSoubor(RegisterFile::Journal), fiscal);
                 }
             }
 

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <string>
 
-// One register with a scheduled automatic closure. The main window's closure list holds
-// these; the closure timers read them. Header only, so the main window needs no link to the
-// records library for it.
+// One register with a scheduled automatic closure. The closure list (AutoClosureList) holds
+// these; the closure timers read them.
 struct TMoneyPoklAutoUzav {
     int32_t Number = 0;   // register number of the entry
     std::string AutoDays; // Monday..Sunday, "A" = closure that day

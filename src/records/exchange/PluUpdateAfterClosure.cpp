@@ -3,10 +3,8 @@
 #include "link/SilentTransfer.h"
 #include "link/TMoneyPokladna.h"
 #include "link/TNastaveni.h"
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
-#include "model/text/AppLog.h"
 #include "platform/CodePage.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/PluUpdater.h"
@@ -30,8 +28,9 @@ private:
     IPluUpdateHost &m_host;
 };
 
-TSoubor &RegisterFile(TSoubory &set, int number)
+TSoubor &FileOf(TSoubory &set, RegisterFile name)
 {
+    const int number = FileNo(name);
     TSoubor *file = set.GetSoubor(number);
     if (file == nullptr) {
         // "Model pokladny nemá tabulku %d."
@@ -41,19 +40,6 @@ TSoubor &RegisterFile(TSoubory &set, int number)
 }
 
 } // namespace
-
-void ServicesPluUpdateHost::Log(const std::string &tag, const std::string &text) { AppendLogFile(tag, text); }
-
-void ServicesPluUpdateHost::Progress(const std::string &caption, int position, int max)
-{
-    m_services.StatusProgress(caption, position, max);
-}
-
-void ServicesPluUpdateHost::SortPluFile(TSoubor &file) { m_services.SortFileByKey(file); }
-
-void ServicesPluUpdateHost::SetCommBusy(bool busy) { m_services.SetCommBusy(busy); }
-
-TMoneyPLUList *ServicesPluUpdateHost::SentPlu() { return m_services.SentPlu(); }
 
 void UpdatePLUAfterAutoClosure(const TMoneyPokladna &entry, const TNastaveni &settings, TSoubory &set,
                                SilentTransfer &transfer, IPluUpdateHost &host)
@@ -88,9 +74,9 @@ void UpdatePLUAfterAutoClosure(const TMoneyPokladna &entry, const TNastaveni &se
         request.Options.LongNames = entry.LongNames;
         request.Options.BigChars = entry.BigChars;
         request.StockActualPLU = entry.StockActualPLU;
-        request.PluFile = &RegisterFile(set, 3);
-        request.SecondNameFile = &RegisterFile(set, 25);
-        request.StockFile = &RegisterFile(set, 65);
+        request.PluFile = &FileOf(set, RegisterFile::Plu);
+        request.SecondNameFile = &FileOf(set, RegisterFile::LongPluNames);
+        request.StockFile = &FileOf(set, RegisterFile::PluStock);
         request.SentPlu = host.SentPlu();
         updater.Run(request);
     } catch (const std::exception &e) {

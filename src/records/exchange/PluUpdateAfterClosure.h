@@ -2,7 +2,6 @@
 
 #include <string>
 
-class MainWindowServices;
 class SilentTransfer;
 class TMoneyPLUList;
 class TMoneyPokladna;
@@ -31,20 +30,6 @@ public:
     // the list the update ended with: what the register was sent, or what the sent-PLU file
     // held when nothing went.
     virtual TMoneyPLUList *SentPlu() = 0;
-};
-
-// The program's host: the lines go to the program log, the rest to the main window.
-class ServicesPluUpdateHost : public IPluUpdateHost {
-public:
-    explicit ServicesPluUpdateHost(MainWindowServices &services) : m_services(services) {}
-    void Log(const std::string &tag, const std::string &text) override;
-    void Progress(const std::string &caption, int position, int max) override;
-    void SortPluFile(TSoubor &file) override;
-    void SetCommBusy(bool busy) override;
-    TMoneyPLUList *SentPlu() override;
-
-private:
-    MainWindowServices &m_services;
 };
 
 // After a completed closure: reads the goods list IZBOZI.DBF from the register entry's export

@@ -45,7 +45,7 @@ void JournalFileWriter::WriteEnd()
 
 void JournalFileWriter::WriteRecords(const TSoubory &set, const std::function<void()> &beforeRecord)
 {
-    const TSoubor *file87 = set.GetSoubor(87);
+    const TSoubor *file87 = set.GetSoubor(RegisterFile::Journal);
     if (!file87)
         return;
     JournalRecordBlock block;
@@ -64,7 +64,7 @@ void JournalFileWriter::WriteRecords(const TSoubory &set, const std::function<vo
 void JournalFileWriter::WriteBody(const TSoubory &set)
 {
     std::vector<std::string> header;
-    if (const TSoubor *file31 = set.GetSoubor(31))
+    if (const TSoubor *file31 = set.GetSoubor(RegisterFile::LogoMessages))
         for (int i = 0; i < file31->RowCount(); ++i)
             header.push_back(file31->Row(i).GetCell(1));
     WriteHeaderLines(header);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int JournalFile = 87;
 constexpr int NameFiles[] = {1, 3, 4, 6, 8, 16, 30};
 
 } // namespace
@@ -39,7 +38,7 @@ void JournalOpen::RefreshNameCopies(TSoubory &set)
 std::vector<std::string> JournalOpen::LoadAndDecode(TSoubory &set, const std::string &path,
                                                     const std::function<void(const std::string &)> &commLog)
 {
-    TSoubor *journal = set.GetSoubor(JournalFile);
+    TSoubor *journal = set.GetSoubor(RegisterFile::Journal);
     if (journal == nullptr)
         throw std::runtime_error("register file 87 is missing");
     journal->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, 1, TSoubor::FormatSeparated, ';');

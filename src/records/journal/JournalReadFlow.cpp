@@ -1,11 +1,11 @@
 #include "records/journal/JournalReadFlow.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/journal/JournalFileWriter.h"
 #include "records/journal/PlainJournalWriter.h"
 
@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int JournalFile = 87;
-constexpr int HeaderFile = 31;
 constexpr int JournalReset = 17;
 // The name copies the decoder takes its names from, in the order they are read.
 constexpr int NameFiles[] = {1, 3, 4, 6, 8, 16, 30};
@@ -65,13 +63,13 @@ std::string JournalReadFlow::FolderOf(const std::string &path)
 
 JournalReadFlow::Result JournalReadFlow::Run(TSoubory &set, bool clearing, bool sifraChecked)
 {
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     try {
         return ReadAndSave(set, clearing, sifraChecked);
     } catch (const std::exception &e) {
-        m_ports.Show(IJournalReadPorts::Icon::Error, IJournalReadPorts::Title::MainWindow, e.what());
+        m_ports.UserMessages().Show(IJournalReadPorts::Icon::Error, IJournalReadPorts::Title::MainWindow, e.what());
     } catch (...) {
-        m_ports.Show(IJournalReadPorts::Icon::Error, IJournalReadPorts::Title::MainWindow, "?");
+        m_ports.UserMessages().Show(IJournalReadPorts::Icon::Error, IJournalReadPorts::Title::MainWindow, "?");
     }
     return Result::Failed;
 }
@@ -81,15 +79,15 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
     using Title = IJournalReadPorts::Title;
     using Icon = IJournalReadPorts::Icon;
 
-    if (!m_ports.CanAccessFile(JournalFile) || (clearing && !m_ports.HasResetRight())) {
-        m_ports.Show(Icon::Warning, Title::MainWindow, LoadLangString(NoRightStringId));
+    if (!m_ports.CanAccessFile(FileNo(RegisterFile::Journal)) || (clearing && !m_ports.HasResetRight())) {
+        m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow, LoadLangString(NoRightStringId));
         return Result::Stopped;
     }
-    TSoubor *journal = set.GetSoubor(JournalFile);
+    TSoubor *journal = set.GetSoubor(RegisterFile::Journal);
     if (journal == nullptr)
         return Result::Stopped;
     JournalRowsScope rows(*journal);
-    if (!m_services.CheckCommunicationFree())
+    if (!m_closures.CheckCommunicationFree())
         return Result::Stopped;
 
     const std::string path =
@@ -101,12 +99,12 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
     m_ports.CommLog("nacitam zurnal do souboru " + Shown(path));
     JournalTransferOutcome read;
     {
-        CommBusyScope busy(m_services);
+        CommBusyScope busy(m_closures);
         JournalTransferRequest request;
         for (int number : NameFiles)
             if (TSoubor *copy = set.JournalCopy(number))
                 request.Files.push_back(copy);
-        if (TSoubor *header = set.GetSoubor(HeaderFile))
+        if (TSoubor *header = set.GetSoubor(RegisterFile::LogoMessages))
             request.Files.push_back(header);
         request.Files.push_back(journal);
         read = m_ports.RunTransfer(request);
@@ -122,7 +120,7 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
     if (QFileInfo::exists(QString::fromStdString(path))) {
         const std::string found = WithName(ExistingFileStringId, path);
         if (journalFile) {
-            if (!m_ports.Ask(Title::MainWindow, found + "\r\r" + LoadLangString(OverwriteStringId) + "?"))
+            if (!m_ports.UserMessages().Ask(Title::MainWindow, found + "\r\r" + LoadLangString(OverwriteStringId) + "?"))
                 return Result::Stopped;
         } else {
             const int mode = m_ports.ChoosePlainFileMode(found);
@@ -141,22 +139,22 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
 
     const std::string saved = WithName(SavedStringId, path);
     if (!clearing) {
-        m_ports.Show(Icon::Information, Title::Product, saved);
+        m_ports.UserMessages().Show(Icon::Information, Title::Product, saved);
         return Result::Saved;
     }
     // Clearing only after the whole journal came without any error.
     if (!read.Finished || read.DataErrorCount > 0) {
-        m_ports.Show(Icon::Information, Title::Product, saved + "\r\r" + LoadLangString(NotClearedStringId));
+        m_ports.UserMessages().Show(Icon::Information, Title::Product, saved + "\r\r" + LoadLangString(NotClearedStringId));
         return Result::Saved;
     }
-    if (m_ports.Ask(Title::Product, saved + "\r\r" + LoadLangString(ClearQuestionStringId)))
+    if (m_ports.UserMessages().Ask(Title::Product, saved + "\r\r" + LoadLangString(ClearQuestionStringId)))
         ClearInRegister(set);
     return Result::Saved;
 }
 
 void JournalReadFlow::WritePlain(TSoubory &set, const std::string &path, bool append)
 {
-    const TSoubor &journal = *set.GetSoubor(JournalFile);
+    const TSoubor &journal = *set.GetSoubor(RegisterFile::Journal);
     m_ports.CommLog("Oteviram vystupni soubor");
     PlainJournalWriter writer(path, append ? PlainJournalWriter::Mode::Append
                                            : PlainJournalWriter::Mode::Overwrite);
@@ -183,7 +181,7 @@ void JournalReadFlow::ClearInRegister(TSoubory &set)
     if (reset == nullptr)
         return;
     m_ports.CommLog("Mazu zurnal v kase");
-    CommBusyScope busy(m_services);
+    CommBusyScope busy(m_closures);
     JournalTransferRequest request;
     request.Files = {reset};
     request.Send = true;

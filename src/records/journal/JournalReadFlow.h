@@ -1,9 +1,11 @@
 #pragma once
 
+#include "records/IUserMessages.h"
+
 #include <string>
 #include <vector>
 
-class MainWindowServices;
+class IClosureBracket;
 class TSoubor;
 class TSoubory;
 
@@ -29,8 +31,8 @@ struct JournalTransferOutcome {
 // Texts are code page 1250, paths native (UTF-8).
 class IJournalReadPorts {
 public:
-    enum class Title { MainWindow, Product }; // "VIT-Manager v. 3.04.05" or "VIT-Manager"
-    enum class Icon { Information, Warning, Error };
+    using Title = IUserMessages::Title;
+    using Icon = IUserMessages::Icon;
 
     virtual ~IJournalReadPorts() = default;
 
@@ -42,9 +44,8 @@ public:
     // The existing-file choice for a plain text target (text: UI 125 with the file name):
     // -1 Storno, 0 append, 1 overwrite.
     virtual int ChoosePlainFileMode(const std::string &text) = 0;
-    // A Yes/No question with the question icon; true for Yes.
-    virtual bool Ask(Title title, const std::string &text) = 0;
-    virtual void Show(Icon icon, Title title, const std::string &text) = 0;
+    // The program's questions and message boxes.
+    virtual IUserMessages &UserMessages() = 0;
     // Runs the transfer window; its errors are shown there. May throw; the flow shows it.
     virtual JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) = 0;
     // "ZurnalDir" of the registry; empty when not stored.
@@ -77,8 +78,8 @@ public:
     static constexpr int OverwriteStringId = 282;
     static constexpr int NotClearedStringId = 1983;
 
-    JournalReadFlow(MainWindowServices &services, IJournalReadPorts &ports)
-        : m_services(services), m_ports(ports)
+    JournalReadFlow(IClosureBracket &closures, IJournalReadPorts &ports)
+        : m_closures(closures), m_ports(ports)
     {}
 
     // Zurnal1ButtonClick: clearing is the second button (Tag 1). sifraChecked: the enciphered
@@ -96,6 +97,6 @@ private:
     void WritePlain(TSoubory &set, const std::string &path, bool append);
     void ClearInRegister(TSoubory &set);
 
-    MainWindowServices &m_services;
+    IClosureBracket &m_closures;
     IJournalReadPorts &m_ports;
 };

@@ -1,5 +1,6 @@
 #include "records/print/TablePrintBuilder.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "records/print/PrintHelpers.h"
 
 #include <algorithm>
@@ -105,7 +106,7 @@ PrintText TablePrintBuilder::Build(const GridSnapshot &grid, const std::string &
 {
     PrintText text;
     text.Add("TSKS1");
-    text.Add(grid.FileNumber == 3 ? "PH" : "PV");
+    text.Add(grid.FileNumber == RegisterFile::Plu ? "PH" : "PV");
     text.Add("[" + productName + " - " + grid.FileName + "][TB0W100[CCW100]PF-01[[Vytisknuto programem " +
              productName + "][#PP/#PT][#DT #TM]]");
     text.Add("[[~+04B~" + grid.FileName + "]]");

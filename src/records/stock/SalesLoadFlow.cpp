@@ -1,9 +1,9 @@
 #include "records/stock/SalesLoadFlow.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "platform/SystemEnvironment.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/stock/SalesLoad.h"
 
 #include <unordered_map>
@@ -12,13 +12,13 @@ SalesLoadFlow::Result SalesLoadFlow::Run(TSoubory *set, bool replace, bool perio
 {
     if (set == nullptr)
         return Result::NoSet;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     TSoubor *report = set->GetSoubor(periodic ? SalesLoad::PeriodicReport : SalesLoad::DailyReport);
     if (report == nullptr)
         return Result::NotRead;
     ISalesLoadPorts::Transfer transfer;
     {
-        CommBusyScope busy(m_services);
+        CommBusyScope busy(m_closures);
         transfer = m_ports.ReadReport(*set, *report);
     }
     if (!transfer.Started || transfer.ErrorCount != 0)
@@ -29,7 +29,7 @@ SalesLoadFlow::Result SalesLoadFlow::Run(TSoubory *set, bool replace, bool perio
     heading.IrcNetwork = m_ports.IrcNetwork();
     heading.NetworkId = transfer.NetworkId;
     heading.DateTime = platform::SystemEnvironment::FormatDateTime(platform::SystemEnvironment::Now());
-    if (const TSoubor *plu = set->GetSoubor(3)) {
+    if (const TSoubor *plu = set->GetSoubor(RegisterFile::Plu)) {
         if (const TSloupec *code = plu->GetColumn(1))
             heading.CodeHeading = code->Caption;
         if (const TSloupec *name = plu->GetColumn(2))
@@ -38,7 +38,7 @@ SalesLoadFlow::Result SalesLoadFlow::Run(TSoubory *set, bool replace, bool perio
     // The names of the PLU table once, not a scan of it per report row; the last row of a code
     // names it.
     std::unordered_map<std::string, std::string> names;
-    if (const TSoubor *plu = set->GetSoubor(3))
+    if (const TSoubor *plu = set->GetSoubor(RegisterFile::Plu))
         for (int r = 0; r < plu->RowCount(); ++r)
             names[plu->Row(r).GetCell(1)] = plu->Row(r).GetCell(2);
     SalesLoad::Result result =

@@ -4,7 +4,7 @@
 
 #include <string>
 
-class MainWindowServices;
+class IClosureBracket;
 class TSoubor;
 class TSoubory;
 
@@ -36,10 +36,10 @@ class SalesLoadFlow {
 public:
     enum class Result { NoSet, NotRead, BadReport, Loaded };
 
-    SalesLoadFlow(MainWindowServices &services, ISalesLoadPorts &ports) : m_services(services), m_ports(ports) {}
+    SalesLoadFlow(IClosureBracket &closures, ISalesLoadPorts &ports) : m_closures(closures), m_ports(ports) {}
     Result Run(TSoubory *set, bool replace, bool periodic);
 
 private:
-    MainWindowServices &m_services;
+    IClosureBracket &m_closures;
     ISalesLoadPorts &m_ports;
 };

@@ -3,11 +3,11 @@
 #include "archive/ArcMessages.h"
 #include "archive/TUnZip.h"
 #include "archive/TZip.h"
-#include "mainwindow/MainWindowServices.h"
 #include "model/text/LangStrings.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/surgery/LekarReceiptFile.h"
 
 #include <QDir>
@@ -64,27 +64,27 @@ std::int64_t DayNumber(const QDate &date)
 // Clears the automatic closures' hold and the cursor however an operation ends.
 class OperationGuard {
 public:
-    OperationGuard(MainWindowServices &services, IReceiptBackupPorts &ports) : m_services(services), m_ports(ports)
+    OperationGuard(IClosureBracket &closures, IReceiptBackupPorts &ports) : m_closures(closures), m_ports(ports)
     {
-        m_services.SuspendAutoClosure();
+        m_closures.SuspendAutoClosure();
     }
     ~OperationGuard()
     {
         m_ports.SetBusyCursor(false);
-        m_services.ResumeAutoClosure();
+        m_closures.ResumeAutoClosure();
     }
     OperationGuard(const OperationGuard &) = delete;
     OperationGuard &operator=(const OperationGuard &) = delete;
 
 private:
-    MainWindowServices &m_services;
+    IClosureBracket &m_closures;
     IReceiptBackupPorts &m_ports;
 };
 
 } // namespace
 
-ReceiptBackup::ReceiptBackup(MainWindowServices &services, IReceiptBackupPorts &ports)
-    : m_services(services), m_ports(ports), m_zip(std::make_unique<archive::TZip>()),
+ReceiptBackup::ReceiptBackup(IClosureBracket &closures, IReceiptBackupPorts &ports)
+    : m_closures(closures), m_ports(ports), m_zip(std::make_unique<archive::TZip>()),
       m_unzip(std::make_unique<archive::TUnZip>())
 {
     using namespace archive;
@@ -172,7 +172,7 @@ std::string ReceiptBackup::InitialFolder()
 void ReceiptBackup::ZipError(const std::string &, const std::string &, const std::string &, int code)
 {
     m_ports.SetBusyCursor(false);
-    m_ports.Show(Icon::Warning, Title::Product,
+    m_ports.UserMessages().Show(Icon::Warning, Title::Product,
                  Text(u"Při vytváření ZIP souboru došlo k chybě: ") + std::to_string(code) + " " +
                      Shown(archive::ArcMessages::Text(code)));
     m_zipError = true;
@@ -181,7 +181,7 @@ void ReceiptBackup::ZipError(const std::string &, const std::string &, const std
 void ReceiptBackup::UnZipError(const std::string &, const std::string &, const std::string &, int code)
 {
     m_ports.SetBusyCursor(false);
-    m_ports.Show(Icon::Warning, Title::Product,
+    m_ports.UserMessages().Show(Icon::Warning, Title::Product,
                  Text(u"Při rozbalování ZIP souboru došlo k chybě: ") + std::to_string(code) + " " +
                      Shown(archive::ArcMessages::Text(code)));
     m_unzipError = true;
@@ -196,14 +196,14 @@ bool ReceiptBackup::CopyToTarget(const std::string &temp, const std::string &tar
     if (platform::AtomicFile::Copy(temp, target, nullptr, &cause))
         return true;
     m_ports.SetBusyCursor(false);
-    m_ports.Show(Icon::Information, Title::MainWindow,
+    m_ports.UserMessages().Show(Icon::Information, Title::MainWindow,
                  Text(u"ZIP soubor nelze zkopírovat do souboru \"") + Shown(target) + "\".\r\r" + Shown(cause));
     return false;
 }
 
 ReceiptBackup::Result ReceiptBackup::Backup()
 {
-    OperationGuard guard(m_services, m_ports);
+    OperationGuard guard(m_closures, m_ports);
     const std::string target = m_ports.ChooseBackupTarget(InitialFolder(), SuggestedName(m_ports.Now()));
     if (target.empty())
         return Result::Cancelled;
@@ -228,19 +228,19 @@ ReceiptBackup::Result ReceiptBackup::Backup()
             copied = CopyToTarget(temp, target);
         } else {
             m_ports.SetBusyCursor(false);
-            m_ports.Show(Icon::Warning, Title::MainWindow,
+            m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow,
                          Text(u"Uložení databázového souboru do ZIP souboru neproběhlo v pořádku."));
         }
     } catch (const std::exception &e) {
         m_ports.SetBusyCursor(false);
-        m_ports.Show(Icon::Warning, Title::Product, Text(u"Při ukládání zálohy došlo k chybě: ") + Shown(e.what()));
+        m_ports.UserMessages().Show(Icon::Warning, Title::Product, Text(u"Při ukládání zálohy došlo k chybě: ") + Shown(e.what()));
         copied = false;
     }
     RemoveFile(temp);
     m_ports.SetBusyCursor(false);
     if (!copied)
         return Result::Failed;
-    m_ports.Show(Icon::Information, Title::Product,
+    m_ports.UserMessages().Show(Icon::Information, Title::Product,
                  Text(u"Záloha datových souborů s účtenkami se v pořádku uložila do souboru \"") + Shown(target) +
                      "\".");
     return Result::Done;
@@ -248,7 +248,7 @@ ReceiptBackup::Result ReceiptBackup::Backup()
 
 ReceiptBackup::Result ReceiptBackup::Restore()
 {
-    OperationGuard guard(m_services, m_ports);
+    OperationGuard guard(m_closures, m_ports);
     const std::string source = m_ports.ChooseRestoreSource(InitialFolder());
     if (source.empty())
         return Result::Cancelled;
@@ -263,17 +263,17 @@ ReceiptBackup::Result ReceiptBackup::Restore()
         const int m = m_unzip->Extract();
         m_ports.SetBusyCursor(false);
         if (!m_unzipError) {
-            m_ports.Show(Icon::Information, Title::MainWindow,
+            m_ports.UserMessages().Show(Icon::Information, Title::MainWindow,
                          Text(u"Proběhla v pořádku obnova dat ze záložního souboru ") + Shown(source) + ".\r\r" +
                              Text(u"Počet obnovených souborů s účtenkami: ") + std::to_string(m));
             result = Result::Done;
         } else {
-            m_ports.Show(Icon::Warning, Title::MainWindow,
+            m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow,
                          Text(u"Obnova dat ze záložního ZIP souboru neproběhla v pořádku."));
         }
     } catch (const std::exception &e) {
         m_ports.SetBusyCursor(false);
-        m_ports.Show(Icon::Warning, Title::Product, Text(u"Při obnově zálohy došlo k chybě: ") + Shown(e.what()));
+        m_ports.UserMessages().Show(Icon::Warning, Title::Product, Text(u"Při obnově zálohy došlo k chybě: ") + Shown(e.what()));
     }
     m_ports.SetBusyCursor(false);
     m_ports.ScanLekarFiles();
@@ -286,19 +286,19 @@ ReceiptBackup::Result ReceiptBackup::DeleteByPeriod()
     DefaultPeriod(m_ports.Now().date(), from, to);
     if (!m_ports.ChoosePeriod(from, to))
         return Result::Cancelled;
-    OperationGuard guard(m_services, m_ports);
+    OperationGuard guard(m_closures, m_ports);
     const std::vector<TLekarSoubor> files = m_ports.ScanLekarFiles();
     m_ports.SetBusyCursor(true);
     const std::vector<std::string> found = FilesWithin(files, FromMinute(from), ToMinute(to));
     const std::string period = Date(from) + " - " + Date(to);
     if (found.empty()) {
         m_ports.SetBusyCursor(false);
-        m_ports.Show(Icon::Information, Title::Product,
+        m_ports.UserMessages().Show(Icon::Information, Title::Product,
                      Text(u"Nebyl nalezen žádný soubor s účtenkami v období ") + period + ".");
         return Result::NothingFound;
     }
     m_ports.SetBusyCursor(false);
-    if (!m_ports.Ask(Title::Product, Text(u"Období pro vymazání dat: ") + period + "\r\r" +
+    if (!m_ports.UserMessages().Ask(Title::Product, Text(u"Období pro vymazání dat: ") + period + "\r\r" +
                                          Text(u"Počet nalezených souborů s účtenkami: ") +
                                          std::to_string(found.size()) + "\r\r" +
                                          Text(u"Přejete si je skutečně vymazat?")))
@@ -313,10 +313,10 @@ ReceiptBackup::Result ReceiptBackup::DeleteByPeriod()
     m_ports.SetBusyCursor(false);
     const bool all = deleted == found.size();
     if (all)
-        m_ports.Show(Icon::Information, Title::Product,
+        m_ports.UserMessages().Show(Icon::Information, Title::Product,
                      Text(u"Soubory s účtenkami v období ") + period + Text(u" se v pořádku vymazaly."));
     else
-        m_ports.Show(Icon::Information, Title::Product,
+        m_ports.UserMessages().Show(Icon::Information, Title::Product,
                      Text(u"Některé soubory s účtenkami v období ") + period + Text(u" se nepodařilo vymazat."));
     m_ports.ScanLekarFiles();
     return all ? Result::Done : Result::Failed;

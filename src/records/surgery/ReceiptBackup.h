@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/IUserMessages.h"
 #include "records/surgery/TLekarSoubor.h"
 
 #include <QDate>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class MainWindowServices;
+class IClosureBracket;
 
 namespace archive {
 class TZip;
@@ -22,8 +23,8 @@ class TUnZip;
 // the cursor and the page's list. Texts are code page 1250, paths native (UTF-8).
 class IReceiptBackupPorts {
 public:
-    enum class Title { MainWindow, Product };
-    enum class Icon { Information, Warning };
+    using Title = IUserMessages::Title;
+    using Icon = IUserMessages::Icon;
 
     virtual ~IReceiptBackupPorts() = default;
 
@@ -33,9 +34,8 @@ public:
     virtual std::string ChooseRestoreSource(const std::string &initialFolder) = 0;
     // TVymazLekarDialog with the dates filled in; false unless the user chose "Vymazání".
     virtual bool ChoosePeriod(QDate &from, QDate &to) = 0;
-    // A Yes/No question with No as the default; true for Yes.
-    virtual bool Ask(Title title, const std::string &text) = 0;
-    virtual void Show(Icon icon, Title title, const std::string &text) = 0;
+    // The program's questions and message boxes.
+    virtual IUserMessages &UserMessages() = 0;
     virtual QDateTime Now() = 0; // local time
     // The "ZalohaLekar" value; empty when it is not set.
     virtual std::string BackupFolderSetting() = 0;
@@ -57,7 +57,7 @@ class ReceiptBackup {
 public:
     enum class Result { Done, Cancelled, Failed, NothingFound };
 
-    ReceiptBackup(MainWindowServices &services, IReceiptBackupPorts &ports);
+    ReceiptBackup(IClosureBracket &closures, IReceiptBackupPorts &ports);
     ~ReceiptBackup();
 
     Result Backup();  // LekarZalohaButtonClick
@@ -95,7 +95,7 @@ private:
     bool CopyToTarget(const std::string &temp, const std::string &target);
     std::string InitialFolder();
 
-    MainWindowServices &m_services;
+    IClosureBracket &m_closures;
     IReceiptBackupPorts &m_ports;
     std::unique_ptr<archive::TZip> m_zip;
     std::unique_ptr<archive::TUnZip> m_unzip;

@@ -1,10 +1,10 @@
 #include "records/surgery/ReceiptRead.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/surgery/LekarReceiptFile.h"
 
 #include <QDir>
@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int FinancialReport = 85;
-constexpr int HeaderFile = 31;
-constexpr int JournalFile = 87;
 constexpr int JournalReset = 17;
 // The name copies the journal decoder takes its names from, in the order they are read.
 constexpr int NameFiles[] = {1, 3, 4, 6, 8, 16, 30};
@@ -51,13 +48,13 @@ std::string ReceiptRead::ClearQuestionText(const std::string &shownPath)
 ReceiptRead::Result ReceiptRead::Run(TSoubory &set)
 {
     m_written.clear();
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     try {
         return ReadAndWrite(set);
     } catch (const std::exception &e) {
-        m_ports.Show(IReceiptReadPorts::Icon::Error, IReceiptReadPorts::Title::MainWindow, e.what());
+        m_ports.UserMessages().Show(IReceiptReadPorts::Icon::Error, IReceiptReadPorts::Title::MainWindow, e.what());
     } catch (...) {
-        m_ports.Show(IReceiptReadPorts::Icon::Error, IReceiptReadPorts::Title::MainWindow, "?");
+        m_ports.UserMessages().Show(IReceiptReadPorts::Icon::Error, IReceiptReadPorts::Title::MainWindow, "?");
     }
     return Result::Failed;
 }
@@ -67,8 +64,8 @@ ReceiptRead::Result ReceiptRead::ReadAndWrite(TSoubory &set)
     using Title = IReceiptReadPorts::Title;
     using Icon = IReceiptReadPorts::Icon;
 
-    if (!m_ports.CanAccessFile(JournalFile) || !m_ports.HasResetRight()) {
-        m_ports.Show(Icon::Warning, Title::MainWindow, LoadLangString(NoRightStringId));
+    if (!m_ports.CanAccessFile(FileNo(RegisterFile::Journal)) || !m_ports.HasResetRight()) {
+        m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow, LoadLangString(NoRightStringId));
         return Result::Stopped;
     }
     const std::string folder = m_ports.LekarFolder();
@@ -76,27 +73,27 @@ ReceiptRead::Result ReceiptRead::ReadAndWrite(TSoubory &set)
     if (!QFileInfo(qFolder).isDir())
         QDir().mkpath(qFolder);
     if (!QFileInfo(qFolder).isDir()) {
-        m_ports.Show(Icon::Warning, Title::MainWindow, WithName(LoadLangString(NoFolderStringId), folder));
+        m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow, WithName(LoadLangString(NoFolderStringId), folder));
         return Result::Stopped;
     }
-    TSoubor *journal = set.GetSoubor(JournalFile);
+    TSoubor *journal = set.GetSoubor(RegisterFile::Journal);
     if (journal == nullptr)
         return Result::Stopped;
     // A busy link changes nothing, so the rows of register file 87 are dropped only after.
-    if (!m_services.CheckCommunicationFree())
+    if (!m_closures.CheckCommunicationFree())
         return Result::Stopped;
     journal->ClearRows();
 
     JournalTransferOutcome read;
     {
-        CommBusyScope busy(m_services);
+        CommBusyScope busy(m_closures);
         JournalTransferRequest request;
-        if (TSoubor *report = set.GetSoubor(FinancialReport))
+        if (TSoubor *report = set.GetSoubor(RegisterFile::ShortFinancial))
             request.Files.push_back(report);
         for (int number : NameFiles)
             if (TSoubor *copy = set.JournalCopy(number))
                 request.Files.push_back(copy);
-        if (TSoubor *header = set.GetSoubor(HeaderFile))
+        if (TSoubor *header = set.GetSoubor(RegisterFile::LogoMessages))
             request.Files.push_back(header);
         request.Files.push_back(journal);
         request.AskKeyNotOff = true;
@@ -112,7 +109,7 @@ ReceiptRead::Result ReceiptRead::ReadAndWrite(TSoubory &set)
 
     const std::optional<LekarReceiptFile::Period> period = LekarReceiptFile::PeriodOf(*journal);
     if (!period) {
-        m_ports.Show(Icon::Warning, Title::Product, NoReceiptsText());
+        m_ports.UserMessages().Show(Icon::Warning, Title::Product, NoReceiptsText());
         return Result::NoReceipts;
     }
     const std::string path = LekarReceiptFile::NewFileName(folder, now);
@@ -120,7 +117,7 @@ ReceiptRead::Result ReceiptRead::ReadAndWrite(TSoubory &set)
         LekarReceiptFile::Write(path, *period, now, set);
     } catch (const std::exception &e) {
         // The rows stay in register file 87 and the journal in the register.
-        m_ports.Show(Icon::Error, Title::MainWindow, e.what());
+        m_ports.UserMessages().Show(Icon::Error, Title::MainWindow, e.what());
         return Result::Failed;
     }
     m_written = path;
@@ -128,13 +125,13 @@ ReceiptRead::Result ReceiptRead::ReadAndWrite(TSoubory &set)
     journal->ClearRows();
 
     if (read.DataErrorCount > 0) {
-        m_ports.Show(Icon::Warning, Title::Product,
+        m_ports.UserMessages().Show(Icon::Warning, Title::Product,
                      WithName("\xDA\xE8tenky z pokladny (elektronick\xFD \x9Eurn\xE1l) byly zaps\xE1ny do souboru \"%s\".",
                               path) +
                          "\r\r" + LoadLangString(NotClearedStringId));
         return Result::Written;
     }
-    if (m_ports.Ask(Title::Product, ClearQuestionText(Shown(path))))
+    if (m_ports.UserMessages().Ask(Title::Product, ClearQuestionText(Shown(path))))
         ClearInRegister(set);
     return Result::Written;
 }
@@ -145,7 +142,7 @@ void ReceiptRead::ClearInRegister(TSoubory &set)
     if (reset == nullptr)
         return;
     m_ports.CommLog("Mazu zurnal v kase");
-    CommBusyScope busy(m_services);
+    CommBusyScope busy(m_closures);
     JournalTransferRequest request;
     request.Files = {reset};
     request.Send = true;

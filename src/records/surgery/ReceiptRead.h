@@ -6,7 +6,7 @@
 
 #include <string>
 
-class MainWindowServices;
+class IClosureBracket;
 class TSoubory;
 
 // What the surgery's receipt read needs of the program around it. The program answers with its
@@ -14,16 +14,15 @@ class TSoubory;
 // without any. Texts are code page 1250, paths native (UTF-8).
 class IReceiptReadPorts {
 public:
-    enum class Title { MainWindow, Product }; // "VIT-Manager v. 3.04.05" or "VIT-Manager"
-    enum class Icon { Information, Warning, Error };
+    using Title = IUserMessages::Title;
+    using Icon = IUserMessages::Icon;
 
     virtual ~IReceiptReadPorts() = default;
 
     virtual bool CanAccessFile(int fileNumber) = 0;
     virtual bool HasResetRight() = 0;
-    // A Yes/No question with the question icon and No as the default; true for Yes.
-    virtual bool Ask(Title title, const std::string &text) = 0;
-    virtual void Show(Icon icon, Title title, const std::string &text) = 0;
+    // The program's questions and message boxes.
+    virtual IUserMessages &UserMessages() = 0;
     // Runs the transfer (window) to the current connection; may throw, the read shows it.
     virtual JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) = 0;
     virtual void CommLog(const std::string &line) = 0;
@@ -53,7 +52,7 @@ public:
     static constexpr int NoFolderStringId = 1038;
     static constexpr int NotClearedStringId = 1983;
 
-    ReceiptRead(MainWindowServices &services, IReceiptReadPorts &ports) : m_services(services), m_ports(ports) {}
+    ReceiptRead(IClosureBracket &closures, IReceiptReadPorts &ports) : m_closures(closures), m_ports(ports) {}
 
     Result Run(TSoubory &set);
     // The receipt file written by the last run; empty when none.
@@ -67,7 +66,7 @@ private:
     Result ReadAndWrite(TSoubory &set);
     void ClearInRegister(TSoubory &set);
 
-    MainWindowServices &m_services;
+    IClosureBracket &m_closures;
     IReceiptReadPorts &m_ports;
     std::string m_written;
 };

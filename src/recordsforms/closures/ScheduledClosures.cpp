@@ -2,8 +2,7 @@
 
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/editing/RecordSort.h"
-#include "mainwindow/users/TManUser.h"
+#include "model/editing/RecordSort.h"
 #include "model/text/AppLog.h"
 #include "records/closures/AutoClosureScheduler.h"
 #include "records/closures/ClosureRunner.h"
@@ -14,6 +13,7 @@
 #include "recordsforms/closures/ClosureTransferWindow.h"
 #include "recordsforms/closures/ProgramClosureClock.h"
 #include "recordsforms/closures/TUzaverkaForm.h"
+#include "users/TManUser.h"
 
 #include <memory>
 
@@ -123,7 +123,7 @@ void InstallScheduledClosures(TMainForm &form)
         if (form.KomDialog())
             progress.SetTransferWindowSize(form.KomDialog()->size());
         TKomDialog transferWindow(&form);
-        transferWindow.MainTitle = TMainForm::MainTitle();
+        transferWindow.SetMainTitle(TMainForm::MainTitle());
         ClosureTransferWindowLink shownLink(link, progress, transferWindow);
         ClosureRunnerPorts ports;
         ports.Clock = &clock;

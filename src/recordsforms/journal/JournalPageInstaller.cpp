@@ -4,7 +4,6 @@
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
@@ -17,6 +16,7 @@
 #include "recordsforms/journal/TMMCReaderDialog.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
+#include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 
@@ -33,17 +33,6 @@ constexpr int NoConnectionStringId = 1945;
 
 using platform::ToQ;
 
-// The dialog's list never outlives the transfer, whichever way it ends.
-class TransferListScope {
-public:
-    explicit TransferListScope(TKomDialog &dialog) : m_dialog(dialog) {}
-    ~TransferListScope() { m_dialog.TransferList.clear(); }
-    TransferListScope(const TransferListScope &) = delete;
-    TransferListScope &operator=(const TransferListScope &) = delete;
-
-private:
-    TKomDialog &m_dialog;
-};
 
 // The journal read's ports in the program: the logged-in user, the main window's message
 // boxes and transfer window, the registry and the communication log.
@@ -52,7 +41,7 @@ public:
     MainJournalPorts(TMainForm &form, TZurnalSouborDialog &choice) : m_form(form), m_choice(choice) {}
 
     bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
-    bool HasResetRight() override { return CurrentUser.HasRight(TManUser::RightResets); }
+    bool HasResetRight() override { return CurrentUser.HasRight(UserRight::Resets); }
 
     std::string ChooseTargetFile(const std::string &folder) override
     {
@@ -71,21 +60,7 @@ public:
 
     int ChoosePlainFileMode(const std::string &text) override { return m_choice.Choose(ToQ(text)); }
 
-    bool Ask(Title title, const std::string &text) override
-    {
-        return widgets::AskYesNo(&m_form, ToQ(TitleText(title)), ToQ(text), QMessageBox::No);
-    }
-
-    void Show(Icon icon, Title title, const std::string &text) override
-    {
-        widgets::MessageRequest request;
-        request.icon = icon == Icon::Information ? QMessageBox::Information
-                       : icon == Icon::Warning   ? QMessageBox::Warning
-                                                 : QMessageBox::Critical;
-        request.title = ToQ(TitleText(title));
-        request.text = ToQ(text);
-        widgets::ShowMessage(&m_form, request);
-    }
+    IUserMessages &UserMessages() override { return m_form.UserMessages(); }
 
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {
@@ -101,11 +76,6 @@ public:
     void CommLog(const std::string &line) override { WriteCommLog(line); }
 
 private:
-    static std::string TitleText(Title title)
-    {
-        return title == Title::Product ? TMainForm::ProductName() : TMainForm::MainTitle();
-    }
-
     TMainForm &m_form;
     TZurnalSouborDialog &m_choice;
 };
@@ -124,22 +94,15 @@ JournalTransferOutcome RunJournalTransferWindow(TMainForm &form, const JournalTr
         widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()), ToQ(LoadLangString(NoConnectionStringId)));
         return {false, 1, 0, {}};
     }
-    TransferListScope listScope(*dialog);
-    dialog->TransferList = request.Files;
-    dialog->SendMode = request.Send;
-    dialog->AutoStart = form.Nastaveni().NotConfirm;
-    dialog->Settings = &form.Nastaveni();
-    dialog->ModelName = set->ModelName;
-    dialog->ModelCode = 0;
-    dialog->SetupTransfer(*set);
-    dialog->AllowReset17 = request.AllowReset17;
-    dialog->AskKeyNotOff = request.AskKeyNotOff;
-    dialog->NetIDUpDown->setValue(connection->IRC);
-    dialog->exec();
-    outcome.Finished = dialog->Finished;
-    outcome.ErrorCount = dialog->ErrorCount;
-    outcome.DataErrorCount = dialog->DataErrorCount;
-    outcome.ErrorText = dialog->ErrorText;
+    TransferOrder order = form.NewTransferOrder(*set, request.Send, request.Files);
+    order.ModelCode = 0;
+    order.Options.AllowReset17 = request.AllowReset17;
+    order.Options.AskKeyNotOff = request.AskKeyNotOff;
+    const TransferResults results = dialog->Run(order, form.Nastaveni());
+    outcome.Finished = results.Finished;
+    outcome.ErrorCount = results.ErrorCount;
+    outcome.DataErrorCount = results.DataErrorCount;
+    outcome.ErrorText = results.ErrorText;
     return outcome;
 }
 
@@ -166,7 +129,7 @@ TMMCReaderDialog *CardReaderDialog(TMainForm &form)
         return dialog;
     dialog = new TMMCReaderDialog(&form);
     TMMCReaderDialog::Services services;
-    services.CanConvert = [] { return CurrentUser.CanAccessFile(87); };
+    services.CanConvert = [] { return CurrentUser.CanAccessFile(FileNo(RegisterFile::Journal)); };
     services.ProgramFolder = [&form] { return form.ProgramFolder(); };
     services.MainTitle = [] { return TMainForm::MainTitle(); };
     services.CommLog = [](const std::string &line) { WriteCommLog(line); };
@@ -181,7 +144,7 @@ JournalPage *InstallJournalPage(TMainForm &form)
     auto ports = std::make_shared<MainJournalPorts>(form, *choice);
     JournalPage::Hooks hooks;
     hooks.OpenSet = [&form]() -> const TSoubory * { return form.OpenSet(); };
-    hooks.ResetRight = [] { return CurrentUser.HasRight(TManUser::RightResets); };
+    hooks.ResetRight = [] { return CurrentUser.HasRight(UserRight::Resets); };
     hooks.Language = [] { return LanguageBase; };
     hooks.SifraStored = [&form] { return form.Layout().ZurnalSifra; };
     hooks.SifraChanged = [&form](bool checked) { form.SetZurnalSifra(checked); };

@@ -8,6 +8,7 @@
 #include "widgets/ShellOpener.h"
 
 #include <QDir>
+#include <QPointer>
 
 #include <vector>
 
@@ -44,8 +45,14 @@ bool HelpPage::Open(QWidget *owner, const QString &title, const std::string &rel
         Warn(owner, title, PageMissingStringId, QDir(programFolder).filePath(QString::fromStdString(relativePath)));
         return false;
     }
-    if (!widgets::OpenWithShell(QDir::toNativeSeparators(path))) {
-        Warn(owner, title, NothingOpensPageStringId, path);
+    // The opener may start and then find nothing to show the page with (no web browser): it
+    // says so when it ends, and the user hears it then.
+    const QPointer<QWidget> guardedOwner(owner);
+    const auto nothingOpens = [guardedOwner, title, path] {
+        Warn(guardedOwner.data(), title, NothingOpensPageStringId, path);
+    };
+    if (!widgets::OpenWithShell(QDir::toNativeSeparators(path), nothingOpens)) {
+        nothingOpens();
         return false;
     }
     return true;

@@ -16,7 +16,8 @@ class HelpPage {
 public:
     // The path that would be opened; empty when the page is nowhere.
     static QString Find(const std::string &relativePath, const QString &programFolder, const QString &executableFolder);
-    // True when the shell opened it.
+    // True when the shell took it; when the program that opens it gives up afterwards (no web
+    // browser), the warning comes then.
     static bool Open(QWidget *owner, const QString &title, const std::string &relativePath);
 
     static constexpr const char *StockPage = "help/cz/sklad/sklad.htm";

@@ -1,11 +1,11 @@
 #include "recordsforms/stock/StockCommands.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/file/TTiskForm.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/stock/SalesLoadFlow.h"
 #include "records/stock/StockPrint.h"
 #include "recordsforms/BuildingPrint.h"
@@ -64,8 +64,8 @@ std::vector<QString> ToQ(const std::string *texts, size_t count)
 
 } // namespace
 
-StockCommands::StockCommands(MainWindowServices &services, QWidget *owner, Hooks hooks)
-    : QObject(owner), m_services(services), m_owner(owner), m_hooks(std::move(hooks))
+StockCommands::StockCommands(IClosureBracket &closures, QWidget *owner, Hooks hooks)
+    : QObject(owner), m_closures(closures), m_owner(owner), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("StockCommands"));
     m_defPage = new StockDefPage(owner);
@@ -168,7 +168,7 @@ void StockCommands::FillSklDefGrid(int select)
     book.Sort(StockBook::ModeOf(m_hooks.SortMode ? m_hooks.SortMode() : 0));
     // The names of the PLU table once, not a scan of it per link; the last row of a code names it.
     std::unordered_map<std::string, std::string> names;
-    if (const TSoubor *plu = set->GetSoubor(3))
+    if (const TSoubor *plu = set->GetSoubor(RegisterFile::Plu))
         for (int r = 0; r < plu->RowCount(); ++r)
             names[plu->Row(r).GetCell(1)] = plu->Row(r).GetCell(2);
     const auto pluName = [&names](const std::string &code) {
@@ -248,7 +248,7 @@ void StockCommands::SortBy(int mode)
 {
     if (m_hooks.SetSortMode)
         m_hooks.SetSortMode(mode);
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     FillSklDefGrid(0);
     FillSklSezGrid(0);
 }
@@ -273,7 +273,7 @@ void StockCommands::SklDefNovaButtonClick()
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
     if (set == nullptr)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     const int result = m_karta->NewCard(*set);
     // The dialog holds the set only until its result is read.
     m_karta->Soubory = nullptr;
@@ -293,7 +293,7 @@ void StockCommands::SklDefZmenaButtonClick()
     TSkladKarta *card = SelectedDefCard();
     if (set == nullptr || card == nullptr)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     const int result = m_karta->EditCard(*set, *card);
     m_karta->Soubory = nullptr;
     if (result != QDialog::Accepted)
@@ -309,7 +309,7 @@ void StockCommands::SklDefSmazatButtonClick()
     TSkladKarta *card = SelectedDefCard();
     if (set == nullptr || card == nullptr)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     if (!Ask(WithPlaceholder(LoadLangString(DeleteQuestionStringId), card->Name)))
         return;
     set->SkladKarty.Delete(m_defPage->SklDefGrid->currentIndex().row());
@@ -348,7 +348,7 @@ void StockCommands::QuantityEntry(QChar key)
         return;
     if (!key.isNull() && key != QLatin1Char('+') && key != QLatin1Char('-') && !key.isDigit())
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     PlaceValueBox();
     if (key.isNull())
         *field = m_hodnota->ExecuteSet(QLatin1Char(' '), *field);
@@ -370,7 +370,7 @@ void StockCommands::RunOperation(StockBook::Operation operation)
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
     if (set == nullptr)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     std::string question;
     switch (operation) {
     case StockBook::Operation::ZeroOpening:
@@ -404,12 +404,12 @@ void StockCommands::SklSezProdejButtonClick()
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
     if (set == nullptr || !m_hooks.SalesPorts)
         return;
-    if (!m_services.CheckCommunicationFree())
+    if (!m_closures.CheckCommunicationFree())
         return;
     bool replace = false;
     bool periodic = false;
     {
-        AutoClosureBracket bracket(m_services);
+        AutoClosureBracket bracket(m_closures);
         m_prodej->Prepare(m_hooks.ReportChoice && m_hooks.ReportChoice() == 1);
         const int result = RunStockDialog(*m_prodej);
         // The report choice is kept also when the options were cancelled.
@@ -420,7 +420,7 @@ void StockCommands::SklSezProdejButtonClick()
         replace = !m_prodej->PricistRadio->isChecked();
         periodic = m_prodej->PeriodickaRadio->isChecked();
     }
-    const SalesLoadFlow::Result result = SalesLoadFlow(m_services, *m_hooks.SalesPorts).Run(set, replace, periodic);
+    const SalesLoadFlow::Result result = SalesLoadFlow(m_closures, *m_hooks.SalesPorts).Run(set, replace, periodic);
     if (result == SalesLoadFlow::Result::Loaded)
         FillSklSezGrid(0);
 }
@@ -448,7 +448,7 @@ void StockCommands::PrintStock(int variant)
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
     if (set == nullptr)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     WidgetPrintMessages messages(m_owner);
     PrintLauncher launcher(messages, *m_starter, m_environment);
     if (!launcher.CheckViewer())

@@ -13,7 +13,7 @@
 #include <string>
 
 class ISalesLoadPorts;
-class MainWindowServices;
+class IClosureBracket;
 class QPushButton;
 class QWidget;
 class StockDefPage;
@@ -28,7 +28,7 @@ class TVyberPLUDialog;
 // The commands of both stock pages: fills the grids from the open set's cards and runs every
 // operation of the tool bars, menus and keys inside the automatic-closure bracket. It makes the
 // pages and the four stock dialogs once (owned by owner) and reaches the main window only
-// through MainWindowServices and the hooks.
+// through its closure bracket and the hooks.
 class StockCommands : public QObject {
     Q_OBJECT
 
@@ -50,7 +50,7 @@ public:
         std::function<void()> Help;
     };
 
-    StockCommands(MainWindowServices &services, QWidget *owner, Hooks hooks);
+    StockCommands(IClosureBracket &closures, QWidget *owner, Hooks hooks);
     ~StockCommands() override;
 
     StockDefPage *DefPage() const { return m_defPage; }
@@ -109,7 +109,7 @@ private:
     bool Ask(const std::string &text) const;
     void PlaceValueBox();
 
-    MainWindowServices &m_services;
+    IClosureBracket &m_closures;
     QWidget *m_owner;
     Hooks m_hooks;
     StockDefPage *m_defPage = nullptr;

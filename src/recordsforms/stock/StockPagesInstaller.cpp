@@ -21,17 +21,6 @@ constexpr int NoConnectionStringId = 1945;
 
 using platform::ToQ;
 
-// The dialog's list never outlives the transfer, whichever way it ends.
-class TransferListScope {
-public:
-    explicit TransferListScope(TKomDialog &dialog) : m_dialog(dialog) {}
-    ~TransferListScope() { m_dialog.TransferList.clear(); }
-    TransferListScope(const TransferListScope &) = delete;
-    TransferListScope &operator=(const TransferListScope &) = delete;
-
-private:
-    TKomDialog &m_dialog;
-};
 
 // The sales load in the program: the transfer window over the current connection, the main
 // window's message boxes and the print viewer.
@@ -50,21 +39,14 @@ public:
             widgets::ShowWarning(&m_form, ToQ(TMainForm::MainTitle()), ToQ(LoadLangString(NoConnectionStringId)));
             return transfer;
         }
-        TransferListScope listScope(*dialog);
-        dialog->TransferList = {&report};
-        dialog->SendMode = false;
-        dialog->AutoStart = m_form.Nastaveni().NotConfirm;
-        dialog->Settings = &m_form.Nastaveni();
-        dialog->ModelName = set.ModelName;
-        dialog->ModelCode = 0;
-        dialog->SetupTransfer(set);
-        dialog->NetIDUpDown->setValue(connection->IRC);
-        dialog->exec();
+        TransferOrder order = m_form.NewTransferOrder(set, false, {&report});
+        order.ModelCode = 0;
+        const TransferResults results = dialog->Run(order, m_form.Nastaveni());
         transfer.Started = true;
         // A record the register sent that could not be read leaves the report incomplete.
-        transfer.ErrorCount = dialog->ErrorCount + dialog->DataErrorCount;
-        transfer.ErrorText = dialog->ErrorText;
-        transfer.NetworkId = dialog->NetIDUpDown->value();
+        transfer.ErrorCount = results.ErrorCount + results.DataErrorCount;
+        transfer.ErrorText = results.ErrorText;
+        transfer.NetworkId = results.Irc;
         return transfer;
     }
     std::string ConnectionName() override

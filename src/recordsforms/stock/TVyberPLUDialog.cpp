@@ -61,7 +61,7 @@ TVyberPLUDialog::TVyberPLUDialog(QWidget *parent) : QDialog(parent)
 
 bool TVyberPLUDialog::Prepare(const TSoubory &set, const std::string &code)
 {
-    const TSoubor *file = set.GetSoubor(3);
+    const TSoubor *file = set.GetSoubor(RegisterFile::Plu);
     if (file == nullptr || file->RowCount() == 0) {
         widgets::ShowWarning(parentWidget(), platform::ToQ(LoadLangString(CaptionStringId)),
                              platform::ToQ(LoadLangString(EmptyPluStringId)));

@@ -1,7 +1,6 @@
 #include "recordsforms/surgery/SurgeryPageInstaller.h"
 
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/text/AppLog.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
@@ -11,6 +10,7 @@
 #include "records/surgery/ReceiptRead.h"
 #include "recordsforms/stock/HelpPage.h"
 #include "recordsforms/surgery/TVymazLekarDialog.h"
+#include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
 #include "mainwindow/file/TTiskForm.h"
@@ -37,21 +37,8 @@ public:
     explicit MainReceiptPorts(TMainForm &form) : m_form(form) {}
 
     bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
-    bool HasResetRight() override { return CurrentUser.HasRight(TManUser::RightResets); }
-    bool Ask(Title title, const std::string &text) override
-    {
-        return widgets::AskYesNo(&m_form, ToQ(TitleText(title)), ToQ(text), QMessageBox::No);
-    }
-    void Show(Icon icon, Title title, const std::string &text) override
-    {
-        widgets::MessageRequest request;
-        request.icon = icon == Icon::Information ? QMessageBox::Information
-                       : icon == Icon::Warning   ? QMessageBox::Warning
-                                                 : QMessageBox::Critical;
-        request.title = ToQ(TitleText(title));
-        request.text = ToQ(text);
-        widgets::ShowMessage(&m_form, request);
-    }
+    bool HasResetRight() override { return CurrentUser.HasRight(UserRight::Resets); }
+    IUserMessages &UserMessages() override { return m_form.UserMessages(); }
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {
         return RunJournalTransferWindow(m_form, request);
@@ -61,11 +48,6 @@ public:
     std::string LekarFolder() override { return m_form.LekarFolder(); }
 
 private:
-    static std::string TitleText(Title title)
-    {
-        return title == Title::Product ? TMainForm::ProductName() : TMainForm::MainTitle();
-    }
-
     TMainForm &m_form;
 };
 
@@ -105,18 +87,7 @@ public:
             dialog = new TVymazLekarDialog(&m_form);
         return dialog->Ask(from, to);
     }
-    bool Ask(Title title, const std::string &text) override
-    {
-        return widgets::AskYesNo(&m_form, ToQ(TitleText(title)), ToQ(text), QMessageBox::No);
-    }
-    void Show(Icon icon, Title title, const std::string &text) override
-    {
-        widgets::MessageRequest request;
-        request.icon = icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning;
-        request.title = ToQ(TitleText(title));
-        request.text = ToQ(text);
-        widgets::ShowMessage(&m_form, request);
-    }
+    IUserMessages &UserMessages() override { return m_form.UserMessages(); }
     QDateTime Now() override { return platform::SystemEnvironment::Now(); }
     std::string BackupFolderSetting() override
     {
@@ -145,11 +116,6 @@ public:
     }
 
 private:
-    static std::string TitleText(Title title)
-    {
-        return title == Title::Product ? TMainForm::ProductName() : TMainForm::MainTitle();
-    }
-
     TMainForm &m_form;
     SurgeryPage &m_page;
     bool m_busy = false;

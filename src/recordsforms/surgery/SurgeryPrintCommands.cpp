@@ -1,11 +1,11 @@
 #include "recordsforms/surgery/SurgeryPrintCommands.h"
 
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/file/TTiskForm.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/surgery/InsurerOverviewBuilder.h"
 #include "records/surgery/ReceiptCopiesBuilder.h"
 #include "recordsforms/WidgetPrintMessages.h"
@@ -62,9 +62,9 @@ private:
 
 } // namespace
 
-SurgeryPrintCommands::SurgeryPrintCommands(MainWindowServices &services, QWidget *owner, SurgeryPage &page,
+SurgeryPrintCommands::SurgeryPrintCommands(IClosureBracket &closures, QWidget *owner, SurgeryPage &page,
                                            TLekarTiskDialog &dialog, TTiskForm &progress, HandOff handOff)
-    : m_services(services), m_owner(owner), m_page(page), m_dialog(dialog), m_progress(progress),
+    : m_closures(closures), m_owner(owner), m_page(page), m_dialog(dialog), m_progress(progress),
       m_handOff(std::move(handOff))
 {
 }
@@ -81,7 +81,7 @@ void SurgeryPrintCommands::LekarUctenky1MenuClick(int tag)
 {
     if (tag < 1 || tag > 6)
         return;
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     const TLekarSoubor *file = m_page.ChosenFile();
     if (file == nullptr || !QFileInfo::exists(QString::fromStdString(file->FileName)))
         return;
@@ -97,7 +97,7 @@ void SurgeryPrintCommands::LekarUctenky1MenuClick(int tag)
 
 void SurgeryPrintCommands::LekarPrehledMenuClick()
 {
-    AutoClosureBracket bracket(m_services);
+    AutoClosureBracket bracket(m_closures);
     platform::Registry registry;
     LekarTiskChoice defaults;
     const auto period = InsurerOverviewBuilder::PreviousMonth(Today ? Today() : QDate::currentDate());

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class MainWindowServices;
+class IClosureBracket;
 class PrintText;
 class QWidget;
 class SurgeryPage;
@@ -19,7 +19,7 @@ public:
     using HandOff = std::function<void(const PrintText &)>;
 
     // owner: the main window (message boxes); handOff empty: PrintTextViaViewer above owner.
-    SurgeryPrintCommands(MainWindowServices &services, QWidget *owner, SurgeryPage &page, TLekarTiskDialog &dialog,
+    SurgeryPrintCommands(IClosureBracket &closures, QWidget *owner, SurgeryPage &page, TLekarTiskDialog &dialog,
                          TTiskForm &progress, HandOff handOff = {});
 
     void LekarUctenky1MenuClick(int tag);
@@ -31,7 +31,7 @@ public:
 private:
     void HandOver(const PrintText &text);
 
-    MainWindowServices &m_services;
+    IClosureBracket &m_closures;
     QWidget *m_owner;
     SurgeryPage &m_page;
     TLekarTiskDialog &m_dialog;

@@ -74,7 +74,7 @@ TextPage::TextPage(int fileNumber, QWidget *parent) : QWidget(parent), m_fileNum
     row->addStretch(1);
     column->addWidget(tools);
 
-    Grid = new TextPageGrid(fileNumber == 28, this);
+    Grid = new TextPageGrid(fileNumber == RegisterFile::Messages2, this);
     Grid->setObjectName(prefix + QStringLiteral("Grid"));
     column->addWidget(Grid, 1);
     Edit = new QLineEdit(Grid->viewport());
@@ -83,7 +83,7 @@ TextPage::TextPage(int fileNumber, QWidget *parent) : QWidget(parent), m_fileNum
     Edit->hide();
     Edit->installEventFilter(this);
 
-    if (fileNumber == 28) {
+    if (fileNumber == RegisterFile::Messages2) {
         VychoziButton->hide(); // file 28 has no defaults
         TiskMenu = new QMenu(this);
         TiskMenu->setObjectName(QStringLiteral("F28TiskMenu"));
@@ -138,7 +138,7 @@ TextGrid TextPage::CurrentCells() const
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
     if (set == nullptr)
         return {};
-    if (m_fileNumber == 24)
+    if (m_fileNumber == RegisterFile::Messages)
         return textpages::F24Cells(*set);
     if (!textpages::HasFile28(*set))
         return {};
@@ -151,12 +151,12 @@ void TextPage::Fill()
     HideEdit();
     m_filling = true;
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    if (m_fileNumber == 24 && set != nullptr)
+    if (m_fileNumber == RegisterFile::Messages && set != nullptr)
         VychoziButton->setVisible(set->ModelName != "KX-620/622");
     const TextGrid cells = CurrentCells();
     Grid->SetCells(cells);
     Grid->SizeColumns(set != nullptr && textpages::F24WideTexts(static_cast<int>(set->PopisTexty.size())));
-    if (m_fileNumber == 28 && !cells.empty())
+    if (m_fileNumber == RegisterFile::Messages2 && !cells.empty())
         Grid->setCurrentIndex(Grid->model()->index(cells.size() > 1 ? 1 : 0, 1));
     else if (!cells.empty())
         Grid->setCurrentIndex(Grid->model()->index(0, 1));
@@ -174,7 +174,7 @@ int TextPage::CurrentEntry() const
     const QModelIndex current = Grid->currentIndex();
     if (set == nullptr || !current.isValid())
         return -1;
-    if (m_fileNumber == 24)
+    if (m_fileNumber == RegisterFile::Messages)
         return textpages::F24EntryAt(Grid->Cells(), current.row(), current.column(),
                                      static_cast<int>(set->PopisTexty.size()));
     return textpages::HasFile28(*set) ? textpages::F28EntryAt(*set, current.row(), current.column()) : -1;
@@ -186,8 +186,9 @@ void TextPage::StartEdit(const QString &typed)
     const int entry = CurrentEntry();
     if (set == nullptr || entry < 0)
         return;
-    const textpages::EditStart start =
-        m_fileNumber == 24 ? textpages::F24StartEdit(*set, entry) : textpages::F28StartEdit(*set, entry);
+    const textpages::EditStart start = m_fileNumber == RegisterFile::Messages
+                                           ? textpages::F24StartEdit(*set, entry)
+                                           : textpages::F28StartEdit(*set, entry);
     if (start.Refused) {
         widgets::MessageRequest request;
         request.icon = QMessageBox::Warning;
@@ -221,7 +222,7 @@ void TextPage::ApplyEdit()
     if (set == nullptr || m_editEntry < 0 || m_filling)
         return;
     const std::string text = platform::FromQ(Edit->text());
-    if (m_fileNumber == 24) {
+    if (m_fileNumber == RegisterFile::Messages) {
         textpages::F24ApplyEdit(*set, m_editEntry, text);
     } else {
         const std::string error = textpages::F28ApplyEdit(*set, m_editEntry, text);
@@ -248,7 +249,7 @@ bool TextPage::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
             Grid->setFocus();
             const QModelIndex current = Grid->currentIndex();
-            const int firstRow = m_fileNumber == 28 ? 1 : 0;
+            const int firstRow = m_fileNumber == RegisterFile::Messages2 ? 1 : 0;
             const int row = std::clamp(current.row() + (key->key() == Qt::Key_Up ? -1 : 1), firstRow,
                                        Grid->model()->rowCount() - 1);
             Grid->setCurrentIndex(Grid->model()->index(row, current.column()));
@@ -267,7 +268,7 @@ bool TextPage::eventFilter(QObject *watched, QEvent *event)
 void TextPage::VychoziButtonClick()
 {
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    if (m_fileNumber != 24 || set == nullptr)
+    if (m_fileNumber != RegisterFile::Messages || set == nullptr)
         return;
     textpages::F24Defaults(*set);
     Fill();
@@ -276,13 +277,14 @@ void TextPage::VychoziButtonClick()
 bool TextPage::TranslationFile() const
 {
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    return set != nullptr && (m_fileNumber == 28 || textpages::F24TranslationModel(set->ModelName));
+    return set != nullptr &&
+           (m_fileNumber == RegisterFile::Messages2 || textpages::F24TranslationModel(set->ModelName));
 }
 
 void TextPage::ExportCSVButtonClick()
 {
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    if (set == nullptr || (m_fileNumber == 28 && !textpages::HasFile28(*set)))
+    if (set == nullptr || (m_fileNumber == RegisterFile::Messages2 && !textpages::HasFile28(*set)))
         return;
     HideEdit();
     if (TranslationFile()) {
@@ -296,7 +298,7 @@ void TextPage::ExportCSVButtonClick()
 void TextPage::ImportCSVButtonClick()
 {
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    if (set == nullptr || (m_fileNumber == 28 && !textpages::HasFile28(*set)))
+    if (set == nullptr || (m_fileNumber == RegisterFile::Messages2 && !textpages::HasFile28(*set)))
         return;
     HideEdit();
     if (!TranslationFile()) {
@@ -305,7 +307,8 @@ void TextPage::ImportCSVButtonClick()
         return;
     }
     const bool imported = m_hooks.ImportLNG && m_hooks.ImportLNG();
-    if (imported && m_fileNumber == 24 && m_hooks.SortEnabled && m_hooks.SortEnabled() && m_hooks.Sort)
+    if (imported && m_fileNumber == RegisterFile::Messages && m_hooks.SortEnabled && m_hooks.SortEnabled() &&
+        m_hooks.Sort)
         m_hooks.Sort();
     Fill();
 }
@@ -315,7 +318,7 @@ void TextPage::TiskButtonClick()
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
     if (set == nullptr)
         return;
-    if (m_fileNumber == 24) {
+    if (m_fileNumber == RegisterFile::Messages) {
         Print(1);
         return;
     }
@@ -331,7 +334,8 @@ void TextPage::TiskButtonClick()
 void TextPage::PrintLanguage(int language)
 {
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    if (m_fileNumber != 28 || set == nullptr || !textpages::HasFile28(*set) || language < 1 || language > 4)
+    if (m_fileNumber != RegisterFile::Messages2 || set == nullptr || !textpages::HasFile28(*set) ||
+        language < 1 || language > 4)
         return;
     Print(language);
 }
@@ -342,9 +346,10 @@ void TextPage::Print(int language)
     PrintLauncher launcher(messages, *m_starter, m_environment);
     if (!launcher.CheckViewer())
         return;
-    const std::vector<std::string> lines = textpages::TextPagePrintLines(
-        m_hooks.ProductName ? m_hooks.ProductName() : std::string(),
-        m_hooks.FileName ? m_hooks.FileName() : std::string(), m_fileNumber == 28, Grid->Cells(), language);
+    const std::vector<std::string> lines =
+        textpages::TextPagePrintLines(m_hooks.ProductName ? m_hooks.ProductName() : std::string(),
+                                      m_hooks.FileName ? m_hooks.FileName() : std::string(),
+                                      m_fileNumber == RegisterFile::Messages2, Grid->Cells(), language);
     PrintText text;
     for (const std::string &line : lines)
         text.Add(line);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/textpages/TextPageModel.h"
+#include "model/textpages/TextPageModel.h"
 
 #include <QTableView>
 

@@ -1,7 +1,7 @@
 // Users file reader on arbitrary bytes. Loading must end in a list of users or an error with
 // an empty list, never a crash or a hang; a list that loads must save and load again to the
 // same users, and its passwords must come out as stored forms or empty.
-#include "mainwindow/users/TManUsers.h"
+#include "users/TManUsers.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,9 +5,12 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
+#include "model/files/TRadek.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
 #include "widgets/FileDialog.h"
@@ -28,6 +31,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -50,11 +54,7 @@ protected:
     {
         LanguageBase = 27000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 904F";
-        set->ApplyModel();
-        set->LoadDescriptions();
-        set->FileName = "/data/shop.vit";
+        auto set = ShopSet("ECR 904F");
         TSoubor *plu = set->GetSoubor(3);
         plu->ClearRows();
         plu->AddRow(-1, "1|101|" + Cp1250("ČAJ NA CESTU") + "|");
@@ -62,10 +62,7 @@ protected:
         plu->AddRow(-1, "3|103|^ASTRA|");
         form = std::make_unique<TMainForm>();
         form->resize(1100, 600);
-        FileTreeUser user;
-        user.HasRight = [](int) { return true; };
-        user.CanReceiveFile = [](int, int) { return true; };
-        form->SetFileTreeUser(std::move(user));
+        form->SetFileTreeUser(AllRights());
         form->SetOpenSet(std::move(set));
         form->BuildFileTree();
         form->SetMenuPopupForTesting([this](QMenu *menu, const QPoint &) { popup = menu; });
@@ -84,7 +81,9 @@ protected:
 
     TSoubor &Plu() const { return *form->GetSoubor(3); }
     QTableView *Grid() const { return form->findChild<QTableView *>(QStringLiteral("DataGrid")); }
-    QLineEdit *Editor() const { return form->GridEdit(); }
+    // The open cell editor (null when no cell is being edited).
+    QLineEdit *Editor() const { return form->CellEditor(); }
+    bool Editing() const { return Editor() != nullptr && Editor()->isVisible(); }
     QAction *Action(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
     void Select(int gridRow, int gridColumn)
     {
@@ -130,19 +129,19 @@ TEST_F(TableEditing, TypingOverACellEnterStaysTabAdvancesArrowsLeaveAtTheEnds)
     ASSERT_EQ(form->CurrentFile, &Plu());
     Select(1, 2);
     Type(Grid(), "X");
-    ASSERT_TRUE(Editor()->isVisible());
+    ASSERT_TRUE(Editing());
     Type(Editor(), "Y");
     EXPECT_EQ(Plu().Row(0).GetCell(2), "XY") << "stored while typing";
     EXPECT_TRUE(form->OpenSet()->Modified);
     EXPECT_TRUE(Action("TucneMenu")->isEnabled());
     Key(Editor(), Qt::Key_Return);
-    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_FALSE(Editing());
     EXPECT_EQ(Cursor(), std::make_pair(1, 2)) << "Enter stays";
 
     Key(Grid(), Qt::Key_F2);
-    ASSERT_TRUE(Editor()->isVisible());
+    ASSERT_TRUE(Editing());
     Key(Editor(), Qt::Key_Tab);
-    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_FALSE(Editing());
     EXPECT_EQ(Cursor(), std::make_pair(1, 3)) << "Tab goes to the next cell";
 
     const int last = Grid()->model()->columnCount();
@@ -155,9 +154,9 @@ TEST_F(TableEditing, TypingOverACellEnterStaysTabAdvancesArrowsLeaveAtTheEnds)
     Select(2, 2);
     Key(Grid(), Qt::Key_F2);
     Key(Editor(), Qt::Key_Right); // the whole text was selected: the caret moves
-    EXPECT_TRUE(Editor()->isVisible());
+    EXPECT_TRUE(Editing());
     Key(Editor(), Qt::Key_Right);
-    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_FALSE(Editing());
     EXPECT_EQ(Cursor(), std::make_pair(2, 3));
     Key(Grid(), Qt::Key_F2);
     Editor()->setCursorPosition(0);
@@ -180,9 +179,9 @@ TEST_F(TableEditing, TheEmptyRowBelowTheRecordsTakesANewRecord)
     // F2 opens the editor; leaving it unchanged adds nothing.
     Select(1, 2);
     Key(Grid(), Qt::Key_F2);
-    ASSERT_TRUE(Editor()->isVisible());
+    ASSERT_TRUE(Editing());
     Key(Editor(), Qt::Key_Return);
-    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_FALSE(Editing());
     EXPECT_EQ(Plu().RowCount(), 0) << "an unchanged empty row makes no record";
     EXPECT_EQ(Grid()->model()->rowCount(), 1);
     EXPECT_FALSE(form->OpenSet()->Modified);
@@ -190,7 +189,7 @@ TEST_F(TableEditing, TheEmptyRowBelowTheRecordsTakesANewRecord)
     // Typing into it makes the record, and a new empty row appears below.
     Select(1, 2);
     Type(Grid(), "R");
-    ASSERT_TRUE(Editor()->isVisible());
+    ASSERT_TRUE(Editing());
     Type(Editor(), "OHLIK");
     ASSERT_EQ(Plu().RowCount(), 1);
     EXPECT_EQ(Plu().Row(0).GetCell(2), "ROHLIK");
@@ -217,11 +216,65 @@ TEST_F(TableEditing, TheEmptyRowBelowTheRecordsTakesANewRecord)
     EXPECT_EQ(Plu().RowCount(), 2);
 }
 
+// Esc ends the edit and puts the cell back: a record typed into the empty row goes again and
+// the set is as unmodified as it was.
+TEST_F(TableEditing, EscapePutsTheCellBack)
+{
+    Select(1, 2);
+    Type(Grid(), "X");
+    ASSERT_TRUE(Editing());
+    EXPECT_EQ(Editor()->font(), Grid()->font()) << "typed in the register-text font of the cells";
+    Type(Editor(), "Y");
+    EXPECT_EQ(Plu().Row(0).GetCell(2), "XY");
+    Key(Editor(), Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(Plu().Row(0).GetCell(2), Cp1250("ČAJ NA CESTU"));
+    EXPECT_EQ(Grid()->model()->data(Grid()->model()->index(0, 1)).toString(), QString::fromUtf8("ČAJ NA CESTU"));
+    EXPECT_FALSE(form->OpenSet()->Modified);
+    EXPECT_FALSE(Action("TucneMenu")->isEnabled());
+    EXPECT_EQ(Cursor(), std::make_pair(1, 2)) << "the cursor stays";
+    EXPECT_EQ(form->focusWidget(), Grid());
+
+    Select(4, 2);
+    Type(Grid(), "N");
+    ASSERT_EQ(Plu().RowCount(), 4);
+    EXPECT_EQ(Grid()->model()->rowCount(), 5);
+    Key(Editor(), Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(Plu().RowCount(), 3) << "no record from a cancelled edit";
+    EXPECT_EQ(Grid()->model()->rowCount(), 4);
+    EXPECT_FALSE(form->OpenSet()->Modified);
+}
+
+// What the model refuses is told as before: a separator in the status bar, a new record beyond
+// the file's maximum in the warning box of the insert command.
+TEST_F(TableEditing, RefusedValuesAreToldAsBefore)
+{
+    Select(1, 2);
+    Key(Grid(), Qt::Key_F2);
+    ASSERT_TRUE(Editing());
+    Type(Editor(), "|");
+    EXPECT_EQ(platform::FromQ(form->statusBar()->currentMessage()),
+              TRadek::CellTextFaultMessage(TCellTextFault::RowSeparator, '|'));
+    Key(Editor(), Qt::Key_Return);
+
+    ScriptedMessages messages;
+    Plu().MaxRows = 3;
+    Select(4, 2);
+    Type(Grid(), "N");
+    EXPECT_EQ(Plu().RowCount(), 3);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(760) + "\n\n" + LoadLangString(761));
+    if (Editing())
+        Key(Editor(), Qt::Key_Return);
+    EXPECT_EQ(Plu().RowCount(), 3);
+    EXPECT_EQ(Grid()->model()->rowCount(), 4);
+}
+
 TEST_F(TableEditing, KeyFilterPerColumnType)
 {
     Select(2, 1); // the code: digits; a refused first key opens nothing
     Type(Grid(), "a");
-    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_FALSE(Editing());
     Type(Grid(), "1");
     Type(Editor(), "2a4");
     Key(Editor(), Qt::Key_Return);
@@ -243,7 +296,7 @@ TEST_F(TableEditing, ADuplicateCodeKeepsTheEditorOnTheCell)
     QApplication::processEvents();
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_NE(platform::FromQ(messages.asked[0].text).find("101"), std::string::npos);
-    EXPECT_TRUE(Editor()->isVisible());
+    EXPECT_TRUE(Editing());
     EXPECT_EQ(Cursor(), std::make_pair(2, 1));
 }
 
@@ -306,9 +359,10 @@ TEST_F(TableEditing, CopyAndPasteKeysWorkAnywhereInTheWindowButInATextField)
     QGuiApplication::clipboard()->setText(QStringLiteral("777"));
     Select(3, 1);
     Key(Grid(), Qt::Key_F2);
+    ASSERT_TRUE(Editing());
     ASSERT_TRUE(Editor()->hasFocus());
     Key(Editor(), Qt::Key_Insert, {}, Qt::ShiftModifier);
-    EXPECT_TRUE(Editor()->isVisible());
+    EXPECT_TRUE(Editing());
     EXPECT_EQ(Editor()->text(), QStringLiteral("777"));
     EXPECT_EQ(Plu().Row(2).GetCell(1), "777");
 }
@@ -531,7 +585,7 @@ TEST_F(TableEditing, BoldMarksNeedASelectionAndRoom)
     ScriptedMessages messages;
     Select(2, 2);
     Key(Grid(), Qt::Key_F2);
-    ASSERT_TRUE(Editor()->isVisible());
+    ASSERT_TRUE(Editing());
     Editor()->setCursorPosition(0);
     form->TucneMenuClick();
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -600,7 +654,7 @@ TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
     Key(Grid(), Qt::Key_F2);
     EXPECT_EQ(shownLists, 3) << "ECR 904F has the third status column";
     EXPECT_EQ(shownCaptions, modelCaptions);
-    EXPECT_FALSE(Editor()->isVisible());
+    EXPECT_FALSE(Editing());
     const std::string after = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7) + clerks->Row(0).GetCell(8);
     EXPECT_NE(after, before);
     EXPECT_TRUE(form->OpenSet()->Modified);
@@ -812,7 +866,7 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
     EXPECT_TRUE(form->HintPanels().Edit(CellPanel::MenaStat)->hasFocus());
     Key(form->HintPanels().Edit(CellPanel::MenaStat), Qt::Key_A, QStringLiteral("a"));
     EXPECT_FALSE(menaStat->isVisible());
-    EXPECT_FALSE(Editor()->isVisible()) << "the key does not start editing the cell";
+    EXPECT_FALSE(Editing()) << "the key does not start editing the cell";
     form->FileTreeChange(form->FileNode(3));
 
     // A double click opens it at the point pressed, not at the cell's middle.
@@ -836,10 +890,10 @@ TEST_F(TableEditing, ScreenshotsOfTheEditorAndTheVatPopup)
     QDir().mkpath(folder);
     Select(1, 2);
     Key(Grid(), Qt::Key_F2);
-    ASSERT_TRUE(Editor()->isVisible());
+    ASSERT_TRUE(Editing());
     EXPECT_TRUE(form->grab().save(folder + QStringLiteral("/editor-over-plu-name.png")));
     Key(Editor(), Qt::Key_Escape);
-    Key(Editor(), Qt::Key_Return);
+    EXPECT_FALSE(Editing());
 
     TSoubor *vat = form->GetSoubor(30);
     ASSERT_NE(vat, nullptr);

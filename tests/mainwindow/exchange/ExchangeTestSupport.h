@@ -1,9 +1,13 @@
 #pragma once
 
 #include "mainwindow/exchange/TableExchange.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "platform/IProgressDisplay.h"
+#include "records/closures/IClosureBracket.h"
+#include "support/FileSets.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +19,6 @@
 #include <vector>
 
 namespace exchange_test {
-
-// A set of model with its descriptions, unmodified.
-inline std::unique_ptr<TSoubory> MakeSet(const std::string &model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->Modified = false;
-    return set;
-}
 
 inline std::vector<std::string> RowTexts(const TSoubor &file)
 {
@@ -61,7 +54,10 @@ inline std::string Head(int id)
 
 // The main window as the table import and export see it: dialogs answered from a script,
 // messages, settings and calls recorded, every bracket counted.
-class FakeExchangePorts : public ITableExchangePorts {
+class FakeExchangePorts : public ITableExchangePorts,
+                          public IClosureBracket,
+                          public IProgressDisplay,
+                          public IOpenFileSet {
 public:
     struct Shown {
         Icon icon;
@@ -112,6 +108,12 @@ public:
     void SetBusyCursor(bool busy) override { busyDepth += busy ? 1 : -1; }
     void SuspendAutoClosure() override { ++suspends; }
     void ResumeAutoClosure() override { ++resumes; }
+    bool CheckCommunicationFree() override { return true; }
+    bool IsCommBusy() const override { return false; }
+    void SetCommBusy(bool) override {}
+    IClosureBracket &Closures() override { return *this; }
+    IProgressDisplay &ProgressDisplay() override { return *this; }
+    IOpenFileSet &Files() override { return *this; }
     std::string ReadSetting(const std::string &name) override
     {
         const auto it = settings.find(name);
@@ -121,8 +123,8 @@ public:
     std::string ProgramFolder() const override { return programFolder; }
     std::string ProductName() const override { return "VIT-Manager"; }
     std::string MainTitle() const override { return "VIT-Manager v. 3.04.05"; }
-    TSoubory *OpenSet() override { return set.get(); }
-    TSoubor *CurrentFile() override { return current; }
+    TSoubory *OpenSet() const override { return set.get(); }
+    TSoubor *ShownFile() override { return current; }
     void ShowFile() override { ++shownFiles; }
     void ShowLogo() override { ++shownLogos; }
     bool SortEnabled() override { return sortEnabled; }

@@ -6,6 +6,7 @@
 #include "model/files/LogoCodec.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "support/AllRights.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -30,14 +31,6 @@ namespace {
 std::string U(const char *utf8)
 {
     return platform::FromQ(QString::fromUtf8(utf8));
-}
-
-FileTreeUser AllRights()
-{
-    FileTreeUser user;
-    user.HasRight = [](int) { return true; };
-    user.CanReceiveFile = [](int, int) { return true; };
-    return user;
 }
 
 class ExchangeWindow : public ::testing::Test {
@@ -89,7 +82,7 @@ protected:
 
 TEST_F(ExchangeWindow, ExportButtonOfAReportOffersTheReadableExport)
 {
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = NewSet("ECR 707T/707TF");
     SetRows(*set->GetSoubor(1), {U("1|Pečivo|"), U("2|Mléko|")});
     SetRows(*set->GetSoubor(72), {"1|0||1250|3|2.500|0|", "2|0||4500|2|1.250|1|"});
     Open(std::move(set));
@@ -135,7 +128,7 @@ TEST_F(ExchangeWindow, ExportButtonOfAReportOffersTheReadableExport)
 
 TEST_F(ExchangeWindow, TableExportsAtOnceAndACancelledDialogChangesNothing)
 {
-    auto set = MakeSet("ECR 904F");
+    auto set = NewSet("ECR 904F");
     SetRows(*set->GetSoubor(30), {"1|2100|1|", "2|1500|2|"});
     Open(std::move(set));
     Select(30);
@@ -173,7 +166,7 @@ TEST_F(ExchangeWindow, TableExportsAtOnceAndACancelledDialogChangesNothing)
 
 TEST_F(ExchangeWindow, LogoPageLoadsAndShowsTheLogo)
 {
-    auto set = MakeSet("ECR 511T");
+    auto set = NewSet("ECR 511T");
     Open(std::move(set));
     Select(44);
     auto *page = form->findChild<LogoPage *>(QStringLiteral("LogoPanel"));

@@ -48,7 +48,7 @@ protected:
     {
         LanguageBase = 12000;
         ports.programFolder = dir.path().toStdString() + "/";
-        ports.set = MakeSet("ECR 511T"); // a logo 288 dots wide
+        ports.set = NewSet("ECR 511T"); // a logo 288 dots wide
         ports.Show(44);
         // A stored logo that a refused picture must leave alone.
         LogoBitmap stored = LogoBitmap::Blank(288, 20);

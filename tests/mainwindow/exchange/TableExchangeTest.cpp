@@ -19,7 +19,7 @@ protected:
         LanguageBase = 12000;
         ports.programFolder = Path("program/");
         QDir().mkpath(QString::fromStdString(ports.programFolder));
-        ports.set = MakeSet("ECR 904F");
+        ports.set = NewSet("ECR 904F");
     }
     void TearDown() override { LanguageBase = 0; }
 
@@ -329,7 +329,7 @@ TEST_F(TableExchangeTest, DataExportOfOneFileImportsIntoAnotherSetOfTheModel)
     // Another set of the same model: only file 3 changes, and the set is to be saved.
     FakeExchangePorts other;
     other.programFolder = ports.programFolder;
-    other.set = MakeSet("ECR 904F");
+    other.set = NewSet("ECR 904F");
     SetRows(*other.set->GetSoubor(3), {"5|55|Mleko|"});
     SetRows(*other.set->GetSoubor(30), {"1|1500|2|"});
     other.Show(30);

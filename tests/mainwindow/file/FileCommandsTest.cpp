@@ -1,10 +1,13 @@
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/file/NovyChoice.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/formats/ZefaDataFile.h"
 #include "model/text/LangStrings.h"
+#include "platform/IProgressDisplay.h"
 #include "platform/Registry.h"
+#include "records/closures/IClosureBracket.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -20,7 +23,7 @@ namespace {
 using Answer = IFileCommandPorts::Answer;
 
 // The main window as the file commands see it, answering from scripts and recording.
-class FakePorts : public IFileCommandPorts {
+class FakePorts : public IFileCommandPorts, public IClosureBracket, public IProgressDisplay, public IOpenFileSet {
 public:
     std::deque<Answer> answers;              // questions; empty: Cancel
     std::deque<std::optional<std::string>> openPaths;
@@ -77,10 +80,18 @@ public:
     void SetBusyCursor(bool busy) override { busyDepth += busy ? 1 : -1; }
     void SuspendAutoClosure() override { suspended = true; }
     void ResumeAutoClosure() override { suspended = false; }
+    bool CheckCommunicationFree() override { return true; }
+    bool IsCommBusy() const override { return false; }
+    void SetCommBusy(bool) override {}
+    IClosureBracket &Closures() override { return *this; }
+    IProgressDisplay &ProgressDisplay() override { return *this; }
     bool ClosureQueued() const override { return closureQueued; }
     void HangUpModem() override { ++hangUps; }
     void WriteLog(const std::string &line) override { log.push_back(line); }
-    TSoubory *OpenSet() override { return set.get(); }
+    IOpenFileSet &Files() override { return *this; }
+    TSoubory *OpenSet() const override { return set.get(); }
+    TSoubor *ShownFile() override { return nullptr; }
+    void ShowFile() override {}
     void InstallSet(std::unique_ptr<TSoubory> newSet) override
     {
         ++installs;

@@ -6,7 +6,6 @@
 #include "mainwindow/file/TNovyDialog.h"
 #include "mainwindow/file/TPopisForm.h"
 #include "mainwindow/file/TZacatekDialog.h"
-#include "mainwindow/users/TManUser.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/TDataStream.h"
@@ -18,6 +17,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "users/TManUser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -259,7 +259,7 @@ TEST_F(FileWindow, WelcomeDialogAtStartLeadsToNewOrOpen)
             return int(QDialog::Accepted);
         });
         files.Choose(QString::fromStdString(good));
-        form->Timer("ZacatekTimer")->start(1);
+        form->Timer(TimerId::ZacatekTimer)->start(1);
         QElapsedTimer waited;
         waited.start();
         while (form->OpenSet() == nullptr && waited.elapsed() < 2000)

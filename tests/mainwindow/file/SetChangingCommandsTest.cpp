@@ -189,7 +189,7 @@ TEST_F(SetChangingCommands, NewOpenAndExitAskTheSaveQuestionAfterEachOne)
                          StartRegister();
                          Show(3);
                          form->NacistButtonClick();
-                         EXPECT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+                         EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
                          sim->Stop();
                      }});
 

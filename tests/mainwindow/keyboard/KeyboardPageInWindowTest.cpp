@@ -9,12 +9,14 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/Registry.h"
+#include "support/AllRights.h"
 #include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -30,14 +32,6 @@ std::unique_ptr<TSoubory> KeyboardSet()
     auto set = keyboard_test::SetOf("ECR 511T");
     set->Modified = false;
     return set;
-}
-
-FileTreeUser AllRights()
-{
-    FileTreeUser user;
-    user.HasRight = [](int) { return true; };
-    user.CanReceiveFile = [](int, int) { return true; };
-    return user;
 }
 
 // Answers the picker and notes whether the window's automatic closures were held meanwhile.
@@ -149,6 +143,56 @@ TEST_F(KeyboardPageInWindow, AKeyClickRunsInsideTheClosureBracketAndShowsTheFile
     EXPECT_TRUE(form->OpenSet()->Modified);
     EXPECT_EQ(K().Keys[8].Code, "2480"); // drawn again from the file
     EXPECT_TRUE(messages.asked.empty());
+}
+
+// On a small screen the page's tool rows, icons beside their captions, wrap onto more lines
+// instead of squeezing the file tree or cutting buttons off: at 1024 x 768 and at 1600 x 1000
+// the tree keeps a usable width and every tool button lies whole inside the window, apart
+// from every other one.
+TEST_F(KeyboardPageInWindow, TheToolRowsFitSmallAndLargeScreensWithTheTreeAtAUsableWidth)
+{
+    constexpr int UsableTreeWidth = 150;
+    for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        form = std::make_unique<TMainForm>(std::vector<std::string>{});
+        form->RestoreLayout();
+        form->resize(size);
+        form->SetFileTreeUser(AllRights());
+        auto set = keyboard_test::SetOf("ECR 906F"); // upper levels: the level buttons show too
+        set->Modified = false;
+        form->SetOpenSet(std::move(set));
+        form->BuildFileTree();
+        form->show();
+        QApplication::processEvents();
+        SelectKeyboard();
+        ASSERT_TRUE(Page().isVisible());
+        EXPECT_EQ(form->width(), size.width()) << "the page widens the window";
+
+        const auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+        EXPECT_GE(tree->width(), UsableTreeWidth);
+        const QRect window = form->rect();
+        std::vector<std::pair<QRect, QString>> placed;
+        int buttons = 0;
+        for (QToolButton *b : Page().findChildren<QToolButton *>()) {
+            if (b->objectName().isEmpty())
+                continue;
+            const std::string name = b->objectName().toStdString();
+            ASSERT_TRUE(b->isVisible()) << name;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << name << ": cut";
+            const QRect at(b->mapTo(form.get(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(window.contains(at)) << name << " at " << at.x() << "," << at.y();
+            // Inside its row, not hidden behind the keyboard's scroll box.
+            EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << name;
+            EXPECT_LE(at.bottom(), Page().KlavScrollBox->mapTo(form.get(), QPoint(0, 0)).y()) << name;
+            for (const auto &[other, otherName] : placed)
+                EXPECT_FALSE(other.intersects(at)) << name << " overlaps " << otherName.toStdString();
+            placed.emplace_back(at, b->objectName());
+            ++buttons;
+        }
+        EXPECT_EQ(buttons, 23);
+        form->close();
+        form.reset();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/FileSets.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -21,23 +22,13 @@
 
 namespace {
 
-std::unique_ptr<TSoubory> MakeSet(const std::string &model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->Modified = false;
-    return set;
-}
-
 // The pages of files 21, 26 and 27 over one open set, as the main window holds them.
 class NetPages : public ::testing::Test {
 protected:
     void SetUp() override
     {
         LanguageBase = 12000;
-        set = MakeSet("ECR 707T/707TF");
+        set = NewSet("ECR 707T/707TF");
         for (int n : {21, 26, 27})
             ASSERT_NE(set->GetSoubor(n), nullptr) << n;
         const SysFlagPageContext context{&filling, [this] { return set.get(); }, [] { return false; }};

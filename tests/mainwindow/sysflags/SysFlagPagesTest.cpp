@@ -5,6 +5,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/FileSets.h"
 #include "support/ScriptedMessages.h"
 
 #include <QComboBox>
@@ -25,17 +26,6 @@
 #include <tuple>
 
 namespace {
-
-std::unique_ptr<TSoubory> MakeSet(const std::string &model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->ApplyModelKeyFunctions();
-    set->Modified = false;
-    return set;
-}
 
 void SetCells(TSoubor &file, const std::vector<std::string> &cells)
 {
@@ -61,7 +51,7 @@ protected:
 
     void Open(const std::string &model)
     {
-        set = MakeSet(model);
+        set = NewSet(model);
         const SysFlagPageContext context{&filling, [this] { return set.get(); }, [this] { return registry; }};
         f13 = std::make_unique<F13Page>(context);
         f18 = std::make_unique<F18Page>(context);

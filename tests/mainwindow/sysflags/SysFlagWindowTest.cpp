@@ -9,10 +9,12 @@
 #include "mainwindow/sysflags/F27Page.h"
 #include "mainwindow/sysflags/PortsPage.h"
 #include "mainwindow/sysflags/SwitchListPage.h"
-#include "mainwindow/sysflags/SysFlagCodec.h"
 #include "model/files/TSoubory.h"
+#include "model/sysflags/SysFlagCodec.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
@@ -35,17 +37,6 @@
 
 namespace {
 
-std::unique_ptr<TSoubory> MakeSet(const std::string &model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->ApplyModelKeyFunctions();
-    set->FileName = "/data/shop.vit";
-    return set;
-}
-
 void SetCells(TSoubor &file, const std::vector<std::string> &cells)
 {
     file.ClearRows();
@@ -54,14 +45,6 @@ void SetCells(TSoubor &file, const std::vector<std::string> &cells)
         row.SetCell(0, std::to_string(i + 1));
         row.SetCell(1, cells[i]);
     }
-}
-
-FileTreeUser AllRights()
-{
-    FileTreeUser user;
-    user.HasRight = [](int) { return true; };
-    user.CanReceiveFile = [](int, int) { return true; };
-    return user;
 }
 
 class SysFlagWindow : public ::testing::Test {
@@ -80,7 +63,7 @@ protected:
         form = std::make_unique<TMainForm>(std::vector<std::string>{});
         form->resize(1000, 700);
         form->SetFileTreeUser(AllRights());
-        auto set = MakeSet(model);
+        auto set = ShopSet(model);
         for (int n : {13, 18, 19})
             if (TSoubor *file = set->GetSoubor(n))
                 SetCells(*file, std::vector<std::string>(static_cast<size_t>(n == 13 ? 16 : 3), "13"));
@@ -173,11 +156,11 @@ TEST_F(SysFlagWindow, AReceiveFromTheRegisterRefillsThePage)
     ScriptedMessages messages;
     // The register keeps what it was sent; the page is then changed here and read back.
     form->F14Panel()->OdeslatButton->click();
-    ASSERT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    ASSERT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     form->F14Panel()->DatumPicker->setDate(QDate(2010, 1, 2));
     ASSERT_EQ(form->GetSoubor(14)->Row(0).GetCell(1), "100102");
     form->F14Panel()->NacistButton->click();
-    ASSERT_EQ(form->KomDialog()->ErrorCount, 0) << form->KomDialog()->ErrorText;
+    ASSERT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     ASSERT_GE(form->GetSoubor(14)->RowCount(), 3);
     EXPECT_EQ(form->GetSoubor(14)->Row(0).GetCell(1), "071224");
     EXPECT_EQ(form->F14Panel()->DatumPicker->date(), QDate(2007, 12, 24));

@@ -135,18 +135,17 @@ TEST(CommandAvailability, MenusAndButtonsFollowOneFlag)
     In in = Editable(3);
     in.Records = 0;
     std::map<std::string, bool> enabled;
-    for (const auto &[name, on] : CommandAvailability::ForTable(in).EnabledItems())
-        enabled[name] = on;
+    for (const auto &[control, on] : CommandAvailability::ForTable(in).EnabledItems())
+        enabled[std::string(ControlName(control))] = on;
     EXPECT_FALSE(enabled.at("CutMenu"));
     EXPECT_FALSE(enabled.at("CopyButton"));
     EXPECT_FALSE(enabled.at("DoluMenu"));
     EXPECT_TRUE(enabled.at("VlozitButton"));
     EXPECT_TRUE(enabled.at("OdeslatMenu"));
     std::map<std::string, bool> visible;
-    for (const auto &[name, on] : CommandAvailability::ForTable(in).VisibleItems())
-        visible[name] = on;
-    for (const char *name :
-         {"PridatPLUMenu", "GenPLUMenu", "PridatPLUButton", "OdeslatPLUButton", "PLUBevel"})
+    for (const auto &[control, on] : CommandAvailability::ForTable(in).VisibleItems())
+        visible[std::string(ControlName(control))] = on;
+    for (const char *name : {"PridatPLUMenu", "GenPLUMenu", "OdeslatPLUButton"})
         EXPECT_TRUE(visible.at(name)) << name;
 }
 
@@ -156,17 +155,18 @@ TEST(CommandAvailability, PageKeepsTransferAndHidesTheGridButtons)
     in.ClipboardEmpty = false;
     in.JournalOnly = true;
     const CommandAvailability page = CommandAvailability::ForPage(in);
-    for (const auto &[name, on] : page.EnabledItems()) {
+    for (const auto &[control, on] : page.EnabledItems()) {
+        const std::string name(ControlName(control));
         const bool transfer = name.rfind("Nacist", 0) == 0 || name.rfind("Odeslat", 0) == 0;
         EXPECT_EQ(on, transfer) << name;
     }
     std::map<std::string, bool> visible;
-    for (const auto &[name, on] : page.VisibleItems())
-        visible[name] = on;
+    for (const auto &[control, on] : page.VisibleItems())
+        visible[std::string(ControlName(control))] = on;
     EXPECT_TRUE(visible.at("ImportCSVMenu"));
     EXPECT_TRUE(visible.at("ExportCSVMenu"));
     for (const char *name : {"ImportCSVButton", "ExportCSVButton", "CenterButton", "VychoziButton",
-                             "PridatPLUButton", "GenPLUMenu"})
+                             "OdeslatPLUButton", "GenPLUMenu"})
         EXPECT_FALSE(visible.at(name)) << name;
     in.Editable = false;
     in.Group = 2;

@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,11 @@
 
 namespace {
 
-// English description texts for the captions.
-struct LanguageScope {
-    LanguageScope() { LanguageBase = 27000; }
-    ~LanguageScope() { LanguageBase = 0; }
-};
-
+// By hand: the tree lists every file a set holds, also the logo file 44 that "New" drops for
+// a model without a logo.
 std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal = false)
 {
-    LanguageScope language;
+    LanguageScope language(27000); // English description texts for the captions
     auto set = std::make_unique<TSoubory>();
     set->ModelName = model;
     set->Fiscal = fiscal;
@@ -152,7 +149,7 @@ TEST(FileTreeBuilder, NodeListsForModelsAndUsers)
 
 TEST(FileTreeBuilder, CaptionsAndWhatEachNodeStandsFor)
 {
-    LanguageScope language;
+    LanguageScope language(27000);
     auto set = MakeSet("ECR 22T/24T");
     const FileTreeLayout layout = FileTreeBuilder::Build(*set, Rights(kAll), false);
     ASSERT_EQ(layout.Nodes.size(), 6u);
@@ -226,7 +223,7 @@ TEST(FileTreeBuilder, ConversionMenusOneModelEach)
         std::string names;
         for (const auto &[name, on] : FileTreeBuilder::ConversionMenus(model))
             if (on)
-                names += name + " ";
+                names += std::string(ControlName(name)) + " ";
         return names;
     };
     EXPECT_EQ(visible("ECR 512T/512TF"), "Import511512Menu ");

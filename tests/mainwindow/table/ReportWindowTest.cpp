@@ -1,3 +1,5 @@
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/Screenshots.h"
 #include "link/PortTransferLink.h"
 #include "link/RegSim.h"
@@ -29,16 +31,6 @@ namespace {
 
 std::string U(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 
-std::unique_ptr<TSoubory> MakeSet(const std::string &model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->FileName = "/data/shop.vit";
-    return set;
-}
-
 // One hourly record image without its check bytes: hour, amount (BCD, bytes 3-9 after the
 // sign byte 2), count (bytes 17-18).
 std::string HourRecord(int hour, long long amount, int count)
@@ -63,14 +55,6 @@ QImage Save(QWidget &widget, const char *name)
     const QImage image = widget.grab().toImage();
     EXPECT_TRUE(image.save(ScreenshotPath(name)));
     return image;
-}
-
-FileTreeUser AllRights()
-{
-    FileTreeUser user;
-    user.HasRight = [](int) { return true; };
-    user.CanReceiveFile = [](int, int) { return true; };
-    return user;
 }
 
 class ReportWindow : public ::testing::Test {
@@ -131,7 +115,7 @@ TEST_F(ReportWindow, HourlyReportReadFromTheRegisterShowsAsTheReport)
     RegSim sim(dir, {"--model", "ECR 707T/707TF"});
     ASSERT_TRUE(sim.Ready()) << sim.StartError();
 
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = ShopSet("ECR 707T/707TF");
     TransferJob job;
     job.Files = {set->GetSoubor(83)};
     job.ModelName = set->ModelName;
@@ -165,7 +149,7 @@ TEST_F(ReportWindow, HourlyReportReadFromTheRegisterShowsAsTheReport)
 
 TEST_F(ReportWindow, FinancialDayAndDepartmentReportsForALook)
 {
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = ShopSet("ECR 707T/707TF");
     const auto fill = [&set](int number, std::initializer_list<const char *> rows) {
         TSoubor *file = set->GetSoubor(number);
         file->ClearRows();

@@ -1,13 +1,15 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/users/TManUser.h"
-#include "support/ScriptedMessages.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportTableModel.h"
 #include "mainwindow/table/TableRoles.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
+#include "support/ScriptedMessages.h"
+#include "users/TManUser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,24 +31,6 @@
 
 namespace {
 
-std::unique_ptr<TSoubory> MakeSet(const std::string &model)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->FileName = "/data/shop.vit";
-    return set;
-}
-
-FileTreeUser AllRights()
-{
-    FileTreeUser user;
-    user.HasRight = [](int) { return true; };
-    user.CanReceiveFile = [](int, int) { return true; };
-    return user;
-}
-
 // An English main window, shown offscreen, with a set of one model and its tree built.
 class TableDisplay : public ::testing::Test {
 protected:
@@ -67,7 +51,7 @@ protected:
         form = std::make_unique<TMainForm>(args);
         form->resize(1000, 600);
         form->SetFileTreeUser(std::move(user));
-        form->SetOpenSet(MakeSet(model));
+        form->SetOpenSet(ShopSet(model));
         form->BuildFileTree();
         form->SetMenuPopupForTesting(
             [this](QMenu *menu, const QPoint &) { popups.push_back(menu->objectName().toStdString()); });
@@ -84,7 +68,7 @@ protected:
     {
         return platform::FromQ(form->findChild<QLabel *>(QStringLiteral("NameLabel"))->text());
     }
-    QTimer *OnlineTimer() const { return form->Timer("OnlineTimer"); }
+    QTimer *OnlineTimer() const { return form->Timer(TimerId::OnlineTimer); }
     bool HelpShown() const
     {
         auto *stack = Child("DataPanel")->findChild<QStackedLayout *>();
@@ -347,7 +331,7 @@ TEST_F(TableDisplay, WithoutAnInjectedUserTheTreeFollowsTheLoggedInUser)
         CurrentUser.Rights = rights;
         CurrentUser.DeniedFiles = denied;
         form = std::make_unique<TMainForm>();
-        form->SetOpenSet(MakeSet("ECR 707T/707TF"));
+        form->SetOpenSet(ShopSet("ECR 707T/707TF"));
         form->BuildFileTree();
         return Tree()->topLevelItemCount();
     };

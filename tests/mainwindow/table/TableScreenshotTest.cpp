@@ -1,3 +1,5 @@
+#include "support/AllRights.h"
+#include "support/FileSets.h"
 #include "support/Screenshots.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
@@ -28,11 +30,7 @@ TEST(TableScreenshots, PluTableAndClerksWithTheirLinkColumn)
     LanguageBase = 27000;
     QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     {
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = "ECR 904F";
-        set->ApplyModel();
-        set->LoadDescriptions();
-        set->FileName = "/data/shop.vit";
+        auto set = ShopSet("ECR 904F");
         TSoubor *plu = set->GetSoubor(3);
         const char *names[] = {"^AB", "ROHL\xCDK", "^M^L^E^K^O 1l",
                                "CHL\xC9"
@@ -49,10 +47,7 @@ TEST(TableScreenshots, PluTableAndClerksWithTheirLinkColumn)
             row.SetCell(1, name);
         }
         TMainForm form;
-        FileTreeUser user;
-        user.HasRight = [](int) { return true; };
-        user.CanReceiveFile = [](int, int) { return true; };
-        form.SetFileTreeUser(user);
+        form.SetFileTreeUser(AllRights());
         form.resize(1220, 560);
         form.SetOpenSet(std::move(set));
         form.BuildFileTree();

@@ -1,14 +1,14 @@
 #include "mainwindow/users/UsersCommands.h"
 #include "mainwindow/users/THesloDialog.h"
 #include "mainwindow/users/TManLoginDialog.h"
-#include "mainwindow/users/TManUsers.h"
 #include "mainwindow/users/TUserDialog.h"
 #include "mainwindow/users/TUsersDialog.h"
-#include "mainwindow/users/UsersTestSupport.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "support/ScriptedMessages.h"
+#include "users/TManUsers.h"
+#include "users/UsersTestSupport.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 #include "mainwindow/users/THesloDialog.h"
 #include "mainwindow/users/TManLoginDialog.h"
-#include "mainwindow/users/TManUsers.h"
 #include "mainwindow/users/TUserDialog.h"
 #include "mainwindow/users/TUsersDialog.h"
-#include "mainwindow/users/UserDialogRules.h"
-#include "mainwindow/users/UsersTestSupport.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/ScriptedMessages.h"
+#include "users/TManUsers.h"
+#include "users/UserDialogRules.h"
+#include "users/UsersTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -430,7 +430,7 @@ TEST_F(UsersDialogTest, TheLastManagerCannotGo)
         return user.result();
     };
     dialog.ZmenitButton->click();
-    EXPECT_FALSE(dialog.Users[0].HasRight(1));
+    EXPECT_FALSE(dialog.Users[0].HasRight(UserRight::Users));
 
     ScriptedMessages boxes;
     dialog.OKButton->click();

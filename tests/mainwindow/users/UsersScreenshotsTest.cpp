@@ -1,10 +1,10 @@
 #include "mainwindow/users/THesloDialog.h"
 #include "mainwindow/users/TManLoginDialog.h"
-#include "mainwindow/users/TManUsers.h"
 #include "mainwindow/users/TUserDialog.h"
 #include "mainwindow/users/TUsersDialog.h"
-#include "mainwindow/users/UsersTestSupport.h"
 #include "model/text/LangStrings.h"
+#include "users/TManUsers.h"
+#include "users/UsersTestSupport.h"
 
 #include <QApplication>
 #include <QDir>

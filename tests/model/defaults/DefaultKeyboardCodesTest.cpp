@@ -1,9 +1,11 @@
-// The key codes the default data give every model's default keyboard: after "default
-// keyboard" on a new file, each key on each level the keyboard shows carries a code the
-// designer can name (no "???", no unknown function), and the shipped codes are the ones the
-// rules of DefaultKeyCodes give, so data and rules cannot drift apart.
+// The key codes and key designs the default data give every model's default keyboard: after
+// "default keyboard" on a new file, each key on each level the keyboard shows carries a code
+// the designer can name (no "???", no unknown function), every key that is no PLU key has a
+// design captioned in the user's language, and the shipped codes and designs are the ones the
+// rules of DefaultKeyCodes and DefaultKeyDesigns give, so data and rules cannot drift apart.
 
 #include "keyboard/DefaultKeyCodes.h"
+#include "keyboard/DefaultKeyDesigns.h"
 #include "keyboard/DefaultKeyboards.h"
 #include "keyboard/KeyCodeAssignment.h"
 #include "keyboard/KeyCodeMeaning.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -23,7 +26,8 @@ namespace {
 using defaults_test::kModels;
 using defaults_test::LanguageGuard;
 
-// A new data set of the model variant, as File > New makes it.
+// A new data set of the model variant, as File > New makes it. By hand: "New" makes no model
+// variant, and the variant shapes the files from the start.
 std::unique_ptr<TSoubory> NewSet(const std::string &model, int variant)
 {
     auto set = std::make_unique<TSoubory>();
@@ -78,6 +82,45 @@ void CheckEveryKeyNamed(const std::string &where, TSoubory &set)
     EXPECT_GT(coded, 0) << where;
 }
 
+// After the keyboard defaults: every key of level 0 that is no PLU key (and the feed keys)
+// finds its design, captioned as the catalogue names the key in the current language, in the
+// key's own colour; PLU keys have none, so the page names them.
+void CheckEveryFunctionKeyDesigned(const std::string &where, TSoubory &set)
+{
+    TKlavesnice &keyboard = *set.Keyboard;
+    const TSoubor &file15 = *set.GetSoubor(15);
+    const auto read = [&file15](int start, int length) { return file15.ReadTextBlock(start, length); };
+    int designed = 0;
+    for (const DrawnKey &d : KeyCodeAssignment::Assign(keyboard, read, set.ModelName, set.ModelVariant, 0)) {
+        const TKlavesa &key = keyboard.Keys[static_cast<size_t>(d.Index)];
+        const std::string at = where + " key " + std::to_string(d.Index) + " code " + key.Code;
+        if (key.Special != 0) {
+            const std::string name = key.Special == 13 ? "BON" : "ZUR";
+            const TKlavesaDesign *design = FindKeyDesign(set.KeyDesigns, name, 0);
+            ASSERT_NE(design, nullptr) << at << " " << name;
+            EXPECT_EQ(design->Line1 + (design->Line2.empty() ? "" : "|" + design->Line2),
+                      key.Special == 13 ? set.KeyFunctions.BonCaption : set.KeyFunctions.JournalCaption)
+                << at;
+            ++designed;
+            continue;
+        }
+        const TKlavesaDesign *design = FindKeyDesign(set.KeyDesigns, key.Code, 0);
+        if (KeyCodeMeaning::Decode(key.Code, 0).Kind == KeyCodeKind::PLU) {
+            EXPECT_EQ(design, nullptr) << at << ": a PLU key keeps the caption the page gives it";
+            continue;
+        }
+        ASSERT_NE(design, nullptr) << at << " has no design";
+        const std::string caption = design->Line1 + (design->Line2.empty() ? "" : "|" + design->Line2);
+        EXPECT_EQ(caption, set.KeyFunctions.KeyCodeToText(key.Code, 0, &set)) << at;
+        EXPECT_FALSE(design->Line1.empty()) << at;
+        EXPECT_EQ(caption.find("???"), std::string::npos) << at << " " << caption;
+        EXPECT_NE(caption.back(), '?') << at << " " << caption;
+        EXPECT_EQ(design->KeyColor, key.Colour) << at;
+        ++designed;
+    }
+    EXPECT_GT(designed, 0) << where;
+}
+
 } // namespace
 
 TEST(DefaultKeyboardCodes, EveryKeyOfEveryModelsDefaultKeyboardHasACodeAfterTheDefaults)
@@ -102,6 +145,8 @@ TEST(DefaultKeyboardCodes, EveryKeyOfEveryModelsDefaultKeyboardHasACodeAfterTheD
                 if (file15.MaxRows > 0)
                     EXPECT_LE(file15.RowCount(), file15.MaxRows) << where;
                 CheckEveryKeyNamed(where, *set);
+                ASSERT_TRUE(DefaultData::LoadKeyDesigns(*section, *set)) << where << ": no #KD";
+                CheckEveryFunctionKeyDesigned(where, *set);
 
                 // The shipped codes are the rules' codes, for the first model that offers the
                 // section (ECR 906F takes the codes of the ECR 904F; its keys read them too).
@@ -112,6 +157,15 @@ TEST(DefaultKeyboardCodes, EveryKeyOfEveryModelsDefaultKeyboardHasACodeAfterTheD
                     *keyboard, model, variant.VariantCode,
                     [&set](int n) { return set->KeyFunctions.FindFunction(n) != nullptr; });
                 EXPECT_EQ(DefaultData::SubSection(*section, "#15"), DefaultKeyCodes::Records(text)) << where;
+                KeyCodeAssignment::Assign(*keyboard, text, model, variant.VariantCode, 0);
+                const KeyDesignList designs = DefaultKeyDesigns::Designs(
+                    *keyboard,
+                    [&set](const std::string &code) { return set->KeyFunctions.KeyCodeToText(code, 0, set.get()); },
+                    set->KeyFunctions.BonCaption, set->KeyFunctions.JournalCaption);
+                std::vector<std::string> lines;
+                for (const auto &design : designs)
+                    lines.push_back(design->ToText());
+                EXPECT_EQ(DefaultData::SubSection(*section, "#KD"), lines) << where;
                 ++checked;
             }
         }
@@ -156,4 +210,61 @@ TEST(DefaultKeyboardCodes, TheLayoutsColoursGiveTheFunctionsAndWhiteKeysArePlusI
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0], "1|0123" + std::string(84, '0') + "|");
     EXPECT_EQ(records[1], "2|4567|");
+}
+
+// The design rules on one keyboard: the digits large, the large green key one size up, bold
+// captions with a rule between two lines, white text on the dark keys, the feed keys with an
+// arrow, no design for a PLU key.
+TEST(DefaultKeyboardCodes, TheDesignRulesOnTheKeyboardOfA707)
+{
+    auto keyboard = DefaultKeyboards::Build("ECR 707T/707TF", 18);
+    ASSERT_NE(keyboard, nullptr);
+    const std::string text = DefaultKeyCodes::Text(*keyboard, "ECR 707T/707TF", 18, {});
+    KeyCodeAssignment::Assign(*keyboard, text, "ECR 707T/707TF", 18, 0);
+    keyboard->Keys[2].Colour = WinColors::Blue; // a dark key, to see its text white
+    const std::string darkCode = keyboard->Keys[2].Code;
+    const auto caption = [](const std::string &code) {
+        return code == "1100" ? std::string("MEZI|SOUČET") : code == "3101" ? std::string("HOTOVOST") : "F" + code;
+    };
+    const KeyDesignList designs = DefaultKeyDesigns::Designs(*keyboard, caption, "BON", "ŽURNÁL");
+    std::map<std::string, const TKlavesaDesign *> byName;
+    for (const auto &design : designs)
+        EXPECT_TRUE(byName.emplace(design->Name, design.get()).second) << design->Name << " twice";
+    for (const char *feed : {"BON", "ZUR"}) {
+        ASSERT_TRUE(byName.count(feed)) << feed;
+        EXPECT_EQ(byName[feed]->PictureCode, 5) << feed;
+        EXPECT_EQ(byName[feed]->PictureAlign, 0) << feed;
+        EXPECT_EQ(byName[feed]->KeyColor, WinColors::Yellow) << feed;
+    }
+    EXPECT_EQ(byName["ZUR"]->Line1, "ŽURNÁL");
+
+    ASSERT_TRUE(byName.count("0800")); // the digit 7
+    EXPECT_EQ(byName["0800"]->Line1, "F0800");
+    EXPECT_EQ(byName["0800"]->Size1, 2) << "five letters";
+    ASSERT_TRUE(byName.count("1100"));
+    const TKlavesaDesign &subtotal = *byName["1100"];
+    EXPECT_EQ(subtotal.Line1, "MEZI");
+    EXPECT_EQ(subtotal.Line2, "SOUČET");
+    EXPECT_TRUE(subtotal.Rule1);
+    EXPECT_EQ(subtotal.Style1, 2);
+    EXPECT_EQ(subtotal.Style2, 2);
+    EXPECT_EQ(subtotal.KeyColor, WinColors::Green);
+    EXPECT_EQ(subtotal.TextColor, 0u);
+    ASSERT_TRUE(byName.count("3101"));
+    EXPECT_EQ(byName["3101"]->Line1, "HOTOVOST");
+    EXPECT_EQ(byName["3101"]->Size1, 2) << "eight letters on the large key: one size up from 1";
+    EXPECT_FALSE(byName["3101"]->Rule1);
+    ASSERT_TRUE(byName.count(darkCode));
+    EXPECT_EQ(byName[darkCode]->TextColor, WinColors::White);
+    for (const TKlavesa &key : keyboard->Keys)
+        if (key.KeyType != 0 && key.Special == 0 && KeyCodeMeaning::Decode(key.Code, 0).Kind == KeyCodeKind::PLU)
+            EXPECT_FALSE(byName.count(key.Code)) << key.Code;
+
+    // The digits themselves are drawn largest.
+    const KeyDesignList digits = DefaultKeyDesigns::Designs(
+        *keyboard, [](const std::string &code) { return code == "0800" ? std::string("7") : std::string("X"); }, "B",
+        "Z");
+    for (const auto &design : digits)
+        if (design->Name == "0800")
+            EXPECT_EQ(design->Size1, 4);
 }

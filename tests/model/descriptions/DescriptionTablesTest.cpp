@@ -6,6 +6,7 @@
 #include "model/interpreters/TTlumocnikReport.h"
 #include "model/text/TextRoutines.h"
 #include "platform/CodePage.h"
+#include "support/FileSets.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,6 @@ std::vector<std::string> AllModelNames()
     std::vector<std::string> names = ModelNames();
     names.push_back("ECR 999X");
     return names;
-}
-
-std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->Fiscal = fiscal;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    set->ApplyModelKeyFunctions();
-    return set;
 }
 
 // Rows of the option switches of a file, as the register model fixes them.
@@ -100,7 +90,7 @@ TEST_P(DescriptionTablesTest, EveryModelGetsNamesCaptionsAndSwitches)
         for (bool fiscal : {false, true}) {
             SCOPED_TRACE(model + (fiscal ? " fiscal" : ""));
             std::unique_ptr<TSoubory> set;
-            ASSERT_NO_THROW(set = MakeSet(model, fiscal));
+            ASSERT_NO_THROW(set = NewSet(model, fiscal));
 
             for (size_t g = 0; g < set->GroupCaptions.size(); ++g)
                 EXPECT_FALSE(Blank(set->GroupCaptions[g])) << "group " << g + 1;
@@ -134,7 +124,7 @@ TEST_P(DescriptionTablesTest, EveryModelGetsNamesCaptionsAndSwitches)
 // the row counts the models need.
 TEST_P(DescriptionTablesTest, OptionSwitchSetsStayWithinTheirRows)
 {
-    std::unique_ptr<TSoubory> set = MakeSet("ECR 707T/707TF", false);
+    std::unique_ptr<TSoubory> set = NewSet("ECR 707T/707TF", false);
     const std::map<int, int> rows = {{1, 3}, {2, 3}, {3, 3},  {4, 3},   {5, 3},  {6, 14}, {7, 16}, {8, 14},
                                      {9, 2}, {10, 3}, {11, 3}, {12, 14}, {13, 2}, {14, 3}, {15, 1}};
     for (const auto &[index, count] : rows) {
@@ -150,7 +140,7 @@ TEST_P(DescriptionTablesTest, ReportLineNames)
 {
     for (const std::string &model : AllModelNames()) {
         SCOPED_TRACE(model);
-        std::unique_ptr<TSoubory> set = MakeSet(model, false);
+        std::unique_ptr<TSoubory> set = NewSet(model, false);
         for (int number : {70, 71, 79, 80, 81, 82}) {
             const TSoubor *file = set->GetSoubor(number);
             if (!file)
@@ -187,7 +177,7 @@ TEST_P(DescriptionTablesTest, KeyFunctionCatalogue)
     for (const std::string &model : AllModelNames()) {
         for (bool fiscal : {false, true}) {
             SCOPED_TRACE(model + (fiscal ? " fiscal" : ""));
-            std::unique_ptr<TSoubory> set = MakeSet(model, fiscal);
+            std::unique_ptr<TSoubory> set = NewSet(model, fiscal);
             const TKlavFunkce &functions = set->KeyFunctions;
             ASSERT_GT(functions.Functions.size(), 40u);
             std::set<int> codes;
@@ -218,7 +208,7 @@ TEST_P(DescriptionTablesTest, KeyFunctionCatalogue)
 // the right-click lists are values the column accepts.
 TEST_P(DescriptionTablesTest, KeyedTextsAndOfferedValues)
 {
-    std::unique_ptr<TSoubory> set = MakeSet("ECR 707T/707TF", false);
+    std::unique_ptr<TSoubory> set = NewSet("ECR 707T/707TF", false);
     std::vector<std::string> keys = {"PLO1", "PLO2", "LPS1", "LPS2", "DPH1", "DPH2"};
     auto numbered = [&](const char *prefix, int count, bool twoDigits) {
         for (int i = 1; i <= count; ++i)
@@ -262,7 +252,7 @@ TEST_P(DescriptionTablesTest, PageTextsAndTextLayouts)
     for (const std::string &model : AllModelNames()) {
         for (bool fiscal : {false, true}) {
             SCOPED_TRACE(model + (fiscal ? " fiscal" : ""));
-            std::unique_ptr<TSoubory> set = MakeSet(model, fiscal);
+            std::unique_ptr<TSoubory> set = NewSet(model, fiscal);
             EXPECT_GE(set->SRegisterTexts.size(), 34u); // last: the items of position 5, lines 28-33
             EXPECT_GE(set->ComPortTexts.size(), 22u);   // devices from line 21 on
             EXPECT_GE(set->File18Texts.size(), 2u);
@@ -312,7 +302,7 @@ TEST_P(DescriptionTablesTest, PageTextsAndTextLayouts)
 // every language; no two share a name, since the transfer window shows only the name.
 TEST_P(DescriptionTablesTest, ResetNamesAreDistinct)
 {
-    std::unique_ptr<TSoubory> set = MakeSet("ECR 512T/512TF", false);
+    std::unique_ptr<TSoubory> set = NewSet("ECR 512T/512TF", false);
     std::set<std::string> names;
     for (int i = 0; i < TSoubory::ResetCommandCount; ++i)
         EXPECT_TRUE(names.insert(set->ResetCommand(i)->Name).second) << "reset " << i;
@@ -336,10 +326,10 @@ TEST(ModelWording, RenamedKeysAndOptionLinesKeepTheirCaptions)
     for (const Language &language : {Languages[0], Languages[1]}) {
         LanguageBase = language.base;
         const bool czech = language.base == Languages[0].base;
-        const std::unique_ptr<TSoubory> plain = MakeSet("ECR 999X", false); // renames nothing
+        const std::unique_ptr<TSoubory> plain = NewSet("ECR 999X", false); // renames nothing
         for (const std::string &model : ModelNames()) {
             SCOPED_TRACE(std::string(language.name) + " " + model);
-            const std::unique_ptr<TSoubory> set = MakeSet(model, false);
+            const std::unique_ptr<TSoubory> set = NewSet(model, false);
             std::set<int> renamed;
             if (set->Feature(1))
                 renamed.insert({14, 15});
@@ -404,7 +394,7 @@ TEST(ResetNames, SayWhatTheRegisterClears)
         LanguageBase = language.base;
         const bool czech = language.base == Languages[0].base;
         for (const std::string &model : {std::string("ECR 512T/512TF"), std::string("KX-2730F")}) {
-            std::unique_ptr<TSoubory> set = MakeSet(model, true);
+            std::unique_ptr<TSoubory> set = NewSet(model, true);
             for (const auto &c : cases)
                 EXPECT_EQ(Utf8(set->ResetCommand(c.number)->Name), czech ? c.cs : c.en)
                     << language.name << " " << model << " reset " << c.number;

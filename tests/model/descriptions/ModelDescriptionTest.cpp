@@ -4,6 +4,7 @@
 #include "model/files/TSoubory.h"
 #include "model/interpreters/TTlumocnikReport.h"
 #include "platform/CodePage.h"
+#include "support/FileSets.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,6 @@ protected:
             m_table->Set(id + 1 + static_cast<int>(i), U(lines[i]));
     }
     void Text(int id, const std::string &text) { m_table->Set(English + id, U(text)); }
-    static std::unique_ptr<TSoubory> Load(const std::string &model, bool fiscal = false)
-    {
-        auto set = std::make_unique<TSoubory>();
-        set->ModelName = model;
-        set->Fiscal = fiscal;
-        set->ApplyModel();
-        set->LoadDescriptions();
-        set->ApplyModelKeyFunctions();
-        return set;
-    }
-
     std::shared_ptr<TsvStringTable> m_table;
 };
 
@@ -106,7 +96,7 @@ TEST_F(ModelDescriptionTest, GroupsFilesColumnsAndHelp)
                           "Help two",
                           "~NAPOVEDA 64",
                           "ignored"});
-    const auto set = Load("ECR 707T/707TF");
+    const auto set = NewSet("ECR 707T/707TF");
     EXPECT_EQ(set->GroupCaptions, (std::array<std::string, 3>{"Programming", "", "System"}));
     const TSoubor &departments = *set->GetSoubor(1);
     EXPECT_EQ(departments.Name, "Departments");
@@ -144,7 +134,7 @@ TEST_F(ModelDescriptionTest, OptionSwitchSections)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.model) + (c.fiscal ? " fiscal" : ""));
-        const auto set = Load(c.model, c.fiscal);
+        const auto set = NewSet(c.model, c.fiscal);
         EXPECT_EQ(Captions(*set->GetSoubor(13)->OptionSwitches), c.file13);
         EXPECT_EQ(set->GetSoubor(13)->OptionSwitches->RowCount(), c.rows13);
         EXPECT_EQ(Captions(*set->GetSoubor(6)->OptionSwitches), Lines{"Clerk switch"});
@@ -153,7 +143,7 @@ TEST_F(ModelDescriptionTest, OptionSwitchSections)
         EXPECT_EQ(Captions(set->OptionSet(15)), Lines{"Tender switch"});
         EXPECT_EQ(Captions(set->OptionSet(13)), Lines{"Report switch"});
     }
-    const auto kx = Load("KX-2736F");
+    const auto kx = NewSet("KX-2736F");
     EXPECT_EQ(Captions(*kx->GetSoubor(8)->OptionSwitches), Lines{"Tender switch"})
         << "set 15 copied into file 8";
     EXPECT_EQ(Captions(*kx->GetSoubor(18)->OptionSwitches), Lines{"Report switch"});
@@ -174,11 +164,11 @@ TEST_F(ModelDescriptionTest, ReportLineNamesPerModel)
         {"ECR 708T/708TF", 2, 2, "Model eight"}, {"ECR 512T/512TF", 2, 1, "Other"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Load(c.model)->GetSoubor(70)->Interpreter->LineName(c.x, c.y), c.name)
+        EXPECT_EQ(NewSet(c.model)->GetSoubor(70)->Interpreter->LineName(c.x, c.y), c.name)
             << c.model << " " << c.x;
 
     // A language change reads the tables again: the names are replaced, not added.
-    const auto set = Load("ECR 707T/707TF");
+    const auto set = NewSet("ECR 707T/707TF");
     set->LoadDescriptions();
     set->ApplyModelKeyFunctions();
     const auto *report = dynamic_cast<const TTlumocnikReport *>(set->GetSoubor(70)->Interpreter.get());
@@ -195,7 +185,7 @@ TEST_F(ModelDescriptionTest, KeyFunctionsAndKeyPrefixes)
                           "~KLAVESY PLU|P ", "~KLAVESY ZS|DEP", "~KLAVESA BON|FEED", "~KLAVESA ZURNAL|JRN",
                           "lines of a prefix are ignored", "~KLAVESY KUCHYN|KIT", "Kitchen A", "Kitchen B"});
     for (int pass = 0; pass < 2; ++pass) {
-        const auto set = Load("ECR 512T/512TF", true);
+        const auto set = NewSet("ECR 512T/512TF", true);
         if (pass == 1) {
             set->LoadDescriptions(); // the language changed
             set->ApplyModelKeyFunctions();
@@ -257,7 +247,7 @@ TEST_F(ModelDescriptionTest, ResetsListsHelpTextsGridAndDefaults)
                         "ignored"};
     lines.insert(lines.end(), more.begin(), more.end());
     Block(LanguageBlock, lines);
-    const auto set = Load("ECR 707T/707TF");
+    const auto set = NewSet("ECR 707T/707TF");
     EXPECT_EQ(set->ResetsCaption, "Resets");
     for (int i = 0; i < TSoubory::ResetCommandCount; ++i)
         EXPECT_EQ(set->ResetCommand(i)->Name, "Reset " + std::to_string(i));
@@ -299,7 +289,7 @@ TEST_F(ModelDescriptionTest, SectionsThatDependOnModelAndFiscalFlag)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.model) + (c.fiscal ? " fiscal" : ""));
-        const auto set = Load(c.model, c.fiscal);
+        const auto set = NewSet(c.model, c.fiscal);
         EXPECT_EQ(set->SRegisterTexts, Lines{c.sRegister});
         EXPECT_EQ(set->ComPortTexts, Lines{c.comPorts});
         ASSERT_EQ(set->PopisTexty.size(), 1u);
@@ -314,7 +304,7 @@ TEST_F(ModelDescriptionTest, TextFieldsOfFiles24And28)
     Block(LanguageBlock,
           {"~POPIS24", ";Header;20;N", ";LNG500;25;", "X;LNG500;5;E", "~TISK3958X", "1;;Group", "1;10;Hello;",
            "1;0;LNG77;", "1;5;Euro;EN", "~LCD3958X", "1;8;Display;", "~ENDOF3958X"});
-    const auto set = Load("ECR 512T/512TF");
+    const auto set = NewSet("ECR 512T/512TF");
     ASSERT_EQ(set->PopisTexty.size(), 3u);
     EXPECT_EQ(set->PopisTexty[1].Caption, "Footer") << "LNG captions come from the UI strings";
     EXPECT_EQ(set->PopisTexty[2].Caption, "LNG500") << "unless the marker is set";
@@ -342,7 +332,7 @@ TEST_F(ModelDescriptionTest, LastSectionWinsAlsoAcrossBlocks)
                           "language data", "~POPIS87", "journal"});
     Block(CommonBlock, {"stray line of the common block", "~STATUSY", "HL01 Common", "~DEF512T",
                         "common data", "~SKUPINA 2", "Reports"});
-    const auto set = Load("ECR 512T/512TF");
+    const auto set = NewSet("ECR 512T/512TF");
     EXPECT_EQ(set->HelpTexts, Lines{"HL01 Common"});
     EXPECT_EQ(set->File18Texts, Lines{"second"});
     EXPECT_EQ(set->JournalTexts, Lines{"journal"}) << "a block starts outside every section";

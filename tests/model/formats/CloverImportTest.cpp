@@ -1,6 +1,7 @@
 #include "model/formats/CloverImport.h"
 #include "model/DataFileFixture.h"
 #include "model/formats/EDataFileError.h"
+#include "support/FileSets.h"
 
 #include <gtest/gtest.h>
 
@@ -43,20 +44,11 @@ std::vector<std::string> Heads(const TSoubor *file, int n)
     return heads;
 }
 
-std::unique_ptr<TSoubory> NewSet(TSoubory::EditRight rights = {})
-{
-    auto set = std::make_unique<TSoubory>(std::move(rights));
-    set->ModelName = "ECR 904F";
-    set->Separator = ';';
-    set->ApplyModel();
-    return set;
-}
-
 } // namespace
 
 TEST(CloverImport, BlocksBecomeRows)
 {
-    auto set = NewSet();
+    auto set = NewSet("ECR 904F");
     const TSoubor &departments = *set->GetSoubor(1);
     const TSoubor &plu = *set->GetSoubor(3);
     const TSoubor &groups = *set->GetSoubor(2);
@@ -85,7 +77,7 @@ TEST(CloverImport, BlocksBecomeRows)
 
 TEST(CloverImport, SkippedBlocks)
 {
-    auto set = NewSet([](int number) { return number != 2; });
+    auto set = NewSet("ECR 904F", false, [](int number) { return number != 2; });
     ASSERT_FALSE(set->GetSoubor(2)->Editable);
     const TSoubor &departments = *set->GetSoubor(1);
     const std::string one = Block(0x01, 1, {Record(departments, "1|Kept|")});
@@ -99,7 +91,7 @@ TEST(CloverImport, SkippedBlocks)
                           Case{"not BCD", 0x1A}, Case{"above 99", 0xA1}, Case{"model lacks 64", 0x64},
                           Case{"file 2 not editable", 0x02}, Case{"report file 70", 0x70}}) {
         SCOPED_TRACE(c.name);
-        auto fresh = NewSet([](int number) { return number != 2; });
+        auto fresh = NewSet("ECR 904F", false, [](int number) { return number != 2; });
         CloverImport::ImportBytes(*fresh, std::string("S700") + static_cast<char>(c.numberByte) + one);
         EXPECT_EQ(fresh->TotalRecordCount(), 1);
         EXPECT_EQ(Heads(fresh->GetSoubor(1), 2), std::vector<std::string>{"1|Kept|"});
@@ -108,7 +100,7 @@ TEST(CloverImport, SkippedBlocks)
 
 TEST(CloverImport, SearchResumesAfterTheRecords)
 {
-    auto set = NewSet();
+    auto set = NewSet("ECR 904F");
     const TSoubor &departments = *set->GetSoubor(1);
     // A record whose text holds a block mark with a file number and room for a header.
     std::string tricky = Record(departments, "1|X|");
@@ -121,7 +113,7 @@ TEST(CloverImport, SearchResumesAfterTheRecords)
 
 TEST(CloverImport, CutBlocksEndQuietly)
 {
-    auto probe = NewSet();
+    auto probe = NewSet("ECR 904F");
     const std::string record = Record(*probe->GetSoubor(1), "1|A|");
     const std::string full = Block(0x01, 3, {record, record, record});
     struct Case {
@@ -141,7 +133,7 @@ TEST(CloverImport, CutBlocksEndQuietly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto set = NewSet();
+        auto set = NewSet("ECR 904F");
         CloverImport::ImportBytes(*set, c.data);
         EXPECT_EQ(set->GetSoubor(1)->RowCount(), c.rows);
     }
@@ -149,7 +141,7 @@ TEST(CloverImport, CutBlocksEndQuietly)
 
 TEST(CloverImport, MessageFilesUse66ByteRecords)
 {
-    auto set = NewSet();
+    auto set = NewSet("ECR 904F");
     const TSoubor &logo = *set->GetSoubor(31);
     ASSERT_EQ(CloverImport::RecordSize(logo), 66);
     std::string a = Record(logo, "1|" + Cp("Děkujeme") + "|") + std::string(16, '\x7F');
@@ -162,7 +154,7 @@ TEST(CloverImport, MessageFilesUse66ByteRecords)
 
 TEST(CloverImport, BarInATextIsABlank)
 {
-    auto set = NewSet();
+    auto set = NewSet("ECR 904F");
     const TSoubor &departments = *set->GetSoubor(1);
     std::string record = Record(departments, "1|A B|12|");
     record[3] = '|';
@@ -173,7 +165,7 @@ TEST(CloverImport, BarInATextIsABlank)
 // The set's data-file separator in a text would make the set unsavable: a blank too.
 TEST(CloverImport, SeparatorInATextIsABlank)
 {
-    auto set = NewSet();
+    auto set = NewSet("ECR 904F");
     CloverImport::ImportBytes(*set, Block(0x01, 1, {Record(*set->GetSoubor(1), "1|A;B|12|")}));
     EXPECT_EQ(Heads(set->GetSoubor(1), 3), std::vector<std::string>{"1|A B|12|"});
     EXPECT_FALSE(set->FindForbiddenCellText());
@@ -182,7 +174,7 @@ TEST(CloverImport, SeparatorInATextIsABlank)
 TEST(CloverImport, UnreadableFileChangesNothing)
 {
     QTemporaryDir dir;
-    auto set = NewSet();
+    auto set = NewSet("ECR 904F");
     set->GetSoubor(1)->AddRow(-1, "1|A|");
     const std::string before = Dump(*set);
     EXPECT_THROW(CloverImport::Import(*set, dir.path().toStdString() + "/missing.dat"), EDataFileError);

@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/GoodsTables.h"
+#include "support/FileSets.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -109,9 +110,7 @@ class PluUpdateOverTcp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_set = std::make_unique<TSoubory>();
-        m_set->ModelName = kModel;
-        m_set->ApplyModel();
+        m_set = NewSet(kModel);
         m_program = testing_env::ProgramDir() + "plu-update/";
         QDir(QString::fromStdString(m_program)).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_program + "Export")));

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Cases of the layering check on small source trees built in a temporary folder: each case is
+a set of files and the findings the check must print (none for a tree that keeps the order)."""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers.py")
+
+CASES = [
+    ("downward include", {
+        "model/TSoubor.h": '#pragma once\n#include "platform/CodePage.h"\n',
+        "platform/CodePage.h": "#pragma once\n",
+    }, []),
+    ("upward include", {
+        "records/Flow.cpp": '// the flow\n#include "records/Flow.h"\n#include "mainwindow/TMainForm.h"\n',
+        "records/Flow.h": "#pragma once\n",
+        "mainwindow/TMainForm.h": "#pragma once\n",
+    }, ["src/records/Flow.cpp:3: library records (level 4) includes mainwindow (level 7)"]),
+    ("angle brackets and a header that is gone", {
+        "keyboard/Key.h": "#pragma once\n#include <model/files/Gone.h>\n#include <QString>\n",
+    }, ["src/keyboard/Key.h:2: library keyboard (level 1) includes model (level 2)"]),
+    ("same level", {
+        "linkforms/TKomDialog.cpp": '#include "keyboardforms/KeyboardPage.h"\n',
+        "keyboardforms/KeyboardPage.h": "#pragma once\n",
+    }, ["src/linkforms/TKomDialog.cpp:1: library linkforms (level 6) includes keyboardforms (level 6)"]),
+    ("relative include into another library", {
+        "model/files/TSoubor.cpp": '#include "../../widgets/MessageBox.h"\n',
+        "widgets/MessageBox.h": "#pragma once\n",
+    }, ["src/model/files/TSoubor.cpp:1: library model (level 2) includes widgets (level 5)"]),
+    ("a subfolder that is a library of its own", {
+        "printview/app/Window.cpp": '#include "widgets/MessageBox.h"\n',
+        "printview/Layout.cpp": '#include "printview/app/Window.h"\n',
+        "printview/app/Window.h": "#pragma once\n",
+        "widgets/MessageBox.h": "#pragma once\n",
+    }, ["src/printview/Layout.cpp:1: library printview (level 3) includes printview/app (level 9)"]),
+    ("link graph", {
+        "records/CMakeLists.txt": "# links mainwindow in this comment only\n"
+                                  "vitm_library(records LINKS model\n  mainwindow Qt6::Core)\n",
+        "app/CMakeLists.txt": "target_link_libraries(vit-manager PRIVATE mainwindow records)\n",
+    }, ["src/records/CMakeLists.txt:2: library records (level 4) links mainwindow (level 7)"]),
+]
+
+
+def run_case(name, files, expected):
+    with tempfile.TemporaryDirectory() as folder:
+        src = os.path.join(folder, "src")
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(src, path)), exist_ok=True)
+            with open(os.path.join(src, path), "w", encoding="utf-8") as out:
+                out.write(text)
+        result = subprocess.run([sys.executable, CHECK, src], capture_output=True, text=True)
+    findings = [line.split(": ", 2)[0] + ": " + line.split(": ", 2)[1]
+                for line in result.stdout.splitlines() if line.startswith("src/")]
+    problems = []
+    if findings != expected:
+        problems.append("%s: findings %r, expected %r" % (name, findings, expected))
+    if result.returncode != (1 if expected else 0):
+        problems.append("%s: exit status %d" % (name, result.returncode))
+    return problems
+
+
+def main():
+    problems = []
+    for name, files, expected in CASES:
+        problems += run_case(name, files, expected)
+    usage = subprocess.run([sys.executable, CHECK], capture_output=True, text=True)
+    if usage.returncode != 2:
+        problems.append("no argument: exit status %d" % usage.returncode)
+    for problem in problems:
+        print(problem)
+    print("%d cases, %d problems" % (len(CASES) + 1, len(problems)))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
