@@ -274,7 +274,7 @@ void TMainForm::ConnectCellEditing(RegisterCellDelegate *delegate)
                 const std::string text =
                     Format(1010, {platform::FromQ(code), CurrentFile->Row(otherRecord).GetCell(2)});
                 QTimer::singleShot(0, this, [this, text] {
-                    widgets::ShowWarning(this, Q(MainTitle()), Q(text));
+                    widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(text));
                     if (QLineEdit *editor = CellEditor())
                         editor->setFocus();
                 });
