@@ -31,8 +31,8 @@ inline TMoneyPokladna SampleRegister(int number, const std::string &name, const 
     TMoneyPokladna e;
     e.Number = number;
     e.Name = name;
-    e.Export = exportFolder;
-    e.Import = importFolder;
+    e.Export = platform::Path(exportFolder);
+    e.Import = platform::Path(importFolder);
     e.AutoDays = "NNNNNNN";
     return e;
 }
@@ -49,7 +49,7 @@ inline RegisterFields GoodRegisterFields(int link, int lastEcr = 0)
     f.ModemNumber = "0,123 456";
     f.IPAddress = "192.168.1.10";
     f.IPPortText = "14000";
-    f.ExportFolder = "/srv/money/export";
-    f.ImportFolder = "/srv/money/import";
+    f.ExportFolder = platform::Path("/srv/money/export");
+    f.ImportFolder = platform::Path("/srv/money/import");
     return f;
 }
