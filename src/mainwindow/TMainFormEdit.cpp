@@ -14,6 +14,7 @@
 #include "model/editing/ExtDataItems.h"
 #include "model/editing/RecordSort.h"
 #include "model/editing/RowCommands.h"
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TPoklRegistry.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
@@ -319,7 +320,7 @@ void TMainForm::EditGridCell()
 
 void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
 {
-    const bool clerks = file.Number == 6;
+    const bool clerks = file.Number == RegisterFile::Clerks;
     const std::string model = m_openSet ? m_openSet->ModelName : std::string();
     // Clerks of some registers have option switches of their own model.
     const int modelSet = clerks && m_openSet ? ClerkOptions::OptionSetFor(model) : 0;
@@ -570,7 +571,7 @@ void TMainForm::VlozitButtonClick()
     const int row = std::max(0, CurrentGridRow(*m_dataGrid, *m_fileModel));
     if (!RowCommands::Insert(*CurrentFile, row))
         return;
-    if (CurrentFile->Number == 3)
+    if (CurrentFile->Number == RegisterFile::Plu)
         WriteCommLog("PLU Pridavam radek " + std::to_string(row));
     if (m_openSet)
         m_openSet->Modified = true;
@@ -728,7 +729,7 @@ void TMainForm::SetriditButtonClick()
 {
     if (CurrentFile == nullptr)
         return;
-    if (CurrentFile->Number != 3) {
+    if (CurrentFile->Number != RegisterFile::Plu) {
         SetriditMenuClick();
         return;
     }

@@ -1,5 +1,6 @@
 #include "mainwindow/table/FileTreeBuilder.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 
@@ -90,7 +91,7 @@ FileTreeLayout FileTreeBuilder::Build(TSoubory &set, const FileTreeUser &user, b
         group.Caption = set.GroupCaptions[static_cast<size_t>(g - 1)];
         group.Group = g;
         for (int n = 1; n <= 99; ++n) {
-            if (!qualifies(n, g) || n == 26 || n == 28)
+            if (!qualifies(n, g) || n == RegisterFile::ClerkRights || n == RegisterFile::Messages2)
                 continue;
             group.Children.push_back(FileNode(*set.GetSoubor(n)));
             if (TSoubor *next = partner(n))

@@ -4,6 +4,7 @@
 #include "mainwindow/table/TableFill.h"
 #include "mainwindow/table/TableRoles.h"
 #include "model/editing/RowCommands.h"
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
@@ -198,7 +199,7 @@ bool RegisterFileModel::setData(const QModelIndex &index, const QVariant &value,
         }
         RecordsAppended();
     }
-    if (m_file->Number == 3)
+    if (m_file->Number == RegisterFile::Plu)
         WriteCommLog("PLU Zapisuji text " + verdict.Value + " " + std::to_string(gridRow) + " " +
                      std::to_string(gridColumn));
     TRadek &record = m_file->Row(gridRow - 1);

@@ -1,9 +1,10 @@
 #include "model/descriptions/ModelDescriptionReader.h"
 
+#include "model/descriptions/TPopisText28.h"
+#include "model/files/RegisterFileNo.h"
+#include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
-#include "model/descriptions/TPopisText28.h"
-#include "model/files/TSoubory.h"
 #include "model/text/TextRoutines.h"
 
 #include <algorithm>
@@ -220,7 +221,8 @@ void ModelDescriptionReader::ReadSectionLine(const std::string &line)
             m_file->Group = static_cast<std::uint8_t>(m_group);
         } else if (TSloupec *column = m_file->GetColumn(index - 1)) {
             const int n = m_file->Number;
-            const bool message = n == 31 || n == 32 || n == 41 || n == 42;
+            const bool message = n == RegisterFile::LogoMessages || n == RegisterFile::AdMessages ||
+                                 n == RegisterFile::OrderMessages || n == RegisterFile::GcpLogo;
             column->Caption = message && index - 1 == 1
                                   ? PadRightTo(line, static_cast<size_t>(column->TextWidth(false)))
                                   : line;

@@ -1,5 +1,6 @@
 #include "model/editing/CellEditRules.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
@@ -88,12 +89,13 @@ Verdict CheckEdit(const TSloupec *column, const std::string &editText, char fiel
 
 bool OpensOptionDialog(int fileNumber, int column)
 {
-    return (fileNumber == 6 && column > 5) || (fileNumber == 8 && column == 3);
+    return (fileNumber == RegisterFile::Clerks && column > 5) ||
+           (fileNumber == RegisterFile::Tenders && column == 3);
 }
 
 int DuplicateCodeRow(const TSoubor &file, int row, int column, const std::string &code)
 {
-    if (file.Number != 3 || column != 1 || code.empty())
+    if (file.Number != RegisterFile::Plu || column != 1 || code.empty())
         return -1;
     for (int r = 0; r < file.RowCount(); ++r)
         if (r != row && file.Row(r).GetCell(1) == code)

@@ -1,5 +1,6 @@
 #include "model/formats/CloverImport.h"
 
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/ZefaDataFile.h"
 #include "platform/CodePage.h"
@@ -43,7 +44,8 @@ std::string WithoutCellEnds(std::string record, const TSoubor &file, char separa
 int CloverImport::RecordSize(const TSoubor &file)
 {
     const int n = file.Number;
-    if (n == 31 || n == 32 || n == 41 || n == 42)
+    if (n == RegisterFile::LogoMessages || n == RegisterFile::AdMessages ||
+        n == RegisterFile::OrderMessages || n == RegisterFile::GcpLogo)
         return MessageRecordSize;
     // The interpreter's record without its two check bytes.
     return file.Interpreter ? std::max(0, file.Interpreter->RecordSize() - 2) : 0;
