@@ -24,7 +24,7 @@ TMoneyPokladna Entry(int32_t number, const std::string &name)
 }
 
 // The main window as the runner sees it: every call is written down in order.
-class FakeHost : public IClosureQueueHost {
+class FakeHost : public IClosureQueueHost, public IClosureBracket {
 public:
     bool Allowed = true;
     bool SetOpenByUser = false;
@@ -38,6 +38,9 @@ public:
     bool ClosuresAllowed() const override { return Allowed; }
     bool DataSetOpen() const override { return SetOpenByUser || Open != nullptr; }
     std::deque<int32_t> &ClosureQueue() override { return Queue; }
+    IClosureBracket &Closures() override { return *this; }
+    bool CheckCommunicationFree() override { return !CommBusy; }
+    bool IsCommBusy() const override { return CommBusy; }
     void SuspendAutoClosure() override
     {
         Allowed = false;

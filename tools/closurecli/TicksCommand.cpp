@@ -61,7 +61,7 @@ private:
 
 // The main window as the tool plays it: closures allowed, no data set of the user open, the
 // automatic-closure list built from the settings file as the window builds it.
-class ToolQueueHost : public IClosureQueueHost {
+class ToolQueueHost : public IClosureQueueHost, public IClosureBracket {
 public:
     explicit ToolQueueHost(TickClock &clock) : m_clock(clock) {}
 
@@ -71,8 +71,11 @@ public:
     bool ClosuresAllowed() const override { return m_allowed; }
     bool DataSetOpen() const override { return m_set != nullptr; }
     std::deque<int32_t> &ClosureQueue() override { return Queue; }
+    IClosureBracket &Closures() override { return *this; }
     void SuspendAutoClosure() override { m_allowed = false; }
     void ResumeAutoClosure() override { m_allowed = true; }
+    bool CheckCommunicationFree() override { return true; }
+    bool IsCommBusy() const override { return false; }
     void SetCommBusy(bool) override {}
     TNastaveni &Settings() override { return m_settings; }
     SettingsFileResult ReloadSettings() override

@@ -6,28 +6,6 @@
 
 namespace {
 
-class SuspendedClosures {
-public:
-    explicit SuspendedClosures(IClosureQueueHost &host) : m_host(host) { m_host.SuspendAutoClosure(); }
-    ~SuspendedClosures() { m_host.ResumeAutoClosure(); }
-    SuspendedClosures(const SuspendedClosures &) = delete;
-    SuspendedClosures &operator=(const SuspendedClosures &) = delete;
-
-private:
-    IClosureQueueHost &m_host;
-};
-
-class BusyCommunication {
-public:
-    explicit BusyCommunication(IClosureQueueHost &host) : m_host(host) { m_host.SetCommBusy(true); }
-    ~BusyCommunication() { m_host.SetCommBusy(false); }
-    BusyCommunication(const BusyCommunication &) = delete;
-    BusyCommunication &operator=(const BusyCommunication &) = delete;
-
-private:
-    IClosureQueueHost &m_host;
-};
-
 // The temporary set is the open data set for its lifetime; afterwards panels and tree show
 // that none is open.
 class OpenClosureSet {
@@ -135,7 +113,7 @@ std::optional<int32_t> ClosureQueueRunner::Tick()
 {
     if (!m_host.ClosuresAllowed() || m_host.DataSetOpen() || m_host.ClosureQueue().empty())
         return std::nullopt;
-    SuspendedClosures suspended(m_host);
+    AutoClosureBracket suspended(m_host.Closures());
     std::deque<int32_t> &queue = m_host.ClosureQueue();
     const int32_t number = queue.front();
     queue.pop_front();
@@ -159,7 +137,7 @@ void ClosureQueueRunner::RunOne(int32_t number)
     if (!m_current)
         return;
 
-    BusyCommunication busy(m_host);
+    CommBusyScope busy(m_host.Closures());
     m_host.RefreshPanelsAndTree();
     const SettingsFileResult loaded = m_host.ReloadSettings();
     if (!loaded.Ok)

@@ -2,6 +2,7 @@
 
 #include "link/TMoneyPokladna.h"
 #include "link/TNastaveni.h"
+#include "records/closures/IClosureBracket.h"
 
 #include <cstdint>
 #include <deque>
@@ -21,10 +22,9 @@ public:
     virtual bool ClosuresAllowed() const = 0;
     virtual bool DataSetOpen() const = 0;
     virtual std::deque<int32_t> &ClosureQueue() = 0;
-    virtual void SuspendAutoClosure() = 0;
-    virtual void ResumeAutoClosure() = 0;
-    // The communication flag: New, Open, the imports and Exit refuse while it is set.
-    virtual void SetCommBusy(bool busy) = 0;
+    // The bracket around a closure and the communication flag it holds (New, Open, the imports
+    // and Exit refuse while it is set).
+    virtual IClosureBracket &Closures() = 0;
 
     // The live settings of the window.
     virtual TNastaveni &Settings() = 0;

@@ -27,9 +27,7 @@ public:
     bool ClosuresAllowed() const override { return m_form.AutoClosureAllowed(); }
     bool DataSetOpen() const override { return m_form.OpenSet() != nullptr; }
     std::deque<int32_t> &ClosureQueue() override { return m_form.AutoClosures().Queue; }
-    void SuspendAutoClosure() override { m_form.SuspendAutoClosure(); }
-    void ResumeAutoClosure() override { m_form.ResumeAutoClosure(); }
-    void SetCommBusy(bool busy) override { m_form.SetCommBusy(busy); }
+    IClosureBracket &Closures() override { return m_form; }
     TNastaveni &Settings() override { return m_form.Nastaveni(); }
     SettingsFileResult ReloadSettings() override
     {
