@@ -5,7 +5,6 @@
 #include "records/exchange/PluUpdateAfterClosure.h"
 
 #include "link/TNastaveni.h"
-#include "mainwindow/MainWindowPluUpdateHost.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -13,6 +12,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "records/closures/TMoneyPLUList.h"
+#include "recordsforms/MainWindowPluUpdateHost.h"
 #include "recordsforms/closures/ScheduledClosures.h"
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/MainWindowPluUpdateHost.h"
+#include "recordsforms/MainWindowPluUpdateHost.h"
 
 #include "mainwindow/TMainForm.h"
 #include "model/text/AppLog.h"

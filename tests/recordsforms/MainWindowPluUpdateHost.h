@@ -4,8 +4,9 @@
 
 class TMainForm;
 
-// The PLU update after a closure started from the main window: the lines go to the program
+// A PLU update after a closure run against the main window itself: the lines go to the program
 // log; the progress, the sort, the communication flag and the sent-PLU list are the window's.
+// The program's own host is ClosurePluUpdateHost; this one lets the tests watch the window.
 class MainWindowPluUpdateHost : public IPluUpdateHost {
 public:
     explicit MainWindowPluUpdateHost(TMainForm &form) : m_form(form) {}
