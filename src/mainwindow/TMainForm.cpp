@@ -813,7 +813,8 @@ void TMainForm::EndProgress()
 void TMainForm::SetProgress(int position)
 {
     m_progressBar->setValue(position);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted at once: the work runs on, and no other event may be handled in its middle.
+    m_progressBar->repaint();
 }
 
 void TMainForm::StatusProgress(const std::string &caption, int position, int max)
