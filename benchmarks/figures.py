@@ -77,11 +77,16 @@ def issue_figures(runs):
         if reader and name in e and "error" not in e[name]:
             out.append((f"BenchTableExchange {name}/reader", ms(e[name], "cpu_time") / ms(reader, "cpu_time"),
                         "x", 3.0, "its source"))
+    s = runs.get("BenchStartup", {})
+    program, bare = s.get("BM_StartupProgram"), s.get("BM_StartupBareWindow")
+    if program and bare:
+        out.append(("Start-up CPU to the welcome window / bare main window", ms(program, "cpu_time") /
+                    ms(bare, "cpu_time"), "x", 1.5, "#67"))
     return out
 
 
 COVERED = {"BenchDataFile": {"BM_SaveLargestSet", "BM_LoadLargestSet"}, "BenchTransfer": None,
-           "BenchOnlineJournal": None}
+           "BenchOnlineJournal": None, "BenchStartup": None}
 
 
 def main():

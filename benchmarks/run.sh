@@ -35,6 +35,12 @@ for program in $(cd "$here" && ls */Bench*.cpp | sed 's|.*/||; s|\.cpp$||' | sor
     "$bin/$program" --benchmark_filter=Memory --benchmark_format=json >"$out/$program.memory.json" 2>/dev/null || true
   fi
 done
+# The start-up figures need a virtual X server (Xvfb) and xdotool.
+if [[ "BenchStartup" =~ $only ]] && [ -x "$bin/vit-manager" ] && [ -x "$bin/BareMainWindow" ]; then
+  python3 "$here/startup/startup.py" "$bin/vit-manager" "$bin/BareMainWindow" --repetitions "$repetitions" \
+    --json "$out/BenchStartup.json" >/dev/null 2>"$out/BenchStartup.err" ||
+    [ -s "$out/BenchStartup.json" ] || echo "BenchStartup: failed ($(tail -1 "$out/BenchStartup.err"))" >&2
+fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 # RECORD=1 writes the CPU times of this run into recorded.tsv.
 python3 "$here/figures.py" "$out" "$here/recorded.tsv" ${RECORD:+--record}
