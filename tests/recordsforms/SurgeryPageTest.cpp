@@ -2,7 +2,7 @@
 // none) and the two insurer dialogs; screenshots of the page and of the insurer list.
 
 #include "recordsforms/surgery/SurgeryPage.h"
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 #include "platform/Registry.h"
 #include "records/closures/IClosureBracket.h"
 #include "records/journal/JournalFileWriter.h"

@@ -13,7 +13,7 @@
 #include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 #include "recordsforms/surgery/SurgeryDataPage.h"
 #include "recordsforms/surgery/SurgeryPage.h"
 #include "recordsforms/surgery/SurgeryPrintCommands.h"

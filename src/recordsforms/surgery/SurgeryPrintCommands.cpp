@@ -1,7 +1,7 @@
 #include "recordsforms/surgery/SurgeryPrintCommands.h"
 
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
