@@ -1,3 +1,4 @@
+#include "mainwindow/MainRecordsShell.h"
 #include "mainwindow/ProgramMain.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "recordsforms/RecordsLanguageWindows.h"
@@ -84,15 +85,18 @@ int main(int argc, char *argv[])
     const bool quitAfterStart = HasArgument(argc, argv, "--quit-after-start");
     try {
         ProgramHooks hooks;
-        hooks.MainFormCreated = [quitAfterStart](TMainForm &form) {
+        // The records windows reach the main window through it; kept until after the window is gone.
+        std::unique_ptr<MainRecordsShell> shell;
+        hooks.MainFormCreated = [quitAfterStart, &shell](TMainForm &form) {
+            shell = std::make_unique<MainRecordsShell>(form);
             // Owned by the window.
             auto *print = new TablePrintCommands(form, form, &form, form.DataGrid());
             form.SetPrintCommands([print] { print->PrintTable(); }, [print] { print->TiskPLU2MenuClick(); });
-            InstallClosureArchive(form, InstallJournalPage(form));
-            InstallTextPages(form);
-            InstallStockPages(form);
-            InstallSurgeryPage(form);
-            InstallScheduledClosures(form);
+            InstallClosureArchive(*shell, InstallJournalPage(*shell, *shell));
+            InstallTextPages(*shell, *shell);
+            InstallStockPages(*shell, *shell);
+            InstallSurgeryPage(*shell, *shell);
+            InstallScheduledClosures(*shell, *shell, *shell);
             RegisterRecordsLanguageWindows();
             std::string error;
             if (InstallMoneyImportTemplate(form.ProgramFolder(), &error) == TemplateInstall::Failed)

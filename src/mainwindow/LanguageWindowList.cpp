@@ -34,7 +34,7 @@
 #include "mainwindow/file/TAboutDialog.h"
 #include "mainwindow/file/TNovyDialog.h"
 #include "mainwindow/file/TPopisForm.h"
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 #include "mainwindow/file/TZacatekDialog.h"
 #include "mainwindow/users/THesloDialog.h"
 #include "mainwindow/users/TManLoginDialog.h"

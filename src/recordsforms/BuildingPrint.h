@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 
 #include <QApplication>
 #include <QProgressBar>

@@ -1,7 +1,7 @@
 #include "recordsforms/GridSnapshotFromView.h"
 
-#include "mainwindow/table/GridCoordinates.h"
-#include "mainwindow/table/TableRoles.h"
+#include "widgets/GridCoordinates.h"
+#include "widgets/TableRoles.h"
 #include "model/files/TSoubor.h"
 #include "platform/CodePage.h"
 

@@ -1,6 +1,6 @@
 #include "recordsforms/TablePrintCommands.h"
 
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 #include "model/files/TSoubor.h"
 #include "model/files/IOpenFileSet.h"
 #include "model/text/LangStrings.h"

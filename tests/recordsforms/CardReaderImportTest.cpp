@@ -5,6 +5,7 @@
 
 #include "recordsforms/journal/TMMCReaderDialog.h"
 
+#include "mainwindow/MainRecordsShell.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/TDataStream.h"
@@ -61,12 +62,13 @@ protected:
         for (const char *name : {"MMCReader", "MMCReaderZurnal", "ZurnalDir"})
             registry.DeleteValue(name);
         form = std::make_unique<TMainForm>();
+        shell = std::make_unique<MainRecordsShell>(*form);
         // The card's own flag decides how the journal is stored.
         form->SetOpenSet(NewSet("ECR 512T/512TF", true));
-        InstallJournalPage(*form);
-        dialog = CardReaderDialog(*form);
+        InstallJournalPage(*shell, *shell);
+        dialog = CardReaderDialog(*shell);
         RegisterRecordsLanguageWindows();
-        viewer = JournalViewerDialog(*form);
+        viewer = JournalViewerDialog(*shell);
         viewer->RunModal = [this](QDialog &d) {
             shown = static_cast<TZurnalDialog &>(d).ZurnalMemo->toPlainText();
             return static_cast<int>(QDialog::Accepted);
@@ -84,6 +86,8 @@ protected:
     std::string ProgramFolder() const { return form->ProgramFolder(); }
 
     std::unique_ptr<TMainForm> form;
+
+    std::unique_ptr<MainRecordsShell> shell; // the records windows' view of form
     TMMCReaderDialog *dialog = nullptr;
     TZurnalDialog *viewer = nullptr;
     QString shown;
@@ -125,7 +129,7 @@ TEST_F(CardReaderImportTest, TheCommandIsThereInCzechAndSlovakOnly)
     EXPECT_EQ(platform::FromQ(dialog->windowTitle()), Cs("Soubor ze ZEFA MMC Readeru"));
     EXPECT_TRUE(widgets::MissingControls(*dialog, TMMCReaderDialog::LanguageTexts()).empty());
     EXPECT_TRUE(dialog->PrevestButton->isDefault());
-    EXPECT_EQ(dialog, CardReaderDialog(*form)) << "made once";
+    EXPECT_EQ(dialog, CardReaderDialog(*shell)) << "made once";
 }
 
 TEST_F(CardReaderImportTest, ConvertsAndShowsTheJournal)

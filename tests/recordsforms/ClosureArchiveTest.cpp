@@ -3,6 +3,7 @@
 // selected closure; the print-range dialog's rules; a screenshot.
 
 #include "link/TNastaveni.h"
+#include "mainwindow/MainRecordsShell.h"
 #include "mainwindow/TMainForm.h"
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
@@ -88,6 +89,7 @@ protected:
     std::string folder;
     std::vector<TMoneyUzaverka> records;
     std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainRecordsShell> shell; // the records windows' view of form
 };
 
 } // namespace
@@ -95,17 +97,18 @@ protected:
 TEST_F(ClosureArchive, FromTheMainWindow)
 {
     form = std::make_unique<TMainForm>();
+    shell = std::make_unique<MainRecordsShell>(*form);
     for (auto [number, name] : {std::pair{1, "Bar"}, std::pair{2, "Kuchyně"}}) {
         TMoneyPokladna entry;
         entry.Number = number;
         entry.Name = Cs(name);
         form->Nastaveni().MoneyPokladny.push_back(entry);
     }
-    JournalPage *page = InstallJournalPage(*form);
+    JournalPage *page = InstallJournalPage(*shell, *shell);
     page->Fill();
     ASSERT_EQ(page->ZurnalTiskCombo->count(), 3);
     page->ZurnalTiskCombo->setCurrentIndex(1);
-    TUzaverkyDialog *dialog = InstallClosureArchive(*form, page);
+    TUzaverkyDialog *dialog = InstallClosureArchive(*shell, page);
     auto *command = form->findChild<QAction *>(QStringLiteral("UzaverkyMenu"));
     ASSERT_NE(command, nullptr);
     EXPECT_TRUE(command->isEnabled());

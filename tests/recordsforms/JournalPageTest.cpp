@@ -7,6 +7,7 @@
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
+#include "mainwindow/MainRecordsShell.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -84,10 +85,11 @@ protected:
     void OpenWindow(bool fiscal)
     {
         form = std::make_unique<TMainForm>();
+        shell = std::make_unique<MainRecordsShell>(*form);
         form->resize(900, 520);
         form->SetFileTreeUser(AllRights());
         form->SetOpenSet(NewSet(kModel, fiscal));
-        page = InstallJournalPage(*form);
+        page = InstallJournalPage(*shell, *shell);
         form->BuildFileTree();
         form->show();
         QApplication::processEvents();
@@ -102,6 +104,8 @@ protected:
     }
 
     std::unique_ptr<TMainForm> form;
+
+    std::unique_ptr<MainRecordsShell> shell; // the records windows' view of form
     JournalPage *page = nullptr;
     std::unique_ptr<transfer_test::RegSim> sim;
     std::string dir;
@@ -313,7 +317,7 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     // journal folder offered and left as it was.
     std::vector<std::string> printed;
     page->SetPrintCommand([this, &printed](int tag, int size) {
-        RunJournalPrint(*form, tag, size, [&printed](const PrintText &text) { printed.push_back(text.Joined()); });
+        RunJournalPrint(*shell, tag, size, [&printed](const PrintText &text) { printed.push_back(text.Joined()); });
     });
     const std::string printedCopy = printFolder + "zurnal.txt";
     QFile::copy(QString::fromStdString(target), QString::fromStdString(printedCopy));
@@ -463,8 +467,8 @@ TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
     for (const std::string &line : decoded)
         expected += line + "\r\n";
 
-    TZurnalDialog *viewer = JournalViewerDialog(*form);
-    EXPECT_EQ(viewer, JournalViewerDialog(*form)) << "made once";
+    TZurnalDialog *viewer = JournalViewerDialog(*shell);
+    EXPECT_EQ(viewer, JournalViewerDialog(*shell)) << "made once";
     EXPECT_TRUE(widgets::MissingControls(*viewer, TZurnalDialog::LanguageTexts()).empty());
     EXPECT_EQ(platform::FromQ(viewer->windowTitle()), LoadLangString(69));
     QString shown;
@@ -481,7 +485,7 @@ TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
         self.hide();
         return static_cast<int>(QDialog::Accepted);
     };
-    TZurnalSouborDialog *choice = JournalFileChoiceDialog(*form);
+    TZurnalSouborDialog *choice = JournalFileChoiceDialog(*shell);
     choice->RunModal = [](QDialog &d) {
         static_cast<TZurnalSouborDialog &>(d).JakRadioItem0->setChecked(true); // append
         return static_cast<int>(QDialog::Accepted);
@@ -498,7 +502,7 @@ TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
         dialogs.Choose(QString::fromStdString(savedFolder + "citelny.txt"));
         ScriptedMessages messages;
         messages.answers.push_back(QMessageBox::Yes);
-        RunJournalOpen(*form, *viewer, *choice, temp.path().toStdString());
+        RunJournalOpen(*shell, *viewer, *choice, temp.path().toStdString());
         EXPECT_EQ(platform::FromQ(shown), decoded[0] + "\n" + decoded[1]);
         ASSERT_EQ(dialogs.asked.size(), 2u);
         EXPECT_TRUE(dialogs.asked[0].mustExist);
@@ -532,7 +536,7 @@ TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
         ScriptedFileDialogs dialogs;
         dialogs.Choose(QString::fromStdString(source));
         ScriptedMessages messages;
-        RunJournalOpen(*form, *viewer, *choice, temp.path().toStdString());
+        RunJournalOpen(*shell, *viewer, *choice, temp.path().toStdString());
         EXPECT_EQ(dialogs.asked.size(), 1u);
         ASSERT_EQ(messages.asked.size(), 1u);
         EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
@@ -547,7 +551,7 @@ TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
     {
         ScriptedFileDialogs dialogs;
         ScriptedMessages messages;
-        RunJournalOpen(*form, *viewer, *choice, temp.path().toStdString());
+        RunJournalOpen(*shell, *viewer, *choice, temp.path().toStdString());
         EXPECT_TRUE(messages.asked.empty());
     }
     // The tool bar's import button, shown with "/IMPORTZURNAL", runs the open once installed.

@@ -5,6 +5,7 @@
 #include "records/exchange/PluUpdateAfterClosure.h"
 
 #include "link/TNastaveni.h"
+#include "mainwindow/MainRecordsShell.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -33,6 +34,7 @@ protected:
         LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
+        shell = std::make_unique<MainRecordsShell>(*form);
         form->resize(900, 600);
         form->show();
         QApplication::processEvents();
@@ -44,6 +46,8 @@ protected:
     }
 
     std::unique_ptr<TMainForm> form;
+
+    std::unique_ptr<MainRecordsShell> shell; // the records windows' view of form
 };
 
 TEST_F(PluUpdateMainWindow, ProgressFlagAndListReachTheWindow)

@@ -4,6 +4,7 @@
 // communication during the run (New and Exit refused), everything put back afterwards.
 
 #include "link/TNastaveni.h"
+#include "mainwindow/MainRecordsShell.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -54,11 +55,13 @@ protected:
         ASSERT_TRUE(settings.Save().Ok);
 
         form = std::make_unique<TMainForm>();
+
+        shell = std::make_unique<MainRecordsShell>(*form);
         panel = form->findChild<QFrame *>(QStringLiteral("AutoUzavPanel"));
         ASSERT_NE(panel, nullptr);
         autoTimer = form->Timer(TimerId::AutoUzavTimer);
         runTimer = form->Timer(TimerId::SpustUzavTimer);
-        InstallScheduledClosures(*form, [this](const TMoneyPokladna &entry, TSoubory &set) {
+        InstallScheduledClosures(*shell, *shell, [this](const TMoneyPokladna &entry, TSoubory &set) {
             runs.push_back(entry.Number);
             EXPECT_EQ(form->OpenSet(), &set) << "the temporary set is the open one";
             EXPECT_EQ(set.ModelName, "ECR 512T/512TF");
@@ -97,6 +100,7 @@ protected:
     QString m_ini;
     std::optional<std::string> m_savedIni;
     std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainRecordsShell> shell; // the records windows' view of form
     QFrame *panel = nullptr;
     QTimer *autoTimer = nullptr;
     QTimer *runTimer = nullptr;

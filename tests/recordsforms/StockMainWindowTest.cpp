@@ -6,6 +6,7 @@
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
+#include "mainwindow/MainRecordsShell.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -64,9 +65,10 @@ protected:
     void OpenWindow()
     {
         form = std::make_unique<TMainForm>();
+        shell = std::make_unique<MainRecordsShell>(*form);
         form->resize(1000, 600);
         form->SetFileTreeUser(AllRights());
-        commands = InstallStockPages(*form);
+        commands = InstallStockPages(*shell, *shell);
         form->RestoreLayout();
         auto set = NewSet("ECR 512T/512TF");
         for (const auto &[number, name] : std::vector<std::pair<int, const char *>>{{1, "Zeli"}, {2, "anyz"}, {3, "Mak"}}) {
@@ -92,6 +94,8 @@ protected:
     }
 
     std::unique_ptr<TMainForm> form;
+
+    std::unique_ptr<MainRecordsShell> shell; // the records windows' view of form
     StockCommands *commands = nullptr;
 
 private:

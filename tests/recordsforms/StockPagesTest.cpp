@@ -2,7 +2,7 @@
 // sales-load options, and both pages with their commands, row heights, the value box beside the
 // cell, the widths, the prints and the help page.
 
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"

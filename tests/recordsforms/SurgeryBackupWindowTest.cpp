@@ -1,6 +1,7 @@
 // The surgery page's data buttons in the main window (backup, restore, deletion, export, help)
 // and the deletion dialog; screenshots of the page and of the dialog.
 
+#include "mainwindow/MainRecordsShell.h"
 #include "mainwindow/TMainForm.h"
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
@@ -46,8 +47,9 @@ protected:
         LanguageBase = 12000;
         platform::Registry().DeleteValue("ZalohaLekar");
         form = std::make_unique<TMainForm>();
+        shell = std::make_unique<MainRecordsShell>(*form);
         form->resize(900, 500);
-        page = InstallSurgeryPage(*form);
+        page = InstallSurgeryPage(*shell, *shell);
         data = form->findChild<SurgeryDataPage *>(QStringLiteral("LekarDataPanel"));
         ASSERT_NE(data, nullptr);
         lekar = form->LekarFolder();
@@ -62,6 +64,8 @@ protected:
     }
 
     std::unique_ptr<TMainForm> form;
+
+    std::unique_ptr<MainRecordsShell> shell; // the records windows' view of form
     SurgeryPage *page = nullptr;
     SurgeryDataPage *data = nullptr;
     std::string lekar;

@@ -2,7 +2,7 @@
 // none) and the two insurer dialogs; screenshots of the page and of the insurer list.
 
 #include "recordsforms/surgery/SurgeryPage.h"
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 #include "platform/Registry.h"
 #include "records/closures/IClosureBracket.h"
 #include "records/journal/JournalFileWriter.h"
@@ -14,6 +14,7 @@
 #include "platform/CodePage.h"
 #include "recordsforms/surgery/TPojistovnaDialog.h"
 #include "recordsforms/surgery/TPojistovnyDialog.h"
+#include "recordsforms/TestRecordsShell.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
@@ -281,16 +282,6 @@ TEST_F(SurgeryPageTest, Screenshot)
     EXPECT_TRUE(page.grab().save(ScreenshotPath("surgery-page-en.png")));
 }
 
-class Services : public IClosureBracket {
-public:
-    void SuspendAutoClosure() override { Suspended = true; }
-    void ResumeAutoClosure() override { Suspended = false; }
-    bool CheckCommunicationFree() override { return true; }
-    bool IsCommBusy() const override { return false; }
-    void SetCommBusy(bool) override {}
-    bool Suspended = false;
-};
-
 TEST_F(SurgeryPageTest, PrintMenuItemsTagsAndSeparators)
 {
     SurgeryPage page(nullptr);
@@ -374,7 +365,7 @@ protected:
         testing_env::WriteFile(m_dir + "pojistovny.txt", "111;VZP\r\n201;VoZP\r\n");
         m_page.SetHooks({[this] { return m_dir; }, {}, {}, {}, {}});
         m_page.ScanLekarFiles();
-        m_commands = std::make_unique<SurgeryPrintCommands>(m_services, nullptr, m_page, m_dialog, m_progress,
+        m_commands = std::make_unique<SurgeryPrintCommands>(m_services, m_page, m_dialog, m_progress,
                                                             [this](const PrintText &text) {
                                                                 EXPECT_TRUE(m_services.Suspended);
                                                                 m_printed.push_back(text);
@@ -382,7 +373,7 @@ protected:
     }
 
     std::string m_dir;
-    Services m_services;
+    TestRecordsShell m_services;
     SurgeryPage m_page{nullptr};
     TLekarTiskDialog m_dialog;
     TTiskForm m_progress;
@@ -405,6 +396,7 @@ TEST_F(SurgeryPrintWindowTest, CopiesOfTheChosenRow)
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("Chybný formát souboru.\r\rPřevod zašifrovaného žurnálu se "
                                                      "nezdařil. Soubor musel být dodatečně změněn."));
+    EXPECT_EQ(messages.asked[0].title, QStringLiteral("Test v. 1")) << "titled by the shell";
     // No row chosen: nothing happens.
     m_page.LekarGrid->setCurrentCell(-1, -1);
     m_commands->LekarUctenky1MenuClick(1);
@@ -473,6 +465,7 @@ TEST_F(SurgeryPrintWindowTest, OverviewDialogDefaultsAndStoredSize)
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text,
               QStringLiteral("Nebyla nalezena žádná data v zadaném období pro danou zdravotní pojišťovnu."));
+    EXPECT_EQ(messages.asked[0].title, QStringLiteral("Test v. 1"));
     EXPECT_FALSE(m_services.Suspended);
 
     // An unreadable stored size chooses the small one.

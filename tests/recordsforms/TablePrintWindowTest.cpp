@@ -3,7 +3,7 @@
 
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"

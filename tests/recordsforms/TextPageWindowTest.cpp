@@ -4,6 +4,7 @@
 #include "recordsforms/textpages/TextPageInstaller.h"
 
 #include "link/TNastaveni.h"
+#include "mainwindow/MainRecordsShell.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -41,9 +42,10 @@ protected:
         LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
+        shell = std::make_unique<MainRecordsShell>(*form);
         form->resize(1000, 600);
         form->SetFileTreeUser(AllRights());
-        pages = InstallTextPages(*form);
+        pages = InstallTextPages(*shell, *shell);
         form->show();
     }
     void TearDown() override
@@ -64,6 +66,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainRecordsShell> shell; // the records windows' view of form
     TextPages pages;
 };
 

@@ -26,8 +26,8 @@ LAYERS = [
     ["records"],
     ["widgets"],
     ["linkforms", "keyboardforms"],
+    ["recordsforms"],  # reaches the main window through the role interfaces of the libraries below
     ["mainwindow"],
-    ["recordsforms"],  # installs its pages and commands into the main window
     ["app", "printview/app"],
 ]
 

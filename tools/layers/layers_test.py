@@ -18,7 +18,14 @@ CASES = [
         "records/Flow.cpp": '// the flow\n#include "records/Flow.h"\n#include "mainwindow/TMainForm.h"\n',
         "records/Flow.h": "#pragma once\n",
         "mainwindow/TMainForm.h": "#pragma once\n",
-    }, ["src/records/Flow.cpp:3: library records (level 4) includes mainwindow (level 7)"]),
+    }, ["src/records/Flow.cpp:3: library records (level 4) includes mainwindow (level 8)"]),
+    ("the records windows below the main window", {
+        "mainwindow/MainRecordsShell.h": '#pragma once\n#include "recordsforms/journal/JournalPage.h"\n',
+        "recordsforms/journal/JournalPage.h": "#pragma once\n",
+        "recordsforms/journal/JournalPage.cpp": '#include "widgets/IRecordsShell.h"\n#include "mainwindow/TMainForm.h"\n',
+        "widgets/IRecordsShell.h": "#pragma once\n",
+        "mainwindow/TMainForm.h": "#pragma once\n",
+    }, ["src/recordsforms/journal/JournalPage.cpp:2: library recordsforms (level 7) includes mainwindow (level 8)"]),
     ("angle brackets and a header that is gone", {
         "keyboard/Key.h": "#pragma once\n#include <model/files/Gone.h>\n#include <QString>\n",
     }, ["src/keyboard/Key.h:2: library keyboard (level 1) includes model (level 2)"]),
@@ -40,7 +47,7 @@ CASES = [
         "records/CMakeLists.txt": "# links mainwindow in this comment only\n"
                                   "vitm_library(records LINKS model\n  mainwindow Qt6::Core)\n",
         "app/CMakeLists.txt": "target_link_libraries(vit-manager PRIVATE mainwindow records)\n",
-    }, ["src/records/CMakeLists.txt:2: library records (level 4) links mainwindow (level 7)"]),
+    }, ["src/records/CMakeLists.txt:2: library records (level 4) links mainwindow (level 8)"]),
 ]
 
 

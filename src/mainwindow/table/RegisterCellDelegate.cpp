@@ -3,7 +3,7 @@
 #include "mainwindow/table/CaretText.h"
 #include "mainwindow/table/RegisterCellEditor.h"
 #include "mainwindow/table/RegisterFileModel.h"
-#include "mainwindow/table/TableRoles.h"
+#include "widgets/TableRoles.h"
 #include "platform/CodePage.h"
 
 #include <QAbstractItemView>

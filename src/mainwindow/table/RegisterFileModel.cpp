@@ -2,7 +2,7 @@
 
 #include "mainwindow/table/CommandAvailability.h"
 #include "mainwindow/table/TableFill.h"
-#include "mainwindow/table/TableRoles.h"
+#include "widgets/TableRoles.h"
 #include "model/editing/RowCommands.h"
 #include "model/files/RegisterFileNo.h"
 #include "model/files/TSoubory.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/table/GridCoordinates.h"
+#include "widgets/GridCoordinates.h"
 #include "model/editing/CellEditRules.h"
 
 #include <QAbstractTableModel>

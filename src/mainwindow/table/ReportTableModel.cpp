@@ -1,6 +1,6 @@
 #include "mainwindow/table/ReportTableModel.h"
 
-#include "mainwindow/table/TableRoles.h"
+#include "widgets/TableRoles.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 

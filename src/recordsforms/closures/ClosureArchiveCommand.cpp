@@ -1,32 +1,35 @@
 #include "recordsforms/closures/ClosureArchiveCommand.h"
 
-#include "mainwindow/TMainForm.h"
 #include "platform/Registry.h"
+#include "records/IRecordsLayout.h"
+#include "records/closures/IClosureBracket.h"
 #include "recordsforms/closures/TUzaverkyDialog.h"
 #include "recordsforms/journal/JournalPage.h"
+#include "widgets/IPageHost.h"
+#include "widgets/IRecordsShell.h"
 #include "widgets/WindowTexts.h"
 
 #include <QComboBox>
 
-void UzaverkyMenuClick(TMainForm &form, TUzaverkyDialog &dialog, QComboBox *sizeBox)
+void UzaverkyMenuClick(IRecordsShell &shell, TUzaverkyDialog &dialog, QComboBox *sizeBox)
 {
-    AutoClosureBracket bracket(form);
+    AutoClosureBracket bracket(shell.Closures());
     widgets::ApplyWindowTexts(dialog, TUzaverkyDialog::LanguageTexts()); // the size names of the language
-    const int stored = sizeBox ? sizeBox->currentIndex() : form.Layout().ZurnalTiskPismo;
+    const int stored = sizeBox ? sizeBox->currentIndex() : shell.Layout().ZurnalTiskPismo();
     dialog.ZurnalTiskCombo->setCurrentIndex(stored >= 0 && stored < dialog.ZurnalTiskCombo->count() ? stored : 0);
-    dialog.FillPokladnaCombo(form.Nastaveni());
+    dialog.FillPokladnaCombo(shell.Nastaveni());
     const int chosen = dialog.ZurnalTiskCombo->currentIndex();
     if (sizeBox)
         sizeBox->setCurrentIndex(chosen);
     platform::Registry().WriteInteger("ZurnalTiskPismo", chosen);
 }
 
-TUzaverkyDialog *InstallClosureArchive(TMainForm &form, JournalPage *page)
+TUzaverkyDialog *InstallClosureArchive(IRecordsShell &shell, JournalPage *page)
 {
-    auto *dialog = form.findChild<TUzaverkyDialog *>(QStringLiteral("UzaverkyDialog"));
+    auto *dialog = shell.Window()->findChild<TUzaverkyDialog *>(QStringLiteral("UzaverkyDialog"));
     if (dialog == nullptr)
-        dialog = new TUzaverkyDialog(form.ProgramFolder(), &form);
+        dialog = new TUzaverkyDialog(shell.ProgramFolder(), shell.Window());
     QComboBox *sizeBox = page ? page->ZurnalTiskCombo : nullptr;
-    form.SetClosureArchiveCommand([&form, dialog, sizeBox] { UzaverkyMenuClick(form, *dialog, sizeBox); });
+    shell.Pages().SetClosureArchiveCommand([&shell, dialog, sizeBox] { UzaverkyMenuClick(shell, *dialog, sizeBox); });
     return dialog;
 }

@@ -1,12 +1,18 @@
 #include "recordsforms/closures/ScheduledClosures.h"
 
+#include "link/TNastaveni.h"
+#include "linkforms/ITransferWindowHost.h"
 #include "linkforms/TKomDialog.h"
-#include "mainwindow/TMainForm.h"
 #include "model/editing/RecordSort.h"
+#include "model/files/IOpenFileSet.h"
+#include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
+#include "platform/IProgressDisplay.h"
+#include "records/closures/AutoClosureList.h"
 #include "records/closures/AutoClosureScheduler.h"
 #include "records/closures/ClosureRunner.h"
 #include "records/closures/ClosureSet.h"
+#include "records/closures/IScheduledClosureHost.h"
 #include "records/closures/SilentClosureLink.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/PluUpdateAfterClosure.h"
@@ -14,32 +20,29 @@
 #include "recordsforms/closures/ProgramClosureClock.h"
 #include "recordsforms/closures/TUzaverkaForm.h"
 #include "users/TManUser.h"
+#include "widgets/IRecordsShell.h"
 
 #include <memory>
 
 namespace {
 
-// The main window as the queue runner needs it.
+// The shell as the queue runner needs it.
 class MainClosureQueueHost : public IClosureQueueHost {
 public:
-    explicit MainClosureQueueHost(TMainForm &form) : m_form(form) {}
+    MainClosureQueueHost(IRecordsShell &shell, IScheduledClosureHost &host) : m_shell(shell), m_host(host) {}
 
-    bool ClosuresAllowed() const override { return m_form.AutoClosureAllowed(); }
-    bool DataSetOpen() const override { return m_form.OpenSet() != nullptr; }
-    std::deque<int32_t> &ClosureQueue() override { return m_form.AutoClosures().Queue; }
-    IClosureBracket &Closures() override { return m_form; }
-    TNastaveni &Settings() override { return m_form.Nastaveni(); }
+    bool ClosuresAllowed() const override { return m_host.AutoClosures().Allowed; }
+    bool DataSetOpen() const override { return m_shell.Files().OpenSet() != nullptr; }
+    std::deque<int32_t> &ClosureQueue() override { return m_host.AutoClosures().Queue; }
+    IClosureBracket &Closures() override { return m_shell.Closures(); }
+    TNastaveni &Settings() override { return m_shell.Nastaveni(); }
     SettingsFileResult ReloadSettings() override
     {
-        const SettingsFileResult loaded = m_form.Nastaveni().Load();
-        m_form.RebuildAutoClosureList();
+        const SettingsFileResult loaded = m_shell.Nastaveni().Load();
+        m_host.RebuildAutoClosureList();
         return loaded;
     }
-    void RefreshPanelsAndTree() override
-    {
-        m_form.UpdatePanelsForFile();
-        m_form.BuildFileTree();
-    }
+    void RefreshPanelsAndTree() override { m_host.RefreshPanelsAndTree(); }
     std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry) override
     {
         return ::BuildClosureSet(entry, [](int fileNumber) { return CurrentUser.CanAccessFile(fileNumber); });
@@ -50,23 +53,22 @@ public:
             set->FileName.clear();
             set->Modified = false;
         }
-        m_form.SetOpenSet(std::move(set));
-        m_form.BuildFileTree();
-        m_form.ShowModemControls();
+        m_host.TakeClosureSet(std::move(set));
     }
     void Log(const std::string &tag, const std::string &text) override { AppendLogFile(tag, text); }
 
 private:
-    TMainForm &m_form;
+    IRecordsShell &m_shell;
+    IScheduledClosureHost &m_host;
 };
 
 struct ScheduledClosures {
-    ScheduledClosures(TMainForm &form, ClosureQueueRunner::RunClosure run)
-        : Host(form), Scheduler(form.AutoClosures().Entries, form.AutoClosures().Queue,
-                                [&form](int32_t number) {
-                                    const TMoneyPokladna *entry = form.Nastaveni().FindPokladna(number);
-                                    return entry ? entry->Name : std::string();
-                                }),
+    ScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host, ClosureQueueRunner::RunClosure run)
+        : Host(shell, host), Scheduler(host.AutoClosures().Entries, host.AutoClosures().Queue,
+                                       [&shell](int32_t number) {
+                                           const TMoneyPokladna *entry = shell.Nastaveni().FindPokladna(number);
+                                           return entry ? entry->Name : std::string();
+                                       }),
           Runner(Host, std::move(run))
     {}
     MainClosureQueueHost Host;
@@ -76,7 +78,7 @@ struct ScheduledClosures {
 
 } // namespace
 
-ClosurePluUpdateHost::ClosurePluUpdateHost(TMainForm &form) : m_form(form) {}
+ClosurePluUpdateHost::ClosurePluUpdateHost(IProgressDisplay &progress) : m_progress(progress) {}
 
 void ClosurePluUpdateHost::Log(const std::string &tag, const std::string &text)
 {
@@ -85,7 +87,14 @@ void ClosurePluUpdateHost::Log(const std::string &tag, const std::string &text)
 
 void ClosurePluUpdateHost::Progress(const std::string &caption, int position, int max)
 {
-    m_form.StatusProgress(caption, position, max);
+    // A caption starts the display, a max below 0 ends it.
+    if (max < 0) {
+        m_progress.EndProgress();
+        return;
+    }
+    if (!caption.empty())
+        m_progress.BeginProgress(caption, max);
+    m_progress.SetProgress(position);
 }
 
 void ClosurePluUpdateHost::SortPluFile(TSoubor &file)
@@ -100,37 +109,36 @@ TMoneyPLUList *ClosurePluUpdateHost::SentPlu()
     return &m_sent;
 }
 
-void InstallScheduledClosures(TMainForm &form, ClosureQueueRunner::RunClosure run)
+void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host, ClosureQueueRunner::RunClosure run)
 {
-    auto closures = std::make_shared<ScheduledClosures>(form, std::move(run));
-    TMainForm::ScheduledClosureHooks hooks;
-    hooks.Timetable = [closures](const QDateTime &now) {
-        for (const AutoClosureScheduler::LogLine &line : closures->Scheduler.Tick(now).Log)
-            AppendLogFile(line.Tag, line.Text);
-    };
-    hooks.RunQueued = [closures] { closures->Runner.Tick(); };
-    form.SetScheduledClosures(std::move(hooks));
+    auto closures = std::make_shared<ScheduledClosures>(shell, host, std::move(run));
+    host.SetScheduledClosures(
+        [closures](const QDateTime &now) {
+            for (const AutoClosureScheduler::LogLine &line : closures->Scheduler.Tick(now).Log)
+                AppendLogFile(line.Tag, line.Text);
+        },
+        [closures] { closures->Runner.Tick(); });
 }
 
-void InstallScheduledClosures(TMainForm &form)
+void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host, ITransferWindowHost &transfers)
 {
-    InstallScheduledClosures(form, [&form](const TMoneyPokladna &entry, TSoubory &set) {
+    InstallScheduledClosures(shell, host, [&shell, &transfers](const TMoneyPokladna &entry, TSoubory &set) {
         ProgramClosureClock clock;
-        SilentClosureLink link(form.Nastaveni(), set, &form.ModemLink());
-        TUzaverkaForm progress(&form);
-        if (form.KomDialog())
-            progress.SetTransferWindowSize(form.KomDialog()->size());
-        TKomDialog transferWindow(&form);
-        transferWindow.SetMainTitle(TMainForm::MainTitle());
+        SilentClosureLink link(shell.Nastaveni(), set, &transfers.ModemLink());
+        TUzaverkaForm progress(shell.Window());
+        if (transfers.TransferWindow())
+            progress.SetTransferWindowSize(transfers.TransferWindow()->size());
+        TKomDialog transferWindow(shell.Window());
+        transferWindow.SetMainTitle(shell.MainTitle());
         ClosureTransferWindowLink shownLink(link, progress, transferWindow);
         ClosureRunnerPorts ports;
         ports.Clock = &clock;
         ports.Link = &shownLink;
         ports.Progress = &progress;
-        ClosurePluUpdateHost pluHost(form);
+        ClosurePluUpdateHost pluHost(shell.Progress());
         ports.UpdatePlu = [&] {
-            UpdatePLUAfterAutoClosure(entry, form.Nastaveni(), set, link.Silent(), pluHost);
+            UpdatePLUAfterAutoClosure(entry, shell.Nastaveni(), set, link.Silent(), pluHost);
         };
-        ClosureRunner(form.Nastaveni(), entry, set, form.ProgramFolder(), std::move(ports)).RunClosure();
+        ClosureRunner(shell.Nastaveni(), entry, set, shell.ProgramFolder(), std::move(ports)).RunClosure();
     });
 }

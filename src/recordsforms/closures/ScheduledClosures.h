@@ -4,22 +4,25 @@
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/PluUpdateAfterClosure.h"
 
-class TMainForm;
+class IProgressDisplay;
+class IRecordsShell;
+class IScheduledClosureHost;
+class ITransferWindowHost;
 
-// The automatic closures behind the main window's two closure timers: the timetable queues the
+// The automatic closures behind the shell's two closure timers: the timetable queues the
 // registers that are due (its log lines go to the program log), the queue runner closes them
 // one after another on a temporary data set, with run doing the closure itself.
-void InstallScheduledClosures(TMainForm &form, ClosureQueueRunner::RunClosure run);
+void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host, ClosureQueueRunner::RunClosure run);
 // The same with the program's closure: the closure runner over the silent transfer and the
-// window's modem, its waits keeping the windows working, the progress window on top.
-void InstallScheduledClosures(TMainForm &form);
+// shell's modem, its waits keeping the windows working, the progress window on top.
+void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host, ITransferWindowHost &transfers);
 
 // The PLU update after a scheduled closure in the program: the program log, the status-bar
 // progress and a sent-PLU list of its own. The queue runner holds the communication flag for
 // the whole closure, so the update leaves it.
 class ClosurePluUpdateHost : public IPluUpdateHost {
 public:
-    explicit ClosurePluUpdateHost(TMainForm &form);
+    explicit ClosurePluUpdateHost(IProgressDisplay &progress);
     void Log(const std::string &tag, const std::string &text) override;
     void Progress(const std::string &caption, int position, int max) override;
     void SortPluFile(TSoubor &file) override;
@@ -27,6 +30,6 @@ public:
     TMoneyPLUList *SentPlu() override;
 
 private:
-    TMainForm &m_form;
+    IProgressDisplay &m_progress;
     TMoneyPLUList m_sent;
 };

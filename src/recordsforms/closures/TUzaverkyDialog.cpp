@@ -1,7 +1,7 @@
 #include "recordsforms/closures/TUzaverkyDialog.h"
 
 #include "link/TNastaveni.h"
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "link/TMoneyPokladna.h"

@@ -1,21 +1,23 @@
 #include "recordsforms/journal/JournalOpenCommand.h"
 
-#include "mainwindow/TMainForm.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "platform/IProgressDisplay.h"
 #include "platform/Registry.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/journal/JournalOpen.h"
 #include "records/journal/PlainJournalWriter.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "widgets/FileDialog.h"
+#include "widgets/IRecordsShell.h"
 #include "widgets/MessageBox.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressBar>
 
 #include <exception>
 
@@ -57,36 +59,42 @@ QString &LastOpenFolder()
 
 class ProgressScope {
 public:
-    ProgressScope(TMainForm &form, const std::string &text, int max) : m_form(form)
+    ProgressScope(IProgressDisplay &progress, const std::string &text, int max) : m_progress(progress), m_max(max)
     {
-        m_form.BeginProgress(text, max);
-        m_bar = m_form.findChild<QProgressBar *>(QStringLiteral("ProgressBar"));
+        m_progress.BeginProgress(text, max);
     }
-    ~ProgressScope() { m_form.EndProgress(); }
+    ~ProgressScope() { m_progress.EndProgress(); }
     ProgressScope(const ProgressScope &) = delete;
     ProgressScope &operator=(const ProgressScope &) = delete;
+    // Shown once per hundredth: a long journal is not slowed down by painting every line.
     void Step()
     {
-        if (m_bar)
-            m_bar->setValue(m_bar->value() + 1);
+        ++m_position;
+        const long long hundredths = m_max > 0 ? 100LL * m_position / m_max : 0;
+        if (hundredths != m_shown || m_position == m_max) {
+            m_shown = hundredths;
+            m_progress.SetProgress(m_position);
+        }
     }
 
 private:
-    TMainForm &m_form;
-    QProgressBar *m_bar = nullptr;
+    IProgressDisplay &m_progress;
+    int m_max = 0;
+    int m_position = 0;
+    long long m_shown = 0;
 };
 
-void SaveAsText(TMainForm &form, TZurnalSouborDialog &choice, const JournalTempText &temp)
+void SaveAsText(IRecordsShell &shell, TZurnalSouborDialog &choice, const JournalTempText &temp)
 {
     platform::Registry registry;
     widgets::FileDialogRequest request;
     request.save = true;
     request.title = ToQ(LoadLangString(SaveTitleStringId));
-    request.folder = platform::PathToQ(registry.ReadPath("ZurnalDir", platform::Path(form.ProgramFolder())));
+    request.folder = platform::PathToQ(registry.ReadPath("ZurnalDir", platform::Path(shell.ProgramFolder())));
     request.filter = ToQ(LoadLangString(TextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.overwritePrompt = false; // asked below
-    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&form, request);
+    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(shell.Window(), request);
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
     const QString target = QDir::fromNativeSeparators(chosen.path);
@@ -102,7 +110,7 @@ void SaveAsText(TMainForm &form, TZurnalSouborDialog &choice, const JournalTempT
         const std::vector<std::string> lines = temp.ReadLines();
         PlainJournalWriter writer(target.toStdString(), mode);
         {
-            ProgressScope progress(form, LoadLangString(SavingStringId), static_cast<int>(lines.size()));
+            ProgressScope progress(shell.Progress(), LoadLangString(SavingStringId), static_cast<int>(lines.size()));
             for (const std::string &line : lines) {
                 writer.AddLine(line);
                 progress.Step();
@@ -110,30 +118,30 @@ void SaveAsText(TMainForm &form, TZurnalSouborDialog &choice, const JournalTempT
             writer.Commit();
         }
     } catch (const std::exception &e) {
-        widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()), ToQ(e.what()));
+        widgets::ShowWarning(shell.Window(), ToQ(shell.MainTitle()), ToQ(e.what()));
         return;
     }
-    widgets::ShowInformation(&form, ToQ(TMainForm::ProductName()), ToQ(WithText(SavedStringId, Shown(target))));
+    widgets::ShowInformation(shell.Window(), ToQ(shell.ProductName()), ToQ(WithText(SavedStringId, Shown(target))));
 }
 
 } // namespace
 
-void RunJournalOpen(TMainForm &form, TZurnalDialog &viewer, TZurnalSouborDialog &choice,
+void RunJournalOpen(IRecordsShell &shell, TZurnalDialog &viewer, TZurnalSouborDialog &choice,
                     const std::string &tempFolder)
 {
-    AutoClosureBracket bracket(form);
+    AutoClosureBracket bracket(shell.Closures());
     widgets::FileDialogRequest request;
     request.title = ToQ(LoadLangString(OpenTitleStringId));
     request.folder = LastOpenFolder();
     request.filter = ToQ(LoadLangString(TextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.mustExist = true;
-    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&form, request);
+    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(shell.Window(), request);
     if (!chosen.accepted || chosen.path.isEmpty())
         return;
     const QString source = QDir::fromNativeSeparators(chosen.path);
     LastOpenFolder() = QFileInfo(source).absolutePath();
-    TSoubory *set = form.OpenSet();
+    TSoubory *set = shell.Files().OpenSet();
     if (set == nullptr)
         return;
     JournalOpen::RefreshNameCopies(*set);
@@ -141,7 +149,7 @@ void RunJournalOpen(TMainForm &form, TZurnalDialog &viewer, TZurnalSouborDialog 
     // Removed when this function ends, whichever way.
     JournalTempText temp(tempFolder);
     if (!temp.Ok()) {
-        widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()), ToQ(LoadLangString(NoTempFileStringId)));
+        widgets::ShowWarning(shell.Window(), ToQ(shell.MainTitle()), ToQ(LoadLangString(NoTempFileStringId)));
         return;
     }
     std::vector<std::string> lines;
@@ -149,22 +157,22 @@ void RunJournalOpen(TMainForm &form, TZurnalDialog &viewer, TZurnalSouborDialog 
         lines = JournalOpen::LoadAndDecode(*set, source.toStdString(),
                                            [](const std::string &line) { WriteCommLog(line); });
     } catch (const std::exception &e) {
-        widgets::ShowWarning(&form, ToQ(TMainForm::ProductName()), ToQ(WithText(BadImportStringId, e.what())));
+        widgets::ShowWarning(shell.Window(), ToQ(shell.ProductName()), ToQ(WithText(BadImportStringId, e.what())));
         return;
     }
     if (!temp.Write(lines)) {
-        widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()), ToQ(LoadLangString(NoTempFileStringId)));
+        widgets::ShowWarning(shell.Window(), ToQ(shell.MainTitle()), ToQ(LoadLangString(NoTempFileStringId)));
         return;
     }
     viewer.Fill(lines, Shown(source));
     if (viewer.LineCount() == static_cast<int>(lines.size())) {
         viewer.ShowModal();
-        if (!widgets::AskYesNo(&form, ToQ(TMainForm::MainTitle()), ToQ(LoadLangString(SaveQuestionStringId))))
+        if (!widgets::AskYesNo(shell.Window(), ToQ(shell.MainTitle()), ToQ(LoadLangString(SaveQuestionStringId))))
             return;
     } else {
         // The memo of the old program could hold too few lines; kept for a viewer that can.
-        widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()),
+        widgets::ShowWarning(shell.Window(), ToQ(shell.MainTitle()),
                              ToQ(LoadLangString(TooBigStringId) + "\n\n" + LoadLangString(UseOtherProgramStringId)));
     }
-    SaveAsText(form, choice, temp);
+    SaveAsText(shell, choice, temp);
 }

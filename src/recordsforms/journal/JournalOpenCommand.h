@@ -2,7 +2,7 @@
 
 #include <string>
 
-class TMainForm;
+class IRecordsShell;
 class TZurnalDialog;
 class TZurnalSouborDialog;
 
@@ -11,5 +11,5 @@ class TZurnalSouborDialog;
 // the journal folder, which it then remembers. The automatic closures wait meanwhile.
 // tempFolder: where the decoded text is kept while the journal is open; empty: the user's
 // cache folder.
-void RunJournalOpen(TMainForm &form, TZurnalDialog &viewer, TZurnalSouborDialog &choice,
+void RunJournalOpen(IRecordsShell &shell, TZurnalDialog &viewer, TZurnalSouborDialog &choice,
                     const std::string &tempFolder = {});

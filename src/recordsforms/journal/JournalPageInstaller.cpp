@@ -2,13 +2,15 @@
 
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
+#include "linkforms/ITransferWindowHost.h"
 #include "linkforms/TKomDialog.h"
-#include "mainwindow/TMainForm.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "records/IRecordsLayout.h"
 #include "records/journal/JournalReadFlow.h"
 #include "recordsforms/journal/JournalPage.h"
 #include "recordsforms/journal/JournalOpenCommand.h"
@@ -18,6 +20,8 @@
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "users/TManUser.h"
 #include "widgets/FileDialog.h"
+#include "widgets/IPageHost.h"
+#include "widgets/IRecordsShell.h"
 #include "widgets/MessageBox.h"
 
 #include <QDir>
@@ -34,11 +38,13 @@ constexpr int NoConnectionStringId = 1945;
 using platform::ToQ;
 
 
-// The journal read's ports in the program: the logged-in user, the main window's message
-// boxes and transfer window, the registry and the communication log.
+// The journal read's ports in the program: the logged-in user, the shell's message boxes and
+// transfer window, the registry and the communication log.
 class MainJournalPorts : public IJournalReadPorts {
 public:
-    MainJournalPorts(TMainForm &form, TZurnalSouborDialog &choice) : m_form(form), m_choice(choice) {}
+    MainJournalPorts(IRecordsShell &shell, ITransferWindowHost &transfers, TZurnalSouborDialog &choice)
+        : m_shell(shell), m_transfers(transfers), m_choice(choice)
+    {}
 
     bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
     bool HasResetRight() override { return CurrentUser.HasRight(UserRight::Resets); }
@@ -52,7 +58,7 @@ public:
         request.filter = ToQ(LoadLangString(SaveFilterStringId));
         request.defaultSuffix = QStringLiteral("txt");
         request.overwritePrompt = false; // the journal read asks itself
-        const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, request);
+        const widgets::FileDialogResult result = widgets::ShowFileDialog(m_shell.Window(), request);
         if (!result.accepted || result.path.isEmpty())
             return {};
         return QDir::fromNativeSeparators(result.path).toStdString();
@@ -60,11 +66,11 @@ public:
 
     int ChoosePlainFileMode(const std::string &text) override { return m_choice.Choose(ToQ(text)); }
 
-    IUserMessages &UserMessages() override { return m_form.UserMessages(); }
+    IUserMessages &UserMessages() override { return m_shell.UserMessages(); }
 
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {
-        return RunJournalTransferWindow(m_form, request);
+        return RunJournalTransferWindow(m_shell, m_transfers, request);
     }
 
     std::string ReadZurnalDir() override { return platform::Registry().ReadPath("ZurnalDir").Native(); }
@@ -72,33 +78,35 @@ public:
     {
         platform::Registry().WritePath("ZurnalDir", platform::Path(folder));
     }
-    std::string ProgramFolder() override { return m_form.ProgramFolder(); }
+    std::string ProgramFolder() override { return m_shell.ProgramFolder(); }
     void CommLog(const std::string &line) override { WriteCommLog(line); }
 
 private:
-    TMainForm &m_form;
+    IRecordsShell &m_shell;
+    ITransferWindowHost &m_transfers;
     TZurnalSouborDialog &m_choice;
 };
 
 } // namespace
 
-JournalTransferOutcome RunJournalTransferWindow(TMainForm &form, const JournalTransferRequest &request)
+JournalTransferOutcome RunJournalTransferWindow(IRecordsShell &shell, ITransferWindowHost &transfers,
+                                                const JournalTransferRequest &request)
 {
     JournalTransferOutcome outcome;
-    TSoubory *set = form.OpenSet();
-    TKomDialog *dialog = form.KomDialog();
-    const TPripojeni *connection = form.Nastaveni().CurrentConnection();
+    TSoubory *set = shell.Files().OpenSet();
+    TKomDialog *dialog = transfers.TransferWindow();
+    const TPripojeni *connection = shell.Nastaveni().CurrentConnection();
     if (set == nullptr || dialog == nullptr)
         return {false, 1, 0, {}};
     if (connection == nullptr) {
-        widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()), ToQ(LoadLangString(NoConnectionStringId)));
+        widgets::ShowWarning(shell.Window(), ToQ(shell.MainTitle()), ToQ(LoadLangString(NoConnectionStringId)));
         return {false, 1, 0, {}};
     }
-    TransferOrder order = form.NewTransferOrder(*set, request.Send, request.Files);
+    TransferOrder order = transfers.NewTransferOrder(*set, request.Send, request.Files);
     order.ModelCode = 0;
     order.Options.AllowReset17 = request.AllowReset17;
     order.Options.AskKeyNotOff = request.AskKeyNotOff;
-    const TransferResults results = dialog->Run(order, form.Nastaveni());
+    const TransferResults results = dialog->Run(order, shell.Nastaveni());
     outcome.Finished = results.Finished;
     outcome.ErrorCount = results.ErrorCount;
     outcome.DataErrorCount = results.DataErrorCount;
@@ -106,70 +114,71 @@ JournalTransferOutcome RunJournalTransferWindow(TMainForm &form, const JournalTr
     return outcome;
 }
 
-TZurnalSouborDialog *JournalFileChoiceDialog(TMainForm &form)
+TZurnalSouborDialog *JournalFileChoiceDialog(IRecordsShell &shell)
 {
-    auto *dialog = form.findChild<TZurnalSouborDialog *>(QStringLiteral("ZurnalSouborDialog"));
+    auto *dialog = shell.Window()->findChild<TZurnalSouborDialog *>(QStringLiteral("ZurnalSouborDialog"));
     if (dialog == nullptr)
-        dialog = new TZurnalSouborDialog(&form);
+        dialog = new TZurnalSouborDialog(shell.Window());
     return dialog;
 }
 
-TZurnalDialog *JournalViewerDialog(TMainForm &form)
+TZurnalDialog *JournalViewerDialog(IRecordsShell &shell)
 {
-    auto *dialog = form.findChild<TZurnalDialog *>(QStringLiteral("ZurnalDialog"));
+    auto *dialog = shell.Window()->findChild<TZurnalDialog *>(QStringLiteral("ZurnalDialog"));
     if (dialog == nullptr)
-        dialog = new TZurnalDialog(&form);
+        dialog = new TZurnalDialog(shell.Window());
     return dialog;
 }
 
-TMMCReaderDialog *CardReaderDialog(TMainForm &form)
+TMMCReaderDialog *CardReaderDialog(IRecordsShell &shell)
 {
-    auto *dialog = form.findChild<TMMCReaderDialog *>(QStringLiteral("MMCReaderDialog"));
+    auto *dialog = shell.Window()->findChild<TMMCReaderDialog *>(QStringLiteral("MMCReaderDialog"));
     if (dialog != nullptr)
         return dialog;
-    dialog = new TMMCReaderDialog(&form);
+    dialog = new TMMCReaderDialog(shell.Window());
     TMMCReaderDialog::Services services;
     services.CanConvert = [] { return CurrentUser.CanAccessFile(FileNo(RegisterFile::Journal)); };
-    services.ProgramFolder = [&form] { return form.ProgramFolder(); };
-    services.MainTitle = [] { return TMainForm::MainTitle(); };
+    services.ProgramFolder = [&shell] { return shell.ProgramFolder(); };
+    services.MainTitle = [&shell] { return shell.MainTitle(); };
     services.CommLog = [](const std::string &line) { WriteCommLog(line); };
     dialog->SetServices(std::move(services));
-    dialog->SetViewer(JournalViewerDialog(form));
+    dialog->SetViewer(JournalViewerDialog(shell));
     return dialog;
 }
 
-JournalPage *InstallJournalPage(TMainForm &form)
+JournalPage *InstallJournalPage(IRecordsShell &shell, ITransferWindowHost &transfers)
 {
-    TZurnalSouborDialog *choice = JournalFileChoiceDialog(form);
-    auto ports = std::make_shared<MainJournalPorts>(form, *choice);
+    TZurnalSouborDialog *choice = JournalFileChoiceDialog(shell);
+    auto ports = std::make_shared<MainJournalPorts>(shell, transfers, *choice);
     JournalPage::Hooks hooks;
-    hooks.OpenSet = [&form]() -> const TSoubory * { return form.OpenSet(); };
+    hooks.OpenSet = [&shell]() -> const TSoubory * { return shell.Files().OpenSet(); };
     hooks.ResetRight = [] { return CurrentUser.HasRight(UserRight::Resets); };
     hooks.Language = [] { return LanguageBase; };
-    hooks.SifraStored = [&form] { return form.Layout().ZurnalSifra; };
-    hooks.SifraChanged = [&form](bool checked) { form.SetZurnalSifra(checked); };
-    hooks.TiskPismoStored = [&form] { return form.Layout().ZurnalTiskPismo; };
-    auto *page = new JournalPage(&form);
-    hooks.ReadJournal = [&form, ports, page](bool clearing) {
-        TSoubory *set = form.OpenSet();
+    hooks.SifraStored = [&shell] { return shell.Layout().ZurnalSifra(); };
+    hooks.SifraChanged = [&shell](bool checked) { shell.Layout().SetZurnalSifra(checked); };
+    hooks.TiskPismoStored = [&shell] { return shell.Layout().ZurnalTiskPismo(); };
+    auto *page = new JournalPage(shell.Window());
+    hooks.ReadJournal = [&shell, ports, page](bool clearing) {
+        TSoubory *set = shell.Files().OpenSet();
         if (set == nullptr)
             return;
         try {
-            JournalReadFlow(form, *ports).Run(*set, clearing, page->SifraChecked());
+            JournalReadFlow(shell.Closures(), *ports).Run(*set, clearing, page->SifraChecked());
         } catch (const std::exception &e) {
-            widgets::ShowError(&form, ToQ(TMainForm::MainTitle()), ToQ(e.what()));
+            widgets::ShowError(shell.Window(), ToQ(shell.MainTitle()), ToQ(e.what()));
         }
     };
     page->SetHooks(std::move(hooks));
-    page->SetPrintCommand([&form](int tag, int sizeItem) { RunJournalPrint(form, tag, sizeItem); });
+    page->SetPrintCommand([&shell](int tag, int sizeItem) { RunJournalPrint(shell, tag, sizeItem); });
     // The journal open: Zurnal4Button on the page and, with "/IMPORTZURNAL", the tool bar's
     // Zurnal5Button. The viewer window is made once.
-    TZurnalDialog *viewer = JournalViewerDialog(form);
-    const auto open = [&form, viewer, choice] { RunJournalOpen(form, *viewer, *choice); };
+    TZurnalDialog *viewer = JournalViewerDialog(shell);
+    const auto open = [&shell, viewer, choice] { RunJournalOpen(shell, *viewer, *choice); };
     page->SetOpenCommand(open);
-    form.SetJournalImportCommand(open);
-    TMMCReaderDialog *cardReader = CardReaderDialog(form);
-    form.SetCardReaderCommand([&form, cardReader] { RunCardReaderImport(&form, *cardReader, form.ProgramFolder()); });
-    form.AddFilePage(87, {page, [page] { page->Fill(); }});
+    shell.Pages().SetJournalImportCommand(open);
+    TMMCReaderDialog *cardReader = CardReaderDialog(shell);
+    shell.Pages().SetCardReaderCommand(
+        [&shell, cardReader] { RunCardReaderImport(shell.Window(), *cardReader, shell.ProgramFolder()); });
+    shell.Pages().AddFilePage(87, page, [page] { page->Fill(); });
     return page;
 }

@@ -1,13 +1,15 @@
 #include "recordsforms/journal/JournalPrintCommand.h"
 
-#include "mainwindow/TMainForm.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/journal/JournalPrintBuilder.h"
 #include "recordsforms/WidgetPrintMessages.h"
 #include "widgets/FileDialog.h"
+#include "widgets/IRecordsShell.h"
 #include "widgets/MessageBox.h"
 
 #include <QDir>
@@ -23,38 +25,38 @@ using platform::ToQ;
 
 } // namespace
 
-void RunJournalPrint(TMainForm &form, int tag, int sizeItem, const JournalPrintHandOff &handOff)
+void RunJournalPrint(IRecordsShell &shell, int tag, int sizeItem, const JournalPrintHandOff &handOff)
 {
     if (tag != 1 && tag != 2)
         return;
-    AutoClosureBracket bracket(form);
+    AutoClosureBracket bracket(shell.Closures());
     platform::Registry registry;
     registry.WriteInteger("ZurnalTiskPismo", sizeItem);
 
     widgets::FileDialogRequest request;
     request.title = ToQ(LoadLangString(OpenTitleStringId));
-    request.folder = platform::PathToQ(registry.ReadPath("ZurnalDir", platform::Path(form.ProgramFolder())));
+    request.folder = platform::PathToQ(registry.ReadPath("ZurnalDir", platform::Path(shell.ProgramFolder())));
     request.filter = ToQ(LoadLangString(TextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.mustExist = true;
-    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&form, request);
+    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(shell.Window(), request);
     if (!chosen.accepted || chosen.path.isEmpty() || !QFileInfo(chosen.path).isFile())
         return;
 
-    const TSoubory *set = form.OpenSet();
+    const TSoubory *set = shell.Files().OpenSet();
     const JournalPrintResult result = JournalPrintBuilder::Build(
         QDir::fromNativeSeparators(chosen.path).toStdString(), set != nullptr && set->Fiscal,
         tag == 2 ? JournalPrintBuilder::Kind::ReceiptCopies : JournalPrintBuilder::Kind::Whole, sizeItem,
-        TMainForm::ProductName());
+        shell.ProductName());
     if (result.Refused()) {
         std::string text = LoadLangString(result.RefusalId);
         if (result.RefusalId == ConversionFailedId)
             text += "\n\n" + result.Detail;
-        widgets::ShowWarning(&form, ToQ(TMainForm::MainTitle()), ToQ(text));
+        widgets::ShowWarning(shell.Window(), ToQ(shell.MainTitle()), ToQ(text));
         return;
     }
     if (handOff)
         handOff(result.Text);
     else
-        PrintTextViaViewer(result.Text, &form);
+        PrintTextViaViewer(result.Text, shell.Window());
 }

@@ -1,6 +1,6 @@
 #include "recordsforms/stock/StockCommands.h"
 
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"

@@ -1,10 +1,11 @@
 #pragma once
 
+class IRecordsShell;
+class ITransferWindowHost;
 class StockCommands;
-class TMainForm;
 
-// The two stock pages in the main window: registered for the stock list and card definition
-// items of the file tree, their sort mode, report choice and column widths kept by the main
-// window, the sales load over its transfer window, prints through the viewer. Returns the
-// commands (owned by the window).
-StockCommands *InstallStockPages(TMainForm &form);
+// The two stock pages in the shell: registered for the stock list and card definition items of
+// the file tree, their sort mode, report choice and column widths kept by the shell's layout,
+// the sales load over its transfer window, prints through the viewer. Returns the commands
+// (owned by the shell's window).
+StockCommands *InstallStockPages(IRecordsShell &shell, ITransferWindowHost &transfers);

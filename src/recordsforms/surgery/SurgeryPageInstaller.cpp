@@ -1,11 +1,12 @@
 #include "recordsforms/surgery/SurgeryPageInstaller.h"
 
-#include "mainwindow/TMainForm.h"
+#include "model/files/IOpenFileSet.h"
 #include "model/text/AppLog.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
+#include "records/closures/IClosureBracket.h"
 #include "records/surgery/ReceiptBackup.h"
 #include "records/surgery/ReceiptRead.h"
 #include "recordsforms/stock/HelpPage.h"
@@ -13,12 +14,14 @@
 #include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 #include "recordsforms/surgery/SurgeryDataPage.h"
 #include "recordsforms/surgery/SurgeryPage.h"
 #include "recordsforms/surgery/SurgeryPrintCommands.h"
 #include "recordsforms/surgery/TLekarTiskDialog.h"
 #include "recordsforms/surgery/TPojistovnyDialog.h"
+#include "widgets/IPageHost.h"
+#include "widgets/IRecordsShell.h"
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
@@ -30,32 +33,33 @@ namespace {
 
 using platform::ToQ;
 
-// The receipt read's ports in the program: the logged-in user, the main window's message boxes
-// and transfer window, the clock and the communication log.
+// The receipt read's ports in the program: the logged-in user, the shell's message boxes and
+// transfer window, the clock and the communication log.
 class MainReceiptPorts : public IReceiptReadPorts {
 public:
-    explicit MainReceiptPorts(TMainForm &form) : m_form(form) {}
+    MainReceiptPorts(IRecordsShell &shell, ITransferWindowHost &transfers) : m_shell(shell), m_transfers(transfers) {}
 
     bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
     bool HasResetRight() override { return CurrentUser.HasRight(UserRight::Resets); }
-    IUserMessages &UserMessages() override { return m_form.UserMessages(); }
+    IUserMessages &UserMessages() override { return m_shell.UserMessages(); }
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {
-        return RunJournalTransferWindow(m_form, request);
+        return RunJournalTransferWindow(m_shell, m_transfers, request);
     }
     void CommLog(const std::string &line) override { WriteCommLog(line); }
     QDateTime Now() override { return platform::SystemEnvironment::Now(); }
-    std::string LekarFolder() override { return m_form.LekarFolder(); }
+    std::string LekarFolder() override { return m_shell.LekarFolder(); }
 
 private:
-    TMainForm &m_form;
+    IRecordsShell &m_shell;
+    ITransferWindowHost &m_transfers;
 };
 
-// The backup's ports in the program: the file dialogs, the deletion dialog, the main window's
-// message boxes and cursor, the registry and the page's list.
+// The backup's ports in the program: the file dialogs, the deletion dialog, the shell's message
+// boxes and cursor, the registry and the page's list.
 class MainBackupPorts : public IReceiptBackupPorts {
 public:
-    MainBackupPorts(TMainForm &form, SurgeryPage &page) : m_form(form), m_page(page) {}
+    MainBackupPorts(IRecordsShell &shell, SurgeryPage &page) : m_shell(shell), m_page(page) {}
 
     std::string ChooseBackupTarget(const std::string &initialFolder, const std::string &suggestedName) override
     {
@@ -66,7 +70,7 @@ public:
         request.filter = QStringLiteral("ZIP soubory (*.zip)|*.zip");
         request.defaultSuffix = QStringLiteral("zip");
         request.overwritePrompt = true;
-        const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, request);
+        const widgets::FileDialogResult result = widgets::ShowFileDialog(m_shell.Window(), request);
         return result.accepted ? result.path.toStdString() : std::string();
     }
     std::string ChooseRestoreSource(const std::string &initialFolder) override
@@ -77,17 +81,17 @@ public:
         request.filter = QStringLiteral("ZIP soubory (*.zip)|*.zip");
         request.defaultSuffix = QStringLiteral("zip");
         request.mustExist = true;
-        const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, request);
+        const widgets::FileDialogResult result = widgets::ShowFileDialog(m_shell.Window(), request);
         return result.accepted ? result.path.toStdString() : std::string();
     }
     bool ChoosePeriod(QDate &from, QDate &to) override
     {
-        auto *dialog = m_form.findChild<TVymazLekarDialog *>(QStringLiteral("VymazLekarDialog"));
+        auto *dialog = m_shell.Window()->findChild<TVymazLekarDialog *>(QStringLiteral("VymazLekarDialog"));
         if (dialog == nullptr)
-            dialog = new TVymazLekarDialog(&m_form);
+            dialog = new TVymazLekarDialog(m_shell.Window());
         return dialog->Ask(from, to);
     }
-    IUserMessages &UserMessages() override { return m_form.UserMessages(); }
+    IUserMessages &UserMessages() override { return m_shell.UserMessages(); }
     QDateTime Now() override { return platform::SystemEnvironment::Now(); }
     std::string BackupFolderSetting() override
     {
@@ -98,7 +102,7 @@ public:
         platform::Registry("Ver2").WritePath(ReceiptBackup::SettingName, platform::Path(folder));
     }
     std::string ProgramFolder() override { return platform::ProgramFolder::Path(); }
-    std::string LekarFolder() override { return m_form.LekarFolder(); }
+    std::string LekarFolder() override { return m_shell.LekarFolder(); }
     void SetBusyCursor(bool busy) override
     {
         if (busy == m_busy)
@@ -116,74 +120,76 @@ public:
     }
 
 private:
-    TMainForm &m_form;
+    IRecordsShell &m_shell;
     SurgeryPage &m_page;
     bool m_busy = false;
 };
 
 } // namespace
 
-TPojistovnyDialog *InsurersDialog(TMainForm &form)
+TPojistovnyDialog *InsurersDialog(IRecordsShell &shell)
 {
-    auto *dialog = form.findChild<TPojistovnyDialog *>(QStringLiteral("PojistovnyDialog"));
+    auto *dialog = shell.Window()->findChild<TPojistovnyDialog *>(QStringLiteral("PojistovnyDialog"));
     if (dialog == nullptr)
-        dialog = new TPojistovnyDialog(&form);
+        dialog = new TPojistovnyDialog(shell.Window());
     return dialog;
 }
 
-SurgeryPage *InstallSurgeryPage(TMainForm &form)
+SurgeryPage *InstallSurgeryPage(IRecordsShell &shell, ITransferWindowHost &transfers)
 {
-    auto *page = new SurgeryPage(&form);
-    TPojistovnyDialog *insurers = InsurersDialog(form);
+    auto *page = new SurgeryPage(shell.Window());
+    TPojistovnyDialog *insurers = InsurersDialog(shell);
     SurgeryPage::Hooks hooks;
-    hooks.Folder = [&form] { return form.LekarFolder(); };
-    hooks.ReadReceipts = [&form, page] {
-        TSoubory *set = form.OpenSet();
+    hooks.Folder = [&shell] { return shell.LekarFolder(); };
+    hooks.ReadReceipts = [&shell, &transfers, page] {
+        TSoubory *set = shell.Files().OpenSet();
         if (set == nullptr)
             return;
-        MainReceiptPorts ports(form);
+        MainReceiptPorts ports(shell, transfers);
         try {
-            ReceiptRead(form, ports).Run(*set);
+            ReceiptRead(shell.Closures(), ports).Run(*set);
         } catch (const std::exception &e) {
-            widgets::ShowError(&form, ToQ(TMainForm::MainTitle()), ToQ(e.what()));
+            widgets::ShowError(shell.Window(), ToQ(shell.MainTitle()), ToQ(e.what()));
         }
         page->ScanLekarFiles();
     };
-    hooks.EditInsurers = [&form, page, insurers] {
-        insurers->LoadFromFile(form.LekarFolder());
+    hooks.EditInsurers = [&shell, page, insurers] {
+        insurers->LoadFromFile(shell.LekarFolder());
         insurers->Show();
         page->ScanLekarFiles();
     };
-    auto *progress = new TTiskForm(&form);
+    auto *progress = new TTiskForm(shell.Window());
     progress->hide();
-    auto prints = std::make_shared<SurgeryPrintCommands>(form, &form, *page, *new TLekarTiskDialog(&form), *progress);
+    auto prints =
+        std::make_shared<SurgeryPrintCommands>(shell, *page, *new TLekarTiskDialog(shell.Window()), *progress);
     hooks.Print = [prints](int tag) {
         if (tag == 0)
             prints->LekarPrehledMenuClick();
         else
             prints->LekarUctenky1MenuClick(tag);
     };
-    hooks.Bracket = [&form](const std::function<void()> &inner) {
-        AutoClosureBracket bracket(form);
+    hooks.Bracket = [&shell](const std::function<void()> &inner) {
+        AutoClosureBracket bracket(shell.Closures());
         inner();
     };
-    auto backupPorts = std::make_shared<MainBackupPorts>(form, *page);
-    auto backup = std::make_shared<ReceiptBackup>(form, *backupPorts);
-    hooks.Help = [&form] { HelpPage::Open(&form, ToQ(TMainForm::MainTitle()), HelpPage::SurgeryPage); };
+    auto backupPorts = std::make_shared<MainBackupPorts>(shell, *page);
+    auto backup = std::make_shared<ReceiptBackup>(shell.Closures(), *backupPorts);
+    hooks.Help = [&shell] { HelpPage::Open(shell.Window(), ToQ(shell.MainTitle()), HelpPage::SurgeryPage); };
     page->SetHooks(std::move(hooks));
-    form.AddPanelPage(TreePage::Lekar, {page, [page] {
-                                            page->ScanLekarFiles();
-                                            page->LekarGrid->setFocus();
-                                        }});
+    shell.Pages().AddPanelPage(IPageHost::Panel::Surgery, page, [page] {
+        page->ScanLekarFiles();
+        page->LekarGrid->setFocus();
+    });
 
     SurgeryDataPage::Hooks dataHooks;
     dataHooks.Backup = [backup, backupPorts] { backup->Backup(); };
     dataHooks.Restore = [backup, backupPorts] { backup->Restore(); };
     dataHooks.Delete = [backup, backupPorts] { backup->DeleteByPeriod(); };
-    dataHooks.Export = [&form] {
-        widgets::ShowInformation(&form, ToQ(TMainForm::ProductName()), ToQ(ReceiptBackup::ExportText()));
+    dataHooks.Export = [&shell] {
+        widgets::ShowInformation(shell.Window(), ToQ(shell.ProductName()), ToQ(ReceiptBackup::ExportText()));
     };
-    auto *dataPage = new SurgeryDataPage(&form, std::move(dataHooks));
-    form.AddPanelPage(TreePage::LekarData, {dataPage, [dataPage] { dataPage->LekarExportyGrid->setFocus(); }});
+    auto *dataPage = new SurgeryDataPage(shell.Window(), std::move(dataHooks));
+    shell.Pages().AddPanelPage(IPageHost::Panel::SurgeryData, dataPage,
+                               [dataPage] { dataPage->LekarExportyGrid->setFocus(); });
     return page;
 }

@@ -1,7 +1,6 @@
 #include "recordsforms/surgery/SurgeryPrintCommands.h"
 
-#include "mainwindow/TMainForm.h"
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
@@ -11,6 +10,7 @@
 #include "recordsforms/WidgetPrintMessages.h"
 #include "recordsforms/surgery/SurgeryPage.h"
 #include "recordsforms/surgery/TLekarTiskDialog.h"
+#include "widgets/IRecordsShell.h"
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
@@ -24,11 +24,6 @@ constexpr int ProductNameId = 236;
 constexpr const char *SizeValue = "PrehledPojPismo";
 
 using platform::ToQ;
-
-std::string MainTitle()
-{
-    return TMainForm::MainTitle();
-}
 
 // The hourglass and the progress window while the overview is built.
 class BuildingOverview {
@@ -62,9 +57,9 @@ private:
 
 } // namespace
 
-SurgeryPrintCommands::SurgeryPrintCommands(IClosureBracket &closures, QWidget *owner, SurgeryPage &page,
-                                           TLekarTiskDialog &dialog, TTiskForm &progress, HandOff handOff)
-    : m_closures(closures), m_owner(owner), m_page(page), m_dialog(dialog), m_progress(progress),
+SurgeryPrintCommands::SurgeryPrintCommands(IRecordsShell &shell, SurgeryPage &page, TLekarTiskDialog &dialog,
+                                           TTiskForm &progress, HandOff handOff)
+    : m_shell(shell), m_closures(shell.Closures()), m_owner(shell.Window()), m_page(page), m_dialog(dialog), m_progress(progress),
       m_handOff(std::move(handOff))
 {
 }
@@ -88,7 +83,7 @@ void SurgeryPrintCommands::LekarUctenky1MenuClick(int tag)
     const ReceiptCopiesBuilder::Result result =
         ReceiptCopiesBuilder::Build(file->FileName, tag, LoadLangString(ProductNameId));
     if (!result.Printed) {
-        widgets::ShowWarning(m_owner, ToQ(MainTitle()),
+        widgets::ShowWarning(m_owner, ToQ(m_shell.MainTitle()),
                              ToQ(result.Error + "\r\r" + LoadLangString(ReceiptCopiesBuilder::ConversionFailedId)));
         return;
     }
@@ -123,10 +118,10 @@ void SurgeryPrintCommands::LekarPrehledMenuClick()
         building.Done();
     }
     for (const std::string &warning : result.Warnings)
-        widgets::ShowWarning(m_owner, ToQ(MainTitle()),
+        widgets::ShowWarning(m_owner, ToQ(m_shell.MainTitle()),
                              ToQ(warning + "\r\r" + LoadLangString(ReceiptCopiesBuilder::ConversionFailedId)));
     if (result.NoData) {
-        widgets::ShowInformation(m_owner, ToQ(MainTitle()), ToQ(InsurerOverviewBuilder::NoDataText));
+        widgets::ShowInformation(m_owner, ToQ(m_shell.MainTitle()), ToQ(InsurerOverviewBuilder::NoDataText));
         return;
     }
     HandOver(result.Text);

@@ -5,6 +5,7 @@
 #include <functional>
 
 class IClosureBracket;
+class IRecordsShell;
 class PrintText;
 class QWidget;
 class SurgeryPage;
@@ -18,9 +19,10 @@ class SurgeryPrintCommands {
 public:
     using HandOff = std::function<void(const PrintText &)>;
 
-    // owner: the main window (message boxes); handOff empty: PrintTextViaViewer above owner.
-    SurgeryPrintCommands(IClosureBracket &closures, QWidget *owner, SurgeryPage &page, TLekarTiskDialog &dialog,
-                         TTiskForm &progress, HandOff handOff = {});
+    // shell: the closure bracket, and the window and title of the message boxes; handOff empty:
+    // PrintTextViaViewer above the shell's window.
+    SurgeryPrintCommands(IRecordsShell &shell, SurgeryPage &page, TLekarTiskDialog &dialog, TTiskForm &progress,
+                         HandOff handOff = {});
 
     void LekarUctenky1MenuClick(int tag);
     void LekarPrehledMenuClick();
@@ -31,6 +33,7 @@ public:
 private:
     void HandOver(const PrintText &text);
 
+    IRecordsShell &m_shell;
     IClosureBracket &m_closures;
     QWidget *m_owner;
     SurgeryPage &m_page;

@@ -1,6 +1,6 @@
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportTableModel.h"
-#include "mainwindow/table/TableRoles.h"
+#include "widgets/TableRoles.h"
 
 #include "model/RegisterFileFixture.h"
 #include "model/files/TSoubory.h"

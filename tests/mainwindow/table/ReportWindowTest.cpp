@@ -7,7 +7,7 @@
 #include "link/TransferEngine.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/table/ReportTableModel.h"
-#include "mainwindow/table/TableRoles.h"
+#include "widgets/TableRoles.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"

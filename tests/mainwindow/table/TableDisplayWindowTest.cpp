@@ -2,7 +2,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportTableModel.h"
-#include "mainwindow/table/TableRoles.h"
+#include "widgets/TableRoles.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/file/TTiskForm.h"
+#include "widgets/TTiskForm.h"
 
 #include "platform/CodePage.h"
 
