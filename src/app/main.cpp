@@ -95,7 +95,7 @@ int main(int argc, char *argv[])
             InstallScheduledClosures(form);
             RegisterRecordsLanguageWindows();
             std::string error;
-            if (InstallMoneyImportTemplate(form.ProgramFolder(), &error) == TemplateInstall::Failed)
+            if (InstallMoneyImportTemplate(form.ProgramFolder().Native(), &error) == TemplateInstall::Failed)
                 AppendLogFile("!!!", error);
             form.SetSentPluList(std::make_shared<TMoneyPLUList>());
             if (quitAfterStart)

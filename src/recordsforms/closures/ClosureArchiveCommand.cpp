@@ -25,7 +25,7 @@ TUzaverkyDialog *InstallClosureArchive(TMainForm &form, JournalPage *page)
 {
     auto *dialog = form.findChild<TUzaverkyDialog *>(QStringLiteral("UzaverkyDialog"));
     if (dialog == nullptr)
-        dialog = new TUzaverkyDialog(form.ProgramFolder(), &form);
+        dialog = new TUzaverkyDialog(form.ProgramFolder().Native(), &form);
     QComboBox *sizeBox = page ? page->ZurnalTiskCombo : nullptr;
     form.SetClosureArchiveCommand([&form, dialog, sizeBox] { UzaverkyMenuClick(form, *dialog, sizeBox); });
     return dialog;

@@ -131,6 +131,6 @@ void InstallScheduledClosures(TMainForm &form)
         ports.UpdatePlu = [&] {
             UpdatePLUAfterAutoClosure(entry, form.Nastaveni(), set, link.Silent(), pluHost);
         };
-        ClosureRunner(form.Nastaveni(), entry, set, form.ProgramFolder(), std::move(ports)).RunClosure();
+        ClosureRunner(form.Nastaveni(), entry, set, form.ProgramFolder().Native(), std::move(ports)).RunClosure();
     });
 }

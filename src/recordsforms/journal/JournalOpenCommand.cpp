@@ -82,14 +82,14 @@ void SaveAsText(TMainForm &form, TZurnalSouborDialog &choice, const JournalTempT
     widgets::FileDialogRequest request;
     request.save = true;
     request.title = ToQ(LoadLangString(SaveTitleStringId));
-    request.folder = platform::PathToQ(registry.ReadPath("ZurnalDir", platform::Path(form.ProgramFolder())));
+    request.folder = registry.ReadPath("ZurnalDir", form.ProgramFolder());
     request.filter = ToQ(LoadLangString(TextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.overwritePrompt = false; // asked below
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&form, request);
-    if (!chosen.accepted || chosen.path.isEmpty())
+    if (!chosen.accepted || chosen.path.empty())
         return;
-    const QString target = QDir::fromNativeSeparators(chosen.path);
+    const QString target = platform::PathToQ(chosen.path);
     registry.WritePath("ZurnalDir", platform::PathFromQ(QFileInfo(target).absolutePath() + QLatin1Char('/')));
     PlainJournalWriter::Mode mode = PlainJournalWriter::Mode::Overwrite;
     if (QFileInfo::exists(target)) {
@@ -124,14 +124,14 @@ void RunJournalOpen(TMainForm &form, TZurnalDialog &viewer, TZurnalSouborDialog 
     AutoClosureBracket bracket(form);
     widgets::FileDialogRequest request;
     request.title = ToQ(LoadLangString(OpenTitleStringId));
-    request.folder = LastOpenFolder();
+    request.folder = platform::PathFromQ(LastOpenFolder());
     request.filter = ToQ(LoadLangString(TextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.mustExist = true;
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&form, request);
-    if (!chosen.accepted || chosen.path.isEmpty())
+    if (!chosen.accepted || chosen.path.empty())
         return;
-    const QString source = QDir::fromNativeSeparators(chosen.path);
+    const QString source = platform::PathToQ(chosen.path);
     LastOpenFolder() = QFileInfo(source).absolutePath();
     TSoubory *set = form.OpenSet();
     if (set == nullptr)

@@ -48,14 +48,14 @@ public:
         widgets::FileDialogRequest request;
         request.save = true;
         request.title = ToQ(LoadLangString(SaveTitleStringId));
-        request.folder = QString::fromStdString(folder);
+        request.folder = platform::Path(folder);
         request.filter = ToQ(LoadLangString(SaveFilterStringId));
         request.defaultSuffix = QStringLiteral("txt");
         request.overwritePrompt = false; // the journal read asks itself
         const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, request);
-        if (!result.accepted || result.path.isEmpty())
+        if (!result.accepted || result.path.empty())
             return {};
-        return QDir::fromNativeSeparators(result.path).toStdString();
+        return result.path.Native();
     }
 
     int ChoosePlainFileMode(const std::string &text) override { return m_choice.Choose(ToQ(text)); }
@@ -72,7 +72,7 @@ public:
     {
         platform::Registry().WritePath("ZurnalDir", platform::Path(folder));
     }
-    std::string ProgramFolder() override { return m_form.ProgramFolder(); }
+    std::string ProgramFolder() override { return m_form.ProgramFolder().Native(); }
     void CommLog(const std::string &line) override { WriteCommLog(line); }
 
 private:

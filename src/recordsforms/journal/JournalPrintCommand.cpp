@@ -33,17 +33,17 @@ void RunJournalPrint(TMainForm &form, int tag, int sizeItem, const JournalPrintH
 
     widgets::FileDialogRequest request;
     request.title = ToQ(LoadLangString(OpenTitleStringId));
-    request.folder = platform::PathToQ(registry.ReadPath("ZurnalDir", platform::Path(form.ProgramFolder())));
+    request.folder = registry.ReadPath("ZurnalDir", form.ProgramFolder());
     request.filter = ToQ(LoadLangString(TextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.mustExist = true;
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&form, request);
-    if (!chosen.accepted || chosen.path.isEmpty() || !QFileInfo(chosen.path).isFile())
+    if (!chosen.accepted || chosen.path.empty() || !QFileInfo(platform::PathToQ(chosen.path)).isFile())
         return;
 
     const TSoubory *set = form.OpenSet();
     const JournalPrintResult result = JournalPrintBuilder::Build(
-        QDir::fromNativeSeparators(chosen.path).toStdString(), set != nullptr && set->Fiscal,
+        chosen.path.Native(), set != nullptr && set->Fiscal,
         tag == 2 ? JournalPrintBuilder::Kind::ReceiptCopies : JournalPrintBuilder::Kind::Whole, sizeItem,
         TMainForm::ProductName());
     if (result.Refused()) {

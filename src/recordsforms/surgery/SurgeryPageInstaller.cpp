@@ -45,7 +45,7 @@ public:
     }
     void CommLog(const std::string &line) override { WriteCommLog(line); }
     QDateTime Now() override { return platform::SystemEnvironment::Now(); }
-    std::string LekarFolder() override { return m_form.LekarFolder(); }
+    std::string LekarFolder() override { return m_form.LekarFolder().Native(); }
 
 private:
     TMainForm &m_form;
@@ -62,23 +62,23 @@ public:
         widgets::FileDialogRequest request;
         request.save = true;
         request.title = QStringLiteral("Určete soubor, do kterého se uloží záloha dat");
-        request.folder = QString::fromStdString(initialFolder + suggestedName);
+        request.folder = platform::Path(initialFolder + suggestedName);
         request.filter = QStringLiteral("ZIP soubory (*.zip)|*.zip");
         request.defaultSuffix = QStringLiteral("zip");
         request.overwritePrompt = true;
         const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, request);
-        return result.accepted ? result.path.toStdString() : std::string();
+        return result.accepted ? result.path.Native() : std::string();
     }
     std::string ChooseRestoreSource(const std::string &initialFolder) override
     {
         widgets::FileDialogRequest request;
         request.title = QStringLiteral("Určete záložní soubor s daty k obnově");
-        request.folder = QString::fromStdString(initialFolder);
+        request.folder = platform::Path(initialFolder);
         request.filter = QStringLiteral("ZIP soubory (*.zip)|*.zip");
         request.defaultSuffix = QStringLiteral("zip");
         request.mustExist = true;
         const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, request);
-        return result.accepted ? result.path.toStdString() : std::string();
+        return result.accepted ? result.path.Native() : std::string();
     }
     bool ChoosePeriod(QDate &from, QDate &to) override
     {
@@ -98,7 +98,7 @@ public:
         platform::Registry("Ver2").WritePath(ReceiptBackup::SettingName, platform::Path(folder));
     }
     std::string ProgramFolder() override { return platform::ProgramFolder::Path(); }
-    std::string LekarFolder() override { return m_form.LekarFolder(); }
+    std::string LekarFolder() override { return m_form.LekarFolder().Native(); }
     void SetBusyCursor(bool busy) override
     {
         if (busy == m_busy)
@@ -150,7 +150,7 @@ SurgeryPage *InstallSurgeryPage(TMainForm &form)
         page->ScanLekarFiles();
     };
     hooks.EditInsurers = [&form, page, insurers] {
-        insurers->LoadFromFile(form.LekarFolder());
+        insurers->LoadFromFile(form.LekarFolder().Native());
         insurers->Show();
         page->ScanLekarFiles();
     };
