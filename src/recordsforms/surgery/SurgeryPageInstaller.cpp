@@ -45,7 +45,7 @@ public:
     }
     void CommLog(const std::string &line) override { WriteCommLog(line); }
     QDateTime Now() override { return platform::SystemEnvironment::Now(); }
-    std::string LekarFolder() override { return m_form.LekarFolder().Native(); }
+    platform::Path LekarFolder() override { return m_form.LekarFolder(); }
 
 private:
     TMainForm &m_form;
@@ -57,28 +57,28 @@ class MainBackupPorts : public IReceiptBackupPorts {
 public:
     MainBackupPorts(TMainForm &form, SurgeryPage &page) : m_form(form), m_page(page) {}
 
-    std::string ChooseBackupTarget(const std::string &initialFolder, const std::string &suggestedName) override
+    platform::Path ChooseBackupTarget(const platform::Path &initialFolder, const std::string &suggestedName) override
     {
         widgets::FileDialogRequest request;
         request.save = true;
         request.title = QStringLiteral("Určete soubor, do kterého se uloží záloha dat");
-        request.folder = platform::Path(initialFolder + suggestedName);
+        request.folder = platform::Path(initialFolder.Native() + suggestedName);
         request.filter = QStringLiteral("ZIP soubory (*.zip)|*.zip");
         request.defaultSuffix = QStringLiteral("zip");
         request.overwritePrompt = true;
         const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, request);
-        return result.accepted ? result.path.Native() : std::string();
+        return result.accepted ? result.path : platform::Path();
     }
-    std::string ChooseRestoreSource(const std::string &initialFolder) override
+    platform::Path ChooseRestoreSource(const platform::Path &initialFolder) override
     {
         widgets::FileDialogRequest request;
         request.title = QStringLiteral("Určete záložní soubor s daty k obnově");
-        request.folder = platform::Path(initialFolder);
+        request.folder = initialFolder;
         request.filter = QStringLiteral("ZIP soubory (*.zip)|*.zip");
         request.defaultSuffix = QStringLiteral("zip");
         request.mustExist = true;
         const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, request);
-        return result.accepted ? result.path.Native() : std::string();
+        return result.accepted ? result.path : platform::Path();
     }
     bool ChoosePeriod(QDate &from, QDate &to) override
     {
@@ -89,16 +89,16 @@ public:
     }
     IUserMessages &UserMessages() override { return m_form.UserMessages(); }
     QDateTime Now() override { return platform::SystemEnvironment::Now(); }
-    std::string BackupFolderSetting() override
+    platform::Path BackupFolderSetting() override
     {
-        return platform::Registry("Ver2").ReadPath(ReceiptBackup::SettingName).Native();
+        return platform::Registry("Ver2").ReadPath(ReceiptBackup::SettingName);
     }
-    void SetBackupFolderSetting(const std::string &folder) override
+    void SetBackupFolderSetting(const platform::Path &folder) override
     {
-        platform::Registry("Ver2").WritePath(ReceiptBackup::SettingName, platform::Path(folder));
+        platform::Registry("Ver2").WritePath(ReceiptBackup::SettingName, folder);
     }
-    std::string ProgramFolder() override { return platform::ProgramFolder::Path(); }
-    std::string LekarFolder() override { return m_form.LekarFolder().Native(); }
+    platform::Path ProgramFolder() override { return platform::Path(platform::ProgramFolder::Path()); }
+    platform::Path LekarFolder() override { return m_form.LekarFolder(); }
     void SetBusyCursor(bool busy) override
     {
         if (busy == m_busy)
