@@ -7,6 +7,7 @@
 #include "linkforms/TPokladnaDialog.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TSoubory.h"
+#include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
@@ -17,6 +18,7 @@
 #include "recordsforms/journal/TMMCReaderDialog.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "recordsforms/surgery/SurgeryDataPage.h"
+#include "recordsforms/surgery/SurgeryPage.h"
 #include "recordsforms/surgery/SurgeryPageInstaller.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
@@ -302,4 +304,40 @@ TEST_F(CzechPathFlows, DataFileSavedAndOpenedInTheFolder)
     ASSERT_NE(form->OpenSet(), nullptr);
     EXPECT_EQ(form->OpenSet()->FileName, platform::PathFromQ(file).Native());
     EXPECT_EQ(form->OpenSet()->GetSoubor(30)->Row(0).GetText(), "1|2100|1|");
+}
+
+// The surgery folder lies in the program folder: with Czech letters in the program folder the
+// page lists the receipt files there and the backup takes them.
+TEST_F(CzechPathFlows, SurgeryFolderInsideAProgramFolderWithCzechLetters)
+{
+    form.reset();
+    const QByteArray previous = qgetenv("VITM_PROGRAM_DIR");
+    const QString program = folder + QStringLiteral("Program");
+    qputenv("VITM_PROGRAM_DIR", QFile::encodeName(program));
+    form = std::make_unique<TMainForm>();
+    SurgeryPage *page = InstallSurgeryPage(*form);
+    qputenv("VITM_PROGRAM_DIR", previous);
+    EXPECT_EQ(form->ProgramFolder(), platform::PathFromQ(program + QLatin1Char('/')));
+    ASSERT_EQ(form->LekarFolder(), platform::PathFromQ(program + QStringLiteral("/Lekar/")));
+
+    const QString lekar = platform::PathToQ(form->LekarFolder());
+    ASSERT_TRUE(QDir().mkpath(lekar));
+    TDataStream stream(platform::PathFromQ(lekar + QStringLiteral("Uctenky_20250201_100000.bin")).Native(), 1);
+    stream.OpenWrite();
+    for (const char *line : {"LEKARZURNAL1", "2", "1", "2025", "8", "0", "31", "1", "2025", "9", "30", "1", "2",
+                             "2025", "10", "0", "7", "0", "0", "KONECZURNALU"})
+        stream.WriteLine(line);
+    stream.Close();
+    page->ScanLekarFiles();
+    EXPECT_EQ(page->LekarSoubory().size(), 1u);
+
+    ScriptedFileDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.Choose(folder + QStringLiteral("záloha.zip"));
+    form->findChild<SurgeryDataPage *>(QStringLiteral("LekarDataPanel"))->LekarZalohaButton->click();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_TRUE(platform::PathToQ(dialogs.asked[0].folder).startsWith(program + QStringLiteral("/Zaloha_uctenky_")));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].icon, QMessageBox::Information) << messages.asked[0].text.toStdString();
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("záloha.zip"))) << messages.asked[0].text.toStdString();
 }

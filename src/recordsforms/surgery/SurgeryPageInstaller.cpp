@@ -4,7 +4,6 @@
 #include "model/text/AppLog.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "records/surgery/ReceiptBackup.h"
 #include "records/surgery/ReceiptRead.h"
@@ -97,7 +96,7 @@ public:
     {
         platform::Registry("Ver2").WritePath(ReceiptBackup::SettingName, folder);
     }
-    platform::Path ProgramFolder() override { return platform::Path(platform::ProgramFolder::Path()); }
+    platform::Path ProgramFolder() override { return m_form.ProgramFolder(); }
     platform::Path LekarFolder() override { return m_form.LekarFolder(); }
     void SetBusyCursor(bool busy) override
     {
