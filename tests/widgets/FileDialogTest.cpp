@@ -119,3 +119,35 @@ TEST(FileDialog, RealDialogReturnsFilterIndexAndAddsSuffix)
     EXPECT_EQ(result.filterIndex, 2);
     EXPECT_EQ(platform::PathToQ(result.path), QDir(dir.path()).filePath(QStringLiteral("shop.zfd")));
 }
+
+// Qt's own dialog in a folder with Czech letters: it opens there and the name typed in comes
+// back as the path of a file in that folder, with the letters the file system uses.
+TEST(FileDialog, RealDialogOpensInAFolderWithCzechLettersAndAnswersThere)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Účetnictví/Žluťoučký kůň"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    widgets::FileDialogRequest request;
+    request.save = true;
+    request.title = QStringLiteral("Save as");
+    request.folder = platform::PathFromQ(folder);
+    request.filter = QStringLiteral("CSV|*.csv");
+    request.defaultSuffix = QStringLiteral("csv");
+    QString shownFolder;
+    QTimer::singleShot(100, [&shownFolder] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownFolder = dialog->directory().absolutePath();
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("daně"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QTimer::singleShot(3000, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    const widgets::FileDialogResult result = widgets::ShowFileDialog(nullptr, request);
+    EXPECT_EQ(shownFolder.toStdString(), folder.toStdString());
+    ASSERT_TRUE(result.accepted);
+    EXPECT_EQ(result.path, platform::PathFromQ(folder + QStringLiteral("/daně.csv")));
+    EXPECT_EQ(result.path.Native(), (folder + QStringLiteral("/daně.csv")).toStdString());
+}
