@@ -99,7 +99,7 @@ int main(int argc, char *argv[])
             InstallScheduledClosures(*shell, *shell, *shell);
             RegisterRecordsLanguageWindows();
             std::string error;
-            if (InstallMoneyImportTemplate(form.ProgramFolder(), &error) == TemplateInstall::Failed)
+            if (InstallMoneyImportTemplate(form.ProgramFolder().Native(), &error) == TemplateInstall::Failed)
                 AppendLogFile("!!!", error);
             form.SetSentPluList(std::make_shared<TMoneyPLUList>());
             if (quitAfterStart)

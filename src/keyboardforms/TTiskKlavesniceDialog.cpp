@@ -2,6 +2,7 @@
 
 #include "keyboardforms/KeyboardPrintGeometry.h"
 #include "keyboardforms/PrintSizeChange.h"
+#include "platform/CodePage.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/NamedWidget.h"
@@ -213,11 +214,12 @@ bool TTiskKlavesniceDialog::AskPdfFileName()
     request.title = windowTitle();
     request.filter = QStringLiteral("PDF|*.pdf");
     request.defaultSuffix = QStringLiteral("pdf");
-    request.folder = m_printer->outputFileName().isEmpty() ? QDir::homePath() : m_printer->outputFileName();
+    request.folder = platform::PathFromQ(m_printer->outputFileName().isEmpty() ? QDir::homePath()
+                                                                         : m_printer->outputFileName());
     const widgets::FileDialogResult result = widgets::ShowFileDialog(this, request);
-    if (!result.accepted || result.path.isEmpty())
+    if (!result.accepted || result.path.empty())
         return false;
-    m_printer->setOutputFileName(result.path);
+    m_printer->setOutputFileName(platform::PathToQ(result.path));
     return true;
 }
 

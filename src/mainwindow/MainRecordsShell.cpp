@@ -39,12 +39,12 @@ std::string MainRecordsShell::ProductName() const
     return TMainForm::ProductName();
 }
 
-const std::string &MainRecordsShell::ProgramFolder() const
+const platform::Path &MainRecordsShell::ProgramFolder() const
 {
     return m_form.ProgramFolder();
 }
 
-const std::string &MainRecordsShell::LekarFolder() const
+const platform::Path &MainRecordsShell::LekarFolder() const
 {
     return m_form.LekarFolder();
 }

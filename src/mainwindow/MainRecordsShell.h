@@ -24,8 +24,8 @@ public:
     QWidget *Window() override;
     std::string MainTitle() const override;
     std::string ProductName() const override;
-    const std::string &ProgramFolder() const override;
-    const std::string &LekarFolder() const override;
+    const platform::Path &ProgramFolder() const override;
+    const platform::Path &LekarFolder() const override;
     TNastaveni &Nastaveni() override;
     IClosureBracket &Closures() override;
     IOpenFileSet &Files() override;

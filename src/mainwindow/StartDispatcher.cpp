@@ -37,7 +37,7 @@ StartDispatcher::Start StartDispatcher::Run(const Inputs &in, const Hooks &hooks
     switch (start) {
     case Start::OpenFile:
         if (hooks.OpenDataFile)
-            hooks.OpenDataFile(in.StartFileName);
+            hooks.OpenDataFile(platform::Path(in.StartFileName));
         break;
     case Start::JournalOnly:
         if (hooks.NewDataSet)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Path.h"
+
 #include <functional>
 #include <string>
 
@@ -20,7 +22,7 @@ public:
     };
 
     struct Hooks {
-        std::function<void(const std::string &path)> OpenDataFile;
+        std::function<void(const platform::Path &path)> OpenDataFile;
         std::function<void()> NewDataSet;          // asks nothing when a model code was given
         std::function<void()> SelectJournalFile;   // expands the journal group, selects file 87
         std::function<int()> RunWelcomeDialog;     // 0 cancelled, 1 new file, 2 open file

@@ -93,16 +93,16 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
 {
     setObjectName(QStringLiteral("MainForm"));
     m_autoClosures.Allowed = false;
-    m_programFolder = platform::ProgramFolder::Path();
+    m_programFolder = platform::Path(platform::ProgramFolder::Path());
     // Key pictures and receipt files stay where they are whatever the language.
-    SetKeyboardPictureFolder(m_programFolder + "Klavesy/");
-    m_lekarFolder = m_programFolder + "Lekar/";
+    SetKeyboardPictureFolder(m_programFolder.Native() + "Klavesy/");
+    m_lekarFolder = platform::Path(m_programFolder.Native() + "Lekar/");
     m_firstStart = true;
     m_closing = false;
-    m_usersFileName = UsersFileInstall::UsersFileName(m_programFolder);
+    m_usersFileName = platform::Path(UsersFileInstall::UsersFileName(m_programFolder.Native()));
     // The users file, the login and the users commands; tests may replace the login and the
     // commands through SetLoginHook and SetUsersCommand.
-    m_users = std::make_unique<UsersCommands>(this, ManUsers, CurrentUser, m_usersFileName);
+    m_users = std::make_unique<UsersCommands>(this, ManUsers, CurrentUser, m_usersFileName.Native());
     m_users->SuspendAutoClosure = [this] { SuspendAutoClosure(); };
     m_users->ResumeAutoClosure = [this] { ResumeAutoClosure(); };
     m_login = [this](const std::string &) { return m_users->LoadUsersAndLogin(); };
@@ -128,10 +128,10 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this));
     m_helpScrollBox->setVisible(true);
 
-    UsersFileInstall::Apply(m_programFolder);
+    UsersFileInstall::Apply(m_programFolder.Native());
 
     m_options = CommandLine::Parse(args);
-    CommLogFileName = m_options.CommLogName.empty() ? std::string() : m_programFolder + m_options.CommLogName;
+    CommLogFileName = m_options.CommLogName.empty() ? std::string() : m_programFolder.Native() + m_options.CommLogName;
     // Every port the program opens takes the pause from the settings it is opened with.
     m_nastaveni.PortWritePause = m_options.PortWritePause;
     if (m_options.LogMod)
@@ -929,7 +929,7 @@ void TMainForm::PopisMenuClick()
             return;
         }
         const QString target =
-            QString::fromStdString(m_programFolder + platform::ProgramFolder::ExecutableBaseName() + ".htm");
+            platform::PathToQ(platform::Path(m_programFolder.Native() + platform::ProgramFolder::ExecutableBaseName() + ".htm"));
         QFile file(target);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
@@ -947,11 +947,11 @@ void TMainForm::PopisMenuClick()
 
 bool TMainForm::StartAfterLogin()
 {
-    if (!QFileInfo::exists(QString::fromStdString(m_usersFileName))) {
+    if (!QFileInfo::exists(platform::PathToQ(m_usersFileName))) {
         widgets::ShowWarning(this, ToQ(ProductName()), ToQ(LoadLangString(727)));
         return false;
     }
-    if (!m_login || !m_login(m_usersFileName))
+    if (!m_login || !m_login(m_usersFileName.Native()))
         return false;
     ApplyUserMenus();
     m_timers.at(TimerId::StartDelayTimer)->start();

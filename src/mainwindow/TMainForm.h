@@ -15,6 +15,7 @@
 #include "model/editing/FindCursor.h"
 #include "model/files/IOpenFileSet.h"
 #include "platform/IProgressDisplay.h"
+#include "platform/Path.h"
 #include "records/closures/AutoClosureList.h"
 #include "records/closures/IClosureBracket.h"
 #include "widgets/LanguageRules.h"
@@ -148,7 +149,7 @@ public:
 
     // What the start dispatcher reaches of the windows of other features; each may be empty.
     struct StartHooks {
-        std::function<void(const std::string &path)> OpenDataFile;
+        std::function<void(const platform::Path &path)> OpenDataFile;
         std::function<void()> NewDataSet;
         std::function<void()> SelectJournalFile;
         std::function<int()> RunWelcomeDialog;
@@ -287,7 +288,7 @@ public:
     void NovyMenuClick();
     void OtevritMenuClick();
     // Opens path into a new data set; false when it was not opened (the old set stays).
-    bool OpenDataFile(const std::string &path);
+    bool OpenDataFile(const platform::Path &path);
     // Saves under the set's name, asking for one when it has none; true when saved.
     bool SaveDataFile();
     void UlozitMenuClick() { SaveDataFile(); }
@@ -325,9 +326,9 @@ public:
 
     // --- State ---
     const StartOptions &Options() const { return m_options; }
-    const std::string &ProgramFolder() const { return m_programFolder; }
-    const std::string &UsersFileName() const { return m_usersFileName; }
-    const std::string &LekarFolder() const { return m_lekarFolder; }
+    const platform::Path &ProgramFolder() const { return m_programFolder; }
+    const platform::Path &UsersFileName() const { return m_usersFileName; }
+    const platform::Path &LekarFolder() const { return m_lekarFolder; }
     TNastaveni &Nastaveni() { return m_nastaveni; }
     TSoubory *OpenSet() const override { return m_openSet.get(); }
     // Takes over a data set (New, Open, imports); nullptr closes it.
@@ -623,9 +624,9 @@ private:
     QToolButton *AddToolButton(ButtonId id, QWidget *parent = nullptr);
 
     StartOptions m_options;
-    std::string m_programFolder;
-    std::string m_usersFileName;
-    std::string m_lekarFolder;
+    platform::Path m_programFolder;
+    platform::Path m_usersFileName;
+    platform::Path m_lekarFolder;
     TNastaveni m_nastaveni;
     std::unique_ptr<TSoubory> m_openSet;
     std::unique_ptr<TSoubor> m_reportColumns; // ReportColumnText (0) and ReportColumnBcd (1)

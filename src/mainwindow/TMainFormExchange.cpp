@@ -45,16 +45,16 @@ public:
         dialog.save = ask.Save;
         dialog.title = ToQ(LoadLangString(ask.TitleId));
         // A path of a file in the folder makes the dialog start there with that name proposed.
-        dialog.folder = QString::fromStdString(ask.Start);
+        dialog.folder = platform::Path(ask.Start);
         if (ask.FilterId != 0)
             dialog.filter = ToQ(LoadLangString(ask.FilterId));
         dialog.defaultSuffix = QString::fromStdString(ask.DefaultSuffix);
         dialog.mustExist = !ask.Save;
         dialog.overwritePrompt = true;
         const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, dialog);
-        if (!result.accepted || result.path.isEmpty())
+        if (!result.accepted || result.path.empty())
             return std::nullopt;
-        return result.path.toStdString();
+        return result.path.Native();
     }
     void Message(Icon icon, const std::string &title, const std::string &text) override
     {
@@ -76,7 +76,7 @@ public:
         platform::Registry registry;
         registry.WritePath(name, platform::Path(value));
     }
-    std::string ProgramFolder() const override { return m_form.ProgramFolder(); }
+    std::string ProgramFolder() const override { return m_form.ProgramFolder().Native(); }
     std::string ProductName() const override { return TMainForm::ProductName(); }
     std::string MainTitle() const override { return TMainForm::MainTitle(); }
     void ShowLogo() override { m_form.ShowLogo(); }

@@ -53,30 +53,30 @@ public:
         widgets::ShowInformation(&m_form, ToQ(title), ToQ(text));
     }
     std::string MainTitle() const override { return TMainForm::MainTitle(); }
-    void ShowFileCaption(const std::string &path) override
+    void ShowFileCaption(const platform::Path &path) override
     {
-        m_form.setWindowTitle(ToQ(TMainForm::MainTitle()) + QStringLiteral(" - [") + QString::fromStdString(path) +
+        m_form.setWindowTitle(ToQ(TMainForm::MainTitle()) + QStringLiteral(" - [") + platform::PathToQ(path) +
                               QLatin1Char(']'));
     }
-    std::optional<std::string> AskOpenPath(const OpenRequest &request) override
+    std::optional<platform::Path> AskOpenPath(const OpenRequest &request) override
     {
         widgets::FileDialogRequest dialog;
         dialog.title = ToQ(LoadLangString(request.TitleId));
-        dialog.folder = QString::fromStdString(m_form.ProgramFolder());
+        dialog.folder = m_form.ProgramFolder();
         dialog.filter = ToQ(request.Filter);
         dialog.defaultSuffix = QString::fromStdString(request.DefaultSuffix);
         dialog.mustExist = true;
         const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, dialog);
         if (!result.accepted)
             return std::nullopt;
-        return result.path.toStdString();
+        return result.path;
     }
     std::optional<SaveChoice> AskSavePath(int filterIndex) override
     {
         widgets::FileDialogRequest dialog;
         dialog.save = true;
         dialog.title = widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), "SaveDialog").title;
-        dialog.folder = QString::fromStdString(m_form.ProgramFolder());
+        dialog.folder = m_form.ProgramFolder();
         dialog.filter = ToQ(kSaveFilter);
         dialog.filterIndex = filterIndex;
         dialog.defaultSuffix = QStringLiteral("wvt");
@@ -84,7 +84,7 @@ public:
         const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, dialog);
         if (!result.accepted)
             return std::nullopt;
-        return SaveChoice{result.path.toStdString(), result.filterIndex};
+        return SaveChoice{result.path, result.filterIndex};
     }
     std::optional<ModelChoice> AskModel(int captionId, bool fixedChoice) override
     {
@@ -180,7 +180,7 @@ void TMainForm::CreateFileCommands()
     m_buttons.at(ButtonId::UlozitButton)->setEnabled(false);
 
     m_startHooks.NewDataSet = [this] { NovyMenuClick(); };
-    m_startHooks.OpenDataFile = [this](const std::string &path) { OpenDataFile(path); };
+    m_startHooks.OpenDataFile = [this](const platform::Path &path) { OpenDataFile(path); };
     m_startHooks.OpenDataFileDialog = [this] { OtevritMenuClick(); };
     m_startHooks.RunWelcomeDialog = [this] { return RunWelcomeDialog(); };
     m_descriptionWindow = [this](const std::vector<std::string> &lines) {
@@ -207,7 +207,7 @@ void TMainForm::OtevritMenuClick()
         m_fileCommands->Open();
 }
 
-bool TMainForm::OpenDataFile(const std::string &path)
+bool TMainForm::OpenDataFile(const platform::Path &path)
 {
     AutoClosureBracket bracket(*this);
     return m_fileCommands->OpenDataFile(path);

@@ -120,8 +120,8 @@ void TMainForm::Flash3SouborButtonClick()
     page.Flash3HotovoLabel->repaint();
     page.Flash3ZbyvaLabel->repaint();
 
-    const std::string fileName = platform::FromQ(chosen.path);
-    const std::optional<FirmwareFile> file = FirmwareFile::Load(QFile::encodeName(chosen.path).toStdString());
+    const std::string fileName = platform::FromQ(platform::PathToQ(chosen.path));
+    const std::optional<FirmwareFile> file = FirmwareFile::Load(chosen.path.Native());
     if (!file) {
         widgets::ShowWarning(this, ToQLines(MainTitle()), ToQLines(ServiceTexts::NotFirmware(fileName)));
         return;

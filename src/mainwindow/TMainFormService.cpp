@@ -23,11 +23,6 @@ namespace {
 // Register texts break lines with CR alone.
 using platform::ToQLines;
 
-std::string NativePath(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 } // namespace
 
 void TMainForm::NacistRAMButtonClick()
@@ -39,7 +34,7 @@ void TMainForm::NacistRAMButtonClick()
     request.title = texts.title;
     request.filter = texts.filter;
     request.save = true;
-    request.folder = QFile::decodeName(m_programFolder.c_str());
+    request.folder = m_programFolder;
     request.defaultSuffix = QStringLiteral("hex");
     request.overwritePrompt = true;
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(this, request);
@@ -61,7 +56,7 @@ void TMainForm::NacistRAMButtonClick()
         });
         const std::vector<std::string> blocks = dump.Read();
         port.Close();
-        done = MemoryDump::WriteFile(NativePath(chosen.path), blocks, error);
+        done = MemoryDump::WriteFile(chosen.path.Native(), blocks, error);
     } catch (const std::exception &e) {
         error = e.what();
     }
@@ -69,7 +64,7 @@ void TMainForm::NacistRAMButtonClick()
     EndProgress();
     if (done)
         widgets::ShowInformation(this, ToQLines(MainTitle()),
-                                 ToQLines(ServiceTexts::DumpDone(platform::FromQ(chosen.path))));
+                                 ToQLines(ServiceTexts::DumpDone(platform::FromQ(platform::PathToQ(chosen.path)))));
     else
         widgets::ShowWarning(this, ToQLines(MainTitle()), ToQLines(ServiceTexts::DumpError(error)));
 }
@@ -95,7 +90,7 @@ void TMainForm::OdeslatBinDataButtonClick()
     try {
         ServiceLink::Open(port, m_nastaveni, ServiceLink::Command::RawSend,
                           m_openSet ? m_openSet->ModelName : std::string());
-        RawFileSend::Send(port, NativePath(chosen.path));
+        RawFileSend::Send(port, chosen.path.Native());
     } catch (const std::exception &e) {
         text = e.what();
     }

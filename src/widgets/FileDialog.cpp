@@ -1,5 +1,8 @@
 #include "widgets/FileDialog.h"
 
+#include "platform/CodePage.h"
+
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,7 +31,7 @@ QStringList FilterPatterns(const QString &windowsFilter, int index)
 
 FileDialogResult ShowReal(QWidget *parent, const FileDialogRequest &request)
 {
-    QFileDialog dialog(parent, request.title, request.folder);
+    QFileDialog dialog(parent, request.title, platform::PathToQ(request.folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile
@@ -52,7 +55,7 @@ FileDialogResult ShowReal(QWidget *parent, const FileDialogRequest &request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return result;
     result.accepted = true;
-    result.path = dialog.selectedFiles().first();
+    result.path = platform::PathFromQ(QDir::fromNativeSeparators(dialog.selectedFiles().first()));
     result.filterIndex = std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
     return result;
 }
@@ -67,10 +70,11 @@ FileDialogResult ShowFileDialog(QWidget *parent, const FileDialogRequest &reques
     else
         result = ShowReal(parent, request);
     // Qt's dialog has added it already; an answer given another way gets it here.
-    if (request.save && result.accepted && !result.path.isEmpty() && QFileInfo(result.path).suffix().isEmpty()) {
+    if (request.save && result.accepted && !result.path.empty() &&
+        QFileInfo(platform::PathToQ(result.path)).suffix().isEmpty()) {
         const QString suffix = SuffixForFilter(request.filter, result.filterIndex, request.defaultSuffix);
         if (!suffix.isEmpty())
-            result.path += QLatin1Char('.') + suffix;
+            result.path = platform::PathFromQ(platform::PathToQ(result.path) + QLatin1Char('.') + suffix);
     }
     return result;
 }

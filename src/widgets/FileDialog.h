@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Path.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,10 +15,11 @@ namespace widgets {
 // tables hold them, "description|pattern;pattern|description|pattern", and the filter index
 // counts from 1. The dialog is Qt's own (not the desktop's), so tests and a virtual display see
 // the same window. Tests install a handler (ScopedFileDialogHandler) that answers from a script.
+// The folder and the chosen file are paths; they become Qt's strings only inside the helper.
 struct FileDialogRequest {
     bool save = false;
     QString title;
-    QString folder;
+    platform::Path folder;     // the folder it opens in, or a file name proposed there
     QString filter;            // "desc|pat;pat|desc|pat"
     int filterIndex = 1;       // 1-based, chosen first
     QString defaultSuffix;     // without the dot; added when the name has none
@@ -28,7 +31,7 @@ struct FileDialogResult {
     bool accepted = false;
     // A save dialog's name without an extension gets the one of the chosen filter
     // (SuffixForFilter).
-    QString path;
+    platform::Path path;
     int filterIndex = 1; // 1-based, the filter chosen when the dialog ended
 };
 

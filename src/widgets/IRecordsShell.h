@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Path.h"
+
 #include <string>
 
 class IClosureBracket;
@@ -24,9 +26,9 @@ public:
     // Product name, "v." and the version, in the current language; the product name alone.
     virtual std::string MainTitle() const = 0;
     virtual std::string ProductName() const = 0;
-    virtual const std::string &ProgramFolder() const = 0;
+    virtual const platform::Path &ProgramFolder() const = 0;
     // The surgery's data folder.
-    virtual const std::string &LekarFolder() const = 0;
+    virtual const platform::Path &LekarFolder() const = 0;
     virtual TNastaveni &Nastaveni() = 0;
 
     virtual IClosureBracket &Closures() = 0;

@@ -236,7 +236,7 @@ protected:
     {
         widgets::ScopedFileDialogHandler dialog([&](QWidget *, const widgets::FileDialogRequest &request) {
             title = request.title;
-            return widgets::FileDialogResult{true, QString::fromStdString(path), 1};
+            return widgets::FileDialogResult{true, platform::Path(path), 1};
         });
         QAction *menu = form->findChild<QAction *>(QStringLiteral("Import538904Menu"));
         ASSERT_NE(menu, nullptr);

@@ -146,7 +146,7 @@ protected:
             [this, path](QWidget *, const widgets::FileDialogRequest &request) {
                 ++dialogs;
                 dialogTitle = request.title;
-                return widgets::FileDialogResult{true, QString::fromStdString(path), 1};
+                return widgets::FileDialogResult{true, platform::Path(path), 1};
             });
     }
 

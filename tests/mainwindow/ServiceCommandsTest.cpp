@@ -56,7 +56,7 @@ protected:
     {
         return widgets::ScopedFileDialogHandler([this, path](QWidget *, const widgets::FileDialogRequest &) {
             ++dialogs;
-            return widgets::FileDialogResult{true, QString::fromStdString(path), 1};
+            return widgets::FileDialogResult{true, platform::Path(path), 1};
         });
     }
 

@@ -24,7 +24,7 @@ TEST_P(StartDispatcherCases, RunsWhatTheStartAsks)
     const DispatchCase &c = GetParam();
     std::vector<std::string> calls;
     StartDispatcher::Hooks hooks;
-    hooks.OpenDataFile = [&](const std::string &path) { calls.push_back("open " + path); };
+    hooks.OpenDataFile = [&](const platform::Path &path) { calls.push_back("open " + path.Native()); };
     hooks.NewDataSet = [&] { calls.push_back("new"); };
     hooks.SelectJournalFile = [&] { calls.push_back("journal"); };
     hooks.RunWelcomeDialog = [&] {

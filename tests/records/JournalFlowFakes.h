@@ -55,10 +55,10 @@ public:
 
     bool CanAccessFile(int fileNumber) override { return fileNumber != 87 || MayUseJournal; }
     bool HasResetRight() override { return ResetRight; }
-    std::string ChooseTargetFile(const std::string &folder) override
+    platform::Path ChooseTargetFile(const platform::Path &folder) override
     {
-        DialogFolders.push_back(folder);
-        return Target;
+        DialogFolders.push_back(folder.Native());
+        return platform::Path(Target);
     }
     int ChoosePlainFileMode(const std::string &text) override
     {
@@ -94,9 +94,9 @@ public:
                                             std::to_string(i + 1) + "|");
         return request.Send ? ResetOutcome : ReadOutcome;
     }
-    std::string ReadZurnalDir() override { return StoredDir; }
-    void WriteZurnalDir(const std::string &folder) override { StoredDir = folder; }
-    std::string ProgramFolder() override { return "/program/"; }
+    platform::Path ReadZurnalDir() override { return platform::Path(StoredDir); }
+    void WriteZurnalDir(const platform::Path &folder) override { StoredDir = folder.Native(); }
+    platform::Path ProgramFolder() override { return platform::Path("/program/"); }
     void CommLog(const std::string &line) override { Log.push_back(line); }
 
     // Answers.

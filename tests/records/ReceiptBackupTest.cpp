@@ -143,16 +143,16 @@ public:
     using Title = IUserMessages::Title;
     using Icon = IUserMessages::Icon;
     IUserMessages &UserMessages() override { return *this; }
-    std::string ChooseBackupTarget(const std::string &initialFolder, const std::string &suggestedName) override
+    platform::Path ChooseBackupTarget(const platform::Path &initialFolder, const std::string &suggestedName) override
     {
-        InitialFolders.push_back(initialFolder);
+        InitialFolders.push_back(initialFolder.Native());
         Suggested = suggestedName;
-        return Chosen;
+        return platform::Path(Chosen);
     }
-    std::string ChooseRestoreSource(const std::string &initialFolder) override
+    platform::Path ChooseRestoreSource(const platform::Path &initialFolder) override
     {
-        InitialFolders.push_back(initialFolder);
-        return Chosen;
+        InitialFolders.push_back(initialFolder.Native());
+        return platform::Path(Chosen);
     }
     bool ChoosePeriod(QDate &from, QDate &to) override
     {
@@ -174,15 +174,15 @@ public:
         Messages.push_back({icon == Icon::Warning ? "warning" : "info", title, Utf8(text)});
     }
     QDateTime Now() override { return Clock; }
-    std::string BackupFolderSetting() override { return Setting; }
-    void SetBackupFolderSetting(const std::string &folder) override { Setting = folder; }
-    std::string ProgramFolder() override { return Program; }
-    std::string LekarFolder() override { return Program + "Lekar/"; }
+    platform::Path BackupFolderSetting() override { return platform::Path(Setting); }
+    void SetBackupFolderSetting(const platform::Path &folder) override { Setting = folder.Native(); }
+    platform::Path ProgramFolder() override { return platform::Path(Program); }
+    platform::Path LekarFolder() override { return platform::Path(Program + "Lekar/"); }
     void SetBusyCursor(bool busy) override { Busy = busy; }
     std::vector<TLekarSoubor> ScanLekarFiles() override
     {
         ++Scans;
-        std::vector<TLekarSoubor> files = LekarFileList::Scan(LekarFolder());
+        std::vector<TLekarSoubor> files = LekarFileList::Scan(LekarFolder().Native());
         files.insert(files.end(), Extra.begin(), Extra.end());
         return files;
     }

@@ -113,7 +113,7 @@ public:
     }
     void CommLog(const std::string &line) override { Log.push_back(line); }
     QDateTime Now() override { return Clock; }
-    std::string LekarFolder() override { return Folder; }
+    platform::Path LekarFolder() override { return platform::Path(Folder); }
 
     bool MayUseJournal = true;
     bool ResetRight = true;

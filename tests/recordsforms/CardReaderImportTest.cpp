@@ -83,7 +83,7 @@ protected:
         LanguageBase = 0;
     }
 
-    std::string ProgramFolder() const { return form->ProgramFolder(); }
+    std::string ProgramFolder() const { return form->ProgramFolder().Native(); }
 
     std::unique_ptr<TMainForm> form;
 
@@ -167,7 +167,7 @@ TEST_F(CardReaderImportTest, ConvertsAndShowsTheJournal)
 
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(platform::FromQ(dialogs.asked[0].title), Cs("Určete soubor ze ZEFA MMC Readeru"));
-    EXPECT_EQ(dialogs.asked[0].folder.toStdString(), ProgramFolder());
+    EXPECT_EQ(dialogs.asked[0].folder.Native(), ProgramFolder());
     EXPECT_EQ(dialogs.asked[0].defaultSuffix, QStringLiteral("srr"));
     EXPECT_TRUE(dialogs.asked[0].mustExist);
     EXPECT_TRUE(dialogs.asked[1].save);
@@ -204,7 +204,7 @@ TEST_F(CardReaderImportTest, WithoutTheViewerTheSuccessMessageComes)
     dialogs.Choose(QString::fromStdString(target));
     ScriptedMessages messages;
     form->findChild<QToolButton *>(QStringLiteral("MMCReaderButton"))->click();
-    EXPECT_EQ(dialogs.asked.at(0).folder.toStdString(), folder);
+    EXPECT_EQ(dialogs.asked.at(0).folder.Native(), folder);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Information);
     EXPECT_EQ(platform::FromQ(messages.asked[0].title), Cs("Soubor ze ZEFA MMC Readeru"));

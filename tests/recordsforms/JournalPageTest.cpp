@@ -299,7 +299,7 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("txt"));
     EXPECT_EQ(platform::FromQ(request.title), LoadLangString(52));
     EXPECT_EQ(platform::FromQ(request.filter), LoadLangString(51));
-    EXPECT_EQ(request.folder.toStdString(), stored);
+    EXPECT_EQ(request.folder.Native(), stored);
 
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Question);
@@ -334,7 +334,7 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     EXPECT_TRUE(dialogs.asked[1].mustExist);
     EXPECT_EQ(platform::FromQ(dialogs.asked[1].title), LoadLangString(411));
     for (size_t i = 1; i < dialogs.asked.size(); ++i)
-        EXPECT_EQ(dialogs.asked[i].folder.toStdString(), chosen) << "print dialog " << i;
+        EXPECT_EQ(dialogs.asked[i].folder.Native(), chosen) << "print dialog " << i;
     EXPECT_EQ(messages.asked.size(), 1u) << "no refusal";
     ASSERT_EQ(printed.size(), 6u);
     const std::string title = LoadLangString(69);
@@ -508,7 +508,7 @@ TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
         EXPECT_TRUE(dialogs.asked[0].mustExist);
         EXPECT_EQ(platform::FromQ(dialogs.asked[0].title), LoadLangString(411));
         EXPECT_TRUE(dialogs.asked[1].save);
-        EXPECT_EQ(dialogs.asked[1].folder.toStdString(), stored);
+        EXPECT_EQ(dialogs.asked[1].folder.Native(), stored);
         EXPECT_EQ(platform::Registry().ReadString("ZurnalDir"), savedFolder);
         ASSERT_EQ(messages.asked.size(), 2u);
         EXPECT_EQ(messages.asked[0].icon, QMessageBox::Question);

@@ -202,7 +202,7 @@ TEST_F(StockMainWindowTest, SalesLoadThroughTheTransferWindowAgainstTheSimulated
     EXPECT_EQ(form->Layout().SkladNacteni, 1);
     EXPECT_FALSE(form->IsCommBusy());
     EXPECT_TRUE(form->KomDialog()->Order().Files.empty());
-    const std::string printed = testing_env::ReadFile(form->ProgramFolder() + "tisk.tmp");
+    const std::string printed = testing_env::ReadFile(form->ProgramFolder().Native() + "tisk.tmp");
     EXPECT_NE(printed.find("[[~+02BALC~Bar]]"), std::string::npos) << printed;
 }
 

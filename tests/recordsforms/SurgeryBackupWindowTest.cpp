@@ -5,6 +5,7 @@
 #include "mainwindow/TMainForm.h"
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "recordsforms/surgery/SurgeryDataPage.h"
 #include "recordsforms/surgery/SurgeryPage.h"
@@ -52,7 +53,7 @@ protected:
         page = InstallSurgeryPage(*shell, *shell);
         data = form->findChild<SurgeryDataPage *>(QStringLiteral("LekarDataPanel"));
         ASSERT_NE(data, nullptr);
-        lekar = form->LekarFolder();
+        lekar = form->LekarFolder().Native();
         QDir(QString::fromStdString(lekar)).removeRecursively();
         QDir().mkpath(QString::fromStdString(lekar));
     }
@@ -86,7 +87,7 @@ TEST_F(SurgeryBackupWindow, BackupAndRestoreThroughTheButtons)
     EXPECT_TRUE(dialogs.asked[0].save);
     EXPECT_EQ(dialogs.asked[0].title, QStringLiteral("Určete soubor, do kterého se uloží záloha dat"));
     EXPECT_EQ(dialogs.asked[0].filter, QStringLiteral("ZIP soubory (*.zip)|*.zip"));
-    EXPECT_TRUE(dialogs.asked[0].folder.startsWith(QString::fromStdString(form->ProgramFolder()) +
+    EXPECT_TRUE(platform::PathToQ(dialogs.asked[0].folder).startsWith(platform::PathToQ(form->ProgramFolder()) +
                                                    QStringLiteral("Zaloha_uctenky_")));
     EXPECT_TRUE(messages.asked.empty());
     EXPECT_FALSE(platform::Registry().ValueExists("ZalohaLekar"));
@@ -109,7 +110,7 @@ TEST_F(SurgeryBackupWindow, BackupAndRestoreThroughTheButtons)
     EXPECT_FALSE(dialogs.asked[2].save);
     EXPECT_TRUE(dialogs.asked[2].mustExist);
     EXPECT_EQ(dialogs.asked[2].title, QStringLiteral("Určete záložní soubor s daty k obnově"));
-    EXPECT_EQ(dialogs.asked[2].folder, QString::fromStdString(testing_env::ProgramDir()) + QStringLiteral("zalohy/"));
+    EXPECT_EQ(dialogs.asked[2].folder, platform::Path(testing_env::ProgramDir() + "zalohy/"));
     ASSERT_EQ(messages.asked.size(), 2u);
     EXPECT_TRUE(messages.asked[1].text.endsWith(QStringLiteral("Počet obnovených souborů s účtenkami: 2")))
         << messages.asked[1].text.toStdString();

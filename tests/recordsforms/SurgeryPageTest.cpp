@@ -86,7 +86,7 @@ TEST_F(SurgeryPageTest, PageListsTheReceiptFilesOfTheFolder)
 {
     const std::string dir = FreshDir("surgery-page");
     SurgeryPage page(nullptr);
-    page.SetHooks({[dir] { return dir; }, {}, {}});
+    page.SetHooks({[dir] { return platform::Path(dir); }, {}, {}});
     page.ScanLekarFiles();
     EXPECT_EQ(Cells(*page.LekarGrid), (Rows{{{}, {}, {}, {}}}));
     EXPECT_EQ(page.ChosenFile(), nullptr);
@@ -137,7 +137,7 @@ TEST_F(SurgeryPageTest, ButtonsRunTheirCommands)
     int reads = 0;
     int insurers = 0;
     SurgeryPage page(nullptr);
-    page.SetHooks({[] { return std::string(); }, [&] { ++reads; }, [&] { ++insurers; }});
+    page.SetHooks({[] { return platform::Path(); }, [&] { ++reads; }, [&] { ++insurers; }});
     page.LekarNacistZurnalButton->click();
     page.LekarPojistovnyButton->click();
     page.LekarPojistovnyButton->click();
@@ -275,7 +275,7 @@ TEST_F(SurgeryPageTest, Screenshot)
                      {"2", "1", "2008", "8", "0", "31", "1", "2008", "9", "30", "1", "2", "2008", "10", "0", "7"});
     LanguageBase = 27000;
     SurgeryPage page(nullptr);
-    page.SetHooks({[dir] { return dir; }, {}, {}});
+    page.SetHooks({[dir] { return platform::Path(dir); }, {}, {}});
     page.ScanLekarFiles();
     page.resize(640, 300);
     page.show();
@@ -363,7 +363,7 @@ protected:
         m_dir = FreshDir("surgery-prints-window");
         WriteSurgeryReceipts(m_dir + "Uctenky_20080401_100000.bin");
         testing_env::WriteFile(m_dir + "pojistovny.txt", "111;VZP\r\n201;VoZP\r\n");
-        m_page.SetHooks({[this] { return m_dir; }, {}, {}, {}, {}});
+        m_page.SetHooks({[this] { return platform::Path(m_dir); }, {}, {}, {}, {}});
         m_page.ScanLekarFiles();
         m_commands = std::make_unique<SurgeryPrintCommands>(m_services, m_page, m_dialog, m_progress,
                                                             [this](const PrintText &text) {

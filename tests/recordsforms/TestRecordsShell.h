@@ -32,8 +32,8 @@ public:
     QWidget *Window() override { return m_window; }
     std::string MainTitle() const override { return "Test v. 1"; }
     std::string ProductName() const override { return "Test"; }
-    const std::string &ProgramFolder() const override { return Folder; }
-    const std::string &LekarFolder() const override { return Lekar; }
+    const platform::Path &ProgramFolder() const override { return Folder; }
+    const platform::Path &LekarFolder() const override { return Lekar; }
     TNastaveni &Nastaveni() override { return Settings; }
     IClosureBracket &Closures() override { return *this; }
     IOpenFileSet &Files() override { return *this; }
@@ -107,8 +107,8 @@ public:
     }
     void Show(Icon, Title, const std::string &text) override { Messages.push_back(text); }
 
-    std::string Folder;
-    std::string Lekar;
+    platform::Path Folder;
+    platform::Path Lekar;
     TNastaveni Settings;
     std::unique_ptr<TSoubory> Set;
     TSoubor *Shown = nullptr;

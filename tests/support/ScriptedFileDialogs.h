@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CodePage.h"
 #include "widgets/FileDialog.h"
 
 #include <deque>
@@ -22,7 +23,10 @@ public:
     }
 
     // Accepts the next dialog with path and filter index.
-    void Choose(const QString &path, int filterIndex = 1) { answers.push_back({true, path, filterIndex}); }
+    void Choose(const QString &path, int filterIndex = 1)
+    {
+        answers.push_back({true, platform::PathFromQ(path), filterIndex});
+    }
     void Cancel() { answers.push_back({}); }
 
     std::deque<widgets::FileDialogResult> answers;

@@ -68,12 +68,12 @@ TEST(FileDialog, TheExtensionFollowsTheChosenFilter)
     request.save = true;
     request.filter = QStringLiteral("nonfiscal|*.zfd|fiscal|*.zfd");
     request.defaultSuffix = QStringLiteral("wvt");
-    EXPECT_EQ(widgets::ShowFileDialog(nullptr, request).path, QStringLiteral("/tmp/shop.zfd"));
-    EXPECT_EQ(widgets::ShowFileDialog(nullptr, request).path, QStringLiteral("/tmp/shop.wvt"));
+    EXPECT_EQ(platform::PathToQ(widgets::ShowFileDialog(nullptr, request).path), QStringLiteral("/tmp/shop.zfd"));
+    EXPECT_EQ(platform::PathToQ(widgets::ShowFileDialog(nullptr, request).path), QStringLiteral("/tmp/shop.wvt"));
     // An open dialog leaves the name alone.
     script.Choose(QStringLiteral("/tmp/shop"), 1);
     request.save = false;
-    EXPECT_EQ(widgets::ShowFileDialog(nullptr, request).path, QStringLiteral("/tmp/shop"));
+    EXPECT_EQ(platform::PathToQ(widgets::ShowFileDialog(nullptr, request).path), QStringLiteral("/tmp/shop"));
 }
 
 TEST(FileDialog, ScriptAnswersAndRecordsRequests)
@@ -85,7 +85,7 @@ TEST(FileDialog, ScriptAnswersAndRecordsRequests)
     request.title = QStringLiteral("Save as");
     const widgets::FileDialogResult first = widgets::ShowFileDialog(nullptr, request);
     EXPECT_TRUE(first.accepted);
-    EXPECT_EQ(first.path, QStringLiteral("/tmp/a.zfd"));
+    EXPECT_EQ(first.path, platform::Path("/tmp/a.zfd"));
     EXPECT_EQ(first.filterIndex, 2);
     EXPECT_FALSE(widgets::ShowFileDialog(nullptr, request).accepted); // script used up: cancelled
     ASSERT_EQ(script.asked.size(), 2u);
@@ -99,7 +99,7 @@ TEST(FileDialog, RealDialogReturnsFilterIndexAndAddsSuffix)
     widgets::FileDialogRequest request;
     request.save = true;
     request.title = QStringLiteral("Save as");
-    request.folder = dir.path();
+    request.folder = platform::PathFromQ(dir.path());
     request.filter = QStringLiteral("nonfiscal|*.zfd|fiscal|*.zfd");
     request.filterIndex = 2;
     request.defaultSuffix = QStringLiteral("wvt");
@@ -117,5 +117,37 @@ TEST(FileDialog, RealDialogReturnsFilterIndexAndAddsSuffix)
     const widgets::FileDialogResult result = widgets::ShowFileDialog(nullptr, request);
     EXPECT_TRUE(result.accepted);
     EXPECT_EQ(result.filterIndex, 2);
-    EXPECT_EQ(result.path, QDir(dir.path()).filePath(QStringLiteral("shop.zfd")));
+    EXPECT_EQ(platform::PathToQ(result.path), QDir(dir.path()).filePath(QStringLiteral("shop.zfd")));
+}
+
+// Qt's own dialog in a folder with Czech letters: it opens there and the name typed in comes
+// back as the path of a file in that folder, with the letters the file system uses.
+TEST(FileDialog, RealDialogOpensInAFolderWithCzechLettersAndAnswersThere)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Účetnictví/Žluťoučký kůň"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    widgets::FileDialogRequest request;
+    request.save = true;
+    request.title = QStringLiteral("Save as");
+    request.folder = platform::PathFromQ(folder);
+    request.filter = QStringLiteral("CSV|*.csv");
+    request.defaultSuffix = QStringLiteral("csv");
+    QString shownFolder;
+    QTimer::singleShot(100, [&shownFolder] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownFolder = dialog->directory().absolutePath();
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("daně"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QTimer::singleShot(3000, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    const widgets::FileDialogResult result = widgets::ShowFileDialog(nullptr, request);
+    EXPECT_EQ(shownFolder.toStdString(), folder.toStdString());
+    ASSERT_TRUE(result.accepted);
+    EXPECT_EQ(result.path, platform::PathFromQ(folder + QStringLiteral("/daně.csv")));
+    EXPECT_EQ(result.path.Native(), (folder + QStringLiteral("/daně.csv")).toStdString());
 }

@@ -212,9 +212,9 @@ public:
     {}
     bool CanAccessFile(int) override { return true; }
     bool HasResetRight() override { return true; }
-    std::string ChooseTargetFile(const std::string &) override
+    platform::Path ChooseTargetFile(const platform::Path &) override
     {
-        return QFileInfo(QString::fromStdString(m_o.Out)).absoluteFilePath().toStdString();
+        return platform::PathFromQ(QFileInfo(platform::PathToQ(platform::Path(m_o.Out))).absoluteFilePath());
     }
     int ChoosePlainFileMode(const std::string &text) override
     {
@@ -247,9 +247,9 @@ public:
                         outcome.DataErrorCount, Utf8(outcome.ErrorText).c_str());
         return outcome;
     }
-    std::string ReadZurnalDir() override { return {}; }
-    void WriteZurnalDir(const std::string &) override {}
-    std::string ProgramFolder() override { return platform::ProgramFolder::Path(); }
+    platform::Path ReadZurnalDir() override { return {}; }
+    void WriteZurnalDir(const platform::Path &) override {}
+    platform::Path ProgramFolder() override { return platform::Path(platform::ProgramFolder::Path()); }
     void CommLog(const std::string &line) override { WriteCommLog(line); }
 
 private:

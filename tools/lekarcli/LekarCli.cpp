@@ -262,7 +262,7 @@ public:
     }
     void CommLog(const std::string &line) override { WriteCommLog(line); }
     QDateTime Now() override { return m_o.Now.isValid() ? m_o.Now : QDateTime::currentDateTime(); }
-    std::string LekarFolder() override { return ::LekarFolder(); }
+    platform::Path LekarFolder() override { return platform::Path(::LekarFolder()); }
 
 private:
     static std::string TitleText(Title title) { return title == Title::Product ? LoadLangString(236) : MainTitle(); }
@@ -405,8 +405,11 @@ public:
     using Icon = IUserMessages::Icon;
     IUserMessages &UserMessages() override { return *this; }
     explicit ConsoleBackupPorts(const Options &o) : m_o(o) {}
-    std::string ChooseBackupTarget(const std::string &, const std::string &) override { return Absolute(); }
-    std::string ChooseRestoreSource(const std::string &) override { return Absolute(); }
+    platform::Path ChooseBackupTarget(const platform::Path &, const std::string &) override
+    {
+        return platform::Path(Absolute());
+    }
+    platform::Path ChooseRestoreSource(const platform::Path &) override { return platform::Path(Absolute()); }
     bool ChoosePeriod(QDate &from, QDate &to) override
     {
         from = m_o.From;
@@ -424,10 +427,10 @@ public:
     }
     QDateTime Now() override { return QDateTime::currentDateTime(); }
     // The tool keeps no settings.
-    std::string BackupFolderSetting() override { return {}; }
-    void SetBackupFolderSetting(const std::string &) override {}
-    std::string ProgramFolder() override { return platform::ProgramFolder::Path(); }
-    std::string LekarFolder() override { return ::LekarFolder(); }
+    platform::Path BackupFolderSetting() override { return {}; }
+    void SetBackupFolderSetting(const platform::Path &) override {}
+    platform::Path ProgramFolder() override { return platform::Path(platform::ProgramFolder::Path()); }
+    platform::Path LekarFolder() override { return platform::Path(::LekarFolder()); }
     void SetBusyCursor(bool) override {}
     std::vector<TLekarSoubor> ScanLekarFiles() override { return LekarFileList::Scan(::LekarFolder()); }
 

@@ -123,9 +123,9 @@ void FileCommands::Open()
         OpenDataFile(*path);
 }
 
-bool FileCommands::OpenDataFile(const std::string &path)
+bool FileCommands::OpenDataFile(const platform::Path &path)
 {
-    const int version = DetectFileType(path);
+    const int version = DetectFileType(path.Native());
     std::string model;
     if (version == 0) {
         m_ports.Warn(LoadLangString(kOpenFileTitleId),
@@ -145,10 +145,10 @@ bool FileCommands::OpenDataFile(const std::string &path)
         ProgressScope progress(m_ports.ProgressDisplay(), LoadLangString(kReadingId), 99);
         try {
             DataFileLoadOptions options{m_ports.EditRight(), progress.Fn(), &warnings};
-            set = ZefaDataFile::Open(path, version, model, options);
+            set = ZefaDataFile::Open(path.Native(), version, model, options);
             set->Separator = ';';
             set->BuildDefaultKeyboard();
-            set->FileName = path;
+            set->FileName = path.Native();
             set->Modified = false;
         } catch (const std::exception &e) {
             error = e.what();
@@ -184,7 +184,7 @@ bool FileCommands::Save(bool askName)
             m_ports.ShowModelInStatusBar();
             return false;
         }
-        target = choice->Path;
+        target = choice->Path.Native();
         fiscal = choice->FilterIndex == 2;
     }
     bool saved = false;
@@ -215,7 +215,7 @@ bool FileCommands::Save(bool askName)
         set->FileName = target;
         set->Modified = false;
         if (newName)
-            m_ports.ShowFileCaption(target);
+            m_ports.ShowFileCaption(platform::Path(target));
     } else {
         m_ports.Warn(m_ports.MainTitle(), error);
         if (cellFile != 0)
@@ -262,7 +262,7 @@ void FileCommands::ImportClover()
         ProgressScope progress(m_ports.ProgressDisplay(), LoadLangString(kCloverProgressId), 99);
         try {
             set = BuildNewSet(choice->ModelName, false, m_ports.EditRight());
-            CloverImport::Import(*set, *path, progress.Fn());
+            CloverImport::Import(*set, path->Native(), progress.Fn());
         } catch (const std::exception &e) {
             error = e.what();
             set.reset();
@@ -288,8 +288,8 @@ void FileCommands::ImportFromModel(const std::string &source, const std::string 
     const auto path = m_ports.AskOpenPath(request);
     if (!path)
         return;
-    const int version = DetectFileType(*path);
-    if (version == 0 || ReadFileModelName(*path) != source) {
+    const int version = DetectFileType(path->Native());
+    if (version == 0 || ReadFileModelName(path->Native()) != source) {
         m_ports.Warn(m_ports.MainTitle(), LoadLangString(ModelConversion::RefusalId(source)));
         return;
     }
@@ -299,9 +299,9 @@ void FileCommands::ImportFromModel(const std::string &source, const std::string 
         ProgressScope progress(m_ports.ProgressDisplay(), LoadLangString(kReadingId), 99);
         try {
             DataFileLoadOptions options{m_ports.EditRight(), progress.Fn(), nullptr};
-            set = ZefaDataFile::Open(*path, version, source, options);
+            set = ZefaDataFile::Open(path->Native(), version, source, options);
             ModelConversion::Convert(*set, source, target);
-            set->FileName = *path;
+            set->FileName = path->Native();
         } catch (const std::exception &e) {
             error = e.what();
             set.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/files/TSoubory.h"
+#include "platform/Path.h"
 
 #include <memory>
 #include <optional>
@@ -8,7 +9,7 @@
 #include <vector>
 
 // What the file commands need of the main window and its dialogs. The window implements it;
-// tests answer it from a script. Texts are code page 1250.
+// tests answer it from a script. Texts are code page 1250; file names are paths.
 class IClosureBracket;
 class IOpenFileSet;
 class IProgressDisplay;
@@ -26,8 +27,8 @@ public:
     // The same question titled with the window's caption.
     virtual Answer AskWithWindowCaption(const std::string &text) = 0;
     virtual std::string MainTitle() const = 0;
-    // Caption: main title, " - [", path (UTF-8), "]".
-    virtual void ShowFileCaption(const std::string &path) = 0;
+    // Caption: main title, " - [", path, "]".
+    virtual void ShowFileCaption(const platform::Path &path) = 0;
 
     // File dialogs; nullopt when cancelled. filter as the string tables hold it.
     struct OpenRequest {
@@ -35,9 +36,9 @@ public:
         std::string Filter;
         std::string DefaultSuffix;
     };
-    virtual std::optional<std::string> AskOpenPath(const OpenRequest &request) = 0;
+    virtual std::optional<platform::Path> AskOpenPath(const OpenRequest &request) = 0;
     struct SaveChoice {
-        std::string Path;
+        platform::Path Path;
         int FilterIndex = 1;
     };
     // Title UI 50, the two data-file filters, filterIndex chosen first, suffix "wvt".
@@ -88,7 +89,7 @@ public:
     // Open: save question, file dialog, OpenDataFile.
     void Open();
     // Opens path into a new set; false when it was not opened (the old set stays).
-    bool OpenDataFile(const std::string &path);
+    bool OpenDataFile(const platform::Path &path);
     // Save under the set's name, asking for one when it has none; true when saved.
     bool SaveDataFile();
     // Save under a new name; the old name stays when cancelled or failed.

@@ -90,11 +90,13 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
     if (!m_closures.CheckCommunicationFree())
         return Result::Stopped;
 
-    const std::string path =
-        m_ports.ChooseTargetFile(TargetFolder(m_ports.ReadZurnalDir(), m_ports.ProgramFolder()));
+    const std::string path = m_ports
+                                 .ChooseTargetFile(platform::Path(
+                                     TargetFolder(m_ports.ReadZurnalDir().Native(), m_ports.ProgramFolder().Native())))
+                                 .Native();
     if (path.empty())
         return Result::Stopped;
-    m_ports.WriteZurnalDir(FolderOf(path));
+    m_ports.WriteZurnalDir(platform::Path(FolderOf(path)));
 
     m_ports.CommLog("nacitam zurnal do souboru " + Shown(path));
     JournalTransferOutcome read;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Path.h"
 #include "records/IUserMessages.h"
 
 #include <string>
@@ -28,7 +29,7 @@ struct JournalTransferOutcome {
 
 // What the journal read needs of the program around it. The program answers with its windows,
 // the settings and the transfer window; tests and the command-line tool answer without any.
-// Texts are code page 1250, paths native (UTF-8).
+// Texts are code page 1250; folders and files are paths.
 class IJournalReadPorts {
 public:
     using Title = IUserMessages::Title;
@@ -40,7 +41,7 @@ public:
     virtual bool CanAccessFile(int fileNumber) = 0;
     virtual bool HasResetRight() = 0;
     // The save dialog opened in folder; empty when cancelled.
-    virtual std::string ChooseTargetFile(const std::string &folder) = 0;
+    virtual platform::Path ChooseTargetFile(const platform::Path &folder) = 0;
     // The existing-file choice for a plain text target (text: UI 125 with the file name):
     // -1 Storno, 0 append, 1 overwrite.
     virtual int ChoosePlainFileMode(const std::string &text) = 0;
@@ -49,9 +50,9 @@ public:
     // Runs the transfer window; its errors are shown there. May throw; the flow shows it.
     virtual JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) = 0;
     // "ZurnalDir" of the registry; empty when not stored.
-    virtual std::string ReadZurnalDir() = 0;
-    virtual void WriteZurnalDir(const std::string &folder) = 0;
-    virtual std::string ProgramFolder() = 0; // ends with '/'
+    virtual platform::Path ReadZurnalDir() = 0;
+    virtual void WriteZurnalDir(const platform::Path &folder) = 0;
+    virtual platform::Path ProgramFolder() = 0; // ends with '/'
     virtual void CommLog(const std::string &line) = 0;
 };
 

@@ -163,9 +163,9 @@ std::string ReceiptBackup::ExportText()
     return Text(u"Export není prozatím funkční nebo jej obsahuje vyšší verze programu.");
 }
 
-std::string ReceiptBackup::InitialFolder()
+platform::Path ReceiptBackup::InitialFolder()
 {
-    const std::string folder = m_ports.BackupFolderSetting();
+    const platform::Path folder = m_ports.BackupFolderSetting();
     return folder.empty() ? m_ports.ProgramFolder() : folder;
 }
 
@@ -204,21 +204,21 @@ bool ReceiptBackup::CopyToTarget(const std::string &temp, const std::string &tar
 ReceiptBackup::Result ReceiptBackup::Backup()
 {
     OperationGuard guard(m_closures, m_ports);
-    const std::string target = m_ports.ChooseBackupTarget(InitialFolder(), SuggestedName(m_ports.Now()));
+    const std::string target = m_ports.ChooseBackupTarget(InitialFolder(), SuggestedName(m_ports.Now())).Native();
     if (target.empty())
         return Result::Cancelled;
-    m_ports.SetBackupFolderSetting(FolderOf(target));
+    m_ports.SetBackupFolderSetting(platform::Path(FolderOf(target)));
     m_ports.SetBusyCursor(true);
 
-    const std::string temp = m_ports.ProgramFolder() + TempArchiveName;
+    const std::string temp = m_ports.ProgramFolder().Native() + TempArchiveName;
     bool copied = false;
     try {
         if (!RemoveFile(temp))
             throw std::runtime_error(Shown(temp));
         m_zip->SetArchiveFile(temp);
-        m_zip->SetTempDir(m_ports.ProgramFolder());
+        m_zip->SetTempDir(m_ports.ProgramFolder().Native());
         m_zip->FileSpec.clear();
-        const std::vector<std::string> files = ReceiptFilesIn(m_ports.LekarFolder());
+        const std::vector<std::string> files = ReceiptFilesIn(m_ports.LekarFolder().Native());
         for (const std::string &f : files)
             m_zip->FileSpec.push_back(f);
         const int n = static_cast<int>(files.size());
@@ -249,14 +249,14 @@ ReceiptBackup::Result ReceiptBackup::Backup()
 ReceiptBackup::Result ReceiptBackup::Restore()
 {
     OperationGuard guard(m_closures, m_ports);
-    const std::string source = m_ports.ChooseRestoreSource(InitialFolder());
+    const std::string source = m_ports.ChooseRestoreSource(InitialFolder()).Native();
     if (source.empty())
         return Result::Cancelled;
     Result result = Result::Failed;
     m_ports.SetBusyCursor(true);
     try {
         m_unzip->SetArchiveFile(source);
-        m_unzip->SetExtractDir(m_ports.LekarFolder());
+        m_unzip->SetExtractDir(m_ports.LekarFolder().Native());
         m_unzip->FileSpec.clear();
         m_unzip->FileSpec.push_back(ReceiptMask());
         m_unzipError = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Path.h"
 #include "records/IUserMessages.h"
 #include "records/surgery/TLekarSoubor.h"
 
@@ -20,7 +21,7 @@ class TUnZip;
 
 // What the receipt backup, restore and deletion need of the program around them: the file
 // dialogs, the deletion dialog, message boxes, the clock, the "ZalohaLekar" setting, the folders,
-// the cursor and the page's list. Texts are code page 1250, paths native (UTF-8).
+// the cursor and the page's list. Texts are code page 1250; folders and files are paths.
 class IReceiptBackupPorts {
 public:
     using Title = IUserMessages::Title;
@@ -29,19 +30,19 @@ public:
     virtual ~IReceiptBackupPorts() = default;
 
     // LekarZalohaDialog (asks before overwriting): the chosen path, empty when cancelled.
-    virtual std::string ChooseBackupTarget(const std::string &initialFolder, const std::string &suggestedName) = 0;
+    virtual platform::Path ChooseBackupTarget(const platform::Path &initialFolder, const std::string &suggestedName) = 0;
     // LekarObnovaDialog (the file must exist): the chosen path, empty when cancelled.
-    virtual std::string ChooseRestoreSource(const std::string &initialFolder) = 0;
+    virtual platform::Path ChooseRestoreSource(const platform::Path &initialFolder) = 0;
     // TVymazLekarDialog with the dates filled in; false unless the user chose "Vymazání".
     virtual bool ChoosePeriod(QDate &from, QDate &to) = 0;
     // The program's questions and message boxes.
     virtual IUserMessages &UserMessages() = 0;
     virtual QDateTime Now() = 0; // local time
     // The "ZalohaLekar" value; empty when it is not set.
-    virtual std::string BackupFolderSetting() = 0;
-    virtual void SetBackupFolderSetting(const std::string &folder) = 0;
-    virtual std::string ProgramFolder() = 0; // ending with '/'
-    virtual std::string LekarFolder() = 0;   // ending with '/'
+    virtual platform::Path BackupFolderSetting() = 0;
+    virtual void SetBackupFolderSetting(const platform::Path &folder) = 0;
+    virtual platform::Path ProgramFolder() = 0; // ending with '/'
+    virtual platform::Path LekarFolder() = 0;   // ending with '/'
     virtual void SetBusyCursor(bool busy) = 0;
     // Rebuilds the page's list of receipt files and returns it.
     virtual std::vector<TLekarSoubor> ScanLekarFiles() = 0;
@@ -93,7 +94,7 @@ public:
 
 private:
     bool CopyToTarget(const std::string &temp, const std::string &target);
-    std::string InitialFolder();
+    platform::Path InitialFolder();
 
     IClosureBracket &m_closures;
     IReceiptBackupPorts &m_ports;

@@ -68,7 +68,7 @@ ReceiptRead::Result ReceiptRead::ReadAndWrite(TSoubory &set)
         m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow, LoadLangString(NoRightStringId));
         return Result::Stopped;
     }
-    const std::string folder = m_ports.LekarFolder();
+    const std::string folder = m_ports.LekarFolder().Native();
     const QString qFolder = QString::fromStdString(folder);
     if (!QFileInfo(qFolder).isDir())
         QDir().mkpath(qFolder);

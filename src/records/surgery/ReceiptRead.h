@@ -11,7 +11,7 @@ class TSoubory;
 
 // What the surgery's receipt read needs of the program around it. The program answers with its
 // windows, the logged-in user and the transfer window; tests and the command-line tool answer
-// without any. Texts are code page 1250, paths native (UTF-8).
+// without any. Texts are code page 1250; the folder is a path.
 class IReceiptReadPorts {
 public:
     using Title = IUserMessages::Title;
@@ -28,7 +28,7 @@ public:
     virtual void CommLog(const std::string &line) = 0;
     virtual QDateTime Now() = 0; // local time
     // The surgery folder, ending with '/'.
-    virtual std::string LekarFolder() = 0;
+    virtual platform::Path LekarFolder() = 0;
 };
 
 // LekarNacistZurnalButtonClick: reads the register's journal with the financial report (for the

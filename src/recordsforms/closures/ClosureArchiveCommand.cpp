@@ -28,7 +28,7 @@ TUzaverkyDialog *InstallClosureArchive(IRecordsShell &shell, JournalPage *page)
 {
     auto *dialog = shell.Window()->findChild<TUzaverkyDialog *>(QStringLiteral("UzaverkyDialog"));
     if (dialog == nullptr)
-        dialog = new TUzaverkyDialog(shell.ProgramFolder(), shell.Window());
+        dialog = new TUzaverkyDialog(shell.ProgramFolder().Native(), shell.Window());
     QComboBox *sizeBox = page ? page->ZurnalTiskCombo : nullptr;
     shell.Pages().SetClosureArchiveCommand([&shell, dialog, sizeBox] { UzaverkyMenuClick(shell, *dialog, sizeBox); });
     return dialog;

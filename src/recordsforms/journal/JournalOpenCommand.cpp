@@ -90,14 +90,14 @@ void SaveAsText(IRecordsShell &shell, TZurnalSouborDialog &choice, const Journal
     widgets::FileDialogRequest request;
     request.save = true;
     request.title = ToQ(LoadLangString(SaveTitleStringId));
-    request.folder = platform::PathToQ(registry.ReadPath("ZurnalDir", platform::Path(shell.ProgramFolder())));
+    request.folder = registry.ReadPath("ZurnalDir", shell.ProgramFolder());
     request.filter = ToQ(LoadLangString(TextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.overwritePrompt = false; // asked below
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(shell.Window(), request);
-    if (!chosen.accepted || chosen.path.isEmpty())
+    if (!chosen.accepted || chosen.path.empty())
         return;
-    const QString target = QDir::fromNativeSeparators(chosen.path);
+    const QString target = platform::PathToQ(chosen.path);
     registry.WritePath("ZurnalDir", platform::PathFromQ(QFileInfo(target).absolutePath() + QLatin1Char('/')));
     PlainJournalWriter::Mode mode = PlainJournalWriter::Mode::Overwrite;
     if (QFileInfo::exists(target)) {
@@ -132,14 +132,14 @@ void RunJournalOpen(IRecordsShell &shell, TZurnalDialog &viewer, TZurnalSouborDi
     AutoClosureBracket bracket(shell.Closures());
     widgets::FileDialogRequest request;
     request.title = ToQ(LoadLangString(OpenTitleStringId));
-    request.folder = LastOpenFolder();
+    request.folder = platform::PathFromQ(LastOpenFolder());
     request.filter = ToQ(LoadLangString(TextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.mustExist = true;
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(shell.Window(), request);
-    if (!chosen.accepted || chosen.path.isEmpty())
+    if (!chosen.accepted || chosen.path.empty())
         return;
-    const QString source = QDir::fromNativeSeparators(chosen.path);
+    const QString source = platform::PathToQ(chosen.path);
     LastOpenFolder() = QFileInfo(source).absolutePath();
     TSoubory *set = shell.Files().OpenSet();
     if (set == nullptr)

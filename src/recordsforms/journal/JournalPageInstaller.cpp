@@ -49,19 +49,19 @@ public:
     bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
     bool HasResetRight() override { return CurrentUser.HasRight(UserRight::Resets); }
 
-    std::string ChooseTargetFile(const std::string &folder) override
+    platform::Path ChooseTargetFile(const platform::Path &folder) override
     {
         widgets::FileDialogRequest request;
         request.save = true;
         request.title = ToQ(LoadLangString(SaveTitleStringId));
-        request.folder = QString::fromStdString(folder);
+        request.folder = folder;
         request.filter = ToQ(LoadLangString(SaveFilterStringId));
         request.defaultSuffix = QStringLiteral("txt");
         request.overwritePrompt = false; // the journal read asks itself
         const widgets::FileDialogResult result = widgets::ShowFileDialog(m_shell.Window(), request);
-        if (!result.accepted || result.path.isEmpty())
+        if (!result.accepted)
             return {};
-        return QDir::fromNativeSeparators(result.path).toStdString();
+        return result.path;
     }
 
     int ChoosePlainFileMode(const std::string &text) override { return m_choice.Choose(ToQ(text)); }
@@ -73,12 +73,9 @@ public:
         return RunJournalTransferWindow(m_shell, m_transfers, request);
     }
 
-    std::string ReadZurnalDir() override { return platform::Registry().ReadPath("ZurnalDir").Native(); }
-    void WriteZurnalDir(const std::string &folder) override
-    {
-        platform::Registry().WritePath("ZurnalDir", platform::Path(folder));
-    }
-    std::string ProgramFolder() override { return m_shell.ProgramFolder(); }
+    platform::Path ReadZurnalDir() override { return platform::Registry().ReadPath("ZurnalDir"); }
+    void WriteZurnalDir(const platform::Path &folder) override { platform::Registry().WritePath("ZurnalDir", folder); }
+    platform::Path ProgramFolder() override { return m_shell.ProgramFolder(); }
     void CommLog(const std::string &line) override { WriteCommLog(line); }
 
 private:

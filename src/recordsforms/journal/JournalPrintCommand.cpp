@@ -35,17 +35,17 @@ void RunJournalPrint(IRecordsShell &shell, int tag, int sizeItem, const JournalP
 
     widgets::FileDialogRequest request;
     request.title = ToQ(LoadLangString(OpenTitleStringId));
-    request.folder = platform::PathToQ(registry.ReadPath("ZurnalDir", platform::Path(shell.ProgramFolder())));
+    request.folder = registry.ReadPath("ZurnalDir", shell.ProgramFolder());
     request.filter = ToQ(LoadLangString(TextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.mustExist = true;
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(shell.Window(), request);
-    if (!chosen.accepted || chosen.path.isEmpty() || !QFileInfo(chosen.path).isFile())
+    if (!chosen.accepted || chosen.path.empty() || !QFileInfo(platform::PathToQ(chosen.path)).isFile())
         return;
 
     const TSoubory *set = shell.Files().OpenSet();
     const JournalPrintResult result = JournalPrintBuilder::Build(
-        QDir::fromNativeSeparators(chosen.path).toStdString(), set != nullptr && set->Fiscal,
+        chosen.path.Native(), set != nullptr && set->Fiscal,
         tag == 2 ? JournalPrintBuilder::Kind::ReceiptCopies : JournalPrintBuilder::Kind::Whole, sizeItem,
         shell.ProductName());
     if (result.Refused()) {

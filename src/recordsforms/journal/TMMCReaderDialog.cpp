@@ -169,19 +169,19 @@ void TMMCReaderDialog::PrevestButtonClick()
         widgets::ShowWarning(this, ToQ(mainTitle), ToQ(LoadLangString(NoRightStringId)));
         return;
     }
-    const std::string programFolder = m_services.ProgramFolder ? m_services.ProgramFolder() : std::string();
+    const platform::Path programFolder = m_services.ProgramFolder ? m_services.ProgramFolder() : platform::Path();
     platform::Registry registry;
     widgets::FileDialogRequest request;
     request.save = true;
     request.title = ToQ(LoadLangString(SaveTitleStringId));
-    request.folder = platform::PathToQ(registry.ReadPath("ZurnalDir", platform::Path(programFolder)));
+    request.folder = registry.ReadPath("ZurnalDir", programFolder);
     request.filter = ToQ(LoadLangString(SaveFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.overwritePrompt = false; // asked below
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(this, request);
-    if (!chosen.accepted || chosen.path.isEmpty())
+    if (!chosen.accepted || chosen.path.empty())
         return;
-    const QString target = QDir::fromNativeSeparators(chosen.path);
+    const QString target = platform::PathToQ(chosen.path);
     registry.WritePath("ZurnalDir", platform::PathFromQ(QFileInfo(target).absolutePath() + QLatin1Char('/')));
     if (QFileInfo::exists(target) &&
         !widgets::AskYesNo(this, windowTitle(),
@@ -227,8 +227,8 @@ void TMMCReaderDialog::PrevestButtonClick()
 
 void TMMCReaderDialog::KeepSrrCopy()
 {
-    const std::string programFolder = m_services.ProgramFolder ? m_services.ProgramFolder() : std::string();
-    const SrrCopyResult result = ::KeepSrrCopy(m_source.toStdString(), programFolder);
+    const platform::Path programFolder = m_services.ProgramFolder ? m_services.ProgramFolder() : platform::Path();
+    const SrrCopyResult result = ::KeepSrrCopy(m_source.toStdString(), programFolder.Native());
     const std::string folder = platform::FromQ(QString::fromStdString(result.Folder));
     if (result.Result == SrrCopyResult::Outcome::NoFolder)
         ShowWarning(WithTexts(NoFolderStringId, {folder}));
@@ -241,20 +241,20 @@ int TMMCReaderDialog::ShowModal()
     return RunModal ? RunModal(*this) : exec();
 }
 
-void RunCardReaderImport(QWidget *parent, TMMCReaderDialog &dialog, const std::string &programFolder)
+void RunCardReaderImport(QWidget *parent, TMMCReaderDialog &dialog, const platform::Path &programFolder)
 {
     platform::Registry registry;
     widgets::FileDialogRequest request;
     request.title = ToQ(LoadLangString(OpenTitleStringId));
-    request.folder = platform::PathToQ(registry.ReadPath("MMCReader", platform::Path(programFolder)));
+    request.folder = registry.ReadPath("MMCReader", programFolder);
     request.filter = ToQ(LoadLangString(OpenFilterStringId));
     request.defaultSuffix = QStringLiteral("srr");
     request.mustExist = true;
     dialog.ZurnalCheck->setChecked(registry.ReadString("MMCReaderZurnal", "A") == "A");
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(parent, request);
-    if (!chosen.accepted || chosen.path.isEmpty())
+    if (!chosen.accepted || chosen.path.empty())
         return;
-    const QString source = QDir::fromNativeSeparators(chosen.path);
+    const QString source = platform::PathToQ(chosen.path);
     registry.WritePath("MMCReader", platform::PathFromQ(QFileInfo(source).absolutePath() + QLatin1Char('/')));
     if (!dialog.LoadSrrFile(source))
         return;

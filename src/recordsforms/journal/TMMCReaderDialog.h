@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Path.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -25,7 +27,7 @@ public:
     // What the dialog needs of the main window.
     struct Services {
         std::function<bool()> CanConvert;           // the user may use register file 87
-        std::function<std::string()> ProgramFolder; // native (UTF-8) path with its separator
+        std::function<platform::Path()> ProgramFolder; // with its separator
         std::function<std::string()> MainTitle;     // code page 1250
         std::function<void(const std::string &)> CommLog;
     };
@@ -75,4 +77,4 @@ private:
 
 // MMCReaderMenuClick: asks for a card file in the folder of "MMCReader", loads it and shows the
 // dialog; "MMCReader" and "MMCReaderZurnal" are read before and written after.
-void RunCardReaderImport(QWidget *parent, TMMCReaderDialog &dialog, const std::string &programFolder);
+void RunCardReaderImport(QWidget *parent, TMMCReaderDialog &dialog, const platform::Path &programFolder);

@@ -159,7 +159,7 @@ void SurgeryPage::ApplyTexts()
 
 void SurgeryPage::ScanLekarFiles()
 {
-    const std::string folder = m_hooks.Folder ? m_hooks.Folder() : std::string();
+    const std::string folder = m_hooks.Folder ? m_hooks.Folder().Native() : std::string();
     // A missing or damaged insurer file is only the prints' concern.
     m_insurers.Items.clear();
     if (!m_insurers.Load(InsurerList::FilePath(folder)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Path.h"
 #include "records/surgery/InsurerList.h"
 #include "records/surgery/TLekarSoubor.h"
 
@@ -28,7 +29,7 @@ class SurgeryPage : public QFrame {
 
 public:
     struct Hooks {
-        std::function<std::string()> Folder;  // the surgery folder, ending with '/'
+        std::function<platform::Path()> Folder; // the surgery folder, ending with '/'
         std::function<void()> ReadReceipts;   // LekarNacistZurnalButtonClick
         std::function<void()> EditInsurers;   // LekarPojistovnyButtonClick
         // The print menu's items: Tag 0 the insurer overview, 1-6 copies and journals.

@@ -4,7 +4,6 @@
 #include "model/text/AppLog.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "records/closures/IClosureBracket.h"
 #include "records/surgery/ReceiptBackup.h"
@@ -48,7 +47,7 @@ public:
     }
     void CommLog(const std::string &line) override { WriteCommLog(line); }
     QDateTime Now() override { return platform::SystemEnvironment::Now(); }
-    std::string LekarFolder() override { return m_shell.LekarFolder(); }
+    platform::Path LekarFolder() override { return m_shell.LekarFolder(); }
 
 private:
     IRecordsShell &m_shell;
@@ -61,28 +60,28 @@ class MainBackupPorts : public IReceiptBackupPorts {
 public:
     MainBackupPorts(IRecordsShell &shell, SurgeryPage &page) : m_shell(shell), m_page(page) {}
 
-    std::string ChooseBackupTarget(const std::string &initialFolder, const std::string &suggestedName) override
+    platform::Path ChooseBackupTarget(const platform::Path &initialFolder, const std::string &suggestedName) override
     {
         widgets::FileDialogRequest request;
         request.save = true;
         request.title = QStringLiteral("Určete soubor, do kterého se uloží záloha dat");
-        request.folder = QString::fromStdString(initialFolder + suggestedName);
+        request.folder = platform::Path(initialFolder.Native() + suggestedName);
         request.filter = QStringLiteral("ZIP soubory (*.zip)|*.zip");
         request.defaultSuffix = QStringLiteral("zip");
         request.overwritePrompt = true;
         const widgets::FileDialogResult result = widgets::ShowFileDialog(m_shell.Window(), request);
-        return result.accepted ? result.path.toStdString() : std::string();
+        return result.accepted ? result.path : platform::Path();
     }
-    std::string ChooseRestoreSource(const std::string &initialFolder) override
+    platform::Path ChooseRestoreSource(const platform::Path &initialFolder) override
     {
         widgets::FileDialogRequest request;
         request.title = QStringLiteral("Určete záložní soubor s daty k obnově");
-        request.folder = QString::fromStdString(initialFolder);
+        request.folder = initialFolder;
         request.filter = QStringLiteral("ZIP soubory (*.zip)|*.zip");
         request.defaultSuffix = QStringLiteral("zip");
         request.mustExist = true;
         const widgets::FileDialogResult result = widgets::ShowFileDialog(m_shell.Window(), request);
-        return result.accepted ? result.path.toStdString() : std::string();
+        return result.accepted ? result.path : platform::Path();
     }
     bool ChoosePeriod(QDate &from, QDate &to) override
     {
@@ -93,16 +92,16 @@ public:
     }
     IUserMessages &UserMessages() override { return m_shell.UserMessages(); }
     QDateTime Now() override { return platform::SystemEnvironment::Now(); }
-    std::string BackupFolderSetting() override
+    platform::Path BackupFolderSetting() override
     {
-        return platform::Registry("Ver2").ReadPath(ReceiptBackup::SettingName).Native();
+        return platform::Registry("Ver2").ReadPath(ReceiptBackup::SettingName);
     }
-    void SetBackupFolderSetting(const std::string &folder) override
+    void SetBackupFolderSetting(const platform::Path &folder) override
     {
-        platform::Registry("Ver2").WritePath(ReceiptBackup::SettingName, platform::Path(folder));
+        platform::Registry("Ver2").WritePath(ReceiptBackup::SettingName, folder);
     }
-    std::string ProgramFolder() override { return platform::ProgramFolder::Path(); }
-    std::string LekarFolder() override { return m_shell.LekarFolder(); }
+    platform::Path ProgramFolder() override { return m_shell.ProgramFolder(); }
+    platform::Path LekarFolder() override { return m_shell.LekarFolder(); }
     void SetBusyCursor(bool busy) override
     {
         if (busy == m_busy)
@@ -154,7 +153,7 @@ SurgeryPage *InstallSurgeryPage(IRecordsShell &shell, ITransferWindowHost &trans
         page->ScanLekarFiles();
     };
     hooks.EditInsurers = [&shell, page, insurers] {
-        insurers->LoadFromFile(shell.LekarFolder());
+        insurers->LoadFromFile(shell.LekarFolder().Native());
         insurers->Show();
         page->ScanLekarFiles();
     };

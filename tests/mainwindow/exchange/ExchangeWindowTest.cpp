@@ -117,8 +117,8 @@ TEST_F(ExchangeWindow, ExportButtonOfAReportOffersTheReadableExport)
     EXPECT_TRUE(files.asked[0].save);
     EXPECT_EQ(files.asked[0].title, QString::fromUtf8("Export do souboru"));
     // Nothing remembered yet: the program folder and the file's name.
-    EXPECT_EQ(files.asked[0].folder.toStdString(),
-              form->ProgramFolder() +
+    EXPECT_EQ(files.asked[0].folder.Native(),
+              form->ProgramFolder().Native() +
                   platform::ToQ(TableExchange::SafeFileName(form->GetSoubor(72)->Name)).toStdString() +
                   ".csv");
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -156,7 +156,7 @@ TEST_F(ExchangeWindow, TableExportsAtOnceAndACancelledDialogChangesNothing)
     EXPECT_EQ(RowTexts(*form->GetSoubor(30)), std::vector<std::string>{"1|1000|1|"});
     EXPECT_TRUE(form->OpenSet()->Modified);
     // The import remembers its own folder, apart from the export's.
-    EXPECT_EQ(files.asked.back().folder.toStdString(), form->ProgramFolder());
+    EXPECT_EQ(files.asked.back().folder, form->ProgramFolder());
     EXPECT_EQ(platform::Registry().ReadString("ImportCSV"), dir.path().toStdString() + "/");
     const QAbstractItemModel *grid = form->findChild<QTableView *>(QStringLiteral("DataGrid"))->model();
     ASSERT_EQ(grid->rowCount(), 1 + 1) << "the record and the empty row for a new one";

@@ -53,11 +53,12 @@ public:
     Answer AskWithWindowCaption(const std::string &text) override { return Next(text); }
     void Warn(const std::string &title, const std::string &text) override { warnings.emplace_back(title, text); }
     std::string MainTitle() const override { return "VIT-Manager v. 3.04.05"; }
-    void ShowFileCaption(const std::string &path) override { caption = MainTitle() + " - [" + path + "]"; }
-    std::optional<std::string> AskOpenPath(const OpenRequest &request) override
+    void ShowFileCaption(const platform::Path &path) override { caption = MainTitle() + " - [" + path.Native() + "]"; }
+    std::optional<platform::Path> AskOpenPath(const OpenRequest &request) override
     {
         openRequests.push_back(request);
-        return Pop(openPaths);
+        const std::optional<std::string> path = Pop(openPaths);
+        return path ? std::optional<platform::Path>(platform::Path(*path)) : std::nullopt;
     }
     std::optional<SaveChoice> AskSavePath(int filterIndex) override
     {
@@ -374,7 +375,7 @@ TEST_F(FileCommandsTest, DamagedOrForeignFileLeavesTheOpenSet)
         FileCommands cmd(p);
         p.set = MakeSet("ECR 21T", "shop.zfd");
         const TSoubory *before = p.set.get();
-        EXPECT_FALSE(cmd.OpenDataFile(Path(c.file)));
+        EXPECT_FALSE(cmd.OpenDataFile(platform::Path(Path(c.file))));
         p.ExpectSettled();
         EXPECT_EQ(p.set.get(), before);
         EXPECT_EQ(p.set->FileName, Path("shop.zfd"));
@@ -397,7 +398,7 @@ TEST_F(FileCommandsTest, SaveOfANeverSavedSetTakesTheFiscalFlagFromTheFilter)
         p.set = MakeSet("ECR 512T/512TF");
         p.set->Fiscal = true; // the filter decides, not the old flag
         const std::string target = Path("new" + std::to_string(filter) + ".zfd");
-        p.savePaths = {IFileCommandPorts::SaveChoice{target, filter}};
+        p.savePaths = {IFileCommandPorts::SaveChoice{platform::Path(target), filter}};
         EXPECT_TRUE(cmd.SaveDataFile());
         p.ExpectSettled();
         EXPECT_EQ(p.saveFilterIndexes, std::vector<int>{2}); // offered as the set was
@@ -424,7 +425,7 @@ TEST_F(FileCommandsTest, SaveUnderItsNameAsksNothingAndSaveAsCancelledKeepsTheNa
     EXPECT_EQ(ports.set->FileName, Path("shop.zfd"));
     EXPECT_TRUE(ports.set->Modified);
 
-    ports.savePaths = {IFileCommandPorts::SaveChoice{Path("copy.zfd"), 1}};
+    ports.savePaths = {IFileCommandPorts::SaveChoice{platform::Path(Path("copy.zfd")), 1}};
     EXPECT_TRUE(commands.SaveAs());
     EXPECT_EQ(ports.set->FileName, Path("copy.zfd"));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("copy.zfd"))));
@@ -457,7 +458,7 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFileNameAndFlags)
         const std::string before = Read(Path("shop.zfd"));
         QDir(dir.path()).mkdir(QStringLiteral("folder"));
         if (c.saveAs)
-            p.savePaths = {IFileCommandPorts::SaveChoice{Path(c.target), c.fiscalFilter ? 2 : 1}};
+            p.savePaths = {IFileCommandPorts::SaveChoice{platform::Path(Path(c.target)), c.fiscalFilter ? 2 : 1}};
         p.failAtProgress = c.failAtProgress;
         EXPECT_FALSE(c.saveAs ? cmd.SaveAs() : cmd.SaveDataFile());
         p.ExpectSettled();
