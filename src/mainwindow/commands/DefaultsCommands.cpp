@@ -2,22 +2,20 @@
 // model variant the user picks replaces a file's records; and the register clock of file 14 set
 // from the computer's.
 
-#include "keyboardforms/TModelDialog.h"
-#include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/DefaultsCommands.h"
+
 #include "mainwindow/TextCentring.h"
+#include "mainwindow/commands/IDefaultsHost.h"
 #include "model/defaults/DefaultData.h"
+#include "model/files/IOpenFileSet.h"
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
-#include "platform/CodePage.h"
-#include "widgets/MessageBox.h"
-
-#include <QDateTime>
-#include <QLineEdit>
+#include "records/IUserMessages.h"
+#include "records/closures/IClosureBracket.h"
 
 namespace {
-
-using platform::ToQ;
 
 DefaultData::Moment MomentOf(const QDateTime &at)
 {
@@ -28,125 +26,121 @@ DefaultData::Moment MomentOf(const QDateTime &at)
 
 } // namespace
 
-const std::vector<std::string> *TMainForm::ChooseDefaultsVariant()
+const std::vector<std::string> *DefaultsCommands::ChooseDefaultsVariant()
 {
-    if (!m_openSet)
+    TSoubory *set = m_host.Files().OpenSet();
+    if (set == nullptr)
         return nullptr;
-    const DefaultData::Choice choice = DefaultData::VariantsOf(m_openSet->ModelName);
+    const DefaultData::Choice choice = DefaultData::VariantsOf(set->ModelName);
     if (choice.Rows.empty())
         return nullptr;
     const DefaultData::Variant *picked = &choice.Rows.front();
     if (choice.Ask) {
-        QStringList captions;
+        std::vector<std::string> captions;
         for (const DefaultData::Variant &row : choice.Rows)
-            captions << (row.CaptionId != 0 ? ToQ(LoadLangString(row.CaptionId)) : ToQ(row.Caption));
-        m_modelDialog->SetVariants(captions);
-        if (RunDialog(*m_modelDialog) != QDialog::Accepted)
+            captions.push_back(row.CaptionId != 0 ? LoadLangString(row.CaptionId) : row.Caption);
+        const std::optional<int> row = m_host.ChooseVariant(captions);
+        if (!row || *row < 0 || *row >= static_cast<int>(choice.Rows.size()))
             return nullptr;
-        const int row = m_modelDialog->SelectedRow();
-        if (row < 0 || row >= static_cast<int>(choice.Rows.size()))
-            return nullptr;
-        picked = &choice.Rows[static_cast<size_t>(row)];
+        picked = &choice.Rows[static_cast<size_t>(*row)];
         if (picked->VariantCode != 0)
-            m_openSet->ModelVariant = picked->VariantCode;
+            set->ModelVariant = picked->VariantCode;
     }
-    return m_openSet->FindDefaultData(picked->Key);
+    return set->FindDefaultData(picked->Key);
 }
 
-bool TMainForm::LoadDefaults(int fileNumber, const std::string &tag)
+bool DefaultsCommands::LoadDefaults(int fileNumber, const std::string &tag)
 {
-    if (!m_openSet)
+    TSoubory *set = m_host.Files().OpenSet();
+    if (set == nullptr)
         return false;
-    AutoClosureBracket closures(*this);
-    TSoubor *file = m_openSet->GetSoubor(fileNumber);
+    AutoClosureBracket closures(m_host.Closures());
+    TSoubor *file = set->GetSoubor(fileNumber);
     bool found = false;
     if (file != nullptr)
         if (const std::vector<std::string> *lines = ChooseDefaultsVariant())
             found = DefaultData::LoadInto(*lines, tag, *file);
     // Shown again and marked modified whether or not anything was loaded.
-    m_openSet->Modified = true;
-    ShowFile();
+    set->Modified = true;
+    m_host.Files().ShowFile();
     return found;
 }
 
-void TMainForm::VychoziButtonClick()
+void DefaultsCommands::VychoziButtonClick()
 {
-    if (CurrentFile == nullptr)
+    const TSoubor *shown = m_host.Files().ShownFile();
+    if (shown == nullptr)
         return;
-    const int number = CurrentFile->Number;
+    const int number = shown->Number;
     if (number == RegisterFile::PassCodes || number == RegisterFile::RegisterNumber ||
         number == RegisterFile::PluClerks)
         LoadDefaults(number, "#" + std::to_string(number));
 }
 
-void TMainForm::CenterButtonClick()
+void DefaultsCommands::PageVychoziButtonClick(int fileNumber)
 {
-    if (CurrentFile == nullptr || m_openSet == nullptr || !TextCentring::CanCentre(*CurrentFile))
+    if (fileNumber == RegisterFile::SRegister)
+        F14VychoziButtonClick();
+    else if (fileNumber == RegisterFile::PRegisters || fileNumber == RegisterFile::PRegisterReports ||
+             fileNumber == RegisterFile::PRegisterPrints || fileNumber == RegisterFile::ComPorts)
+        LoadDefaults(fileNumber, "#" + std::to_string(fileNumber));
+}
+
+void DefaultsCommands::CenterButtonClick()
+{
+    TSoubor *shown = m_host.Files().ShownFile();
+    TSoubory *set = m_host.Files().OpenSet();
+    if (shown == nullptr || set == nullptr || !TextCentring::CanCentre(*shown))
         return;
-    CloseCellEditor();
-    TextCentring::Centre(*CurrentFile);
-    m_openSet->Modified = true;
-    ShowFile();
+    m_host.CloseCellEditor();
+    TextCentring::Centre(*shown);
+    set->Modified = true;
+    m_host.Files().ShowFile();
 }
 
-void TMainForm::F13VychoziButtonClick()
-{
-    LoadDefaults(13, "#13");
-}
-void TMainForm::F18VychoziButtonClick()
-{
-    LoadDefaults(18, "#18");
-}
-void TMainForm::F19VychoziButtonClick()
-{
-    LoadDefaults(19, "#19");
-}
-void TMainForm::F23VychoziButtonClick()
-{
-    LoadDefaults(23, "#23");
-}
-
-void TMainForm::F14VychoziButtonClick()
+void DefaultsCommands::F14VychoziButtonClick()
 {
     if (LoadDefaults(FileNo(RegisterFile::SRegister), "#14")) {
-        DefaultData::WriteClock(*m_openSet->GetSoubor(RegisterFile::SRegister), MomentOf(Now()));
-        ShowFile();
+        DefaultData::WriteClock(*m_host.Files().OpenSet()->GetSoubor(RegisterFile::SRegister), MomentOf(Now()));
+        m_host.Files().ShowFile();
     }
 }
 
-void TMainForm::F14AktCasButtonClick()
+void DefaultsCommands::F14AktCasButtonClick()
 {
-    TSoubor *file = m_openSet ? m_openSet->GetSoubor(RegisterFile::SRegister) : nullptr;
+    TSoubory *set = m_host.Files().OpenSet();
+    TSoubor *file = set != nullptr ? set->GetSoubor(RegisterFile::SRegister) : nullptr;
     if (file == nullptr)
         return;
     if (file->RowCount() == 0) {
         std::string text = LoadLangString(1071);
         if (const size_t at = text.find("%s"); at != std::string::npos)
             text.replace(at, 2, file->Name);
-        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(text));
+        m_host.Messages().Show(IUserMessages::Icon::Warning, IUserMessages::Title::MainWindow, text);
         return;
     }
     DefaultData::WriteClock(*file, MomentOf(Now()));
-    m_openSet->Modified = true;
-    ShowFile();
+    set->Modified = true;
+    m_host.Files().ShowFile();
 }
 
-void TMainForm::KlavVychoziButtonClick()
+void DefaultsCommands::KlavVychoziButtonClick()
 {
-    if (!m_openSet)
+    TSoubory *set = m_host.Files().OpenSet();
+    if (set == nullptr)
         return;
-    AutoClosureBracket closures(*this);
+    AutoClosureBracket closures(m_host.Closures());
     if (const std::vector<std::string> *lines = ChooseDefaultsVariant()) {
-        m_openSet->BuildDefaultKeyboard();
-        if (TSoubor *keys = m_openSet->GetSoubor(RegisterFile::Keyboard))
+        set->BuildDefaultKeyboard();
+        if (TSoubor *keys = set->GetSoubor(RegisterFile::Keyboard))
             DefaultData::LoadInto(*lines, "#15", *keys);
-        DefaultData::LoadKeyDesigns(*lines, *m_openSet);
+        DefaultData::LoadKeyDesigns(*lines, *set);
     }
-    m_openSet->Modified = true;
-    ShowFile();
+    set->Modified = true;
+    m_host.Files().ShowFile();
 }
 
-QDateTime TMainForm::Now() const
+QDateTime DefaultsCommands::Now() const
 {
     return m_now ? m_now() : QDateTime::currentDateTime();
 }

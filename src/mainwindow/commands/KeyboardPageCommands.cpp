@@ -1,35 +1,36 @@
-#include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/KeyboardPageCommands.h"
 
-#include "keyboardforms/KeyboardPage.h"
+#include "keyboardforms/KeyboardPageDialogs.h"
 #include "keyboardforms/KeyboardPrintCommand.h"
+#include "mainwindow/table/IPageRegistry.h"
+#include "model/files/IOpenFileSet.h"
+#include "model/files/RegisterFileNo.h"
 
-#include <QStackedWidget>
-
-void TMainForm::CreateKeyboardPage()
+KeyboardPageCommands::KeyboardPageCommands(IPageRegistry &pages, IKeyboardPageHost &host,
+                                           KeyboardPage::Commands tableCommands)
+    : m_host(host)
 {
-    m_keyboardPage = new KeyboardPage(m_pageHost);
-    m_keyboardPage->SetServices(this, this, this);
-    m_keyboardPage->SetFileSetSource([this] { return m_openSet.get(); });
-    m_keyboardPage->SetDesignDialog(std::make_unique<DialogKeyDesignRunner>(m_klavesaDesignDialog));
-    KeyboardPage::Commands commands;
-    commands.Read = [this] { NacistButtonClick(); };
-    commands.Send = [this] { OdeslatButtonClick(); };
-    commands.DefaultKeyboard = [this] { KlavVychoziButtonClick(); };
-    commands.ImportCSV = [this] { ImportCSVButtonClick(); };
-    commands.ExportCSV = [this] { ExportCSVButtonClick(); };
-    commands.Print = [this] {
-        KeyboardPrintCommand::KlavTiskButtonClick(*this, m_openSet.get(), *m_tiskKlavesniceDialog,
-                                                  m_keyboardPage->PaintBox()->font(), m_runDialog);
-    };
+    m_page = new KeyboardPage(pages.PageParent());
+    m_page->SetServices(&host.Closures(), &host.Files(), &host.Zoom());
+    m_page->SetFileSetSource([this] { return m_host.Files().OpenSet(); });
+    m_page->SetDesignDialog(std::make_unique<DialogKeyDesignRunner>(host.DesignDialog()));
+    KeyboardPage::Commands commands = std::move(tableCommands);
+    commands.Print = [this] { KlavTiskButtonClick(); };
     // Errors of the window's own commands end in the window's own message.
     for (std::function<void()> *command : {&commands.Read, &commands.Send, &commands.DefaultKeyboard,
                                            &commands.ImportCSV, &commands.ExportCSV, &commands.Print})
-        *command = [this, run = std::move(*command)] { RunCommand(run); };
-    m_keyboardPage->SetCommands(std::move(commands));
-    AddFilePage(FileNo(RegisterFile::Keyboard), {m_keyboardPage, [this] { SetKeyboardSize(); }});
+        *command = [this, run = std::move(*command)] { m_host.RunCommand(run); };
+    m_page->SetCommands(std::move(commands));
+    pages.AddFilePage(FileNo(RegisterFile::Keyboard), {m_page, [this] { SetKeyboardSize(); }});
 }
 
-void TMainForm::SetKeyboardSize()
+void KeyboardPageCommands::SetKeyboardSize()
 {
-    m_keyboardPage->SetKeyboardSize();
+    m_page->SetKeyboardSize();
+}
+
+void KeyboardPageCommands::KlavTiskButtonClick()
+{
+    KeyboardPrintCommand::KlavTiskButtonClick(m_host.Closures(), m_host.Files().OpenSet(), m_host.PrintDialog(),
+                                              m_page->PaintBox()->font(), m_host.DialogRunner());
 }
