@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -109,6 +110,34 @@ std::string FirmwareText(int lines)
             S2Line(0x010000 + static_cast<unsigned>(i) * 16, std::string(16, static_cast<char>(i))) + "\r\n";
     return text + "S804000000FB\r\n";
 }
+
+// Calls seen after each paint of a widget.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget &widget, std::function<void()> seen) : m_widget(widget), m_seen(std::move(seen))
+    {
+        widget.installEventFilter(this);
+    }
+    ~PaintWatch() override { m_widget.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_widget || event->type() != QEvent::Paint || m_inside)
+            return false;
+        // Painted first, looked at after, outside the widget's own paint.
+        m_inside = true;
+        static_cast<QObject &>(m_widget).event(event);
+        m_inside = false;
+        m_seen();
+        return true;
+    }
+
+private:
+    QWidget &m_widget;
+    std::function<void()> m_seen;
+    bool m_inside = false;
+};
 
 class FlashPages : public ::testing::Test {
 protected:
@@ -298,6 +327,7 @@ TEST_F(FlashPages, WholeUploadWithProgressAndSuccessBox)
     auto dialog = Answer(dir + "/fw.mot");
     form->resize(1000, 560);
     form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->BuildFileTree();
     QTreeWidgetItem *firmware = PageItem(589);
     ASSERT_NE(firmware, nullptr);
@@ -307,14 +337,13 @@ TEST_F(FlashPages, WholeUploadWithProgressAndSuccessBox)
     FirmwarePage &page = *form->Flash().Flash3Panel();
     page.Flash3HotovoLabel->setText(QStringLiteral("stale"));
 
-    // What the page shows while the load runs, seen from the timers the upload lets through.
+    // What the page shows while the load runs, seen each time the progress picture paints: the
+    // upload runs no event loop, so the picture must paint itself at once.
     std::vector<int> seenProgress;
     QString loadStatus;
     QString loadTime;
     bool shot = false;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    PaintWatch watch(*page.Flash3Paint, [&] {
         seenProgress.push_back(form->Flash().FlashProgress);
         if (page.Flash3StavLabel->text().endsWith(platform::ToQ(LoadLangString(563))) &&
             form->Flash().FlashProgress >= 40 && !shot) {
@@ -324,7 +353,6 @@ TEST_F(FlashPages, WholeUploadWithProgressAndSuccessBox)
             EXPECT_TRUE(form->grab().save(ScreenshotPath("firmware-upload.png")));
         }
     });
-    watch.start();
     QString doneStatus;
     widgets::ScopedMessageHandler boxes([&](QWidget *, const widgets::MessageRequest &request) {
         if (request.icon == QMessageBox::Question) {
@@ -341,7 +369,6 @@ TEST_F(FlashPages, WholeUploadWithProgressAndSuccessBox)
         return QMessageBox::Ok;
     });
     form->Flash().Flash3SouborButtonClick();
-    watch.stop();
     EXPECT_EQ(doneStatus, platform::ToQ(ServiceTexts::Status(568)));
     EXPECT_TRUE(shot) << "the load was seen under way";
     EXPECT_EQ(loadStatus, platform::ToQ(LoadLangString(557) + " " + LoadLangString(563)));
