@@ -22,6 +22,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,17 @@ TEST(PrintCommandsTable, ThePluTableAsksWhichPrintAnyOtherIsPrintedAtOnce)
 
 // --- Flash pages ----------------------------------------------------------------------------
 
+// Counts the paint events a widget gets.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
 struct FakeFlashHost : IFlashHost {
     FakeFiles files;
     FakeClosures closures;
@@ -261,9 +273,16 @@ TEST(FlashPagesTable, BothPagesRegisteredAndOpeningTheFirmwarePageFillsThePictur
     ASSERT_EQ(registry.panelPages.count(TreePage::Flash1), 1u);
     ASSERT_EQ(registry.panelPages.count(TreePage::Flash3), 1u);
     EXPECT_EQ(registry.panelPages[TreePage::Flash3].Panel, flash.Flash3Panel());
+    // The upload runs without an event loop: the picture must be painted by the time the call returns.
+    registry.parent.resize(600, 400);
+    flash.Flash3Panel()->resize(600, 400);
+    registry.parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&registry.parent));
+    PaintCounter paints(*flash.Flash3Panel()->Flash3Paint);
     flash.FlashProgress = 37;
     flash.PaintFlashProgress();
-    EXPECT_EQ(flash.Flash3Panel()->Flash3Paint->Progress(), 37) << "painted without an event loop";
+    EXPECT_EQ(flash.Flash3Panel()->Flash3Paint->Progress(), 37);
+    EXPECT_EQ(paints.count, 1) << "painted at once, without an event loop";
     registry.panelPages[TreePage::Flash3].Fill();
     EXPECT_EQ(flash.FlashProgress, 100);
     EXPECT_EQ(flash.Flash3Panel()->Flash3Paint->Progress(), 100);
