@@ -522,7 +522,7 @@ private:
     void StartDelayTimerTimer();
     void ZacatekTimerTimer();
     LayoutScreen Screen() const;
-    // File tree and table (TMainFormTable.cpp).
+    // File tree and the data area (TMainFormTree.cpp).
     void CreateTableView();
     void ApplyCommandState(CommandControl control, bool on, bool visibility);
     void ApplyAvailability(const CommandAvailability &availability);
