@@ -12,12 +12,19 @@
 #include "link/TransferEngine.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/ConnectionSwitch.h"
+#include "mainwindow/MainCommandHost.h"
 #include "mainwindow/StartDispatcher.h"
 #include "mainwindow/StatusBarLayout.h"
 #include "mainwindow/TransferCaptions.h"
 #include "mainwindow/UsersFileInstall.h"
+#include "mainwindow/commands/DefaultsCommands.h"
+#include "mainwindow/commands/KeyboardPageCommands.h"
+#include "mainwindow/commands/PrintCommands.h"
 #include "mainwindow/exchange/TableExchange.h"
 #include "mainwindow/file/FileCommands.h"
+#include "mainwindow/flash/FlashPages.h"
+#include "mainwindow/sysflags/SysFlagPages.h"
+#include "mainwindow/table/ShownFileView.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
 #include "mainwindow/users/UsersCommands.h"
@@ -201,7 +208,7 @@ TMainForm::~TMainForm()
     WriteCommLog("FileTree.Clear");
     m_fileTree->clear();
     WriteCommLog("Soubory.Free");
-    ReleaseShownFile();
+    m_shownFile->ReleaseShownFile();
     m_openSet.reset();
     WriteCommLog("Nastaveni.Free");
     m_lekarSoubory.clear();
@@ -856,7 +863,7 @@ TSoubor *TMainForm::GetSoubor(int number) { return m_openSet ? m_openSet->GetSou
 void TMainForm::SetOpenSet(std::unique_ptr<TSoubory> set)
 {
     CurrentFile = nullptr;
-    ReleaseShownFile();
+    m_shownFile->ReleaseShownFile();
     m_openSet = std::move(set);
     UpdateTransferCaptions();
 }

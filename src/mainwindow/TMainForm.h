@@ -8,7 +8,6 @@
 #include "mainwindow/ControlRegistry.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowMessages.h"
-#include "mainwindow/sysflags/PageFilling.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
 #include "model/editing/ClipboardBlock.h"
@@ -62,16 +61,13 @@ class IFileCommandPorts;
 class ITableExchangePorts;
 class LogoPage;
 class TMoneyPLUList;
-class DateTimePage;
-class PortsPage;
-class F21Page;
-class F26Page;
-class F27Page;
-class F13Page;
-class FirmwarePage;
-class FlashInfoPage;
-class F18Page;
-class F19Page;
+class DefaultsCommands;
+class FlashPages;
+class KeyboardPageCommands;
+class MainCommandHost;
+class PrintCommands;
+class ShownFileView;
+class SysFlagPages;
 class MainTableExchangePorts;
 class TableExchange;
 class MainFileCommandPorts;
@@ -81,7 +77,6 @@ class RegisterCellEditor;
 class RegisterFileModel;
 class ResetPages;
 class ReportTableModel;
-class KeyboardPage;
 class TKlavesaDesignDialog;
 class TKomDialog;
 class TNastaveniDialog;
@@ -254,8 +249,6 @@ public:
     void AutoSizeGridColumns(int column);
     void FileTreeChange(QTreeWidgetItem *node);
     void FileTreeMouseUp(Qt::MouseButton button, const QPoint &position);
-    // Remembers the cursor (grid coordinates) in CurrentFile unless a table is being filled.
-    void DataGridSelectCell(int column, int row);
     // The logged-in user's rights as the tree asks them; without it only group 1 is listed.
     void SetFileTreeUser(FileTreeUser user) { m_treeUser = std::move(user); }
     // Pages, report fillers and the barcode reader of other features. A page panel is taken
@@ -264,7 +257,9 @@ public:
     void AddFilePage(int fileNumber, TablePageHooks::Page page);
     void AddPanelPage(TreePage id, TablePageHooks::Page page);
     void AddResetPage(int which, TablePageHooks::Page page);
-    bool GridFilling() const { return m_gridFilling; }
+    // The table, report or page of the current file; it owns which grid model is shown.
+    ShownFileView &FileView() const { return *m_shownFile; }
+    bool GridFilling() const;
     bool ClipboardEmpty = true; // the table clipboard holds no cells
     // Remembered nodes; null when not built.
     QTreeWidgetItem *Group1Node() const { return m_group1Node; }
@@ -275,12 +270,9 @@ public:
     // Tests see the group menus instead of a real popup.
     void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup) { m_menuPopup = std::move(popup); }
 
-    // --- Printing (TMainFormPrint.cpp) ---
-    // Ctrl+T and the print button: the PLU table offers the list and the labels in TiskPLUMenu
-    // below the print button, any other table is printed at once.
-    void TiskMenuClick();
-    void TiskPLU1MenuClick() { RunCommand(m_printTable); }
-    void TiskPLU2MenuClick() { RunCommand(m_printLabels); }
+    // --- Printing ---
+    // Ctrl+T, the print button and the PLU table's print menu.
+    PrintCommands &Print() const { return *m_print; }
     // The grid the table print takes its snapshot of.
     QTableView *DataGrid() const { return m_dataGrid; }
 
@@ -371,15 +363,8 @@ public:
     // A file sent to the register unchanged (shown with "/ODESLATBINDATA").
     void OdeslatBinDataButtonClick();
 
-    // --- Flash group (TMainFormFlash.cpp) ---
-    // The firmware upload of the firmware page (right 7).
-    void Flash3SouborButtonClick();
-    // Shows FlashProgress in the progress picture and lets the window repaint.
-    void PaintFlashProgress();
-    // The percentage the progress picture shows; the firmware page sets it to 100 when opened.
-    int FlashProgress = 100;
-    FlashInfoPage *Flash1Panel() const { return m_flash1Page; }
-    FirmwarePage *Flash3Panel() const { return m_flash3Page; }
+    // --- Flash group: the system information and firmware pages ---
+    FlashPages &Flash() const { return *m_flash; }
 
     // --- Send and receive commands (TMainFormTransfer.cpp) ---
     void OdeslatButtonClick();
@@ -435,51 +420,16 @@ public:
     TableExchange &Exchange() { return *m_tableExchange; }
     LogoPage *LogoPanel() const { return m_logoPage; }
 
-    // --- Keyboard page of file 15 (TMainFormKeyboard.cpp) ---
-    // Sizes and repaints the keyboard at the window's zoom; run whenever file 15 is shown.
-    void SetKeyboardSize();
-    KeyboardPage *KeyboardPanel() const { return m_keyboardPage; }
+    // --- Keyboard page of file 15 ---
+    KeyboardPageCommands &KeyboardCommands() const { return *m_keyboardCommands; }
 
-    // --- Pages of the system-flag files 13, 14, 18, 19, 23 (TMainFormSysFlags.cpp) ---
-    // Set while any page fills its controls; the change handlers then write nothing.
-    PageFilling &PageFillingGuard() { return m_pageFilling; }
-    void ShowF13Page();
-    void ShowF18Page();
-    void ShowF19Page();
-    void ShowDateTimePage();
-    void ShowF23Page();
-    void ShowF21Page();
+    // --- Pages of the system-flag files 13, 14, 18, 19, 23 and of files 21, 26, 27 ---
+    SysFlagPages &SysFlags() const { return *m_sysFlags; }
     // Sends the network initialisation (the set's last reset command) to the register.
     void F21InitButtonClick();
-    void ShowF26Page();
-    void ShowF27Page();
-    F13Page *F13Panel() const { return m_f13Page; }
-    F18Page *F18Panel() const { return m_f18Page; }
-    F19Page *F19Panel() const { return m_f19Page; }
-    DateTimePage *F14Panel() const { return m_f14Page; }
-    PortsPage *F23Panel() const { return m_f23Page; }
-    F21Page *F21Panel() const { return m_f21Page; }
-    F26Page *F26Panel() const { return m_f26Page; }
-    F27Page *F27Panel() const { return m_f27Page; }
 
-    // --- Default data and the register clock (TMainFormDefaults.cpp) ---
-    // The default-data lines of the variant the user picks (or the model's only one); null when
-    // none was chosen or the model has none. A chosen row may set the set's variant code.
-    const std::vector<std::string> *ChooseDefaultsVariant();
-    // The table's defaults button (files 11, 12, 20) and those of the system-flag pages.
-    void VychoziButtonClick();
-    // Centres the texts of the shown text table (files 31 and 32).
-    void CenterButtonClick();
-    void F13VychoziButtonClick();
-    void F14VychoziButtonClick();
-    void F18VychoziButtonClick();
-    void F19VychoziButtonClick();
-    void F23VychoziButtonClick();
-    void KlavVychoziButtonClick();
-    // The computer's date and time into file 14.
-    void F14AktCasButtonClick();
-    // Tests set the clock the defaults read.
-    void SetClockForTesting(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // --- Default data, centring and the register clock ---
+    DefaultsCommands &Defaults() const { return *m_defaults; }
 
     // --- Grid editing (TMainFormEdit.cpp) ---
     void EditGridCell();
@@ -519,6 +469,7 @@ protected:
 private:
     friend class MainFileCommandPorts;
     friend class MainTableExchangePorts;
+    friend class MainCommandHost;
     // IModemServices
     void ProcessEvents() override;
     void ShowModemState(const ModemStateView &view) override;
@@ -572,16 +523,10 @@ private:
     void StartDelayTimerTimer();
     void ZacatekTimerTimer();
     LayoutScreen Screen() const;
-    // File tree and table (TMainFormTable.cpp).
+    // File tree and the data area (TMainFormTree.cpp).
     void CreateTableView();
     void ApplyCommandState(CommandControl control, bool on, bool visibility);
     void ApplyAvailability(const CommandAvailability &availability);
-    void ShowTable();
-    void ShowPage(QWidget *panel);
-    void SizeDataSplitter();
-    // The grid lets go of the files of the set before the set goes.
-    void ReleaseShownFile();
-    void SetGridModel(bool report);
     void OnlineTimerTimer();
     // Data files (TMainFormFile.cpp).
     void CreateFileCommands();
@@ -594,7 +539,7 @@ private:
     void CreateExchangeCommands();
     std::vector<std::vector<std::string>> GridTexts() const;
     void PopExportMenu();
-    // System-flag pages (TMainFormSysFlags.cpp).
+    // The pages of the data area (TMainFormTree.cpp).
     void CreateSysFlagPages();
     // Online windows (TMainFormOnline.cpp).
     void CreateOnlineWindows();
@@ -605,15 +550,8 @@ private:
     QRect WorkArea() const;
     void CloseOnlineWindows();
     void ApplyPluWatchTitles(const TransferCaptions &captions);
-    // Flash group pages (TMainFormFlash.cpp).
     void CreateFlashPages();
-    // The keyboard page (TMainFormKeyboard.cpp).
     void CreateKeyboardPage();
-    // Default data (TMainFormDefaults.cpp): tag's lines of the chosen variant into file
-    // fileNumber; true when they were found. The file is shown again either way.
-    bool LoadDefaults(int fileNumber, const std::string &tag);
-    QDateTime Now() const;
-    std::function<QDateTime()> m_now;
     // Send and receive (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
     // Runs the order in the transfer window; nothing when it did not start (busy, no connection).
@@ -644,11 +582,9 @@ private:
     std::function<void()> m_usersCommand;
     std::function<void()> m_usersButtonCommand;
     std::function<void()> m_passwordCommand;
-    std::function<void()> m_printTable;
     std::function<void()> m_journalImport;
     std::function<void()> m_closureArchive;
     std::function<void()> m_cardReader;
-    std::function<void()> m_printLabels;
     QMenu *m_tiskPluMenu = nullptr;
     std::unique_ptr<UsersCommands> m_users;
     std::function<void(const std::vector<std::string> &)> m_descriptionWindow;
@@ -712,8 +648,6 @@ private:
     RegisterCellDelegate *m_linkDelegate = nullptr;
     RegisterCellDelegate *m_reportTextDelegate = nullptr;
     RegisterCellDelegate *m_reportNumberDelegate = nullptr;
-    bool m_gridShowsReport = false;
-    bool m_gridFilling = false;
     FileTreeUser m_treeUser;
     TablePageHooks m_pageHooks;
     std::vector<FileTreeNode> m_treeNodes; // what each tree item stands for, by its index
@@ -749,18 +683,14 @@ private:
     std::unique_ptr<ITableExchangePorts> m_exchangePorts;
     std::unique_ptr<TableExchange> m_tableExchange;
     LogoPage *m_logoPage = nullptr;
-    KeyboardPage *m_keyboardPage = nullptr;
-    PageFilling m_pageFilling;
-    F13Page *m_f13Page = nullptr;
-    F18Page *m_f18Page = nullptr;
-    F19Page *m_f19Page = nullptr;
-    DateTimePage *m_f14Page = nullptr;
-    PortsPage *m_f23Page = nullptr;
-    F21Page *m_f21Page = nullptr;
-    F26Page *m_f26Page = nullptr;
-    F27Page *m_f27Page = nullptr;
-    FlashInfoPage *m_flash1Page = nullptr;
-    FirmwarePage *m_flash3Page = nullptr;
+    // The commands of the shown file and its pages, and the one adapter they reach the window by.
+    std::unique_ptr<MainCommandHost> m_commandHost;
+    std::unique_ptr<ShownFileView> m_shownFile;
+    std::unique_ptr<PrintCommands> m_print;
+    std::unique_ptr<DefaultsCommands> m_defaults;
+    std::unique_ptr<SysFlagPages> m_sysFlags;
+    std::unique_ptr<FlashPages> m_flash;
+    std::unique_ptr<KeyboardPageCommands> m_keyboardCommands;
     QMenu *m_exportZpravaMenu = nullptr;
     bool m_closeQueryPassed = false;
 };

@@ -8,7 +8,9 @@
 #include "mainwindow/OptionDialogs.h"
 #include "mainwindow/table/RegisterCellDelegate.h"
 #include "mainwindow/table/RegisterCellEditor.h"
+#include "mainwindow/commands/DefaultsCommands.h"
 #include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/ShownFileView.h"
 #include "model/editing/CellEditRules.h"
 #include "model/editing/ClerkOptions.h"
 #include "model/editing/ExtDataItems.h"
@@ -175,7 +177,7 @@ void TMainForm::CreateGridToolButtons()
     // The defaults button is shown only with files 11, 12 and 20, and then always usable.
     m_buttons.at(ButtonId::VychoziButton)->setEnabled(true);
     connect(m_buttons.at(ButtonId::VychoziButton), &QToolButton::clicked, this,
-            [this] { RunCommand([this] { VychoziButtonClick(); }); });
+            [this] { RunCommand([this] { m_defaults->VychoziButtonClick(); }); });
     // The PLU send button is a picture with its hint; like the centring button it is shown only
     // where it can be used.
     m_buttons.at(ButtonId::OdeslatPLUButton)->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -188,7 +190,7 @@ void TMainForm::CreateGridToolButtons()
     m_buttons.at(ButtonId::CenterButton)->setEnabled(true);
     m_buttons.at(ButtonId::CenterButton)->setVisible(false);
     connect(m_buttons.at(ButtonId::CenterButton), &QToolButton::clicked, this,
-            [this] { RunCommand([this] { CenterButtonClick(); }); });
+            [this] { RunCommand([this] { m_defaults->CenterButtonClick(); }); });
     connect(m_buttons.at(ButtonId::SetriditButton), &QToolButton::clicked, this,
             [this] { RunCommand([this] { SetriditButtonClick(); }); });
     m_triditMenu = new QMenu(m_dataToolPanel);
@@ -284,7 +286,7 @@ void TMainForm::ConnectCellEditing(RegisterCellDelegate *delegate)
 
 void TMainForm::EditGridCell()
 {
-    if (CurrentFile == nullptr || !CurrentFile->Editable || m_gridShowsReport)
+    if (CurrentFile == nullptr || !CurrentFile->Editable || m_shownFile->ShowsReport())
         return;
     const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(m_dataGrid->currentIndex());
     if (cell.Row < 1 || cell.Column < m_fileModel->FixedColumns())
@@ -359,7 +361,7 @@ void TMainForm::OpenOptionDialog(TSoubor &file, int gridRow)
 
 bool TMainForm::DataGridKeyPress(QKeyEvent *key)
 {
-    if (m_gridShowsReport || CurrentFile == nullptr || CellEditor() != nullptr)
+    if (m_shownFile->ShowsReport() || CurrentFile == nullptr || CellEditor() != nullptr)
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     // Ctrl+Page Down jumps to the last record, not to the empty row below it.
@@ -468,7 +470,7 @@ bool TMainForm::GridEditEvent(QObject *watched, QEvent *event)
             RunCommand([this] { EditGridCell(); });
             return true;
         }
-        if (mouse->button() == Qt::RightButton && !m_gridShowsReport) {
+        if (mouse->button() == Qt::RightButton && !m_shownFile->ShowsReport()) {
             const QModelIndex index = m_dataGrid->indexAt(mouse->position().toPoint());
             if (index.isValid()) {
                 m_dataGrid->setCurrentIndex(index);
@@ -483,7 +485,7 @@ bool TMainForm::GridEditEvent(QObject *watched, QEvent *event)
 
 bool TMainForm::OpensOnPress(const QPoint &viewportPoint) const
 {
-    if (CurrentFile == nullptr || m_gridShowsReport || !CurrentFile->Editable)
+    if (CurrentFile == nullptr || m_shownFile->ShowsReport() || !CurrentFile->Editable)
         return false;
     const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(m_dataGrid->indexAt(viewportPoint));
     if (cell.Column < m_fileModel->FixedColumns())
@@ -630,7 +632,7 @@ void TMainForm::CellsChanged(const GridRect &area, bool changed)
 
 void TMainForm::CopyMenuClick()
 {
-    if (CurrentFile == nullptr || m_gridShowsReport)
+    if (CurrentFile == nullptr || m_shownFile->ShowsReport())
         return;
     m_clipboard.Copy(*CurrentFile, GridSelection());
     ClipboardEmpty = m_clipboard.IsEmpty();
@@ -640,7 +642,7 @@ void TMainForm::CopyMenuClick()
 
 void TMainForm::CutMenuClick()
 {
-    if (CurrentFile == nullptr || m_gridShowsReport)
+    if (CurrentFile == nullptr || m_shownFile->ShowsReport())
         return;
     CloseCellEditor();
     const GridRect selection = GridSelection();
@@ -652,7 +654,7 @@ void TMainForm::CutMenuClick()
 
 void TMainForm::PasteMenuClick()
 {
-    if (CurrentFile == nullptr || m_gridShowsReport || !CurrentFile->Editable)
+    if (CurrentFile == nullptr || m_shownFile->ShowsReport() || !CurrentFile->Editable)
         return;
     CloseCellEditor();
     const GridRect selection = GridSelection();
@@ -675,7 +677,7 @@ void TMainForm::PasteMenuClick()
 
 void TMainForm::VymazatMenuClick()
 {
-    if (CurrentFile == nullptr || m_gridShowsReport || !CurrentFile->Editable ||
+    if (CurrentFile == nullptr || m_shownFile->ShowsReport() || !CurrentFile->Editable ||
         !m_actions.at(ActionId::VymazatMenu)->isEnabled())
         return;
     CloseCellEditor();
@@ -701,7 +703,7 @@ void TMainForm::HledatMenuClick()
 
 void TMainForm::HledatDalsiMenuClick()
 {
-    if (CurrentFile == nullptr || m_gridShowsReport)
+    if (CurrentFile == nullptr || m_shownFile->ShowsReport())
         return;
     AutoClosureBracket pause(*this);
     const bool found = Find.Next([this](int row, int column) { return m_fileModel->GridText(row, column); },

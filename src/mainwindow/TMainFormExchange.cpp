@@ -7,6 +7,7 @@
 #include "mainwindow/exchange/LogoPage.h"
 #include "mainwindow/exchange/TableExchange.h"
 #include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/ShownFileView.h"
 #include "mainwindow/table/ReportTableModel.h"
 #include "model/files/LogoCodec.h"
 #include "model/files/TSoubor.h"
@@ -182,7 +183,7 @@ void TMainForm::PopExportMenu()
 std::vector<std::vector<std::string>> TMainForm::GridTexts() const
 {
     std::vector<std::vector<std::string>> rows;
-    if (m_gridShowsReport) {
+    if (m_shownFile->ShowsReport()) {
         for (int r = 0; r < m_reportModel->rowCount(); ++r) {
             rows.emplace_back();
             for (int c = 0; c < m_reportModel->columnCount(); ++c)

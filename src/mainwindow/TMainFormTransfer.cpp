@@ -11,6 +11,7 @@
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/ShownFileView.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
@@ -168,7 +169,7 @@ bool TMainForm::CheckBeforeSend(TSoubor &file, bool updateMode, bool showFile)
     } else {
         std::string title;
         const GridCoordinates &grid = m_fileModel->Grid();
-        if (CurrentFile == &file && !m_gridShowsReport)
+        if (CurrentFile == &file && !m_shownFile->ShowsReport())
             title = platform::FromQ(
                 m_fileModel->headerData(grid.ModelColumn(file.KeyColumn), Qt::Horizontal).toString());
         if (title.empty())
@@ -188,7 +189,7 @@ bool TMainForm::CheckBeforeSend(TSoubor &file, bool updateMode, bool showFile)
     widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(text));
 
     // The offending cell, when the grid shows the file and the cell lies inside it.
-    if (CurrentFile == &file && !m_gridShowsReport) {
+    if (CurrentFile == &file && !m_shownFile->ShowsReport()) {
         const GridCoordinates &grid = m_fileModel->Grid();
         QModelIndex current = m_dataGrid->currentIndex();
         int row = current.isValid() ? current.row() : 0;

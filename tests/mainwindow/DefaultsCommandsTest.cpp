@@ -4,6 +4,8 @@
 #include "keyboardforms/TModelDialog.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/sysflags/SysFlagPages.h"
+#include "mainwindow/commands/DefaultsCommands.h"
 #include "mainwindow/sysflags/DateTimePage.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
@@ -84,7 +86,7 @@ TEST_F(DefaultsCommands, ChosenVariantReplacesTheFileAndSetsTheCode)
     set.Modified = false;
 
     pick = 1;
-    form->F13VychoziButtonClick();
+    form->Defaults().F13VychoziButtonClick();
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(rows, (QStringList{platform::ToQ(LoadLangString(820)), platform::ToQ(LoadLangString(821)),
                                  platform::ToQ(LoadLangString(822))}));
@@ -97,13 +99,13 @@ TEST_F(DefaultsCommands, ChosenVariantReplacesTheFileAndSetsTheCode)
     file.AddRow(-1, "15|11|");
     set.Modified = false;
     pick = -1;
-    form->F13VychoziButtonClick();
+    form->Defaults().F13VychoziButtonClick();
     EXPECT_EQ(file.RowCount(), 15);
     EXPECT_TRUE(set.Modified);
 
     // The first row has no section stored: nothing changes.
     pick = 0;
-    form->F13VychoziButtonClick();
+    form->Defaults().F13VychoziButtonClick();
     EXPECT_EQ(file.RowCount(), 15);
     EXPECT_EQ(set.ModelVariant, 11);
 }
@@ -115,7 +117,7 @@ TEST_F(DefaultsCommands, ModelsWithOneVariantAskNothing)
     set.DefaultDataLists.push_back({"~DEF904", {"#18", "1", "1|00|"}});
     TSoubor *file = set.GetSoubor(18);
     ASSERT_NE(file, nullptr);
-    form->F18VychoziButtonClick();
+    form->Defaults().F18VychoziButtonClick();
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(file->RowCount(), 3) << "903F takes the section of the 538F";
 }
@@ -123,12 +125,12 @@ TEST_F(DefaultsCommands, ModelsWithOneVariantAskNothing)
 TEST_F(DefaultsCommands, RegisterClockIntoFile14)
 {
     TSoubory &set = Open("ECR 512T/512TF");
-    form->SetClockForTesting([] { return QDateTime(QDate(2007, 3, 5), QTime(9, 5, 0)); });
+    form->Defaults().SetClockForTesting([] { return QDateTime(QDate(2007, 3, 5), QTime(9, 5, 0)); });
     TSoubor &clock = *set.GetSoubor(14);
     clock.ClearRows();
     {
         ScriptedMessages messages;
-        form->F14AktCasButtonClick();
+        form->Defaults().F14AktCasButtonClick();
         ASSERT_EQ(messages.asked.size(), 1u);
         EXPECT_TRUE(messages.asked[0].text.contains(platform::ToQ(clock.Name)));
         EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
@@ -136,15 +138,15 @@ TEST_F(DefaultsCommands, RegisterClockIntoFile14)
     }
     set.DefaultDataLists.push_back({"~DEF512T", {"#14", "3", "1|000101|", "2|000000|", "3|000000|"}});
     pick = 0;
-    form->F14VychoziButtonClick();
+    form->Defaults().F14VychoziButtonClick();
     ASSERT_EQ(clock.RowCount(), 3);
     EXPECT_EQ(clock.Row(0).GetCell(1), "070305");
     EXPECT_EQ(clock.Row(1).GetCell(1), "090500");
     EXPECT_EQ(clock.Row(2).GetCell(1), "000000");
 
-    form->SetClockForTesting([] { return QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)); });
+    form->Defaults().SetClockForTesting([] { return QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)); });
     set.Modified = false;
-    form->F14AktCasButtonClick();
+    form->Defaults().F14AktCasButtonClick();
     EXPECT_EQ(clock.Row(0).GetCell(1), "261231");
     EXPECT_EQ(clock.Row(1).GetCell(1), "235958");
     EXPECT_TRUE(set.Modified);
@@ -160,9 +162,9 @@ TEST_F(DefaultsCommands, ThePageShowsTheClockItsButtonWrote)
     clock.AddRow(-1, "3|000000|");
     form->CurrentFile = &clock;
     form->ShowFile();
-    DateTimePage &page = *form->F14Panel();
+    DateTimePage &page = *form->SysFlags().F14Panel();
     EXPECT_EQ(page.DatumPicker->date(), QDate(2000, 1, 1));
-    form->SetClockForTesting([] { return QDateTime(QDate(2007, 3, 5), QTime(9, 5, 0)); });
+    form->Defaults().SetClockForTesting([] { return QDateTime(QDate(2007, 3, 5), QTime(9, 5, 0)); });
     ASSERT_TRUE(page.F14AktCasButton->isEnabled());
     page.F14AktCasButton->click();
     EXPECT_EQ(clock.Row(0).GetCell(1), "070305");

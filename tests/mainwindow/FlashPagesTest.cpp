@@ -6,6 +6,7 @@
 #include "link/ServiceTexts.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/flash/FlashPages.h"
 #include "mainwindow/flash/FirmwarePage.h"
 #include "mainwindow/flash/FlashInfoPage.h"
 #include "mainwindow/flash/FlashInfoRows.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -108,6 +110,34 @@ std::string FirmwareText(int lines)
             S2Line(0x010000 + static_cast<unsigned>(i) * 16, std::string(16, static_cast<char>(i))) + "\r\n";
     return text + "S804000000FB\r\n";
 }
+
+// Calls seen after each paint of a widget.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget &widget, std::function<void()> seen) : m_widget(widget), m_seen(std::move(seen))
+    {
+        widget.installEventFilter(this);
+    }
+    ~PaintWatch() override { m_widget.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_widget || event->type() != QEvent::Paint || m_inside)
+            return false;
+        // Painted first, looked at after, outside the widget's own paint.
+        m_inside = true;
+        static_cast<QObject &>(m_widget).event(event);
+        m_inside = false;
+        m_seen();
+        return true;
+    }
+
+private:
+    QWidget &m_widget;
+    std::function<void()> m_seen;
+    bool m_inside = false;
+};
 
 class FlashPages : public ::testing::Test {
 protected:
@@ -193,7 +223,7 @@ TEST_F(FlashPages, BothPagesUnderTheFlashGroupAndWhatTheyShow)
     EXPECT_EQ(info->parent()->text(0), platform::ToQ(LoadLangString(528)));
 
     form->FileTreeChange(info);
-    FlashInfoPage &page = *form->Flash1Panel();
+    FlashInfoPage &page = *form->Flash().Flash1Panel();
     EXPECT_EQ(page.Flash11Grid->item(1, 0)->text(), QStringLiteral("3.005"));
     EXPECT_EQ(page.Flash11Grid->item(4, 0)->text(), QStringLiteral("F4"));
     EXPECT_EQ(page.Flash11Grid->model()->headerData(4, Qt::Vertical).toString(),
@@ -208,11 +238,11 @@ TEST_F(FlashPages, BothPagesUnderTheFlashGroupAndWhatTheyShow)
     EXPECT_TRUE(form->grab().save(ScreenshotPath("flash-info.png")));
     EXPECT_EQ(page.Flash1NacistButton->text(), platform::ToQ(LoadLangString(7)));
 
-    form->FlashProgress = 37;
+    form->Flash().FlashProgress = 37;
     form->FileTreeChange(firmware);
-    EXPECT_EQ(form->FlashProgress, 100) << "opening the firmware page fills the picture";
-    EXPECT_EQ(form->Flash3Panel()->Flash3Paint->Progress(), 100);
-    EXPECT_EQ(form->Flash3Panel()->Flash3SouborButton->text(), platform::ToQ(LoadLangString(552)));
+    EXPECT_EQ(form->Flash().FlashProgress, 100) << "opening the firmware page fills the picture";
+    EXPECT_EQ(form->Flash().Flash3Panel()->Flash3Paint->Progress(), 100);
+    EXPECT_EQ(form->Flash().Flash3Panel()->Flash3SouborButton->text(), platform::ToQ(LoadLangString(552)));
 
     CurrentUser.Rights = "XXXXXX X";
     form->BuildFileTree();
@@ -226,7 +256,7 @@ TEST_F(FlashPages, UploadRefusedWithoutRightOrWhileATransferRuns)
     {
         CurrentUser.Rights = "XXXXXX X";
         ScriptedMessages messages;
-        form->Flash3SouborButtonClick();
+        form->Flash().Flash3SouborButtonClick();
         ASSERT_EQ(messages.asked.size(), 1u);
         EXPECT_EQ(messages.asked[0].text, platform::ToQ(LoadLangString(759)));
         EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
@@ -235,7 +265,7 @@ TEST_F(FlashPages, UploadRefusedWithoutRightOrWhileATransferRuns)
         CurrentUser.Rights = "XXXXXXXX";
         form->SetCommBusy(true);
         ScriptedMessages messages;
-        form->Flash3SouborButtonClick();
+        form->Flash().Flash3SouborButtonClick();
         EXPECT_TRUE(Asked(messages, LoadLangString(103)));
         EXPECT_TRUE(Asked(messages, LoadLangString(104)));
         EXPECT_TRUE(form->IsCommBusy()) << "the running transfer keeps its flag";
@@ -255,7 +285,7 @@ TEST_F(FlashPages, DamagedFileOrNoAnswersNothingSent)
     {
         auto dialog = Answer(dir + "/damaged.mot");
         ScriptedMessages messages;
-        form->Flash3SouborButtonClick();
+        form->Flash().Flash3SouborButtonClick();
         ASSERT_EQ(messages.asked.size(), 1u);
         EXPECT_TRUE(Asked(messages, "damaged.mot"));
         EXPECT_TRUE(messages.asked[0].text.startsWith(platform::ToQ(LoadLangString(566).substr(0, 8))));
@@ -265,7 +295,7 @@ TEST_F(FlashPages, DamagedFileOrNoAnswersNothingSent)
         auto dialog = Answer(dir + "/good.mot");
         ScriptedMessages messages;
         messages.answers = {QMessageBox::No};
-        form->Flash3SouborButtonClick();
+        form->Flash().Flash3SouborButtonClick();
         ASSERT_EQ(messages.asked.size(), 1u) << "the question only, no port opened";
         EXPECT_EQ(messages.asked[0].icon, QMessageBox::Question);
     }
@@ -273,14 +303,14 @@ TEST_F(FlashPages, DamagedFileOrNoAnswersNothingSent)
         auto dialog = Answer(dir + "/good.mot");
         ScriptedMessages messages;
         messages.answers = {QMessageBox::Yes};
-        form->Flash3SouborButtonClick();
+        form->Flash().Flash3SouborButtonClick();
         ASSERT_EQ(messages.asked.size(), 2u);
         const QString error = messages.asked[1].text;
         EXPECT_TRUE(error.startsWith(platform::ToQ(LoadLangString(564)) + QLatin1Char('\n')))
             << error.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("#09"))) << error.toStdString();
         EXPECT_TRUE(error.endsWith(QStringLiteral("\n\n") + platform::ToQ(LoadLangString(567))));
-        EXPECT_TRUE(form->Flash3Panel()->Flash3StavLabel->text().isEmpty());
+        EXPECT_TRUE(form->Flash().Flash3Panel()->Flash3StavLabel->text().isEmpty());
         EXPECT_FALSE(form->IsCommBusy());
         EXPECT_TRUE(form->AutoClosureAllowed());
     }
@@ -297,33 +327,32 @@ TEST_F(FlashPages, WholeUploadWithProgressAndSuccessBox)
     auto dialog = Answer(dir + "/fw.mot");
     form->resize(1000, 560);
     form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->BuildFileTree();
     QTreeWidgetItem *firmware = PageItem(589);
     ASSERT_NE(firmware, nullptr);
     firmware->treeWidget()->expandAll();
     firmware->treeWidget()->setCurrentItem(firmware);
     form->FileTreeChange(firmware);
-    FirmwarePage &page = *form->Flash3Panel();
+    FirmwarePage &page = *form->Flash().Flash3Panel();
     page.Flash3HotovoLabel->setText(QStringLiteral("stale"));
 
-    // What the page shows while the load runs, seen from the timers the upload lets through.
+    // What the page shows while the load runs, seen each time the progress picture paints: the
+    // upload runs no event loop, so the picture must paint itself at once.
     std::vector<int> seenProgress;
     QString loadStatus;
     QString loadTime;
     bool shot = false;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        seenProgress.push_back(form->FlashProgress);
+    PaintWatch watch(*page.Flash3Paint, [&] {
+        seenProgress.push_back(form->Flash().FlashProgress);
         if (page.Flash3StavLabel->text().endsWith(platform::ToQ(LoadLangString(563))) &&
-            form->FlashProgress >= 40 && !shot) {
+            form->Flash().FlashProgress >= 40 && !shot) {
             shot = true;
             loadStatus = page.Flash3StavLabel->text();
             loadTime = page.Flash3ZbyvaLabel->text();
             EXPECT_TRUE(form->grab().save(ScreenshotPath("firmware-upload.png")));
         }
     });
-    watch.start();
     QString doneStatus;
     widgets::ScopedMessageHandler boxes([&](QWidget *, const widgets::MessageRequest &request) {
         if (request.icon == QMessageBox::Question) {
@@ -339,13 +368,12 @@ TEST_F(FlashPages, WholeUploadWithProgressAndSuccessBox)
         EXPECT_TRUE(form->IsCommBusy()) << "the line is held to the end";
         return QMessageBox::Ok;
     });
-    form->Flash3SouborButtonClick();
-    watch.stop();
+    form->Flash().Flash3SouborButtonClick();
     EXPECT_EQ(doneStatus, platform::ToQ(ServiceTexts::Status(568)));
     EXPECT_TRUE(shot) << "the load was seen under way";
     EXPECT_EQ(loadStatus, platform::ToQ(LoadLangString(557) + " " + LoadLangString(563)));
     EXPECT_FALSE(loadTime.isEmpty()) << "the time left is shown";
-    EXPECT_EQ(form->FlashProgress, 100);
+    EXPECT_EQ(form->Flash().FlashProgress, 100);
     for (QLabel *label : {page.Flash3StavLabel, page.Flash3HotovoLabel, page.Flash3ZbyvaLabel})
         EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
     EXPECT_FALSE(form->IsCommBusy());

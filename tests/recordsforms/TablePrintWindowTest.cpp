@@ -3,6 +3,7 @@
 
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/PrintCommands.h"
 #include "widgets/TTiskForm.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -249,7 +250,7 @@ TEST_F(TablePrintWindow, NoViewerNoShownFileNoPrint)
     ASSERT_EQ(form->CurrentFile, nullptr);
     print->PrintTable();
     print->TiskPLU2MenuClick();
-    form->TiskMenuClick();
+    form->Print().TiskMenuClick();
     EXPECT_TRUE(messages.asked.empty());
     EXPECT_TRUE(popups.empty());
 }

@@ -9,6 +9,7 @@
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/DefaultsCommands.h"
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/file/TNovyDialog.h"
 #include "mainwindow/LoggedInUser.h"
@@ -167,22 +168,22 @@ TEST_F(SetChangingCommands, NewOpenAndExitAskTheSaveQuestionAfterEachOne)
                          form->ImportCSVButtonClick();
                          EXPECT_EQ(form->OpenSet()->GetSoubor(30)->Row(0).GetText(), "1|2100|1|");
                      }});
-    using Button = void (TMainForm::*)();
+    using Button = void (DefaultsCommands::*)();
     const std::vector<std::pair<const char *, Button>> defaults = {
-        {"F13VychoziButton", &TMainForm::F13VychoziButtonClick},
-        {"F14VychoziButton", &TMainForm::F14VychoziButtonClick},
-        {"F14AktCasButton", &TMainForm::F14AktCasButtonClick},
-        {"F18VychoziButton", &TMainForm::F18VychoziButtonClick},
-        {"F19VychoziButton", &TMainForm::F19VychoziButtonClick},
-        {"F23VychoziButton", &TMainForm::F23VychoziButtonClick},
-        {"KlavVychoziButton", &TMainForm::KlavVychoziButtonClick},
+        {"F13VychoziButton", &DefaultsCommands::F13VychoziButtonClick},
+        {"F14VychoziButton", &DefaultsCommands::F14VychoziButtonClick},
+        {"F14AktCasButton", &DefaultsCommands::F14AktCasButtonClick},
+        {"F18VychoziButton", &DefaultsCommands::F18VychoziButtonClick},
+        {"F19VychoziButton", &DefaultsCommands::F19VychoziButtonClick},
+        {"F23VychoziButton", &DefaultsCommands::F23VychoziButtonClick},
+        {"KlavVychoziButton", &DefaultsCommands::KlavVychoziButtonClick},
     };
     for (const auto &[name, button] : defaults)
         cases.push_back({std::string("default data ") + name, "ECR 514T/514TF",
-                         [this, button] { (form.get()->*button)(); }});
+                         [this, button] { (form->Defaults().*button)(); }});
     cases.push_back({"default data VychoziButton", "ECR 514T/514TF", [this] {
                          Show(12);
-                         form->VychoziButtonClick();
+                         form->Defaults().VychoziButtonClick();
                      }});
     cases.push_back({"receive from the register", "ECR 702T/702TF", [this] {
                          form->OpenSet()->ModelVariant = 23;

@@ -6,6 +6,7 @@
 #include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/KeyboardPageCommands.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/Registry.h"
@@ -83,7 +84,7 @@ protected:
         form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileNode(15));
         QApplication::processEvents();
     }
-    KeyboardPage &Page() { return *form->KeyboardPanel(); }
+    KeyboardPage &Page() { return *form->KeyboardCommands().Panel(); }
     TKlavesnice &K() { return *form->OpenSet()->Keyboard; }
 
     ScriptedMessages messages;
@@ -94,7 +95,7 @@ TEST_F(KeyboardPageInWindow, File15ShowsTheKeyboardAtTheStoredZoomWhichIsWritten
 {
     platform::Registry().WriteInteger("KlavLupa", 5000);
     Open();
-    ASSERT_NE(form->KeyboardPanel(), nullptr);
+    ASSERT_NE(form->KeyboardCommands().Panel(), nullptr);
     EXPECT_DOUBLE_EQ(form->KlavScale(), 0.5);
     SelectKeyboard();
     auto *host = qobject_cast<QStackedWidget *>(Page().parentWidget());

@@ -3,6 +3,7 @@
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/sysflags/SysFlagPages.h"
 #include "mainwindow/sysflags/DateTimePage.h"
 #include "mainwindow/sysflags/F21Page.h"
 #include "mainwindow/sysflags/F26Page.h"
@@ -97,24 +98,24 @@ TEST_F(SysFlagWindow, EachFileShowsItsPageFilledFromTheSet)
 {
     Open(12000);
     Select(13);
-    EXPECT_EQ(form->F13Panel()->objectName(), QStringLiteral("F13Panel"));
-    EXPECT_TRUE(form->F13Panel()->isVisible());
-    EXPECT_GT(form->F13Panel()->ListViews[0]->count(), 0);
+    EXPECT_EQ(form->SysFlags().F13Panel()->objectName(), QStringLiteral("F13Panel"));
+    EXPECT_TRUE(form->SysFlags().F13Panel()->isVisible());
+    EXPECT_GT(form->SysFlags().F13Panel()->ListViews[0]->count(), 0);
     Select(14);
-    EXPECT_TRUE(form->F14Panel()->isVisible());
-    EXPECT_EQ(form->F14Panel()->DatumPicker->date(), QDate(2007, 12, 24));
-    EXPECT_EQ(form->F14Panel()->Combo(144)->currentIndex(), 2);
+    EXPECT_TRUE(form->SysFlags().F14Panel()->isVisible());
+    EXPECT_EQ(form->SysFlags().F14Panel()->DatumPicker->date(), QDate(2007, 12, 24));
+    EXPECT_EQ(form->SysFlags().F14Panel()->Combo(144)->currentIndex(), 2);
     Select(18);
-    EXPECT_TRUE(form->F18Panel()->isVisible());
-    EXPECT_EQ(form->F18Panel()->F181Combo->currentIndex(), 1);
+    EXPECT_TRUE(form->SysFlags().F18Panel()->isVisible());
+    EXPECT_EQ(form->SysFlags().F18Panel()->F181Combo->currentIndex(), 1);
     Select(23);
-    EXPECT_TRUE(form->F23Panel()->isVisible());
-    EXPECT_EQ(form->F23Panel()->Combo(232)->currentIndex(), 3);
+    EXPECT_TRUE(form->SysFlags().F23Panel()->isVisible());
+    EXPECT_EQ(form->SysFlags().F23Panel()->Combo(232)->currentIndex(), 3);
     EXPECT_FALSE(form->OpenSet()->Modified);
-    EXPECT_FALSE(form->PageFillingGuard().Active());
+    EXPECT_FALSE(form->SysFlags().Filling().Active());
 
     // A change on a shown page goes into the set at once.
-    form->F23Panel()->Combo(235)->setCurrentIndex(0);
+    form->SysFlags().F23Panel()->Combo(235)->setCurrentIndex(0);
     EXPECT_EQ(form->GetSoubor(23)->Row(0).GetCell(1), "030100");
     EXPECT_TRUE(form->OpenSet()->Modified);
 }
@@ -155,17 +156,17 @@ TEST_F(SysFlagWindow, AReceiveFromTheRegisterRefillsThePage)
     s.TimeOut[PortKindRegister] = 400;
     ScriptedMessages messages;
     // The register keeps what it was sent; the page is then changed here and read back.
-    form->F14Panel()->OdeslatButton->click();
+    form->SysFlags().F14Panel()->OdeslatButton->click();
     ASSERT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
-    form->F14Panel()->DatumPicker->setDate(QDate(2010, 1, 2));
+    form->SysFlags().F14Panel()->DatumPicker->setDate(QDate(2010, 1, 2));
     ASSERT_EQ(form->GetSoubor(14)->Row(0).GetCell(1), "100102");
-    form->F14Panel()->NacistButton->click();
+    form->SysFlags().F14Panel()->NacistButton->click();
     ASSERT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     ASSERT_GE(form->GetSoubor(14)->RowCount(), 3);
     EXPECT_EQ(form->GetSoubor(14)->Row(0).GetCell(1), "071224");
-    EXPECT_EQ(form->F14Panel()->DatumPicker->date(), QDate(2007, 12, 24));
-    EXPECT_TRUE(form->F14Panel()->DatumPicker->isEnabled());
-    EXPECT_FALSE(form->PageFillingGuard().Active());
+    EXPECT_EQ(form->SysFlags().F14Panel()->DatumPicker->date(), QDate(2007, 12, 24));
+    EXPECT_TRUE(form->SysFlags().F14Panel()->DatumPicker->isEnabled());
+    EXPECT_FALSE(form->SysFlags().Filling().Active());
 }
 
 TEST_F(SysFlagWindow, TheNetworkRightsAndMacroPagesShowFromTheirNodes)
@@ -181,10 +182,10 @@ TEST_F(SysFlagWindow, TheNetworkRightsAndMacroPagesShowFromTheirNodes)
         form->OpenSet()->Modified = false;
 
         Select(21);
-        EXPECT_EQ(ShownPage(), form->F21Panel());
-        EXPECT_EQ(form->F21Panel()->Edits[0]->displayText(), QStringLiteral("192.168.  1.  5"));
-        EXPECT_EQ(form->F21Panel()->Edits[3]->text(), QStringLiteral("4660"));
-        EXPECT_TRUE(form->F21Panel()->F21Group->isEnabled());
+        EXPECT_EQ(ShownPage(), form->SysFlags().F21Panel());
+        EXPECT_EQ(form->SysFlags().F21Panel()->Edits[0]->displayText(), QStringLiteral("192.168.  1.  5"));
+        EXPECT_EQ(form->SysFlags().F21Panel()->Edits[3]->text(), QStringLiteral("4660"));
+        EXPECT_TRUE(form->SysFlags().F21Panel()->F21Group->isEnabled());
         EXPECT_TRUE(form->grab().save(ScreenshotPath(("page-21-" + std::string(language) + ".png").c_str())));
 
         // File 26 sits right after the clerks' file 6.
@@ -194,21 +195,21 @@ TEST_F(SysFlagWindow, TheNetworkRightsAndMacroPagesShowFromTheirNodes)
         ASSERT_EQ(form->FileNode(26)->parent(), group);
         EXPECT_EQ(group->indexOfChild(form->FileNode(26)), group->indexOfChild(form->FileNode(6)) + 1);
         Select(26);
-        EXPECT_EQ(ShownPage(), form->F26Panel());
-        EXPECT_EQ(form->F26Panel()->F26ListView->item(0)->checkState(), Qt::Checked);
-        EXPECT_EQ(form->F26Panel()->F26ListView->item(4)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(ShownPage(), form->SysFlags().F26Panel());
+        EXPECT_EQ(form->SysFlags().F26Panel()->F26ListView->item(0)->checkState(), Qt::Checked);
+        EXPECT_EQ(form->SysFlags().F26Panel()->F26ListView->item(4)->checkState(), Qt::Unchecked);
         EXPECT_TRUE(form->grab().save(ScreenshotPath(("page-26-" + std::string(language) + ".png").c_str())));
 
         Select(27);
-        EXPECT_EQ(ShownPage(), form->F27Panel());
-        EXPECT_EQ(form->F27Panel()->DataLabels[0]->text(), QStringLiteral("1 2 3 %1 ").arg(platform::ToQ(LoadLangString(858))));
-        form->F27Panel()->Buttons[2]->click();
-        form->F27Panel()->Keys[4]->click();
-        form->F27Panel()->Keys[12]->click();
-        EXPECT_TRUE(form->F27Panel()->F27Klavesy->isVisible());
+        EXPECT_EQ(ShownPage(), form->SysFlags().F27Panel());
+        EXPECT_EQ(form->SysFlags().F27Panel()->DataLabels[0]->text(), QStringLiteral("1 2 3 %1 ").arg(platform::ToQ(LoadLangString(858))));
+        form->SysFlags().F27Panel()->Buttons[2]->click();
+        form->SysFlags().F27Panel()->Keys[4]->click();
+        form->SysFlags().F27Panel()->Keys[12]->click();
+        EXPECT_TRUE(form->SysFlags().F27Panel()->F27Klavesy->isVisible());
         EXPECT_TRUE(form->grab().save(ScreenshotPath(("page-27-" + std::string(language) + ".png").c_str())));
         EXPECT_TRUE(form->OpenSet()->Modified);
-        EXPECT_FALSE(form->PageFillingGuard().Active());
+        EXPECT_FALSE(form->SysFlags().Filling().Active());
         form.reset();
     }
 }

@@ -1,16 +1,20 @@
-// The file tree and the table display of the main window.
+// The file tree of the main window, and the wiring of the data area: the shown file's view, the
+// pages and the print commands.
 
 #include "mainwindow/TMainForm.h"
 
-#include "mainwindow/table/CaretText.h"
-#include "mainwindow/table/ColumnSizer.h"
+#include "mainwindow/MainCommandHost.h"
+#include "mainwindow/commands/DefaultsCommands.h"
+#include "mainwindow/commands/KeyboardPageCommands.h"
+#include "mainwindow/commands/PrintCommands.h"
+#include "mainwindow/flash/FlashPages.h"
+#include "mainwindow/sysflags/SysFlagPages.h"
 #include "mainwindow/table/CommandAvailability.h"
 #include "mainwindow/table/RegisterCellDelegate.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportFiller.h"
 #include "mainwindow/table/ReportTableModel.h"
-#include "mainwindow/table/TableFill.h"
-#include "model/files/TSloupec.h"
+#include "mainwindow/table/ShownFileView.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
@@ -19,16 +23,12 @@
 #include "widgets/RegisterTextFont.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedLayout>
@@ -38,7 +38,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <type_traits>
 #include <variant>
 
@@ -48,9 +47,6 @@ using platform::ToQ;
 
 // Item data of a tree node: the index of its FileTreeNode in the window's node list.
 constexpr int kNodeRole = Qt::UserRole + 1;
-
-// Milliseconds between two steps of the progress bar while a table is filled.
-constexpr int kProgressIntervalMs = 100;
 
 // Commands that a file's table allows and that BuildFileTree enables once a set is open.
 const CommandControl kSetCommands[] = {
@@ -101,7 +97,29 @@ void TMainForm::CreateTableView()
     m_linkDelegate = new LinkCellDelegate(true, this);
     m_reportTextDelegate = new TextCellDelegate(false, this);
     m_reportNumberDelegate = new NumberCellDelegate(false, this);
-    SetGridModel(false);
+    m_commandHost = std::make_unique<MainCommandHost>(*this);
+    DataAreaControls controls;
+    controls.Stack = m_dataStack;
+    controls.StartPage = m_helpScrollBox;
+    controls.TablePage = m_tablePage;
+    controls.NamePanel = m_namePanel;
+    controls.NameLabel = m_nameLabel;
+    controls.DataPanel = m_dataPanel;
+    controls.ToolPanel = m_dataToolPanel;
+    controls.Splitter = m_dataSplitter;
+    controls.Grid = m_dataGrid;
+    controls.Description = m_dataPopisMemo;
+    controls.PageHost = m_pageHost;
+    controls.FileModel = m_fileModel;
+    controls.ReportModel = m_reportModel;
+    controls.TextDelegate = m_textDelegate;
+    controls.NumberDelegate = m_numberDelegate;
+    controls.LinkDelegate = m_linkDelegate;
+    controls.ReportTextDelegate = m_reportTextDelegate;
+    controls.ReportNumberDelegate = m_reportNumberDelegate;
+    m_shownFile = std::make_unique<ShownFileView>(controls, m_pageHooks, *m_commandHost);
+    m_print = std::make_unique<PrintCommands>(*m_commandHost);
+    m_defaults = std::make_unique<DefaultsCommands>(*m_commandHost);
 
     m_progrPopupMenu = new QMenu(this);
     m_progrPopupMenu->setObjectName(QStringLiteral("ProgrPopupMenu"));
@@ -120,24 +138,6 @@ void TMainForm::CreateTableView()
     m_fileTree->viewport()->installEventFilter(this);
 }
 
-void TMainForm::SetGridModel(bool report)
-{
-    if (m_dataGrid->model() != nullptr && m_gridShowsReport == report)
-        return;
-    m_gridShowsReport = report;
-    m_dataGrid->setModel(report ? static_cast<QAbstractItemModel *>(m_reportModel)
-                                : static_cast<QAbstractItemModel *>(m_fileModel));
-    m_dataGrid->horizontalHeader()->setVisible(!report);
-    m_dataGrid->setShowGrid(!report);
-    connect(m_dataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (m_gridShowsReport || !current.isValid())
-                    return;
-                const GridCoordinates::Cell cell = m_fileModel->Grid().FromIndex(current);
-                RunCommand([this, cell] { DataGridSelectCell(cell.Column, cell.Row); });
-            });
-}
-
 QTreeWidgetItem *TMainForm::FileNode(int fileNumber) const
 {
     const auto it = m_fileItems.find(fileNumber);
@@ -146,23 +146,17 @@ QTreeWidgetItem *TMainForm::FileNode(int fileNumber) const
 
 void TMainForm::AddFilePage(int fileNumber, TablePageHooks::Page page)
 {
-    if (page.Panel != nullptr)
-        m_pageHost->addWidget(page.Panel);
-    m_pageHooks.RegisterFilePage(fileNumber, std::move(page));
+    m_shownFile->AddFilePage(fileNumber, std::move(page));
 }
 
 void TMainForm::AddPanelPage(TreePage id, TablePageHooks::Page page)
 {
-    if (page.Panel != nullptr)
-        m_pageHost->addWidget(page.Panel);
-    m_pageHooks.RegisterPanelPage(id, std::move(page));
+    m_shownFile->AddPanelPage(id, std::move(page));
 }
 
 void TMainForm::AddResetPage(int which, TablePageHooks::Page page)
 {
-    if (page.Panel != nullptr)
-        m_pageHost->addWidget(page.Panel);
-    m_pageHooks.RegisterResetPage(which, std::move(page));
+    m_shownFile->AddResetPage(which, std::move(page));
 }
 
 void TMainForm::ApplyCommandState(CommandControl control, bool on, bool visibility)
@@ -219,7 +213,7 @@ void TMainForm::BuildFileTree()
 
     CurrentFile = nullptr;
     // A model conversion may have rebuilt the files the grid shows.
-    ReleaseShownFile();
+    m_shownFile->ReleaseShownFile();
     {
         // Clearing the tree changes the selection; nothing of it is to be shown.
         const QSignalBlocker blocker(m_fileTree);
@@ -276,16 +270,6 @@ void TMainForm::BuildFileTree()
 
 // --- Selecting a node -----------------------------------------------------------------------
 
-void TMainForm::ShowPage(QWidget *panel)
-{
-    m_dataStack->setCurrentWidget(m_tablePage);
-    m_namePanel->setVisible(true);
-    if (panel == nullptr)
-        return;
-    m_pageHost->setCurrentWidget(panel);
-    m_pageHost->setVisible(true);
-}
-
 void TMainForm::FileTreeChange(QTreeWidgetItem *node)
 {
     if (m_closing || node == nullptr)
@@ -309,7 +293,7 @@ void TMainForm::FileTreeChange(QTreeWidgetItem *node)
         m_actions.at(ActionId::ExportMenu)->setEnabled(false);
         m_buttons.at(ButtonId::ExportButton)->setEnabled(false);
         const TablePageHooks::Page *page = m_pageHooks.PanelPage(what.Page);
-        ShowPage(page != nullptr ? page->Panel : nullptr);
+        m_shownFile->ShowPage(page != nullptr ? page->Panel : nullptr);
         if (page != nullptr && page->Fill)
             RunCommand(page->Fill);
         break;
@@ -329,14 +313,14 @@ void TMainForm::FileTreeChange(QTreeWidgetItem *node)
         else if (TablePageHooks::IsPageFile(CurrentFile->Number))
             page = m_pageHooks.FilePage(CurrentFile->Number);
         if (reset || TablePageHooks::IsPageFile(CurrentFile->Number)) {
-            ShowPage(page != nullptr ? page->Panel : nullptr);
+            m_shownFile->ShowPage(page != nullptr ? page->Panel : nullptr);
         } else {
-            ShowPage(nullptr);
+            m_shownFile->ShowPage(nullptr);
             m_dataToolPanel->setVisible(true);
             m_dataSplitter->setVisible(true);
             m_dataGrid->setVisible(true);
             m_dataPopisMemo->setVisible(!CurrentFile->Descriptions.empty());
-            SizeDataSplitter();
+            m_shownFile->SizeDataSplitter();
         }
         break;
     }
@@ -403,170 +387,115 @@ void TMainForm::FileTreeMouseUp(Qt::MouseButton button, const QPoint &position)
     m_selectedAtPress = nullptr;
 }
 
-// --- Showing a file -------------------------------------------------------------------------
+// --- The shown file and its pages ---------------------------------------------------------
 
 void TMainForm::ShowFile()
 {
-    bool shown = false;
-    if (CurrentFile != nullptr) {
-        WriteCommLog("Vykresluji tabulku " + CurrentFile->Name);
-        m_pageHooks.UpdateBarcodeReader();
-        shown = true;
-        if (CurrentFile->ResetFlag) {
-            m_nameLabel->setText(
-                ToQ(m_openSet ? m_openSet->ResetTitles[CurrentFile->Number == 0 ? 0 : 1] : CurrentFile->Name));
-        } else if (TablePageHooks::IsPageFile(CurrentFile->Number)) {
-            m_nameLabel->setText(ToQ(CurrentFile->Name));
-            if (const TablePageHooks::Page *page = m_pageHooks.FilePage(CurrentFile->Number);
-                page && page->Fill)
-                RunCommand(page->Fill);
-            ApplyAvailability(CommandAvailability::ForPage(
-                CommandAvailability::InputFor(*CurrentFile, true, ClipboardEmpty, m_options.JournalOnly)));
-        } else {
-            ShowTable();
-        }
-    }
-    WriteCommLog("Tabulka " + (CurrentFile ? CurrentFile->Name : std::string()) + " vykreslena");
-    if (!shown)
-        m_dataStack->setCurrentWidget(m_helpScrollBox);
-}
-
-void TMainForm::ShowTable()
-{
-    TSoubor &file = *CurrentFile;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_gridFilling = true;
-    const int records = file.RowCount();
-    BeginProgress(LoadLangString(71), records);
-    m_nameLabel->setText(ToQ(TableFill::Caption(file, m_openSet ? m_openSet->ModelName : std::string())));
-    // The bar repaints at once on each step: it moves only every tenth of a second.
-    QElapsedTimer sinceStep;
-    sinceStep.start();
-    auto progress = [this, &sinceStep](int position, int) {
-        if (sinceStep.elapsed() >= kProgressIntervalMs) {
-            m_progressBar->setValue(position);
-            sinceStep.restart();
-        }
-    };
-
-    const bool report = TablePageHooks::IsReportFile(file.Number) && m_openSet != nullptr;
-    if (report) {
-        SetGridModel(true);
-        file.Shown = true;
-        m_pageHooks.FillReport(file, *m_openSet, *m_reportModel);
-        m_dataGrid->verticalHeader()->setVisible(false);
-        for (int c = 0; c < m_reportModel->columnCount(); ++c)
-            m_dataGrid->setItemDelegateForColumn(c, c == 0 ? m_reportTextDelegate : m_reportNumberDelegate);
-    } else {
-        SetGridModel(false);
-        TableFill::PrepareRows(file, progress);
-        m_fileModel->Reset(&file, m_openSet.get());
-        const GridCoordinates &grid = m_fileModel->Grid();
-        m_dataGrid->verticalHeader()->setVisible(grid.LeadingColumns() > 0);
-        for (int c = grid.LeadingColumns(); c < m_fileModel->GridColumnCount(); ++c) {
-            const TSloupec *column = m_fileModel->ColumnAt(c);
-            RegisterCellDelegate *delegate = column == nullptr                    ? m_linkDelegate
-                                             : column->Type == TSloupec::TypeText ? m_textDelegate
-                                                                                  : m_numberDelegate;
-            m_dataGrid->setItemDelegateForColumn(grid.ModelColumn(c), delegate);
-        }
-        const int rowCount = std::max(records, 1) + grid.TitleRows();
-        if (const auto cell = TableFill::RestoreCursor(file.GridRow, file.GridColumn, rowCount,
-                                                       m_fileModel->GridColumnCount(), grid.TitleRows(),
-                                                       m_fileModel->FixedColumns())) {
-            const QModelIndex index = grid.ToIndex(*m_fileModel, cell->Row, cell->Column);
-            if (index.isValid())
-                m_dataGrid->setCurrentIndex(index);
-        }
-    }
-    const int columns = report ? m_reportModel->columnCount() : m_fileModel->GridColumnCount();
-    for (int c = 0; c < columns; ++c)
-        AutoSizeGridColumns(c);
-
-    m_dataPopisMemo->clear();
-    std::string description;
-    for (const std::string &line : file.Descriptions)
-        description += line + "\n";
-    m_dataPopisMemo->setPlainText(ToQ(description));
-    SizeDataSplitter();
-    EndProgress();
-    QGuiApplication::restoreOverrideCursor();
-    m_gridFilling = false;
-    ApplyAvailability(CommandAvailability::ForTable(
-        CommandAvailability::InputFor(file, !report, ClipboardEmpty, m_options.JournalOnly)));
-}
-
-void TMainForm::ReleaseShownFile()
-{
-    m_fileModel->Reset(nullptr, nullptr);
-    m_reportModel->SetRows(0, {});
-}
-
-void TMainForm::SizeDataSplitter()
-{
-    // The description beside the grid is as wide as its first line + 30, at most two thirds of
-    // the data panel. Sized once both are shown: a splitter gives hidden widgets no room.
-    const int total = m_dataPanel->width();
-    int width = 0;
-    if (CurrentFile != nullptr && !CurrentFile->Descriptions.empty())
-        width = std::min(
-            m_dataPopisMemo->fontMetrics().horizontalAdvance(ToQ(CurrentFile->Descriptions.front())) + 30,
-            total * 2 / 3);
-    m_dataSplitter->setSizes({std::max(0, total - width), width});
+    m_shownFile->ShowFile();
 }
 
 void TMainForm::AutoSizeGridColumns(int column)
 {
-    const ColumnSizer sizer(m_dataGrid->font());
-    std::string scratch;
-    if (m_gridShowsReport) {
-        int width = sizer.Width(m_reportModel->rowCount(), [&](int row) -> std::string_view {
-            scratch = m_reportModel->Text(row, column);
-            return scratch;
-        });
-        // Column 0 is painted in the register's fixed pitch, which is wider than the font's own
-        // widths of narrow characters such as ":" of the hourly report.
-        if (column == 0) {
-            int pitches = 0;
-            for (int row = 0; row < m_reportModel->rowCount(); ++row) {
-                std::string text = m_reportModel->Text(row, 0);
-                if (text.rfind("~L", 0) == 0)
-                    text.erase(0, 2);
-                pitches = std::max(pitches, CaretTextPitches(text));
-            }
-            const int pitch = QFontMetrics(m_dataGrid->font()).horizontalAdvance(QLatin1Char('A'));
-            width = std::max(width, pitches * pitch + 2 + 8);
-        }
-        m_dataGrid->setColumnWidth(column, width);
-        return;
-    }
-    const GridCoordinates &grid = m_fileModel->Grid();
-    const TSoubor *file = m_fileModel->File();
-    // The title row and every row of the file; the cells are looked at where they lie, only
-    // the keyed names are made.
-    const bool keyed = column == 0 && file != nullptr &&
-                       (file->Number == RegisterFile::PercentKeys || file->Number == RegisterFile::PassCodes);
-    const int width =
-        sizer.Width(m_fileModel->RecordRows() + grid.TitleRows(), [&](int row) -> std::string_view {
-            if (row < grid.TitleRows() || keyed || file == nullptr) {
-                scratch = m_fileModel->GridText(row, column);
-                return scratch;
-            }
-            const std::vector<std::string> &cells = file->Row(grid.ModelRow(row)).Cells();
-            return column < static_cast<int>(cells.size())
-                       ? std::string_view(cells[static_cast<size_t>(column)])
-                       : std::string_view();
-        });
-    if (column < grid.LeadingColumns())
-        m_dataGrid->verticalHeader()->setFixedWidth(width);
-    else
-        m_dataGrid->setColumnWidth(grid.ModelColumn(column), width);
+    m_shownFile->AutoSizeGridColumns(column);
 }
 
-void TMainForm::DataGridSelectCell(int column, int row)
+bool TMainForm::GridFilling() const
 {
-    if (m_gridFilling || CurrentFile == nullptr)
+    return m_shownFile->GridFilling();
+}
+
+void TMainForm::CreateSysFlagPages()
+{
+    SysFlagPages::Sources sources;
+    sources.Set = [this] { return m_openSet.get(); };
+    sources.ShowRawGrid = [this] { return m_nastaveni.Registry; };
+    sources.LanguageBase = LanguageBase;
+    SysFlagPages::Commands commands;
+    commands.Run = [this](const std::function<void()> &command) { RunCommand(command); };
+    commands.Read = [this] { NacistButtonClick(); };
+    commands.Send = [this] { OdeslatButtonClick(); };
+    commands.ImportCSV = [this] { ImportCSVButtonClick(); };
+    commands.ExportCSV = [this] { ExportCSVButtonClick(); };
+    commands.F21Init = [this] { F21InitButtonClick(); };
+    commands.F14AktCas = [this] { m_defaults->F14AktCasButtonClick(); };
+    commands.Defaults = [this](int fileNumber) { m_defaults->PageVychoziButtonClick(fileNumber); };
+    m_sysFlags = std::make_unique<SysFlagPages>(*m_shownFile, std::move(sources), std::move(commands));
+}
+
+void TMainForm::CreateFlashPages()
+{
+    m_flash = std::make_unique<FlashPages>(*m_shownFile, *m_commandHost);
+}
+
+void TMainForm::CreateKeyboardPage()
+{
+    KeyboardPage::Commands commands;
+    commands.Read = [this] { NacistButtonClick(); };
+    commands.Send = [this] { OdeslatButtonClick(); };
+    commands.DefaultKeyboard = [this] { m_defaults->KlavVychoziButtonClick(); };
+    commands.ImportCSV = [this] { ImportCSVButtonClick(); };
+    commands.ExportCSV = [this] { ExportCSVButtonClick(); };
+    m_keyboardCommands = std::make_unique<KeyboardPageCommands>(*m_shownFile, *m_commandHost, std::move(commands));
+}
+
+// --- Printing -------------------------------------------------------------------------------
+
+void TMainForm::CreatePrintCommands()
+{
+    QHBoxLayout *row = DataToolRow();
+    QToolButton *button = AddToolButton(ButtonId::TiskButton, m_dataToolStrip);
+    row->addWidget(button);
+    connect(button, &QToolButton::clicked, this, [this] { RunCommand([this] { m_print->TiskMenuClick(); }); });
+
+    QAction *tisk = m_actions.at(ActionId::TiskMenu);
+    tisk->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(tisk, &QAction::triggered, this, [this] { RunCommand([this] { m_print->TiskMenuClick(); }); });
+    // Until a table with rows is shown.
+    tisk->setEnabled(false);
+    button->setEnabled(false);
+
+    m_tiskPluMenu = new QMenu(this);
+    m_tiskPluMenu->setObjectName(QStringLiteral("TiskPLUMenu"));
+    connect(AddAction(m_tiskPluMenu, ActionId::TiskPLU1Menu), &QAction::triggered, this,
+            [this] { m_print->TiskPLU1MenuClick(); });
+    connect(AddAction(m_tiskPluMenu, ActionId::TiskPLU2Menu), &QAction::triggered, this,
+            [this] { m_print->TiskPLU2MenuClick(); });
+}
+
+void TMainForm::SetPrintCommands(std::function<void()> printTable, std::function<void()> printLabels)
+{
+    m_print->SetCommands(std::move(printTable), std::move(printLabels));
+    m_actions.at(ActionId::TiskPLU1Menu)->setEnabled(m_print->HasTablePrint());
+    m_actions.at(ActionId::TiskPLU2Menu)->setEnabled(m_print->HasLabelPrint());
+    if (CurrentFile == nullptr)
         return;
-    CurrentFile->GridRow = row;
-    CurrentFile->GridColumn = column;
+    // The shown table decides as it did before the commands came.
+    const bool rows = CurrentFile->RowCount() >= 1;
+    ApplyCommandState(ActionId::TiskMenu, rows, false);
+    ApplyCommandState(ButtonId::TiskButton, rows, false);
+}
+
+bool TMainForm::MissingPrintCommand(CommandControl control) const
+{
+    return (control == CommandControl{ActionId::TiskMenu} || control == CommandControl{ButtonId::TiskButton}) &&
+           !m_print->HasTablePrint();
+}
+
+void TMainForm::SetClosureArchiveCommand(std::function<void()> command)
+{
+    m_closureArchive = std::move(command);
+    m_actions.at(ActionId::UzaverkyMenu)->setEnabled(static_cast<bool>(m_closureArchive));
+}
+
+void TMainForm::SetCardReaderCommand(std::function<void()> command)
+{
+    m_cardReader = std::move(command);
+    m_actions.at(ActionId::MMCReaderMenu)->setEnabled(static_cast<bool>(m_cardReader));
+    m_buttons.at(ButtonId::MMCReaderButton)->setEnabled(static_cast<bool>(m_cardReader));
+}
+
+void TMainForm::SetJournalImportCommand(std::function<void()> command)
+{
+    m_journalImport = std::move(command);
+    m_buttons.at(ButtonId::Zurnal5Button)->setEnabled(static_cast<bool>(m_journalImport));
 }

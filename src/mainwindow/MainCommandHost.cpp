@@ -1,0 +1,140 @@
+#include "mainwindow/MainCommandHost.h"
+
+#include "keyboardforms/TModelDialog.h"
+#include "mainwindow/TMainForm.h"
+#include "platform/CodePage.h"
+#include "users/TManUser.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+using platform::ToQLines;
+
+IOpenFileSet &MainCommandHost::Files()
+{
+    return m_form;
+}
+
+IClosureBracket &MainCommandHost::Closures()
+{
+    return m_form;
+}
+
+void MainCommandHost::RunCommand(const std::function<void()> &command)
+{
+    m_form.RunCommand(command);
+}
+
+IUserMessages &MainCommandHost::Messages()
+{
+    return m_form.UserMessages();
+}
+
+std::optional<int> MainCommandHost::ChooseVariant(const std::vector<std::string> &captions)
+{
+    QStringList rows;
+    for (const std::string &caption : captions)
+        rows << platform::ToQ(caption);
+    TModelDialog &dialog = *m_form.m_modelDialog;
+    dialog.SetVariants(rows);
+    if (m_form.RunDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.SelectedRow();
+}
+
+void MainCommandHost::CloseCellEditor()
+{
+    m_form.CloseCellEditor();
+}
+
+IProgressDisplay &MainCommandHost::Progress()
+{
+    return m_form;
+}
+
+void MainCommandHost::ApplyAvailability(const CommandAvailability &availability)
+{
+    m_form.ApplyAvailability(availability);
+}
+
+bool MainCommandHost::JournalOnly() const
+{
+    return m_form.m_options.JournalOnly;
+}
+
+bool MainCommandHost::ClipboardEmpty() const
+{
+    return m_form.ClipboardEmpty;
+}
+
+TNastaveni &MainCommandHost::Settings()
+{
+    return m_form.m_nastaveni;
+}
+
+bool MainCommandHost::MayUploadFirmware() const
+{
+    return CurrentUser.HasRight(UserRight::Flash);
+}
+
+std::optional<platform::Path> MainCommandHost::ChooseFirmwareFile()
+{
+    const widgets::FileDialogStrings texts =
+        widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), "OpenMOTDialog");
+    widgets::FileDialogRequest request;
+    request.title = texts.title;
+    request.filter = texts.filter;
+    request.defaultSuffix = QStringLiteral("mot");
+    request.mustExist = true;
+    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&m_form, request);
+    if (!chosen.accepted)
+        return std::nullopt;
+    return chosen.path;
+}
+
+void MainCommandHost::Warn(const std::string &text)
+{
+    widgets::ShowWarning(&m_form, ToQLines(TMainForm::MainTitle()), ToQLines(text));
+}
+
+void MainCommandHost::Inform(const std::string &text)
+{
+    widgets::ShowInformation(&m_form, ToQLines(TMainForm::MainTitle()), ToQLines(text));
+}
+
+bool MainCommandHost::AskYes(const std::string &text)
+{
+    return widgets::AskYesNo(&m_form, ToQLines(TMainForm::MainTitle()), ToQLines(text), QMessageBox::Yes);
+}
+
+IKeyboardZoom &MainCommandHost::Zoom()
+{
+    return m_form;
+}
+
+TKlavesaDesignDialog *MainCommandHost::DesignDialog()
+{
+    return m_form.m_klavesaDesignDialog;
+}
+
+TTiskKlavesniceDialog &MainCommandHost::PrintDialog()
+{
+    return *m_form.m_tiskKlavesniceDialog;
+}
+
+std::function<int(QDialog &)> MainCommandHost::DialogRunner() const
+{
+    return m_form.m_runDialog;
+}
+
+void MainCommandHost::ShowPluPrintMenu()
+{
+    QToolButton *button = m_form.m_buttons.at(ButtonId::TiskButton);
+    const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
+    if (m_form.m_menuPopup)
+        m_form.m_menuPopup(m_form.m_tiskPluMenu, corner);
+    else
+        m_form.m_tiskPluMenu->popup(corner);
+}

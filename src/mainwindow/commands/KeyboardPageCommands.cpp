@@ -1,0 +1,36 @@
+#include "mainwindow/commands/KeyboardPageCommands.h"
+
+#include "keyboardforms/KeyboardPageDialogs.h"
+#include "keyboardforms/KeyboardPrintCommand.h"
+#include "mainwindow/table/IPageRegistry.h"
+#include "model/files/IOpenFileSet.h"
+#include "model/files/RegisterFileNo.h"
+
+KeyboardPageCommands::KeyboardPageCommands(IPageRegistry &pages, IKeyboardPageHost &host,
+                                           KeyboardPage::Commands tableCommands)
+    : m_host(host)
+{
+    m_page = new KeyboardPage(pages.PageParent());
+    m_page->SetServices(&host.Closures(), &host.Files(), &host.Zoom());
+    m_page->SetFileSetSource([this] { return m_host.Files().OpenSet(); });
+    m_page->SetDesignDialog(std::make_unique<DialogKeyDesignRunner>(host.DesignDialog()));
+    KeyboardPage::Commands commands = std::move(tableCommands);
+    commands.Print = [this] { KlavTiskButtonClick(); };
+    // Errors of the window's own commands end in the window's own message.
+    for (std::function<void()> *command : {&commands.Read, &commands.Send, &commands.DefaultKeyboard,
+                                           &commands.ImportCSV, &commands.ExportCSV, &commands.Print})
+        *command = [this, run = std::move(*command)] { m_host.RunCommand(run); };
+    m_page->SetCommands(std::move(commands));
+    pages.AddFilePage(FileNo(RegisterFile::Keyboard), {m_page, [this] { SetKeyboardSize(); }});
+}
+
+void KeyboardPageCommands::SetKeyboardSize()
+{
+    m_page->SetKeyboardSize();
+}
+
+void KeyboardPageCommands::KlavTiskButtonClick()
+{
+    KeyboardPrintCommand::KlavTiskButtonClick(m_host.Closures(), m_host.Files().OpenSet(), m_host.PrintDialog(),
+                                              m_page->PaintBox()->font(), m_host.DialogRunner());
+}

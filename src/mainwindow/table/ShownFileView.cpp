@@ -1,0 +1,275 @@
+// The shown file of the main window: its table, its report or its page.
+
+#include "mainwindow/table/ShownFileView.h"
+
+#include "mainwindow/table/CaretText.h"
+#include "mainwindow/table/ColumnSizer.h"
+#include "mainwindow/table/CommandAvailability.h"
+#include "mainwindow/table/RegisterCellDelegate.h"
+#include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/ReportTableModel.h"
+#include "mainwindow/table/TableFill.h"
+#include "model/files/IOpenFileSet.h"
+#include "model/files/TSloupec.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/text/AppLog.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/IProgressDisplay.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace {
+
+using platform::ToQ;
+
+// Milliseconds between two steps of the progress bar while a table is filled.
+constexpr int kProgressIntervalMs = 100;
+
+} // namespace
+
+ShownFileView::ShownFileView(DataAreaControls controls, TablePageHooks &pages, IShownFileHost &host)
+    : m_c(controls), m_pages(pages), m_host(host)
+{
+    SetGridModel(false);
+}
+
+QWidget *ShownFileView::PageParent() const
+{
+    return m_c.PageHost;
+}
+
+void ShownFileView::AddFilePage(int fileNumber, TablePageHooks::Page page)
+{
+    if (page.Panel != nullptr)
+        m_c.PageHost->addWidget(page.Panel);
+    m_pages.RegisterFilePage(fileNumber, std::move(page));
+}
+
+void ShownFileView::AddPanelPage(TreePage id, TablePageHooks::Page page)
+{
+    if (page.Panel != nullptr)
+        m_c.PageHost->addWidget(page.Panel);
+    m_pages.RegisterPanelPage(id, std::move(page));
+}
+
+void ShownFileView::AddResetPage(int which, TablePageHooks::Page page)
+{
+    if (page.Panel != nullptr)
+        m_c.PageHost->addWidget(page.Panel);
+    m_pages.RegisterResetPage(which, std::move(page));
+}
+
+void ShownFileView::SetGridModel(bool report)
+{
+    QTableView *grid = m_c.Grid;
+    if (grid->model() != nullptr && m_gridShowsReport == report)
+        return;
+    m_gridShowsReport = report;
+    grid->setModel(report ? static_cast<QAbstractItemModel *>(m_c.ReportModel)
+                          : static_cast<QAbstractItemModel *>(m_c.FileModel));
+    grid->horizontalHeader()->setVisible(!report);
+    grid->setShowGrid(!report);
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
+                     [this](const QModelIndex &current) {
+                         if (m_gridShowsReport || !current.isValid())
+                             return;
+                         const GridCoordinates::Cell cell = m_c.FileModel->Grid().FromIndex(current);
+                         m_host.RunCommand([this, cell] { DataGridSelectCell(cell.Column, cell.Row); });
+                     });
+}
+
+void ShownFileView::ShowPage(QWidget *panel)
+{
+    m_c.Stack->setCurrentWidget(m_c.TablePage);
+    m_c.NamePanel->setVisible(true);
+    if (panel == nullptr)
+        return;
+    m_c.PageHost->setCurrentWidget(panel);
+    m_c.PageHost->setVisible(true);
+}
+
+void ShownFileView::ShowFile()
+{
+    TSoubor *current = m_host.Files().ShownFile();
+    const TSoubory *set = m_host.Files().OpenSet();
+    bool shown = false;
+    if (current != nullptr) {
+        WriteCommLog("Vykresluji tabulku " + current->Name);
+        m_pages.UpdateBarcodeReader();
+        shown = true;
+        if (current->ResetFlag) {
+            m_c.NameLabel->setText(ToQ(set ? set->ResetTitles[current->Number == 0 ? 0 : 1] : current->Name));
+        } else if (TablePageHooks::IsPageFile(current->Number)) {
+            m_c.NameLabel->setText(ToQ(current->Name));
+            if (const TablePageHooks::Page *page = m_pages.FilePage(current->Number); page && page->Fill)
+                m_host.RunCommand(page->Fill);
+            m_host.ApplyAvailability(CommandAvailability::ForPage(
+                CommandAvailability::InputFor(*current, true, m_host.ClipboardEmpty(), m_host.JournalOnly())));
+        } else {
+            ShowTable();
+        }
+    }
+    // The fill of a page may have changed the shown file.
+    current = m_host.Files().ShownFile();
+    WriteCommLog("Tabulka " + (current ? current->Name : std::string()) + " vykreslena");
+    if (!shown)
+        m_c.Stack->setCurrentWidget(m_c.StartPage);
+}
+
+void ShownFileView::ShowTable()
+{
+    TSoubor &file = *m_host.Files().ShownFile();
+    TSoubory *set = m_host.Files().OpenSet();
+    IProgressDisplay &progressDisplay = m_host.Progress();
+    QTableView *gridView = m_c.Grid;
+    RegisterFileModel &fileModel = *m_c.FileModel;
+    ReportTableModel &reportModel = *m_c.ReportModel;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_gridFilling = true;
+    const int records = file.RowCount();
+    progressDisplay.BeginProgress(LoadLangString(71), records);
+    m_c.NameLabel->setText(ToQ(TableFill::Caption(file, set ? set->ModelName : std::string())));
+    // The bar moves only every tenth of a second; each step repaints it at once.
+    QElapsedTimer sinceStep;
+    sinceStep.start();
+    auto progress = [&progressDisplay, &sinceStep](int position, int) {
+        if (sinceStep.elapsed() >= kProgressIntervalMs) {
+            progressDisplay.SetProgress(position);
+            sinceStep.restart();
+        }
+    };
+
+    const bool report = TablePageHooks::IsReportFile(file.Number) && set != nullptr;
+    if (report) {
+        SetGridModel(true);
+        file.Shown = true;
+        m_pages.FillReport(file, *set, reportModel);
+        gridView->verticalHeader()->setVisible(false);
+        for (int c = 0; c < reportModel.columnCount(); ++c)
+            gridView->setItemDelegateForColumn(c, c == 0 ? m_c.ReportTextDelegate : m_c.ReportNumberDelegate);
+    } else {
+        SetGridModel(false);
+        TableFill::PrepareRows(file, progress);
+        fileModel.Reset(&file, set);
+        const GridCoordinates &grid = fileModel.Grid();
+        gridView->verticalHeader()->setVisible(grid.LeadingColumns() > 0);
+        for (int c = grid.LeadingColumns(); c < fileModel.GridColumnCount(); ++c) {
+            const TSloupec *column = fileModel.ColumnAt(c);
+            RegisterCellDelegate *delegate = column == nullptr                    ? m_c.LinkDelegate
+                                             : column->Type == TSloupec::TypeText ? m_c.TextDelegate
+                                                                                  : m_c.NumberDelegate;
+            gridView->setItemDelegateForColumn(grid.ModelColumn(c), delegate);
+        }
+        const int rowCount = std::max(records, 1) + grid.TitleRows();
+        if (const auto cell = TableFill::RestoreCursor(file.GridRow, file.GridColumn, rowCount,
+                                                       fileModel.GridColumnCount(), grid.TitleRows(),
+                                                       fileModel.FixedColumns())) {
+            const QModelIndex index = grid.ToIndex(fileModel, cell->Row, cell->Column);
+            if (index.isValid())
+                gridView->setCurrentIndex(index);
+        }
+    }
+    const int columns = report ? reportModel.columnCount() : fileModel.GridColumnCount();
+    for (int c = 0; c < columns; ++c)
+        AutoSizeGridColumns(c);
+
+    m_c.Description->clear();
+    std::string description;
+    for (const std::string &line : file.Descriptions)
+        description += line + "\n";
+    m_c.Description->setPlainText(ToQ(description));
+    SizeDataSplitter();
+    progressDisplay.EndProgress();
+    QGuiApplication::restoreOverrideCursor();
+    m_gridFilling = false;
+    m_host.ApplyAvailability(CommandAvailability::ForTable(
+        CommandAvailability::InputFor(file, !report, m_host.ClipboardEmpty(), m_host.JournalOnly())));
+}
+
+void ShownFileView::ReleaseShownFile()
+{
+    m_c.FileModel->Reset(nullptr, nullptr);
+    m_c.ReportModel->SetRows(0, {});
+}
+
+void ShownFileView::SizeDataSplitter()
+{
+    // Sized once both are shown: a splitter gives hidden widgets no room.
+    const TSoubor *current = m_host.Files().ShownFile();
+    const int total = m_c.DataPanel->width();
+    int width = 0;
+    if (current != nullptr && !current->Descriptions.empty())
+        width = std::min(m_c.Description->fontMetrics().horizontalAdvance(ToQ(current->Descriptions.front())) + 30,
+                         total * 2 / 3);
+    m_c.Splitter->setSizes({std::max(0, total - width), width});
+}
+
+void ShownFileView::AutoSizeGridColumns(int column)
+{
+    QTableView *gridView = m_c.Grid;
+    const ColumnSizer sizer(gridView->font());
+    std::string scratch;
+    if (m_gridShowsReport) {
+        const ReportTableModel &reportModel = *m_c.ReportModel;
+        int width = sizer.Width(reportModel.rowCount(), [&](int row) -> std::string_view {
+            scratch = reportModel.Text(row, column);
+            return scratch;
+        });
+        // Column 0 is painted in the register's fixed pitch, which is wider than the font's own
+        // widths of narrow characters such as ":" of the hourly report.
+        if (column == 0) {
+            int pitches = 0;
+            for (int row = 0; row < reportModel.rowCount(); ++row) {
+                std::string text = reportModel.Text(row, 0);
+                if (text.rfind("~L", 0) == 0)
+                    text.erase(0, 2);
+                pitches = std::max(pitches, CaretTextPitches(text));
+            }
+            const int pitch = QFontMetrics(gridView->font()).horizontalAdvance(QLatin1Char('A'));
+            width = std::max(width, pitches * pitch + 2 + 8);
+        }
+        gridView->setColumnWidth(column, width);
+        return;
+    }
+    const RegisterFileModel &fileModel = *m_c.FileModel;
+    const GridCoordinates &grid = fileModel.Grid();
+    const TSoubor *file = fileModel.File();
+    // The title row and every row of the file; the cells are looked at where they lie, only
+    // the keyed names are made.
+    const bool keyed = column == 0 && file != nullptr &&
+                       (file->Number == RegisterFile::PercentKeys || file->Number == RegisterFile::PassCodes);
+    const int width = sizer.Width(fileModel.RecordRows() + grid.TitleRows(), [&](int row) -> std::string_view {
+        if (row < grid.TitleRows() || keyed || file == nullptr) {
+            scratch = fileModel.GridText(row, column);
+            return scratch;
+        }
+        const std::vector<std::string> &cells = file->Row(grid.ModelRow(row)).Cells();
+        return column < static_cast<int>(cells.size()) ? std::string_view(cells[static_cast<size_t>(column)])
+                                                       : std::string_view();
+    });
+    if (column < grid.LeadingColumns())
+        gridView->verticalHeader()->setFixedWidth(width);
+    else
+        gridView->setColumnWidth(grid.ModelColumn(column), width);
+}
+
+void ShownFileView::DataGridSelectCell(int column, int row)
+{
+    TSoubor *current = m_host.Files().ShownFile();
+    if (m_gridFilling || current == nullptr)
+        return;
+    current->GridRow = row;
+    current->GridColumn = column;
+}
