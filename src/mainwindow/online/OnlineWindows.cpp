@@ -180,27 +180,54 @@ void OnlineWindows::PutDefaultSizes(LayoutScreen &screen) const
 
 void OnlineWindows::ApplyPluWatchTitles(const TransferCaptions &captions)
 {
-    m_pluOL->SetColumnTitles({captions.PluWatchTitles[0], captions.PluWatchTitles[1], captions.PluWatchTitles[2],
-                              captions.PluWatchTitles[3]},
+    m_pluOL->SetColumnTitles({captions.PluWatchTitles[0], captions.PluWatchTitles[1],
+                              captions.PluWatchTitles[2], captions.PluWatchTitles[3]},
                              captions.PluWatchCode);
 }
 
 // --- What the requests reach ----------------------------------------------------------------------
 
-void OnlineWindows::SuspendAutoClosure() { m_closures.SuspendAutoClosure(); }
+void OnlineWindows::SuspendAutoClosure()
+{
+    m_closures.SuspendAutoClosure();
+}
 
-void OnlineWindows::ResumeAutoClosure() { m_closures.ResumeAutoClosure(); }
+void OnlineWindows::ResumeAutoClosure()
+{
+    m_closures.ResumeAutoClosure();
+}
 
-bool OnlineWindows::IsCommBusy() const { return m_closures.IsCommBusy(); }
+bool OnlineWindows::IsCommBusy() const
+{
+    return m_closures.IsCommBusy();
+}
 
-void OnlineWindows::SetCommBusy(bool busy) { m_closures.SetCommBusy(busy); }
+void OnlineWindows::SetCommBusy(bool busy)
+{
+    m_closures.SetCommBusy(busy);
+}
 
-bool OnlineWindows::HasRight(UserRight right) const { return m_host.User().HasRight(right); }
+bool OnlineWindows::HasRight(UserRight right) const
+{
+    return m_host.User().HasRight(right);
+}
 
-void OnlineWindows::ShowNoRight(const std::string &text) { m_host.Warn(text); }
+void OnlineWindows::ShowNoRight(const std::string &text)
+{
+    m_host.Warn(text);
+}
 
-void OnlineWindows::SetBusyCursor(bool busy) { m_progress.SetBusyCursor(busy); }
+void OnlineWindows::SetBusyCursor(bool busy)
+{
+    m_progress.SetBusyCursor(busy);
+}
 
-TNastaveni &OnlineWindows::Settings() { return m_host.Settings(); }
+TNastaveni &OnlineWindows::Settings()
+{
+    return m_host.Settings();
+}
 
-TSoubory *OnlineWindows::OpenSet() { return m_files.OpenSet(); }
+TSoubory *OnlineWindows::OpenSet()
+{
+    return m_files.OpenSet();
+}

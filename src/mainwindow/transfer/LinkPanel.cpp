@@ -12,14 +12,19 @@
 LinkPanel::LinkPanel(IClosureBracket &closures, IProgressDisplay &progress, ILinkPanelHost &host)
     : m_closures(closures), m_progress(progress), m_host(host),
       m_modem(std::make_unique<TModemLink>(static_cast<IModemServices &>(*this)))
-{
-}
+{}
 
 LinkPanel::~LinkPanel() = default;
 
-void LinkPanel::ShowModemControls() { m_host.ShowModemPanel(TModemLink::ModemControlsVisible(m_host.Settings())); }
+void LinkPanel::ShowModemControls()
+{
+    m_host.ShowModemPanel(TModemLink::ModemControlsVisible(m_host.Settings()));
+}
 
-void LinkPanel::ShowModemState(int state, bool log, const std::string &extra) { m_modem->ShowModemState(state, log, extra); }
+void LinkPanel::ShowModemState(int state, bool log, const std::string &extra)
+{
+    m_modem->ShowModemState(state, log, extra);
+}
 
 void LinkPanel::VolatButtonClick()
 {
@@ -39,7 +44,10 @@ void LinkPanel::ZavesitButtonClick()
     }
 }
 
-void LinkPanel::ModemStornoButtonClick() { m_modem->ModemStornoButtonClick(); }
+void LinkPanel::ModemStornoButtonClick()
+{
+    m_modem->ModemStornoButtonClick();
+}
 
 void LinkPanel::PripojeniComboClick(int index)
 {
@@ -53,8 +61,8 @@ void LinkPanel::PripojeniComboClick(int index)
     }
     settings.Current = index;
     std::string error;
-    if (!platform::IniFile::WriteKey(TNastaveni::IniFileName(), "Connection", "Current", std::to_string(index),
-                                     &error))
+    if (!platform::IniFile::WriteKey(TNastaveni::IniFileName(), "Connection", "Current",
+                                     std::to_string(index), &error))
         m_host.Warn(error);
     m_host.ApplyCurrentConnection();
 }
@@ -65,21 +73,48 @@ void LinkPanel::SetModemTimingForTesting(TModemLink::SleepFunction sleep, int an
     m_modem->SetAnswerGap(answerGapMs);
 }
 
-void LinkPanel::SuspendAutoClosure() { m_closures.SuspendAutoClosure(); }
+void LinkPanel::SuspendAutoClosure()
+{
+    m_closures.SuspendAutoClosure();
+}
 
-void LinkPanel::ResumeAutoClosure() { m_closures.ResumeAutoClosure(); }
+void LinkPanel::ResumeAutoClosure()
+{
+    m_closures.ResumeAutoClosure();
+}
 
 // The dial waits for the modem with the windows working, so that its Storno button can be pressed.
-void LinkPanel::ProcessEvents() { widgets::ProgramWait(0); }
+void LinkPanel::ProcessEvents()
+{
+    widgets::ProgramWait(0);
+}
 
-void LinkPanel::ShowModemState(const ModemStateView &view) { m_host.ShowModemView(view); }
+void LinkPanel::ShowModemState(const ModemStateView &view)
+{
+    m_host.ShowModemView(view);
+}
 
-void LinkPanel::SetStornoButtonVisible(bool visible) { m_host.SetStornoButtonVisible(visible); }
+void LinkPanel::SetStornoButtonVisible(bool visible)
+{
+    m_host.SetStornoButtonVisible(visible);
+}
 
-void LinkPanel::AddMemoLine(const std::string &line) { m_host.AddMemoLine(line); }
+void LinkPanel::AddMemoLine(const std::string &line)
+{
+    m_host.AddMemoLine(line);
+}
 
-void LinkPanel::SetBusyCursor(bool busy) { m_progress.SetBusyCursor(busy); }
+void LinkPanel::SetBusyCursor(bool busy)
+{
+    m_progress.SetBusyCursor(busy);
+}
 
-void LinkPanel::ShowInformation(const std::string &text) { m_host.Inform(text); }
+void LinkPanel::ShowInformation(const std::string &text)
+{
+    m_host.Inform(text);
+}
 
-void LinkPanel::ShowWarning(const std::string &text) { m_host.Warn(text); }
+void LinkPanel::ShowWarning(const std::string &text)
+{
+    m_host.Warn(text);
+}

@@ -27,9 +27,15 @@ using platform::ToQ;
 
 // --- Shared -----------------------------------------------------------------------------------
 
-TNastaveni &MainTransferHost::Settings() { return m_form.m_nastaveni; }
+TNastaveni &MainTransferHost::Settings()
+{
+    return m_form.m_nastaveni;
+}
 
-const TManUser &MainTransferHost::User() const { return CurrentUser; }
+const TManUser &MainTransferHost::User() const
+{
+    return CurrentUser;
+}
 
 void MainTransferHost::Warn(const std::string &text)
 {
@@ -43,14 +49,20 @@ void MainTransferHost::Inform(const std::string &text)
 
 // --- Send and receive -------------------------------------------------------------------------
 
-bool MainTransferHost::CompareMode() const { return m_form.m_options.CompareMode; }
+bool MainTransferHost::CompareMode() const
+{
+    return m_form.m_options.CompareMode;
+}
 
 TransferResults MainTransferHost::RunTransferWindow(const TransferOrder &order)
 {
     return m_form.m_komDialog->Run(order, m_form.m_nastaveni);
 }
 
-int MainTransferHost::LastModelCode() const { return m_form.m_komDialog->Results().ModelCode; }
+int MainTransferHost::LastModelCode() const
+{
+    return m_form.m_komDialog->Results().ModelCode;
+}
 
 bool MainTransferHost::AskReadBack(const std::string &text)
 {
@@ -94,7 +106,10 @@ std::optional<ITransferHost::NewPlu> MainTransferHost::AskNewPlu(const TSoubor &
     return typed;
 }
 
-void MainTransferHost::SelectFileNode(int fileNumber) { m_form.SelectFileNode(fileNumber); }
+void MainTransferHost::SelectFileNode(int fileNumber)
+{
+    m_form.SelectFileNode(fileNumber);
+}
 
 bool MainTransferHost::GridShows(const TSoubor &file) const
 {
@@ -127,7 +142,10 @@ void MainTransferHost::SelectGridCell(const TSoubor &file, int gridRow, int grid
         m_form.m_dataGrid->setCurrentIndex(index);
 }
 
-void MainTransferHost::CloseCellEditor() { m_form.CloseCellEditor(); }
+void MainTransferHost::CloseCellEditor()
+{
+    m_form.CloseCellEditor();
+}
 
 int MainTransferHost::CurrentRecord() const
 {
@@ -140,7 +158,8 @@ int MainTransferHost::CurrentRecord() const
 
 std::optional<QString> MainTransferHost::AskDumpFile()
 {
-    const widgets::FileDialogStrings texts = widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), "SaveRAMDialog");
+    const widgets::FileDialogStrings texts =
+        widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), "SaveRAMDialog");
     widgets::FileDialogRequest request;
     request.title = texts.title;
     request.filter = texts.filter;
@@ -156,7 +175,8 @@ std::optional<QString> MainTransferHost::AskDumpFile()
 
 std::optional<QString> MainTransferHost::AskRawFile()
 {
-    const widgets::FileDialogStrings texts = widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), "OpenMOTDialog");
+    const widgets::FileDialogStrings texts =
+        widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), "OpenMOTDialog");
     widgets::FileDialogRequest request;
     request.title = texts.title;
     request.filter = texts.filter;
@@ -196,11 +216,20 @@ void MainTransferHost::SetStornoButtonVisible(bool visible)
     m_form.LayoutToolBar();
 }
 
-void MainTransferHost::AddMemoLine(const std::string &line) { m_form.m_modemMemo->appendPlainText(ToQ(line)); }
+void MainTransferHost::AddMemoLine(const std::string &line)
+{
+    m_form.m_modemMemo->appendPlainText(ToQ(line));
+}
 
-void MainTransferHost::ShowConnectionIndex(int index) { m_form.m_pripojeniCombo->setCurrentIndex(index); }
+void MainTransferHost::ShowConnectionIndex(int index)
+{
+    m_form.m_pripojeniCombo->setCurrentIndex(index);
+}
 
-void MainTransferHost::ApplyCurrentConnection() { m_form.ApplyCurrentConnection(); }
+void MainTransferHost::ApplyCurrentConnection()
+{
+    m_form.ApplyCurrentConnection();
+}
 
 bool MainTransferHost::AnyOnlineWindowOpen() const
 {
@@ -217,10 +246,22 @@ void MainTransferHost::SetOnlineMenuChecked(int window, bool checked)
         m_form.m_actions.at(kMenus[window - 1])->setChecked(checked);
 }
 
-bool MainTransferHost::BarcodeTargetReady() const { return m_form.BarcodeTargetReady(); }
+bool MainTransferHost::BarcodeTargetReady() const
+{
+    return m_form.BarcodeTargetReady();
+}
 
-void MainTransferHost::StartBarcodeReader() { m_form.StartBarcodeReader(); }
+void MainTransferHost::StartBarcodeReader()
+{
+    m_form.StartBarcodeReader();
+}
 
-void MainTransferHost::StopBarcodeReader() { m_form.StopBarcodeReader(); }
+void MainTransferHost::StopBarcodeReader()
+{
+    m_form.StopBarcodeReader();
+}
 
-QRect MainTransferHost::WorkArea() const { return m_form.WorkArea(); }
+QRect MainTransferHost::WorkArea() const
+{
+    return m_form.WorkArea();
+}

@@ -9,7 +9,10 @@ class TMainForm;
 
 // The main window as the host of its transfer, service, link-panel and online commands: the
 // one place that knows which control of the window each of their requests means.
-class MainTransferHost : public ITransferHost, public IServiceHost, public ILinkPanelHost, public IOnlineWindowsHost {
+class MainTransferHost : public ITransferHost,
+                         public IServiceHost,
+                         public ILinkPanelHost,
+                         public IOnlineWindowsHost {
 public:
     explicit MainTransferHost(TMainForm &form) : m_form(form) {}
 

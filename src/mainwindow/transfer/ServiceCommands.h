@@ -11,10 +11,10 @@ class IServiceHost;
 // failure ends in a message box, never in an exception.
 class ServiceCommands {
 public:
-    ServiceCommands(IClosureBracket &closures, IProgressDisplay &progress, IOpenFileSet &files, IServiceHost &host)
+    ServiceCommands(IClosureBracket &closures, IProgressDisplay &progress, IOpenFileSet &files,
+                    IServiceHost &host)
         : m_closures(closures), m_progress(progress), m_files(files), m_host(host)
-    {
-    }
+    {}
 
     // The register's memory into a file (shown with "/READRAM").
     void NacistRAMButtonClick();

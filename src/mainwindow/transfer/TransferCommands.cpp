@@ -70,7 +70,8 @@ TransferCommands::TransferCommands(IClosureBracket &closures, IOpenFileSet &file
 
 // --- Running the transfer window --------------------------------------------------------------
 
-TransferOrder TransferCommands::NewTransferOrder(const TSoubory &set, bool send, std::vector<TSoubor *> files) const
+TransferOrder TransferCommands::NewTransferOrder(const TSoubory &set, bool send,
+                                                 std::vector<TSoubor *> files) const
 {
     TransferOrder order = TransferOrder::For(set, send, std::move(files));
     // A command without a model code of its own goes on with the one the last transfer left.
@@ -80,8 +81,9 @@ TransferOrder TransferCommands::NewTransferOrder(const TSoubory &set, bool send,
     if (const TPripojeni *connection = m_host.Settings().CurrentConnection())
         order.Irc = connection->IRC;
     // A keyboard sent asks for the key in the position its table needs.
-    if (send && std::any_of(order.Files.begin(), order.Files.end(),
-                            [](const TSoubor *f) { return !f->ResetFlag && f->Number == RegisterFile::Messages2; }))
+    if (send && std::any_of(order.Files.begin(), order.Files.end(), [](const TSoubor *f) {
+            return !f->ResetFlag && f->Number == RegisterFile::Messages2;
+        }))
         order.Options.KeyOffRequirement = LoadLangString(1065);
     return order;
 }
@@ -160,7 +162,10 @@ void TransferCommands::AfterReceive(const TransferResults &results)
     set.Modified = true;
 }
 
-void TransferCommands::WarnNoRight() { m_host.Warn(LoadLangString(NoRightTextId)); }
+void TransferCommands::WarnNoRight()
+{
+    m_host.Warn(LoadLangString(NoRightTextId));
+}
 
 std::optional<TransferResults> TransferCommands::SendNewPlu(TSoubor &newPlu)
 {
@@ -199,7 +204,8 @@ void TransferCommands::OdeslatButtonClick()
     const std::optional<TransferResults> results = RunTransfer(order);
     if (!results || file.Number != RegisterFile::Plu)
         return;
-    if (main_transfer::AsksPluReadBack(results->Finished, results->ErrorCount, updateMode, m_host.Settings().AktualPLU))
+    if (main_transfer::AsksPluReadBack(results->Finished, results->ErrorCount, updateMode,
+                                       m_host.Settings().AktualPLU))
         AskPluReadBack();
 }
 
@@ -211,7 +217,8 @@ void TransferCommands::SendTables(int group)
     AutoClosureBracket bracket(m_closures);
     const TManUser &user = m_host.User();
     bool updateMode = false;
-    if ((group == 0 || group == 1) && user.CanAccessFile(FileNo(RegisterFile::Plu)) && !AskPluSendMode(updateMode))
+    if ((group == 0 || group == 1) && user.CanAccessFile(FileNo(RegisterFile::Plu)) &&
+        !AskPluSendMode(updateMode))
         return;
 
     const FileFacts facts(set);
@@ -278,7 +285,9 @@ void TransferCommands::ReceiveTables(int group)
     main_transfer::ReceiveAllOptions options;
     options.LoadReports = m_host.Settings().LoadReports;
     options.LoadSystem = m_host.Settings().LoadSystem;
-    options.CanReceive = [&user](int number, int fileGroup) { return user.CanReceiveFile(number, fileGroup); };
+    options.CanReceive = [&user](int number, int fileGroup) {
+        return user.CanReceiveFile(number, fileGroup);
+    };
     const std::vector<int> taken = main_transfer::ReceiveAllTaken(facts.Lookup(), group, options);
     std::vector<TSoubor *> files;
     for (int number : main_transfer::ReceiveAllList(facts.Lookup(), group, options)) {
@@ -339,7 +348,8 @@ void TransferCommands::PridatPLUButtonClick()
     const std::optional<TransferResults> results = SendNewPlu(*newPlu);
     if (!results)
         return;
-    if (main_transfer::AsksPluReadBack(results->Finished, results->ErrorCount, true, m_host.Settings().AktualPLU))
+    if (main_transfer::AsksPluReadBack(results->Finished, results->ErrorCount, true,
+                                       m_host.Settings().AktualPLU))
         AskPluReadBack();
 }
 

@@ -45,7 +45,10 @@ public:
 
 class FakeProgress : public IProgressDisplay {
 public:
-    void BeginProgress(const std::string &text, int max) override { Steps.push_back("begin " + text + " " + std::to_string(max)); }
+    void BeginProgress(const std::string &text, int max) override
+    {
+        Steps.push_back("begin " + text + " " + std::to_string(max));
+    }
     void SetProgress(int position) override { Positions.push_back(position); }
     void EndProgress() override { Steps.push_back("end"); }
     void SetBusyCursor(bool) override {}
@@ -100,8 +103,8 @@ TEST_F(LinkCommandsTable, TheConnectionChoiceRefusesWhileTheLinkIsInUse)
         bool ModemConnected;
         bool OnlineOpen;
         int Index;
-        int WarningId;   // 0: none
-        bool Taken;      // the choice became the current connection
+        int WarningId; // 0: none
+        bool Taken;    // the choice became the current connection
     };
     const Case cases[] = {
         {"free link", false, false, 1, 0, true},
@@ -128,7 +131,8 @@ TEST_F(LinkCommandsTable, TheConnectionChoiceRefusesWhileTheLinkIsInUse)
         panel.PripojeniComboClick(c.Index);
         EXPECT_EQ(host.Nastaveni.Current, c.Taken ? c.Index : 0);
         EXPECT_EQ(host.Applied, c.Taken ? 1 : 0);
-        EXPECT_EQ(host.ComboIndex, c.Taken ? std::vector<int>{} : std::vector<int>{0}) << "the combo goes back";
+        EXPECT_EQ(host.ComboIndex, c.Taken ? std::vector<int>{} : std::vector<int>{0})
+            << "the combo goes back";
         if (c.WarningId != 0) {
             ASSERT_EQ(host.Warnings.size(), 1u);
             EXPECT_EQ(host.Warnings[0], LoadLangString(c.WarningId));

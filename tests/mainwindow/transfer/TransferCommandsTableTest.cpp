@@ -183,34 +183,79 @@ TEST_F(TransferCommandsTable, TheOrderOfEachCommand)
         bool ShortTimeouts;
     };
     const Case cases[] = {
-        {"send shown table: the set's model code, the network id", [](TransferCommandsTable &t) { t.Show(6); },
-         [](TransferCommands &c) { c.OdeslatButtonClick(); }, {6}, true, 18, false, false, false},
+        {"send shown table: the set's model code, the network id",
+         [](TransferCommandsTable &t) { t.Show(6); },
+         [](TransferCommands &c) { c.OdeslatButtonClick(); },
+         {6},
+         true,
+         18,
+         false,
+         false,
+         false},
         {"send shown PLU table in update mode with its long names",
          [](TransferCommandsTable &t) {
              t.File(25).AddRow(-1, "1|");
              t.Show(3);
          },
-         [](TransferCommands &c) { c.OdeslatButtonClick(); }, {3, 25}, true, 18, false, true, false},
+         [](TransferCommands &c) { c.OdeslatButtonClick(); },
+         {3, 25},
+         true,
+         18,
+         false,
+         true,
+         false},
         {"send shown PLU table overwriting",
          [](TransferCommandsTable &t) {
              t.host.PluUpdate = false;
              t.Show(3);
          },
-         [](TransferCommands &c) { c.OdeslatButtonClick(); }, {3}, true, 18, false, false, false},
-        {"receive shown table: no model code, the compare switch", 
+         [](TransferCommands &c) { c.OdeslatButtonClick(); },
+         {3},
+         true,
+         18,
+         false,
+         false,
+         false},
+        {"receive shown table: no model code, the compare switch",
          [](TransferCommandsTable &t) {
              t.host.Compare = true;
              t.host.LastCode = 33;
              t.Show(6);
          },
-         [](TransferCommands &c) { c.NacistButtonClick(); }, {6}, false, 0, true, false, false},
+         [](TransferCommands &c) { c.NacistButtonClick(); },
+         {6},
+         false,
+         0,
+         true,
+         false,
+         false},
         {"network initialisation: the code the last transfer left",
          [](TransferCommandsTable &t) { t.host.LastCode = 33; },
-         [](TransferCommands &c) { c.F21InitButtonClick(); }, {18}, true, 33, false, false, false},
-        {"send a group: the PLU mode asked, short time-outs", [](TransferCommandsTable &) {},
-         [](TransferCommands &c) { c.SendTables(1); }, {}, true, 18, false, true, true},
-        {"receive all: short time-outs", [](TransferCommandsTable &) {},
-         [](TransferCommands &c) { c.ReceiveTables(0); }, {}, false, 0, false, false, true},
+         [](TransferCommands &c) { c.F21InitButtonClick(); },
+         {18},
+         true,
+         33,
+         false,
+         false,
+         false},
+        {"send a group: the PLU mode asked, short time-outs",
+         [](TransferCommandsTable &) {},
+         [](TransferCommands &c) { c.SendTables(1); },
+         {},
+         true,
+         18,
+         false,
+         true,
+         true},
+        {"receive all: short time-outs",
+         [](TransferCommandsTable &) {},
+         [](TransferCommands &c) { c.ReceiveTables(0); },
+         {},
+         false,
+         0,
+         false,
+         false,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -265,8 +310,8 @@ TEST_F(TransferCommandsTable, TheChecksBeforeSendRefuseAndPointAtTheCell)
         std::vector<std::string> Keys; // one row per key, in the key column
         int Column;                    // the last row's column that holds no number; -1 none
         bool ShowFile;
-        int MessageId;                  // 0: the table may go
-        int GridRow;                    // where the cursor goes
+        int MessageId; // 0: the table may go
+        int GridRow;   // where the cursor goes
     };
     const Case cases[] = {
         {"keys in order", 3, {"1", "2", "3"}, -1, false, 0, 0},
@@ -319,13 +364,13 @@ TEST_F(TransferCommandsTable, RefusalsLeaveTheTransferWindowUnopened)
          [](TransferCommands &c) { c.OdeslatButtonClick(); }, 0},
         {"busy: receive all", [](TransferCommandsTable &t) { t.closures.Busy = true; },
          [](TransferCommands &c) { c.ReceiveTables(0); }, 0},
-        {"no connection", 
+        {"no connection",
          [](TransferCommandsTable &t) {
              t.Show(6);
              t.host.Nastaveni.Current = 5;
          },
          [](TransferCommands &c) { c.NacistButtonClick(); }, 1945},
-        {"file denied", 
+        {"file denied",
          [](TransferCommandsTable &t) {
              t.Show(6);
              t.host.Account.DeniedFiles = "[06]";
@@ -334,7 +379,8 @@ TEST_F(TransferCommandsTable, RefusalsLeaveTheTransferWindowUnopened)
          [](TransferCommands &c) { c.OdeslatButtonClick(); }, 759},
         {"no right to resets", [](TransferCommandsTable &t) { t.host.Account.Rights = "XXXXX-XX"; },
          [](TransferCommands &c) { c.Res1ButtonClick(-1); }, 759},
-        {"no right to the network initialisation", [](TransferCommandsTable &t) { t.host.Account.Rights = "XXXXX-XX"; },
+        {"no right to the network initialisation",
+         [](TransferCommandsTable &t) { t.host.Account.Rights = "XXXXX-XX"; },
          [](TransferCommands &c) { c.F21InitButtonClick(); }, 759},
         {"PLU mode cancelled",
          [](TransferCommandsTable &t) {
@@ -356,7 +402,7 @@ TEST_F(TransferCommandsTable, RefusalsLeaveTheTransferWindowUnopened)
              t.host.Typed = typed;
          },
          [](TransferCommands &c) { c.PridatPLUButtonClick(); }, 1907},
-        {"shown file is a reset", 
+        {"shown file is a reset",
          [](TransferCommandsTable &t) { t.files.Shown = t.files.Set->ResetCommand(0); },
          [](TransferCommands &c) { c.OdeslatButtonClick(); }, -1},
     };
