@@ -13,6 +13,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
+#include "mainwindow/transfer/ShellFakes.h"
 #include "mainwindow/transfer/TransferCommands.h"
 #include "mainwindow/LoggedInUser.h"
 #include "model/files/TRadek.h"
@@ -50,15 +51,9 @@ using transfer_test::WriteModels;
 
 namespace {
 
-// By hand: "New" makes no model variant, and the variant shapes the files from the start.
 std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal, int variant)
 {
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->Fiscal = fiscal;
-    set->ModelVariant = variant;
-    set->ApplyModel();
-    set->LoadDescriptions();
+    auto set = shell_test::VariantSet(model, fiscal, variant);
     set->FileName = "/data/shop.vit";
     return set;
 }

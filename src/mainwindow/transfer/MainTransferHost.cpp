@@ -156,36 +156,38 @@ int MainTransferHost::CurrentRecord() const
 
 // --- Service commands -------------------------------------------------------------------------
 
-std::optional<QString> MainTransferHost::AskDumpFile()
+namespace {
+
+// The path chosen in a file dialog of the main window's texts; nullopt when cancelled.
+std::optional<QString> ChosenPath(QWidget &window, const char *dialog, widgets::FileDialogRequest request)
 {
-    const widgets::FileDialogStrings texts =
-        widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), "SaveRAMDialog");
-    widgets::FileDialogRequest request;
+    const widgets::FileDialogStrings texts = widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), dialog);
     request.title = texts.title;
     request.filter = texts.filter;
-    request.save = true;
-    request.folder = QFile::decodeName(m_form.m_programFolder.c_str());
-    request.defaultSuffix = QStringLiteral("hex");
-    request.overwritePrompt = true;
-    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&m_form, request);
+    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&window, request);
     if (!chosen.accepted)
         return std::nullopt;
     return chosen.path;
 }
 
+} // namespace
+
+std::optional<QString> MainTransferHost::AskDumpFile()
+{
+    widgets::FileDialogRequest request;
+    request.save = true;
+    request.folder = QFile::decodeName(m_form.m_programFolder.c_str());
+    request.defaultSuffix = QStringLiteral("hex");
+    request.overwritePrompt = true;
+    return ChosenPath(m_form, "SaveRAMDialog", request);
+}
+
 std::optional<QString> MainTransferHost::AskRawFile()
 {
-    const widgets::FileDialogStrings texts =
-        widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), "OpenMOTDialog");
     widgets::FileDialogRequest request;
-    request.title = texts.title;
-    request.filter = texts.filter;
     request.defaultSuffix = QStringLiteral("mot");
     request.mustExist = true;
-    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&m_form, request);
-    if (!chosen.accepted)
-        return std::nullopt;
-    return chosen.path;
+    return ChosenPath(m_form, "OpenMOTDialog", request);
 }
 
 // --- Link panel -------------------------------------------------------------------------------

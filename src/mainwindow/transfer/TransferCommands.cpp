@@ -176,12 +176,26 @@ std::optional<TransferResults> TransferCommands::SendNewPlu(TSoubor &newPlu)
 
 // --- Commands -------------------------------------------------------------------------------------
 
+TSoubor *TransferCommands::ShownRegisterFile()
+{
+    TSoubor *shown = m_files.ShownFile();
+    return m_files.OpenSet() != nullptr && shown != nullptr && !shown->ResetFlag ? shown : nullptr;
+}
+
+std::vector<TSoubor *> TransferCommands::WithCompanions(TSoubor &file, const std::vector<int> &numbers)
+{
+    std::vector<TSoubor *> files;
+    for (int number : numbers)
+        files.push_back(number == file.Number ? &file : m_files.OpenSet()->GetSoubor(number));
+    return files;
+}
+
 void TransferCommands::OdeslatButtonClick()
 {
-    TSoubory *set = m_files.OpenSet();
-    TSoubor *shown = m_files.ShownFile();
-    if (shown == nullptr || set == nullptr || shown->ResetFlag)
+    TSoubor *shown = ShownRegisterFile();
+    if (shown == nullptr)
         return;
+    TSoubory *set = m_files.OpenSet();
     AutoClosureBracket bracket(m_closures);
     TSoubor &file = *shown;
     if (!m_host.User().CanAccessFile(file.Number)) {
@@ -195,10 +209,8 @@ void TransferCommands::OdeslatButtonClick()
         return;
 
     const FileFacts facts(set);
-    std::vector<TSoubor *> files;
-    for (int number : main_transfer::SendCurrentList(facts.Lookup(), file.Number))
-        files.push_back(number == file.Number ? &file : set->GetSoubor(number));
-    TransferOrder order = NewTransferOrder(*set, true, std::move(files));
+    TransferOrder order =
+        NewTransferOrder(*set, true, WithCompanions(file, main_transfer::SendCurrentList(facts.Lookup(), file.Number)));
     order.ModelCode = set->ModelVariant;
     order.Options.PluUpdateMode = updateMode;
     const std::optional<TransferResults> results = RunTransfer(order);
@@ -249,10 +261,10 @@ void TransferCommands::SendTables(int group)
 
 void TransferCommands::NacistButtonClick()
 {
-    TSoubory *set = m_files.OpenSet();
-    TSoubor *shown = m_files.ShownFile();
-    if (shown == nullptr || set == nullptr || shown->ResetFlag)
+    TSoubor *shown = ShownRegisterFile();
+    if (shown == nullptr)
         return;
+    TSoubory *set = m_files.OpenSet();
     AutoClosureBracket bracket(m_closures);
     TSoubor &file = *shown;
     if (!m_host.User().CanReceiveFile(file.Number, file.Group)) {
@@ -262,10 +274,8 @@ void TransferCommands::NacistButtonClick()
     if (!m_closures.CheckCommunicationFree())
         return;
     const FileFacts facts(set);
-    std::vector<TSoubor *> files;
-    for (int number : main_transfer::ReceiveCurrentList(facts.Lookup(), file.Number))
-        files.push_back(number == file.Number ? &file : set->GetSoubor(number));
-    TransferOrder order = NewTransferOrder(*set, false, std::move(files));
+    TransferOrder order = NewTransferOrder(
+        *set, false, WithCompanions(file, main_transfer::ReceiveCurrentList(facts.Lookup(), file.Number)));
     order.ModelCode = 0;
     if (const std::optional<TransferResults> results = RunTransfer(order))
         AfterReceive(*results);

@@ -54,6 +54,10 @@ private:
     std::optional<TransferResults> RunTransfer(const TransferOrder &order);
     void AfterReceive(const TransferResults &results);
     void AskPluReadBack();
+    // The shown file when a set is open and it is no reset request; else nullptr.
+    TSoubor *ShownRegisterFile();
+    // The files of the numbers the rules list for file, file itself in its place.
+    std::vector<TSoubor *> WithCompanions(TSoubor &file, const std::vector<int> &numbers);
     // The warning that the logged-in user lacks the right.
     void WarnNoRight();
     // Sends the new-PLU copy of the set in update mode.

@@ -10,6 +10,7 @@
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/online/IOnlineWindowsHost.h"
 #include "mainwindow/online/OnlineWindows.h"
+#include "mainwindow/transfer/ShellFakes.h"
 #include "model/files/IOpenFileSet.h"
 #include "platform/IProgressDisplay.h"
 #include "records/closures/IClosureBracket.h"
@@ -24,29 +25,9 @@
 
 namespace {
 
-class NoClosures : public IClosureBracket {
-public:
-    void SuspendAutoClosure() override {}
-    void ResumeAutoClosure() override {}
-    bool CheckCommunicationFree() override { return true; }
-    bool IsCommBusy() const override { return false; }
-    void SetCommBusy(bool) override {}
-};
-
-class NoProgress : public IProgressDisplay {
-public:
-    void BeginProgress(const std::string &, int) override {}
-    void SetProgress(int) override {}
-    void EndProgress() override {}
-    void SetBusyCursor(bool) override {}
-};
-
-class NoFiles : public IOpenFileSet {
-public:
-    TSoubory *OpenSet() const override { return nullptr; }
-    TSoubor *ShownFile() override { return nullptr; }
-    void ShowFile() override {}
-};
+using shell_test::CountingClosures;
+using shell_test::RecordingProgress;
+using shell_test::TestFiles;
 
 class FakeOnlineHost : public IOnlineWindowsHost {
 public:
@@ -81,9 +62,9 @@ class OnlineWindowsTable : public ::testing::Test {
 protected:
     LanguageScope language{27000};
     QWidget window;
-    NoClosures closures;
-    NoProgress progress;
-    NoFiles files;
+    CountingClosures closures;
+    RecordingProgress progress;
+    TestFiles files;
     FakeOnlineHost host;
 };
 

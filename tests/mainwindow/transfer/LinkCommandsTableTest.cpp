@@ -10,6 +10,7 @@
 #include "mainwindow/transfer/ILinkPanelHost.h"
 #include "mainwindow/transfer/IServiceHost.h"
 #include "mainwindow/transfer/LinkPanel.h"
+#include "mainwindow/transfer/ShellFakes.h"
 #include "mainwindow/transfer/ServiceCommands.h"
 #include "model/files/IOpenFileSet.h"
 #include "model/text/LangStrings.h"
@@ -25,43 +26,9 @@
 
 namespace {
 
-class FakeClosures : public IClosureBracket {
-public:
-    void SuspendAutoClosure() override { ++Suspended; }
-    void ResumeAutoClosure() override { ++Resumed; }
-    bool CheckCommunicationFree() override { return !Busy; }
-    bool IsCommBusy() const override { return Busy; }
-    void SetCommBusy(bool busy) override
-    {
-        Busy = busy;
-        if (busy)
-            ++BusyTaken;
-    }
-    bool Busy = false;
-    int BusyTaken = 0;
-    int Suspended = 0;
-    int Resumed = 0;
-};
-
-class FakeProgress : public IProgressDisplay {
-public:
-    void BeginProgress(const std::string &text, int max) override
-    {
-        Steps.push_back("begin " + text + " " + std::to_string(max));
-    }
-    void SetProgress(int position) override { Positions.push_back(position); }
-    void EndProgress() override { Steps.push_back("end"); }
-    void SetBusyCursor(bool) override {}
-    std::vector<std::string> Steps;
-    std::vector<int> Positions;
-};
-
-class NoFiles : public IOpenFileSet {
-public:
-    TSoubory *OpenSet() const override { return nullptr; }
-    TSoubor *ShownFile() override { return nullptr; }
-    void ShowFile() override {}
-};
+using shell_test::CountingClosures;
+using shell_test::RecordingProgress;
+using shell_test::TestFiles;
 
 class FakeLinkHost : public ILinkPanelHost {
 public:
@@ -116,8 +83,8 @@ TEST_F(LinkCommandsTable, TheConnectionChoiceRefusesWhileTheLinkIsInUse)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
-        FakeClosures closures;
-        FakeProgress progress;
+        CountingClosures closures;
+        RecordingProgress progress;
         FakeLinkHost host;
         TPripojeni first;
         first.Name = "first";
@@ -155,8 +122,8 @@ TEST_F(LinkCommandsTable, TheModemControlsShowForAModemLinkOnly)
     };
     for (const Case &c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
         SCOPED_TRACE(testing::Message() << "modem " << c.Modem << " tcp/ip " << c.Tcpip);
-        FakeClosures closures;
-        FakeProgress progress;
+        CountingClosures closures;
+        RecordingProgress progress;
         FakeLinkHost host;
         host.Nastaveni.Modem = c.Modem;
         host.Nastaveni.TCPIP = c.Tcpip;
@@ -203,9 +170,9 @@ TEST_F(LinkCommandsTable, TheMemoryDumpPaintsItsProgressAndGivesTheLinkBack)
     for (const Case &c : {Case{"dump", false, true, true}, Case{"no register", false, false, false},
                           Case{"cancelled", true, true, false}}) {
         SCOPED_TRACE(c.Name);
-        FakeClosures closures;
-        FakeProgress progress;
-        NoFiles files;
+        CountingClosures closures;
+        RecordingProgress progress;
+        TestFiles files;
         FakeServiceHost host;
         host.Nastaveni.TCPIP = true;
         host.Nastaveni.TCPIPAddr = "127.0.0.1";

@@ -7,6 +7,7 @@
 #include "link/TPripojeni.h"
 #include "mainwindow/LoggedInUser.h"
 #include "mainwindow/transfer/ITransferHost.h"
+#include "mainwindow/transfer/ShellFakes.h"
 #include "mainwindow/transfer/TransferCommands.h"
 #include "model/files/IOpenFileSet.h"
 #include "model/files/RegisterFileNo.h"
@@ -26,46 +27,9 @@
 
 namespace {
 
-std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal, int variant)
-{
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->Fiscal = fiscal;
-    set->ModelVariant = variant;
-    set->ApplyModel();
-    set->LoadDescriptions();
-    return set;
-}
-
-class FakeClosures : public IClosureBracket {
-public:
-    void SuspendAutoClosure() override { ++Suspended; }
-    void ResumeAutoClosure() override { ++Resumed; }
-    bool CheckCommunicationFree() override
-    {
-        if (Busy)
-            ++BusyRefusals;
-        return !Busy;
-    }
-    bool IsCommBusy() const override { return Busy; }
-    void SetCommBusy(bool busy) override { Busy = busy; }
-
-    bool Busy = false;
-    int BusyRefusals = 0;
-    int Suspended = 0;
-    int Resumed = 0;
-};
-
-class FakeFiles : public IOpenFileSet {
-public:
-    TSoubory *OpenSet() const override { return Set.get(); }
-    TSoubor *ShownFile() override { return Shown; }
-    void ShowFile() override { ++Shown_; }
-
-    std::unique_ptr<TSoubory> Set;
-    TSoubor *Shown = nullptr;
-    int Shown_ = 0; // how often the shown file was shown again
-};
+using shell_test::CountingClosures;
+using shell_test::TestFiles;
+using shell_test::VariantSet;
 
 class FakeHost : public ITransferHost {
 public:
@@ -115,7 +79,7 @@ public:
 
     TManUser Account;
     TNastaveni Nastaveni;
-    FakeClosures *Closures = nullptr;
+    CountingClosures *Closures = nullptr;
     bool Compare = false;
     int LastCode = 0;
     TransferResults Answer;
@@ -149,7 +113,7 @@ class TransferCommandsTable : public ::testing::Test {
 public: // the cases prepare the fixture
     void Open(const std::string &model, bool fiscal, int variant)
     {
-        files.Set = MakeSet(model, fiscal, variant);
+        files.Set = VariantSet(model, fiscal, variant);
         files.Shown = nullptr;
         host.Closures = &closures;
         commands = std::make_unique<TransferCommands>(closures, files, host);
@@ -163,8 +127,8 @@ public: // the cases prepare the fixture
 
     LanguageScope language{27000};
     LoggedInUser loggedIn; // the file rights follow the logged-in user whichever user is asked
-    FakeClosures closures;
-    FakeFiles files;
+    CountingClosures closures;
+    TestFiles files;
     FakeHost host;
     std::unique_ptr<TransferCommands> commands;
 };
@@ -409,7 +373,7 @@ TEST_F(TransferCommandsTable, RefusalsLeaveTheTransferWindowUnopened)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         host = FakeHost();
-        closures = FakeClosures();
+        closures = CountingClosures();
         CurrentUser.DeniedFiles.clear();
         Open("ECR 707T/707TF", false, 18);
         c.Prepare(*this);
@@ -481,7 +445,7 @@ TEST_F(TransferCommandsTable, AReceiveTakesTheRegistersModelVariantOver)
     ASSERT_EQ(host.Orders.size(), 1u);
     EXPECT_EQ(files.Set->ModelVariant, 22) << "702T keeps the register's 18 as 22";
     EXPECT_TRUE(files.Set->Modified);
-    EXPECT_EQ(files.Shown_, 1) << "the shown table is shown again";
+    EXPECT_EQ(files.ShownAgain, 1) << "the shown table is shown again";
 
     // A receive that did not start changes nothing.
     files.Set->Modified = false;
