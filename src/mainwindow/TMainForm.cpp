@@ -1,13 +1,9 @@
 #include "mainwindow/TMainForm.h"
 
 #include "keyboard/KeyboardPictureFolder.h"
-#include "linkforms/TFinOLDialog.h"
-#include "linkforms/TPluOLDialog.h"
 #include "keyboardforms/TKlavesaDesignDialog.h"
 #include "keyboardforms/TModelDialog.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
-#include "link/OnlineRequests.h"
-#include "link/SilentTransfer.h"
 #include "link/TPort.h"
 #include "link/TransferEngine.h"
 #include "linkforms/TKomDialog.h"
@@ -23,8 +19,13 @@
 #include "mainwindow/exchange/TableExchange.h"
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/flash/FlashPages.h"
+#include "mainwindow/online/OnlineWindows.h"
 #include "mainwindow/sysflags/SysFlagPages.h"
 #include "mainwindow/table/ShownFileView.h"
+#include "mainwindow/transfer/LinkPanel.h"
+#include "mainwindow/transfer/MainTransferHost.h"
+#include "mainwindow/transfer/ServiceCommands.h"
+#include "mainwindow/transfer/TransferCommands.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
 #include "mainwindow/users/UsersCommands.h"
@@ -132,7 +133,6 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     CreateSysFlagPages();
     CreateFlashPages();
     widgets::ApplyToolIcons(*this);
-    m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this));
     m_helpScrollBox->setVisible(true);
 
     UsersFileInstall::Apply(m_programFolder.Native());
@@ -201,7 +201,7 @@ TMainForm::~TMainForm()
     StopBarcodeReader();
     // Modem port first: hanging up talks to the panel.
     if (ModemPort)
-        m_modem->HangUpModem();
+        m_linkPanel->Modem().HangUpModem();
     m_reportColumns.reset();
     m_autoClosures.Entries.clear();
     m_autoClosures.Queue.clear();
@@ -361,7 +361,7 @@ void TMainForm::CreateToolPanel()
     connect(m_buttons.at(ButtonId::VolatButton), &QToolButton::clicked, this, &TMainForm::VolatButtonClick);
     connect(m_buttons.at(ButtonId::ZavesitButton), &QToolButton::clicked, this, &TMainForm::ZavesitButtonClick);
     connect(m_buttons.at(ButtonId::ModemStornoButton), &QToolButton::clicked, this,
-            [this] { m_modem->ModemStornoButtonClick(); });
+            [this] { m_linkPanel->ModemStornoButtonClick(); });
     m_buttons.at(ButtonId::ModemStornoButton)->setVisible(false);
     m_modemPopisPanel = Panel(m_modemPanel, "ModemPopisPanel");
     auto *popisRow = new QHBoxLayout(m_modemPopisPanel);
@@ -626,10 +626,8 @@ LayoutScreen TMainForm::Screen() const
         screen.Available = primary->availableGeometry();
     }
     // The default places follow from the sizes the two windows really take.
-    if (m_finOL != nullptr)
-        screen.FinOLSize = m_finOL->sizeHint().expandedTo(m_finOL->minimumSize());
-    if (m_pluOL != nullptr)
-        screen.PluOLSize = m_pluOL->sizeHint().expandedTo(m_pluOL->minimumSize());
+    if (m_online != nullptr)
+        m_online->PutDefaultSizes(screen);
     return screen;
 }
 
@@ -646,7 +644,7 @@ void TMainForm::RestoreLayout()
     ReadLayout();
     if (m_layout.State == MainLayout::WindowState::Normal)
         setGeometry(m_layout.Bounds);
-    PlaceOnlineWindows();
+    m_online->Place(m_layout);
     m_fileSplitter->setSizes({m_layout.TreeWidth, std::max(100, width() - m_layout.TreeWidth)});
 }
 
@@ -701,7 +699,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     if (!m_fileSplitter->sizes().isEmpty() && m_fileTree->isVisible())
         m_layout.TreeWidth = m_fileSplitter->sizes().first();
     m_layout.HelpMemoWidth = m_dataPopisMemo->width();
-    CloseOnlineWindows();
+    m_online->Close(m_layout);
     platform::Registry registry;
     m_layout.Write(registry);
     WriteCommLog("Form Close OK");
@@ -903,7 +901,7 @@ void TMainForm::UpdateTransferCaptions()
     m_actions.at(ActionId::RepNacistMenu)->setText(ToQ(c.RepNacist));
     m_actions.at(ActionId::SystemNacistMenu)->setText(ToQ(c.SystemNacist));
     m_actions.at(ActionId::SystemOdeslatMenu)->setText(ToQ(c.SystemOdeslat));
-    ApplyPluWatchTitles(c);
+    m_online->ApplyPluWatchTitles(c);
 }
 
 bool TMainForm::IsTreeGroupVisible(int group) const { return !m_options.JournalOnly || group == 2; }
@@ -1008,68 +1006,6 @@ void TMainForm::ZacatekTimerTimer()
         m_startFinished();
 }
 
-// --- Modem panel ----------------------------------------------------------------------------
-
-void TMainForm::ShowModemControls()
-{
-    const bool modem = TModemLink::ModemControlsVisible(m_nastaveni);
-    m_modemPanel->setVisible(modem);
-    m_actions.at(ActionId::ModemSepMenu)->setVisible(modem);
-    m_actions.at(ActionId::VolatMenu)->setVisible(modem);
-    m_actions.at(ActionId::ZavesitMenu)->setVisible(modem);
-    LayoutToolBar();
-}
-
-void TMainForm::ShowModemState(int state, bool log, const std::string &extra)
-{
-    m_modem->ShowModemState(state, log, extra);
-}
-
-void TMainForm::ShowModemState(const ModemStateView &view)
-{
-    m_modemLabel->setText(ToQ(view.Text));
-    m_actions.at(ActionId::VolatMenu)->setEnabled(view.DialEnabled);
-    m_buttons.at(ButtonId::VolatButton)->setEnabled(view.DialEnabled);
-    m_actions.at(ActionId::ZavesitMenu)->setEnabled(view.HangUpEnabled);
-    m_buttons.at(ButtonId::ZavesitButton)->setEnabled(view.HangUpEnabled);
-    m_modemPopisPanel->setVisible(view.PopisVisible);
-    LayoutToolBar();
-}
-
-void TMainForm::VolatButtonClick()
-{
-    try {
-        m_modem->VolatButtonClick(m_nastaveni);
-    } catch (const std::exception &e) {
-        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(e.what()));
-    }
-}
-
-void TMainForm::ZavesitButtonClick()
-{
-    try {
-        m_modem->ZavesitButtonClick();
-    } catch (const std::exception &e) {
-        widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(e.what()));
-    }
-}
-
-void TMainForm::SetModemTimingForTesting(TModemLink::SleepFunction sleep, int answerGapMs)
-{
-    m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this), std::move(sleep));
-    m_modem->SetAnswerGap(answerGapMs);
-}
-
-void TMainForm::ProcessEvents() { QCoreApplication::processEvents(); }
-
-void TMainForm::SetStornoButtonVisible(bool visible)
-{
-    m_buttons.at(ButtonId::ModemStornoButton)->setVisible(visible);
-    LayoutToolBar();
-}
-
-void TMainForm::AddMemoLine(const std::string &line) { m_modemMemo->appendPlainText(ToQ(line)); }
-
 void TMainForm::SetBusyCursor(bool busy)
 {
     if (busy)
@@ -1077,10 +1013,6 @@ void TMainForm::SetBusyCursor(bool busy)
     else
         QApplication::restoreOverrideCursor();
 }
-
-void TMainForm::ShowInformation(const std::string &text) { widgets::ShowInformation(this, ToQ(MainTitle()), ToQ(text)); }
-
-void TMainForm::ShowWarning(const std::string &text) { widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(text)); }
 
 TSloupec *TMainForm::ReportColumnText() const { return m_reportColumns->GetColumn(0); }
 

@@ -80,15 +80,11 @@ class ReportTableModel;
 class TKlavesaDesignDialog;
 class TKomDialog;
 class TNastaveniDialog;
-class IOnlineHost;
-class ITransferUi;
-class OnlineRequests;
-class SilentTransfer;
-class TFinOLDialog;
-class TPluOLDialog;
-class TStolyOLDialog;
-class TZurnalOLDialog;
-struct TransferCaptions;
+class LinkPanel;
+class MainTransferHost;
+class OnlineWindows;
+class ServiceCommands;
+class TransferCommands;
 class TPort;
 class TModelDialog;
 class TSloupec;
@@ -112,8 +108,7 @@ class TMainForm : public QMainWindow,
                   public IClosureBracket,
                   public IOpenFileSet,
                   public IProgressDisplay,
-                  public IKeyboardZoom,
-                  private IModemServices {
+                  public IKeyboardZoom {
     Q_OBJECT
 
 public:
@@ -235,10 +230,9 @@ public:
     void ShowModemState(int state, bool log, const std::string &extra = {});
     void VolatButtonClick();
     void ZavesitButtonClick();
-    TModemLink &ModemLink() { return *m_modem; }
-    // Tests shorten the modem's waits: sleep replaces the guard-time sleeps, answerGapMs the
-    // pause that ends a modem answer.
-    void SetModemTimingForTesting(TModemLink::SleepFunction sleep, int answerGapMs);
+    TModemLink &ModemLink();
+    // The connection choice and the modem panel.
+    LinkPanel &Link() const { return *m_linkPanel; }
 
     // --- File tree and table ---
     // Rebuilds the tree, the caption and the model- and rights-dependent menu items.
@@ -357,52 +351,26 @@ public:
     TSloupec *ReportColumnBcd() const;
     QTimer *Timer(TimerId id) const { return m_timers.at(id); }
 
-    // --- Service commands (TMainFormService.cpp) ---
-    // The register's memory into a file (shown with "/READRAM").
-    void NacistRAMButtonClick();
-    // A file sent to the register unchanged (shown with "/ODESLATBINDATA").
-    void OdeslatBinDataButtonClick();
+    // --- Service commands ---
+    // The memory dump and the file sent unchanged.
+    ServiceCommands &Service() const { return *m_serviceCommands; }
 
     // --- Flash group: the system information and firmware pages ---
     FlashPages &Flash() const { return *m_flash; }
 
     // --- Send and receive commands (TMainFormTransfer.cpp) ---
+    // The send, receive and reset commands; the shown file's send and receive below are theirs.
+    TransferCommands &Transfers() const { return *m_transfers; }
     void OdeslatButtonClick();
-    void OdeslatVseButtonClick() { SendTables(0); }
     void NacistButtonClick();
-    void NacistVseButtonClick() { ReceiveTables(0); }
-    // group 0 = all, else the group of the file tree.
-    void SendTables(int group);
-    void ReceiveTables(int group);
-    // Adds a PLU typed in a small form and sends it at once (the PLU table must be shown).
-    void PridatPLUButtonClick();
     // Sends the PLU of the current row of the PLU table at once, in update mode.
     void OdeslatPLUButtonClick();
-    // The reset button's tag chooses the reset requests.
-    void Res1ButtonClick(int tag);
     void SelectFileNode(int fileNumber);
-    // Asks the PLU send mode; false when cancelled. Tests answer it instead of the form.
-    std::function<bool(bool &updateMode)> AskPluSendMode;
 
-    // --- Online windows (TMainFormOnline.cpp) ---
-    // The menu toggles: a shown window closes, a hidden one opens (the journal and tables
-    // windows start afresh); the menu item is ticked while its window is shown.
-    void FinOLMenuClick();
-    void ZurnalOLMenuClick();
-    void PluOLMenuClick();
-    void StolyOLMenuClick();
+    // --- Online windows ---
+    OnlineWindows &Online() const { return *m_online; }
     // Opens online window 1..4 (financial, journal, PLU, tables) unless it is shown.
     void OpenOnlineWindow(int window);
-    bool AnyOnlineWindowOpen() const;
-    // The connection combo: the chosen connection becomes the current one (written to the
-    // settings file alone) unless a modem connection or an online window is using the link.
-    void PripojeniComboClick(int index);
-    TFinOLDialog *FinOLDialog() const { return m_finOL; }
-    TZurnalOLDialog *ZurnalOLDialog() const { return m_zurnalOL; }
-    TPluOLDialog *PluOLDialog() const { return m_pluOL; }
-    TStolyOLDialog *StolyOLDialog() const { return m_stolyOL; }
-    // The runner every silent poll goes through (tests give it a clock of their own).
-    SilentTransfer &OnlineRunner() const { return *m_onlineRunner; }
 
     // --- Table import and export, the logo (TMainFormExchange.cpp) ---
     void ExportMenuClick();
@@ -470,13 +438,7 @@ private:
     friend class MainFileCommandPorts;
     friend class MainTableExchangePorts;
     friend class MainCommandHost;
-    // IModemServices
-    void ProcessEvents() override;
-    void ShowModemState(const ModemStateView &view) override;
-    void SetStornoButtonVisible(bool visible) override;
-    void AddMemoLine(const std::string &line) override;
-    void ShowInformation(const std::string &text) override;
-    void ShowWarning(const std::string &text) override;
+    friend class MainTransferHost;
 
     void CreateGridEditing();
     bool GridEditEvent(QObject *watched, QEvent *event);
@@ -541,24 +503,14 @@ private:
     void PopExportMenu();
     // The pages of the data area (TMainFormTree.cpp).
     void CreateSysFlagPages();
-    // Online windows (TMainFormOnline.cpp).
+    // Online windows (TMainFormTransfer.cpp).
     void CreateOnlineWindows();
-    void PlaceOnlineWindows();
-    // Shows a top-level window wholly on the screen that holds the main window.
-    void ShowOnScreen(QWidget &window);
     // The usable area of the screen that holds the main window (the screen a test gave).
     QRect WorkArea() const;
-    void CloseOnlineWindows();
-    void ApplyPluWatchTitles(const TransferCaptions &captions);
     void CreateFlashPages();
     void CreateKeyboardPage();
-    // Send and receive (TMainFormTransfer.cpp).
+    // Send and receive, service commands, modem panel (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
-    // Runs the order in the transfer window; nothing when it did not start (busy, no connection).
-    std::optional<TransferResults> RunTransfer(const TransferOrder &order);
-    bool CheckBeforeSend(TSoubor &file, bool updateMode, bool showFile);
-    void AfterReceive(const TransferResults &results);
-    void AskPluReadBack();
     QToolButton *AddToolButton(ButtonId id, QWidget *parent = nullptr);
 
     StartOptions m_options;
@@ -570,7 +522,6 @@ private:
     std::unique_ptr<TSoubor> m_reportColumns; // ReportColumnText (0) and ReportColumnBcd (1)
     AutoClosureList m_autoClosures;
     ScheduledClosureHooks m_scheduledClosures;
-    std::unique_ptr<TModemLink> m_modem;
     MainLayout m_layout;
     LayoutScreen m_screen;
     bool m_screenSet = false;
@@ -665,14 +616,13 @@ private:
     QProgressBar *m_progressBar = nullptr;
     ControlRegistry<TimerId, QTimer> m_timers;
     TKomDialog *m_komDialog = nullptr;
-    std::unique_ptr<IOnlineHost> m_onlineHost;
-    std::unique_ptr<ITransferUi> m_onlineSink;
-    std::unique_ptr<SilentTransfer> m_onlineRunner;
-    std::unique_ptr<OnlineRequests> m_onlineRequests;
-    TFinOLDialog *m_finOL = nullptr;
-    TZurnalOLDialog *m_zurnalOL = nullptr;
-    TPluOLDialog *m_pluOL = nullptr;
-    TStolyOLDialog *m_stolyOL = nullptr;
+    // The transfer, service, link-panel and online commands reach the window through the host,
+    // which outlives them.
+    std::unique_ptr<MainTransferHost> m_transferHost;
+    std::unique_ptr<TransferCommands> m_transfers;
+    std::unique_ptr<ServiceCommands> m_serviceCommands;
+    std::unique_ptr<LinkPanel> m_linkPanel;
+    std::unique_ptr<OnlineWindows> m_online;
     TKlavesaDesignDialog *m_klavesaDesignDialog = nullptr;
     TModelDialog *m_modelDialog = nullptr;
     TTiskKlavesniceDialog *m_tiskKlavesniceDialog = nullptr;

@@ -61,8 +61,8 @@ void TMainForm::CreateSettingsCommand()
     m_nastaveniDialog = new TNastaveniDialog(this);
     auto editors = std::make_shared<LinkEditors>(m_nastaveniDialog);
     // A link test over a modem dials and hangs up the main window's own modem connection.
-    editors->SetModemLink([this](const TNastaveni &settings) { m_modem->DialModem(settings, false, true); },
-                          [this] { m_modem->HangUpModem(); });
+    editors->SetModemLink([this](const TNastaveni &settings) { ModemLink().DialModem(settings, false, true); },
+                          [this] { ModemLink().HangUpModem(); });
     m_linkEditors = editors;
     m_nastaveniDialog->Editors = m_linkEditors.get();
     m_settingsCommand = [this] { NastaveniMenuClick(); };

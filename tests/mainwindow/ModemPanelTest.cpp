@@ -3,6 +3,7 @@
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/transfer/LinkPanel.h"
 #include "model/text/LangStrings.h"
 #include "platform/PtyPair.h"
 #include "support/ScriptedMessages.h"
@@ -36,7 +37,7 @@ protected:
         settings.Connections = {remote};
         ASSERT_TRUE(settings.Save().Ok);
         form = std::make_unique<TMainForm>();
-        form->SetModemTimingForTesting(
+        form->Link().SetModemTimingForTesting(
             [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms / 8)); }, 30);
         modem.On("ATS2?", "\r\n043\r\n\r\nOK\r\n");
         modem.On("ATS86?", "\r\n004\r\n\r\nOK\r\n");

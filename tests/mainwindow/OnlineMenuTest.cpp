@@ -11,6 +11,8 @@
 #include "linkforms/TStolyOLDialog.h"
 #include "linkforms/TZurnalOLDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/online/OnlineWindows.h"
+#include "mainwindow/transfer/LinkPanel.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -86,8 +88,8 @@ TEST_F(OnlineMenu, TogglesOpenAndCloseTheirWindowAndTickTheItem)
         const char *menu;
         QWidget *window;
     };
-    for (const Case &c : {Case{"FinOLMenu", form->FinOLDialog()}, Case{"ZurnalOLMenu", form->ZurnalOLDialog()},
-                          Case{"PluOLMenu", form->PluOLDialog()}, Case{"StolyOLMenu", form->StolyOLDialog()}}) {
+    for (const Case &c : {Case{"FinOLMenu", form->Online().FinOLDialog()}, Case{"ZurnalOLMenu", form->Online().ZurnalOLDialog()},
+                          Case{"PluOLMenu", form->Online().PluOLDialog()}, Case{"StolyOLMenu", form->Online().StolyOLDialog()}}) {
         QAction *action = Action(c.menu);
         ASSERT_TRUE(action->isEnabled()) << c.menu;
         action->trigger();
@@ -99,12 +101,12 @@ TEST_F(OnlineMenu, TogglesOpenAndCloseTheirWindowAndTickTheItem)
     }
     // A window closed by its own close box unticks its item too.
     Action("FinOLMenu")->trigger();
-    form->FinOLDialog()->close();
+    form->Online().FinOLDialog()->close();
     EXPECT_FALSE(Action("FinOLMenu")->isChecked());
-    EXPECT_FALSE(form->FinOLDialog()->NacistTimer->isActive());
+    EXPECT_FALSE(form->Online().FinOLDialog()->NacistTimer->isActive());
     // The poll met the closed port: its error shows, numbered.
-    EXPECT_TRUE(form->FinOLDialog()->windowTitle().startsWith(QLatin1Char('#')))
-        << form->FinOLDialog()->windowTitle().toStdString() << " / " << form->FinOLDialog()->findChild<QWidget *>(QStringLiteral("Kc1Label"))->property("text").toString().toStdString();
+    EXPECT_TRUE(form->Online().FinOLDialog()->windowTitle().startsWith(QLatin1Char('#')))
+        << form->Online().FinOLDialog()->windowTitle().toStdString() << " / " << form->Online().FinOLDialog()->findChild<QWidget *>(QStringLiteral("Kc1Label"))->property("text").toString().toStdString();
     EXPECT_FALSE(form->IsCommBusy());
 }
 
@@ -112,20 +114,20 @@ TEST_F(OnlineMenu, StartSwitchAndFileTreeOpenTheWindow)
 {
     Make({"/ONLINE=4"});
     form->Timer(TimerId::ZacatekTimer)->start();
-    ASSERT_TRUE(WaitFor([this] { return form->StolyOLDialog()->isVisible(); }));
+    ASSERT_TRUE(WaitFor([this] { return form->Online().StolyOLDialog()->isVisible(); }));
     EXPECT_TRUE(Action("StolyOLMenu")->isChecked());
-    EXPECT_TRUE(form->StolyOLDialog()->NacistTimer->isActive());
+    EXPECT_TRUE(form->Online().StolyOLDialog()->NacistTimer->isActive());
 
     QTimer *timer = form->Timer(TimerId::OnlineTimer);
     timer->setProperty("Tag", 1);
     timer->start();
-    ASSERT_TRUE(WaitFor([this] { return form->FinOLDialog()->isVisible(); }));
+    ASSERT_TRUE(WaitFor([this] { return form->Online().FinOLDialog()->isVisible(); }));
     EXPECT_EQ(timer->property("Tag").toInt(), 0);
     // A shown window stays shown: the timer only opens.
     timer->setProperty("Tag", 1);
     timer->start();
     WaitFor([timer] { return !timer->isActive(); });
-    EXPECT_TRUE(form->FinOLDialog()->isVisible());
+    EXPECT_TRUE(form->Online().FinOLDialog()->isVisible());
 }
 
 TEST_F(OnlineMenu, ThePluWindowTakesScannedCodesAndItsTitlesFromTheSet)
@@ -134,7 +136,7 @@ TEST_F(OnlineMenu, ThePluWindowTakesScannedCodesAndItsTitlesFromTheSet)
     EXPECT_FALSE(form->BarcodeTargetReady());
     Action("PluOLMenu")->trigger();
     EXPECT_TRUE(form->BarcodeTargetReady());
-    TPluOLDialog &plu = *form->PluOLDialog();
+    TPluOLDialog &plu = *form->Online().PluOLDialog();
     plu.activateWindow();
     plu.PLUGrid->setFocus();
     plu.PLUGrid->setCurrentCell(4, 0);
@@ -153,17 +155,17 @@ TEST_F(OnlineMenu, WindowPlacesAreKeptInTheRegistry)
 {
     Make();
     form->RestoreLayout();
-    form->ZurnalOLDialog()->setGeometry(40, 50, 380, 400);
-    form->FinOLDialog()->move(70, 80);
+    form->Online().ZurnalOLDialog()->setGeometry(40, 50, 380, 400);
+    form->Online().FinOLDialog()->move(70, 80);
     form->close();
     const platform::Registry registry;
     EXPECT_EQ(registry.ReadInteger("ZurnalOLW"), 380);
     EXPECT_EQ(registry.ReadInteger("ZurnalOLH"), 400);
-    EXPECT_EQ(registry.ReadInteger("FinOLX"), form->FinOLDialog()->pos().x());
+    EXPECT_EQ(registry.ReadInteger("FinOLX"), form->Online().FinOLDialog()->pos().x());
 
     Make();
     form->RestoreLayout();
-    EXPECT_EQ(form->ZurnalOLDialog()->geometry().size(), QSize(380, 400));
+    EXPECT_EQ(form->Online().ZurnalOLDialog()->geometry().size(), QSize(380, 400));
 }
 
 // On a first start (no stored places) and with places stored on a larger screen, every online
@@ -208,13 +210,13 @@ TEST_F(OnlineMenu, WindowsOpenWhollyOnTheScreenOnAFirstStartAndAfterAScreenChang
                 const std::string where = std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", " +
                                           stored.what + ", " + menu;
                 const std::string name = menu;
-                QWidget *window = form->StolyOLDialog();
+                QWidget *window = form->Online().StolyOLDialog();
                 if (name == "FinOLMenu")
-                    window = form->FinOLDialog();
+                    window = form->Online().FinOLDialog();
                 else if (name == "ZurnalOLMenu")
-                    window = form->ZurnalOLDialog();
+                    window = form->Online().ZurnalOLDialog();
                 else if (name == "PluOLMenu")
-                    window = form->PluOLDialog();
+                    window = form->Online().PluOLDialog();
                 Action(menu)->trigger();
                 ASSERT_TRUE(window->isVisible()) << where;
                 // A shown window is measured with its own frame.
@@ -251,7 +253,7 @@ TEST_F(OnlineMenu, CommandsAndOtherWindowsFindTheLinkBusyWhileAPollRuns)
     QTimer::singleShot(0, form.get(), [&] {
         busyDuringPoll = form->IsCommBusy();
         free = form->CheckCommunicationFree();
-        form->ZurnalOLMenuClick();
+        form->Online().ZurnalOLMenuClick();
     });
     Action("FinOLMenu")->trigger();
     EXPECT_TRUE(busyDuringPoll);
@@ -260,11 +262,11 @@ TEST_F(OnlineMenu, CommandsAndOtherWindowsFindTheLinkBusyWhileAPollRuns)
     EXPECT_EQ(platform::FromQ(messages.asked.front().text),
               LoadLangString(103) + "\n\n" + LoadLangString(104));
     // The journal window's first poll met the busy link and says so.
-    EXPECT_EQ(platform::FromQ(form->ZurnalOLDialog()->windowTitle()), LoadLangString(131));
-    EXPECT_EQ(platform::FromQ(form->FinOLDialog()->windowTitle()), LoadLangString(147));
+    EXPECT_EQ(platform::FromQ(form->Online().ZurnalOLDialog()->windowTitle()), LoadLangString(131));
+    EXPECT_EQ(platform::FromQ(form->Online().FinOLDialog()->windowTitle()), LoadLangString(147));
     EXPECT_FALSE(form->IsCommBusy());
-    form->FinOLDialog()->close();
-    form->ZurnalOLDialog()->close();
+    form->Online().FinOLDialog()->close();
+    form->Online().ZurnalOLDialog()->close();
     EXPECT_EQ(sim.Stop(), 0);
 }
 
@@ -289,7 +291,7 @@ TEST_F(OnlineMenu, ConnectionSwitchIsRefusedWhileAnOnlineWindowIsOpen)
 
     Action("FinOLMenu")->trigger();
     combo->setCurrentIndex(1);
-    form->PripojeniComboClick(1);
+    form->Link().PripojeniComboClick(1);
     EXPECT_EQ(s.Current, 0);
     EXPECT_EQ(combo->currentIndex(), 0);
     ASSERT_FALSE(messages.asked.empty());
@@ -297,7 +299,7 @@ TEST_F(OnlineMenu, ConnectionSwitchIsRefusedWhileAnOnlineWindowIsOpen)
     EXPECT_EQ(testing_env::ReadFile(ini), "[Connection]\r\nCurrent=0\r\nOther=keep\r\n");
 
     Action("FinOLMenu")->trigger();
-    form->PripojeniComboClick(1);
+    form->Link().PripojeniComboClick(1);
     EXPECT_EQ(s.Current, 1);
     EXPECT_EQ(combo->currentIndex(), 1);
     const std::string written = testing_env::ReadFile(ini);

@@ -4,6 +4,7 @@
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/transfer/ServiceCommands.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -24,7 +25,7 @@ using transfer_test::RegSim;
 
 namespace {
 
-class ServiceCommands : public ::testing::Test {
+class MainServiceCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -73,7 +74,7 @@ bool Asked(const ScriptedMessages &messages, const std::string &cp1250)
     return false;
 }
 
-TEST_F(ServiceCommands, MemoryDumpIntoAFile)
+TEST_F(MainServiceCommands, MemoryDumpIntoAFile)
 {
     const std::string dir = MakeDataDir("main-dump");
     RegSim sim(dir, {"--dump-size", "3000"});
@@ -82,7 +83,7 @@ TEST_F(ServiceCommands, MemoryDumpIntoAFile)
     const std::string out = dir + "/ram.hex";
     auto dialog = Answer(out);
     ScriptedMessages messages;
-    form->NacistRAMButtonClick();
+    form->Service().NacistRAMButtonClick();
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(Asked(messages, LoadLangString(636).substr(0, 20))) << "success box";
     EXPECT_FALSE(form->IsCommBusy());
@@ -93,7 +94,7 @@ TEST_F(ServiceCommands, MemoryDumpIntoAFile)
     EXPECT_EQ(sim.Stop(), 0);
 }
 
-TEST_F(ServiceCommands, DumpWithoutRegisterNamesTheError)
+TEST_F(MainServiceCommands, DumpWithoutRegisterNamesTheError)
 {
     TNastaveni &s = form->Nastaveni();
     s.TCPIP = true;
@@ -102,14 +103,14 @@ TEST_F(ServiceCommands, DumpWithoutRegisterNamesTheError)
     const std::string out = MakeDataDir("main-dump-none") + "/ram.hex";
     auto dialog = Answer(out);
     ScriptedMessages messages;
-    form->NacistRAMButtonClick();
+    form->Service().NacistRAMButtonClick();
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(Asked(messages, LoadLangString(637)));
     EXPECT_TRUE(Asked(messages, "#09"));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
 }
 
-TEST_F(ServiceCommands, FileSentUnchanged)
+TEST_F(MainServiceCommands, FileSentUnchanged)
 {
     const std::string dir = MakeDataDir("main-raw");
     RegSim sim(dir, {"--mode", "raw"});
@@ -121,7 +122,7 @@ TEST_F(ServiceCommands, FileSentUnchanged)
     testing_env::WriteFile(dir + "/fw.mot", content);
     auto dialog = Answer(dir + "/fw.mot");
     ScriptedMessages messages;
-    form->OdeslatBinDataButtonClick();
+    form->Service().OdeslatBinDataButtonClick();
     EXPECT_TRUE(Asked(messages, "Data uspesne odeslany."));
     const std::string received = dir + "/raw-received.bin";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -132,13 +133,13 @@ TEST_F(ServiceCommands, FileSentUnchanged)
     EXPECT_EQ(testing_env::ReadFile(received), content);
 }
 
-TEST_F(ServiceCommands, RefusedWhileATransferRuns)
+TEST_F(MainServiceCommands, RefusedWhileATransferRuns)
 {
-    for (auto command : {&TMainForm::NacistRAMButtonClick, &TMainForm::OdeslatBinDataButtonClick}) {
+    for (auto command : {&ServiceCommands::NacistRAMButtonClick, &ServiceCommands::OdeslatBinDataButtonClick}) {
         form->SetCommBusy(true);
         auto dialog = Answer("/nonexistent/file");
         ScriptedMessages messages;
-        (form.get()->*command)();
+        (form->Service().*command)();
         EXPECT_EQ(dialogs, 0) << "nothing chosen, nothing opened";
         EXPECT_TRUE(Asked(messages, LoadLangString(103)));
         EXPECT_TRUE(Asked(messages, LoadLangString(104)));

@@ -13,6 +13,8 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
+#include "mainwindow/transfer/ShellFakes.h"
+#include "mainwindow/transfer/TransferCommands.h"
 #include "mainwindow/LoggedInUser.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
@@ -49,15 +51,9 @@ using transfer_test::WriteModels;
 
 namespace {
 
-// By hand: "New" makes no model variant, and the variant shapes the files from the start.
 std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal, int variant)
 {
-    auto set = std::make_unique<TSoubory>();
-    set->ModelName = model;
-    set->Fiscal = fiscal;
-    set->ModelVariant = variant;
-    set->ApplyModel();
-    set->LoadDescriptions();
+    auto set = shell_test::VariantSet(model, fiscal, variant);
     set->FileName = "/data/shop.vit";
     return set;
 }
@@ -85,7 +81,7 @@ bool Asked(const ScriptedMessages &messages, int id)
     return false;
 }
 
-class TransferCommands : public ::testing::Test {
+class MainTransferCommands : public ::testing::Test {
 public: // the refusal cases prepare the window through the fixture
     void SetUp() override
     {
@@ -113,7 +109,7 @@ public: // the refusal cases prepare the window through the fixture
         connection.Name = "shop";
         s.Connections.push_back(connection);
         s.Current = 0;
-        form->AskPluSendMode = [this](bool &update) {
+        form->Transfers().AskPluSendMode = [this](bool &update) {
             ++pluModeAsked;
             update = pluUpdate;
             return pluModeOk;
@@ -174,7 +170,7 @@ private:
     LoggedInUser m_user;
 };
 
-TEST_F(TransferCommands, PluFileSentInUpdateAndOverwriteModeWithLongNamesWhenTheyHaveRows)
+TEST_F(MainTransferCommands, PluFileSentInUpdateAndOverwriteModeWithLongNamesWhenTheyHaveRows)
 {
     struct Case {
         const char *Name;
@@ -209,7 +205,7 @@ TEST_F(TransferCommands, PluFileSentInUpdateAndOverwriteModeWithLongNamesWhenThe
         Show(3);
         ScriptedMessages messages;
         messages.answers.push_back(QMessageBox::No);
-        form->OdeslatButtonClick();
+        form->Transfers().OdeslatButtonClick();
         EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
         EXPECT_TRUE(form->KomDialog()->Results().Finished);
         EXPECT_EQ(Asked(messages, 101), c.ReadBackAsked);
@@ -222,20 +218,20 @@ TEST_F(TransferCommands, PluFileSentInUpdateAndOverwriteModeWithLongNamesWhenThe
     }
 }
 
-TEST_F(TransferCommands, PluSendCancelledSendsNothing)
+TEST_F(MainTransferCommands, PluSendCancelledSendsNothing)
 {
     Open("ECR 707T/707TF", false, 18);
     ForbidLink();
     Show(3);
     pluModeOk = false;
     ScriptedMessages messages;
-    form->OdeslatButtonClick();
+    form->Transfers().OdeslatButtonClick();
     EXPECT_EQ(pluModeAsked, 1);
     EXPECT_EQ(linkOpened, 0);
     EXPECT_TRUE(messages.asked.empty());
 }
 
-TEST_F(TransferCommands, ReceivingAReportTakesItsEmptyCompanionFirst)
+TEST_F(MainTransferCommands, ReceivingAReportTakesItsEmptyCompanionFirst)
 {
     Open("ECR 702T/702TF", false, 23);
     StartRegister("receive-74", 18, 19);
@@ -243,7 +239,7 @@ TEST_F(TransferCommands, ReceivingAReportTakesItsEmptyCompanionFirst)
     form->OpenSet()->Modified = false;
     Show(74);
     ScriptedMessages messages;
-    form->NacistButtonClick();
+    form->Transfers().NacistButtonClick();
     std::vector<std::string> requested = Requests();
     ASSERT_GE(requested.size(), 2u);
     // File 3 (read as 03h) before the report 74.
@@ -256,13 +252,13 @@ TEST_F(TransferCommands, ReceivingAReportTakesItsEmptyCompanionFirst)
     EXPECT_EQ(form->OpenSet()->ModelVariant, 23) << "no model code without the keyboard";
 }
 
-TEST_F(TransferCommands, ReceivingTheKeyboardAdoptsTheRegistersModelVariant)
+TEST_F(MainTransferCommands, ReceivingTheKeyboardAdoptsTheRegistersModelVariant)
 {
     Open("ECR 702T/702TF", false, 23);
     StartRegister("receive-15", 18, 19);
     Show(15);
     ScriptedMessages messages;
-    form->NacistButtonClick();
+    form->Transfers().NacistButtonClick();
     EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     std::vector<std::string> requested = Requests();
     std::erase_if(requested, [](const std::string &b) { return b != "15" && b != "08" && b != "40"; });
@@ -273,12 +269,12 @@ TEST_F(TransferCommands, ReceivingTheKeyboardAdoptsTheRegistersModelVariant)
     EXPECT_FALSE(form->IsCommBusy());
 }
 
-TEST_F(TransferCommands, ResetsOfAFiscalSetSkipTheFinancialDay)
+TEST_F(MainTransferCommands, ResetsOfAFiscalSetSkipTheFinancialDay)
 {
     Open("ECR 707T/707TF", true, 19);
     StartRegister("reset-fiscal", 18, 19);
     ScriptedMessages messages;
-    form->Res1ButtonClick(-2);
+    form->Transfers().Res1ButtonClick(-2);
     EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     std::vector<std::string> requested = Requests();
     const std::vector<std::string> expected{"49", "4A", "4B", "4C", "4D", "4E", "4F",
@@ -287,53 +283,53 @@ TEST_F(TransferCommands, ResetsOfAFiscalSetSkipTheFinancialDay)
     EXPECT_EQ(requested, expected);
 }
 
-TEST_F(TransferCommands, RefusalsSendNothing)
+TEST_F(MainTransferCommands, RefusalsSendNothing)
 {
     struct Case {
         const char *Name;
-        std::function<void(TransferCommands &)> Prepare;
+        std::function<void(MainTransferCommands &)> Prepare;
         std::function<void(TMainForm &)> Command;
         int MessageId;
     };
     const Case cases[] = {
         {"busy: send current",
-         [](TransferCommands &t) {
+         [](MainTransferCommands &t) {
              t.Show(6);
              t.form->SetCommBusy(true);
          },
-         [](TMainForm &f) { f.OdeslatButtonClick(); }, 103},
-        {"busy: receive all", [](TransferCommands &t) { t.form->SetCommBusy(true); },
-         [](TMainForm &f) { f.ReceiveTables(0); }, 104},
+         [](TMainForm &f) { f.Transfers().OdeslatButtonClick(); }, 103},
+        {"busy: receive all", [](MainTransferCommands &t) { t.form->SetCommBusy(true); },
+         [](TMainForm &f) { f.Transfers().ReceiveTables(0); }, 104},
         {"no connection: send current",
-         [](TransferCommands &t) {
+         [](MainTransferCommands &t) {
              t.Show(6);
              t.form->Nastaveni().Connections.clear();
          },
-         [](TMainForm &f) { f.OdeslatButtonClick(); }, 1945},
+         [](TMainForm &f) { f.Transfers().OdeslatButtonClick(); }, 1945},
         {"no connection: receive current",
-         [](TransferCommands &t) {
+         [](MainTransferCommands &t) {
              t.Show(6);
              t.form->Nastaveni().Current = 5;
          },
-         [](TMainForm &f) { f.NacistButtonClick(); }, 1945},
-        {"missing right: resets", [](TransferCommands &) { CurrentUser.Rights = "XXXXX-XX"; },
-         [](TMainForm &f) { f.Res1ButtonClick(-1); }, 759},
-        {"missing right: network initialisation", [](TransferCommands &) { CurrentUser.Rights = "XXXXX-XX"; },
-         [](TMainForm &f) { f.F21InitButtonClick(); }, 759},
-        {"busy: network initialisation", [](TransferCommands &t) { t.form->SetCommBusy(true); },
-         [](TMainForm &f) { f.F21InitButtonClick(); }, 103},
+         [](TMainForm &f) { f.Transfers().NacistButtonClick(); }, 1945},
+        {"missing right: resets", [](MainTransferCommands &) { CurrentUser.Rights = "XXXXX-XX"; },
+         [](TMainForm &f) { f.Transfers().Res1ButtonClick(-1); }, 759},
+        {"missing right: network initialisation", [](MainTransferCommands &) { CurrentUser.Rights = "XXXXX-XX"; },
+         [](TMainForm &f) { f.Transfers().F21InitButtonClick(); }, 759},
+        {"busy: network initialisation", [](MainTransferCommands &t) { t.form->SetCommBusy(true); },
+         [](TMainForm &f) { f.Transfers().F21InitButtonClick(); }, 103},
         {"denied file: send current",
-         [](TransferCommands &t) {
+         [](MainTransferCommands &t) {
              t.Show(6);
              CurrentUser.DeniedFiles = "[06]";
          },
-         [](TMainForm &f) { f.OdeslatButtonClick(); }, 759},
+         [](TMainForm &f) { f.Transfers().OdeslatButtonClick(); }, 759},
         {"number not filled: send all stops before anything",
-         [](TransferCommands &t) {
+         [](MainTransferCommands &t) {
              TSoubor *clerks = t.form->GetSoubor(6);
              clerks->AddRow(-1, "").SetCell(0, "1.2.3");
          },
-         [](TMainForm &f) { f.SendTables(1); }, 90},
+         [](TMainForm &f) { f.Transfers().SendTables(1); }, 90},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -378,7 +374,7 @@ void AnswerPridatPLU(const QString &number, const QString &third, const QString 
     });
 }
 
-TEST_F(TransferCommands, AddedPluGoesToTheRegisterInUpdateModeUnlessItFailsTheTableCheck)
+TEST_F(MainTransferCommands, AddedPluGoesToTheRegisterInUpdateModeUnlessItFailsTheTableCheck)
 {
     Open("ECR 707T/707TF", false, 18);
     StartRegister("add-plu", 18, 19);
@@ -386,7 +382,7 @@ TEST_F(TransferCommands, AddedPluGoesToTheRegisterInUpdateModeUnlessItFailsTheTa
     ScriptedMessages messages;
     messages.answers.push_back(QMessageBox::No); // the read-back question
     AnswerPridatPLU(QStringLiteral("42"), QStringLiteral("0"));
-    form->PridatPLUButtonClick();
+    form->Transfers().PridatPLUButtonClick();
     EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     TSoubor *newPlu = form->OpenSet()->NamedCopy(TSoubory::CopyNewPlu);
     ASSERT_EQ(newPlu->RowCount(), 1);
@@ -397,7 +393,7 @@ TEST_F(TransferCommands, AddedPluGoesToTheRegisterInUpdateModeUnlessItFailsTheTa
     // A number the register cannot take stays in the form's row and is not sent.
     messages.asked.clear();
     AnswerPridatPLU(QStringLiteral("43"), QStringLiteral("1.2.3"));
-    form->PridatPLUButtonClick();
+    form->Transfers().PridatPLUButtonClick();
     EXPECT_EQ(newPlu->Row(0).GetCell(3), "1.2.3");
     EXPECT_FALSE(Asked(messages, 101));
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -406,7 +402,7 @@ TEST_F(TransferCommands, AddedPluGoesToTheRegisterInUpdateModeUnlessItFailsTheTa
     // Nor does a name holding the data file's field separator.
     messages.asked.clear();
     AnswerPridatPLU(QStringLiteral("44"), QStringLiteral("0"), QStringLiteral("Bread|Rolls"));
-    form->PridatPLUButtonClick();
+    form->Transfers().PridatPLUButtonClick();
     EXPECT_FALSE(Asked(messages, 101));
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].text.contains(QLatin1Char('|')));
@@ -632,7 +628,7 @@ private:
     QTimer m_timer;
 };
 
-TEST_F(TransferCommands, TheNetworkInitialisationSendsResetEighteen)
+TEST_F(MainTransferCommands, TheNetworkInitialisationSendsResetEighteen)
 {
     struct Case {
         bool Fiscal;
@@ -645,7 +641,7 @@ TEST_F(TransferCommands, TheNetworkInitialisationSendsResetEighteen)
         Open("ECR 707T/707TF", c.Fiscal, c.Variant);
         StartRegister(c.Fiscal ? "init-fiscal" : "init", 18, 19);
         ScriptedMessages messages;
-        form->F21InitButtonClick();
+        form->Transfers().F21InitButtonClick();
         EXPECT_TRUE(messages.asked.empty());
         EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
         EXPECT_TRUE(form->KomDialog()->Results().Finished);
@@ -656,7 +652,7 @@ TEST_F(TransferCommands, TheNetworkInitialisationSendsResetEighteen)
     }
 }
 
-TEST_F(TransferCommands, CommandsWhileATransferRunsAreRefusedAndTheRegisterSeesNoSecondRequest)
+TEST_F(MainTransferCommands, CommandsWhileATransferRunsAreRefusedAndTheRegisterSeesNoSecondRequest)
 {
     Open("ECR 707T/707TF", false, 18);
     // Every byte the register sends comes 60 ms after the one before: the answers take a while.
@@ -670,11 +666,11 @@ TEST_F(TransferCommands, CommandsWhileATransferRunsAreRefusedAndTheRegisterSeesN
         std::function<void(TMainForm &)> Run;
     };
     const Command commands[] = {
-        {"send current", [](TMainForm &f) { f.OdeslatButtonClick(); }},
-        {"receive current", [](TMainForm &f) { f.NacistButtonClick(); }},
-        {"send all", [](TMainForm &f) { f.SendTables(0); }},
-        {"receive all", [](TMainForm &f) { f.ReceiveTables(0); }},
-        {"reset", [](TMainForm &f) { f.Res1ButtonClick(0); }},
+        {"send current", [](TMainForm &f) { f.Transfers().OdeslatButtonClick(); }},
+        {"receive current", [](TMainForm &f) { f.Transfers().NacistButtonClick(); }},
+        {"send all", [](TMainForm &f) { f.Transfers().SendTables(0); }},
+        {"receive all", [](TMainForm &f) { f.Transfers().ReceiveTables(0); }},
+        {"reset", [](TMainForm &f) { f.Transfers().Res1ButtonClick(0); }},
     };
     ScriptedMessages messages;
     std::vector<std::string> during;
@@ -689,7 +685,7 @@ TEST_F(TransferCommands, CommandsWhileATransferRunsAreRefusedAndTheRegisterSeesN
                               std::to_string(messages.asked.size() - before) + ")"));
         }
     });
-    form->OdeslatButtonClick();
+    form->Transfers().OdeslatButtonClick();
     ASSERT_TRUE(second.Ran) << "the transfer ended before the commands came";
     EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     EXPECT_TRUE(form->KomDialog()->Results().Finished);
@@ -719,7 +715,7 @@ namespace {
 // The transfer window over the main window while it sends the PLU table, saved for a look by
 // eye (build/screenshots/transfer-plu.png). The dialog is drawn where Qt puts a dialog, centred
 // over its parent.
-TEST_F(TransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
+TEST_F(MainTransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
 {
     Open("ECR 707T/707TF", false, 18);
     // The grab of a busy window may take longer than the register's 300 ms under a loaded machine.
@@ -767,7 +763,7 @@ TEST_F(TransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
     poll.start();
     ScriptedMessages messages;
     messages.answers.push_back(QMessageBox::No); // the read-back question
-    form->OdeslatButtonClick();
+    form->Transfers().OdeslatButtonClick();
     poll.stop();
     EXPECT_EQ(dialog.Results().ErrorCount, 0) << dialog.Results().ErrorText;
     ASSERT_FALSE(shot.isNull()) << "the transfer ended before half its rows";
@@ -781,7 +777,7 @@ TEST_F(TransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
 
 namespace {
 
-TEST_F(TransferCommands, ThePluOfTheCurrentRowGoesAloneInUpdateMode)
+TEST_F(MainTransferCommands, ThePluOfTheCurrentRowGoesAloneInUpdateMode)
 {
     Open("ECR 707T/707TF", false, 18);
     StartRegister("plu-row", 18, 19);
@@ -794,7 +790,7 @@ TEST_F(TransferCommands, ThePluOfTheCurrentRowGoesAloneInUpdateMode)
     form->ShowFile();
     form->DataGrid()->setCurrentIndex(form->DataGrid()->model()->index(1, 1)); // the second row
     ScriptedMessages messages;
-    form->OdeslatPLUButtonClick();
+    form->Transfers().OdeslatPLUButtonClick();
     EXPECT_TRUE(messages.asked.empty());
     EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
     EXPECT_FALSE(form->IsCommBusy());
@@ -820,7 +816,7 @@ TEST_F(TransferCommands, ThePluOfTheCurrentRowGoesAloneInUpdateMode)
 
 // While the PLU table is being received, the one-row send says that the computer is busy with
 // the register and to repeat the command in a moment, and the register sees no second request.
-TEST_F(TransferCommands, ThePluOfTheCurrentRowWaitsForARunningReceive)
+TEST_F(MainTransferCommands, ThePluOfTheCurrentRowWaitsForARunningReceive)
 {
     Open("ECR 707T/707TF", false, 18);
     // Every byte the register sends comes 60 ms after the one before: the receive takes a while.
@@ -835,7 +831,7 @@ TEST_F(TransferCommands, ThePluOfTheCurrentRowWaitsForARunningReceive)
     bool busyAfter = false;
     DuringTransfer second(*form->KomDialog(), [&] {
         const size_t before = messages.asked.size();
-        form->OdeslatPLUButtonClick();
+        form->Transfers().OdeslatPLUButtonClick();
         during.assign(messages.asked.begin() + static_cast<std::ptrdiff_t>(before), messages.asked.end());
         busyAfter = form->IsCommBusy() && form->KomDialog()->IsBusy();
     });
@@ -847,7 +843,7 @@ TEST_F(TransferCommands, ThePluOfTheCurrentRowWaitsForARunningReceive)
         return text;
     };
     const std::string copyBefore = copyText();
-    form->NacistButtonClick();
+    form->Transfers().NacistButtonClick();
     ASSERT_TRUE(second.Ran) << "the receive ended before the send came";
     ASSERT_EQ(during.size(), 1u);
     EXPECT_EQ(during[0].text, platform::ToQ(LoadLangString(103) + "\n\n" + LoadLangString(104)));
@@ -863,17 +859,17 @@ TEST_F(TransferCommands, ThePluOfTheCurrentRowWaitsForARunningReceive)
     EXPECT_TRUE(ReceivedFrames(dir + "/capture.jsonl", "record").empty()) << "nothing was sent";
 }
 
-TEST_F(TransferCommands, ThePluOfTheCurrentRowIsRefusedWithoutRightIdleLinkOrValidCells)
+TEST_F(MainTransferCommands, ThePluOfTheCurrentRowIsRefusedWithoutRightIdleLinkOrValidCells)
 {
     struct Case {
         const char *Name;
-        std::function<void(TransferCommands &)> Prepare;
+        std::function<void(MainTransferCommands &)> Prepare;
         int MessageId; // 0: a warning of the table check
     };
     const Case cases[] = {
-        {"file 3 denied", [](TransferCommands &) { CurrentUser.DeniedFiles = "[03]"; }, 759},
-        {"transfer running", [](TransferCommands &t) { t.form->SetCommBusy(true); }, 103},
-        {"invalid cell", [](TransferCommands &t) { t.form->GetSoubor(3)->Row(0).SetCell(3, "1.2.3"); }, 0},
+        {"file 3 denied", [](MainTransferCommands &) { CurrentUser.DeniedFiles = "[03]"; }, 759},
+        {"transfer running", [](MainTransferCommands &t) { t.form->SetCommBusy(true); }, 103},
+        {"invalid cell", [](MainTransferCommands &t) { t.form->GetSoubor(3)->Row(0).SetCell(3, "1.2.3"); }, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -887,7 +883,7 @@ TEST_F(TransferCommands, ThePluOfTheCurrentRowIsRefusedWithoutRightIdleLinkOrVal
         c.Prepare(*this);
         const bool busy = form->IsCommBusy();
         ScriptedMessages messages;
-        form->OdeslatPLUButtonClick();
+        form->Transfers().OdeslatPLUButtonClick();
         EXPECT_EQ(linkOpened, 0);
         ASSERT_EQ(messages.asked.size(), 1u);
         if (c.MessageId != 0)

@@ -1,0 +1,270 @@
+#include "mainwindow/transfer/MainTransferHost.h"
+
+#include "linkforms/TKomDialog.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/TOdeslPLUDialog.h"
+#include "mainwindow/TPridatPLUDialog.h"
+#include "mainwindow/online/OnlineWindows.h"
+#include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/ShownFileView.h"
+#include "model/files/TSloupec.h"
+#include "model/files/TSoubor.h"
+#include "platform/CodePage.h"
+#include "users/TManUser.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolButton>
+
+using platform::ToQ;
+
+// --- Shared -----------------------------------------------------------------------------------
+
+TNastaveni &MainTransferHost::Settings()
+{
+    return m_form.m_nastaveni;
+}
+
+const TManUser &MainTransferHost::User() const
+{
+    return CurrentUser;
+}
+
+void MainTransferHost::Warn(const std::string &text)
+{
+    widgets::ShowWarning(&m_form, ToQ(TMainForm::MainTitle()), ToQ(text));
+}
+
+void MainTransferHost::Inform(const std::string &text)
+{
+    widgets::ShowInformation(&m_form, ToQ(TMainForm::MainTitle()), ToQ(text));
+}
+
+// --- Send and receive -------------------------------------------------------------------------
+
+bool MainTransferHost::CompareMode() const
+{
+    return m_form.m_options.CompareMode;
+}
+
+TransferResults MainTransferHost::RunTransferWindow(const TransferOrder &order)
+{
+    return m_form.m_komDialog->Run(order, m_form.m_nastaveni);
+}
+
+int MainTransferHost::LastModelCode() const
+{
+    return m_form.m_komDialog->Results().ModelCode;
+}
+
+bool MainTransferHost::AskReadBack(const std::string &text)
+{
+    return widgets::AskYesNo(&m_form, ToQ(TMainForm::ProductName()), ToQ(text), QMessageBox::Yes);
+}
+
+bool MainTransferHost::AskPluSendMode(bool &updateMode)
+{
+    TOdeslPLUDialog form(&m_form);
+    form.PrepareForSend();
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    updateMode = form.UpdateMode();
+    return true;
+}
+
+std::optional<ITransferHost::NewPlu> MainTransferHost::AskNewPlu(const TSoubor &plu)
+{
+    const auto columnLabel = [&plu](int column) {
+        const TSloupec *c = plu.GetColumn(column);
+        return ToQ(c ? c->Caption : std::string()).trimmed() + QStringLiteral(":");
+    };
+    TPridatPLUDialog form(&m_form);
+    for (int i = 0; i < 14; ++i)
+        form.Labels[i]->setText(columnLabel(i + 1));
+    const bool withPrice = plu.ColumnCount() > 15;
+    form.Labels[14]->setVisible(withPrice);
+    form.Edits[14]->setVisible(withPrice);
+    if (withPrice)
+        form.Labels[14]->setText(columnLabel(15));
+    form.Edits[0]->setText(QStringLiteral("0"));
+    form.Edits[1]->clear();
+    form.Edits[2]->setText(QStringLiteral("0"));
+    form.Edits[3]->setText(QStringLiteral("0"));
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    NewPlu typed;
+    for (size_t i = 0; i < typed.Cells.size(); ++i)
+        typed.Cells[i] = platform::FromQ(form.Edits[i]->text());
+    typed.Price = form.PriceText();
+    return typed;
+}
+
+void MainTransferHost::SelectFileNode(int fileNumber)
+{
+    m_form.SelectFileNode(fileNumber);
+}
+
+bool MainTransferHost::GridShows(const TSoubor &file) const
+{
+    return m_form.CurrentFile == &file && !m_form.m_shownFile->ShowsReport() && m_form.m_fileModel != nullptr;
+}
+
+std::string MainTransferHost::GridColumnTitle(const TSoubor &file, int column) const
+{
+    if (!GridShows(file))
+        return {};
+    const RegisterFileModel &model = *m_form.m_fileModel;
+    return platform::FromQ(model.headerData(model.Grid().ModelColumn(column), Qt::Horizontal).toString());
+}
+
+void MainTransferHost::SelectGridCell(const TSoubor &file, int gridRow, int gridColumn)
+{
+    if (!GridShows(file))
+        return;
+    RegisterFileModel &model = *m_form.m_fileModel;
+    const GridCoordinates &grid = model.Grid();
+    const QModelIndex current = m_form.m_dataGrid->currentIndex();
+    int row = current.isValid() ? current.row() : 0;
+    int column = current.isValid() ? current.column() : 0;
+    if (gridRow >= grid.TitleRows() && gridRow < grid.TitleRows() + model.rowCount())
+        row = grid.ModelRow(gridRow);
+    if (gridColumn >= grid.LeadingColumns() && gridColumn < model.GridColumnCount())
+        column = grid.ModelColumn(gridColumn);
+    const QModelIndex index = model.index(row, column);
+    if (index.isValid())
+        m_form.m_dataGrid->setCurrentIndex(index);
+}
+
+void MainTransferHost::CloseCellEditor()
+{
+    m_form.CloseCellEditor();
+}
+
+int MainTransferHost::CurrentRecord() const
+{
+    if (m_form.m_fileModel == nullptr)
+        return -1;
+    return m_form.m_fileModel->Grid().FromIndex(m_form.m_dataGrid->currentIndex()).Row - 1;
+}
+
+// --- Service commands -------------------------------------------------------------------------
+
+namespace {
+
+// The path chosen in a file dialog of the main window's texts; nullopt when cancelled.
+std::optional<platform::Path> ChosenPath(QWidget &window, const char *dialog, widgets::FileDialogRequest request)
+{
+    const widgets::FileDialogStrings texts = widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), dialog);
+    request.title = texts.title;
+    request.filter = texts.filter;
+    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(&window, request);
+    if (!chosen.accepted)
+        return std::nullopt;
+    return chosen.path;
+}
+
+} // namespace
+
+std::optional<platform::Path> MainTransferHost::AskDumpFile()
+{
+    widgets::FileDialogRequest request;
+    request.save = true;
+    request.folder = m_form.m_programFolder;
+    request.defaultSuffix = QStringLiteral("hex");
+    request.overwritePrompt = true;
+    return ChosenPath(m_form, "SaveRAMDialog", request);
+}
+
+std::optional<platform::Path> MainTransferHost::AskRawFile()
+{
+    widgets::FileDialogRequest request;
+    request.defaultSuffix = QStringLiteral("mot");
+    request.mustExist = true;
+    return ChosenPath(m_form, "OpenMOTDialog", request);
+}
+
+// --- Link panel -------------------------------------------------------------------------------
+
+void MainTransferHost::ShowModemPanel(bool modem)
+{
+    m_form.m_modemPanel->setVisible(modem);
+    m_form.m_actions.at(ActionId::ModemSepMenu)->setVisible(modem);
+    m_form.m_actions.at(ActionId::VolatMenu)->setVisible(modem);
+    m_form.m_actions.at(ActionId::ZavesitMenu)->setVisible(modem);
+    m_form.LayoutToolBar();
+}
+
+void MainTransferHost::ShowModemView(const ModemStateView &view)
+{
+    m_form.m_modemLabel->setText(ToQ(view.Text));
+    m_form.m_actions.at(ActionId::VolatMenu)->setEnabled(view.DialEnabled);
+    m_form.m_buttons.at(ButtonId::VolatButton)->setEnabled(view.DialEnabled);
+    m_form.m_actions.at(ActionId::ZavesitMenu)->setEnabled(view.HangUpEnabled);
+    m_form.m_buttons.at(ButtonId::ZavesitButton)->setEnabled(view.HangUpEnabled);
+    m_form.m_modemPopisPanel->setVisible(view.PopisVisible);
+    m_form.LayoutToolBar();
+}
+
+void MainTransferHost::SetStornoButtonVisible(bool visible)
+{
+    m_form.m_buttons.at(ButtonId::ModemStornoButton)->setVisible(visible);
+    m_form.LayoutToolBar();
+}
+
+void MainTransferHost::AddMemoLine(const std::string &line)
+{
+    m_form.m_modemMemo->appendPlainText(ToQ(line));
+}
+
+void MainTransferHost::ShowConnectionIndex(int index)
+{
+    m_form.m_pripojeniCombo->setCurrentIndex(index);
+}
+
+void MainTransferHost::ApplyCurrentConnection()
+{
+    m_form.ApplyCurrentConnection();
+}
+
+bool MainTransferHost::AnyOnlineWindowOpen() const
+{
+    return m_form.m_online != nullptr && m_form.m_online->AnyOnlineWindowOpen();
+}
+
+// --- Online windows ---------------------------------------------------------------------------
+
+void MainTransferHost::SetOnlineMenuChecked(int window, bool checked)
+{
+    static constexpr ActionId kMenus[] = {ActionId::FinOLMenu, ActionId::ZurnalOLMenu, ActionId::PluOLMenu,
+                                          ActionId::StolyOLMenu};
+    if (window >= 1 && window <= 4)
+        m_form.m_actions.at(kMenus[window - 1])->setChecked(checked);
+}
+
+bool MainTransferHost::BarcodeTargetReady() const
+{
+    return m_form.BarcodeTargetReady();
+}
+
+void MainTransferHost::StartBarcodeReader()
+{
+    m_form.StartBarcodeReader();
+}
+
+void MainTransferHost::StopBarcodeReader()
+{
+    m_form.StopBarcodeReader();
+}
+
+QRect MainTransferHost::WorkArea() const
+{
+    return m_form.WorkArea();
+}
