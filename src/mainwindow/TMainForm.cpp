@@ -16,6 +16,10 @@
 #include "mainwindow/StatusBarLayout.h"
 #include "mainwindow/TransferCaptions.h"
 #include "mainwindow/UsersFileInstall.h"
+#include "mainwindow/commands/BarcodeReader.h"
+#include "mainwindow/commands/LanguageSwitch.h"
+#include "mainwindow/commands/MainCommandHost.h"
+#include "mainwindow/commands/SettingsCommand.h"
 #include "mainwindow/exchange/TableExchange.h"
 #include "mainwindow/file/FileCommands.h"
 #include "model/files/TSloupec.h"
@@ -191,7 +195,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
 
 TMainForm::~TMainForm()
 {
-    StopBarcodeReader();
+    m_barcodeReader->Stop();
     // Modem port first: hanging up talks to the panel.
     if (ModemPort)
         m_modem->HangUpModem();
@@ -541,8 +545,6 @@ void TMainForm::CreateTimers()
     connect(m_timers.at(TimerId::StartDelayTimer), &QTimer::timeout, this, &TMainForm::StartDelayTimerTimer);
     connect(m_timers.at(TimerId::ZacatekTimer), &QTimer::timeout, this, &TMainForm::ZacatekTimerTimer);
     connect(m_timers.at(TimerId::OnlineTimer), &QTimer::timeout, this, &TMainForm::OnlineTimerTimer);
-    connect(m_timers.at(TimerId::AutoUzavTimer), &QTimer::timeout, this, &TMainForm::AutoUzavTimerTimer);
-    connect(m_timers.at(TimerId::SpustUzavTimer), &QTimer::timeout, this, &TMainForm::SpustUzavTimerTimer);
 }
 
 // --- Texts ----------------------------------------------------------------------------------
@@ -677,7 +679,7 @@ void TMainForm::ShowRestored()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (!m_closeQueryPassed && !FormCloseQuery()) {
+    if (!m_closeQueryPassed && !m_fileCommands->FormCloseQuery()) {
         event->ignore();
         return;
     }

@@ -1,4 +1,5 @@
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/exchange/TableExchange.h"
 
 #include "keyboardforms/KeyboardPage.h"
 #include "keyboardforms/KeyboardPrintCommand.h"
@@ -15,8 +16,8 @@ void TMainForm::CreateKeyboardPage()
     commands.Read = [this] { NacistButtonClick(); };
     commands.Send = [this] { OdeslatButtonClick(); };
     commands.DefaultKeyboard = [this] { KlavVychoziButtonClick(); };
-    commands.ImportCSV = [this] { ImportCSVButtonClick(); };
-    commands.ExportCSV = [this] { ExportCSVButtonClick(); };
+    commands.ImportCSV = [this] { m_tableExchange->ImportCSVButtonClick(); };
+    commands.ExportCSV = [this] { m_tableExchange->ExportCSVButtonClick(); };
     commands.Print = [this] {
         KeyboardPrintCommand::KlavTiskButtonClick(*this, m_openSet.get(), *m_tiskKlavesniceDialog,
                                                   m_keyboardPage->PaintBox()->font(), m_runDialog);

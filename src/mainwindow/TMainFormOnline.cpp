@@ -12,6 +12,7 @@
 #include "link/TModemLink.h"
 #include "mainwindow/ConnectionChoice.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/BarcodeReader.h"
 #include "mainwindow/TransferCaptions.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -86,8 +87,8 @@ void TMainForm::CreateOnlineWindows()
     m_zurnalOL->Closed = [this] { m_actions.at(ActionId::ZurnalOLMenu)->setChecked(false); };
     m_pluOL->Closed = [this] {
         m_actions.at(ActionId::PluOLMenu)->setChecked(false);
-        if (!BarcodeTargetReady())
-            StopBarcodeReader();
+        if (!m_barcodeReader->TargetReady())
+            m_barcodeReader->Stop();
     };
     m_stolyOL->Closed = [this] { m_actions.at(ActionId::StolyOLMenu)->setChecked(false); };
 
@@ -109,9 +110,9 @@ void TMainForm::CreateOnlineWindows()
             [this](int index) { RunCommand([this, index] { PripojeniComboClick(index); }); });
 
     // The barcode reader's target while no other feature names one.
-    if (!m_onlinePlu.Visible)
-        m_onlinePlu = {[this] { return m_pluOL->isVisible(); },
-                       [this](const std::string &code) { return m_pluOL->TakeScannedCode(code); }};
+    if (!m_barcodeReader->OnlinePlu().Visible)
+        m_barcodeReader->SetOnlinePluHooks({[this] { return m_pluOL->isVisible(); },
+                                            [this](const std::string &code) { return m_pluOL->TakeScannedCode(code); }});
 }
 
 void TMainForm::FinOLMenuClick()
@@ -143,10 +144,10 @@ void TMainForm::PluOLMenuClick()
     else
         ShowOnScreen(*m_pluOL);
     m_actions.at(ActionId::PluOLMenu)->setChecked(m_pluOL->isVisible());
-    if (BarcodeTargetReady())
-        StartBarcodeReader();
+    if (m_barcodeReader->TargetReady())
+        m_barcodeReader->Start();
     else
-        StopBarcodeReader();
+        m_barcodeReader->Stop();
 }
 
 void TMainForm::StolyOLMenuClick()

@@ -1,6 +1,7 @@
 // The pages of the system-flag files 13, 14, 18, 19 and 23 and of files 21, 26 and 27: created once, registered as the
 // pages of their files, their buttons bound to the commands of the current table.
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/exchange/TableExchange.h"
 
 #include "mainwindow/sysflags/DateTimePage.h"
 #include "mainwindow/sysflags/F21Page.h"
@@ -40,8 +41,8 @@ void TMainForm::CreateSysFlagPages()
         };
         bind(p->NacistButton, [this] { NacistButtonClick(); });
         bind(p->OdeslatButton, [this] { OdeslatButtonClick(); });
-        bind(p->ImportCSVButton, [this] { ImportCSVButtonClick(); });
-        bind(p->ExportCSVButton, [this] { ExportCSVButtonClick(); });
+        bind(p->ImportCSVButton, [this] { m_tableExchange->ImportCSVButtonClick(); });
+        bind(p->ExportCSVButton, [this] { m_tableExchange->ExportCSVButtonClick(); });
     }
     connect(m_f21Page->F21InitButton, &QToolButton::clicked, this, [this] { RunCommand([this] { F21InitButtonClick(); }); });
     const std::pair<SysFlagPage *, void (TMainForm::*)()> defaults[] = {

@@ -1,6 +1,7 @@
 #include "recordsforms/textpages/TextPageInstaller.h"
 
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/exchange/TableExchange.h"
 #include "model/files/TSoubor.h"
 #include "recordsforms/textpages/F24Page.h"
 #include "recordsforms/textpages/F28Page.h"
@@ -16,10 +17,10 @@ void Connect(TextPage &page, TMainForm &form)
     hooks.OpenSet = [&form] { return form.OpenSet(); };
     hooks.Read = [&form] { form.NacistButtonClick(); };
     hooks.Send = [&form] { form.OdeslatButtonClick(); };
-    hooks.ExportLNG = [&form] { form.ExportLNGFile(); };
-    hooks.ImportLNG = [&form] { return form.ImportLNGFile(); };
-    hooks.ExportCSV = [&form] { form.ExportCSVButtonClick(); };
-    hooks.ImportCSV = [&form] { form.ImportCSVButtonClick(); };
+    hooks.ExportLNG = [&form] { form.Exchange().ExportLNGFile(); };
+    hooks.ImportLNG = [&form] { return form.Exchange().ImportLNGFile(); };
+    hooks.ExportCSV = [&form] { form.Exchange().ExportCSVButtonClick(); };
+    hooks.ImportCSV = [&form] { form.Exchange().ImportCSVButtonClick(); };
     hooks.SortEnabled = [&form] {
         const auto *sort = form.findChild<QAction *>(QStringLiteral("SetriditMenu"));
         return sort != nullptr && sort->isEnabled();
