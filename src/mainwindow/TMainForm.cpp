@@ -20,6 +20,7 @@
 #include "mainwindow/commands/LanguageSwitch.h"
 #include "mainwindow/commands/MainCommandHost.h"
 #include "mainwindow/commands/SettingsCommand.h"
+#include "mainwindow/file/DescriptionCommand.h"
 #include "mainwindow/exchange/TableExchange.h"
 #include "mainwindow/file/FileCommands.h"
 #include "model/files/TSloupec.h"
@@ -295,7 +296,7 @@ void TMainForm::CreateMenus()
 
     QAction *popis = AddAction(m_napovedaMenu, ActionId::PopisMenu);
     popis->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(popis, &QAction::triggered, this, &TMainForm::PopisMenuClick);
+    connect(popis, &QAction::triggered, this, [this] { m_description->PopisMenuClick(); });
     AddAction(m_napovedaMenu, ActionId::AboutMenu);
 }
 
@@ -906,43 +907,6 @@ bool TMainForm::IsTreeGroupVisible(int group) const { return !m_options.JournalO
 bool TMainForm::IsTreeFileVisible(int fileNumber) const
 {
     return !m_options.JournalOnly || fileNumber == RegisterFile::Journal;
-}
-
-void TMainForm::PopisMenuClick()
-{
-    // The program description is a block of UI strings of the current language: its first
-    // string holds the number of lines that follow. A language without the block has no
-    // description, and the command then does nothing.
-    constexpr int kDescriptionBlock = 10000;
-    const int base = LanguageBase;
-    auto line = [base](int i) { return LoadLangString(kDescriptionBlock + i, base); };
-    try {
-        int count = 0;
-        if (!CommandLine::ParseInteger(line(0), &count) || count <= 0)
-            return;
-        const std::string first = line(1);
-        if (first.empty() || first[0] != '<') {
-            if (m_descriptionWindow) {
-                std::vector<std::string> lines;
-                for (int i = 1; i <= count; ++i)
-                    lines.push_back(line(i));
-                m_descriptionWindow(lines);
-            }
-            return;
-        }
-        const QString target =
-            QString::fromStdString(m_programFolder + platform::ProgramFolder::ExecutableBaseName() + ".htm");
-        QFile file(target);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        for (int i = 1; i <= count; ++i) {
-            const std::string text = line(i) + "\r\n";
-            file.write(text.data(), static_cast<qint64>(text.size()));
-        }
-        file.close();
-        widgets::OpenWithShell(target); // errors of the shell are ignored
-    } catch (const std::exception &) {
-    }
 }
 
 // --- Start-up -------------------------------------------------------------------------------

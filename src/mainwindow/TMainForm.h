@@ -105,6 +105,7 @@ class BarcodeReader;
 class LanguageSwitch;
 class MainCommandHost;
 class SettingsCommand;
+class DescriptionCommand;
 
 // Loads the users file and logs a user in at start. True when a user is logged in; false when
 // the login was cancelled or the users file could not be read (the program then ends without a
@@ -178,10 +179,7 @@ public:
     // Shows the users menu or the password menu and the users button's hint for the current user.
     void ApplyUserMenus();
     // Shows a plain-text program description (the description window of the small forms).
-    void SetDescriptionWindow(std::function<void(const std::vector<std::string> &lines)> show)
-    {
-        m_descriptionWindow = std::move(show);
-    }
+    void SetDescriptionWindow(std::function<void(const std::vector<std::string> &lines)> show);
 
     // --- IClosureBracket ---
     void SuspendAutoClosure() override;
@@ -229,7 +227,7 @@ public:
     void UpdateTransferCaptions();
     bool IsTreeGroupVisible(int group) const;
     bool IsTreeFileVisible(int fileNumber) const;
-    void PopisMenuClick();
+    DescriptionCommand &Description() { return *m_description; }
     double GetZoomScale() const override { return Screen().ZoomScale(); }
 
     // Modem panel.
@@ -602,7 +600,7 @@ private:
     std::function<void()> m_printLabels;
     QMenu *m_tiskPluMenu = nullptr;
     std::unique_ptr<UsersCommands> m_users;
-    std::function<void(const std::vector<std::string> &)> m_descriptionWindow;
+    std::unique_ptr<DescriptionCommand> m_description;
     bool m_commBusy = false;
     MainWindowMessages m_messages{*this};
     std::shared_ptr<TMoneyPLUList> m_sentPlu;

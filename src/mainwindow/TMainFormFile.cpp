@@ -8,6 +8,8 @@
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/file/MainFileCommandPorts.h"
 #include "mainwindow/file/TPopisForm.h"
+#include "mainwindow/file/DescriptionCommand.h"
+#include "platform/ProgramFolder.h"
 
 #include <QAction>
 #include <QDialog>
@@ -43,12 +45,19 @@ void TMainForm::CreateFileCommands()
     m_startHooks.OpenDataFile = [&files](const std::string &path) { files.OpenStartFile(path); };
     m_startHooks.OpenDataFileDialog = [&files] { files.Open(); };
     m_startHooks.RunWelcomeDialog = [&files] { return files.RunWelcomeDialog(); };
-    m_descriptionWindow = [this](const std::vector<std::string> &lines) {
+    m_description = std::make_unique<DescriptionCommand>(m_programFolder + platform::ProgramFolder::ExecutableBaseName() +
+                                                         ".htm");
+    m_description->SetWindow([this](const std::vector<std::string> &lines) {
         auto *form = new TPopisForm(this);
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->SetLines(lines);
         form->show();
-    };
+    });
+}
+
+void TMainForm::SetDescriptionWindow(std::function<void(const std::vector<std::string> &lines)> show)
+{
+    m_description->SetWindow(std::move(show));
 }
 
 int TMainForm::RunDialog(QDialog &dialog) { return m_runDialog ? m_runDialog(dialog) : dialog.exec(); }

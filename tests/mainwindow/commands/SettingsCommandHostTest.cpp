@@ -67,7 +67,7 @@ public:
     void SetCommBusy(bool) override {}
 };
 
-TEST(SettingsCommandHost, OkAndStornoAndTheLanguage)
+TEST(SettingsCommandHost, OkStornoTheLanguageAndTheRight)
 {
     struct Case {
         const char *name;
@@ -75,17 +75,20 @@ TEST(SettingsCommandHost, OkAndStornoAndTheLanguage)
         int languageIndex; // chosen in the window; 0 English (the language now), 2 Czech
         std::vector<std::string> calls;
         bool notConfirm; // the quiet switch ticked in the window is taken
+        bool mayEdit; // right 8: without it the window cannot be confirmed
     };
     const Case cases[] = {
-        {"Storno", false, 2, {"modem controls"}, false},
-        {"OK, same language", true, 0, {"apply", "modem controls"}, true},
-        {"OK, Czech", true, 2, {"apply", "language 12000", "modem controls"}, true},
+        {"Storno", false, 2, {"modem controls"}, false, true},
+        {"OK, same language", true, 0, {"apply", "modem controls"}, true, true},
+        {"OK, Czech", true, 2, {"apply", "language 12000", "modem controls"}, true, true},
+        {"Storno without the right", false, 0, {"modem controls"}, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         LanguageScope language(27000);
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         FakeSettingsHost host;
+        host.mayEdit = c.mayEdit;
         host.settings.Connections = {SampleConnection("shop", 1, 38400, 4000)};
         host.settings.Current = 0;
         NoReaderHost readerHost;
@@ -95,9 +98,11 @@ TEST(SettingsCommandHost, OkAndStornoAndTheLanguage)
         SettingsCommand command(host, reader, &parent);
         bool suspendedInside = false;
         int shownLanguage = -1;
+        bool okEnabled = false;
         host.answer = [&](QDialog &dialog) {
             auto &d = static_cast<TNastaveniDialog &>(dialog);
             suspendedInside = host.suspended;
+            okEnabled = d.OKButton->isEnabled();
             shownLanguage = d.JazykCombo->currentIndex();
             d.PotichuCheck->setChecked(true);
             d.JazykCombo->setCurrentIndex(c.languageIndex);
@@ -105,6 +110,7 @@ TEST(SettingsCommandHost, OkAndStornoAndTheLanguage)
         };
         command.NastaveniMenuClick();
         EXPECT_TRUE(suspendedInside);
+        EXPECT_EQ(okEnabled, c.mayEdit);
         EXPECT_FALSE(host.suspended);
         EXPECT_EQ(shownLanguage, 0);
         EXPECT_EQ(host.calls, c.calls);
@@ -115,24 +121,6 @@ TEST(SettingsCommandHost, OkAndStornoAndTheLanguage)
         EXPECT_TRUE(host.messages.shown.empty());
         EXPECT_FALSE(reader.Running());
     }
-}
-
-TEST(SettingsCommandHost, WithoutTheRightTheWindowCannotBeConfirmed)
-{
-    FakeSettingsHost host;
-    host.mayEdit = false;
-    NoReaderHost readerHost;
-    QTimer timer;
-    BarcodeReader reader(readerHost, timer);
-    QWidget parent;
-    SettingsCommand command(host, reader, &parent);
-    bool okEnabled = true;
-    host.answer = [&](QDialog &dialog) {
-        okEnabled = static_cast<TNastaveniDialog &>(dialog).OKButton->isEnabled();
-        return int(QDialog::Rejected);
-    };
-    command.NastaveniMenuClick();
-    EXPECT_FALSE(okEnabled);
 }
 
 } // namespace

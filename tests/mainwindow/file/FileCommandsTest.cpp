@@ -164,6 +164,14 @@ protected:
         return set;
     }
 
+    // The close query's ports: a saved set, modified or not, and the answers to its questions.
+    void PrepareClose(FakePorts &p, bool modified, const std::deque<Answer> &answers)
+    {
+        p.set = MakeSet("ECR 707T/707TF", "shop.zfd");
+        p.set->Modified = modified;
+        p.answers = answers;
+    }
+
     QTemporaryDir dir;
     FakePorts ports;
     FileCommands commands{ports};
@@ -518,10 +526,8 @@ TEST_F(FileCommandsTest, CloseQueryAsksAboutAQueuedClosureFirst)
         SCOPED_TRACE(c.name);
         FakePorts p;
         FileCommands cmd(p);
-        p.set = MakeSet("ECR 707T/707TF", "shop.zfd");
-        p.set->Modified = c.modified;
+        PrepareClose(p, c.modified, c.answers);
         p.closureQueued = c.queued;
-        p.answers = c.answers;
         EXPECT_EQ(cmd.CloseQuery(), c.canClose);
         ASSERT_EQ(p.asked.size(), c.questions);
         if (c.queued)
@@ -591,11 +597,9 @@ TEST_F(FileCommandsTest, TheWindowsCloseQueryAnswers)
         SCOPED_TRACE(c.name);
         FakePorts p;
         FileCommands cmd(p);
-        p.set = MakeSet("ECR 707T/707TF", "shop.zfd");
-        p.set->Modified = c.modified;
+        PrepareClose(p, c.modified, c.answers);
         p.communicationBusy = c.busy;
         p.hangUpFails = c.hangUpFails;
-        p.answers = c.answers;
         EXPECT_EQ(cmd.FormCloseQuery(), c.canClose);
         EXPECT_EQ(p.asked.size(), c.questions);
         ASSERT_EQ(p.warnings.size(), c.warnings);
