@@ -43,11 +43,16 @@ TEST(DescriptionCommand, WhereTheDescriptionGoes)
         SetStringTable(table);
         RecordingShellOpener shell;
         std::vector<std::string> shown;
+        int windowCalls = 0;
         DescriptionCommand command(page);
-        command.SetWindow([&shown](const std::vector<std::string> &lines) { shown = lines; });
+        command.SetWindow([&](const std::vector<std::string> &lines) {
+            shown = lines;
+            ++windowCalls;
+        });
         command.PopisMenuClick();
         SetStringTable(nullptr);
         EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(windowCalls, c.shown.empty() ? 0 : 1);
         if (c.page.empty()) {
             EXPECT_TRUE(shell.opened.isEmpty());
             EXPECT_FALSE(QFile::exists(QString::fromStdString(page)));
