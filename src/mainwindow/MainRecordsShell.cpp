@@ -1,6 +1,7 @@
 #include "mainwindow/MainRecordsShell.h"
 
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/exchange/TableExchange.h"
 #include "model/files/TSoubory.h"
 
 #include <QAction>
@@ -162,22 +163,22 @@ void MainRecordsShell::Send()
 
 void MainRecordsShell::ExportLNG()
 {
-    m_form.ExportLNGFile();
+    m_form.Exchange().ExportLNGFile();
 }
 
 bool MainRecordsShell::ImportLNG()
 {
-    return m_form.ImportLNGFile();
+    return m_form.Exchange().ImportLNGFile();
 }
 
 void MainRecordsShell::ExportCSV()
 {
-    m_form.ExportCSVButtonClick();
+    m_form.Exchange().ExportCSVButtonClick();
 }
 
 void MainRecordsShell::ImportCSV()
 {
-    m_form.ImportCSVButtonClick();
+    m_form.Exchange().ImportCSVButtonClick();
 }
 
 bool MainRecordsShell::SortEnabled() const

@@ -13,9 +13,14 @@
 #include "mainwindow/StatusBarLayout.h"
 #include "mainwindow/TransferCaptions.h"
 #include "mainwindow/UsersFileInstall.h"
+#include "mainwindow/commands/BarcodeReader.h"
 #include "mainwindow/commands/DefaultsCommands.h"
 #include "mainwindow/commands/KeyboardPageCommands.h"
+#include "mainwindow/commands/LanguageSwitch.h"
+#include "mainwindow/commands/MainSettingsHost.h"
 #include "mainwindow/commands/PrintCommands.h"
+#include "mainwindow/commands/SettingsCommand.h"
+#include "mainwindow/file/DescriptionCommand.h"
 #include "mainwindow/exchange/TableExchange.h"
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/flash/FlashPages.h"
@@ -198,7 +203,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
 
 TMainForm::~TMainForm()
 {
-    StopBarcodeReader();
+    m_barcodeReader->Stop();
     // Modem port first: hanging up talks to the panel.
     if (ModemPort)
         m_linkPanel->Modem().HangUpModem();
@@ -298,7 +303,7 @@ void TMainForm::CreateMenus()
 
     QAction *popis = AddAction(m_napovedaMenu, ActionId::PopisMenu);
     popis->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(popis, &QAction::triggered, this, &TMainForm::PopisMenuClick);
+    connect(popis, &QAction::triggered, this, [this] { m_description->PopisMenuClick(); });
     AddAction(m_napovedaMenu, ActionId::AboutMenu);
 }
 
@@ -548,8 +553,6 @@ void TMainForm::CreateTimers()
     connect(m_timers.at(TimerId::StartDelayTimer), &QTimer::timeout, this, &TMainForm::StartDelayTimerTimer);
     connect(m_timers.at(TimerId::ZacatekTimer), &QTimer::timeout, this, &TMainForm::ZacatekTimerTimer);
     connect(m_timers.at(TimerId::OnlineTimer), &QTimer::timeout, this, &TMainForm::OnlineTimerTimer);
-    connect(m_timers.at(TimerId::AutoUzavTimer), &QTimer::timeout, this, &TMainForm::AutoUzavTimerTimer);
-    connect(m_timers.at(TimerId::SpustUzavTimer), &QTimer::timeout, this, &TMainForm::SpustUzavTimerTimer);
 }
 
 // --- Texts ----------------------------------------------------------------------------------
@@ -682,7 +685,7 @@ void TMainForm::ShowRestored()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (!m_closeQueryPassed && !FormCloseQuery()) {
+    if (!m_closeQueryPassed && !m_fileCommands->FormCloseQuery()) {
         event->ignore();
         return;
     }
@@ -909,43 +912,6 @@ bool TMainForm::IsTreeGroupVisible(int group) const { return !m_options.JournalO
 bool TMainForm::IsTreeFileVisible(int fileNumber) const
 {
     return !m_options.JournalOnly || fileNumber == RegisterFile::Journal;
-}
-
-void TMainForm::PopisMenuClick()
-{
-    // The program description is a block of UI strings of the current language: its first
-    // string holds the number of lines that follow. A language without the block has no
-    // description, and the command then does nothing.
-    constexpr int kDescriptionBlock = 10000;
-    const int base = LanguageBase;
-    auto line = [base](int i) { return LoadLangString(kDescriptionBlock + i, base); };
-    try {
-        int count = 0;
-        if (!CommandLine::ParseInteger(line(0), &count) || count <= 0)
-            return;
-        const std::string first = line(1);
-        if (first.empty() || first[0] != '<') {
-            if (m_descriptionWindow) {
-                std::vector<std::string> lines;
-                for (int i = 1; i <= count; ++i)
-                    lines.push_back(line(i));
-                m_descriptionWindow(lines);
-            }
-            return;
-        }
-        const QString target =
-            platform::PathToQ(platform::Path(m_programFolder.Native() + platform::ProgramFolder::ExecutableBaseName() + ".htm"));
-        QFile file(target);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        for (int i = 1; i <= count; ++i) {
-            const std::string text = line(i) + "\r\n";
-            file.write(text.data(), static_cast<qint64>(text.size()));
-        }
-        file.close();
-        widgets::OpenWithShell(target); // errors of the shell are ignored
-    } catch (const std::exception &) {
-    }
 }
 
 // --- Start-up -------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "mainwindow/ControlRegistry.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowMessages.h"
+#include "mainwindow/commands/ClosureTimers.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
 #include "model/editing/ClipboardBlock.h"
@@ -92,6 +93,11 @@ class TSoubor;
 class TSoubory;
 class TTiskKlavesniceDialog;
 class UsersCommands;
+class BarcodeReader;
+class LanguageSwitch;
+class MainSettingsHost;
+class SettingsCommand;
+class DescriptionCommand;
 
 // Loads the users file and logs a user in at start. True when a user is logged in; false when
 // the login was cancelled or the users file could not be read (the program then ends without a
@@ -164,10 +170,7 @@ public:
     // Shows the users menu or the password menu and the users button's hint for the current user.
     void ApplyUserMenus();
     // Shows a plain-text program description (the description window of the small forms).
-    void SetDescriptionWindow(std::function<void(const std::vector<std::string> &lines)> show)
-    {
-        m_descriptionWindow = std::move(show);
-    }
+    void SetDescriptionWindow(std::function<void(const std::vector<std::string> &lines)> show);
 
     // --- IClosureBracket ---
     void SuspendAutoClosure() override;
@@ -193,19 +196,12 @@ public:
     // The sent-PLU list the window keeps for the whole run (made where the closures are).
     void SetSentPluList(std::shared_ptr<TMoneyPLUList> list) { m_sentPlu = std::move(list); }
 
-    // --- Scheduled closures (TMainFormClosures.cpp) ---
-    // AutoUzavTimer: the indicator, the timetable tick, SpustUzavTimer on exactly while a
-    // closure is queued. SpustUzavTimer: the queue runner's tick while closures are allowed and
-    // no data set is open.
-    void AutoUzavTimerTimer();
-    void SpustUzavTimerTimer();
+    // --- Scheduled closures (commands/ClosureTimers) ---
     // The timetable and the queue runner of the closures; without them the timers only keep
     // the indicator.
-    struct ScheduledClosureHooks {
-        std::function<void(const QDateTime &now)> Timetable;
-        std::function<void()> RunQueued;
-    };
-    void SetScheduledClosures(ScheduledClosureHooks hooks) { m_scheduledClosures = std::move(hooks); }
+    using ScheduledClosureHooks = ClosureTimers::Hooks;
+    void SetScheduledClosures(ScheduledClosureHooks hooks);
+    ClosureTimers &ScheduledClosureTimers() { return *m_closureTimers; }
     double KlavZoom() const override { return KlavScale(); }
     void SetKlavZoom(double zoom) override { SetKlavScale(zoom); }
 
@@ -222,7 +218,7 @@ public:
     void UpdateTransferCaptions();
     bool IsTreeGroupVisible(int group) const;
     bool IsTreeFileVisible(int fileNumber) const;
-    void PopisMenuClick();
+    DescriptionCommand &Description() { return *m_description; }
     double GetZoomScale() const override { return Screen().ZoomScale(); }
 
     // Modem panel.
@@ -270,45 +266,15 @@ public:
     // The grid the table print takes its snapshot of.
     QTableView *DataGrid() const { return m_dataGrid; }
 
-    // --- Data files (TMainFormFile.cpp) ---
-    void NovyMenuClick();
-    void OtevritMenuClick();
-    // Opens path into a new data set; false when it was not opened (the old set stays).
-    bool OpenDataFile(const platform::Path &path);
-    // Saves under the set's name, asking for one when it has none; true when saved.
-    bool SaveDataFile();
-    void UlozitMenuClick() { SaveDataFile(); }
-    void UlozitJakoMenuClick();
-    // True when the caller may drop the open set (asks to save a modified one).
-    bool QuerySaveChanges();
-    void KonecMenuClick();
-    void CLOVERMenuClick();
-    // The conversion menus: a data file of model source opened as the set of model target.
-    void ImportFromModel(const std::string &source, const std::string &target);
-    void AboutMenuClick();
-    // The welcome dialog: 0 cancelled, 1 new file, 2 open file.
-    int RunWelcomeDialog();
-    // Tests answer the modal dialogs of the file commands (model choice, welcome, about) here.
+    // --- Data files (file/FileCommands, wired in TMainFormFile.cpp) ---
+    FileCommands &FileMenu() { return *m_fileCommands; }
+    // Tests answer the modal dialogs of the commands (model choice, welcome, about, settings) here.
     void SetDialogRunnerForTesting(std::function<int(QDialog &)> run) { m_runDialog = std::move(run); }
 
-    // --- Settings and barcode reader (TMainFormSettings.cpp) ---
-    // The settings command: the settings window, and on OK the new settings applied and saved.
-    void NastaveniMenuClick();
-    TNastaveniDialog &NastaveniDialog() const { return *m_nastaveniDialog; }
-    // The reader runs while a PLU table (3, 20, 65) or the online PLU window is in front.
-    void StartBarcodeReader();
-    void StopBarcodeReader();
-    bool BarcodeTargetReady() const;
-    bool BarcodeReaderRunning() const;
-    // One poll of the reader (the BCRTimer tick).
-    void BCRTimerTimer();
-    // What the reader asks of the online PLU window; until that window is there, it is hidden.
-    struct OnlinePluHooks {
-        std::function<bool()> Visible;
-        // True when the window took the code (visible with its PLU grid active).
-        std::function<bool(const std::string &code)> TakeCode;
-    };
-    void SetOnlinePluHooks(OnlinePluHooks hooks) { m_onlinePlu = std::move(hooks); }
+    // --- Settings, barcode reader, language (commands/, wired in TMainFormSettings.cpp) ---
+    SettingsCommand &SettingsMenu() { return *m_settings; }
+    BarcodeReader &Barcode() { return *m_barcodeReader; }
+    LanguageSwitch &Language() { return *m_language; }
 
     // --- State ---
     const StartOptions &Options() const { return m_options; }
@@ -372,18 +338,7 @@ public:
     // Opens online window 1..4 (financial, journal, PLU, tables) unless it is shown.
     void OpenOnlineWindow(int window);
 
-    // --- Table import and export, the logo (TMainFormExchange.cpp) ---
-    void ExportMenuClick();
-    void ImportMenuClick();
-    void ExportCSVButtonClick();
-    void ExportCSVFile(bool readable);
-    void ImportCSVButtonClick();
-    void ExportLNGFile();
-    // True when the translation file was imported.
-    bool ImportLNGFile();
-    void LogoButtonClick();
-    // Draws the logo file into the logo page.
-    void ShowLogo();
+    // --- Table import and export, the logo (exchange/, wired in TMainFormExchange.cpp) ---
     // The commands themselves, for the pages of other files.
     TableExchange &Exchange() { return *m_tableExchange; }
     LogoPage *LogoPanel() const { return m_logoPage; }
@@ -439,6 +394,7 @@ private:
     friend class MainTableExchangePorts;
     friend class MainCommandHost;
     friend class MainTransferHost;
+    friend class MainSettingsHost;
 
     void CreateGridEditing();
     bool GridEditEvent(QObject *watched, QEvent *event);
@@ -454,10 +410,8 @@ private:
     bool PositionCellControls(const QPoint &viewportPoint);
     bool OpensOnPress(const QPoint &viewportPoint) const;
     void OpenOptionDialog(TSoubor &file, int gridRow);
-    // Settings (TMainFormSettings.cpp).
+    // Settings, barcode reader, language and closure timers (TMainFormSettings.cpp).
     void CreateSettingsCommand();
-    void ApplyChangedLanguage(int base);
-    void PutScannedCode(const std::string &code);
     QPointer<RegisterCellEditor> m_cellEditor;
     CellHintPanels *m_hintPanels = nullptr;
     QMenu *m_triditMenu = nullptr;
@@ -494,13 +448,10 @@ private:
     void CreateFileCommands();
     void CreatePrintCommands();
     bool MissingPrintCommand(CommandControl control) const;
-    bool FormCloseQuery();
     int RunDialog(QDialog &dialog);
     QAction *AddAction(QMenu *menu, ActionId id);
     // Table import and export (TMainFormExchange.cpp).
     void CreateExchangeCommands();
-    std::vector<std::vector<std::string>> GridTexts() const;
-    void PopExportMenu();
     // The pages of the data area (TMainFormTree.cpp).
     void CreateSysFlagPages();
     // Online windows (TMainFormTransfer.cpp).
@@ -521,7 +472,6 @@ private:
     std::unique_ptr<TSoubory> m_openSet;
     std::unique_ptr<TSoubor> m_reportColumns; // ReportColumnText (0) and ReportColumnBcd (1)
     AutoClosureList m_autoClosures;
-    ScheduledClosureHooks m_scheduledClosures;
     MainLayout m_layout;
     LayoutScreen m_screen;
     bool m_screenSet = false;
@@ -538,17 +488,18 @@ private:
     std::function<void()> m_cardReader;
     QMenu *m_tiskPluMenu = nullptr;
     std::unique_ptr<UsersCommands> m_users;
-    std::function<void(const std::vector<std::string> &)> m_descriptionWindow;
+    std::unique_ptr<DescriptionCommand> m_description;
     bool m_commBusy = false;
     MainWindowMessages m_messages{*this};
     std::shared_ptr<TMoneyPLUList> m_sentPlu;
     bool m_firstStart = true;
     bool m_closing = false;
     bool m_barcodePortConflict = false;
-    std::unique_ptr<TPort> m_barcodePort;
-    OnlinePluHooks m_onlinePlu;
-    TNastaveniDialog *m_nastaveniDialog = nullptr;
-    std::shared_ptr<class ISettingsEditors> m_linkEditors; // the register and connection windows
+    std::unique_ptr<MainSettingsHost> m_settingsHost;
+    std::unique_ptr<BarcodeReader> m_barcodeReader;
+    std::unique_ptr<LanguageSwitch> m_language;
+    std::unique_ptr<ClosureTimers> m_closureTimers;
+    std::unique_ptr<SettingsCommand> m_settings;
     std::string m_savedStatusText;
     std::vector<std::string> m_lekarSoubory;
     std::vector<std::string> m_pojistovny;

@@ -1,13 +1,11 @@
-// The UI language of the main window and of every window that follows it.
+// The main window's texts in the UI language: its binding table and its own layout rules. The
+// switch of the language for every window is LanguageSwitch.
 
 #include "mainwindow/TMainForm.h"
 
-#include "mainwindow/LanguageWindowList.h"
-#include "model/files/TSoubory.h"
+#include "mainwindow/commands/LanguageSwitch.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
-#include "widgets/LanguageWindows.h"
-#include "widgets/QtTranslations.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -127,23 +125,7 @@ const widgets::WindowTexts &TMainForm::LanguageTexts()
     return texts;
 }
 
-void TMainForm::ApplyLanguage(int base)
-{
-    LanguageBase = base;
-    QString caption = ToQ(MainTitle());
-    if (m_openSet && !m_openSet->FileName.empty())
-        caption += QStringLiteral(" - [") + QString::fromStdString(m_openSet->FileName) + QLatin1Char(']');
-    // The title stands alone: the desktop would append an application display name to the title
-    // of every window, so none is set.
-    setWindowTitle(caption);
-    // Qt's own buttons and file dialogs speak the language too.
-    widgets::QtTranslations::Follow(base);
-    const widgets::LanguageRuleSet rules = widgets::LanguageRules(base, m_options.ReadRamMode);
-    RegisterLanguageWindows();
-    widgets::ApplyLanguageToWindows(rules);
-    LayoutToolBar();
-    ShowModemState(ModemState, false);
-}
+void TMainForm::ApplyLanguage(int base) { m_language->Apply(base); }
 
 void TMainForm::ApplyLanguageRules(const widgets::LanguageRuleSet &)
 {

@@ -5,6 +5,7 @@
 #include "linkforms/TPluOLDialog.h"
 #include "mainwindow/ResetPages.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/BarcodeReader.h"
 #include "mainwindow/online/OnlineWindows.h"
 #include "mainwindow/transfer/LinkPanel.h"
 #include "mainwindow/transfer/MainTransferHost.h"
@@ -77,9 +78,10 @@ void TMainForm::CreateOnlineWindows()
             [this, &link](int index) { RunCommand([&link, index] { link.PripojeniComboClick(index); }); });
 
     // The barcode reader's target while no other feature names one.
-    if (!m_onlinePlu.Visible)
-        m_onlinePlu = {[&online] { return online.PluOLDialog()->isVisible(); },
-                       [&online](const std::string &code) { return online.PluOLDialog()->TakeScannedCode(code); }};
+    if (!m_barcodeReader->OnlinePlu().Visible)
+        m_barcodeReader->SetOnlinePluHooks(
+            {[&online] { return online.PluOLDialog()->isVisible(); },
+             [&online](const std::string &code) { return online.PluOLDialog()->TakeScannedCode(code); }});
 }
 
 // What other features and the start reach of the commands.

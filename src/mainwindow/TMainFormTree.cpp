@@ -2,6 +2,7 @@
 // pages and the print commands.
 
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/exchange/TableExchange.h"
 
 #include "mainwindow/MainCommandHost.h"
 #include "mainwindow/commands/DefaultsCommands.h"
@@ -414,8 +415,8 @@ void TMainForm::CreateSysFlagPages()
     commands.Run = [this](const std::function<void()> &command) { RunCommand(command); };
     commands.Read = [this] { NacistButtonClick(); };
     commands.Send = [this] { OdeslatButtonClick(); };
-    commands.ImportCSV = [this] { ImportCSVButtonClick(); };
-    commands.ExportCSV = [this] { ExportCSVButtonClick(); };
+    commands.ImportCSV = [this] { m_tableExchange->ImportCSVButtonClick(); };
+    commands.ExportCSV = [this] { m_tableExchange->ExportCSVButtonClick(); };
     commands.F21Init = [this] { F21InitButtonClick(); };
     commands.F14AktCas = [this] { m_defaults->F14AktCasButtonClick(); };
     commands.Defaults = [this](int fileNumber) { m_defaults->PageVychoziButtonClick(fileNumber); };
@@ -433,8 +434,8 @@ void TMainForm::CreateKeyboardPage()
     commands.Read = [this] { NacistButtonClick(); };
     commands.Send = [this] { OdeslatButtonClick(); };
     commands.DefaultKeyboard = [this] { m_defaults->KlavVychoziButtonClick(); };
-    commands.ImportCSV = [this] { ImportCSVButtonClick(); };
-    commands.ExportCSV = [this] { ExportCSVButtonClick(); };
+    commands.ImportCSV = [this] { m_tableExchange->ImportCSVButtonClick(); };
+    commands.ExportCSV = [this] { m_tableExchange->ExportCSVButtonClick(); };
     m_keyboardCommands = std::make_unique<KeyboardPageCommands>(*m_shownFile, *m_commandHost, std::move(commands));
 }
 

@@ -1,6 +1,7 @@
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/file/DescriptionCommand.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -475,7 +476,7 @@ TEST_F(MainWindowShell, HelpPageIsWrittenBesideTheProgramAndOpened)
     RecordingShellOpener shell;
     {
         TMainForm form;
-        form.PopisMenuClick();
+        form.Description().PopisMenuClick();
     }
     SetStringTable(nullptr);
     const std::string page = platform::ProgramFolder::Path() + platform::ProgramFolder::ExecutableBaseName() + ".htm";
@@ -489,7 +490,7 @@ TEST_F(MainWindowShell, HelpPageIsWrittenBesideTheProgramAndOpened)
     {
         TMainForm form; // plain text goes to the description window, not to the shell
         form.SetDescriptionWindow([&](const std::vector<std::string> &lines) { shown = lines; });
-        form.PopisMenuClick();
+        form.Description().PopisMenuClick();
     }
     SetStringTable(nullptr);
     EXPECT_EQ(shown, (std::vector<std::string>{"Plain text", "</body></html>"}));
@@ -497,7 +498,7 @@ TEST_F(MainWindowShell, HelpPageIsWrittenBesideTheProgramAndOpened)
 
     TMainForm form; // the built-in description is plain text: nothing goes to the shell
     form.SetDescriptionWindow([](const std::vector<std::string> &) {});
-    form.PopisMenuClick();
+    form.Description().PopisMenuClick();
     EXPECT_EQ(shell.opened.size(), 1);
 }
 

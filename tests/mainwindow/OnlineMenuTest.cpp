@@ -11,6 +11,7 @@
 #include "linkforms/TStolyOLDialog.h"
 #include "linkforms/TZurnalOLDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/BarcodeReader.h"
 #include "mainwindow/online/OnlineWindows.h"
 #include "mainwindow/transfer/LinkPanel.h"
 #include "model/files/TSoubory.h"
@@ -133,9 +134,9 @@ TEST_F(OnlineMenu, StartSwitchAndFileTreeOpenTheWindow)
 TEST_F(OnlineMenu, ThePluWindowTakesScannedCodesAndItsTitlesFromTheSet)
 {
     Make();
-    EXPECT_FALSE(form->BarcodeTargetReady());
+    EXPECT_FALSE(form->Barcode().TargetReady());
     Action("PluOLMenu")->trigger();
-    EXPECT_TRUE(form->BarcodeTargetReady());
+    EXPECT_TRUE(form->Barcode().TargetReady());
     TPluOLDialog &plu = *form->Online().PluOLDialog();
     plu.activateWindow();
     plu.PLUGrid->setFocus();
@@ -147,7 +148,7 @@ TEST_F(OnlineMenu, ThePluWindowTakesScannedCodesAndItsTitlesFromTheSet)
     const QString title = plu.DataGrid->horizontalHeaderItem(1)->text();
     EXPECT_FALSE(title.isEmpty());
     Action("PluOLMenu")->trigger();
-    EXPECT_FALSE(form->BarcodeTargetReady());
+    EXPECT_FALSE(form->Barcode().TargetReady());
     EXPECT_FALSE(plu.TakeScannedCode("1"));
 }
 

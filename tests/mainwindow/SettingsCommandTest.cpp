@@ -5,6 +5,8 @@
 #include "link/TNastaveni.h"
 #include "linkforms/TNastaveniDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/SettingsCommand.h"
+#include "mainwindow/commands/BarcodeReader.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -101,7 +103,7 @@ protected:
             EXPECT_NE(settings, nullptr);
             return settings ? answer(*settings) : int(QDialog::Rejected);
         });
-        form->NastaveniMenuClick();
+        form->SettingsMenu().NastaveniMenuClick();
     }
     void ShowFile(int number)
     {
@@ -253,7 +255,7 @@ TEST_F(SettingsCommand, ANewLanguageRelabelsTheWindowsRebuildsTheTreeAndIsStored
     const QAction *settingsMenu = form->findChild<QAction *>(QStringLiteral("NastaveniMenu"));
     EXPECT_EQ(settingsMenu->text(), platform::ToQ(LoadLangString(735, 12000)) + QStringLiteral("..."));
     EXPECT_NE(LoadLangString(735, 12000), LoadLangString(735, 27000));
-    EXPECT_EQ(form->NastaveniDialog().windowTitle(), platform::ToQ(LoadLangString(735, 12000)));
+    EXPECT_EQ(form->SettingsMenu().Dialog().windowTitle(), platform::ToQ(LoadLangString(735, 12000)));
     EXPECT_EQ(platform::Registry("Ver2").ReadInteger("Jazyk"), 5000);
     // The data set's texts are Czech now, and the tree shows them.
     const TSoubory &set = *form->OpenSet();
@@ -274,20 +276,20 @@ TEST_F(SettingsCommand, AScannedCodeSelectsItsPluRowOrAddsOne)
     testing_env::PtyPair pty(kReaderCom);
     form->show();
     ShowFile(3);
-    ASSERT_TRUE(form->BarcodeReaderRunning());
+    ASSERT_TRUE(form->Barcode().Running());
     EXPECT_TRUE(form->Timer(TimerId::BCRTimer)->isActive());
     form->OpenSet()->Modified = false;
 
     // Column 1 "001234" is the code 1234.
     pty.Send("0001234\r\n");
-    form->BCRTimerTimer();
+    form->Barcode().Poll();
     EXPECT_EQ(GridRow(), 2);
     EXPECT_EQ(Plu().RowCount(), 3);
     EXPECT_FALSE(form->OpenSet()->Modified);
 
     // A code no row has: a new row after the current one, the code in column 1.
     pty.Send("0009876\r\n");
-    form->BCRTimerTimer();
+    form->Barcode().Poll();
     ASSERT_EQ(Plu().RowCount(), 4);
     EXPECT_EQ(Plu().Row(2).GetCell(1), "9876");
     EXPECT_EQ(Plu().Row(3).GetCell(1), "777");
@@ -297,14 +299,14 @@ TEST_F(SettingsCommand, AScannedCodeSelectsItsPluRowOrAddsOne)
     // The same code again: found, nothing added.
     ShowFile(3);
     pty.Send("9876\r\n");
-    form->BCRTimerTimer();
+    form->Barcode().Poll();
     EXPECT_EQ(Plu().RowCount(), 4);
     EXPECT_EQ(GridRow(), 3);
 
     // Nothing read: nothing happens, the reader goes on.
-    form->BCRTimerTimer();
+    form->Barcode().Poll();
     EXPECT_EQ(Plu().RowCount(), 4);
-    EXPECT_TRUE(form->BarcodeReaderRunning());
+    EXPECT_TRUE(form->Barcode().Running());
     EXPECT_TRUE(messages.asked.empty());
 }
 
@@ -314,13 +316,13 @@ TEST_F(SettingsCommand, AFullPluTableTakesNoNewCode)
     form->show();
     Plu().MaxRows = Plu().RowCount();
     ShowFile(3);
-    ASSERT_TRUE(form->BarcodeReaderRunning());
+    ASSERT_TRUE(form->Barcode().Running());
     form->OpenSet()->Modified = false;
     std::vector<std::string> rows;
     for (int i = 0; i < Plu().RowCount(); ++i)
         rows.push_back(Plu().Row(i).GetText());
     pty.Send("4444\r\n");
-    form->BCRTimerTimer();
+    form->Barcode().Poll();
     ASSERT_EQ(Plu().RowCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Plu().Row(i).GetText(), rows[static_cast<size_t>(i)]);
@@ -328,7 +330,7 @@ TEST_F(SettingsCommand, AFullPluTableTakesNoNewCode)
     EXPECT_TRUE(form->statusBar()->currentMessage().contains(QStringLiteral("4444")));
     // A code the table has is still found.
     pty.Send("777\r\n");
-    form->BCRTimerTimer();
+    form->Barcode().Poll();
     EXPECT_EQ(GridRow(), 3);
 }
 
@@ -336,34 +338,34 @@ TEST_F(SettingsCommand, TheReaderStopsWhenNoPluTableIsInFront)
 {
     testing_env::PtyPair pty(kReaderCom);
     ShowFile(3);
-    ASSERT_TRUE(form->BarcodeReaderRunning());
+    ASSERT_TRUE(form->Barcode().Running());
     // Showing another table stops it at once.
     ShowFile(1);
-    EXPECT_FALSE(form->BarcodeReaderRunning());
+    EXPECT_FALSE(form->Barcode().Running());
     ShowFile(3);
-    ASSERT_TRUE(form->BarcodeReaderRunning());
+    ASSERT_TRUE(form->Barcode().Running());
     // A code that comes while another table is current stops it after that tick.
     form->CurrentFile = form->GetSoubor(1);
     const int rows1 = form->GetSoubor(1)->RowCount();
     pty.Send("1234\r\n");
-    form->BCRTimerTimer();
-    EXPECT_FALSE(form->BarcodeReaderRunning());
+    form->Barcode().Poll();
+    EXPECT_FALSE(form->Barcode().Running());
     EXPECT_FALSE(form->Timer(TimerId::BCRTimer)->isActive());
     EXPECT_EQ(Plu().RowCount(), 3);
     EXPECT_EQ(form->GetSoubor(1)->RowCount(), rows1);
 
     // The online PLU window takes codes while its grid is active, and keeps the reader on.
     std::vector<std::string> taken;
-    form->SetOnlinePluHooks({[] { return true; }, [&taken](const std::string &code) {
+    form->Barcode().SetOnlinePluHooks({[] { return true; }, [&taken](const std::string &code) {
                                  taken.push_back(code);
                                  return true;
                              }});
-    EXPECT_TRUE(form->BarcodeTargetReady());
-    form->StartBarcodeReader();
+    EXPECT_TRUE(form->Barcode().TargetReady());
+    form->Barcode().Start();
     pty.Send("0042\r\n");
-    form->BCRTimerTimer();
+    form->Barcode().Poll();
     EXPECT_EQ(taken, std::vector<std::string>{"42"});
-    EXPECT_TRUE(form->BarcodeReaderRunning());
+    EXPECT_TRUE(form->Barcode().Running());
 }
 
 TEST_F(SettingsCommand, AReaderOnTheRegistersPortNeverStarts)
@@ -373,30 +375,30 @@ TEST_F(SettingsCommand, AReaderOnTheRegistersPortNeverStarts)
     form->ApplyCurrentConnection();
     ASSERT_TRUE(form->BarcodePortConflict());
     ShowFile(3);
-    EXPECT_FALSE(form->BarcodeTargetReady());
-    EXPECT_FALSE(form->BarcodeReaderRunning());
-    form->StartBarcodeReader();
-    EXPECT_FALSE(form->BarcodeReaderRunning());
+    EXPECT_FALSE(form->Barcode().TargetReady());
+    EXPECT_FALSE(form->Barcode().Running());
+    form->Barcode().Start();
+    EXPECT_FALSE(form->Barcode().Running());
 }
 
 TEST_F(SettingsCommand, TheCommandStopsTheReaderWhileItsWindowIsOpen)
 {
     testing_env::PtyPair pty(kReaderCom);
     ShowFile(3);
-    ASSERT_TRUE(form->BarcodeReaderRunning());
+    ASSERT_TRUE(form->Barcode().Running());
     bool runningInside = true;
     RunSettings([&](TNastaveniDialog &) {
-        runningInside = form->BarcodeReaderRunning();
+        runningInside = form->Barcode().Running();
         return int(QDialog::Rejected);
     });
     EXPECT_FALSE(runningInside);
-    EXPECT_TRUE(form->BarcodeReaderRunning());
+    EXPECT_TRUE(form->Barcode().Running());
     // Switched off in the window: it stays off.
     RunSettings([&](TNastaveniDialog &d) {
         d.BCRCheck->setChecked(false);
         return int(QDialog::Accepted);
     });
-    EXPECT_FALSE(form->BarcodeReaderRunning());
+    EXPECT_FALSE(form->Barcode().Running());
 }
 
 TEST_F(SettingsCommand, AReaderPortThatCannotBeOpenedIsReported)
@@ -404,7 +406,7 @@ TEST_F(SettingsCommand, AReaderPortThatCannotBeOpenedIsReported)
     setenv("VITM_COM61", "/nonexistent/ttyUSB7", 1);
     ShowFile(3);
     unsetenv("VITM_COM61");
-    EXPECT_FALSE(form->BarcodeReaderRunning());
+    EXPECT_FALSE(form->Barcode().Running());
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("sio_open")));
 }

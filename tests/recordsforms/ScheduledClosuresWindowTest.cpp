@@ -6,6 +6,7 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/MainRecordsShell.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/file/FileCommands.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/IniFile.h"
@@ -74,7 +75,7 @@ protected:
             EXPECT_TRUE(form->Nastaveni().IRC);
             // The user's commands that would free the set wait.
             ScriptedMessages messages;
-            form->NovyMenuClick();
+            form->FileMenu().New();
             EXPECT_FALSE(form->close());
             EXPECT_EQ(messages.asked.size(), 2u);
             EXPECT_EQ(form->OpenSet(), &set);
@@ -93,7 +94,7 @@ protected:
     void TickAt(const QDateTime &t)
     {
         m_now = t;
-        form->AutoUzavTimerTimer();
+        form->ScheduledClosureTimers().AutoUzavTimerTimer();
     }
 
     QDateTime m_now = Monday(17, 59, 0);
@@ -129,7 +130,7 @@ TEST_F(ScheduledClosuresWindow, DueClosureQueuedAndRunOnTheTemporarySet)
 
     // A user operation is under way: the runner waits, the timetable does not queue twice.
     form->SuspendAutoClosure();
-    form->SpustUzavTimerTimer();
+    form->ScheduledClosureTimers().SpustUzavTimerTimer();
     TickAt(Monday(18, 0, 8));
     EXPECT_FALSE(panel->isVisibleTo(form.get()));
     EXPECT_TRUE(runs.empty());
@@ -138,18 +139,18 @@ TEST_F(ScheduledClosuresWindow, DueClosureQueuedAndRunOnTheTemporarySet)
 
     // The user's own set is open: the runner waits for it to be closed.
     form->SetOpenSet(std::make_unique<TSoubory>());
-    form->SpustUzavTimerTimer();
+    form->ScheduledClosureTimers().SpustUzavTimerTimer();
     EXPECT_TRUE(runs.empty());
     form->SetOpenSet(nullptr);
 
-    form->SpustUzavTimerTimer();
+    form->ScheduledClosureTimers().SpustUzavTimerTimer();
     EXPECT_EQ(runs, std::vector<int32_t>{4});
     EXPECT_EQ(form->OpenSet(), nullptr);
     EXPECT_FALSE(form->IsCommBusy());
     EXPECT_TRUE(form->AutoClosureAllowed());
     EXPECT_TRUE(form->AutoClosures().Queue.empty());
 
-    form->SpustUzavTimerTimer();
+    form->ScheduledClosureTimers().SpustUzavTimerTimer();
     EXPECT_EQ(runs.size(), 1u);
     TickAt(Monday(18, 0, 13));
     EXPECT_FALSE(runTimer->isActive()) << "nothing queued any more";

@@ -88,6 +88,8 @@ bool FileCommands::QuerySaveChanges()
 
 void FileCommands::New()
 {
+    if (!m_ports.Closures().CheckCommunicationFree())
+        return;
     AutoClosureBracket bracket(m_ports.Closures());
     if (!QuerySaveChanges())
         return;
@@ -112,6 +114,8 @@ void FileCommands::New()
 
 void FileCommands::Open()
 {
+    if (!m_ports.Closures().CheckCommunicationFree())
+        return;
     AutoClosureBracket bracket(m_ports.Closures());
     if (!QuerySaveChanges())
         return;
@@ -163,6 +167,12 @@ bool FileCommands::OpenDataFile(const platform::Path &path)
     for (const std::string &warning : warnings)
         m_ports.Warn(LoadLangString(kOpenFileTitleId), warning);
     return true;
+}
+
+bool FileCommands::OpenStartFile(const platform::Path &path)
+{
+    AutoClosureBracket bracket(m_ports.Closures());
+    return OpenDataFile(path);
 }
 
 bool FileCommands::SaveDataFile() { return Save(false); }
@@ -241,8 +251,26 @@ bool FileCommands::CloseQuery()
     return canClose;
 }
 
+bool FileCommands::FormCloseQuery()
+{
+    try {
+        return m_ports.Closures().CheckCommunicationFree() && CloseQuery();
+    } catch (const std::exception &e) {
+        ShowError(e, m_ports.MainTitle());
+        return false;
+    }
+}
+
+void FileCommands::Exit()
+{
+    m_ports.WriteLog("Konec Menu");
+    m_ports.CloseWindow();
+}
+
 void FileCommands::ImportClover()
 {
+    if (!m_ports.Closures().CheckCommunicationFree())
+        return;
     AutoClosureBracket bracket(m_ports.Closures());
     if (!QuerySaveChanges())
         return;
@@ -279,6 +307,8 @@ void FileCommands::ImportClover()
 
 void FileCommands::ImportFromModel(const std::string &source, const std::string &target)
 {
+    if (!m_ports.Closures().CheckCommunicationFree())
+        return;
     AutoClosureBracket bracket(m_ports.Closures());
     if (!QuerySaveChanges())
         return;

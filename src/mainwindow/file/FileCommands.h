@@ -74,9 +74,17 @@ public:
     // The "/MODEL=" code the program was started with; empty for none.
     virtual std::string StartModelCode() const = 0;
     virtual std::string ProductName() const = 0;
+
+    // The welcome dialog: 0 cancelled, 1 new file, 2 open file.
+    virtual int AskWelcomeChoice() { return 0; }
+    virtual void ShowAbout() {}
+    // Closes the main window, which asks the close query.
+    virtual void CloseWindow() {}
 };
 
-// New, Open, Save, Save As, the close query and the CLOVER import, without a window. A set is
+// New, Open, Save, Save As, Exit with the close query, the CLOVER import, the welcome and the
+// about dialog, without a window. New, Open and the imports replace the open set, and a closure
+// that is running has its own set open: they wait until the communication is over. A set is
 // read whole into a new TSoubory before it replaces the open one, so a damaged file leaves
 // everything as it was; a save writes through the data-file writer, which keeps the previous
 // file when it fails, and the set's name and fiscal flag change only once the file is written.
@@ -90,6 +98,8 @@ public:
     void Open();
     // Opens path into a new set; false when it was not opened (the old set stays).
     bool OpenDataFile(const platform::Path &path);
+    // The start's data file: OpenDataFile inside the closure bracket.
+    bool OpenStartFile(const platform::Path &path);
     // Save under the set's name, asking for one when it has none; true when saved.
     bool SaveDataFile();
     // Save under a new name; the old name stays when cancelled or failed.
@@ -98,6 +108,14 @@ public:
     bool QuerySaveChanges();
     // The close query of the main window; true when the program may end.
     bool CloseQuery();
+    // The close query as the window asks it: refused while a communication runs, and an error
+    // is shown instead of passed on.
+    bool FormCloseQuery();
+    // Exit: closes the main window (which asks FormCloseQuery).
+    void Exit();
+    // The welcome dialog's choice: 0 cancelled, 1 new file, 2 open file.
+    int RunWelcomeDialog() { return m_ports.AskWelcomeChoice(); }
+    void About() { m_ports.ShowAbout(); }
     // Import of a CLOVER file as a new set.
     void ImportClover();
     // A data file of model source opened as a set of model target (the conversion menus):

@@ -2,6 +2,7 @@
 
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/BarcodeReader.h"
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/online/OnlineWindows.h"
@@ -251,17 +252,17 @@ void MainTransferHost::SetOnlineMenuChecked(int window, bool checked)
 
 bool MainTransferHost::BarcodeTargetReady() const
 {
-    return m_form.BarcodeTargetReady();
+    return m_form.m_barcodeReader->TargetReady();
 }
 
 void MainTransferHost::StartBarcodeReader()
 {
-    m_form.StartBarcodeReader();
+    m_form.m_barcodeReader->Start();
 }
 
 void MainTransferHost::StopBarcodeReader()
 {
-    m_form.StopBarcodeReader();
+    m_form.m_barcodeReader->Stop();
 }
 
 QRect MainTransferHost::WorkArea() const

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -39,6 +40,9 @@ public:
     std::string caption;
     std::string startModelCode;
     bool closureQueued = false;
+    bool communicationBusy = false; // a transfer or closure runs in the background
+    bool hangUpFails = false;
+    int windowCloses = 0;
     bool suspended = false;
     int progressDepth = 0;
     int busyDepth = 0;
@@ -81,13 +85,19 @@ public:
     void SetBusyCursor(bool busy) override { busyDepth += busy ? 1 : -1; }
     void SuspendAutoClosure() override { suspended = true; }
     void ResumeAutoClosure() override { suspended = false; }
-    bool CheckCommunicationFree() override { return true; }
+    bool CheckCommunicationFree() override { return !communicationBusy; }
     bool IsCommBusy() const override { return false; }
     void SetCommBusy(bool) override {}
     IClosureBracket &Closures() override { return *this; }
     IProgressDisplay &ProgressDisplay() override { return *this; }
     bool ClosureQueued() const override { return closureQueued; }
-    void HangUpModem() override { ++hangUps; }
+    void HangUpModem() override
+    {
+        ++hangUps;
+        if (hangUpFails)
+            throw std::runtime_error("modem gone");
+    }
+    void CloseWindow() override { ++windowCloses; }
     void WriteLog(const std::string &line) override { log.push_back(line); }
     IOpenFileSet &Files() override { return *this; }
     TSoubory *OpenSet() const override { return set.get(); }
@@ -153,6 +163,14 @@ protected:
         }
         set->Modified = true;
         return set;
+    }
+
+    // The close query's ports: a saved set, modified or not, and the answers to its questions.
+    void PrepareClose(FakePorts &p, bool modified, const std::deque<Answer> &answers)
+    {
+        p.set = MakeSet("ECR 707T/707TF", "shop.zfd");
+        p.set->Modified = modified;
+        p.answers = answers;
     }
 
     QTemporaryDir dir;
@@ -509,10 +527,8 @@ TEST_F(FileCommandsTest, CloseQueryAsksAboutAQueuedClosureFirst)
         SCOPED_TRACE(c.name);
         FakePorts p;
         FileCommands cmd(p);
-        p.set = MakeSet("ECR 707T/707TF", "shop.zfd");
-        p.set->Modified = c.modified;
+        PrepareClose(p, c.modified, c.answers);
         p.closureQueued = c.queued;
-        p.answers = c.answers;
         EXPECT_EQ(cmd.CloseQuery(), c.canClose);
         ASSERT_EQ(p.asked.size(), c.questions);
         if (c.queued)
@@ -526,6 +542,80 @@ TEST_F(FileCommandsTest, CloseQueryAsksAboutAQueuedClosureFirst)
         else
             EXPECT_EQ(p.log, (std::vector<std::string>{"TestUlozeni", "Form Close Query OK"}));
     }
+}
+
+TEST_F(FileCommandsTest, ASetCommandWaitsWhileACommunicationRuns)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FileCommands &)> run;
+    };
+    const Case cases[] = {
+        {"New", [](FileCommands &c) { c.New(); }},
+        {"Open", [](FileCommands &c) { c.Open(); }},
+        {"CLOVER import", [](FileCommands &c) { c.ImportClover(); }},
+        {"model conversion", [](FileCommands &c) { c.ImportFromModel("ECR 538F", "ECR 904F"); }},
+    };
+    for (const Case &c : cases) {
+        for (const bool busy : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (busy ? ", busy" : ", free"));
+            FakePorts p;
+            FileCommands cmd(p);
+            p.set = MakeSet("ECR 707T/707TF", "shop.zfd");
+            p.communicationBusy = busy;
+            c.run(cmd);
+            // Free, the command asks about the modified set first (and is cancelled there).
+            EXPECT_EQ(p.asked.size(), busy ? 0u : 1u);
+            EXPECT_TRUE(p.openRequests.empty());
+            EXPECT_TRUE(p.modelCaptions.empty());
+            EXPECT_EQ(p.installs, 0);
+            EXPECT_TRUE(p.set->Modified);
+            p.ExpectSettled();
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, TheWindowsCloseQueryAnswers)
+{
+    struct Case {
+        const char *name;
+        bool busy;
+        bool modified;
+        bool hangUpFails;
+        std::deque<Answer> answers;
+        bool canClose;
+        size_t questions;
+        size_t warnings;
+    };
+    const Case cases[] = {
+        {"a communication runs", true, true, false, {}, false, 0, 0},
+        {"nothing to ask", false, false, false, {}, true, 0, 0},
+        {"save question No", false, true, false, {Answer::No}, true, 1, 0},
+        {"save question Cancel", false, true, false, {Answer::Cancel}, false, 1, 0},
+        {"the hang-up fails", false, false, true, {}, false, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePorts p;
+        FileCommands cmd(p);
+        PrepareClose(p, c.modified, c.answers);
+        p.communicationBusy = c.busy;
+        p.hangUpFails = c.hangUpFails;
+        EXPECT_EQ(cmd.FormCloseQuery(), c.canClose);
+        EXPECT_EQ(p.asked.size(), c.questions);
+        ASSERT_EQ(p.warnings.size(), c.warnings);
+        if (c.warnings != 0)
+            EXPECT_EQ(p.warnings[0], std::make_pair(p.MainTitle(), std::string("modem gone")));
+        EXPECT_EQ(p.log.empty(), c.busy);
+    }
+}
+
+TEST_F(FileCommandsTest, ExitClosesTheWindowWhichAsksTheCloseQuery)
+{
+    commands.Exit();
+    EXPECT_EQ(ports.windowCloses, 1);
+    EXPECT_EQ(ports.log, std::vector<std::string>{"Konec Menu"});
+    EXPECT_TRUE(ports.asked.empty());
 }
 
 TEST_F(FileCommandsTest, DamagedCloverFileLeavesTheOpenSet)

@@ -142,7 +142,7 @@ TEST_F(FileWindow, OpenShowsTheLoadWarningsOfAFileThatLoaded)
 {
     // Table 7 is no table of the ECR 21T: its row is dropped and the user is told.
     testing_env::WriteFile(Path("old.wzm"), "WZM2\r\nECR 21T\r\n1250\r\n|\r\n~FILE3\r\n1|99|PLU|\r\n~FILE7\r\n1|2|3|\r\n");
-    EXPECT_TRUE(form->OpenDataFile(platform::Path(Path("old.wzm"))));
+    EXPECT_TRUE(form->FileMenu().OpenStartFile(platform::Path(Path("old.wzm"))));
     ASSERT_NE(form->OpenSet(), nullptr);
     EXPECT_EQ(form->OpenSet()->ModelName, "ECR 21T");
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -161,7 +161,7 @@ TEST_F(FileWindow, OpenShowsTheLoadWarningsOfAFileThatLoaded)
         stream.Close();
     }
     messages.asked.clear();
-    EXPECT_TRUE(form->OpenDataFile(platform::Path(Path("header.zfd"))));
+    EXPECT_TRUE(form->FileMenu().OpenStartFile(platform::Path(Path("header.zfd"))));
     EXPECT_EQ(form->OpenSet()->FileName, Path("header.zfd"));
     EXPECT_EQ(form->OpenSet()->ModelVariant, 0);
     EXPECT_FALSE(form->OpenSet()->Fiscal);
@@ -174,7 +174,7 @@ TEST_F(FileWindow, OpenShowsTheLoadWarningsOfAFileThatLoaded)
     Action("UlozitMenu")->trigger();
     EXPECT_FALSE(form->OpenSet()->Modified);
     messages.asked.clear();
-    EXPECT_TRUE(form->OpenDataFile(platform::Path(Path("header.zfd"))));
+    EXPECT_TRUE(form->FileMenu().OpenStartFile(platform::Path(Path("header.zfd"))));
     EXPECT_TRUE(messages.asked.empty()) << "saved as read: nothing to say";
 }
 
@@ -234,8 +234,8 @@ TEST_F(FileWindow, StartWithAModelCodeCreatesItWithoutADialog)
         dialogs.push_back(d.windowTitle());
         return int(QDialog::Rejected);
     });
-    form->NovyMenuClick();
-    form->NovyMenuClick();
+    form->FileMenu().New();
+    form->FileMenu().New();
     ASSERT_NE(form->OpenSet(), nullptr);
     EXPECT_EQ(form->OpenSet()->ModelName, "ECR 904F");
     EXPECT_TRUE(dialogs.empty());

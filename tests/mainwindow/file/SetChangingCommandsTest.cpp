@@ -10,6 +10,7 @@
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/DefaultsCommands.h"
+#include "mainwindow/exchange/TableExchange.h"
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/file/TNovyDialog.h"
 #include "mainwindow/LoggedInUser.h"
@@ -158,14 +159,14 @@ TEST_F(SetChangingCommands, NewOpenAndExitAskTheSaveQuestionAfterEachOne)
                          SingleFileExport::Export(*other, 3, Path("plu.wvt"));
                          Show(3);
                          files.Choose(QString::fromStdString(Path("plu.wvt")));
-                         form->ImportMenuClick();
+                         form->Exchange().ImportMenuClick();
                          EXPECT_EQ(form->OpenSet()->GetSoubor(3)->RowCount(), other->GetSoubor(3)->RowCount());
                      }});
     cases.push_back({"CSV import", "ECR 904F", [this] {
                          Show(30);
                          testing_env::WriteFile(Path("in.csv"), "2100;1\r\n");
                          files.Choose(QString::fromStdString(Path("in.csv")));
-                         form->ImportCSVButtonClick();
+                         form->Exchange().ImportCSVButtonClick();
                          EXPECT_EQ(form->OpenSet()->GetSoubor(30)->Row(0).GetText(), "1|2100|1|");
                      }});
     using Button = void (DefaultsCommands::*)();

@@ -1,0 +1,96 @@
+#include "mainwindow/commands/MainSettingsHost.h"
+
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/LanguageSwitch.h"
+#include "mainwindow/table/RegisterFileModel.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "users/TManUser.h"
+
+#include <QFrame>
+#include <QStatusBar>
+#include <QTableView>
+
+IOpenFileSet &MainSettingsHost::Files() { return m_form; }
+
+IUserMessages &MainSettingsHost::Messages() { return m_form.UserMessages(); }
+
+const TNastaveni &MainSettingsHost::Settings() const { return m_form.m_nastaveni; }
+
+bool MainSettingsHost::PortConflict() const { return m_form.m_barcodePortConflict; }
+
+IBarcodeHost::Cell MainSettingsHost::CurrentCell() const
+{
+    const GridCoordinates::Cell cell = m_form.m_fileModel->Grid().FromIndex(m_form.m_dataGrid->currentIndex());
+    return {cell.Row, cell.Column};
+}
+
+void MainSettingsHost::SelectCell(int gridRow, int gridColumn) { m_form.SelectGridCell(gridRow, gridColumn); }
+
+void MainSettingsHost::ShowStatusMessage(const std::string &text, int milliseconds)
+{
+    m_form.statusBar()->showMessage(platform::ToQ(text), milliseconds);
+}
+
+IClosureBracket &MainSettingsHost::Closures() { return m_form; }
+
+TNastaveni &MainSettingsHost::Settings() { return m_form.m_nastaveni; }
+
+bool MainSettingsHost::UserMayEditSettings() const { return CurrentUser.HasRight(UserRight::Settings); }
+
+int MainSettingsHost::RunDialog(QDialog &dialog) { return m_form.RunDialog(dialog); }
+
+void MainSettingsHost::ApplySettings()
+{
+    m_form.RebuildAutoClosureList();
+    m_form.ApplyCurrentConnection();
+}
+
+void MainSettingsHost::ShowModemControls() { m_form.ShowModemControls(); }
+
+int MainSettingsHost::LanguageBase() const { return ::LanguageBase; }
+
+void MainSettingsHost::ChangeLanguage(int base) { m_form.m_language->Change(base); }
+
+void MainSettingsHost::DialModem(const TNastaveni &settings) { m_form.ModemLink().DialModem(settings, false, true); }
+
+void MainSettingsHost::HangUpModem() { m_form.ModemLink().HangUpModem(); }
+
+bool MainSettingsHost::ReadRamMode() const { return m_form.m_options.ReadRamMode; }
+
+void MainSettingsHost::ShowCaption()
+{
+    QString caption = platform::ToQ(TMainForm::MainTitle());
+    const TSoubory *set = m_form.OpenSet();
+    if (set != nullptr && !set->FileName.empty())
+        caption += QStringLiteral(" - [") + QString::fromStdString(set->FileName) + QLatin1Char(']');
+    // The title stands alone: the desktop would append an application display name to the title
+    // of every window, so none is set.
+    m_form.setWindowTitle(caption);
+}
+
+void MainSettingsHost::LanguageApplied()
+{
+    m_form.LayoutToolBar();
+    m_form.ShowModemState(ModemState, false);
+}
+
+void MainSettingsHost::ShowSetTexts()
+{
+    m_form.UpdateTransferCaptions();
+    m_form.UpdatePanelsForFile();
+    m_form.BuildFileTree();
+}
+
+AutoClosureList &MainSettingsHost::AutoClosures() { return m_form.m_autoClosures; }
+
+bool MainSettingsHost::SetOpen() const { return m_form.OpenSet() != nullptr; }
+
+bool MainSettingsHost::IndicatorShown() const { return m_form.m_autoUzavPanel->isVisibleTo(&m_form); }
+
+void MainSettingsHost::ShowIndicator(bool shown)
+{
+    m_form.m_autoUzavPanel->setVisible(shown);
+    m_form.LayoutToolBar();
+}

@@ -1,0 +1,137 @@
+#include "mainwindow/exchange/MainTableExchangePorts.h"
+
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/exchange/LogoPage.h"
+#include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/ReportTableModel.h"
+#include "mainwindow/table/ShownFileView.h"
+#include "model/files/LogoCodec.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QProgressBar>
+#include <QToolButton>
+
+namespace {
+
+using platform::ToQ;
+
+constexpr int kDrawingLogo = 118;
+
+} // namespace
+
+std::optional<std::string> MainTableExchangePorts::AskFile(const FileAsk &ask)
+{
+    widgets::FileDialogRequest dialog;
+    dialog.save = ask.Save;
+    dialog.title = ToQ(LoadLangString(ask.TitleId));
+    // A path of a file in the folder makes the dialog start there with that name proposed.
+    dialog.folder = platform::Path(ask.Start);
+    if (ask.FilterId != 0)
+        dialog.filter = ToQ(LoadLangString(ask.FilterId));
+    dialog.defaultSuffix = QString::fromStdString(ask.DefaultSuffix);
+    dialog.mustExist = !ask.Save;
+    dialog.overwritePrompt = true;
+    const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, dialog);
+    if (!result.accepted || result.path.empty())
+        return std::nullopt;
+    return result.path.Native();
+}
+
+void MainTableExchangePorts::Message(Icon icon, const std::string &title, const std::string &text)
+{
+    widgets::ShowMessage(&m_form, {icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
+                                   ToQ(title), ToQ(text), QMessageBox::Ok, QMessageBox::Ok});
+}
+
+IClosureBracket &MainTableExchangePorts::Closures() { return m_form; }
+
+IProgressDisplay &MainTableExchangePorts::ProgressDisplay() { return m_form; }
+
+IOpenFileSet &MainTableExchangePorts::Files() { return m_form; }
+
+std::string MainTableExchangePorts::ReadSetting(const std::string &name)
+{
+    const platform::Registry registry;
+    return registry.ReadPath(name).Native();
+}
+
+void MainTableExchangePorts::WriteSetting(const std::string &name, const std::string &value)
+{
+    platform::Registry registry;
+    registry.WritePath(name, platform::Path(value));
+}
+
+std::string MainTableExchangePorts::ProgramFolder() const { return m_form.ProgramFolder().Native(); }
+
+std::string MainTableExchangePorts::ProductName() const { return TMainForm::ProductName(); }
+
+std::string MainTableExchangePorts::MainTitle() const { return TMainForm::MainTitle(); }
+
+void MainTableExchangePorts::ShowLogo()
+{
+    LogoPage &page = *m_form.m_logoPage;
+    const TSoubor *file = m_form.GetSoubor(FileNo(RegisterFile::GraphicLogo));
+    const int width = m_form.m_openSet ? m_form.m_openSet->LogoWidth : 0;
+    if (file == nullptr || file->RowCount() == 0 || width <= 0) {
+        page.ShowLogo(LogoBitmap{});
+        return;
+    }
+    struct ProgressScope {
+        TMainForm &form;
+        ~ProgressScope() { form.EndProgress(); }
+    };
+    // The first byte of the stream is the height, the maximum of the progress display.
+    bool hex = false;
+    const int height = QString::fromStdString(file->Row(0).GetCell(1).substr(0, 2)).toInt(&hex, 16);
+    m_form.BeginProgress(LoadLangString(kDrawingLogo), hex ? height : 0);
+    ProgressScope scope{m_form};
+    QProgressBar *bar = m_form.m_progressBar;
+    const LogoBitmap bitmap = LogoCodec::ReadFromFile(*file, width, [bar](int row, int) { bar->setValue(row); });
+    page.ShowLogo(bitmap);
+}
+
+bool MainTableExchangePorts::SortEnabled() { return m_form.m_actions.at(ActionId::SetriditMenu)->isEnabled(); }
+
+void MainTableExchangePorts::Sort() { m_form.SetriditMenuClick(); }
+
+std::vector<std::vector<std::string>> MainTableExchangePorts::GridTexts()
+{
+    std::vector<std::vector<std::string>> rows;
+    if (m_form.m_shownFile->ShowsReport()) {
+        const ReportTableModel &report = *m_form.m_reportModel;
+        for (int r = 0; r < report.rowCount(); ++r) {
+            rows.emplace_back();
+            for (int c = 0; c < report.columnCount(); ++c)
+                rows.back().push_back(report.Text(r, c));
+        }
+        return rows;
+    }
+    const RegisterFileModel &model = *m_form.m_fileModel;
+    if (model.File() == nullptr)
+        return rows;
+    const int titleRows = model.Grid().TitleRows();
+    for (int r = 0; r < model.RecordRows() + titleRows; ++r) {
+        rows.emplace_back();
+        for (int c = 0; c < model.GridColumnCount(); ++c)
+            rows.back().push_back(model.GridText(r, c));
+    }
+    return rows;
+}
+
+void MainTableExchangePorts::PopExportMenu()
+{
+    QToolButton *button = m_form.m_buttons.at(ButtonId::ExportCSVButton);
+    const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
+    if (m_form.m_menuPopup)
+        m_form.m_menuPopup(m_form.m_exportZpravaMenu, below);
+    else
+        m_form.m_exportZpravaMenu->popup(below);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "mainwindow/exchange/TableExchange.h"
+
+class TMainForm;
+
+// The table import and export's ports as the main window answers them: its file dialogs and
+// message boxes, the registry, its roles, the logo page, the grid's texts and the export menu.
+class MainTableExchangePorts : public ITableExchangePorts {
+public:
+    explicit MainTableExchangePorts(TMainForm &form) : m_form(form) {}
+
+    std::optional<std::string> AskFile(const FileAsk &ask) override;
+    void Message(Icon icon, const std::string &title, const std::string &text) override;
+    IClosureBracket &Closures() override;
+    IProgressDisplay &ProgressDisplay() override;
+    IOpenFileSet &Files() override;
+    // The settings are remembered folders.
+    std::string ReadSetting(const std::string &name) override;
+    void WriteSetting(const std::string &name, const std::string &value) override;
+    std::string ProgramFolder() const override;
+    std::string ProductName() const override;
+    std::string MainTitle() const override;
+    // Draws the logo file into the logo page.
+    void ShowLogo() override;
+    bool SortEnabled() override;
+    void Sort() override;
+    std::vector<std::vector<std::string>> GridTexts() override;
+    void PopExportMenu() override;
+
+private:
+    TMainForm &m_form;
+};
