@@ -1,0 +1,23 @@
+#pragma once
+
+class IGridHost;
+
+// The row commands of the table editor: insert an empty row, move the current record up or
+// down, remove the selected records, and generate PLU records for a range of numbers. Each
+// ends an open cell edit first, marks the set modified when the file changed and shows the
+// file again. Holds no state of its own beyond its host.
+class GridRowCommands {
+public:
+    explicit GridRowCommands(IGridHost &host) : m_host(host) {}
+
+    void VlozitButtonClick();
+    void NahoruButtonClick();
+    void DoluButtonClick();
+    void OdebratButtonClick();
+    // Asks the range in a dialog, then appends the PLU numbers the file's maximum allows.
+    void GenPLUMenuClick();
+
+private:
+    void Changed();
+    IGridHost &m_host;
+};
