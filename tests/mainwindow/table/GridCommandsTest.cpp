@@ -349,6 +349,7 @@ TEST_F(GridCommandsTest, ClipboardLeavesReportsAndReadOnlyFilesAlone)
 TEST_F(GridCommandsTest, FindSelectsEachMatchThenSaysTheEndAndDisablesFindNext)
 {
     GridFindCommands find(host);
+    host.enabled[Command::FindNext] = false;
     host.cursor = {3, 1};
     AnswerDialog<THledatDialog>([](THledatDialog &dialog) {
         dialog.HledatEdit->setText(QStringLiteral("a"));
