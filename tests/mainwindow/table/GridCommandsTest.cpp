@@ -3,6 +3,7 @@
 
 #include "mainwindow/EditDialogs.h"
 #include "mainwindow/table/GridClipboardCommands.h"
+#include "mainwindow/table/GridEditCommands.h"
 #include "mainwindow/table/GridFindCommands.h"
 #include "mainwindow/table/GridRowCommands.h"
 #include "mainwindow/table/GridSortCommands.h"
@@ -19,7 +20,10 @@
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -440,6 +444,66 @@ TEST_F(GridCommandsTest, SortOrdersTheShownFileOrAnyFileAndThePluButtonAsksTheCo
     sort.SortFileByKey(plu);
     EXPECT_EQ(plu.Row(2).GetCell(1), "999");
     EXPECT_EQ(host.shownFiles, 0);
+}
+
+// The grid's own keys reach the row and clipboard commands while their commands are enabled;
+// an open editor, a report or no file leaves them to the grid. The grid is never shown.
+TEST_F(GridCommandsTest, GridKeysRunTheRowAndClipboardCommandsTheyStandFor)
+{
+    QWidget panel;
+    QTableView view(&panel);
+    view.setModel(&host.model);
+    GridRowCommands rows(host);
+    GridClipboardCommands clipboard(host);
+    GridEditCommands edit(host, view, panel, rows, clipboard);
+    EXPECT_FALSE(host.enabled[Command::Bold]) << "bold waits for an editor on a text cell";
+    auto key = [&](int code, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, code, mods);
+        return edit.GridEvent(&view, &press);
+    };
+    host.cursor = {2, 2};
+    view.setCurrentIndex(host.model.Grid().ToIndex(host.model, 2, 2));
+
+    host.enabled[Command::Copy] = false;
+    EXPECT_TRUE(key(Qt::Key_Insert, Qt::ControlModifier));
+    EXPECT_TRUE(clipboard.Cells().IsEmpty()) << "copy is disabled";
+    host.enabled[Command::Copy] = true;
+    EXPECT_TRUE(key(Qt::Key_Insert, Qt::ControlModifier));
+    EXPECT_EQ(clipboard.Cells().At(0, 0), "BETA");
+
+    host.enabled[Command::Insert] = false;
+    EXPECT_TRUE(key(Qt::Key_Insert));
+    EXPECT_EQ(host.file->RowCount(), 3);
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, LoadLangString(760) + "\n\n" + LoadLangString(761));
+    host.enabled[Command::Insert] = true;
+    EXPECT_TRUE(key(Qt::Key_Insert));
+    EXPECT_EQ(host.Names(), (Names{"ALFA", "BETA", "", "GAMA"}));
+
+    host.cursor = {1, 2};
+    EXPECT_TRUE(key(Qt::Key_Insert, Qt::ShiftModifier));
+    EXPECT_EQ(host.Names(), (Names{"BETA", "BETA", "", "GAMA"}));
+    EXPECT_TRUE(key(Qt::Key_Delete));
+    EXPECT_EQ(host.Names(), (Names{"", "BETA", "", "GAMA"}));
+    EXPECT_FALSE(key(Qt::Key_Delete, Qt::ShiftModifier)) << "Shift+Delete is the grid's";
+
+    view.setCurrentIndex(host.model.Grid().ToIndex(host.model, 1, 2)); // the model was reset
+    EXPECT_TRUE(key(Qt::Key_PageDown, Qt::ControlModifier));
+    ASSERT_FALSE(host.selected.empty());
+    EXPECT_EQ(host.selected.back(), std::make_pair(4, 2)) << "the last record, not the empty row";
+    EXPECT_FALSE(key(Qt::Key_PageDown)) << "a plain Page Down is the grid's";
+
+    host.report = true;
+    EXPECT_FALSE(key(Qt::Key_Delete));
+    host.report = false;
+    host.file = nullptr;
+    EXPECT_FALSE(key(Qt::Key_Insert));
+
+    // Bold marks need an editor with selected text.
+    host.shown.clear();
+    edit.TucneMenuClick();
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, LoadLangString(106));
 }
 
 } // namespace
