@@ -17,9 +17,16 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <functional>
 
-void GridRowCommands::Changed()
+void GridRowCommands::ChangeRows(const std::function<bool(TSoubor &file)> &change)
 {
+    TSoubor *file = m_host.Files().ShownFile();
+    if (file == nullptr)
+        return;
+    m_host.CloseCellEditor();
+    if (!change(*file))
+        return;
     if (TSoubory *set = m_host.Files().OpenSet())
         set->Modified = true;
     m_host.Files().ShowFile();
@@ -27,47 +34,32 @@ void GridRowCommands::Changed()
 
 void GridRowCommands::VlozitButtonClick()
 {
-    TSoubor *file = m_host.Files().ShownFile();
-    if (file == nullptr)
-        return;
-    m_host.CloseCellEditor();
-    const int row = std::max(0, m_host.CurrentCell().Row);
-    if (!RowCommands::Insert(*file, row))
-        return;
-    if (file->Number == RegisterFile::Plu)
-        WriteCommLog("PLU Pridavam radek " + std::to_string(row));
-    Changed();
+    ChangeRows([this](TSoubor &file) {
+        const int row = std::max(0, m_host.CurrentCell().Row);
+        if (!RowCommands::Insert(file, row))
+            return false;
+        if (file.Number == RegisterFile::Plu)
+            WriteCommLog("PLU Pridavam radek " + std::to_string(row));
+        return true;
+    });
 }
 
 void GridRowCommands::NahoruButtonClick()
 {
-    TSoubor *file = m_host.Files().ShownFile();
-    if (file == nullptr)
-        return;
-    m_host.CloseCellEditor();
-    if (RowCommands::MoveUp(*file, m_host.CurrentCell().Row))
-        Changed();
+    ChangeRows([this](TSoubor &file) { return RowCommands::MoveUp(file, m_host.CurrentCell().Row); });
 }
 
 void GridRowCommands::DoluButtonClick()
 {
-    TSoubor *file = m_host.Files().ShownFile();
-    if (file == nullptr)
-        return;
-    m_host.CloseCellEditor();
-    if (RowCommands::MoveDown(*file, m_host.CurrentCell().Row))
-        Changed();
+    ChangeRows([this](TSoubor &file) { return RowCommands::MoveDown(file, m_host.CurrentCell().Row); });
 }
 
 void GridRowCommands::OdebratButtonClick()
 {
-    TSoubor *file = m_host.Files().ShownFile();
-    if (file == nullptr)
-        return;
-    m_host.CloseCellEditor();
-    const GridRect selection = m_host.Selection();
-    if (RowCommands::Remove(*file, selection.Top, selection.Bottom))
-        Changed();
+    ChangeRows([this](TSoubor &file) {
+        const GridRect selection = m_host.Selection();
+        return RowCommands::Remove(file, selection.Top, selection.Bottom);
+    });
 }
 
 void GridRowCommands::GenPLUMenuClick()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 class IGridHost;
+class TSoubor;
 
 // The row commands of the table editor: insert an empty row, move the current record up or
 // down, remove the selected records, and generate PLU records for a range of numbers. Each
@@ -18,6 +21,8 @@ public:
     void GenPLUMenuClick();
 
 private:
-    void Changed();
+    // Runs a change of the shown file's rows after ending an open edit; a change that changed
+    // something (true) marks the set modified and shows the file again.
+    void ChangeRows(const std::function<bool(TSoubor &file)> &change);
     IGridHost &m_host;
 };
