@@ -10,9 +10,9 @@
 #include "mainwindow/MainWindowMessages.h"
 #include "mainwindow/commands/ClosureTimers.h"
 #include "mainwindow/table/FileTreeBuilder.h"
+#include "mainwindow/table/GridCommands.h"
+#include "mainwindow/table/IGridHost.h"
 #include "mainwindow/table/TablePageHooks.h"
-#include "model/editing/ClipboardBlock.h"
-#include "model/editing/FindCursor.h"
 #include "model/files/IOpenFileSet.h"
 #include "platform/IProgressDisplay.h"
 #include "platform/Path.h"
@@ -33,7 +33,6 @@
 #include <string>
 #include <vector>
 
-class CellHintPanels;
 namespace widgets {
 struct WindowTexts;
 }
@@ -355,35 +354,12 @@ public:
     DefaultsCommands &Defaults() const { return *m_defaults; }
 
     // --- Grid editing (TMainFormEdit.cpp) ---
-    void EditGridCell();
-    void VlozitButtonClick();
-    void NahoruButtonClick();
-    void DoluButtonClick();
-    void OdebratButtonClick();
-    void CopyMenuClick();
-    void CutMenuClick();
-    void PasteMenuClick();
-    void VymazatMenuClick();
-    void HledatMenuClick();
-    void HledatDalsiMenuClick();
+    // The table editor's commands: cell editing, rows, clipboard, find and sort.
+    GridCommands &TableEditor() const { return *m_gridCommands; }
+    // The sort menu item (the shown file by its key column).
     void SetriditMenuClick();
-    // The sort button: the PLU table asks by which column (TriditMenu), others sort at once.
-    void SetriditButtonClick();
-    void TriditMenu1Click();
-    void TriditMenu2Click();
     // Captions and hints of the table's tool buttons and the sort choice, in DataToolPanel.
     static const widgets::WindowTexts &GridToolTexts();
-    void SortCurrentFile(int keyColumn);
-    // The sort dialog in its automatic mode over file by a key column.
-    void RunSortDialog(TSoubor &file, int keyColumn);
-    void GenPLUMenuClick();
-    void TucneMenuClick();
-    void ExtDataMenuItemClick(const std::string &caption);
-    // The cell editor while a cell is being edited, else null.
-    QLineEdit *CellEditor() const;
-    CellHintPanels &HintPanels() const { return *m_hintPanels; }
-    const ClipboardBlock &ClipboardCells() const { return m_clipboard; }
-    FindCursor Find;
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormClose
@@ -395,32 +371,20 @@ private:
     friend class MainCommandHost;
     friend class MainTransferHost;
     friend class MainSettingsHost;
+    friend class MainGridHost;
 
     void CreateGridEditing();
     bool GridEditEvent(QObject *watched, QEvent *event);
-    bool DataGridKeyPress(QKeyEvent *key);
     // Ends an open cell edit where it is (as Enter); false when the editor stays open.
     bool CloseCellEditor();
-    void ConnectCellEditing(RegisterCellDelegate *delegate);
     void SelectGridCell(int gridRow, int gridColumn);
-    bool InsertAllowed() const;
-    void WarnNoInsert();
-    void CellsChanged(const GridRect &area, bool changed);
-    GridRect GridSelection() const;
-    bool PositionCellControls(const QPoint &viewportPoint);
-    bool OpensOnPress(const QPoint &viewportPoint) const;
-    void OpenOptionDialog(TSoubor &file, int gridRow);
     // Settings, barcode reader, language and closure timers (TMainFormSettings.cpp).
     void CreateSettingsCommand();
-    QPointer<RegisterCellEditor> m_cellEditor;
-    CellHintPanels *m_hintPanels = nullptr;
-    QMenu *m_triditMenu = nullptr;
-    QPoint m_gridPressPoint; // the last press on the table, in its viewport
+    std::unique_ptr<IGridHost> m_gridHost;
+    std::unique_ptr<GridCommands> m_gridCommands;
     void CreateGridToolButtons();
     // The row of the grid's tool buttons, made on first use.
     QHBoxLayout *DataToolRow();
-    void EnableBold(bool on);
-    ClipboardBlock m_clipboard;
     void CreateMenus();
     void CreateToolPanel();
     void CreateDataArea();

@@ -82,7 +82,7 @@ protected:
     TSoubor &Plu() const { return *form->GetSoubor(3); }
     QTableView *Grid() const { return form->findChild<QTableView *>(QStringLiteral("DataGrid")); }
     // The open cell editor (null when no cell is being edited).
-    QLineEdit *Editor() const { return form->CellEditor(); }
+    QLineEdit *Editor() const { return form->TableEditor().Edit.CellEditor(); }
     bool Editing() const { return Editor() != nullptr && Editor()->isVisible(); }
     QAction *Action(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
     void Select(int gridRow, int gridColumn)
@@ -348,7 +348,7 @@ TEST_F(TableEditing, CopyAndPasteKeysWorkAnywhereInTheWindowButInATextField)
     Select(1, 1);
     tree->setFocus();
     Key(tree, Qt::Key_Insert, {}, Qt::ControlModifier);
-    ASSERT_EQ(form->ClipboardCells().Width(), 1);
+    ASSERT_EQ(form->TableEditor().Clipboard.Cells().Width(), 1);
     Select(2, 1);
     tree->setFocus();
     Key(tree, Qt::Key_Insert, {}, Qt::ShiftModifier);
@@ -397,10 +397,10 @@ TEST_F(TableEditing, FindThenFindNextToTheEnd)
         dialog.HledatEdit->setText(QString::fromUtf8("čaj"));
         dialog.OKButton->click();
     });
-    form->HledatMenuClick();
+    form->TableEditor().Find.HledatMenuClick();
     EXPECT_EQ(Cursor(), std::make_pair(1, 2));
     EXPECT_TRUE(Action("HledatDalsiMenu")->isEnabled());
-    form->HledatDalsiMenuClick();
+    form->TableEditor().Find.HledatDalsiMenuClick();
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(platform::FromQ(messages.asked[0].text).find(Cp1250("\"čaj\"")) != std::string::npos, true);
     EXPECT_FALSE(Action("HledatDalsiMenu")->isEnabled());
@@ -408,7 +408,7 @@ TEST_F(TableEditing, FindThenFindNextToTheEnd)
 
 TEST_F(TableEditing, SortByNameAndGeneratePluUpToTheMaximum)
 {
-    form->SortCurrentFile(2);
+    form->TableEditor().Sort.SortCurrentFile(2);
     EXPECT_EQ(Plu().Row(0).GetCell(2), "^ASTRA") << "names compare without their marks";
     EXPECT_TRUE(form->OpenSet()->Modified);
 
@@ -421,7 +421,7 @@ TEST_F(TableEditing, SortByNameAndGeneratePluUpToTheMaximum)
         dialog.OKButton->click();
     });
     ScriptedMessages messages;
-    form->GenPLUMenuClick();
+    form->TableEditor().Rows.GenPLUMenuClick();
     EXPECT_EQ(Plu().RowCount(), 5);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_NE(platform::FromQ(messages.asked[0].text).find("2"), std::string::npos) << "two of the five numbers within the maximum";
@@ -587,16 +587,16 @@ TEST_F(TableEditing, BoldMarksNeedASelectionAndRoom)
     Key(Grid(), Qt::Key_F2);
     ASSERT_TRUE(Editing());
     Editor()->setCursorPosition(0);
-    form->TucneMenuClick();
+    form->TableEditor().Edit.TucneMenuClick();
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(106));
     Editor()->setSelection(0, 2);
-    form->TucneMenuClick();
+    form->TableEditor().Edit.TucneMenuClick();
     EXPECT_EQ(Plu().Row(1).GetCell(2), "^K^AVA");
     EXPECT_EQ(messages.asked.size(), 1u);
     Editor()->setText(QString(Editor()->maxLength(), QLatin1Char('A')));
     Editor()->setSelection(0, 1);
-    form->TucneMenuClick();
+    form->TableEditor().Edit.TucneMenuClick();
     ASSERT_EQ(messages.asked.size(), 2u);
     EXPECT_EQ(platform::FromQ(messages.asked[1].text), LoadLangString(107));
 }
@@ -733,7 +733,7 @@ TEST_F(TableEditing, DraggingOverTheHeadersSelectsWholeColumnsAndRows)
 
     // Whole rows go to the clipboard as a block of the rows' cells.
     Key(Grid(), Qt::Key_Insert, {}, Qt::ControlModifier);
-    EXPECT_EQ(form->ClipboardCells().Height(), 2);
+    EXPECT_EQ(form->TableEditor().Clipboard.Cells().Height(), 2);
 }
 
 TEST_F(TableEditing, ThePressOnTheSettingsColumnOpensTheClerkDialogUnderAHand)
@@ -789,8 +789,8 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
         return Grid()->viewport()->mapTo(dataPanel, at);
     };
     using ExtDataItems::CellPanel;
-    QFrame *haloLalo = form->HintPanels().Panel(CellPanel::HaloLalo);
-    QFrame *objKuch = form->HintPanels().Panel(CellPanel::ObjKuch);
+    QFrame *haloLalo = form->TableEditor().Edit.HintPanels().Panel(CellPanel::HaloLalo);
+    QFrame *objKuch = form->TableEditor().Edit.HintPanels().Panel(CellPanel::ObjKuch);
     ASSERT_NE(haloLalo, nullptr);
     ASSERT_EQ(haloLalo->objectName(), QStringLiteral("HALOLALOPanel"));
     ASSERT_NE(haloLalo->findChild<QLabel *>(QStringLiteral("LALO8Label")), nullptr);
@@ -806,7 +806,7 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
         EXPECT_EQ(text(haloLalo, name), platform::ToQ(form->OpenSet()->FindKeyedText(key))) << key;
     }
     for (int i = 1; i <= 8; ++i)
-        EXPECT_EQ(text(form->HintPanels().Panel(CellPanel::MenaStat), QStringLiteral("MenaStat%1Label").arg(i)),
+        EXPECT_EQ(text(form->TableEditor().Edit.HintPanels().Panel(CellPanel::MenaStat), QStringLiteral("MenaStat%1Label").arg(i)),
                   platform::ToQ(form->OpenSet()->FindKeyedText("MES" + std::to_string(i))));
     for (int i = 1; i <= 2; ++i)
         EXPECT_EQ(text(objKuch, QStringLiteral("ObjKuch%1Label").arg(i)),
@@ -821,7 +821,7 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
     const auto origin = ExtDataItems::PlacePanel(at.x(), at.y(), haloLalo->width(), haloLalo->height(),
                                                  dataPanel->width(), dataPanel->height());
     EXPECT_EQ(haloLalo->pos(), QPoint(origin.X, origin.Y));
-    QLineEdit *edit = form->HintPanels().Edit(CellPanel::HaloLalo);
+    QLineEdit *edit = form->TableEditor().Edit.HintPanels().Edit(CellPanel::HaloLalo);
     EXPECT_EQ(edit->objectName(), QStringLiteral("HALOLALOEdit"));
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_TRUE(form->grab().save(ScreenshotPath("halo-lalo-panel.png")));
@@ -848,7 +848,7 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
     QApplication::sendEvent(Grid()->viewport(), &press);
     ASSERT_TRUE(haloLalo->isVisible());
     EXPECT_TRUE(dataPanel->rect().contains(haloLalo->geometry()));
-    Key(form->HintPanels().Edit(CellPanel::HaloLalo), Qt::Key_Escape);
+    Key(form->TableEditor().Edit.HintPanels().Edit(CellPanel::HaloLalo), Qt::Key_Escape);
     ASSERT_FALSE(haloLalo->isVisible());
 
     // The foreign-currency status column of file 16 has the currency panel.
@@ -860,11 +860,11 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
     form->FileTreeChange(form->FileNode(16));
     ASSERT_EQ(form->CurrentFile, currencies);
     rightClick(0, 1); // grid column 2
-    QFrame *menaStat = form->HintPanels().Panel(CellPanel::MenaStat);
+    QFrame *menaStat = form->TableEditor().Edit.HintPanels().Panel(CellPanel::MenaStat);
     EXPECT_EQ(menaStat->objectName(), QStringLiteral("MenaStatPanel"));
     EXPECT_TRUE(menaStat->isVisible());
-    EXPECT_TRUE(form->HintPanels().Edit(CellPanel::MenaStat)->hasFocus());
-    Key(form->HintPanels().Edit(CellPanel::MenaStat), Qt::Key_A, QStringLiteral("a"));
+    EXPECT_TRUE(form->TableEditor().Edit.HintPanels().Edit(CellPanel::MenaStat)->hasFocus());
+    Key(form->TableEditor().Edit.HintPanels().Edit(CellPanel::MenaStat), Qt::Key_A, QStringLiteral("a"));
     EXPECT_FALSE(menaStat->isVisible());
     EXPECT_FALSE(Editing()) << "the key does not start editing the cell";
     form->FileTreeChange(form->FileNode(3));
