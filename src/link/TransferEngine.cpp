@@ -18,6 +18,8 @@ constexpr int kPumpIntervalMs = 20;
 constexpr int kProgressIntervalMs = 40;
 // The longest turn of a transfer that a window drives.
 constexpr int kTurnMs = 20;
+// How long a turn waits for an answer before it hands the wait to the window's event loop.
+constexpr int kAnswerWaitMs = 2;
 
 } // namespace
 
@@ -149,12 +151,12 @@ TransferEngine::Next TransferEngine::Step(bool block)
             protocol.Tick(now);
             break;
         }
-        if (!block && !m_link.InputReady())
-            return {Next::Kind::Bytes, leftMs};
+        // A turn waits a moment for an answer on its way (most come within it), so that a
+        // record costs no round of the event loop; what takes longer the handle announces.
+        const int wait = block ? std::min(leftMs, m_sliceMs) : std::min(leftMs, kAnswerWaitMs);
         std::string got;
         try {
-            // What is there is taken at once; a turn waits no longer than the port's shortest read.
-            got = m_link.Read(protocol.BytesWanted(), block ? std::min(leftMs, m_sliceMs) : 1);
+            got = m_link.Read(protocol.BytesWanted(), wait);
         } catch (const std::exception &e) {
             protocol.LinkFailed(e.what(), m_clock.NowMs());
             break;
@@ -163,6 +165,12 @@ TransferEngine::Next TransferEngine::Step(bool block)
             if (block)
                 PumpIfDue(true);
             protocol.Tick(m_clock.NowMs());
+            if (!block && !protocol.HasAction() && protocol.Waiting() == RegisterLinkProtocol::Wait::Bytes &&
+                !m_link.InputReady()) {
+                const std::int64_t rest = protocol.Deadline() - m_clock.NowMs();
+                return {Next::Kind::Bytes,
+                        static_cast<int>(std::clamp<std::int64_t>(rest, 0, std::numeric_limits<int>::max()))};
+            }
         } else {
             protocol.Feed(got, m_clock.NowMs());
         }

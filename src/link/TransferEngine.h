@@ -46,9 +46,9 @@ public:
 
     // Opens the link and starts the transfer (a link that does not open ends it at once).
     void Begin(const TransferJob &job);
-    // Does what can be done without waiting for the link (writes, answers, what came in)
-    // for a short while and says what comes next. A turn waits for no byte and no pause,
-    // except the modem's recovery, which sleeps on the clock.
+    // Does what can be done (writes, answers, what came in) for a short while and says what
+    // comes next. A turn waits no pause and at most a few ms for an answer; only the modem's
+    // recovery sleeps, on the clock.
     Next Turn();
     // Closes the link; the results of the transfer.
     TransferResults End();
