@@ -5,11 +5,10 @@
 
 #include "link/PortTransferLink.h"
 #include "link/RegSim.h"
+#include "link/RegisterFileHex.h"
 #include "link/TNastaveni.h"
 #include "linkforms/TKomDialog.h"
 #include "model/files/TSoubory.h"
-#include "model/interpreters/TTlumocnik.h"
-#include "model/text/RegisterData.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 
@@ -26,6 +25,7 @@
 #include <vector>
 
 using transfer_test::MakeDataDir;
+using transfer_test::RecordsHex;
 using transfer_test::RegSim;
 
 namespace {
@@ -39,17 +39,6 @@ std::vector<std::string> PluRows()
         rows.push_back(std::to_string(i) + "|" + std::to_string(8590000000000LL + i) + "|PLU " + std::to_string(i) +
                        "|" + std::to_string(1000 + i) + "|0|1|1|0|0|0|0|0|0|0|0|00|");
     return rows;
-}
-
-// The register's file as it stores it: one line of hex per record, without the check bytes.
-std::string RecordsHex(const TSoubor &file, const std::vector<std::string> &rows)
-{
-    std::string text;
-    for (const std::string &row : rows) {
-        const std::string image = file.Interpreter->RowToRecord(*file.MakeRow(row));
-        text += BytesToHex(image.substr(0, image.size() - 2)) + "\n";
-    }
-    return text;
 }
 
 int CountOf(const std::string &text, const std::string &what)
