@@ -26,6 +26,12 @@ public:
     virtual int Write(const std::string &bytes) = 0;
     // What arrives within timeoutMs, at most maxBytes (fewer, or nothing, when time is up).
     virtual std::string Read(int maxBytes, int timeoutMs) = 0;
+    // The descriptor that becomes readable when bytes come, for a window that waits on it;
+    // -1 when the link has none (InputReady then always says yes).
+    virtual int ReadHandle() const { return -1; }
+    // Something can be read at once: bytes wait in the link or on its handle, or the
+    // connection has ended (the read finds out). Never waits.
+    virtual bool InputReady() { return true; }
     // Discards what waits in both directions.
     virtual void Flush() = 0;
     // Discards what came in and was not read; what is still going out goes out.

@@ -19,6 +19,8 @@ public:
     void Close() override;
     int Write(const std::string &bytes) override;
     std::string Read(int maxBytes, int timeoutMs) override;
+    int ReadHandle() const override { return m_port->ReadHandle(); }
+    bool InputReady() override { return m_port->InputWaiting(); }
     void Flush() override;
     void DiscardInput() override;
     void Reopen() override;

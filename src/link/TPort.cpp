@@ -10,6 +10,8 @@
 
 #include <chrono>
 
+#include <poll.h>
+
 bool ModemCancelFlag = false;
 
 namespace {
@@ -281,6 +283,26 @@ int TPort::Write(const std::string &bytes)
     WriteCommLog("write: ", bytes, 0);
     Sleep(m_writePause);
     return Send(bytes);
+}
+
+int TPort::ReadHandle() const
+{
+    if (!m_open)
+        return -1;
+    if (m_tcp)
+        return m_socket ? m_socket->Handle() : -1;
+    return sio_handle(m_comPort);
+}
+
+bool TPort::InputWaiting() const
+{
+    if (m_tcp && !m_tcpInput.empty())
+        return true;
+    const int fd = ReadHandle();
+    if (fd < 0)
+        return true; // the read says what is wrong
+    pollfd pfd{fd, POLLIN, 0};
+    return poll(&pfd, 1, 0) != 0;
 }
 
 int TPort::Read(std::string &answer, int count, int timeoutMs, bool modem)

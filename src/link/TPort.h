@@ -69,6 +69,11 @@ public:
     static bool DoublesFF(int tcpPort);
 
     bool IsOpen() const { return m_open; }
+    // The descriptor that becomes readable when bytes come; -1 when the port is closed.
+    int ReadHandle() const;
+    // Bytes wait to be read now: in the port's own buffer or on the line (also true when the
+    // line has ended, so that the read finds out). Never waits.
+    bool InputWaiting() const;
     bool IsTcp() const { return m_tcp; }
     int Kind() const { return m_kind; }
     // How long a modem answer may pause before it counts as complete (200 ms); tests

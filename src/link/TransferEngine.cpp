@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -15,6 +16,10 @@ namespace {
 constexpr int kPumpIntervalMs = 20;
 // Record counters are shown at most this often; a new file shows at once.
 constexpr int kProgressIntervalMs = 40;
+// The longest turn of a transfer that a window drives.
+constexpr int kTurnMs = 20;
+// How long a turn waits for an answer before it hands the wait to the window's event loop.
+constexpr int kAnswerWaitMs = 2;
 
 } // namespace
 
@@ -35,7 +40,17 @@ TransferEngine::TransferEngine(ITransferLink &link, ITransferClock &clock, ITran
     : m_link(link), m_clock(clock), m_ui(ui)
 {}
 
+TransferEngine::~TransferEngine() = default;
+
 TransferResults TransferEngine::Run(const TransferJob &job)
+{
+    Begin(job);
+    while (Step(true).What != Next::Kind::Done) {
+    }
+    return End();
+}
+
+void TransferEngine::Begin(const TransferJob &job)
 {
     WriteCommLog("Zahahuji komunikaci");
     WriteCommLog("Test modemoveho spojeni");
@@ -50,7 +65,8 @@ TransferResults TransferEngine::Run(const TransferJob &job)
         WriteCommLog("Komunikace pres COM port");
         break;
     }
-    RegisterLinkProtocol protocol(job, m_link.Kind(), m_link.TimeoutMs());
+    m_protocol = std::make_unique<RegisterLinkProtocol>(job, m_link.Kind(), m_link.TimeoutMs());
+    RegisterLinkProtocol &protocol = *m_protocol;
     m_lastPump = m_lastShown = m_clock.NowMs();
     m_shownVersion = ~std::uint64_t{0};
     m_shownFile.clear();
@@ -80,7 +96,26 @@ TransferResults TransferEngine::Run(const TransferJob &job)
             protocol.StartFailed(e.what());
         }
     }
-    Drive(protocol);
+}
+
+TransferEngine::Next TransferEngine::Turn()
+{
+    // Long enough that a record costs no event-loop round of its own, short enough that
+    // the window answers at once.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTurnMs);
+    for (;;) {
+        const Next next = Step(false);
+        if (next.What != Next::Kind::Now || std::chrono::steady_clock::now() >= until)
+            return next;
+    }
+}
+
+TransferResults TransferEngine::End()
+{
+    RegisterLinkProtocol &protocol = *m_protocol;
+    // The flush or reopen of a file that ended the transfer.
+    while (protocol.HasAction())
+        Perform(protocol, protocol.TakeAction());
 
     // What came in is dropped; the end frame of the last file must still reach the register.
     try {
@@ -95,59 +130,70 @@ TransferResults TransferEngine::Run(const TransferJob &job)
     return protocol.Results();
 }
 
-void TransferEngine::Drive(RegisterLinkProtocol &protocol)
+TransferEngine::Next TransferEngine::Step(bool block)
 {
-    for (;;) {
-        ShowProgress(protocol, false);
-        while (protocol.HasAction())
-            Perform(protocol, protocol.TakeAction());
-        ShowProgress(protocol, false);
-        if (protocol.Done())
-            break;
-        if (m_ui && m_ui->StornoRequested())
-            protocol.RequestStorno();
-
-        const std::int64_t now = m_clock.NowMs();
-        const std::int64_t left = protocol.Deadline() - now;
-        switch (protocol.Waiting()) {
-        case RegisterLinkProtocol::Wait::Bytes: {
-            if (left <= 0) {
-                protocol.Tick(now);
-                break;
-            }
-            std::string got;
-            try {
-                got = m_link.Read(protocol.BytesWanted(),
-                                  static_cast<int>(std::min<std::int64_t>(left, m_sliceMs)));
-            } catch (const std::exception &e) {
-                protocol.LinkFailed(e.what(), m_clock.NowMs());
-                break;
-            }
-            if (got.empty()) {
-                PumpIfDue(true);
-                protocol.Tick(m_clock.NowMs());
-            } else {
-                protocol.Feed(got, m_clock.NowMs());
-            }
-            break;
-        }
-        case RegisterLinkProtocol::Wait::Pause:
-            if (left > 0)
-                WaitFor(static_cast<int>(left));
-            protocol.Tick(m_clock.NowMs());
-            break;
-        case RegisterLinkProtocol::Wait::Reply:
-            // Every answer is given while its action is carried out; nothing can come.
-            protocol.LinkFailed("the transfer waits for an answer nobody gives", now);
-            break;
-        case RegisterLinkProtocol::Wait::Done:
-            break;
-        }
-        PumpIfDue(false);
-    }
-    // The flush or reopen of a file that ended the transfer.
+    RegisterLinkProtocol &protocol = *m_protocol;
+    ShowProgress(protocol, false);
     while (protocol.HasAction())
         Perform(protocol, protocol.TakeAction());
+    ShowProgress(protocol, false);
+    if (protocol.Done())
+        return {Next::Kind::Done, 0};
+    if (m_ui && m_ui->StornoRequested())
+        protocol.RequestStorno();
+
+    const std::int64_t now = m_clock.NowMs();
+    const std::int64_t left = protocol.Deadline() - now;
+    const int leftMs = static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
+    switch (protocol.Waiting()) {
+    case RegisterLinkProtocol::Wait::Bytes: {
+        if (left <= 0) {
+            protocol.Tick(now);
+            break;
+        }
+        // A turn waits a moment for an answer on its way (most come within it), so that a
+        // record costs no round of the event loop; what takes longer the handle announces.
+        const int wait = block ? std::min(leftMs, m_sliceMs) : std::min(leftMs, kAnswerWaitMs);
+        std::string got;
+        try {
+            got = m_link.Read(protocol.BytesWanted(), wait);
+        } catch (const std::exception &e) {
+            protocol.LinkFailed(e.what(), m_clock.NowMs());
+            break;
+        }
+        if (got.empty()) {
+            if (block)
+                PumpIfDue(true);
+            protocol.Tick(m_clock.NowMs());
+            if (!block && !protocol.HasAction() && protocol.Waiting() == RegisterLinkProtocol::Wait::Bytes &&
+                !m_link.InputReady()) {
+                const std::int64_t rest = protocol.Deadline() - m_clock.NowMs();
+                return {Next::Kind::Bytes,
+                        static_cast<int>(std::clamp<std::int64_t>(rest, 0, std::numeric_limits<int>::max()))};
+            }
+        } else {
+            protocol.Feed(got, m_clock.NowMs());
+        }
+        break;
+    }
+    case RegisterLinkProtocol::Wait::Pause:
+        if (left > 0) {
+            if (!block)
+                return {Next::Kind::Time, leftMs};
+            WaitFor(leftMs);
+        }
+        protocol.Tick(m_clock.NowMs());
+        break;
+    case RegisterLinkProtocol::Wait::Reply:
+        // Every answer is given while its action is carried out; nothing can come.
+        protocol.LinkFailed("the transfer waits for an answer nobody gives", now);
+        break;
+    case RegisterLinkProtocol::Wait::Done:
+        break;
+    }
+    if (block)
+        PumpIfDue(false);
+    return {Next::Kind::Now, 0};
 }
 
 void TransferEngine::Perform(RegisterLinkProtocol &protocol, const LinkAction &action)

@@ -15,6 +15,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ProgramWait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTimer>
@@ -44,6 +46,16 @@ QString Lang(int id)
 {
     return platform::ToQ(LoadLangString(id));
 }
+
+// The real clock of a transfer the window drives. The only sleep left in a turn is the
+// modem's recovery to data mode (seconds); the window goes on working meanwhile.
+class WindowTransferClock : public SteadyTransferClock {
+public:
+    void Sleep(int ms) override { widgets::ProgramWait(ms); }
+};
+
+// How often a link without a handle of its own is looked at while it waits for bytes.
+constexpr int kLinkPollMs = 10;
 
 } // namespace
 
@@ -124,13 +136,24 @@ TKomDialog::TKomDialog(QWidget *parent) : QDialog(parent)
     connect(StornoButton, &QPushButton::clicked, this, [this] { Guarded([this] { StornoButtonClick(); }); });
     connect(StartTimer, &QTimer::timeout, this, [this] { Guarded([this] { StartTimerTimer(); }); });
 
+    m_turnTimer = new QTimer(this);
+    m_turnTimer->setSingleShot(true);
+    // The write pause and the short waits of the protocol are milliseconds.
+    m_turnTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_turnTimer, &QTimer::timeout, this, [this] { Guarded([this] { ContinueTransfer(); }); });
+
     m_mainTitle = LoadLangString(236);
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     StornoButton->setText(Lang(136));
     resize(420, sizeHint().height());
 }
 
-TKomDialog::~TKomDialog() = default;
+TKomDialog::~TKomDialog()
+{
+    // The engine talks to this window and its link; both go first.
+    m_engine.reset();
+    m_link.reset();
+}
 
 TransferResults TKomDialog::Run(const TransferOrder &order, const TNastaveni &settings)
 {
@@ -268,27 +291,110 @@ void TKomDialog::StartButtonClick()
     StornoButton->setText(Lang(135));
     m_busy = true;
 
-    const bool silent = Silent();
-    TransferResults results;
     try {
         const TNastaveni noSettings;
         const TNastaveni &settings = m_settings ? *m_settings : noSettings;
-        std::unique_ptr<ITransferLink> link =
-            m_linkFactory ? m_linkFactory(settings) : std::make_unique<PortTransferLink>(settings);
-        ShowLinkImages(link->Kind() == LinkKind::Modem);
-        SteadyTransferClock steadyClock;
-        TransferEngine engine(*link, m_clock ? *m_clock : steadyClock, this);
-        results = engine.Run(MakeJob());
+        m_link = m_linkFactory ? m_linkFactory(settings) : std::make_unique<PortTransferLink>(settings);
+        ShowLinkImages(m_link->Kind() == LinkKind::Modem);
+        if (m_clock == nullptr)
+            m_ownClock = std::make_unique<WindowTransferClock>();
+        ITransferUi *ui = this;
+        m_engine = std::make_unique<TransferEngine>(*m_link, m_clock ? *m_clock : *m_ownClock, ui);
+        m_engine->Begin(MakeJob());
     } catch (const std::exception &e) {
-        // The engine reports what the link and the register do; anything else still ends the
-        // transfer as a failure, and the window does not stay busy.
-        results = TransferResults{};
-        results.FailureMessage = e.what();
-        results.FailureCode = 10;
-        results.ErrorCount = 1;
-        results.ErrorText = std::string(e.what()) + "\r";
-        results.Irc = NetIDUpDown->value();
+        FinishTransfer(FailedResults(e.what()));
+        return;
     }
+    // The first turn comes from the event loop, like every later one.
+    m_turnTimer->start(0);
+}
+
+void TKomDialog::ContinueTransfer()
+{
+    // A question box or the modem's wait inside a turn runs the event loop; the next turn
+    // is only planned once this one has ended.
+    if (m_inTurn || !m_engine)
+        return;
+    m_turnTimer->stop();
+    if (m_readNotifier)
+        m_readNotifier->setEnabled(false);
+    TransferEngine::Next next;
+    m_inTurn = true;
+    try {
+        next = m_engine->Turn();
+        if (next.What == TransferEngine::Next::Kind::Done) {
+            TransferResults results = m_engine->End();
+            m_inTurn = false;
+            FinishTransfer(std::move(results));
+            return;
+        }
+    } catch (const std::exception &e) {
+        m_inTurn = false;
+        FinishTransfer(FailedResults(e.what()));
+        return;
+    } catch (...) {
+        m_inTurn = false;
+        FinishTransfer(FailedResults("?"));
+        return;
+    }
+    m_inTurn = false;
+
+    switch (next.What) {
+    case TransferEngine::Next::Kind::Bytes: {
+        const int handle = m_link->ReadHandle();
+        if (handle < 0) {
+            m_turnTimer->start(std::min(next.InMs, kLinkPollMs));
+            break;
+        }
+        if (m_readNotifier == nullptr || m_readNotifier->socket() != handle) {
+            delete m_readNotifier;
+            m_readNotifier = new QSocketNotifier(handle, QSocketNotifier::Read, this);
+            connect(m_readNotifier, &QSocketNotifier::activated, this,
+                    [this] { Guarded([this] { ContinueTransfer(); }); });
+        }
+        m_readNotifier->setEnabled(true);
+        // The time-out of the answer.
+        m_turnTimer->start(next.InMs);
+        break;
+    }
+    case TransferEngine::Next::Kind::Time:
+        if (m_clock != nullptr) {
+            // A clock of a test's own lets its time pass at once.
+            m_clock->Sleep(next.InMs);
+            m_turnTimer->start(0);
+        } else {
+            m_turnTimer->start(next.InMs);
+        }
+        break;
+    default:
+        m_turnTimer->start(0);
+        break;
+    }
+}
+
+TransferResults TKomDialog::FailedResults(const std::string &message) const
+{
+    // The engine reports what the link and the register do; anything else still ends the
+    // transfer as a failure, and the window does not stay busy.
+    TransferResults results;
+    results.FailureMessage = message;
+    results.FailureCode = 10;
+    results.ErrorCount = 1;
+    results.ErrorText = message + "\r";
+    results.Irc = NetIDUpDown->value();
+    return results;
+}
+
+void TKomDialog::FinishTransfer(TransferResults results)
+{
+    m_turnTimer->stop();
+    delete m_readNotifier;
+    m_readNotifier = nullptr;
+    m_engine.reset();
+    m_link.reset();
+    m_ownClock.reset();
+
+    const bool silent = Silent();
     m_busy = false;
     m_results = std::move(results);
     StornoButton->setText(Lang(136));
@@ -307,6 +413,7 @@ void TKomDialog::StartButtonClick()
     }
     if ((m_order.AutoStart && m_results.Finished) || silent)
         done(1);
+    emit TransferFinished();
 }
 
 void TKomDialog::StornoButtonClick()
@@ -371,5 +478,7 @@ template <typename F> void TKomDialog::Guarded(F &&slot)
 
 void TKomDialog::Pump()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A transfer that runs elsewhere (a closure's) shows its progress here; painted at once,
+    // nothing else is handled in its middle.
+    repaint();
 }

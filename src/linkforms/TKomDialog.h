@@ -18,8 +18,10 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSocketNotifier;
 class QSpinBox;
 class QTimer;
+class TransferEngine;
 class TNastaveni;
 class TSoubor;
 class TSoubory;
@@ -27,9 +29,11 @@ class TSoubory;
 // The transfer window: reads the register files of an order from the register or sends them
 // to it. The caller builds one TransferOrder and hands it to Run, which shows the window
 // modally (the transfer starts with Start, or at once when the order says AutoStart) and
-// returns the transfer's results. The protocol runs in TransferEngine; the window shows its
-// progress, asks the user where the protocol needs it and keeps itself open while a transfer
-// runs. The order's files and the settings belong to the caller. Texts are code page 1250.
+// returns the transfer's results. The protocol runs in TransferEngine, which the window drives
+// from its event loop (the port's notifier and a timer; no nested event loop); the window shows
+// its progress, asks the user where the protocol needs it and keeps itself open while a
+// transfer runs. The order's files and the settings belong to the caller. Texts are code page
+// 1250.
 
 class TKomDialog : public QDialog, private ITransferUi {
     Q_OBJECT
@@ -57,7 +61,8 @@ public:
 
     bool IsResetTransfer() const;
     bool ModelCodeMatches(int code) const;
-    // The whole transfer; returns when it has ended and its errors have been shown.
+    // Starts the transfer and returns; TransferFinished comes when it has ended and its
+    // errors have been shown. Nothing happens while a transfer runs.
     void StartButtonClick();
     void StornoButtonClick();
     // The engine's job that Start runs: the order with the network id the window shows.
@@ -77,6 +82,11 @@ public:
     // Title of the questions and warnings the transfer asks; the product name by default.
     void SetMainTitle(std::string title) { m_mainTitle = std::move(title); }
 
+signals:
+    // The transfer Start began has ended; Results() holds what it left.
+    void TransferFinished();
+
+public:
     // --- Controls ---
     QLabel *COMImage;
     QLabel *Modem1Image;
@@ -110,6 +120,11 @@ private:
     bool Silent() const { return m_order.Options.Silent || m_silentProgress; }
     // Runs a slot's work; a failure shows in an error box and never leaves the slot.
     template <typename F> void Guarded(F &&slot);
+    // One turn of the running transfer, when the port is readable or the time has come.
+    void ContinueTransfer();
+    void FinishTransfer(TransferResults results);
+    // The results of a transfer that failed outside the protocol.
+    TransferResults FailedResults(const std::string &message) const;
 
     // ITransferUi
     void ShowProgress(const TransferProgress &progress) override;
@@ -130,4 +145,12 @@ private:
     std::string m_mainTitle;
     LinkFactory m_linkFactory;
     ITransferClock *m_clock = nullptr;
+    // The running transfer: its link, clock and engine, and what wakes it.
+    std::unique_ptr<ITransferLink> m_link;
+    std::unique_ptr<ITransferClock> m_ownClock;
+    std::unique_ptr<TransferEngine> m_engine;
+    QSocketNotifier *m_readNotifier = nullptr;
+    QTimer *m_turnTimer = nullptr;
+    // A turn is under way (a question box or the modem's wait may run the event loop in it).
+    bool m_inTurn = false;
 };

@@ -6,7 +6,6 @@
 #include "model/files/TSoubory.h"
 #include "platform/Registry.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -206,7 +205,8 @@ void TPluOLDialog::ObnovitButtonClick()
                 item->setText(QString());
     ErrorLabel->clear();
     OLLabel->setText(Lang(kNamesId));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Shown before the register is asked; nothing else is handled meanwhile.
+    OLLabel->repaint();
     const OnlineResult result = m_requests ? m_requests->RequestPluOnlineStart() : OnlineResult{"?", false};
     OLLabel->clear();
     if (!result.Ok()) {

@@ -466,6 +466,11 @@ int sio_read(int port, char *buffer, int length)
     return got;
 }
 
+int sio_handle(int port)
+{
+    return ValidPort(port) ? g_ports[static_cast<size_t>(port)].fd : -1;
+}
+
 std::string sio_ErrorText(int port)
 {
     if (!ValidPort(port))

@@ -73,6 +73,9 @@ int sio_SetReadTimeouts(int port, int totalMs, int intervalMs);
 int sio_write(int port, const char *buffer, int length);
 // Up to length bytes: returns when all came or the time-out passed (0 when nothing came).
 int sio_read(int port, char *buffer, int length);
+// The open port's file descriptor, for a window that waits for it to become readable; -1
+// when the port is not open.
+int sio_handle(int port);
 
 // The cause of the last failure on this port, e.g. "/dev/ttyS0: permission denied; the
 // user is not in the dialout group". Empty when the last call succeeded.

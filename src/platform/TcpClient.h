@@ -26,6 +26,8 @@ public:
     bool IsConnected() const { return m_fd >= 0 && !m_peerClosed; }
     // True once a read or write found that the other side closed the connection.
     bool PeerClosed() const { return m_peerClosed; }
+    // The socket, for a window that waits for it to become readable; -1 when not connected.
+    int Handle() const { return m_fd; }
 
     // Waits up to timeoutMs for data and takes what is there, at most maxBytes. Returns the
     // count, 0 when the time-out passed, -1 when the connection is gone or failed.

@@ -15,9 +15,12 @@ public:
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_form.ProgressBar()->setRange(0, std::max(rows, 1));
         m_form.ProgressBar()->setValue(0);
-        if (showForm)
+        // Painted at once: the text is built on, and no other event may be handled in its
+        // middle (the bar repaints itself as it moves).
+        if (showForm) {
             m_form.show();
-        QApplication::processEvents();
+            m_form.repaint();
+        }
     }
     ~BuildingPrint()
     {

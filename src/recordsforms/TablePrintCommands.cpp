@@ -12,7 +12,6 @@
 #include "recordsforms/TStitkyDialog.h"
 #include "recordsforms/WidgetPrintMessages.h"
 
-#include <QApplication>
 #include <QProgressBar>
 #include <QTableView>
 
@@ -54,8 +53,8 @@ void TablePrintCommands::PrintTable()
         text = TablePrintBuilder::Build(snapshot, LoadLangString(236), [this, bar](int row) {
             if (!m_progressShown)
                 return;
+            // The bar repaints itself when its drawn position changes.
             bar->setValue(row);
-            QApplication::processEvents();
         });
     }
     launcher.Launch(text);

@@ -6,6 +6,7 @@
 #include "link/ModemTestSupport.h"
 #include "link/PortTransferLink.h"
 #include "link/RegSim.h"
+#include "link/RegisterFileHex.h"
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
@@ -138,17 +139,6 @@ TransferResults RunOver(const TNastaveni &settings, const TransferJob &job)
 }
 
 enum class Wire { Tcp, TcpDoubledFF, Serial };
-
-// Register file lines (hex, without the check bytes) of the rows.
-std::string RecordsHex(const TSoubor &file, const std::vector<std::string> &rows)
-{
-    std::string text;
-    for (const std::string &row : rows) {
-        const std::string image = file.Interpreter->RowToRecord(*file.MakeRow(row));
-        text += BytesToHex(image.substr(0, image.size() - 2)) + "\n";
-    }
-    return text;
-}
 
 // A register of the model on the wire; an FFh-doubling TCP port is one of 14000-14009.
 std::unique_ptr<RegSim> StartRegister(const std::string &dir, std::vector<std::string> args, Wire wire)

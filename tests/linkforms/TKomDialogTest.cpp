@@ -16,6 +16,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -141,6 +142,26 @@ protected:
             box->button(button)->click();
         else if (auto *other = qobject_cast<QDialog *>(modal))
             other->accept();
+    }
+
+    // Start, and the event loop until the transfer has ended (the window drives it from there).
+    void StartAndWait()
+    {
+        dialog.StartButton->click();
+        WaitForTransfer();
+    }
+    void WaitForTransfer()
+    {
+        if (dialog.IsBusy()) {
+            QEventLoop loop;
+            QTimer guard;
+            guard.setSingleShot(true);
+            QObject::connect(&dialog, &TKomDialog::TransferFinished, &loop, &QEventLoop::quit);
+            QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+            guard.start(20000);
+            loop.exec();
+        }
+        EXPECT_FALSE(dialog.IsBusy()) << "the transfer did not end";
     }
 
     // A plain order of the set's files, as a caller starts one.
@@ -344,7 +365,7 @@ TEST_F(DialogTest, StartReadsTheFilesAndShowsTheirProgress)
     };
     dialog.Prepare(Order({first.get(), second.get()}), settings);
     EXPECT_TRUE(dialog.StartButton->isEnabled());
-    dialog.StartButton->click();
+    StartAndWait();
 
     EXPECT_TRUE(dialog.Results().Finished);
     EXPECT_EQ(dialog.Results().ErrorCount, 0);
@@ -386,7 +407,7 @@ TEST_F(DialogTest, StornoStopsTheTransferWhichCannotBeClosedMeanwhile)
     AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
     dialog.Prepare(Order({file.get()}), settings);
     dialog.show();
-    dialog.StartButton->click();
+    StartAndWait();
 
     EXPECT_FALSE(closed);
     EXPECT_TRUE(dialog.isVisible());
@@ -421,7 +442,7 @@ TEST_F(DialogTest, ErrorListShowsEachFailedFileAndSavesAsWindowsText)
         CloseWith(modal, QMessageBox::Ok);
     });
     dialog.Prepare(Order({first.get(), second.get()}), settings);
-    dialog.StartButton->click();
+    StartAndWait();
 
     EXPECT_EQ(dialog.Results().ErrorCount, 2);
     EXPECT_EQ(dialog.ChybyLabel->text(), Q("Počet chyb během komunikace: 2"));
@@ -458,7 +479,7 @@ TEST_F(DialogTest, PortThatDoesNotOpenIsReportedInABoxAndTheList)
     link->OpenError = "Open TCPIP: connection refused";
     AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
     dialog.Prepare(Order({file.get()}), settings);
-    dialog.StartButton->click();
+    StartAndWait();
     const std::string failure = KomErrorText(9) + " (Open TCPIP: connection refused)";
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, platform::ToQ(LoadLangString(323) + " " + failure));
@@ -479,7 +500,7 @@ TEST_F(DialogTest, KeyQuestionOfTheShortReportIsAnsweredNo)
     TransferOrder order = Order({report.get()});
     order.Options.AskKeyNotOff = true;
     dialog.Prepare(order, settings);
-    dialog.StartButton->click();
+    StartAndWait();
 
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text,
@@ -589,7 +610,7 @@ TEST_F(DialogTest, CompareReceiveShowsTheDifferencesPerFile)
     TransferOrder order = Order({file.get()});
     order.CompareMode = true;
     dialog.Prepare(order, settings);
-    dialog.StartButton->click();
+    StartAndWait();
     EXPECT_EQ(tree, (QStringList{QStringLiteral("Skupiny"), QStringLiteral("  different record #1"),
                                  QStringLiteral("  deleted record #2")}));
     EXPECT_TRUE(modals.empty()); // no error, so no error list
@@ -604,6 +625,7 @@ TEST_F(DialogTest, SilentTransferShowsNothingAndLeavesTheErrorForTheCaller)
     order.Options.Silent = true;
     dialog.Prepare(order, settings);
     dialog.StartButtonClick();
+    WaitForTransfer();
     EXPECT_TRUE(modals.empty());
     EXPECT_TRUE(messages.asked.empty());
     EXPECT_EQ(dialog.Results().ErrorCount, 1);
@@ -623,7 +645,7 @@ TEST_F(DialogTest, FailureOutsideTheProtocolIsReportedAndLeavesTheWindowUsable)
     AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
     dialog.Prepare(Order({file.get()}), settings);
     dialog.show();
-    EXPECT_NO_THROW(dialog.StartButton->click());
+    EXPECT_NO_THROW(StartAndWait());
     EXPECT_FALSE(dialog.IsBusy());
     EXPECT_EQ(dialog.Results().ErrorCount, 1);
     ASSERT_EQ(messages.asked.size(), 1u);

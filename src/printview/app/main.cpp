@@ -78,13 +78,24 @@ int Run(int argc, char **argv)
         printview::PrintViewWindow window(std::move(layout), title);
         window.show();
         window.Preview()->updatePreview();
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        if (!window.grab().save(args.output)) {
-            PrintError(QStringLiteral("cannot write \"%1\"").arg(args.output));
-            return 1;
-        }
-        return 0;
+        // Grabbed from the event loop once it has had a few rounds to lay the window out and
+        // paint the preview.
+        int result = 0;
+        int rounds = 5;
+        QTimer grabber;
+        QObject::connect(&grabber, &QTimer::timeout, &window, [&] {
+            if (--rounds > 0)
+                return;
+            grabber.stop();
+            if (!window.grab().save(args.output)) {
+                PrintError(QStringLiteral("cannot write \"%1\"").arg(args.output));
+                result = 1;
+            }
+            QApplication::exit(result);
+        });
+        grabber.start(0);
+        QApplication::exec();
+        return result;
     }
     case ViewerArguments::Mode::Window:
         break;

@@ -214,7 +214,8 @@ void TUzaverkaForm::Hide()
 
 void TUzaverkaForm::Pump()
 {
-    QCoreApplication::processEvents();
+    // Painted at once: the closure runs on, and no other event may be handled in its middle.
+    repaint();
 }
 
 void TUzaverkaForm::SetBusyCursor(bool busy)

@@ -264,10 +264,9 @@ void TUzaverkyDialog::PrintSingle(ClosurePrintBuilder::Report report)
         result = ClosurePrintBuilder::Build(report, path, registerText, closure->DateTime,
                                             ZurnalTiskCombo->currentIndex(), LoadLangString(ProductNameStringId),
                                             [&] {
-                                                if (++step % 64 == 0) {
+                                                // The bar repaints itself as it moves.
+                                                if (++step % 64 == 0)
                                                     bar->setValue((bar->value() + 1) % 1001);
-                                                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                                                }
                                             });
         m_tiskForm->hide();
     }
@@ -322,10 +321,9 @@ void TUzaverkyDialog::PrintOverClosures(ClosureReportKind kind)
         m_tiskForm->show();
         const std::unique_ptr<ClosureReport> report = MakeClosureReport(kind);
         result = ClosureReportRun::Run(*report, items, registerText, m_programFolder,
-                                       LoadLangString(ProductNameStringId), [&] {
-                                           bar->setValue(bar->value() + 1);
-                                           QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                                       });
+                                       LoadLangString(ProductNameStringId),
+                                       // The bar repaints itself as it moves.
+                                       [&] { bar->setValue(bar->value() + 1); });
         m_tiskForm->hide();
     }
     for (const std::string &message : result.Messages)

@@ -21,7 +21,6 @@
 #include "widgets/MessageBox.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -462,10 +461,8 @@ void StockCommands::PrintStock(int variant)
         BuildingPrint building(*m_tiskForm, static_cast<int>(grid.size()), m_progressShown);
         QProgressBar *bar = m_tiskForm->ProgressBar();
         text = StockPrint::Build(variant, grid, title, LoadLangString(ProductStringId), StockBook::QuantityText(StockQuantity()),
-                                 [bar](int row) {
-                                     bar->setValue(row);
-                                     QApplication::processEvents();
-                                 });
+                                 // The bar repaints itself when its drawn position changes.
+                                 [bar](int row) { bar->setValue(row); });
     }
     launcher.Launch(text);
 }

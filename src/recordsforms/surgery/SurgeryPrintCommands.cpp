@@ -36,7 +36,9 @@ public:
         m_form.ProgressBar()->setRange(0, std::max(steps, 1));
         m_form.ProgressBar()->setValue(0);
         m_form.show();
-        QApplication::processEvents();
+        // Painted at once: the overview is built on, and no other event may be handled in
+        // its middle (the bar repaints itself as it moves).
+        m_form.repaint();
     }
     ~BuildingOverview() { Done(); }
     void Done()
@@ -113,7 +115,6 @@ void SurgeryPrintCommands::LekarPrehledMenuClick()
         InsurerOverviewBuilder builder(m_page.LekarSoubory(), m_page.Pojistovny());
         result = builder.Build({choice.From, choice.To, choice.Insurer, choice.Size}, [this] {
             m_progress.ProgressBar()->setValue(m_progress.ProgressBar()->value() + 1);
-            QApplication::processEvents();
         });
         building.Done();
     }
