@@ -102,7 +102,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_usersFileName = UsersFileInstall::UsersFileName(m_programFolder);
     // The users file, the login and the users commands; tests may replace the login and the
     // commands through SetLoginHook and SetUsersCommand.
-    m_users = std::make_unique<UsersCommands>(this, ManUsers, CurrentUser, m_usersFileName);
+    m_users = std::make_unique<UsersCommands>(this, m_userSession.Users, m_userSession.Current, m_usersFileName);
     m_users->SuspendAutoClosure = [this] { SuspendAutoClosure(); };
     m_users->ResumeAutoClosure = [this] { ResumeAutoClosure(); };
     m_login = [this](const std::string &) { return m_users->LoadUsersAndLogin(); };
@@ -110,8 +110,8 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_usersButtonCommand = [this] { m_users->UsersButtonClick(); };
     m_passwordCommand = [this] { m_users->HesloMenuClick(); };
     // The tree asks the logged-in user at the moment it is built.
-    m_treeUser = {[](int right) { return CurrentUser.HasRight(static_cast<UserRight>(right)); },
-                  [](int fileNumber, int always) { return CurrentUser.CanReceiveFile(fileNumber, always); }};
+    m_treeUser = {[this](int right) { return CurrentUser().HasRight(static_cast<UserRight>(right)); },
+                  [this](int fileNumber, int always) { return CurrentUser().CanReceiveFile(fileNumber, always); }};
 
     CreateMenus();
     CreateToolPanel();
@@ -598,7 +598,7 @@ void TMainForm::SetUsersCommand(std::function<void()> command)
 
 void TMainForm::ApplyUserMenus()
 {
-    const UsersMenuState state = UsersMenuState::For(CurrentUser);
+    const UsersMenuState state = UsersMenuState::For(CurrentUser());
     m_actions.at(ActionId::UsersMenu)->setVisible(state.UsersMenuVisible);
     m_actions.at(ActionId::HesloMenu)->setVisible(state.HesloMenuVisible);
     m_usersButtonHintId = state.UsersButtonHintId;

@@ -17,6 +17,7 @@
 #include "platform/IProgressDisplay.h"
 #include "records/closures/AutoClosureList.h"
 #include "records/closures/IClosureBracket.h"
+#include "users/UserSession.h"
 #include "widgets/LanguageRules.h"
 #include "widgets/ToolbarLayout.h"
 #include "widgets/WindowTexts.h"
@@ -327,6 +328,9 @@ public:
     const StartOptions &Options() const { return m_options; }
     const std::string &ProgramFolder() const { return m_programFolder; }
     const std::string &UsersFileName() const { return m_usersFileName; }
+    // The users list and the logged-in user of this window's run.
+    UserSession &Users() { return m_userSession; }
+    const TManUser &CurrentUser() const { return m_userSession.Current; }
     const std::string &LekarFolder() const { return m_lekarFolder; }
     TNastaveni &Nastaveni() { return m_nastaveni; }
     TSoubory *OpenSet() const override { return m_openSet.get(); }
@@ -625,6 +629,7 @@ private:
     StartOptions m_options;
     std::string m_programFolder;
     std::string m_usersFileName;
+    UserSession m_userSession;
     std::string m_lekarFolder;
     TNastaveni m_nastaveni;
     std::unique_ptr<TSoubory> m_openSet;

@@ -133,7 +133,7 @@ public:
     }
     TSoubory::EditRight EditRight() const override
     {
-        return [](int fileNumber) { return CurrentUser.CanAccessFile(fileNumber); };
+        return [this](int fileNumber) { return m_form.CurrentUser().CanAccessFile(fileNumber); };
     }
     std::string StartModelCode() const override { return m_form.m_options.StartModelCode; }
     std::string ProductName() const override { return TMainForm::ProductName(); }

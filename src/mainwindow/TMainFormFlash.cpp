@@ -98,7 +98,7 @@ void TMainForm::PaintFlashProgress()
 
 void TMainForm::Flash3SouborButtonClick()
 {
-    if (!CurrentUser.HasRight(UserRight::Flash)) {
+    if (!CurrentUser().HasRight(UserRight::Flash)) {
         widgets::ShowWarning(this, ToQLines(MainTitle()), ToQLines(LoadLangString(759)));
         return;
     }

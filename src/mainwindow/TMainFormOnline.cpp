@@ -33,7 +33,7 @@ public:
     void ResumeAutoClosure() override { m_form.ResumeAutoClosure(); }
     bool IsCommBusy() const override { return m_form.IsCommBusy(); }
     void SetCommBusy(bool busy) override { m_form.SetCommBusy(busy); }
-    bool HasRight(UserRight right) const override { return CurrentUser.HasRight(right); }
+    bool HasRight(UserRight right) const override { return m_form.CurrentUser().HasRight(right); }
     void ShowNoRight(const std::string &text) override
     {
         widgets::ShowWarning(&m_form, platform::ToQ(TMainForm::MainTitle()), platform::ToQ(text));

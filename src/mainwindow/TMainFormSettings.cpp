@@ -79,7 +79,7 @@ void TMainForm::NastaveniMenuClick()
 {
     AutoClosureBracket bracket(*this);
     TNastaveniDialog &dialog = *m_nastaveniDialog;
-    dialog.ApplyUserRights(CurrentUser.HasRight(UserRight::Settings));
+    dialog.ApplyUserRights(CurrentUser().HasRight(UserRight::Settings));
     StopBarcodeReader();
     dialog.JazykCombo->setCurrentIndex(LangBaseToIndex(LanguageBase));
     dialog.LoadFromNastaveni(m_nastaveni);

@@ -241,7 +241,7 @@ void TMainForm::OdeslatButtonClick()
         return;
     AutoClosureBracket bracket(*this);
     TSoubor &file = *CurrentFile;
-    if (!CurrentUser.CanAccessFile(file.Number)) {
+    if (!CurrentUser().CanAccessFile(file.Number)) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
@@ -271,7 +271,7 @@ void TMainForm::SendTables(int group)
         return;
     AutoClosureBracket bracket(*this);
     bool updateMode = false;
-    if ((group == 0 || group == 1) && CurrentUser.CanAccessFile(FileNo(RegisterFile::Plu)) &&
+    if ((group == 0 || group == 1) && CurrentUser().CanAccessFile(FileNo(RegisterFile::Plu)) &&
         !AskPluSendMode(updateMode))
         return;
 
@@ -283,7 +283,7 @@ void TMainForm::SendTables(int group)
 
     std::vector<TSoubor *> files;
     for (int number : eligible)
-        if (CurrentUser.CanAccessFile(number))
+        if (CurrentUser().CanAccessFile(number))
             files.push_back(m_openSet->GetSoubor(number));
     if (files.empty()) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(764)));
@@ -306,7 +306,7 @@ void TMainForm::NacistButtonClick()
         return;
     AutoClosureBracket bracket(*this);
     TSoubor &file = *CurrentFile;
-    if (!CurrentUser.CanReceiveFile(file.Number, file.Group)) {
+    if (!CurrentUser().CanReceiveFile(file.Number, file.Group)) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
@@ -334,7 +334,7 @@ void TMainForm::ReceiveTables(int group)
     main_transfer::ReceiveAllOptions options;
     options.LoadReports = m_nastaveni.LoadReports;
     options.LoadSystem = m_nastaveni.LoadSystem;
-    options.CanReceive = [](int number, int fileGroup) { return CurrentUser.CanReceiveFile(number, fileGroup); };
+    options.CanReceive = [this](int number, int fileGroup) { return CurrentUser().CanReceiveFile(number, fileGroup); };
     const std::vector<int> taken = main_transfer::ReceiveAllTaken(facts.Lookup(), group, options);
     std::vector<TSoubor *> files;
     for (int number : main_transfer::ReceiveAllList(facts.Lookup(), group, options)) {
@@ -357,7 +357,7 @@ void TMainForm::PridatPLUButtonClick()
         CurrentFile != m_openSet->GetSoubor(RegisterFile::Plu))
         return;
     AutoClosureBracket bracket(*this);
-    if (!CurrentUser.CanAccessFile(FileNo(RegisterFile::Plu))) {
+    if (!CurrentUser().CanAccessFile(FileNo(RegisterFile::Plu))) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
@@ -421,7 +421,7 @@ void TMainForm::OdeslatPLUButtonClick()
     if (m_openSet == nullptr)
         return;
     AutoClosureBracket bracket(*this);
-    if (!CurrentUser.CanAccessFile(FileNo(RegisterFile::Plu))) {
+    if (!CurrentUser().CanAccessFile(FileNo(RegisterFile::Plu))) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
@@ -459,7 +459,7 @@ void TMainForm::F21InitButtonClick()
         return;
     AutoClosureBracket bracket(*this);
     // The initialisation is a reset like any other: it needs the right to send resets.
-    if (!CurrentUser.HasRight(UserRight::Resets)) {
+    if (!CurrentUser().HasRight(UserRight::Resets)) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }
@@ -474,7 +474,7 @@ void TMainForm::Res1ButtonClick(int tag)
     if (m_openSet == nullptr)
         return;
     AutoClosureBracket bracket(*this);
-    if (!CurrentUser.HasRight(UserRight::Resets)) {
+    if (!CurrentUser().HasRight(UserRight::Resets)) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(759)));
         return;
     }

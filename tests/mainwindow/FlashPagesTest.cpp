@@ -5,6 +5,7 @@
 #include "link/RegSim.h"
 #include "link/ServiceTexts.h"
 #include "link/TNastaveni.h"
+#include "mainwindow/LoggedInUser.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/flash/FirmwarePage.h"
 #include "mainwindow/flash/FlashInfoPage.h"
@@ -17,7 +18,6 @@
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
-#include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 
 #include <QApplication>
@@ -115,17 +115,13 @@ protected:
     {
         LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
-        m_savedUser = CurrentUser;
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        CurrentUser.Rights = "XXXXXXXX";
         form = std::make_unique<TMainForm>();
+        form->Users().Current = UserWithAllRights();
         form->SetOpenSet(NewSet("ECR 707T/707TF"));
     }
     void TearDown() override
     {
         form.reset();
-        CurrentUser = m_savedUser;
         LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
@@ -165,7 +161,6 @@ protected:
     std::unique_ptr<TMainForm> form;
     int dialogs = 0;
     QString dialogTitle;
-    TManUser m_savedUser;
 };
 
 bool Asked(const ScriptedMessages &messages, const std::string &cp1250)
@@ -214,7 +209,7 @@ TEST_F(FlashPages, BothPagesUnderTheFlashGroupAndWhatTheyShow)
     EXPECT_EQ(form->Flash3Panel()->Flash3Paint->Progress(), 100);
     EXPECT_EQ(form->Flash3Panel()->Flash3SouborButton->text(), platform::ToQ(LoadLangString(552)));
 
-    CurrentUser.Rights = "XXXXXX X";
+    form->Users().Current.Rights = "XXXXXX X";
     form->BuildFileTree();
     EXPECT_EQ(PageItem(529), nullptr);
     EXPECT_EQ(PageItem(589), nullptr) << "no right 7, no flash group";
@@ -224,7 +219,7 @@ TEST_F(FlashPages, UploadRefusedWithoutRightOrWhileATransferRuns)
 {
     auto dialog = Answer("/nonexistent/fw.mot");
     {
-        CurrentUser.Rights = "XXXXXX X";
+        form->Users().Current.Rights = "XXXXXX X";
         ScriptedMessages messages;
         form->Flash3SouborButtonClick();
         ASSERT_EQ(messages.asked.size(), 1u);
@@ -232,7 +227,7 @@ TEST_F(FlashPages, UploadRefusedWithoutRightOrWhileATransferRuns)
         EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
     }
     {
-        CurrentUser.Rights = "XXXXXXXX";
+        form->Users().Current.Rights = "XXXXXXXX";
         form->SetCommBusy(true);
         ScriptedMessages messages;
         form->Flash3SouborButtonClick();

@@ -236,17 +236,19 @@ TEST_F(ProgramStart, WithoutALoginHookTheUsersFileLogsItsOnlyUserInAndSetsTheMen
         bool usersMenuVisible = !c.usersMenu;
         bool passwordMenuVisible = c.usersMenu;
         bool passwordMenuEnabled = false;
+        std::string loggedIn;
         hooks.RunMessageLoop = [&] {
             events.push_back("loop");
             usersMenuVisible = mainForm->findChild<QAction *>(QStringLiteral("UsersMenu"))->isVisible();
             passwordMenuVisible = mainForm->findChild<QAction *>(QStringLiteral("HesloMenu"))->isVisible();
             passwordMenuEnabled = mainForm->findChild<QAction *>(QStringLiteral("HesloMenu"))->isEnabled();
+            loggedIn = mainForm->CurrentUser().Name;
             mainForm->close();
             return 0;
         };
         EXPECT_EQ(ProgramMain(hooks), 0);
         EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05", "loop"}));
-        EXPECT_EQ(CurrentUser.Name, "Pokladni");
+        EXPECT_EQ(loggedIn, "Pokladni");
         EXPECT_EQ(usersMenuVisible, c.usersMenu);
         EXPECT_EQ(passwordMenuVisible, !c.usersMenu);
         EXPECT_EQ(passwordMenuEnabled, !c.usersMenu); // a hidden action reports itself disabled

@@ -4,6 +4,7 @@
 
 #include "link/TNastaveni.h"
 #include "linkforms/TNastaveniDialog.h"
+#include "mainwindow/LoggedInUser.h"
 #include "mainwindow/TMainForm.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
@@ -17,7 +18,6 @@
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
-#include "users/TManUser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,10 +47,6 @@ protected:
     {
         LanguageBase = 27000;
         QFile::remove(Ini());
-        m_savedUser = CurrentUser;
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        CurrentUser.Rights = "XXXXXXXX";
         m_hadLanguage = platform::Registry("Ver2").ValueExists("Jazyk");
         m_language = platform::Registry("Ver2").ReadInteger("Jazyk");
 
@@ -61,6 +57,7 @@ protected:
         plu->AddRow(-1, "2|001234|KAVA|");
         plu->AddRow(-1, "3|777|PIVO|");
         form = std::make_unique<TMainForm>();
+        form->Users().Current = UserWithAllRights();
         form->resize(1000, 600);
         form->SetFileTreeUser(AllRights());
         form->SetOpenSet(std::move(set));
@@ -82,7 +79,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        CurrentUser = m_savedUser;
         LanguageBase = 0;
         QFile::remove(Ini());
         platform::Registry registry("Ver2");
@@ -118,7 +114,6 @@ protected:
     ScriptedMessages messages;
 
 private:
-    TManUser m_savedUser;
     bool m_hadLanguage = false;
     int m_language = 0;
 };
@@ -232,7 +227,7 @@ TEST_F(SettingsCommand, AFailedSaveIsShownAndTheOldFileStays)
 
 TEST_F(SettingsCommand, WithoutRight8TheWindowCannotBeConfirmed)
 {
-    CurrentUser.Rights = "XXXXXXX-";
+    form->Users().Current.Rights = "XXXXXXX-";
     bool okEnabled = true;
     RunSettings([&](TNastaveniDialog &d) {
         okEnabled = d.OKButton->isEnabled();

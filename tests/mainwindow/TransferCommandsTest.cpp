@@ -104,6 +104,7 @@ public: // the refusal cases prepare the window through the fixture
     void Open(const std::string &model, bool fiscal, int variant)
     {
         form = std::make_unique<TMainForm>();
+        form->Users().Current = UserWithAllRights();
         form->SetOpenSet(MakeSet(model, fiscal, variant));
         form->BuildFileTree();
         TNastaveni &s = form->Nastaveni();
@@ -169,9 +170,6 @@ public: // the refusal cases prepare the window through the fixture
     bool pluUpdate = true;
     bool pluModeOk = true;
     int linkOpened = 0;
-
-private:
-    LoggedInUser m_user;
 };
 
 TEST_F(TransferCommands, PluFileSentInUpdateAndOverwriteModeWithLongNamesWhenTheyHaveRows)
@@ -316,16 +314,16 @@ TEST_F(TransferCommands, RefusalsSendNothing)
              t.form->Nastaveni().Current = 5;
          },
          [](TMainForm &f) { f.NacistButtonClick(); }, 1945},
-        {"missing right: resets", [](TransferCommands &) { CurrentUser.Rights = "XXXXX-XX"; },
+        {"missing right: resets", [](TransferCommands &t) { t.form->Users().Current.Rights = "XXXXX-XX"; },
          [](TMainForm &f) { f.Res1ButtonClick(-1); }, 759},
-        {"missing right: network initialisation", [](TransferCommands &) { CurrentUser.Rights = "XXXXX-XX"; },
+        {"missing right: network initialisation", [](TransferCommands &t) { t.form->Users().Current.Rights = "XXXXX-XX"; },
          [](TMainForm &f) { f.F21InitButtonClick(); }, 759},
         {"busy: network initialisation", [](TransferCommands &t) { t.form->SetCommBusy(true); },
          [](TMainForm &f) { f.F21InitButtonClick(); }, 103},
         {"denied file: send current",
          [](TransferCommands &t) {
              t.Show(6);
-             CurrentUser.DeniedFiles = "[06]";
+             t.form->Users().Current.DeniedFiles = "[06]";
          },
          [](TMainForm &f) { f.OdeslatButtonClick(); }, 759},
         {"number not filled: send all stops before anything",
@@ -337,8 +335,6 @@ TEST_F(TransferCommands, RefusalsSendNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        CurrentUser.Rights = "XXXXXXXX";
-        CurrentUser.DeniedFiles.clear();
         Open("ECR 707T/707TF", false, 18);
         ForbidLink();
         c.Prepare(*this);
@@ -641,7 +637,6 @@ TEST_F(TransferCommands, TheNetworkInitialisationSendsResetEighteen)
     };
     for (const Case &c : {Case{false, 18, "D0 00 57 87 D9"}, Case{true, 19, "D3 00 57 84 D6"}}) {
         SCOPED_TRACE(c.Frame);
-        CurrentUser.Rights = "XXXXXXXX";
         Open("ECR 707T/707TF", c.Fiscal, c.Variant);
         StartRegister(c.Fiscal ? "init-fiscal" : "init", 18, 19);
         ScriptedMessages messages;
@@ -871,13 +866,12 @@ TEST_F(TransferCommands, ThePluOfTheCurrentRowIsRefusedWithoutRightIdleLinkOrVal
         int MessageId; // 0: a warning of the table check
     };
     const Case cases[] = {
-        {"file 3 denied", [](TransferCommands &) { CurrentUser.DeniedFiles = "[03]"; }, 759},
+        {"file 3 denied", [](TransferCommands &t) { t.form->Users().Current.DeniedFiles = "[03]"; }, 759},
         {"transfer running", [](TransferCommands &t) { t.form->SetCommBusy(true); }, 103},
         {"invalid cell", [](TransferCommands &t) { t.form->GetSoubor(3)->Row(0).SetCell(3, "1.2.3"); }, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        CurrentUser.DeniedFiles.clear();
         Open("ECR 707T/707TF", false, 18);
         ForbidLink();
         form->GetSoubor(3)->AddRow(-1, "").SetCell(1, "42");

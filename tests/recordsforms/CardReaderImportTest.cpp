@@ -53,14 +53,12 @@ class CardReaderImportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedUser = CurrentUser;
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
         LanguageBase = 12000;
         platform::Registry registry;
         for (const char *name : {"MMCReader", "MMCReaderZurnal", "ZurnalDir"})
             registry.DeleteValue(name);
         form = std::make_unique<TMainForm>();
+        form->Users().Current.Name = "U";
         // The card's own flag decides how the journal is stored.
         form->SetOpenSet(NewSet("ECR 512T/512TF", true));
         InstallJournalPage(*form);
@@ -77,7 +75,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        CurrentUser = m_savedUser;
         LanguageBase = 0;
     }
 
@@ -97,8 +94,6 @@ protected:
     }();
     std::string source;
 
-private:
-    TManUser m_savedUser;
 };
 
 } // namespace
@@ -278,7 +273,7 @@ TEST_F(CardReaderImportTest, FailuresAreReportedAndNothingIsLost)
     EXPECT_NE(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(dialog->pgbPrevod->isHidden());
     // Without the right to the journal file: UI 759 under the main window's title.
-    CurrentUser.DeniedFiles = "[87]";
+    form->Users().Current.DeniedFiles = "[87]";
     asked = convert(source, {});
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(platform::FromQ(asked[0].text), LoadLangString(759));

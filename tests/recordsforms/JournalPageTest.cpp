@@ -61,29 +61,30 @@ class JournalPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedUser = CurrentUser;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void TearDown() override
     {
         form.reset();
         sim.reset();
-        CurrentUser = m_savedUser;
         LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 
     void Login(const std::string &rights)
     {
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        CurrentUser.Rights = rights;
+        m_user = TManUser();
+        m_user.Name = "U";
+        m_user.Rights = rights;
+        if (form)
+            form->Users().Current = m_user;
     }
 
     // A main window with the set open, its tree built and the journal page installed.
     void OpenWindow(bool fiscal)
     {
         form = std::make_unique<TMainForm>();
+        form->Users().Current = m_user;
         form->resize(900, 520);
         form->SetFileTreeUser(AllRights());
         form->SetOpenSet(NewSet(kModel, fiscal));
@@ -107,7 +108,7 @@ protected:
     std::string dir;
 
 private:
-    TManUser m_savedUser;
+    TManUser m_user;
 };
 
 TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
@@ -396,7 +397,7 @@ TEST_F(JournalPageTest, RefusalsInTheWindowLeaveTheRegisterAlone)
         EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(1945));
     }
     // A user barred from the journal file: UI 759 under the main window's title, no dialog.
-    CurrentUser.DeniedFiles = "[87]";
+    form->Users().Current.DeniedFiles = "[87]";
     {
         ScriptedFileDialogs dialogs;
         ScriptedMessages messages;

@@ -42,7 +42,6 @@ protected:
     void SetUp() override
     {
         LanguageBase = 12000;
-        m_savedUser = CurrentUser;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         platform::Registry registry;
         registry.WriteInteger("SkladTrideni", 1);
@@ -57,7 +56,6 @@ protected:
         platform::Registry registry;
         for (const char *name : {"SkladTrideni", "SkladNacteni", "SklDefWidth3", "SklDefWidth4", "SklSezWidth5"})
             registry.DeleteValue(name);
-        CurrentUser = m_savedUser;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         LanguageBase = 0;
     }
@@ -94,8 +92,6 @@ protected:
     std::unique_ptr<TMainForm> form;
     StockCommands *commands = nullptr;
 
-private:
-    TManUser m_savedUser;
 };
 
 TEST_F(StockMainWindowTest, PagesFollowTheTreeAndKeepTheirLayoutInTheRegistry)

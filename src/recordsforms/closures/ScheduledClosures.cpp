@@ -42,7 +42,7 @@ public:
     }
     std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry) override
     {
-        return ::BuildClosureSet(entry, [](int fileNumber) { return CurrentUser.CanAccessFile(fileNumber); });
+        return ::BuildClosureSet(entry, [this](int fileNumber) { return m_form.CurrentUser().CanAccessFile(fileNumber); });
     }
     void SetClosureSet(std::unique_ptr<TSoubory> set) override
     {

@@ -40,8 +40,8 @@ class MainJournalPorts : public IJournalReadPorts {
 public:
     MainJournalPorts(TMainForm &form, TZurnalSouborDialog &choice) : m_form(form), m_choice(choice) {}
 
-    bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
-    bool HasResetRight() override { return CurrentUser.HasRight(UserRight::Resets); }
+    bool CanAccessFile(int fileNumber) override { return m_form.CurrentUser().CanAccessFile(fileNumber); }
+    bool HasResetRight() override { return m_form.CurrentUser().HasRight(UserRight::Resets); }
 
     std::string ChooseTargetFile(const std::string &folder) override
     {
@@ -129,7 +129,7 @@ TMMCReaderDialog *CardReaderDialog(TMainForm &form)
         return dialog;
     dialog = new TMMCReaderDialog(&form);
     TMMCReaderDialog::Services services;
-    services.CanConvert = [] { return CurrentUser.CanAccessFile(FileNo(RegisterFile::Journal)); };
+    services.CanConvert = [&form] { return form.CurrentUser().CanAccessFile(FileNo(RegisterFile::Journal)); };
     services.ProgramFolder = [&form] { return form.ProgramFolder(); };
     services.MainTitle = [] { return TMainForm::MainTitle(); };
     services.CommLog = [](const std::string &line) { WriteCommLog(line); };
@@ -144,7 +144,7 @@ JournalPage *InstallJournalPage(TMainForm &form)
     auto ports = std::make_shared<MainJournalPorts>(form, *choice);
     JournalPage::Hooks hooks;
     hooks.OpenSet = [&form]() -> const TSoubory * { return form.OpenSet(); };
-    hooks.ResetRight = [] { return CurrentUser.HasRight(UserRight::Resets); };
+    hooks.ResetRight = [&form] { return form.CurrentUser().HasRight(UserRight::Resets); };
     hooks.Language = [] { return LanguageBase; };
     hooks.SifraStored = [&form] { return form.Layout().ZurnalSifra; };
     hooks.SifraChanged = [&form](bool checked) { form.SetZurnalSifra(checked); };

@@ -36,8 +36,8 @@ class MainReceiptPorts : public IReceiptReadPorts {
 public:
     explicit MainReceiptPorts(TMainForm &form) : m_form(form) {}
 
-    bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
-    bool HasResetRight() override { return CurrentUser.HasRight(UserRight::Resets); }
+    bool CanAccessFile(int fileNumber) override { return m_form.CurrentUser().CanAccessFile(fileNumber); }
+    bool HasResetRight() override { return m_form.CurrentUser().HasRight(UserRight::Resets); }
     IUserMessages &UserMessages() override { return m_form.UserMessages(); }
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {

@@ -54,6 +54,7 @@ protected:
     void OpenWindow(const std::string &model)
     {
         form = std::make_unique<TMainForm>();
+        form->Users().Current = UserWithAllRights();
         form->SetFileTreeUser({[](int) { return true; }, [](int, int) { return true; }});
         form->SetDialogRunnerForTesting([](QDialog &dialog) {
             if (auto *models = dynamic_cast<TModelDialog *>(&dialog))
@@ -124,9 +125,6 @@ protected:
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<transfer_test::RegSim> sim;
     std::string simDir;
-
-private:
-    LoggedInUser m_user;
 };
 
 TEST_F(SetChangingCommands, NewOpenAndExitAskTheSaveQuestionAfterEachOne)

@@ -324,20 +324,18 @@ TEST_F(TableDisplay, File6HasItsLinkColumnAndHeadersCarryTheColumns)
 TEST_F(TableDisplay, WithoutAnInjectedUserTheTreeFollowsTheLoggedInUser)
 {
     // Nobody hands the window a user: the tree asks the logged-in one when it is built.
-    const TManUser saved = CurrentUser;
     auto groupsFor = [this](const char *rights, const char *denied) {
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        CurrentUser.Rights = rights;
-        CurrentUser.DeniedFiles = denied;
         form = std::make_unique<TMainForm>();
+        TManUser &user = form->Users().Current;
+        user.Name = "U";
+        user.Rights = rights;
+        user.DeniedFiles = denied;
         form->SetOpenSet(ShopSet("ECR 707T/707TF"));
         form->BuildFileTree();
         return Tree()->topLevelItemCount();
     };
     const int all = groupsFor("XXXXXXXX", "");
     const int none = groupsFor("        ", "ALLFILES");
-    CurrentUser = saved;
     EXPECT_GT(all, none);
     EXPECT_GT(none, 0); // the programming files are listed for everybody
 }
