@@ -75,7 +75,7 @@ int ProgramMain(const ProgramHooks &hooks)
     widgets::GridTitleEliding::Install();
 
     ReadLanguageBase();
-    if (LanguageBase == 0) {
+    if (Language::Current().Base() == 0) {
         TLanguageDialog dialog;
         if (hooks.RunLanguageDialog)
             hooks.RunLanguageDialog(dialog);
@@ -120,7 +120,7 @@ int ProgramMain(const ProgramHooks &hooks)
         if (hooks.MainFormCreated)
             hooks.MainFormCreated(mainForm);
         cursor.Release();
-        if (LanguageBase != 0) {
+        if (Language::Current().Base() != 0) {
             mainForm.RestoreLayout();
             if (mainForm.StartAfterLogin()) {
                 splash->hide();

@@ -183,7 +183,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_timers.Verify();
 
     setWindowTitle(ToQ(MainTitle()));
-    const widgets::LanguageRuleSet rules = widgets::LanguageRules(LanguageBase, m_options.ReadRamMode);
+    const widgets::LanguageRuleSet rules = widgets::LanguageRules(Language::Current().Base(), m_options.ReadRamMode);
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     widgets::ApplyShownControls(*this, rules);
     ApplyLanguageRules(rules);
@@ -635,7 +635,7 @@ QRect TMainForm::WorkArea() const
 
 void TMainForm::RestoreLayout()
 {
-    ApplyLanguage(LanguageBase);
+    ApplyLanguage(Language::Current().Base());
     ReadLayout();
     if (m_layout.State == MainLayout::WindowState::Normal)
         setGeometry(m_layout.Bounds);
@@ -912,7 +912,7 @@ void TMainForm::PopisMenuClick()
     // string holds the number of lines that follow. A language without the block has no
     // description, and the command then does nothing.
     constexpr int kDescriptionBlock = 10000;
-    const int base = LanguageBase;
+    const int base = Language::Current().Base();
     auto line = [base](int i) { return LoadLangString(kDescriptionBlock + i, base); };
     try {
         int count = 0;

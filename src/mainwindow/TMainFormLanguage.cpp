@@ -129,7 +129,7 @@ const widgets::WindowTexts &TMainForm::LanguageTexts()
 
 void TMainForm::ApplyLanguage(int base)
 {
-    LanguageBase = base;
+    Language::Current().SetBase(base);
     QString caption = ToQ(MainTitle());
     if (m_openSet && !m_openSet->FileName.empty())
         caption += QStringLiteral(" - [") + QString::fromStdString(m_openSet->FileName) + QLatin1Char(']');

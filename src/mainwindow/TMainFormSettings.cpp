@@ -81,7 +81,7 @@ void TMainForm::NastaveniMenuClick()
     TNastaveniDialog &dialog = *m_nastaveniDialog;
     dialog.ApplyUserRights(CurrentUser().HasRight(UserRight::Settings));
     StopBarcodeReader();
-    dialog.JazykCombo->setCurrentIndex(LangBaseToIndex(LanguageBase));
+    dialog.JazykCombo->setCurrentIndex(LangBaseToIndex(Language::Current().Base()));
     dialog.LoadFromNastaveni(m_nastaveni);
     dialog.PageControl->setCurrentIndex(0);
     try {
@@ -93,7 +93,7 @@ void TMainForm::NastaveniMenuClick()
             if (!saved.Ok)
                 widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(saved.MessageText()));
             const int base = LangIndexToBase(dialog.JazykCombo->currentIndex());
-            if (base != LanguageBase)
+            if (base != Language::Current().Base())
                 ApplyChangedLanguage(base);
         }
     } catch (const std::exception &e) {

@@ -26,7 +26,7 @@ void TMainForm::CreateSysFlagPages()
     m_f21Page = new F21Page(context, m_pageHost);
     m_f26Page = new F26Page(context, m_pageHost);
     m_f27Page = new F27Page(context, m_pageHost);
-    m_f14Page->ApplyLanguageRules(LanguageBase);
+    m_f14Page->ApplyLanguageRules(Language::Current().Base());
 
     const std::pair<int, SysFlagPage *> pages[] = {
         {13, m_f13Page}, {18, m_f18Page}, {19, m_f19Page}, {14, m_f14Page}, {23, m_f23Page},

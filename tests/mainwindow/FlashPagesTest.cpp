@@ -15,6 +15,7 @@
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
@@ -111,9 +112,9 @@ std::string FirmwareText(int lines)
 
 class FlashPages : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
         form->Users().Current = UserWithAllRights();
@@ -122,7 +123,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 

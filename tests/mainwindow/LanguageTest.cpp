@@ -10,6 +10,7 @@
 #include "mainwindow/users/TUserDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "widgets/LanguageWindows.h"
 
@@ -50,14 +51,13 @@ public:
 
 class Language : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void TearDown() override
     {
-        LanguageBase = 0;
         ModemState = ModemTerminated;
         SetStringTable(nullptr);
     }
@@ -210,7 +210,7 @@ TEST_F(Language, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)
     TMainForm form;
     auto *find = new THledatDialog(&form); // a dialog alive at the change
     form.ApplyLanguage(27000);
-    EXPECT_EQ(LanguageBase, 27000);
+    EXPECT_EQ(::Language::Current().Base(), 27000);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ProdEN v. 3.04.05"));
     EXPECT_NE(QApplication::applicationDisplayName(), QStringLiteral("ProdEN v. 3.04.05"))
         << "the title is not appended to the titles of all windows";

@@ -5,6 +5,7 @@
 #include "mainwindow/TMainForm.h"
 #include "model/text/LangStrings.h"
 #include "platform/PtyPair.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
 
@@ -25,9 +26,9 @@ constexpr int kCom = 62;
 // The modem panel of the window against a scripted modem on a pseudo-terminal.
 class ModemPanel : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         TNastaveni settings;
         TPripojeni remote = SampleConnection("Remote", kCom, 9600, 300);
         remote.Modem = true;
@@ -50,7 +51,6 @@ protected:
         ModemState = ModemTerminated;
         ModemCancelFlag = false;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
-        LanguageBase = 0;
     }
     QToolButton *Button(const char *name) { return form->findChild<QToolButton *>(QString::fromLatin1(name)); }
     QString Label() { return form->findChild<QLabel *>(QStringLiteral("ModemLabel"))->text(); }

@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 #include "support/ScriptedMessages.h"
 #include "widgets/ScreenPlacement.h"
@@ -35,14 +36,13 @@ namespace {
 
 class OnlineMenu : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
     }
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
     }
     // A main window whose polls meet a closed port at once: nothing listens on port 1.
     void Make(const std::vector<std::string> &args = {})

@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
@@ -43,9 +44,9 @@ constexpr int kReaderCom = 61;
 
 class SettingsCommand : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         QFile::remove(Ini());
         m_hadLanguage = platform::Registry("Ver2").ValueExists("Jazyk");
         m_language = platform::Registry("Ver2").ReadInteger("Jazyk");
@@ -79,7 +80,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         QFile::remove(Ini());
         platform::Registry registry("Ver2");
         if (m_hadLanguage)
@@ -135,7 +135,7 @@ TEST_F(SettingsCommand, StornoLeavesTheSettingsAndTheirFileAsTheyWere)
     EXPECT_TRUE(form->AutoClosureAllowed());
     EXPECT_EQ(testing_env::ReadFile(TNastaveni::IniFileName()), before);
     EXPECT_EQ(form->Nastaveni(), settings);
-    EXPECT_EQ(LanguageBase, 27000);
+    EXPECT_EQ(Language::Current().Base(), 27000);
     EXPECT_TRUE(messages.asked.empty());
 }
 
@@ -243,7 +243,7 @@ TEST_F(SettingsCommand, ANewLanguageRelabelsTheWindowsRebuildsTheTreeAndIsStored
         d.JazykCombo->setCurrentIndex(2); // česky
         return int(QDialog::Accepted);
     });
-    EXPECT_EQ(LanguageBase, 12000);
+    EXPECT_EQ(Language::Current().Base(), 12000);
     EXPECT_TRUE(form->windowTitle().startsWith(platform::ToQ(TMainForm::MainTitle())));
     const QAction *settingsMenu = form->findChild<QAction *>(QStringLiteral("NastaveniMenu"));
     EXPECT_EQ(settingsMenu->text(), platform::ToQ(LoadLangString(735, 12000)) + QStringLiteral("..."));

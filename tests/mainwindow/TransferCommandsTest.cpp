@@ -21,6 +21,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/AllRights.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 #include "users/TManUser.h"
@@ -87,16 +88,15 @@ bool Asked(const ScriptedMessages &messages, int id)
 
 class TransferCommands : public ::testing::Test {
 public: // the refusal cases prepare the window through the fixture
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void TearDown() override
     {
         form.reset();
         sim.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 
@@ -521,7 +521,7 @@ namespace {
 // The reset pages of a non-fiscal and a fiscal set, saved for a look by eye (build/screenshots).
 TEST(ResetPages, ScreenshotsOfBothPagesFilledFromTheSet)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     for (bool fiscal : {false, true}) {
         auto set = MakeSet("ECR 707T/707TF", fiscal, 18);
         QWidget host;
@@ -540,7 +540,6 @@ TEST(ResetPages, ScreenshotsOfBothPagesFilledFromTheSet)
         EXPECT_TRUE(host.grab().save(folder + (fiscal ? QStringLiteral("/resets-fiscal.png")
                                                        : QStringLiteral("/resets.png"))));
     }
-    LanguageBase = 0;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "recordsforms/journal/JournalPageInstaller.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -51,9 +52,9 @@ std::string Text(const QLabel *label)
 
 class CardReaderImportTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         platform::Registry registry;
         for (const char *name : {"MMCReader", "MMCReaderZurnal", "ZurnalDir"})
             registry.DeleteValue(name);
@@ -75,7 +76,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
     }
 
     std::string ProgramFolder() const { return form->ProgramFolder(); }

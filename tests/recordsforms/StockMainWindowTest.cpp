@@ -20,6 +20,7 @@
 #include "records/StockReportRecord.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/StockUnits.h"
 #include "support/TestEnvironment.h"
@@ -39,9 +40,9 @@ namespace {
 
 class StockMainWindowTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         platform::Registry registry;
         registry.WriteInteger("SkladTrideni", 1);
@@ -57,7 +58,6 @@ protected:
         for (const char *name : {"SkladTrideni", "SkladNacteni", "SklDefWidth3", "SklDefWidth4", "SklSezWidth5"})
             registry.DeleteValue(name);
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
-        LanguageBase = 0;
     }
     void OpenWindow()
     {

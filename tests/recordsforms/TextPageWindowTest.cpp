@@ -13,6 +13,7 @@
 #include "platform/Registry.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -36,9 +37,9 @@ std::vector<std::string> Rows(const TSoubor &file)
 // A Czech main window with the text pages installed as the program installs them.
 class TextPageWindow : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
         form->resize(1000, 600);
@@ -49,7 +50,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void Open(std::unique_ptr<TSoubory> set)

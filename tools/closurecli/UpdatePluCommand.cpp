@@ -50,7 +50,7 @@ int UpdatePluCommand(int argc, char **argv)
         platform::SystemEnvironment::SetClockForTesting(
             [at = *start, elapsed]() { return at.addMSecs(elapsed.elapsed()); });
     CommLogFileName = commLog;
-    LanguageBase = 12000;
+    Language::Current().SetBase(12000);
 
     TNastaveni settings;
     if (!QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile())

@@ -137,7 +137,7 @@ int PrintDefaultDesigns(const std::string &model, int variant)
 {
     std::vector<std::vector<QString>> byLanguage;
     for (int base : {12000, 27000, 39000, 51000}) {
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         TSoubory set;
         std::string text;
         const auto keyboard = CodedDefaultKeyboard(set, model, variant, text);
@@ -538,7 +538,9 @@ int main(int argc, char **argv)
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
     QGuiApplication app(argc, argv);
-    LanguageBase = 27000; // English texts
+    // The tool's language, current for the whole run: English texts.
+    Language language(27000);
+    const Language::Use inLanguage(language);
     try {
         return Run(QCoreApplication::arguments().mid(1));
     } catch (const std::exception &e) {

@@ -455,12 +455,15 @@ int main(int argc, char **argv)
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv);
+    // The tool's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
     try {
         const std::optional<Options> o = Parse(argc, argv);
         if (!o)
             return Usage();
         static const std::map<std::string, int> bases = {{"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}};
-        LanguageBase = bases.at(o->Language);
+        Language::Current().SetBase(bases.at(o->Language));
         if (o->Command == "read")
             return Read(*o);
         if (o->Command == "list")

@@ -517,7 +517,7 @@ int Run(int argc, char **argv)
         return Usage();
     const Options &o = *parsed;
     ReadLanguageBase();
-    LanguageBase = o.English ? 27000 : 12000;
+    Language::Current().SetBase(o.English ? 27000 : 12000);
     if (!o.Gol.empty())
         CommLogFileName = o.Gol;
 
@@ -613,6 +613,9 @@ int main(int argc, char **argv)
     platform::IgnoreFileSizeLimitSignal();
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
+    // The tool's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
     // Whatever goes wrong, the tool ends with the cause on stderr rather than an abort.
     try {
         return Run(argc, argv);

@@ -145,7 +145,7 @@ JournalPage *InstallJournalPage(TMainForm &form)
     JournalPage::Hooks hooks;
     hooks.OpenSet = [&form]() -> const TSoubory * { return form.OpenSet(); };
     hooks.ResetRight = [&form] { return form.CurrentUser().HasRight(UserRight::Resets); };
-    hooks.Language = [] { return LanguageBase; };
+    hooks.Language = [] { return Language::Current().Base(); };
     hooks.SifraStored = [&form] { return form.Layout().ZurnalSifra; };
     hooks.SifraChanged = [&form](bool checked) { form.SetZurnalSifra(checked); };
     hooks.TiskPismoStored = [&form] { return form.Layout().ZurnalTiskPismo; };

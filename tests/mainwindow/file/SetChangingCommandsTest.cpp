@@ -19,6 +19,7 @@
 #include "model/formats/ZefaDataFile.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
@@ -36,16 +37,15 @@ namespace {
 
 class SetChangingCommands : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void TearDown() override
     {
         form.reset();
         sim.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 

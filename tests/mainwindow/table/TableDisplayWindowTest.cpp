@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "users/TManUser.h"
 
@@ -34,15 +35,14 @@ namespace {
 // An English main window, shown offscreen, with a set of one model and its tree built.
 class TableDisplay : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 

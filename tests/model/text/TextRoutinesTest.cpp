@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SystemEnvironment.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ TEST(TextRoutines, TrimPadStripAndConvert)
 
 TEST(TextRoutines, AmountsWithCurrency)
 {
+    LanguageScope language;
     SetStringTable(nullptr);
     SystemEnvironment::SetDecimalSeparatorForTesting(',');
     const auto U = [](const char *s) { return platform::FromQ(QString::fromUtf8(s)); };
@@ -63,14 +65,13 @@ TEST(TextRoutines, AmountsWithCurrency)
         {12000, "E0000000", "ZDARMA"},  {27000, "E0.000 000", "FREE"},
     };
     for (const auto &c : cases) {
-        LanguageBase = c.base;
+        Language::Current().SetBase(c.base);
         EXPECT_EQ(FormatAmountWithCurrency(c.amount), U(c.text)) << c.amount << " " << c.base;
     }
     SystemEnvironment::SetDecimalSeparatorForTesting('.');
-    LanguageBase = 27000;
+    Language::Current().SetBase(27000);
     EXPECT_EQ(FormatAmountWithCurrency("1234567"), U("12 345.67 Kč"));
     SystemEnvironment::SetDecimalSeparatorForTesting('\0');
-    LanguageBase = 0;
 }
 
 TEST(TextRoutines, AlignedDateTime)
