@@ -71,6 +71,10 @@ std::vector<std::string> StartTemporaryFolders()
 
 int ProgramMain(const ProgramHooks &hooks)
 {
+    // The run's communication log: the main window names its file from the command line, and
+    // the lines of its closing still go there.
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     WaitCursor cursor;
     widgets::GridTitleEliding::Install();
 

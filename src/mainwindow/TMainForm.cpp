@@ -131,7 +131,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     UsersFileInstall::Apply(m_programFolder);
 
     m_options = CommandLine::Parse(args);
-    CommLogFileName = m_options.CommLogName.empty() ? std::string() : m_programFolder + m_options.CommLogName;
+    CommLog::Current().SetFileName(m_options.CommLogName.empty() ? std::string() : m_programFolder + m_options.CommLogName);
     // Every port the program opens takes the pause from the settings it is opened with.
     m_nastaveni.PortWritePause = m_options.PortWritePause;
     if (m_options.LogMod)

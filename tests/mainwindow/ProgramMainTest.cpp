@@ -59,7 +59,6 @@ protected:
     {
         QFile::remove(QString::fromStdString(usersFile));
         platform::Registry().DeleteValue("Jazyk");
-        CommLogFileName.clear();
     }
 
     ProgramHooks hooks;

@@ -467,7 +467,7 @@ int RunClosureCommand(int argc, char **argv)
     const uint32_t number = options->Register;
     const std::optional<QDateTime> &start = options->Now;
     if (!options->CommLog.empty())
-        CommLogFileName = options->CommLog;
+        CommLog::Current().SetFileName(options->CommLog);
 
     Language::Current().SetBase(12000);
     TNastaveni settings;
@@ -554,6 +554,9 @@ int main(int argc, char **argv)
     // The tool's language, current for the whole run.
     Language language;
     const Language::Use inLanguage(language);
+    // The tool's communication log (none until an option names a file).
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     try {
         return Run(argc, argv);
     } catch (const std::exception &e) {

@@ -153,7 +153,7 @@ int TicksCommand(int argc, char **argv)
         } else if (option == "--gol") {
             if (value.empty())
                 return Usage();
-            CommLogFileName = value;
+            CommLog::Current().SetFileName(value);
         } else {
             return Usage();
         }

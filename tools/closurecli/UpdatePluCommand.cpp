@@ -49,7 +49,7 @@ int UpdatePluCommand(int argc, char **argv)
     if (start)
         platform::SystemEnvironment::SetClockForTesting(
             [at = *start, elapsed]() { return at.addMSecs(elapsed.elapsed()); });
-    CommLogFileName = commLog;
+    CommLog::Current().SetFileName(commLog);
     Language::Current().SetBase(12000);
 
     TNastaveni settings;

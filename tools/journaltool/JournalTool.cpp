@@ -269,7 +269,7 @@ int Read(const Options &o)
 {
     SetLanguage(o.Language);
     if (!o.Gol.empty())
-        CommLogFileName = o.Gol;
+        CommLog::Current().SetFileName(o.Gol);
 
     std::string error;
     const std::optional<TNastaveni> settings = LoadToolSettings(o.Ini, error);
@@ -646,6 +646,9 @@ int main(int argc, char **argv)
     // The tool's language, current for the whole run.
     Language language;
     const Language::Use inLanguage(language);
+    // The tool's communication log (none until an option names a file).
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     try {
         if (argc == 3 && std::string(argv[1]) == "header")
             return Header(argv[2]);

@@ -483,7 +483,7 @@ int Run(const QStringList &args)
     }
 
     if (command == QStringLiteral("codes")) {
-        CommLogFileName = gol.toStdString();
+        CommLog::Current().SetFileName(gol.toStdString());
         QJsonArray drawn, keys;
         if (set->Keyboard) {
             const TSoubor *file = set->GetSoubor(RegisterFile::Keyboard);
@@ -501,7 +501,7 @@ int Run(const QStringList &args)
             for (const TKlavesa &key : set->Keyboard->Keys)
                 keys.append(QJsonArray{platform::ToQ(key.Code), key.Position});
         }
-        CommLogFileName.clear();
+        CommLog::Current().SetFileName({});
         Print(QJsonObject{{QStringLiteral("drawn"), drawn}, {QStringLiteral("keys"), keys}});
         return 0;
     }
@@ -541,6 +541,9 @@ int main(int argc, char **argv)
     // The tool's language, current for the whole run: English texts.
     Language language(27000);
     const Language::Use inLanguage(language);
+    // The tool's communication log (none until an option names a file).
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     try {
         return Run(QCoreApplication::arguments().mid(1));
     } catch (const std::exception &e) {

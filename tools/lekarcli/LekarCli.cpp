@@ -276,7 +276,7 @@ private:
 int Read(const Options &o)
 {
     if (!o.Gol.empty())
-        CommLogFileName = o.Gol;
+        CommLog::Current().SetFileName(o.Gol);
     std::string error;
     const std::optional<TNastaveni> settings = LoadToolSettings(o.Ini, error);
     if (!settings) {
@@ -458,6 +458,9 @@ int main(int argc, char **argv)
     // The tool's language, current for the whole run.
     Language language;
     const Language::Use inLanguage(language);
+    // The tool's communication log (none until an option names a file).
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     try {
         const std::optional<Options> o = Parse(argc, argv);
         if (!o)

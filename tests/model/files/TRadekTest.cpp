@@ -20,13 +20,13 @@ public:
     CommLogCapture() : m_path(testing_env::ProgramDir() + "radek-commlog.txt")
     {
         std::remove(m_path.c_str());
-        CommLogFileName = m_path;
     }
-    ~CommLogCapture() { CommLogFileName.clear(); }
     std::string Text() const { return testing_env::ReadFile(m_path); }
 
 private:
     std::string m_path;
+    CommLog m_log{m_path};
+    CommLog::Use m_use{m_log};
 };
 
 } // namespace

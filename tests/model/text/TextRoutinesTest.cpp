@@ -169,14 +169,14 @@ TEST(AppLog, CommunicationLogOnlyWhenNamed)
     SystemEnvironment::SetClockForTesting([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)); });
     const std::string path = testing_env::ProgramDir() + "comm.log";
     std::remove(path.c_str());
-    CommLogFileName.clear();
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     WriteCommLog("write: ", "\x01\xFF");
     EXPECT_EQ(testing_env::ReadFile(path), "");
-    CommLogFileName = path;
+    commLog.SetFileName(path);
     WriteCommLog("write: ", std::string("\x05\xFF\x00", 3));
     WriteCommLog("Otevreni portu 1");
     EXPECT_EQ(testing_env::ReadFile(path), "05 FF 00 write:  5.3.2024 9:07:03\r\nOtevreni portu 1 5.3.2024 9:07:03\r\n");
-    CommLogFileName.clear();
     SystemEnvironment::SetClockForTesting(nullptr);
 }
 
