@@ -10,7 +10,6 @@
 
 #include <chrono>
 
-bool ModemCancelFlag = false;
 
 namespace {
 
@@ -414,7 +413,7 @@ int TPort::SendCommand(const std::string &command, int timeoutMs, const MemoLine
             got = Read(byte, 1, m_answerGapMs) == 0;
             if (pump)
                 pump();
-            if (got || ModemCancelFlag || MsSince(start) >= timeoutMs)
+            if (got || Cancelled() || MsSince(start) >= timeoutMs)
                 break;
         }
         // A line that never falls quiet (noise, a register still in data mode) gets the
@@ -425,7 +424,7 @@ int TPort::SendCommand(const std::string &command, int timeoutMs, const MemoLine
             got = Read(byte, 1, m_answerGapMs) == 0;
             if (pump)
                 pump();
-            if (ModemCancelFlag || MsSince(answerStart) >= timeoutMs)
+            if (Cancelled() || MsSince(answerStart) >= timeoutMs)
                 break;
         }
     }

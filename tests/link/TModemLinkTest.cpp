@@ -77,7 +77,6 @@ protected:
         ModemSettings.reset();
         ModemState = ModemTerminated;
         ModemEscapeChar = "+";
-        ModemCancelFlag = false;
         SetStringTable(nullptr);
     }
     // The usual modem: echo on, OK to everything, escape character 43.

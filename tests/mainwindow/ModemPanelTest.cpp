@@ -49,7 +49,6 @@ protected:
         ModemPort.reset();
         ModemSettings.reset();
         ModemState = ModemTerminated;
-        ModemCancelFlag = false;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     QToolButton *Button(const char *name) { return form->findChild<QToolButton *>(QString::fromLatin1(name)); }
