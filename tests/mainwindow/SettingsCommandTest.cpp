@@ -44,7 +44,7 @@ constexpr int kReaderCom = 61;
 
 class SettingsCommand : public ::testing::Test {
 protected:
-    LanguageScope m_language{27000};
+    LanguageScope m_uiLanguage{27000};
     void SetUp() override
     {
         QFile::remove(Ini());
