@@ -25,7 +25,7 @@ const char *const kRecords[] = {"01000000000125500101", "210000000002000001", "3
 
 std::unique_ptr<TSoubory> MakeSet()
 {
-    LanguageBase = 12000;
+    Language::Current().SetBase(12000);
     auto set = std::make_unique<TSoubory>();
     set->ModelName = "ECR 707T/707TF";
     set->ApplyModel();
@@ -100,6 +100,9 @@ BENCHMARK(BM_TableDetail70)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The benchmark's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

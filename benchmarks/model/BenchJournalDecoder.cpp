@@ -182,7 +182,8 @@ std::vector<std::string> MakeJournal(size_t count)
 void DecodeJournalWithNames(benchmark::State &state)
 {
     InstallStringTable();
-    LanguageBase = 12000;
+    Language language(12000);
+    const Language::Use inLanguage(language);
     const BenchNames names;
     const std::vector<std::string> journal = MakeJournal(100000);
     const JournalRecordLine decoder(&names);
@@ -208,7 +209,8 @@ void DecodeJournalWithNames(benchmark::State &state)
 void DecodeJournalWithNamesNewLines(benchmark::State &state)
 {
     InstallStringTable();
-    LanguageBase = 12000;
+    Language language(12000);
+    const Language::Use inLanguage(language);
     const BenchNames names;
     const std::vector<std::string> journal = MakeJournal(100000);
     const JournalRecordLine decoder(&names);

@@ -23,7 +23,8 @@ std::unique_ptr<TSoubory> MakeSet()
 
 void BM_PluReport30000(benchmark::State &state)
 {
-    LanguageBase = 12000;
+    Language language(12000);
+    const Language::Use inLanguage(language);
     const auto set = MakeSet();
     const TSoubor &report = *set->GetSoubor(74);
     for (auto _ : state) {

@@ -63,7 +63,7 @@ struct Fixture {
         while (!back.AtEnd())
             lines.push_back(back.ReadLine());
 
-        LanguageBase = 12000;
+        Language::Current().SetBase(12000);
         set = std::make_unique<TSoubory>();
         set->ModelName = "ECR 707T/707TF";
         set->ApplyModel();
@@ -173,6 +173,9 @@ BENCHMARK(BM_SaveClosureReports)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The benchmark's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

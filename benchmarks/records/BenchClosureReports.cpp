@@ -35,7 +35,7 @@ struct Fixture {
     // 3000 codes every day.
     explicit Fixture(bool newCodes)
     {
-        LanguageBase = 12000;
+        Language::Current().SetBase(12000);
         folder = dir.path().toStdString() + "/";
         QDir(dir.path()).mkpath(QStringLiteral("Uzaverky"));
         TSoubory set;
@@ -118,6 +118,9 @@ int main(int argc, char **argv)
 {
     try {
         QCoreApplication app(argc, argv);
+        // The benchmark's language, current for the whole run.
+        Language language;
+        const Language::Use inLanguage(language);
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

@@ -40,7 +40,7 @@ struct Fixture {
 
     Fixture()
     {
-        LanguageBase = 12000;
+        Language::Current().SetBase(12000);
         set = std::make_unique<TSoubory>();
         set->ModelName = "ECR 512T/512TF";
         set->ApplyModel();
@@ -168,6 +168,9 @@ BENCHMARK(BM_ReadLinesOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The benchmark's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -35,7 +35,7 @@ struct Fixture {
 
     Fixture()
     {
-        LanguageBase = 12000;
+        Language::Current().SetBase(12000);
         TSoubory set;
         set.ModelName = "ECR 512T/512TF";
         set.ApplyModel();
@@ -89,6 +89,9 @@ BENCHMARK(BM_ReadJournalFileOnly)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The benchmark's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -40,7 +40,7 @@ struct Fixture {
 
     Fixture()
     {
-        LanguageBase = 12000;
+        Language::Current().SetBase(12000);
         insurers.Items = {{111, "VZP"}, {201, "VoZP"}, {205, "CPZP"}, {207, "OZP"}, {211, "ZPMV"}};
         int receipt = 1;
         for (int f = 0; f < kFiles; ++f) {
@@ -158,6 +158,9 @@ BENCHMARK(BM_ReceiptCopiesOneFile)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMil
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The benchmark's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include "recordsforms/surgery/SurgeryPageInstaller.h"
 #include "recordsforms/textpages/TextPageInstaller.h"
 #include "model/text/AppLog.h"
+#include "model/text/Language.h"
 #include "records/exchange/MoneyImportTemplate.h"
 #include "platform/FileSizeLimitSignal.h"
 
@@ -76,6 +77,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    // The language of this run: the language dialog and the settings change it.
+    Language language;
+    const Language::Use inLanguage(language);
     QApplication::setOrganizationName(QStringLiteral("Ferrovant"));
     QApplication::setWindowIcon(ApplicationIcon());
     // Lets the desktop match the windows to the menu entry and its icon.

@@ -11,7 +11,6 @@ bool ModemSearch::ProbePort(const TNastaveni &settings, std::string &answer, int
     port.SetAnswerGap(answerGapMs);
     try {
         port.Open(settings, PortKindModem);
-        ModemCancelFlag = false;
         return port.SendCommand("ATI3\r", 1000, {}, {}, false, answer) == 0 && !answer.empty();
     } catch (const std::exception &) {
         // No port, or it failed on the way: no modem there.

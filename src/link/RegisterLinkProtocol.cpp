@@ -73,7 +73,7 @@ std::uint8_t Byte(const std::string &bytes, size_t i)
 
 bool Logging()
 {
-    return !CommLogFileName.empty();
+    return CommLog::Current().Enabled();
 }
 
 void Log(const char *text)

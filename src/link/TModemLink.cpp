@@ -59,6 +59,12 @@ TModemLink::TModemLink(IModemServices &services, SleepFunction sleep)
         };
 }
 
+TModemLink::~TModemLink()
+{
+    if (ModemPort)
+        ModemPort->SetCancelFlag(nullptr);
+}
+
 ModemStateView TModemLink::StateView(int state, const std::string &extra)
 {
     ModemStateView view;
@@ -119,7 +125,7 @@ bool TModemLink::IsDiallableNumber(const std::string &number)
 
 void TModemLink::ModemStornoButtonClick()
 {
-    ModemCancelFlag = true;
+    m_cancel = true;
 }
 
 int TModemLink::Command(const std::string &command, int timeoutMs, bool echoCheck, std::string &answer)
@@ -132,7 +138,7 @@ int TModemLink::Command(const std::string &command, int timeoutMs, bool echoChec
 void TModemLink::Step()
 {
     m_services.ProcessEvents();
-    if (ModemCancelFlag)
+    if (m_cancel)
         throw EModemStornoError();
 }
 
@@ -161,7 +167,7 @@ void TModemLink::DialModem(const TNastaveni &settings, bool showStorno, bool sil
         HangUpModem();
     ShowModemState(ModemConnecting, true);
     m_services.SetStornoButtonVisible(showStorno);
-    ModemCancelFlag = false;
+    m_cancel = false;
     m_services.ProcessEvents();
 
     try {
@@ -201,6 +207,7 @@ void TModemLink::Dial(const TNastaveni &settings, bool silent)
     ModemSettings->Assign(settings);
     ModemPort = std::make_unique<TPort>();
     ModemPort->SetAnswerGap(m_answerGapMs);
+    ModemPort->SetCancelFlag(&m_cancel);
     ModemPort->Open(*ModemSettings, PortKindModem, -1, -1, false);
     Step();
 

@@ -64,6 +64,10 @@ public:
     using SleepFunction = std::function<void(int ms)>;
 
     explicit TModemLink(IModemServices &services, SleepFunction sleep = {});
+    // A connection that outlives the link keeps its port, without the link's Storno.
+    ~TModemLink();
+    TModemLink(const TModemLink &) = delete;
+    TModemLink &operator=(const TModemLink &) = delete;
 
     // Sets ModemState and shows its text and the enabling; logs "Modem: " + text when asked.
     void ShowModemState(int state, bool log, const std::string &extra = {});
@@ -100,4 +104,5 @@ private:
     IModemServices &m_services;
     SleepFunction m_sleep;
     int m_answerGapMs = 200;
+    bool m_cancel = false; // Storno pressed; the dial steps and the port's waits poll it
 };

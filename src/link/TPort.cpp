@@ -12,8 +12,6 @@
 
 #include <poll.h>
 
-bool ModemCancelFlag = false;
-
 namespace {
 
 using namespace platform;
@@ -337,7 +335,7 @@ int TPort::ReadTcp(std::string &answer, int count, int timeoutMs)
 {
     answer.clear();
     const int wait = timeoutMs > 0 ? timeoutMs : m_timeOut;
-    if (!CommLogFileName.empty())
+    if (CommLog::Current().Enabled())
         WriteCommLog("cteni " + Num(count) + " bytu");
     while (static_cast<int>(answer.size()) < count) {
         if (!m_tcpInput.empty()) {
@@ -360,7 +358,7 @@ int TPort::ReadTcp(std::string &answer, int count, int timeoutMs)
         }
         TakeIn(buffer, n);
     }
-    if (!CommLogFileName.empty())
+    if (CommLog::Current().Enabled())
         WriteCommLog("nacteno    " + Num(static_cast<long long>(answer.size())) + " bytu: ", answer);
     return static_cast<int>(answer.size()) == count ? 0 : 1;
 }
@@ -372,7 +370,7 @@ int TPort::ReadSerial(std::string &answer, int count, int timeoutMs, bool furthe
     if (rc < 0)
         throw EPortError(SioFailure("sio_SetReadTimeouts", rc));
     // Straight into the answer; the log lines are made only when there is a log.
-    const bool logging = !CommLogFileName.empty();
+    const bool logging = CommLog::Current().Enabled();
     auto readSome = [&](int want) {
         const size_t at = answer.size();
         answer.resize(at + static_cast<size_t>(std::max(want, 0)));
@@ -436,7 +434,7 @@ int TPort::SendCommand(const std::string &command, int timeoutMs, const MemoLine
             got = Read(byte, 1, m_answerGapMs) == 0;
             if (pump)
                 pump();
-            if (got || ModemCancelFlag || MsSince(start) >= timeoutMs)
+            if (got || Cancelled() || MsSince(start) >= timeoutMs)
                 break;
         }
         // A line that never falls quiet (noise, a register still in data mode) gets the
@@ -447,7 +445,7 @@ int TPort::SendCommand(const std::string &command, int timeoutMs, const MemoLine
             got = Read(byte, 1, m_answerGapMs) == 0;
             if (pump)
                 pump();
-            if (ModemCancelFlag || MsSince(answerStart) >= timeoutMs)
+            if (Cancelled() || MsSince(answerStart) >= timeoutMs)
                 break;
         }
     }

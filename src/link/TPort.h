@@ -10,9 +10,6 @@ namespace platform {
 class TcpClient;
 }
 
-// Set by the modem panel's Storno button; command answers and the dial steps poll it.
-extern bool ModemCancelFlag;
-
 // A failure of the port or of the system below it. The text names the failing call with its
 // code and the cause, e.g. "sio_open: -4 (/dev/ttyS0 is in use by another program)".
 class EPortError : public std::runtime_error {
@@ -79,6 +76,9 @@ public:
     // How long a modem answer may pause before it counts as complete (200 ms); tests
     // shorten it.
     void SetAnswerGap(int ms) { m_answerGapMs = ms; }
+    // The Storno of the modem connection that keeps this port: while the flag is set, a
+    // command's answer is not waited for. A port without one waits its time-outs out.
+    void SetCancelFlag(const bool *cancel) { m_cancel = cancel; }
 
 private:
     void OpenTcp();
@@ -98,6 +98,9 @@ private:
     bool m_streamOpen = false;
     int m_kind = 0;
     int m_answerGapMs = 200;
+    const bool *m_cancel = nullptr;
+
+    bool Cancelled() const { return m_cancel != nullptr && *m_cancel; }
     // Taken from the settings at Open.
     int m_comPort = 0;
     int m_timeOut = 0;

@@ -505,7 +505,6 @@ void TLinkDialog::SetupModem(bool registerSide)
     int found = 2;
     {
         BusyCursor busy;
-        ModemCancelFlag = false;
         try {
             port.Open(settings, PortKindModem);
             found = port.SendCommand("ATI3\r", 1000, {}, {}, false, answer);

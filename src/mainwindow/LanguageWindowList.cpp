@@ -129,7 +129,7 @@ void RegisterLanguageWindows()
         [](QWidget &window, const widgets::LanguageRuleSet &) {
             auto &page = static_cast<DateTimePage &>(window);
             page.ApplyTexts();
-            page.ApplyLanguageRules(LanguageBase);
+            page.ApplyLanguageRules(Language::Current().Base());
         },
         NewSysFlagPage<DateTimePage>));
     AddLanguageWindow(LanguageWindowOf<F18Page>("F18Panel", OwnTexts<SwitchListPage, &SwitchListPage::ApplyTexts>(),

@@ -76,7 +76,7 @@ TNastaveni &MainCommandHost::Settings()
 
 bool MainCommandHost::MayUploadFirmware() const
 {
-    return CurrentUser.HasRight(UserRight::Flash);
+    return m_form.CurrentUser().HasRight(UserRight::Flash);
 }
 
 std::optional<platform::Path> MainCommandHost::ChooseFirmwareFile()

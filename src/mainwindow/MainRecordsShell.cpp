@@ -55,6 +55,11 @@ TNastaveni &MainRecordsShell::Nastaveni()
     return m_form.Nastaveni();
 }
 
+const TManUser &MainRecordsShell::CurrentUser() const
+{
+    return m_form.CurrentUser();
+}
+
 IClosureBracket &MainRecordsShell::Closures()
 {
     return m_form;

@@ -27,6 +27,7 @@ public:
     const platform::Path &ProgramFolder() const override;
     const platform::Path &LekarFolder() const override;
     TNastaveni &Nastaveni() override;
+    const TManUser &CurrentUser() const override;
     IClosureBracket &Closures() override;
     IOpenFileSet &Files() override;
     IProgressDisplay &Progress() override;

@@ -71,11 +71,15 @@ std::vector<std::string> StartTemporaryFolders()
 
 int ProgramMain(const ProgramHooks &hooks)
 {
+    // The run's communication log: the main window names its file from the command line, and
+    // the lines of its closing still go there.
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     WaitCursor cursor;
     widgets::GridTitleEliding::Install();
 
     ReadLanguageBase();
-    if (LanguageBase == 0) {
+    if (Language::Current().Base() == 0) {
         TLanguageDialog dialog;
         if (hooks.RunLanguageDialog)
             hooks.RunLanguageDialog(dialog);
@@ -120,7 +124,7 @@ int ProgramMain(const ProgramHooks &hooks)
         if (hooks.MainFormCreated)
             hooks.MainFormCreated(mainForm);
         cursor.Release();
-        if (LanguageBase != 0) {
+        if (Language::Current().Base() != 0) {
             mainForm.RestoreLayout();
             if (mainForm.StartAfterLogin()) {
                 splash->hide();

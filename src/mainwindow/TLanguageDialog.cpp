@@ -59,7 +59,7 @@ void TLanguageDialog::OKButtonClick()
     const QList<QListWidgetItem *> selected = m_langView->selectedItems();
     if (selected.isEmpty())
         return;
-    LanguageBase = LangIndexToBase(m_langView->row(selected.first()));
+    Language::Current().SetBase(LangIndexToBase(m_langView->row(selected.first())));
     WriteLanguageBase();
     accept();
 }

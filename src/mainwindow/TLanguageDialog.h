@@ -6,7 +6,7 @@ class QListWidget;
 class QPushButton;
 
 // The language choice of the first start: four languages, OK only once one is picked. OK sets
-// LanguageBase and stores it in the registry. Its labels read the same in every language.
+// the current language and stores it in the registry. Its labels read the same in every language.
 class TLanguageDialog : public QDialog {
     Q_OBJECT
 public:

@@ -115,7 +115,8 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_usersFileName = platform::Path(UsersFileInstall::UsersFileName(m_programFolder.Native()));
     // The users file, the login and the users commands; tests may replace the login and the
     // commands through SetLoginHook and SetUsersCommand.
-    m_users = std::make_unique<UsersCommands>(this, ManUsers, CurrentUser, m_usersFileName.Native());
+    m_users = std::make_unique<UsersCommands>(this, m_userSession.Users, m_userSession.Current,
+                                              m_usersFileName.Native());
     m_users->SuspendAutoClosure = [this] { SuspendAutoClosure(); };
     m_users->ResumeAutoClosure = [this] { ResumeAutoClosure(); };
     m_login = [this](const std::string &) { return m_users->LoadUsersAndLogin(); };
@@ -123,8 +124,9 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_usersButtonCommand = [this] { m_users->UsersButtonClick(); };
     m_passwordCommand = [this] { m_users->HesloMenuClick(); };
     // The tree asks the logged-in user at the moment it is built.
-    m_treeUser = {[](int right) { return CurrentUser.HasRight(static_cast<UserRight>(right)); },
-                  [](int fileNumber, int always) { return CurrentUser.CanReceiveFile(fileNumber, always); }};
+    m_treeUser = {
+        [this](int right) { return CurrentUser().HasRight(static_cast<UserRight>(right)); },
+        [this](int fileNumber, int always) { return CurrentUser().CanReceiveFile(fileNumber, always); }};
 
     CreateMenus();
     CreateToolPanel();
@@ -143,7 +145,8 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     UsersFileInstall::Apply(m_programFolder.Native());
 
     m_options = CommandLine::Parse(args);
-    CommLogFileName = m_options.CommLogName.empty() ? std::string() : m_programFolder.Native() + m_options.CommLogName;
+    CommLog::Current().SetFileName(
+        m_options.CommLogName.empty() ? std::string() : m_programFolder.Native() + m_options.CommLogName);
     // Every port the program opens takes the pause from the settings it is opened with.
     m_nastaveni.PortWritePause = m_options.PortWritePause;
     if (m_options.LogMod)
@@ -195,7 +198,8 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_timers.Verify();
 
     setWindowTitle(ToQ(MainTitle()));
-    const widgets::LanguageRuleSet rules = widgets::LanguageRules(LanguageBase, m_options.ReadRamMode);
+    const widgets::LanguageRuleSet rules =
+        widgets::LanguageRules(Language::Current().Base(), m_options.ReadRamMode);
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     widgets::ApplyShownControls(*this, rules);
     ApplyLanguageRules(rules);
@@ -608,7 +612,7 @@ void TMainForm::SetUsersCommand(std::function<void()> command)
 
 void TMainForm::ApplyUserMenus()
 {
-    const UsersMenuState state = UsersMenuState::For(CurrentUser);
+    const UsersMenuState state = UsersMenuState::For(CurrentUser());
     m_actions.at(ActionId::UsersMenu)->setVisible(state.UsersMenuVisible);
     m_actions.at(ActionId::HesloMenu)->setVisible(state.HesloMenuVisible);
     m_usersButtonHintId = state.UsersButtonHintId;
@@ -643,7 +647,7 @@ QRect TMainForm::WorkArea() const
 
 void TMainForm::RestoreLayout()
 {
-    ApplyLanguage(LanguageBase);
+    ApplyLanguage(Language::Current().Base());
     ReadLayout();
     if (m_layout.State == MainLayout::WindowState::Normal)
         setGeometry(m_layout.Bounds);

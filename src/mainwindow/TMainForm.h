@@ -18,6 +18,7 @@
 #include "platform/Path.h"
 #include "records/closures/AutoClosureList.h"
 #include "records/closures/IClosureBracket.h"
+#include "users/UserSession.h"
 #include "widgets/LanguageRules.h"
 #include "widgets/ToolbarLayout.h"
 #include "widgets/WindowTexts.h"
@@ -279,6 +280,9 @@ public:
     const StartOptions &Options() const { return m_options; }
     const platform::Path &ProgramFolder() const { return m_programFolder; }
     const platform::Path &UsersFileName() const { return m_usersFileName; }
+    // The users list and the logged-in user of this window's run.
+    UserSession &Users() { return m_userSession; }
+    const TManUser &CurrentUser() const { return m_userSession.Current; }
     const platform::Path &LekarFolder() const { return m_lekarFolder; }
     TNastaveni &Nastaveni() { return m_nastaveni; }
     TSoubory *OpenSet() const override { return m_openSet.get(); }
@@ -431,6 +435,7 @@ private:
     StartOptions m_options;
     platform::Path m_programFolder;
     platform::Path m_usersFileName;
+    UserSession m_userSession;
     platform::Path m_lekarFolder;
     TNastaveni m_nastaveni;
     std::unique_ptr<TSoubory> m_openSet;

@@ -410,7 +410,7 @@ void TMainForm::CreateSysFlagPages()
     SysFlagPages::Sources sources;
     sources.Set = [this] { return m_openSet.get(); };
     sources.ShowRawGrid = [this] { return m_nastaveni.Registry; };
-    sources.LanguageBase = LanguageBase;
+    sources.LanguageBase = Language::Current().Base();
     SysFlagPages::Commands commands;
     commands.Run = [this](const std::function<void()> &command) { RunCommand(command); };
     commands.Read = [this] { NacistButtonClick(); };

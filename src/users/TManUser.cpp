@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-TManUser CurrentUser;
-
 bool TManUser::HasRight(UserRight right) const
 {
     const int n = RightNo(right);
@@ -17,7 +15,7 @@ bool TManUser::IsFileDenied(int fileNumber) const
 
 bool TManUser::CanAccessFile(int fileNumber) const
 {
-    return !CurrentUser.IsFileDenied(fileNumber);
+    return !IsFileDenied(fileNumber);
 }
 
 bool TManUser::CanReceiveFile(int fileNumber, int always) const

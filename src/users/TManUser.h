@@ -20,8 +20,6 @@ public:
 
     bool HasRight(UserRight right) const;
     bool IsFileDenied(int fileNumber) const;
-    // Asks the logged-in user (CurrentUser), whichever user it is called on: the file set and
-    // the file tree hold any user object and must follow whoever is logged in.
     bool CanAccessFile(int fileNumber) const;
     // always = 1 lets the file through whatever the user may (the file tree passes the file's
     // group, so the programming files are listed for every user).
@@ -30,6 +28,3 @@ public:
     // "[03]" for file 3.
     static std::string FileTag(int fileNumber);
 };
-
-// The user logged in for this run of the program.
-extern TManUser CurrentUser;

@@ -9,8 +9,6 @@
 
 #include <stdexcept>
 
-TManUsers ManUsers;
-
 namespace {
 
 std::string FillIn(std::string text, const std::string &value)

@@ -39,6 +39,3 @@ public:
 private:
     std::string m_unreadableFile;
 };
-
-// The users list of this run of the program.
-extern TManUsers ManUsers;

@@ -11,6 +11,7 @@ class IProgressDisplay;
 class IRecordsLayout;
 class IUserMessages;
 class QWidget;
+class TManUser;
 class TNastaveni;
 
 // What the records windows (journal, closure archive, stock, surgery, text pages) reach of the
@@ -30,6 +31,8 @@ public:
     // The surgery's data folder.
     virtual const platform::Path &LekarFolder() const = 0;
     virtual TNastaveni &Nastaveni() = 0;
+    // The logged-in user, asked for the rights of the records' commands.
+    virtual const TManUser &CurrentUser() const = 0;
 
     virtual IClosureBracket &Closures() = 0;
     virtual IOpenFileSet &Files() = 0;

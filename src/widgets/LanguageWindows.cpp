@@ -350,13 +350,12 @@ std::vector<std::string> UntranslatedTexts(const LanguageWindow &window, const I
     if (!window.texts || !window.create)
         return {window.className + ": no texts or no way to build it"};
     const std::string prefix = window.className + " in " + std::to_string(base) + ": ";
-    const int before = LanguageBase;
-    LanguageBase = base;
+    // The window is built and checked in the language under test, whatever the run's is.
+    Language language(base);
+    const Language::Use inLanguage(language);
     const std::unique_ptr<QWidget> built = window.create();
-    if (!built) {
-        LanguageBase = before;
+    if (!built)
         return {prefix + "no window built"};
-    }
     const WindowTexts &texts = window.texts();
     const LanguageRuleSet rules = LanguageRules(base);
     ApplyWindowTexts(*built, texts);
@@ -399,7 +398,6 @@ std::vector<std::string> UntranslatedTexts(const LanguageWindow &window, const I
                                    TableText(tables, base, translated).toStdString() + "\")");
         }
     }
-    LanguageBase = before;
     return problems;
 }
 

@@ -80,7 +80,7 @@ std::vector<std::string> LanguageBindingProblems(const LanguageWindow &window, c
 bool IsCzechOnlyId(int id);
 
 // The check of one registered window in one language (base), as a user sees it: a new window of
-// the class is built with LanguageBase set to base and gets the language as a language change
+// the class is built with the current language set to base and gets the language as a language change
 // gives it (texts, shown controls, rules). It reports every control of the window's table whose
 // caption, hint, items, titles or window caption do not show the language's text, and every
 // control anywhere in the window that still shows a Czech UI text where the language's table

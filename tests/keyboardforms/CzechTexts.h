@@ -1,16 +1,15 @@
 #pragma once
 
-#include "model/text/LangStrings.h"
+#include "support/LanguageScope.h"
 
 // The Czech texts for the lifetime of the object, so that windows and messages built inside it
 // carry real texts; the language before is restored after.
 class CzechTexts {
 public:
-    CzechTexts() : previous_(LanguageBase) { LanguageBase = 12000; }
-    ~CzechTexts() { LanguageBase = previous_; }
+    CzechTexts() = default;
     CzechTexts(const CzechTexts &) = delete;
     CzechTexts &operator=(const CzechTexts &) = delete;
 
 private:
-    int previous_;
+    LanguageScope m_czech{12000};
 };

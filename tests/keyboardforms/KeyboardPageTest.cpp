@@ -9,6 +9,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "records/closures/IClosureBracket.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
@@ -522,17 +523,18 @@ namespace {
 // The page in English: its captions come from the language tables, not from the Czech defaults.
 TEST_F(KeyboardPageWindow, TheEnglishPageTakesItsCaptionsFromTheLanguageTables)
 {
-    const int saved = LanguageBase;
-    LanguageBase = 27000;
+    LanguageScope language;
+    const int saved = Language::Current().Base();
+    Language::Current().SetBase(27000);
     Open(SetOf("ECR 906F"), 0.378);
-    LanguageBase = saved;
+    Language::Current().SetBase(saved);
     const std::pair<QAbstractButton *, int> captions[] = {
         {page->KlavKlavesyButton, 765}, {page->KlavDesignButton, 766}, {page->KlavAktualButton, 815},
         {page->Klav1Button, 21}};
     for (const auto &[button, id] : captions) {
-        LanguageBase = 27000;
+        Language::Current().SetBase(27000);
         const QString expected = platform::ToQ(LoadLangString(id));
-        LanguageBase = saved;
+        Language::Current().SetBase(saved);
         EXPECT_EQ(button->text(), expected) << button->objectName().toStdString();
         EXPECT_FALSE(expected.isEmpty());
     }

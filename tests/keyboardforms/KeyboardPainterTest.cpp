@@ -137,10 +137,11 @@ TEST(KeyboardPainter, NoKeyboardDrawsNothing)
 TEST(KeyboardPainter, EveryDrawnKeyGoesToTheCommunicationLog)
 {
     const std::string log = testing_env::ProgramDir() + "painter-gol.txt";
-    CommLogFileName = log;
+    CommLog commLog(log);
+    const CommLog::Use inCommLog(commLog);
     auto set = SetOf("ECR 21T");
     Render(*set, 0, 0.2);
-    CommLogFileName.clear();
+    commLog.SetFileName({});
     const std::string text = testing_env::ReadFile(log);
     EXPECT_EQ(text.rfind(" 1 ", 0), 0u) << text.substr(0, 40); // the receipt-feed key: no code
     EXPECT_NE(text.find("\n1001 5 "), std::string::npos);

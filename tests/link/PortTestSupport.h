@@ -44,13 +44,12 @@ public:
     {
         m_path = testing_env::ProgramDir() + name;
         testing_env::WriteFile(m_path, "");
-        CommLogFileName = m_path;
+        m_log.SetFileName(m_path);
         platform::SystemEnvironment::SetClockForTesting(
             [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 1)); });
     }
     ~CommLogCapture()
     {
-        CommLogFileName.clear();
         platform::SystemEnvironment::SetClockForTesting({});
     }
     // The lines so far, each without its date and time; the file starts empty again.
@@ -73,6 +72,8 @@ public:
 
 private:
     std::string m_path;
+    CommLog m_log;
+    CommLog::Use m_use{m_log};
 };
 
 } // namespace port_test

@@ -482,12 +482,13 @@ TEST_P(RawSendRegSimTest, FileArrivesUnchangedInWritesOf512)
     const std::string path = run.Dir + "/send.bin";
     testing_env::WriteFile(path, content);
     const std::string log = run.Dir + "/comm.log";
-    CommLogFileName = log;
+    CommLog commLog(log);
+    const CommLog::Use inCommLog(commLog);
     TPort port;
     ServiceLink::Open(port, run.Settings, ServiceLink::Command::RawSend, "ECR 512T/512TF");
     RawFileSend::Send(port, path);
     port.Close();
-    CommLogFileName.clear();
+    commLog.SetFileName({});
     // The register may still be reading when the port closes.
     const std::string received = run.Dir + "/raw-received.bin";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

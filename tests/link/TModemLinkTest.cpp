@@ -4,6 +4,7 @@
 #include "link/TPort.h"
 #include "model/text/LangStrings.h"
 #include "platform/PtyPair.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ public:
 
 class ModemLink : public ::testing::Test {
 protected:
+    LanguageScope m_language{kEnglish};
     void SetUp() override
     {
         auto table = std::make_shared<TsvStringTable>();
@@ -61,8 +63,6 @@ protected:
         for (const auto &[id, text] : texts)
             table->Set(kEnglish + id, text);
         SetStringTable(table);
-        m_oldBase = LanguageBase;
-        LanguageBase = kEnglish;
 
         settings = SerialSettings(PortKindModem, kCom, 300);
         settings.Modem = true;
@@ -77,9 +77,7 @@ protected:
         ModemSettings.reset();
         ModemState = ModemTerminated;
         ModemEscapeChar = "+";
-        ModemCancelFlag = false;
         SetStringTable(nullptr);
-        LanguageBase = m_oldBase;
     }
     // The usual modem: echo on, OK to everything, escape character 43.
     void ScriptBasics()
@@ -108,7 +106,6 @@ protected:
     TNastaveni settings;
 
 private:
-    int m_oldBase = 0;
 };
 
 TEST_F(ModemLink, DialOutcomes)
@@ -457,12 +454,11 @@ TEST_F(ModemLink, ClosuresResumeOnEveryWayOut)
 
 TEST(ModemPanel, StateTextsEnablingAndVisibility)
 {
+    LanguageScope language(kEnglish);
     auto table = std::make_shared<TsvStringTable>();
     for (int id = 472; id <= 477; ++id)
         table->Set(kEnglish + id, "text" + std::to_string(id));
     SetStringTable(table);
-    const int oldBase = LanguageBase;
-    LanguageBase = kEnglish;
 
     const struct {
         int state;
@@ -506,7 +502,6 @@ TEST(ModemPanel, StateTextsEnablingAndVisibility)
         EXPECT_EQ(TModemLink::ModemControlsVisible(s), l.visible) << l.modem << l.tcpip;
     }
     SetStringTable(nullptr);
-    LanguageBase = oldBase;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,7 @@ void ClearRegistry()
 
 class Settings : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
         auto table = std::make_shared<TsvStringTable>();
@@ -87,7 +89,6 @@ protected:
         table->Set(12000 + 663, ReadFailed);
         table->Set(12000 + 660, WriteFailed);
         SetStringTable(table);
-        LanguageBase = 12000;
         platform::ProgramFolder::SetExecutableNameForTesting("VIT-Manager.exe");
         std::remove(IniPath().c_str());
         ClearRegistry();
@@ -98,7 +99,6 @@ protected:
         ClearRegistry();
         platform::ProgramFolder::SetExecutableNameForTesting({});
         SetStringTable(nullptr);
-        LanguageBase = 0;
     }
 
     static TNastaveni LoadText(const std::string &ini, SettingsFileResult *result = nullptr)

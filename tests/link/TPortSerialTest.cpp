@@ -136,7 +136,6 @@ protected:
         port.Open(SerialSettings(kind, kCom, timeOutMs), kind);
         port.SetAnswerGap(30);
     }
-    void TearDown() override { ModemCancelFlag = false; }
 
     PtyPair pty{kCom};
     TPort port;
@@ -259,13 +258,15 @@ TEST_F(TPortOnPty, SendCommandStopsWaitingWhenCancelled)
             pty.Send("ATDT12345\r"); // the echo, then the dial goes on and on
     });
     int pumps = 0;
+    bool storno = false;
+    port.SetCancelFlag(&storno);
     std::string answer;
     const auto start = Clock::now();
     EXPECT_EQ(port.SendCommand(
                   "ATDT12345\r", 60000, {},
                   [&] {
                       if (++pumps == 3)
-                          ModemCancelFlag = true;
+                          storno = true;
                   },
                   true, answer),
               0);

@@ -7,6 +7,7 @@
 #include "linkforms/TPokladnaDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 
@@ -54,20 +55,17 @@ RegisterFields NewRegister()
 
 class CzechFolders : public testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        m_base = LanguageBase;
-        LanguageBase = 12000;
         ASSERT_TRUE(m_dir.isValid());
         m_folder = m_dir.filePath(CzechFolder);
         ASSERT_TRUE(QDir().mkpath(m_folder));
     }
     void TearDown() override
     {
-        LanguageBase = m_base;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
-    int m_base = 0;
     QTemporaryDir m_dir;
     QString m_folder;
 };

@@ -12,6 +12,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/EKomError.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 
@@ -98,10 +99,9 @@ std::shared_ptr<TsvStringTable> WindowStrings()
 
 class DialogTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        m_savedBase = LanguageBase;
-        LanguageBase = 12000;
         SetStringTable(WindowStrings());
         set.ModelName = "ECR 512T/512TF";
         set.ApplyModel();
@@ -113,7 +113,6 @@ protected:
     void TearDown() override
     {
         SetStringTable(nullptr);
-        LanguageBase = m_savedBase;
     }
 
     // Every modal window that opens (the error list, the compare result; message boxes go to
@@ -178,7 +177,6 @@ protected:
         return file;
     }
 
-    int m_savedBase = 0;
     TSoubory set;
     TNastaveni settings;
     std::unique_ptr<ScriptedLink> owned = std::make_unique<ScriptedLink>();

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "model/text/AppLog.h"
 #include "platform/PtyPair.h"
+#include "support/LanguageScope.h"
 #include "support/RecordingShellOpener.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
@@ -101,16 +102,15 @@ TNastaveni Sample()
 
 class NastaveniDialog : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         dialog = std::make_unique<TNastaveniDialog>();
         dialog->Editors = &editors;
     }
     void TearDown() override
     {
         dialog.reset();
-        LanguageBase = 0;
     }
     void Open(const TNastaveni &settings, bool right = true)
     {
@@ -446,7 +446,7 @@ TEST_F(NastaveniDialog, LanguageTextsNameItsControlsAndFollowTheLanguage)
     EXPECT_EQ(dialog->BCRParitaCombo->itemText(0), Text(344));
     EXPECT_EQ(dialog->BCRRTSCombo->itemText(1), Text(466));
     EXPECT_EQ(dialog->TestBCRDialog().windowTitle(), Text(456));
-    LanguageBase = 12000;
+    LanguageScope language(12000);
     dialog->BCRParitaCombo->setCurrentIndex(3);
     dialog->ApplyLanguage();
     dialog->ApplyLanguage();
@@ -462,7 +462,7 @@ TEST_F(NastaveniDialog, LanguageTextsNameItsControlsAndFollowTheLanguage)
 
 TEST_F(NastaveniDialog, PicturesOfThePages)
 {
-    LanguageBase = 12000;
+    LanguageScope language(12000);
     dialog->ApplyLanguage();
     Open(Sample());
     dialog->show();

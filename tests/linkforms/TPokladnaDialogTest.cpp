@@ -140,11 +140,12 @@ TEST_F(LinkWindows, OkShowsTheFirstFailedCheckAndStaysOpen)
 
 TEST_F(LinkWindows, TheConnectionWindowSpeaksEachLanguage)
 {
+    LanguageScope language;
     TPripojeniDialog c;
     c.SetLinkFields(GoodRegister(2));
     for (int base : {27000, 51000, 39000, 12000}) {
         SCOPED_TRACE(base);
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         c.ApplyLanguage();
         EXPECT_EQ(c.windowTitle(), Text(664));
         EXPECT_EQ(c.findChild<QLabel *>(QStringLiteral("NazevLabel"))->text(), Text(665));
@@ -164,7 +165,7 @@ TEST_F(LinkWindows, TheConnectionWindowSpeaksEachLanguage)
         EXPECT_EQ(c.GetLinkFields().ParityIndex, GoodRegister(2).ParityIndex);
     }
     // English is not Czech: the window no longer keeps its design-time texts.
-    LanguageBase = 27000;
+    Language::Current().SetBase(27000);
     c.ApplyLanguage();
     EXPECT_EQ(c.windowTitle(), QStringLiteral("Connection"));
     EXPECT_EQ(c.ParitaCombo->itemText(1), QStringLiteral("odd"));
@@ -174,7 +175,7 @@ TEST_F(LinkWindows, TheConnectionWindowSpeaksEachLanguage)
     EXPECT_EQ(d.ParitaCombo->itemText(1), QStringLiteral("odd"));
     EXPECT_EQ(d.GroupBox1->title(), Text(661));
     EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("NazevLabel"))->text(), QStringLiteral("Název:"));
-    LanguageBase = 12000;
+    Language::Current().SetBase(12000);
 }
 
 TEST_F(LinkWindows, TheIpAddressShowsWhatWasTypedAndNoMask)
@@ -202,9 +203,10 @@ TEST_F(LinkWindows, TheIpAddressShowsWhatWasTypedAndNoMask)
 
 TEST_F(LinkWindows, TheWindowTakesTheHeightOfTheLinkTypeShown)
 {
+    LanguageScope language;
     for (int base : {12000, 27000}) {
         SCOPED_TRACE(base);
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         TPripojeniDialog c;
         c.SetLinkFields(GoodRegister(2));
         c.show();
@@ -236,7 +238,7 @@ TEST_F(LinkWindows, TheWindowTakesTheHeightOfTheLinkTypeShown)
         QApplication::processEvents();
         EXPECT_EQ(c.height(), tcpHeight) << "no serial-mode height left over";
     }
-    LanguageBase = 12000;
+    Language::Current().SetBase(12000);
 }
 
 TEST_F(LinkWindows, RightEightEnablesEditing)

@@ -14,6 +14,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 #include "widgets/FileDialog.h"
@@ -33,9 +34,9 @@ namespace {
 
 class DefaultsCommands : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
         form->SetDialogRunnerForTesting([this](QDialog &dialog) {
@@ -55,7 +56,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 

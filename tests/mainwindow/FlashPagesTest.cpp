@@ -5,6 +5,7 @@
 #include "link/RegSim.h"
 #include "link/ServiceTexts.h"
 #include "link/TNastaveni.h"
+#include "mainwindow/LoggedInUser.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/flash/FlashPages.h"
 #include "mainwindow/flash/FirmwarePage.h"
@@ -15,10 +16,10 @@
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
-#include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 
 #include <QApplication>
@@ -141,22 +142,17 @@ private:
 
 class FlashPages : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
-        m_savedUser = CurrentUser;
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        CurrentUser.Rights = "XXXXXXXX";
         form = std::make_unique<TMainForm>();
+        form->Users().Current = UserWithAllRights();
         form->SetOpenSet(NewSet("ECR 707T/707TF"));
     }
     void TearDown() override
     {
         form.reset();
-        CurrentUser = m_savedUser;
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 
@@ -195,7 +191,6 @@ protected:
     std::unique_ptr<TMainForm> form;
     int dialogs = 0;
     QString dialogTitle;
-    TManUser m_savedUser;
 };
 
 bool Asked(const ScriptedMessages &messages, const std::string &cp1250)
@@ -244,7 +239,7 @@ TEST_F(FlashPages, BothPagesUnderTheFlashGroupAndWhatTheyShow)
     EXPECT_EQ(form->Flash().Flash3Panel()->Flash3Paint->Progress(), 100);
     EXPECT_EQ(form->Flash().Flash3Panel()->Flash3SouborButton->text(), platform::ToQ(LoadLangString(552)));
 
-    CurrentUser.Rights = "XXXXXX X";
+    form->Users().Current.Rights = "XXXXXX X";
     form->BuildFileTree();
     EXPECT_EQ(PageItem(529), nullptr);
     EXPECT_EQ(PageItem(589), nullptr) << "no right 7, no flash group";
@@ -254,7 +249,7 @@ TEST_F(FlashPages, UploadRefusedWithoutRightOrWhileATransferRuns)
 {
     auto dialog = Answer("/nonexistent/fw.mot");
     {
-        CurrentUser.Rights = "XXXXXX X";
+        form->Users().Current.Rights = "XXXXXX X";
         ScriptedMessages messages;
         form->Flash().Flash3SouborButtonClick();
         ASSERT_EQ(messages.asked.size(), 1u);
@@ -262,7 +257,7 @@ TEST_F(FlashPages, UploadRefusedWithoutRightOrWhileATransferRuns)
         EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
     }
     {
-        CurrentUser.Rights = "XXXXXXXX";
+        form->Users().Current.Rights = "XXXXXXXX";
         form->SetCommBusy(true);
         ScriptedMessages messages;
         form->Flash().Flash3SouborButtonClick();

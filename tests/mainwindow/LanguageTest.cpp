@@ -10,6 +10,7 @@
 #include "mainwindow/users/TUserDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "widgets/LanguageWindows.h"
 
@@ -48,16 +49,15 @@ public:
     ~InjectedTable() { SetStringTable(nullptr); }
 };
 
-class Language : public ::testing::Test {
+class UiLanguage : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void TearDown() override
     {
-        LanguageBase = 0;
         ModemState = ModemTerminated;
         SetStringTable(nullptr);
     }
@@ -71,7 +71,7 @@ protected:
 
 } // namespace
 
-TEST_F(Language, EveryRegisteredWindowHasItsControlsAndItsTexts)
+TEST_F(UiLanguage, EveryRegisteredWindowHasItsControlsAndItsTexts)
 {
     RegisterLanguageWindows();
     std::vector<std::string> names;
@@ -93,7 +93,7 @@ TEST_F(Language, EveryRegisteredWindowHasItsControlsAndItsTexts)
 
 // What a user of each language sees in every window: the texts of the window's table, and no
 // Czech left where the language has its own text (the check of UntranslatedTexts).
-TEST_F(Language, EveryWindowSpeaksEachOfTheFourLanguages)
+TEST_F(UiLanguage, EveryWindowSpeaksEachOfTheFourLanguages)
 {
     RegisterLanguageWindows();
     const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
@@ -112,7 +112,7 @@ TEST_F(Language, EveryWindowSpeaksEachOfTheFourLanguages)
 
 // The check finds a window that keeps its design-time Czech, and a bound control that does not
 // show its text.
-TEST_F(Language, TheLanguageCheckFindsCzechLeftInAWindow)
+TEST_F(UiLanguage, TheLanguageCheckFindsCzechLeftInAWindow)
 {
     struct Leftover : QDialog {
         Leftover()
@@ -149,7 +149,7 @@ TEST_F(Language, TheLanguageCheckFindsCzechLeftInAWindow)
 }
 
 // Titles are exactly the window's own: nothing of the application is appended to them.
-TEST_F(Language, TitlesAreExactlyTheirOwnTexts)
+TEST_F(UiLanguage, TitlesAreExactlyTheirOwnTexts)
 {
     // The desktop appends an application display name to every title once one is set; with
     // none set, Qt's display name stays the application name.
@@ -179,7 +179,7 @@ TEST_F(Language, TitlesAreExactlyTheirOwnTexts)
 }
 
 // Qt's own buttons and file dialogs follow the language at start and after a change.
-TEST_F(Language, QtsOwnDialogsSpeakTheLanguage)
+TEST_F(UiLanguage, QtsOwnDialogsSpeakTheLanguage)
 {
     auto yes = [] {
         QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
@@ -198,7 +198,7 @@ TEST_F(Language, QtsOwnDialogsSpeakTheLanguage)
     form.ApplyLanguage(27000);
 }
 
-TEST_F(Language, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)
+TEST_F(UiLanguage, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)
 {
     InjectedTable table({{27000, 236, "ProdEN"},
                          {27000, 65, "v."},
@@ -210,7 +210,7 @@ TEST_F(Language, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)
     TMainForm form;
     auto *find = new THledatDialog(&form); // a dialog alive at the change
     form.ApplyLanguage(27000);
-    EXPECT_EQ(LanguageBase, 27000);
+    EXPECT_EQ(::Language::Current().Base(), 27000);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ProdEN v. 3.04.05"));
     EXPECT_NE(QApplication::applicationDisplayName(), QStringLiteral("ProdEN v. 3.04.05"))
         << "the title is not appended to the titles of all windows";
@@ -229,7 +229,7 @@ TEST_F(Language, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)
     EXPECT_TRUE(Find<QAction>(form, "CLOVERSepMenu")->isVisible());
 }
 
-TEST_F(Language, ALongerCaptionWidensItsButtonAndMovesTheOnesAfterIt)
+TEST_F(UiLanguage, ALongerCaptionWidensItsButtonAndMovesTheOnesAfterIt)
 {
     InjectedTable table({{27000, 36, "New"},
                          {27000, 44, "Open"},
@@ -266,7 +266,7 @@ TEST_F(Language, ALongerCaptionWidensItsButtonAndMovesTheOnesAfterIt)
     EXPECT_EQ(geometry(51000), german) << "laying out again gives the same places";
 }
 
-TEST_F(Language, ReadRamButtonIsShownWithItsSwitchAndTheNextButtonFollowsIt)
+TEST_F(UiLanguage, ReadRamButtonIsShownWithItsSwitchAndTheNextButtonFollowsIt)
 {
     for (bool readRam : {false, true}) {
         SCOPED_TRACE(readRam);
@@ -288,7 +288,7 @@ TEST_F(Language, ReadRamButtonIsShownWithItsSwitchAndTheNextButtonFollowsIt)
     }
 }
 
-TEST_F(Language, ModelDialogListsAreNotDoubledAndItsBottomFollowsTheFiscalChoice)
+TEST_F(UiLanguage, ModelDialogListsAreNotDoubledAndItsBottomFollowsTheFiscalChoice)
 {
     TMainForm form;
     auto *novy = new TNovyDialog(&form);
@@ -324,7 +324,7 @@ TEST_F(Language, ModelDialogListsAreNotDoubledAndItsBottomFollowsTheFiscalChoice
     EXPECT_TRUE(Find<QGroupBox>(*novy, "KodRadioGroup")->isHidden());
 }
 
-TEST_F(Language, TheAboutBoxSpeaksCzechInEveryLanguage)
+TEST_F(UiLanguage, TheAboutBoxSpeaksCzechInEveryLanguage)
 {
     InjectedTable table({{12000, 816, "Program pro pokladny"},
                          {51000, 816, "Programm"},
@@ -343,7 +343,7 @@ TEST_F(Language, TheAboutBoxSpeaksCzechInEveryLanguage)
     }
 }
 
-TEST_F(Language, ScreenshotsInEveryLanguage)
+TEST_F(UiLanguage, ScreenshotsInEveryLanguage)
 {
     for (int base : kLanguages) {
         const std::string lang = base == 12000 ? "cs" : base == 27000 ? "en" : base == 39000 ? "sk" : "de";

@@ -6,6 +6,7 @@
 #include "model/text/LangStrings.h"
 #include "records/closures/IClosureBracket.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 
 #include <QFile>
 #include <QLabel>
@@ -19,7 +20,6 @@ class MainRecordsShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
         shell = std::make_unique<MainRecordsShell>(*form);
@@ -28,10 +28,10 @@ protected:
     {
         shell.reset();
         form.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 
+    LanguageScope m_language{12000};
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<MainRecordsShell> shell;
 };

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
+#include "support/LanguageScope.h"
 #include "support/RecordingShellOpener.h"
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
@@ -35,15 +36,14 @@ namespace {
 // Each test starts with English, no settings file and no layout in the registry.
 class MainWindowShell : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         Cleanup();
     }
     void TearDown() override
     {
         Cleanup();
-        LanguageBase = 0;
         ModemState = ModemTerminated;
     }
     static void Cleanup()
@@ -292,8 +292,8 @@ TEST_F(MainWindowShell, ModemTextFollowsTheLanguage)
 {
     TMainForm form;
     form.ShowModemState(2, false);
-    LanguageBase = 12000;
-    form.ApplyLanguage(LanguageBase);
+    LanguageScope language(12000);
+    form.ApplyLanguage(Language::Current().Base());
     EXPECT_EQ(Find<QLabel>(form, "ModemLabel")->text(), platform::ToQ("Navazuje se spojen\xED..."));
     EXPECT_EQ(Find<QMenu>(form, "SouborMenu")->title(), platform::ToQ("Soubor"));
 }

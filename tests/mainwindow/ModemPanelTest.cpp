@@ -6,6 +6,7 @@
 #include "mainwindow/transfer/LinkPanel.h"
 #include "model/text/LangStrings.h"
 #include "platform/PtyPair.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
 
@@ -26,9 +27,9 @@ constexpr int kCom = 62;
 // The modem panel of the window against a scripted modem on a pseudo-terminal.
 class ModemPanel : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         TNastaveni settings;
         TPripojeni remote = SampleConnection("Remote", kCom, 9600, 300);
         remote.Modem = true;
@@ -49,9 +50,7 @@ protected:
         ModemPort.reset();
         ModemSettings.reset();
         ModemState = ModemTerminated;
-        ModemCancelFlag = false;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
-        LanguageBase = 0;
     }
     QToolButton *Button(const char *name) { return form->findChild<QToolButton *>(QString::fromLatin1(name)); }
     QString Label() { return form->findChild<QLabel *>(QStringLiteral("ModemLabel"))->text(); }

@@ -10,6 +10,7 @@
 #include "linkforms/TPluOLDialog.h"
 #include "linkforms/TStolyOLDialog.h"
 #include "linkforms/TZurnalOLDialog.h"
+#include "mainwindow/LoggedInUser.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/BarcodeReader.h"
 #include "mainwindow/online/OnlineWindows.h"
@@ -19,9 +20,9 @@
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 #include "support/ScriptedMessages.h"
-#include "users/TManUser.h"
 #include "widgets/ScreenPlacement.h"
 
 #include <QAction>
@@ -38,24 +39,19 @@ namespace {
 
 class OnlineMenu : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
-        m_savedUser = CurrentUser;
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        CurrentUser.Rights = "XXXXXXXX";
     }
     void TearDown() override
     {
         form.reset();
-        CurrentUser = m_savedUser;
-        LanguageBase = 0;
     }
     // A main window whose polls meet a closed port at once: nothing listens on port 1.
     void Make(const std::vector<std::string> &args = {})
     {
         form = std::make_unique<TMainForm>(args);
+        form->Users().Current = UserWithAllRights();
         TNastaveni &s = form->Nastaveni();
         s.TCPIP = true;
         s.TCPIPAddr = "127.0.0.1";
@@ -76,7 +72,6 @@ protected:
     }
 
     std::unique_ptr<TMainForm> form;
-    TManUser m_savedUser;
     ScriptedMessages messages;
 };
 

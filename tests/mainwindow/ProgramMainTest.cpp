@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/ShippedFiles.h"
 #include "platform/StaleTemporaries.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 #include "users/TManUser.h"
@@ -29,10 +30,10 @@ namespace {
 // A run of the program's start with every outside part replaced: the events land in `events`.
 class ProgramStart : public ::testing::Test {
 protected:
+    LanguageScope m_language{0};
     void SetUp() override
     {
         platform::Registry().DeleteValue("Jazyk");
-        LanguageBase = 0;
         usersFile = platform::ProgramFolder::Path() + "users.bin";
         testing_env::WriteFile(usersFile, "users");
         hooks.RunLanguageDialog = [this](TLanguageDialog &dialog) {
@@ -58,8 +59,6 @@ protected:
     {
         QFile::remove(QString::fromStdString(usersFile));
         platform::Registry().DeleteValue("Jazyk");
-        LanguageBase = 0;
-        CommLogFileName.clear();
     }
 
     ProgramHooks hooks;
@@ -77,7 +76,7 @@ TEST_F(ProgramStart, WithoutALanguageTheDialogComesFirstAndOkWaitsForAPick)
         EXPECT_EQ(dialog.LangView()->item(2)->text(), QString::fromUtf8("\xC4\x8D" "esky"));
         EXPECT_FALSE(dialog.OKButton()->isEnabled());
         dialog.OKButton()->click(); // nothing chosen: nothing happens
-        EXPECT_EQ(LanguageBase, 0);
+        EXPECT_EQ(Language::Current().Base(), 0);
         dialog.LangView()->item(2)->setSelected(true);
         EXPECT_TRUE(dialog.OKButton()->isEnabled());
         dialog.OKButton()->click();
@@ -85,18 +84,18 @@ TEST_F(ProgramStart, WithoutALanguageTheDialogComesFirstAndOkWaitsForAPick)
     };
     EXPECT_EQ(ProgramMain(hooks), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"language", "splash 3.04.05", "login users.bin", "loop shown"}));
-    EXPECT_EQ(LanguageBase, 12000);
+    EXPECT_EQ(Language::Current().Base(), 12000);
     EXPECT_TRUE(platform::Registry().ValueExists("Jazyk"));
 }
 
 TEST_F(ProgramStart, AStoredLanguageShowsNoDialog)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     WriteLanguageBase();
-    LanguageBase = 0;
+    Language::Current().SetBase(0);
     EXPECT_EQ(ProgramMain(hooks), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05", "login users.bin", "loop shown"}));
-    EXPECT_EQ(LanguageBase, 27000);
+    EXPECT_EQ(Language::Current().Base(), 27000);
 }
 
 TEST_F(ProgramStart, CancelledLanguageEndsWithoutLogin)
@@ -107,7 +106,7 @@ TEST_F(ProgramStart, CancelledLanguageEndsWithoutLogin)
 
 TEST_F(ProgramStart, MissingUsersFileIsReportedAndEndsTheProgram)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     WriteLanguageBase();
     QFile::remove(QString::fromStdString(usersFile));
     ScriptedMessages messages;
@@ -121,7 +120,7 @@ TEST_F(ProgramStart, MissingUsersFileIsReportedAndEndsTheProgram)
 
 TEST_F(ProgramStart, InstalledUsersFileStandsInForAMissingOne)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     WriteLanguageBase();
     QFile::remove(QString::fromStdString(usersFile));
     testing_env::WriteFile(platform::ProgramFolder::Path() + "insusers.bin", "installed");
@@ -136,7 +135,7 @@ TEST_F(ProgramStart, InstalledUsersFileStandsInForAMissingOne)
 TEST_F(ProgramStart, FirstStartFindsTheInstallationsUsersFileWhereverTheProgramFolderIs)
 {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("VITM_PROGRAM_DIR"));
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     WriteLanguageBase();
     QFile::remove(QString::fromStdString(usersFile));
     QTemporaryDir prefix;
@@ -156,7 +155,7 @@ TEST_F(ProgramStart, FirstStartFindsTheInstallationsUsersFileWhereverTheProgramF
 
 TEST_F(ProgramStart, CancelledLoginEndsWithoutAMessage)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     WriteLanguageBase();
     loginResult = false;
     ScriptedMessages messages;
@@ -167,7 +166,7 @@ TEST_F(ProgramStart, CancelledLoginEndsWithoutAMessage)
 
 TEST_F(ProgramStart, AfterTheLoginTheStartTimersHandOverToTheDispatcher)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     WriteLanguageBase();
     hooks.Arguments = {"/ONLINE=1"};
     hooks.MainFormCreated = [this](TMainForm &form) {
@@ -196,7 +195,7 @@ TEST_F(ProgramStart, AfterTheLoginTheStartTimersHandOverToTheDispatcher)
 
 TEST_F(ProgramStart, CommunicationLogHoldsTheCloseAndDestroyLinesInOrder)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     WriteLanguageBase();
     hooks.Arguments = {"/GOL=start.log"};
     const std::string log = platform::ProgramFolder::Path() + "start.log";
@@ -217,13 +216,14 @@ TEST_F(ProgramStart, CommunicationLogHoldsTheCloseAndDestroyLinesInOrder)
 
 TEST_F(ProgramStart, WithoutALoginHookTheUsersFileLogsItsOnlyUserInAndSetsTheMenus)
 {
+    LanguageScope language;
     struct Case {
         const char *rights;
         bool usersMenu;
     };
     for (const Case c : {Case{"X       ", true}, Case{" XXXXXXX", false}}) {
         SCOPED_TRACE(c.rights);
-        LanguageBase = 27000;
+        Language::Current().SetBase(27000);
         WriteLanguageBase();
         TManUsers users;
         TManUser only;
@@ -236,17 +236,19 @@ TEST_F(ProgramStart, WithoutALoginHookTheUsersFileLogsItsOnlyUserInAndSetsTheMen
         bool usersMenuVisible = !c.usersMenu;
         bool passwordMenuVisible = c.usersMenu;
         bool passwordMenuEnabled = false;
+        std::string loggedIn;
         hooks.RunMessageLoop = [&] {
             events.push_back("loop");
             usersMenuVisible = mainForm->findChild<QAction *>(QStringLiteral("UsersMenu"))->isVisible();
             passwordMenuVisible = mainForm->findChild<QAction *>(QStringLiteral("HesloMenu"))->isVisible();
             passwordMenuEnabled = mainForm->findChild<QAction *>(QStringLiteral("HesloMenu"))->isEnabled();
+            loggedIn = mainForm->CurrentUser().Name;
             mainForm->close();
             return 0;
         };
         EXPECT_EQ(ProgramMain(hooks), 0);
         EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05", "loop"}));
-        EXPECT_EQ(CurrentUser.Name, "Pokladni");
+        EXPECT_EQ(loggedIn, "Pokladni");
         EXPECT_EQ(usersMenuVisible, c.usersMenu);
         EXPECT_EQ(passwordMenuVisible, !c.usersMenu);
         EXPECT_EQ(passwordMenuEnabled, !c.usersMenu); // a hidden action reports itself disabled
@@ -257,7 +259,7 @@ TEST_F(ProgramStart, WithoutALoginHookTheUsersFileLogsItsOnlyUserInAndSetsTheMen
 // one holds the folder's instance lock as long as it runs.
 TEST_F(ProgramStart, ASecondProgramOnTheSameFolderSaysSoAndEnds)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     WriteLanguageBase();
     {
         bool busy = false;
@@ -286,7 +288,7 @@ TEST_F(ProgramStart, ASecondProgramOnTheSameFolderSaysSoAndEnds)
 // the program's own ones from before it, logs each, and leaves every other file alone.
 TEST_F(ProgramStart, StaleTemporariesOfAKilledRunGoAtTheNextStart)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     WriteLanguageBase();
     const std::string folder = platform::ProgramFolder::Path();
     QDir().mkpath(QString::fromStdString(folder + "Uzaverky"));

@@ -1,4 +1,5 @@
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
@@ -41,6 +42,7 @@ TEST(Screenshots, SplashAndLanguageDialog)
 
 TEST(Screenshots, MainWindowInEnglishAndCzech)
 {
+    LanguageScope language;
     TNastaveni settings;
     TPripojeni remote;
     remote.Name = "Prodejna - modem";
@@ -53,9 +55,9 @@ TEST(Screenshots, MainWindowInEnglishAndCzech)
     settings.AddPokladna(reg);
     ASSERT_TRUE(settings.Save().Ok);
     for (int base : {27000, 12000}) {
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         TMainForm form;
-        form.ApplyLanguage(LanguageBase);
+        form.ApplyLanguage(Language::Current().Base());
         form.resize(1220, 700);
         form.ResumeAutoClosure();
         form.ShowModemState(ModemConnected, false);
@@ -71,7 +73,7 @@ TEST(Screenshots, MainWindowInEnglishAndCzech)
         form.ShowModemState(ModemTerminated, false);
     }
     ModemState = ModemTerminated;
-    LanguageBase = 0;
+    Language::Current().SetBase(0);
     QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
 }
 

@@ -9,6 +9,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 #include "widgets/FileDialog.h"
@@ -27,9 +28,9 @@ namespace {
 
 class MainServiceCommands : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
         form->SetOpenSet(NewSet("ECR 512T/512TF"));
@@ -37,7 +38,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 

@@ -4,6 +4,7 @@
 
 #include "link/TNastaveni.h"
 #include "linkforms/TNastaveniDialog.h"
+#include "mainwindow/LoggedInUser.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/SettingsCommand.h"
 #include "mainwindow/commands/BarcodeReader.h"
@@ -16,10 +17,10 @@
 #include "platform/Registry.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
-#include "users/TManUser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,14 +46,10 @@ constexpr int kReaderCom = 61;
 
 class SettingsCommand : public ::testing::Test {
 protected:
+    LanguageScope m_uiLanguage{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         QFile::remove(Ini());
-        m_savedUser = CurrentUser;
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        CurrentUser.Rights = "XXXXXXXX";
         m_hadLanguage = platform::Registry("Ver2").ValueExists("Jazyk");
         m_language = platform::Registry("Ver2").ReadInteger("Jazyk");
 
@@ -63,6 +60,7 @@ protected:
         plu->AddRow(-1, "2|001234|KAVA|");
         plu->AddRow(-1, "3|777|PIVO|");
         form = std::make_unique<TMainForm>();
+        form->Users().Current = UserWithAllRights();
         form->resize(1000, 600);
         form->SetFileTreeUser(AllRights());
         form->SetOpenSet(std::move(set));
@@ -84,8 +82,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        CurrentUser = m_savedUser;
-        LanguageBase = 0;
         QFile::remove(Ini());
         platform::Registry registry("Ver2");
         if (m_hadLanguage)
@@ -120,7 +116,6 @@ protected:
     ScriptedMessages messages;
 
 private:
-    TManUser m_savedUser;
     bool m_hadLanguage = false;
     int m_language = 0;
 };
@@ -142,7 +137,7 @@ TEST_F(SettingsCommand, StornoLeavesTheSettingsAndTheirFileAsTheyWere)
     EXPECT_TRUE(form->AutoClosureAllowed());
     EXPECT_EQ(testing_env::ReadFile(TNastaveni::IniFileName()), before);
     EXPECT_EQ(form->Nastaveni(), settings);
-    EXPECT_EQ(LanguageBase, 27000);
+    EXPECT_EQ(Language::Current().Base(), 27000);
     EXPECT_TRUE(messages.asked.empty());
 }
 
@@ -234,7 +229,7 @@ TEST_F(SettingsCommand, AFailedSaveIsShownAndTheOldFileStays)
 
 TEST_F(SettingsCommand, WithoutRight8TheWindowCannotBeConfirmed)
 {
-    CurrentUser.Rights = "XXXXXXX-";
+    form->Users().Current.Rights = "XXXXXXX-";
     bool okEnabled = true;
     RunSettings([&](TNastaveniDialog &d) {
         okEnabled = d.OKButton->isEnabled();
@@ -250,7 +245,7 @@ TEST_F(SettingsCommand, ANewLanguageRelabelsTheWindowsRebuildsTheTreeAndIsStored
         d.JazykCombo->setCurrentIndex(2); // česky
         return int(QDialog::Accepted);
     });
-    EXPECT_EQ(LanguageBase, 12000);
+    EXPECT_EQ(Language::Current().Base(), 12000);
     EXPECT_TRUE(form->windowTitle().startsWith(platform::ToQ(TMainForm::MainTitle())));
     const QAction *settingsMenu = form->findChild<QAction *>(QStringLiteral("NastaveniMenu"));
     EXPECT_EQ(settingsMenu->text(), platform::ToQ(LoadLangString(735, 12000)) + QStringLiteral("..."));

@@ -4,6 +4,7 @@
 #include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -11,17 +12,17 @@
 
 TEST(TMainForm, CaptionIsProductNameAndVersionInEachLanguage)
 {
+    LanguageScope language;
     for (int base : {12000, 27000, 39000, 51000}) {
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         TMainForm form;
         EXPECT_EQ(form.windowTitle(), QStringLiteral("VIT-Manager v. 3.04.05")) << base;
     }
-    LanguageBase = 0;
 }
 
 TEST(TMainForm, ShowsAndClosesCleanly)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     TMainForm form;
     form.show();
     QTimer::singleShot(50, &form, &QWidget::close);
@@ -29,12 +30,11 @@ TEST(TMainForm, ShowsAndClosesCleanly)
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
     QApplication::exec();
     EXPECT_FALSE(form.isVisible());
-    LanguageBase = 0;
 }
 
 TEST(TMainForm, KeyboardDialogsAreCreatedOnceWithTheWindow)
 {
-    LanguageBase = 12000;
+    LanguageScope language(12000);
     TMainForm form;
     ASSERT_NE(form.KlavesaDesignDialog(), nullptr);
     ASSERT_NE(form.ModelDialog(), nullptr);
@@ -46,5 +46,4 @@ TEST(TMainForm, KeyboardDialogsAreCreatedOnceWithTheWindow)
     const QObjectList children = form.children();
     EXPECT_LT(children.indexOf(form.KlavesaDesignDialog()), children.indexOf(form.ModelDialog()));
     EXPECT_LT(children.indexOf(form.ModelDialog()), children.indexOf(form.TiskKlavesniceDialog()));
-    LanguageBase = 0;
 }

@@ -23,6 +23,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/AllRights.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 #include "users/TManUser.h"
@@ -83,16 +84,15 @@ bool Asked(const ScriptedMessages &messages, int id)
 
 class MainTransferCommands : public ::testing::Test {
 public: // the refusal cases prepare the window through the fixture
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void TearDown() override
     {
         form.reset();
         sim.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 
@@ -100,6 +100,7 @@ public: // the refusal cases prepare the window through the fixture
     void Open(const std::string &model, bool fiscal, int variant)
     {
         form = std::make_unique<TMainForm>();
+        form->Users().Current = UserWithAllRights();
         form->SetOpenSet(MakeSet(model, fiscal, variant));
         form->BuildFileTree();
         TNastaveni &s = form->Nastaveni();
@@ -165,9 +166,6 @@ public: // the refusal cases prepare the window through the fixture
     bool pluUpdate = true;
     bool pluModeOk = true;
     int linkOpened = 0;
-
-private:
-    LoggedInUser m_user;
 };
 
 TEST_F(MainTransferCommands, PluFileSentInUpdateAndOverwriteModeWithLongNamesWhenTheyHaveRows)
@@ -312,16 +310,18 @@ TEST_F(MainTransferCommands, RefusalsSendNothing)
              t.form->Nastaveni().Current = 5;
          },
          [](TMainForm &f) { f.Transfers().NacistButtonClick(); }, 1945},
-        {"missing right: resets", [](MainTransferCommands &) { CurrentUser.Rights = "XXXXX-XX"; },
+        {"missing right: resets",
+         [](MainTransferCommands &t) { t.form->Users().Current.Rights = "XXXXX-XX"; },
          [](TMainForm &f) { f.Transfers().Res1ButtonClick(-1); }, 759},
-        {"missing right: network initialisation", [](MainTransferCommands &) { CurrentUser.Rights = "XXXXX-XX"; },
+        {"missing right: network initialisation",
+         [](MainTransferCommands &t) { t.form->Users().Current.Rights = "XXXXX-XX"; },
          [](TMainForm &f) { f.Transfers().F21InitButtonClick(); }, 759},
         {"busy: network initialisation", [](MainTransferCommands &t) { t.form->SetCommBusy(true); },
          [](TMainForm &f) { f.Transfers().F21InitButtonClick(); }, 103},
         {"denied file: send current",
          [](MainTransferCommands &t) {
              t.Show(6);
-             CurrentUser.DeniedFiles = "[06]";
+             t.form->Users().Current.DeniedFiles = "[06]";
          },
          [](TMainForm &f) { f.Transfers().OdeslatButtonClick(); }, 759},
         {"number not filled: send all stops before anything",
@@ -333,8 +333,6 @@ TEST_F(MainTransferCommands, RefusalsSendNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        CurrentUser.Rights = "XXXXXXXX";
-        CurrentUser.DeniedFiles.clear();
         Open("ECR 707T/707TF", false, 18);
         ForbidLink();
         c.Prepare(*this);
@@ -521,7 +519,7 @@ namespace {
 // The reset pages of a non-fiscal and a fiscal set, saved for a look by eye (build/screenshots).
 TEST(ResetPages, ScreenshotsOfBothPagesFilledFromTheSet)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     for (bool fiscal : {false, true}) {
         auto set = MakeSet("ECR 707T/707TF", fiscal, 18);
         QWidget host;
@@ -540,7 +538,6 @@ TEST(ResetPages, ScreenshotsOfBothPagesFilledFromTheSet)
         EXPECT_TRUE(host.grab().save(folder + (fiscal ? QStringLiteral("/resets-fiscal.png")
                                                        : QStringLiteral("/resets.png"))));
     }
-    LanguageBase = 0;
 }
 
 } // namespace
@@ -637,7 +634,6 @@ TEST_F(MainTransferCommands, TheNetworkInitialisationSendsResetEighteen)
     };
     for (const Case &c : {Case{false, 18, "D0 00 57 87 D9"}, Case{true, 19, "D3 00 57 84 D6"}}) {
         SCOPED_TRACE(c.Frame);
-        CurrentUser.Rights = "XXXXXXXX";
         Open("ECR 707T/707TF", c.Fiscal, c.Variant);
         StartRegister(c.Fiscal ? "init-fiscal" : "init", 18, 19);
         ScriptedMessages messages;
@@ -867,13 +863,12 @@ TEST_F(MainTransferCommands, ThePluOfTheCurrentRowIsRefusedWithoutRightIdleLinkO
         int MessageId; // 0: a warning of the table check
     };
     const Case cases[] = {
-        {"file 3 denied", [](MainTransferCommands &) { CurrentUser.DeniedFiles = "[03]"; }, 759},
+        {"file 3 denied", [](MainTransferCommands &t) { t.form->Users().Current.DeniedFiles = "[03]"; }, 759},
         {"transfer running", [](MainTransferCommands &t) { t.form->SetCommBusy(true); }, 103},
         {"invalid cell", [](MainTransferCommands &t) { t.form->GetSoubor(3)->Row(0).SetCell(3, "1.2.3"); }, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        CurrentUser.DeniedFiles.clear();
         Open("ECR 707T/707TF", false, 18);
         ForbidLink();
         form->GetSoubor(3)->AddRow(-1, "").SetCell(1, "42");

@@ -15,6 +15,7 @@
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureReportWriter.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -115,13 +116,12 @@ void WriteLines(const std::string &path, const Lines &lines, std::uint8_t mode)
 
 class ClosureFileTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000; // Czech captions in the golden files
         m_folder = m_dir.path().toStdString() + "/";
         QDir().mkpath(QString::fromStdString(m_folder + "Uzaverky"));
     }
-    void TearDown() override { LanguageBase = 0; }
     std::string Path(const std::string &name) const { return m_folder + name; }
 
     QTemporaryDir m_dir;

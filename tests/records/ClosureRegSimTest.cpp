@@ -23,6 +23,7 @@
 #include "records/exchange/MoneyImportTemplate.h"
 #include "records/exchange/PluUpdateAfterClosure.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -70,8 +71,7 @@ private:
 
 class ClosureRegSimTest : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = 0; }
+    LanguageScope m_language{12000};
 
     // The register with its day: PLU 100 sold for 15.00 and PLU 200 (never sent) for 7.00, a
     // gross total of 1234.56, the PLU file naming 100, the financial report.

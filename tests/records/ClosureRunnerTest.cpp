@@ -16,6 +16,7 @@
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/MoneyImportTemplate.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,9 +87,9 @@ namespace {
 
 class ClosureRunnerTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         m_clock.Time = QDateTime(QDate(2009, 2, 3), QTime(7, 4, 9));
         m_clock.Waits.clear();
         m_dir = std::make_unique<QTemporaryDir>();
@@ -104,7 +105,6 @@ protected:
         m_entry.Import = platform::Path(m_folder + "Import");
         m_entry.Export = platform::Path(m_folder + "Export");
     }
-    void TearDown() override { LanguageBase = 0; }
 
     void MakeSet(const std::string &model, bool fiscal)
     {

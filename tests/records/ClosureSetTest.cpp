@@ -2,6 +2,7 @@
 #include "keyboard/DefaultKeyboards.h"
 #include "link/TMoneyPokladna.h"
 #include "model/text/LangStrings.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ TMoneyPokladna Entry(const std::string &model, bool fiscal)
 
 class ClosureSet : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = 0; }
+    LanguageScope m_language{12000};
 };
 
 TEST_F(ClosureSet, ASetOfTheEntrysModelReadyForAReadAndNothingToSave)

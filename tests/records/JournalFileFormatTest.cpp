@@ -8,6 +8,7 @@
 #include "records/journal/EJournalFileError.h"
 #include "records/journal/JournalFileReader.h"
 #include "records/journal/JournalFileWriter.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -57,8 +58,7 @@ std::string WriteLines(const std::string &name, const Lines &lines, std::uint8_t
 
 class JournalFileFormatTest : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = 0; }
+    LanguageScope m_language{12000};
 };
 
 TEST_F(JournalFileFormatTest, Version2LinesAsWritten)

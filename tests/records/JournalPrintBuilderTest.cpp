@@ -9,6 +9,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "records/journal/JournalFileFormat.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QString>
@@ -98,8 +99,7 @@ JournalPrintList WithMarks(const std::string &marks)
 
 class JournalPrintTest : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = 0; }
+    LanguageScope m_language{12000};
 
     const std::string title = Cs("Elektronický žurnál");
 };
@@ -347,6 +347,6 @@ TEST_F(JournalPrintTest, ViewerPrint)
                                    "[" + title + "][TB0W100[LCW100]D[FTFB]PF-01[[][#PP/#PT][]]",
                                    "[[~+04B~" + title + "]]", "[[ze souboru: /home/a/zurnal.txt]]", "[[ ]]",
                                    "[[UCTENKA 1]]", "[[]]", Cs("[[ROHLÍK]]"), "]"}));
-    LanguageBase = 27000; // English
+    LanguageScope language(27000); // English
     EXPECT_EQ(JournalViewerPrint::Build({}, "z.txt").Lines()[3], "[[from file: z.txt]]");
 }

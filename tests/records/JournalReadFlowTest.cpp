@@ -7,6 +7,7 @@
 #include "model/text/LangStrings.h"
 #include "records/JournalFlowFakes.h"
 #include "records/journal/JournalFileReader.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -38,15 +39,14 @@ std::string WithPath(int id, const std::string &path)
 
 class JournalReadFlowTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         m_dir = testing_env::ProgramDir() + "flow/";
         QDir(QString::fromStdString(m_dir)).removeRecursively();
         QDir().mkpath(QString::fromStdString(m_dir));
         Prepare(false);
     }
-    void TearDown() override { LanguageBase = 0; }
 
     void Prepare(bool fiscal)
     {

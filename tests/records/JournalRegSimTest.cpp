@@ -12,6 +12,7 @@
 #include "records/JournalFlowFakes.h"
 #include "records/journal/EngineJournalTransfer.h"
 #include "records/journal/JournalFileReader.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -90,8 +91,7 @@ std::vector<std::string> RequestedFileBytes(const std::string &capture)
 
 class JournalRegSimTest : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = 0; }
+    LanguageScope m_language{12000};
 
     // A register holding the journal, department names and two receipt header lines.
     void StartRegister(const std::string &name, bool fiscal, const std::string &faults = {})

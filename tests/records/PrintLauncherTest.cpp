@@ -3,6 +3,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "records/print/PrintText.h"
+#include "support/LanguageScope.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,9 +85,9 @@ PrintText SampleText()
 
 class PrintLauncherTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         ASSERT_TRUE(dir.isValid());
         root = dir.path() + QLatin1Char('/');
         for (const char *sub : {"program", "exe", "temp", "cache"})
@@ -100,7 +101,6 @@ protected:
         };
         Write(root + QStringLiteral("exe/Tiskomat"), "#!/bin/sh\n", true);
     }
-    void TearDown() override { LanguageBase = 0; }
 
     PrintLauncher Launcher() { return PrintLauncher(messages, starter, env); }
 

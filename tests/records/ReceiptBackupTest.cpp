@@ -8,6 +8,7 @@
 #include "records/JournalFlowFakes.h"
 #include "records/surgery/LekarFileList.h"
 #include "records/surgery/ReceiptBackup.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include "archive/TUnZip.h"
@@ -204,14 +205,13 @@ public:
 
 class ReceiptBackupTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         ports.Program = FreshDir(testing_env::ProgramDir() + "receipt-backup/");
         lekar = FreshDir(ports.Program + "Lekar/");
         out = FreshDir(ports.Program + "out/");
     }
-    void TearDown() override { LanguageBase = 0; }
 
     void ThreeFiles()
     {

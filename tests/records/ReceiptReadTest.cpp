@@ -15,6 +15,7 @@
 #include "records/journal/EngineJournalTransfer.h"
 #include "records/surgery/LekarFileList.h"
 #include "records/surgery/ReceiptRead.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -173,13 +174,12 @@ std::vector<std::string> FilesIn(const std::string &folder)
 
 class ReceiptReadTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         m_set = NewSet(kModel, false);
         m_ports = std::make_unique<Ports>(*m_set, m_services);
     }
-    void TearDown() override { LanguageBase = 0; }
 
     void UseFolder(const std::string &name)
     {

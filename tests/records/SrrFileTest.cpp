@@ -10,6 +10,7 @@
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -33,8 +34,7 @@ std::vector<std::string> StreamLines(const std::string &path, int mode)
 
 class SrrFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = 0; }
+    LanguageScope m_language{12000};
 };
 
 } // namespace
@@ -109,7 +109,7 @@ TEST_F(SrrFileTest, TheHeadGivesTheLabels)
     const SrrFile::Head head = SrrFile::ReadHead(SrrFixture().Bytes());
     EXPECT_EQ(head.First, "sobota 01.03.2025 08:05");
     EXPECT_EQ(head.Last, "p\xE1tek 14.03.2025 09:59");
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     EXPECT_EQ(SrrFile::ReadHead(SrrFixture().Bytes()).First, "Saturday 01.03.2025 08:05");
 }
 

@@ -10,6 +10,7 @@
 #include "records/surgery/LekarFileList.h"
 #include "records/surgery/LekarReceiptFile.h"
 #include "records/surgery/TLekarSoubor.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -54,8 +55,7 @@ double Day(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 
 class SurgeryFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = 0; }
+    LanguageScope m_language{12000};
 };
 
 TEST_F(SurgeryFilesTest, ReceiptFileHeadAsTheListReadsIt)

@@ -10,6 +10,7 @@
 #include "records/surgery/InsurerOverviewBuilder.h"
 #include "records/surgery/ReceiptCopiesBuilder.h"
 #include "records/surgery/SurgeryPrintSize.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -102,14 +103,13 @@ std::vector<Record> Receipt(int number, const std::string &patient, std::vector<
 
 class SurgeryPrintTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
     }
     void TearDown() override
     {
-        LanguageBase = 0;
         platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
     }
 };

@@ -17,6 +17,7 @@
 #include "recordsforms/journal/JournalPageInstaller.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -52,16 +53,14 @@ std::string Text(const QLabel *label)
 
 class CardReaderImportTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        m_savedUser = CurrentUser;
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        LanguageBase = 12000;
         platform::Registry registry;
         for (const char *name : {"MMCReader", "MMCReaderZurnal", "ZurnalDir"})
             registry.DeleteValue(name);
         form = std::make_unique<TMainForm>();
+        form->Users().Current.Name = "U";
         shell = std::make_unique<MainRecordsShell>(*form);
         // The card's own flag decides how the journal is stored.
         form->SetOpenSet(NewSet("ECR 512T/512TF", true));
@@ -79,8 +78,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        CurrentUser = m_savedUser;
-        LanguageBase = 0;
     }
 
     std::string ProgramFolder() const { return form->ProgramFolder().Native(); }
@@ -101,8 +98,6 @@ protected:
     }();
     std::string source;
 
-private:
-    TManUser m_savedUser;
 };
 
 } // namespace
@@ -282,7 +277,7 @@ TEST_F(CardReaderImportTest, FailuresAreReportedAndNothingIsLost)
     EXPECT_NE(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(dialog->pgbPrevod->isHidden());
     // Without the right to the journal file: UI 759 under the main window's title.
-    CurrentUser.DeniedFiles = "[87]";
+    form->Users().Current.DeniedFiles = "[87]";
     asked = convert(source, {});
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(platform::FromQ(asked[0].text), LoadLangString(759));

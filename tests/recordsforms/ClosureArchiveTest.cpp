@@ -18,6 +18,7 @@
 #include "recordsforms/closures/TUzaverkyDialog.h"
 #include "recordsforms/journal/JournalPage.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
@@ -58,9 +59,9 @@ TMoneyUzaverka Closure(uint32_t number, double when, int32_t status)
 
 class ClosureArchive : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         folder = testing_env::ProgramDir();
         QFile::remove(QString::fromStdString(folder + ClosureIndex::FileName));
         QDir(QString::fromStdString(folder)).mkpath(QStringLiteral("Uzaverky"));
@@ -81,7 +82,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(folder + ClosureIndex::FileName));
         QDir(QString::fromStdString(folder + "Uzaverky")).removeRecursively();
     }

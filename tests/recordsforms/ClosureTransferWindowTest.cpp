@@ -7,6 +7,7 @@
 #include "model/text/LangStrings.h"
 #include "records/closures/SilentClosureLink.h"
 #include "recordsforms/closures/TUzaverkaForm.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -34,10 +35,10 @@ struct SeenAtOpen {
 
 class ClosureTransferWindow : public testing::Test {
 protected:
+    // The transfer's progress texts in Czech.
+    LanguageScope m_language{LangIndexToBase(2)};
     ClosureTransferWindow()
     {
-        // The transfer's progress texts in Czech.
-        LanguageBase = LangIndexToBase(2);
         set.ModelName = "ECR 512T/512TF";
         set.ApplyModel();
         reset->ResetFlag = true;
@@ -59,8 +60,6 @@ protected:
         silentRegister.Respond = [](const std::string &) -> transfer_test::Replies { return {{EofFrame()}}; };
         progress.SetTransferWindowSize(QSize(320, 160));
     }
-
-    ~ClosureTransferWindow() override { LanguageBase = m_savedBase; }
 
     ClosureTransferOutcome Run(TSoubor &file, bool send, bool detail)
     {
@@ -99,7 +98,6 @@ protected:
     std::unique_ptr<TSoubor> reset = transfer_test::MakeFile(3, "I2");
     std::optional<SeenAtOpen> seen;
     bool shot = false;
-    int m_savedBase = LanguageBase;
 };
 
 TEST_F(ClosureTransferWindow, WithDetailEachReadAndResetShowsTheWindowBesideTheProgress)

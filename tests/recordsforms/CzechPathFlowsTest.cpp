@@ -23,11 +23,11 @@
 #include "recordsforms/surgery/SurgeryPageInstaller.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
-#include "users/TManUser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,15 +56,12 @@ class CzechPathFlows : public testing::Test {
 public:
     void SetUp() override
     {
-        m_savedUser = CurrentUser;
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        LanguageBase = 12000;
         ClearSettings();
         ASSERT_TRUE(m_dir.isValid());
         folder = m_dir.filePath(CzechFolder) + QLatin1Char('/');
         ASSERT_TRUE(QDir().mkpath(folder));
         form = std::make_unique<TMainForm>();
+        form->Users().Current.Name = "U";
         shell = std::make_unique<MainRecordsShell>(*form);
         form->SetFileTreeUser(AllRights());
         auto set = NewSet("ECR 904F", true);
@@ -88,8 +85,6 @@ public:
         shell.reset();
         form.reset();
         ClearSettings();
-        CurrentUser = m_savedUser;
-        LanguageBase = 0;
     }
     static void ClearSettings()
     {
@@ -174,12 +169,12 @@ public:
         return dialogs.asked.empty() ? platform::Path() : dialogs.asked.back().folder;
     }
 
+    LanguageScope m_language{12000};
     QTemporaryDir m_dir;
     QString folder; // ends in '/'
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<MainRecordsShell> shell; // the records windows' view of form
     TMMCReaderDialog *cardReader = nullptr;
-    TManUser m_savedUser;
 };
 
 struct Flow {

@@ -22,6 +22,7 @@
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -62,29 +63,29 @@ class JournalPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedUser = CurrentUser;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void TearDown() override
     {
         form.reset();
         sim.reset();
-        CurrentUser = m_savedUser;
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 
     void Login(const std::string &rights)
     {
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        CurrentUser.Rights = rights;
+        m_user = TManUser();
+        m_user.Name = "U";
+        m_user.Rights = rights;
+        if (form)
+            form->Users().Current = m_user;
     }
 
     // A main window with the set open, its tree built and the journal page installed.
     void OpenWindow(bool fiscal)
     {
         form = std::make_unique<TMainForm>();
+        form->Users().Current = m_user;
         shell = std::make_unique<MainRecordsShell>(*form);
         form->resize(900, 520);
         form->SetFileTreeUser(AllRights());
@@ -111,11 +112,12 @@ protected:
     std::string dir;
 
 private:
-    TManUser m_savedUser;
+    TManUser m_user;
 };
 
 TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
 {
+    LanguageScope language;
     struct Language {
         int base;
         bool local; // Czech or Slovak
@@ -128,13 +130,13 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
             for (bool right : {false, true}) {
                 SCOPED_TRACE(testing::Message()
                              << language.base << (fiscal ? " fiscal" : "") << (right ? " right 6" : ""));
-                LanguageBase = language.base;
+                ::Language::Current().SetBase(language.base);
                 auto set = NewSet(kModel, fiscal);
                 ASSERT_GE(set->JournalTexts.size(), 5u);
                 JournalPage::Hooks hooks;
                 hooks.OpenSet = [&set]() -> const TSoubory * { return set.get(); };
                 hooks.ResetRight = [right] { return right; };
-                hooks.Language = [] { return LanguageBase; };
+                hooks.Language = [] { return ::Language::Current().Base(); };
                 JournalPage shown(nullptr, hooks);
                 shown.show();
                 EXPECT_EQ(Text(shown.Zurnal1Button), set->JournalTexts[0]);
@@ -167,7 +169,7 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
                     EXPECT_EQ(platform::FromQ(shown.ZurnalTiskCombo->itemText(i)), LoadLangString(784 + i));
             }
     // The open command enables its button and runs on a click.
-    LanguageBase = 12000;
+    ::Language::Current().SetBase(12000);
     JournalPage shown(nullptr, {});
     int opened = 0;
     shown.SetOpenCommand([&opened] { ++opened; });
@@ -178,7 +180,7 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
     // The print buttons pass their Tag and the size; the stored size is chosen at start.
     JournalPage::Hooks hooks;
     hooks.TiskPismoStored = [] { return 2; };
-    hooks.Language = [] { return LanguageBase; };
+    hooks.Language = [] { return ::Language::Current().Base(); };
     JournalPage importing(nullptr, hooks);
     importing.show();
     EXPECT_EQ(importing.ZurnalTiskCombo->currentIndex(), 2);
@@ -190,7 +192,7 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
     EXPECT_EQ(prints, (std::vector<std::pair<int, int>>{{1, 2}, {2, 0}}));
     // A language change keeps the chosen size.
     importing.ZurnalTiskCombo->setCurrentIndex(1);
-    LanguageBase = 27000;
+    ::Language::Current().SetBase(27000);
     importing.Fill();
     EXPECT_EQ(importing.ZurnalTiskCombo->currentIndex(), 1);
     EXPECT_EQ(importing.ZurnalTiskCombo->itemText(1), QStringLiteral("regular"));
@@ -202,7 +204,7 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
 
 TEST_F(JournalPageTest, ExistingFileDialogKeepsItsChoice)
 {
-    LanguageBase = 12000;
+    LanguageScope language(12000);
     TZurnalSouborDialog dialog;
     EXPECT_TRUE(widgets::MissingControls(dialog, TZurnalSouborDialog::LanguageTexts()).empty());
     EXPECT_EQ(platform::FromQ(dialog.windowTitle()), LoadLangString(279));
@@ -232,7 +234,7 @@ TEST_F(JournalPageTest, ExistingFileDialogKeepsItsChoice)
 
 TEST_F(JournalPageTest, MainWindowShowsThePageAndKeepsTheChoice)
 {
-    LanguageBase = 12000;
+    LanguageScope language(12000);
     Login("-----X--");
     OpenWindow(false);
     ShowJournalNode();
@@ -253,7 +255,7 @@ TEST_F(JournalPageTest, MainWindowShowsThePageAndKeepsTheChoice)
 
 TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
 {
-    LanguageBase = 12000;
+    LanguageScope language(12000);
     Login("XXXXXXXX");
     OpenWindow(false);
     dir = transfer_test::MakeDataDir("journal-page");
@@ -376,7 +378,7 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
 
 TEST_F(JournalPageTest, RefusalsInTheWindowLeaveTheRegisterAlone)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     Login("XXXXXXXX");
     OpenWindow(false);
     int linkOpened = 0;
@@ -400,7 +402,7 @@ TEST_F(JournalPageTest, RefusalsInTheWindowLeaveTheRegisterAlone)
         EXPECT_EQ(platform::FromQ(messages.asked[0].text), LoadLangString(1945));
     }
     // A user barred from the journal file: UI 759 under the main window's title, no dialog.
-    CurrentUser.DeniedFiles = "[87]";
+    form->Users().Current.DeniedFiles = "[87]";
     {
         ScriptedFileDialogs dialogs;
         ScriptedMessages messages;
@@ -418,6 +420,7 @@ TEST_F(JournalPageTest, RefusalsInTheWindowLeaveTheRegisterAlone)
 
 TEST_F(JournalPageTest, Screenshots)
 {
+    LanguageScope language;
     Login("XXXXXXXX");
     struct Shot {
         int base;
@@ -427,14 +430,14 @@ TEST_F(JournalPageTest, Screenshots)
     for (const Shot &shot :
          {Shot{12000, false, "journal-page-cs.png"}, Shot{12000, true, "journal-page-cs-fiscal.png"},
           Shot{27000, false, "journal-page-en.png"}}) {
-        LanguageBase = shot.base;
+        ::Language::Current().SetBase(shot.base);
         OpenWindow(shot.fiscal);
         ShowJournalNode();
         ASSERT_TRUE(page->isVisible());
         EXPECT_TRUE(form->grab().save(ScreenshotPath(shot.name)));
         form.reset();
     }
-    LanguageBase = 12000;
+    ::Language::Current().SetBase(12000);
     TZurnalSouborDialog dialog;
     std::string text = LoadLangString(125);
     text.replace(text.find("%s"), 2, "/data/zurnal.txt");
@@ -448,7 +451,7 @@ TEST_F(JournalPageTest, Screenshots)
 
 TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
 {
-    LanguageBase = 12000;
+    LanguageScope language(12000);
     Login("XXXXXXXX");
     OpenWindow(false);
     TSoubory &set = *form->OpenSet();

@@ -15,6 +15,7 @@
 #include "records/closures/TMoneyPLUList.h"
 #include "recordsforms/MainWindowPluUpdateHost.h"
 #include "recordsforms/closures/ScheduledClosures.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -29,9 +30,9 @@ namespace {
 
 class PluUpdateMainWindow : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
         shell = std::make_unique<MainRecordsShell>(*form);
@@ -42,7 +43,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
     }
 
     std::unique_ptr<TMainForm> form;

@@ -10,6 +10,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "records/closures/IClosureBracket.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
@@ -61,9 +62,9 @@ std::string Read(const std::string &path)
 
 class PrintCommandsServices : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         grid = new QTableView(&owner);
         commands = new TablePrintCommands(services, services, &owner, grid);
         commands->SetViewerStarterForTesting(&starter);
@@ -79,7 +80,6 @@ protected:
         report.Number = 74;
         report.Name = "Hodiny";
     }
-    void TearDown() override { LanguageBase = 0; }
 
     QTemporaryDir dir;
     QWidget owner;

@@ -2,6 +2,7 @@
 
 #include "linkforms/ITransferWindowHost.h"
 #include "model/text/LangStrings.h"
+#include "support/LanguageScope.h"
 #include "records/ITextPageCommands.h"
 #include "recordsforms/closures/ClosureArchiveCommand.h"
 #include "recordsforms/closures/ScheduledClosures.h"
@@ -58,9 +59,7 @@ public:
 
 class RecordsShell : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = 0; }
-
+    LanguageScope m_language{12000};
     QWidget window;
     TestRecordsShell shell{&window};
     NoTransfers transfers;

@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 #include "platform/SystemEnvironment.h"
 #include "recordsforms/closures/ScheduledClosures.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 
@@ -34,9 +35,9 @@ QDateTime Monday(int hour, int minute, int second)
 
 class ScheduledClosuresWindow : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         m_ini = QString::fromStdString(TNastaveni::IniFileName());
         if (QFile::exists(m_ini))
             m_savedIni = testing_env::ReadFile(m_ini.toStdString());
@@ -88,7 +89,6 @@ protected:
         QFile::remove(m_ini);
         if (m_savedIni)
             testing_env::WriteFile(m_ini.toStdString(), *m_savedIni);
-        LanguageBase = 0;
     }
     // The timetable tick at t.
     void TickAt(const QDateTime &t)

@@ -2,6 +2,7 @@
 
 #include "model/text/LangStrings.h"
 #include "platform/Registry.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
@@ -20,9 +21,9 @@ using R = LabelDialogRules;
 
 class StitkyDialog : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         platform::Registry registry;
         for (const char *name : {"StitkyPLUChybi", "StitkyPLUSirka", "StitkyPLUVyska", "StitkyPLUHorni",
                                  "StitkyPLUDolni", "StitkyPLULevy", "StitkyPLUPravy"})
@@ -32,7 +33,6 @@ protected:
     void TearDown() override
     {
         dialog.reset();
-        LanguageBase = 0;
     }
     void Set(R::Field field, const char *text) { dialog->Edit(field)->setText(QString::fromLatin1(text)); }
     QString Label(const char *name) const
@@ -93,7 +93,7 @@ TEST_F(StitkyDialog, TextsDefaultsAndCounts)
     dialog->show();
     QApplication::processEvents();
     EXPECT_TRUE(dialog->grab().save(ScreenshotPath("label-dialog-cs.png")));
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     widgets::ApplyWindowTexts(*dialog, TStitkyDialog::LanguageTexts());
     QApplication::processEvents();
     EXPECT_TRUE(dialog->grab().save(ScreenshotPath("label-dialog-en.png")));

@@ -21,6 +21,7 @@
 #include "records/StockReportRecord.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/StockUnits.h"
 #include "support/TestEnvironment.h"
@@ -40,10 +41,9 @@ namespace {
 
 class StockMainWindowTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
-        m_savedUser = CurrentUser;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         platform::Registry registry;
         registry.WriteInteger("SkladTrideni", 1);
@@ -58,9 +58,7 @@ protected:
         platform::Registry registry;
         for (const char *name : {"SkladTrideni", "SkladNacteni", "SklDefWidth3", "SklDefWidth4", "SklSezWidth5"})
             registry.DeleteValue(name);
-        CurrentUser = m_savedUser;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
-        LanguageBase = 0;
     }
     void OpenWindow()
     {
@@ -98,8 +96,6 @@ protected:
     std::unique_ptr<MainRecordsShell> shell; // the records windows' view of form
     StockCommands *commands = nullptr;
 
-private:
-    TManUser m_savedUser;
 };
 
 TEST_F(StockMainWindowTest, PagesFollowTheTreeAndKeepTheirLayoutInTheRegistry)

@@ -21,6 +21,7 @@
 #include "recordsforms/stock/TSklKartaDialog.h"
 #include "recordsforms/stock/TVyberPLUDialog.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/RecordingShellOpener.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
@@ -141,9 +142,9 @@ public:
 
 class StockWindows : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
         owner = std::make_unique<QWidget>();
         owner->resize(1000, 600);
@@ -171,7 +172,6 @@ protected:
     {
         owner.reset();
         platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
-        LanguageBase = 0;
     }
     void AddCards()
     {
@@ -717,7 +717,7 @@ namespace {
 
 TEST(StockHelp, OpensTheInstalledPageAndNamesWhyItDidNotInTheUsersWords)
 {
-    LanguageBase = 12000;
+    LanguageScope language(12000);
     QTemporaryDir program;
     qputenv("VITM_PROGRAM_DIR", program.path().toUtf8());
     RecordingShellOpener shell;
@@ -746,7 +746,7 @@ TEST(StockHelp, OpensTheInstalledPageAndNamesWhyItDidNotInTheUsersWords)
     EXPECT_EQ(shell.opened.size(), 2);
 
     // In the user's language, and nowhere the words of another system.
-    LanguageBase = 27000;
+    Language::Current().SetBase(27000);
     EXPECT_FALSE(HelpPage::Open(nullptr, QStringLiteral("VIT-Manager"), HelpPage::StockPage));
     ASSERT_EQ(messages.asked.size(), 3u);
     EXPECT_TRUE(messages.asked[2].text.startsWith(QStringLiteral("Help cannot be shown.\r\rNo program on this computer")))
@@ -754,7 +754,6 @@ TEST(StockHelp, OpensTheInstalledPageAndNamesWhyItDidNotInTheUsersWords)
     for (const widgets::MessageRequest &asked : messages.asked)
         EXPECT_FALSE(asked.text.contains(QStringLiteral("ShellExecute"))) << asked.text.toStdString();
     qunsetenv("VITM_PROGRAM_DIR");
-    LanguageBase = 0;
 }
 
 } // namespace
@@ -785,7 +784,7 @@ TEST(StockHelp, AnOpenerThatEndsWithAnErrorIsReportedInTheUsersWords)
         bool warned;
     };
     const Case cases[] = {{"opened", 0, false}, {"no browser", 3, true}, {"action failed", 4, true}};
-    LanguageBase = 12000;
+    LanguageScope language(12000);
     QTemporaryDir program, bin;
     qputenv("VITM_PROGRAM_DIR", program.path().toUtf8());
     const QByteArray path = qgetenv("PATH");
@@ -820,7 +819,6 @@ TEST(StockHelp, AnOpenerThatEndsWithAnErrorIsReportedInTheUsersWords)
     }
     qputenv("PATH", path);
     qunsetenv("VITM_PROGRAM_DIR");
-    LanguageBase = 0;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "recordsforms/surgery/SurgeryPage.h"
 #include "recordsforms/surgery/SurgeryPageInstaller.h"
 #include "recordsforms/surgery/TVymazLekarDialog.h"
+#include "support/LanguageScope.h"
 #include "support/RecordingShellOpener.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
@@ -43,9 +44,9 @@ void WriteReceiptFile(const std::string &path, int year)
 
 class SurgeryBackupWindow : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         platform::Registry().DeleteValue("ZalohaLekar");
         form = std::make_unique<TMainForm>();
         shell = std::make_unique<MainRecordsShell>(*form);
@@ -61,7 +62,6 @@ protected:
     {
         form.reset();
         platform::Registry().DeleteValue("ZalohaLekar");
-        LanguageBase = 0;
     }
 
     std::unique_ptr<TMainForm> form;

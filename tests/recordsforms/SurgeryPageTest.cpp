@@ -15,6 +15,7 @@
 #include "recordsforms/surgery/TPojistovnaDialog.h"
 #include "recordsforms/surgery/TPojistovnyDialog.h"
 #include "recordsforms/TestRecordsShell.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
@@ -78,8 +79,7 @@ QStringList Headings(const QTableWidget &grid)
 
 class SurgeryPageTest : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = 0; }
+    LanguageScope m_language{12000};
 };
 
 TEST_F(SurgeryPageTest, PageListsTheReceiptFilesOfTheFolder)
@@ -119,8 +119,9 @@ TEST_F(SurgeryPageTest, PageListsTheReceiptFilesOfTheFolder)
 
 TEST_F(SurgeryPageTest, CzechTextsWhereTheLanguageHasNone)
 {
+    LanguageScope language;
     for (int base : {12000, 27000, 51000}) {
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         SurgeryPage page(nullptr);
         page.ApplyTexts();
         EXPECT_EQ(page.LekarNacistZurnalButton->text(), QStringLiteral("Načíst nové účtenky z pokladny")) << base;
@@ -273,7 +274,7 @@ TEST_F(SurgeryPageTest, Screenshot)
                      {"1", "3", "2008", "8", "5", "31", "3", "2008", "18", "0", "1", "4", "2008", "10", "0", "0"});
     WriteReceiptFile(dir + "Uctenky_20080201_100000.bin",
                      {"2", "1", "2008", "8", "0", "31", "1", "2008", "9", "30", "1", "2", "2008", "10", "0", "7"});
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     SurgeryPage page(nullptr);
     page.SetHooks({[dir] { return platform::Path(dir); }, {}, {}});
     page.ScanLekarFiles();

@@ -13,6 +13,7 @@
 #include "records/print/LabelPrintBuilder.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
@@ -65,9 +66,9 @@ public:
 // start and a program folder of its own.
 class TablePrintWindow : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
@@ -99,7 +100,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }

@@ -7,6 +7,7 @@
 #include "records/IRecordsLayout.h"
 #include "records/IUserMessages.h"
 #include "records/closures/IClosureBracket.h"
+#include "users/TManUser.h"
 #include "widgets/IPageHost.h"
 #include "widgets/IRecordsShell.h"
 
@@ -35,6 +36,7 @@ public:
     const platform::Path &ProgramFolder() const override { return Folder; }
     const platform::Path &LekarFolder() const override { return Lekar; }
     TNastaveni &Nastaveni() override { return Settings; }
+    const TManUser &CurrentUser() const override { return User; }
     IClosureBracket &Closures() override { return *this; }
     IOpenFileSet &Files() override { return *this; }
     IProgressDisplay &Progress() override { return *this; }
@@ -110,6 +112,8 @@ public:
     platform::Path Folder;
     platform::Path Lekar;
     TNastaveni Settings;
+    // The logged-in user the windows ask for rights; no rights, no file denied.
+    TManUser User;
     std::unique_ptr<TSoubory> Set;
     TSoubor *Shown = nullptr;
     std::map<int, Page> FilePages;

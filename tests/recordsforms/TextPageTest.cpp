@@ -6,6 +6,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
@@ -110,8 +111,7 @@ struct Calls {
 
 class TextPageTest : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = 0; }
+    LanguageScope m_language{12000};
 
     template <class Page> std::unique_ptr<Page> MakePage(TSoubory &set)
     {

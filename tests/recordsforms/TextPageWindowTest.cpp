@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -37,9 +38,9 @@ std::vector<std::string> Rows(const TSoubor &file)
 // A Czech main window with the text pages installed as the program installs them.
 class TextPageWindow : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
         shell = std::make_unique<MainRecordsShell>(*form);
@@ -51,7 +52,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void Open(std::unique_ptr<TSoubory> set)

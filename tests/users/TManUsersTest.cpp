@@ -57,16 +57,17 @@ TEST(TManUser, DeniedFilesByTagOrAll)
             << '"' << c.denied << "\" file " << c.file;
 }
 
-TEST(TManUser, FileAccessFollowsTheLoggedInUser)
+TEST(TManUser, FileAccessIsDecidedByTheUsersOwnDeniedFiles)
 {
-    const TManUser saved = CurrentUser;
+    // Two sessions side by side: each user answers for itself.
+    const TManUser clerk = User("clerk", "", "", "[05]");
     const TManUser other = User("other", "", "", "");
-    CurrentUser = User("clerk", "", "", "[05]");
-    EXPECT_FALSE(other.CanAccessFile(5)); // asks the current user, not `other`
-    EXPECT_TRUE(other.CanAccessFile(6));
-    EXPECT_FALSE(other.CanReceiveFile(5, 2));
-    EXPECT_TRUE(other.CanReceiveFile(5, 1)); // programming files are always listed
-    CurrentUser = saved;
+    EXPECT_FALSE(clerk.CanAccessFile(5));
+    EXPECT_TRUE(clerk.CanAccessFile(6));
+    EXPECT_TRUE(other.CanAccessFile(5));
+    EXPECT_FALSE(clerk.CanReceiveFile(5, 2));
+    EXPECT_TRUE(clerk.CanReceiveFile(5, 1)); // programming files are always listed
+    EXPECT_FALSE(User("nobody", "", "", TManUser::AllFiles).CanAccessFile(6));
 }
 
 TEST(TManUsers, SaveAndLoadKeepEveryUser)

@@ -153,7 +153,7 @@ int List(std::optional<uint32_t> filter)
 
 int Sections(const std::string &path)
 {
-    LanguageBase = 12000;
+    Language::Current().SetBase(12000);
     TSoubory set;
     set.LoadDescriptions();
     const ClosureFileReader::Result result = ClosureFileReader::LoadClosureFile(path, set);
@@ -288,7 +288,7 @@ int Print(const PrintRequest &request)
         return kUsage;
     }
 
-    LanguageBase = 12000;
+    Language::Current().SetBase(12000);
     TNastaveni settings;
     if (QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile()) {
         const SettingsFileResult loaded = settings.Load();
@@ -390,7 +390,7 @@ int MoneyImport(int argc, char **argv)
     const std::string &rowsPath = options->Rows;
     const std::optional<QDateTime> &start = options->Now;
 
-    LanguageBase = 12000;
+    Language::Current().SetBase(12000);
     TNastaveni settings;
     if (QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile()) {
         const SettingsFileResult loaded = settings.Load();
@@ -467,9 +467,9 @@ int RunClosureCommand(int argc, char **argv)
     const uint32_t number = options->Register;
     const std::optional<QDateTime> &start = options->Now;
     if (!options->CommLog.empty())
-        CommLogFileName = options->CommLog;
+        CommLog::Current().SetFileName(options->CommLog);
 
-    LanguageBase = 12000;
+    Language::Current().SetBase(12000);
     TNastaveni settings;
     if (!QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile())
         return Fail("no settings file " + TNastaveni::IniFileName());
@@ -551,6 +551,12 @@ int main(int argc, char **argv)
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv);
+    // The tool's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
+    // The tool's communication log (none until an option names a file).
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     try {
         return Run(argc, argv);
     } catch (const std::exception &e) {

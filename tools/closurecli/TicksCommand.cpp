@@ -153,7 +153,7 @@ int TicksCommand(int argc, char **argv)
         } else if (option == "--gol") {
             if (value.empty())
                 return Usage();
-            CommLogFileName = value;
+            CommLog::Current().SetFileName(value);
         } else {
             return Usage();
         }
@@ -162,7 +162,7 @@ int TicksCommand(int argc, char **argv)
         return Usage();
     std::sort(jumps.begin(), jumps.end(), [](const Jump &a, const Jump &b) { return a.At < b.At; });
 
-    LanguageBase = 12000;
+    Language::Current().SetBase(12000);
     if (!QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile()) {
         std::fprintf(stderr, "closurecli: no settings file %s\n", TNastaveni::IniFileName().c_str());
         return kFailed;

@@ -49,8 +49,8 @@ int UpdatePluCommand(int argc, char **argv)
     if (start)
         platform::SystemEnvironment::SetClockForTesting(
             [at = *start, elapsed]() { return at.addMSecs(elapsed.elapsed()); });
-    CommLogFileName = commLog;
-    LanguageBase = 12000;
+    CommLog::Current().SetFileName(commLog);
+    Language::Current().SetBase(12000);
 
     TNastaveni settings;
     if (!QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile())

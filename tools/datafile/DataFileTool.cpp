@@ -136,7 +136,9 @@ int main(int argc, char **argv)
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv);
-    LanguageBase = 27000; // English messages
+    // The tool's language, current for the whole run: English messages.
+    Language language(27000);
+    const Language::Use inLanguage(language);
     const QStringList args = QCoreApplication::arguments().mid(1);
     bool json = false;
     QString model, save, path;

@@ -159,7 +159,7 @@ void SetLanguage(const std::string &language)
 {
     static const std::map<std::string, int> bases = {
         {"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}};
-    LanguageBase = bases.at(language);
+    Language::Current().SetBase(bases.at(language));
 }
 
 bool IsLanguage(const std::string &v)
@@ -269,7 +269,7 @@ int Read(const Options &o)
 {
     SetLanguage(o.Language);
     if (!o.Gol.empty())
-        CommLogFileName = o.Gol;
+        CommLog::Current().SetFileName(o.Gol);
 
     std::string error;
     const std::optional<TNastaveni> settings = LoadToolSettings(o.Ini, error);
@@ -284,7 +284,7 @@ int Read(const Options &o)
     }
 
     // The enciphered choice counts only where the page shows it.
-    const JournalPageState page = JournalPageRules(LanguageBase, set->Fiscal, true, set->JournalTexts);
+    const JournalPageState page = JournalPageRules(Language::Current().Base(), set->Fiscal, true, set->JournalTexts);
     const bool sifra = page.SifraCheckVisible && o.Sifra;
     ConsoleServices services;
     ConsolePorts ports(o, *settings, *set);
@@ -643,6 +643,12 @@ int main(int argc, char **argv)
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv);
+    // The tool's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
+    // The tool's communication log (none until an option names a file).
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     try {
         if (argc == 3 && std::string(argv[1]) == "header")
             return Header(argv[2]);

@@ -137,7 +137,7 @@ int PrintDefaultDesigns(const std::string &model, int variant)
 {
     std::vector<std::vector<QString>> byLanguage;
     for (int base : {12000, 27000, 39000, 51000}) {
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         TSoubory set;
         std::string text;
         const auto keyboard = CodedDefaultKeyboard(set, model, variant, text);
@@ -483,7 +483,7 @@ int Run(const QStringList &args)
     }
 
     if (command == QStringLiteral("codes")) {
-        CommLogFileName = gol.toStdString();
+        CommLog::Current().SetFileName(gol.toStdString());
         QJsonArray drawn, keys;
         if (set->Keyboard) {
             const TSoubor *file = set->GetSoubor(RegisterFile::Keyboard);
@@ -501,7 +501,7 @@ int Run(const QStringList &args)
             for (const TKlavesa &key : set->Keyboard->Keys)
                 keys.append(QJsonArray{platform::ToQ(key.Code), key.Position});
         }
-        CommLogFileName.clear();
+        CommLog::Current().SetFileName({});
         Print(QJsonObject{{QStringLiteral("drawn"), drawn}, {QStringLiteral("keys"), keys}});
         return 0;
     }
@@ -538,7 +538,12 @@ int main(int argc, char **argv)
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
     QGuiApplication app(argc, argv);
-    LanguageBase = 27000; // English texts
+    // The tool's language, current for the whole run: English texts.
+    Language language(27000);
+    const Language::Use inLanguage(language);
+    // The tool's communication log (none until an option names a file).
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     try {
         return Run(QCoreApplication::arguments().mid(1));
     } catch (const std::exception &e) {

@@ -276,7 +276,7 @@ private:
 int Read(const Options &o)
 {
     if (!o.Gol.empty())
-        CommLogFileName = o.Gol;
+        CommLog::Current().SetFileName(o.Gol);
     std::string error;
     const std::optional<TNastaveni> settings = LoadToolSettings(o.Ini, error);
     if (!settings) {
@@ -458,12 +458,18 @@ int main(int argc, char **argv)
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv);
+    // The tool's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
+    // The tool's communication log (none until an option names a file).
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     try {
         const std::optional<Options> o = Parse(argc, argv);
         if (!o)
             return Usage();
         static const std::map<std::string, int> bases = {{"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}};
-        LanguageBase = bases.at(o->Language);
+        Language::Current().SetBase(bases.at(o->Language));
         if (o->Command == "read")
             return Read(*o);
         if (o->Command == "list")

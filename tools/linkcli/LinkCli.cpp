@@ -517,9 +517,9 @@ int Run(int argc, char **argv)
         return Usage();
     const Options &o = *parsed;
     ReadLanguageBase();
-    LanguageBase = o.English ? 27000 : 12000;
+    Language::Current().SetBase(o.English ? 27000 : 12000);
     if (!o.Gol.empty())
-        CommLogFileName = o.Gol;
+        CommLog::Current().SetFileName(o.Gol);
 
     std::string error;
     std::optional<TNastaveni> settings = LoadToolSettings(o.Ini, error);
@@ -613,6 +613,12 @@ int main(int argc, char **argv)
     platform::IgnoreFileSizeLimitSignal();
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
+    // The tool's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
+    // The tool's communication log (none until an option names a file).
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     // Whatever goes wrong, the tool ends with the cause on stderr rather than an abort.
     try {
         return Run(argc, argv);

@@ -191,7 +191,7 @@ int Launch(const std::string &path)
 
 int Run(QStringList args)
 {
-    LanguageBase = 12000;
+    Language::Current().SetBase(12000);
     if (args.size() >= 2 && args[0] == QStringLiteral("--language")) {
         static const std::map<QString, int> kBases = {{QStringLiteral("cs"), 12000},
                                                       {QStringLiteral("en"), 27000},
@@ -200,7 +200,7 @@ int Run(QStringList args)
         const auto it = kBases.find(args[1]);
         if (it == kBases.end())
             return Usage();
-        LanguageBase = it->second;
+        Language::Current().SetBase(it->second);
         args = args.mid(2);
     }
     if (args.isEmpty())
@@ -242,6 +242,9 @@ int main(int argc, char **argv)
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
     QApplication app(argc, argv);
+    // The tool's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
     try {
         return Run(QCoreApplication::arguments().mid(1));
     } catch (const std::exception &e) {

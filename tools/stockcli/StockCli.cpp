@@ -243,7 +243,7 @@ int LoadSales(TSoubory &set, const Operation &op)
 
 int Run(const Options &o)
 {
-    LanguageBase = 12000;
+    Language::Current().SetBase(12000);
     std::unique_ptr<TSoubory> set;
     try {
         const int version = DetectFileType(o.data);
@@ -300,6 +300,9 @@ int main(int argc, char **argv)
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
     QCoreApplication app(argc, argv);
+    // The tool's language, current for the whole run.
+    Language language;
+    const Language::Use inLanguage(language);
     try {
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i)

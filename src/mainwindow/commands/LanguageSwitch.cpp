@@ -38,7 +38,7 @@ void NameCopies(TSoubory &set)
 
 void LanguageSwitch::Apply(int base)
 {
-    LanguageBase = base;
+    Language::Current().SetBase(base);
     m_host.ShowCaption();
     // Qt's own buttons and file dialogs speak the language too.
     widgets::QtTranslations::Follow(base);

@@ -37,7 +37,10 @@ IClosureBracket &MainSettingsHost::Closures() { return m_form; }
 
 TNastaveni &MainSettingsHost::Settings() { return m_form.m_nastaveni; }
 
-bool MainSettingsHost::UserMayEditSettings() const { return CurrentUser.HasRight(UserRight::Settings); }
+bool MainSettingsHost::UserMayEditSettings() const
+{
+    return m_form.CurrentUser().HasRight(UserRight::Settings);
+}
 
 int MainSettingsHost::RunDialog(QDialog &dialog) { return m_form.RunDialog(dialog); }
 
@@ -49,7 +52,7 @@ void MainSettingsHost::ApplySettings()
 
 void MainSettingsHost::ShowModemControls() { m_form.ShowModemControls(); }
 
-int MainSettingsHost::LanguageBase() const { return ::LanguageBase; }
+int MainSettingsHost::LanguageBase() const { return Language::Current().Base(); }
 
 void MainSettingsHost::ChangeLanguage(int base) { m_form.m_language->Change(base); }
 

@@ -13,7 +13,7 @@
 void DescriptionCommand::PopisMenuClick()
 {
     constexpr int kDescriptionBlock = 10000;
-    const int base = LanguageBase;
+    const int base = Language::Current().Base();
     auto line = [base](int i) { return LoadLangString(kDescriptionBlock + i, base); };
     try {
         int count = 0;

@@ -141,7 +141,7 @@ void MainFileCommandPorts::ShowCell(int fileNumber, int row, int column)
 
 TSoubory::EditRight MainFileCommandPorts::EditRight() const
 {
-    return [](int fileNumber) { return CurrentUser.CanAccessFile(fileNumber); };
+    return [this](int fileNumber) { return m_form.CurrentUser().CanAccessFile(fileNumber); };
 }
 
 std::string MainFileCommandPorts::StartModelCode() const { return m_form.m_options.StartModelCode; }

@@ -110,7 +110,7 @@ TNovyDialog::TNovyDialog(QWidget *parent) : QDialog(parent)
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     widgets::ApplyWindowTexts(*this, LanguageTexts());
-    ApplyLanguageRules(widgets::LanguageRules(LanguageBase));
+    ApplyLanguageRules(widgets::LanguageRules(Language::Current().Base()));
 }
 
 void TNovyDialog::ApplyLanguageRules(const widgets::LanguageRuleSet &rules)

@@ -19,7 +19,7 @@ std::string TableFill::Caption(const TSoubor &file, const std::string &model)
 void TableFill::PrepareRows(TSoubor &file, const TProgressFn &progress)
 {
     // Log lines are made only when there is a log: a PLU table has 30000 rows.
-    const bool log = file.Number == RegisterFile::Plu && !CommLogFileName.empty();
+    const bool log = file.Number == RegisterFile::Plu && CommLog::Current().Enabled();
     const int rows = file.RowCount();
     const int columns = file.ColumnCount();
     std::string number;

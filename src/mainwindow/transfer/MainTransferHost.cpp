@@ -36,7 +36,7 @@ TNastaveni &MainTransferHost::Settings()
 
 const TManUser &MainTransferHost::User() const
 {
-    return CurrentUser;
+    return m_form.CurrentUser();
 }
 
 void MainTransferHost::Warn(const std::string &text)

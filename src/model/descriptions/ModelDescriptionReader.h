@@ -20,7 +20,7 @@ class TSoubory;
 // reader fills; the reader lives for one LoadDescriptions.
 class ModelDescriptionReader {
 public:
-    // Relative id of a description block: the language's block lies at LanguageBase +
+    // Relative id of a description block: the language's block lies at the language's base +
     // BlockId, the common block at BlockId.
     static constexpr int BlockId = 2000;
 

@@ -406,8 +406,8 @@ void TSoubory::LoadDescriptions()
 {
     NameCopies();
     ModelDescriptionReader reader(*this);
-    if (LanguageBase != 0)
-        reader.ReadBlock(LanguageBase + ModelDescriptionReader::BlockId);
+    if (const int base = Language::Current().Base(); base != 0)
+        reader.ReadBlock(base + ModelDescriptionReader::BlockId);
     reader.ReadBlock(ModelDescriptionReader::BlockId);
 }
 

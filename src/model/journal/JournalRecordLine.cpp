@@ -118,7 +118,8 @@ std::int64_t ReadDecimal(std::string_view digits)
 
 bool EnglishStyleVat()
 {
-    return LanguageBase == 27000 || LanguageBase == 51000;
+    const int base = Language::Current().Base();
+    return base == 27000 || base == 51000;
 }
 
 void AppendAmount(std::string &out, std::string_view record, int position, int width, int digits)

@@ -10,8 +10,6 @@
 #include <cstring>
 #include <fstream>
 
-std::string CommLogFileName;
-
 namespace {
 
 std::string TwoWithBlank(int v) { return v < 10 ? " " + std::to_string(v) : std::to_string(v); }
@@ -63,11 +61,12 @@ void WriteCommLog(const std::string &text, const std::string &data, int delayMs)
 {
     if (delayMs > 0)
         QThread::msleep(static_cast<unsigned long>(delayMs));
-    if (CommLogFileName.empty())
+    const CommLog &log = CommLog::Current();
+    if (!log.Enabled())
         return;
     std::string line;
     for (unsigned char c : data)
         line += ByteToHexPair(c) + " ";
     line += text + " " + platform::SystemEnvironment::FormatDateTime(platform::SystemEnvironment::Now());
-    AppendLine(CommLogFileName, line, nullptr);
+    AppendLine(log.FileName(), line, nullptr);
 }

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QString>
 
-int LanguageBase = 0;
-
 namespace {
 
 std::shared_ptr<IStringTable> &CurrentTable()
@@ -99,11 +97,12 @@ std::string LoadLangString(int id, int base)
 {
     if (!CurrentTable())
         CurrentTable() = LoadBuiltInStringTable();
+    const int current = Language::Current().Base();
     int absolute;
     if (id == 156)
-        absolute = (LanguageBase == 27000 || LanguageBase == 51000) ? 12000 + 156 : LanguageBase + 156;
+        absolute = (current == 27000 || current == 51000) ? 12000 + 156 : current + 156;
     else
-        absolute = (base != -1 ? base : LanguageBase) + id;
+        absolute = (base != -1 ? base : current) + id;
     const std::string *text = CurrentTable()->Find(absolute);
     return text ? *text : std::string();
 }
@@ -132,18 +131,18 @@ void ReadLanguageBase()
 {
     const int stored = platform::Registry("Ver2").ReadInteger("Jazyk", 0);
     switch (stored) {
-    case 5000: LanguageBase = 12000; break;
-    case 10000: LanguageBase = 27000; break;
-    case 15000: LanguageBase = 39000; break;
-    case 20000: LanguageBase = 51000; break;
-    default: LanguageBase = stored; break;
+    case 5000: Language::Current().SetBase(12000); break;
+    case 10000: Language::Current().SetBase(27000); break;
+    case 15000: Language::Current().SetBase(39000); break;
+    case 20000: Language::Current().SetBase(51000); break;
+    default: Language::Current().SetBase(stored); break;
     }
 }
 
 void WriteLanguageBase()
 {
     int stored;
-    switch (LanguageBase) {
+    switch (Language::Current().Base()) {
     case 12000: stored = 5000; break;
     case 27000: stored = 10000; break;
     case 39000: stored = 15000; break;

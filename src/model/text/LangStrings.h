@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/text/Language.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -7,8 +9,6 @@
 // UI strings by numeric id. Each language owns a block of ids starting at its base
 // (Czech 12000, English 27000, Slovak 39000, German 51000); the language-independent
 // texts sit at their absolute ids. Texts are code page 1250.
-
-extern int LanguageBase; // 0 until a language is chosen
 
 // Where the strings come from; tests put in small tables of their own.
 class IStringTable {
@@ -37,12 +37,12 @@ std::shared_ptr<IStringTable> LoadBuiltInStringTable();
 // Replaces the table in use (nullptr goes back to the built-in one).
 void SetStringTable(std::shared_ptr<IStringTable> table);
 
-// Text of a UI string: base + id (base -1 = LanguageBase); empty when missing. Id 156, the
+// Text of a UI string: base + id (base -1 = the current language); empty when missing. Id 156, the
 // currency word, comes from the Czech table under English and German.
 std::string LoadLangString(int id, int base = -1);
 
 int LangIndexToBase(int index);
 int LangBaseToIndex(int base);
-// Registry value "Jazyk" of section "Ver2" to and from LanguageBase.
+// Registry value "Jazyk" of section "Ver2" to and from the current language.
 void ReadLanguageBase();
 void WriteLanguageBase();

@@ -45,7 +45,8 @@ public:
     void RefreshPanelsAndTree() override { m_host.RefreshPanelsAndTree(); }
     std::unique_ptr<TSoubory> BuildClosureSet(const TMoneyPokladna &entry) override
     {
-        return ::BuildClosureSet(entry, [](int fileNumber) { return CurrentUser.CanAccessFile(fileNumber); });
+        return ::BuildClosureSet(
+            entry, [this](int fileNumber) { return m_shell.CurrentUser().CanAccessFile(fileNumber); });
     }
     void SetClosureSet(std::unique_ptr<TSoubory> set) override
     {

@@ -46,8 +46,8 @@ public:
         : m_shell(shell), m_transfers(transfers), m_choice(choice)
     {}
 
-    bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
-    bool HasResetRight() override { return CurrentUser.HasRight(UserRight::Resets); }
+    bool CanAccessFile(int fileNumber) override { return m_shell.CurrentUser().CanAccessFile(fileNumber); }
+    bool HasResetRight() override { return m_shell.CurrentUser().HasRight(UserRight::Resets); }
 
     platform::Path ChooseTargetFile(const platform::Path &folder) override
     {
@@ -134,7 +134,9 @@ TMMCReaderDialog *CardReaderDialog(IRecordsShell &shell)
         return dialog;
     dialog = new TMMCReaderDialog(shell.Window());
     TMMCReaderDialog::Services services;
-    services.CanConvert = [] { return CurrentUser.CanAccessFile(FileNo(RegisterFile::Journal)); };
+    services.CanConvert = [&shell] {
+        return shell.CurrentUser().CanAccessFile(FileNo(RegisterFile::Journal));
+    };
     services.ProgramFolder = [&shell] { return shell.ProgramFolder(); };
     services.MainTitle = [&shell] { return shell.MainTitle(); };
     services.CommLog = [](const std::string &line) { WriteCommLog(line); };
@@ -149,8 +151,8 @@ JournalPage *InstallJournalPage(IRecordsShell &shell, ITransferWindowHost &trans
     auto ports = std::make_shared<MainJournalPorts>(shell, transfers, *choice);
     JournalPage::Hooks hooks;
     hooks.OpenSet = [&shell]() -> const TSoubory * { return shell.Files().OpenSet(); };
-    hooks.ResetRight = [] { return CurrentUser.HasRight(UserRight::Resets); };
-    hooks.Language = [] { return LanguageBase; };
+    hooks.ResetRight = [&shell] { return shell.CurrentUser().HasRight(UserRight::Resets); };
+    hooks.Language = [] { return Language::Current().Base(); };
     hooks.SifraStored = [&shell] { return shell.Layout().ZurnalSifra(); };
     hooks.SifraChanged = [&shell](bool checked) { shell.Layout().SetZurnalSifra(checked); };
     hooks.TiskPismoStored = [&shell] { return shell.Layout().ZurnalTiskPismo(); };

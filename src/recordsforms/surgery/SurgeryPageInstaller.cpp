@@ -38,8 +38,8 @@ class MainReceiptPorts : public IReceiptReadPorts {
 public:
     MainReceiptPorts(IRecordsShell &shell, ITransferWindowHost &transfers) : m_shell(shell), m_transfers(transfers) {}
 
-    bool CanAccessFile(int fileNumber) override { return CurrentUser.CanAccessFile(fileNumber); }
-    bool HasResetRight() override { return CurrentUser.HasRight(UserRight::Resets); }
+    bool CanAccessFile(int fileNumber) override { return m_shell.CurrentUser().CanAccessFile(fileNumber); }
+    bool HasResetRight() override { return m_shell.CurrentUser().HasRight(UserRight::Resets); }
     IUserMessages &UserMessages() override { return m_shell.UserMessages(); }
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {

@@ -160,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     const std::string rest(reinterpret_cast<const char *>(data + 1), size - 1);
     const std::string record = (flags & 16) ? rest : BytesToHex(rest);
     names.model = models[(flags >> 2) & 3];
-    LanguageBase = (flags & 2) ? 27000 : 12000;
+    Language language((flags & 2) ? 27000 : 12000);
+    const Language::Use inLanguage(language);
 
     const JournalLines lines = JournalRecordLine(&names).Decode(record, flags & 1);
 

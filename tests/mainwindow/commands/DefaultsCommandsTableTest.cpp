@@ -9,6 +9,7 @@
 #include "model/files/TSoubor.h"
 #include "model/text/LangStrings.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,6 @@ class DefaultsTable : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        LanguageBase = 12000;
         host.variantQuestions = 0;
         host.heldWhileAsked = false;
         host.closures = FakeClosures();
@@ -75,10 +75,9 @@ protected:
         commands.SetClockForTesting([] { return QDateTime(QDate(2007, 3, 5), QTime(9, 5, 0)); });
     }
 
-    void TearDown() override { LanguageBase = 0; }
-
     int Rows(int number) { return host.files.set->GetSoubor(number)->RowCount(); }
 
+    LanguageScope m_language{12000};
     FakeDefaultsHost host;
     DefaultsCommands commands{host};
 };

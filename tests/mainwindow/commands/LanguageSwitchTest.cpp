@@ -26,7 +26,7 @@ public:
     bool ReadRamMode() const override { return false; }
     void ShowCaption() override
     {
-        languageAtCaption = LanguageBase;
+        languageAtCaption = Language::Current().Base();
         calls.push_back("caption");
     }
     void LanguageApplied() override { calls.push_back("applied"); }
@@ -62,7 +62,7 @@ private:
 TEST_F(LanguageSwitchTest, ApplyingSetsTheLanguageBeforeTheShellShowsIt)
 {
     languages.Apply(12000);
-    EXPECT_EQ(LanguageBase, 12000);
+    EXPECT_EQ(language.Get().Base(), 12000);
     EXPECT_EQ(host.languageAtCaption, 12000);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"caption", "applied"}));
     // Applying alone neither stores the language nor touches a set.
@@ -83,7 +83,7 @@ TEST_F(LanguageSwitchTest, AChosenLanguageRenamesTheSetsCopiesAndIsStored)
         host.calls.clear();
         host.files.set = ShopSet("ECR 904F");
         languages.Change(c.base);
-        EXPECT_EQ(LanguageBase, c.base);
+        EXPECT_EQ(language.Get().Base(), c.base);
         EXPECT_EQ(platform::Registry("Ver2").ReadInteger("Jazyk"), c.stored);
         const TSoubory &set = *host.files.set;
         EXPECT_EQ(set.NamedCopy(TSoubory::CopyNewPlu)->Name, LoadLangString(222, c.base));
@@ -97,7 +97,7 @@ TEST_F(LanguageSwitchTest, AChosenLanguageRenamesTheSetsCopiesAndIsStored)
 TEST_F(LanguageSwitchTest, WithoutASetOnlyTheWindowsChange)
 {
     languages.Change(12000);
-    EXPECT_EQ(LanguageBase, 12000);
+    EXPECT_EQ(language.Get().Base(), 12000);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"caption", "applied"}));
 }
 

@@ -18,6 +18,7 @@
 #include "model/files/TSoubor.h"
 #include "model/text/LangStrings.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "link/RegSim.h"
 #include "support/TestEnvironment.h"
 
@@ -225,7 +226,7 @@ struct FakeFlashHost : IFlashHost {
 
 TEST(FlashPagesTable, UploadRefusalsAskNothingFurtherAndLeaveTheLineFree)
 {
-    LanguageBase = 12000;
+    LanguageScope language(12000);
     const std::string dir = transfer_test::MakeDataDir("flash-pages-table");
     testing_env::WriteFile(dir + "/bad.mot", "not a firmware file\r\n");
     struct Case {
@@ -262,7 +263,6 @@ TEST(FlashPagesTable, UploadRefusalsAskNothingFurtherAndLeaveTheLineFree)
         EXPECT_FALSE(host.closures.busy);
         EXPECT_EQ(host.closures.suspended, host.closures.resumed);
     }
-    LanguageBase = 0;
 }
 
 TEST(FlashPagesTable, BothPagesRegisteredAndOpeningTheFirmwarePageFillsThePicture)

@@ -55,7 +55,7 @@ public:
     int RunDialog(QDialog &dialog) override { return answer(dialog); }
     void ApplySettings() override { calls.push_back("apply"); }
     void ShowModemControls() override { calls.push_back("modem controls"); }
-    int LanguageBase() const override { return ::LanguageBase; }
+    int LanguageBase() const override { return Language::Current().Base(); }
     void ChangeLanguage(int base) override { calls.push_back("language " + std::to_string(base)); }
     void DialModem(const TNastaveni &) override {}
     void HangUpModem() override {}

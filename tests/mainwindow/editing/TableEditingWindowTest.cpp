@@ -11,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
 #include "widgets/FileDialog.h"
@@ -50,9 +51,9 @@ std::string Cp1250(const char *utf8) { return platform::FromQ(QString::fromUtf8(
 // An English main window, offscreen, with the PLU table of an ECR 904F set shown.
 class TableEditing : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         auto set = ShopSet("ECR 904F");
         TSoubor *plu = set->GetSoubor(3);
@@ -75,7 +76,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "support/AllRights.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
@@ -35,9 +36,9 @@ std::string U(const char *utf8)
 
 class ExchangeWindow : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         platform::Registry registry;
         for (const char *name : {"ImportCSV", "ExportCSV", "ImportLNG", "ExportLNG"})
@@ -46,7 +47,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void Open(std::unique_ptr<TSoubory> set)

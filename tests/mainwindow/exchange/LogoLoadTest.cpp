@@ -2,6 +2,7 @@
 
 #include "mainwindow/exchange/LogoPicture.h"
 #include "model/files/LogoCodec.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QImage>
@@ -44,9 +45,9 @@ std::string WriteBmp(const QTemporaryDir &dir, const char *name, int width, int 
 
 class LogoLoad : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         ports.programFolder = dir.path().toStdString() + "/";
         ports.set = NewSet("ECR 511T"); // a logo 288 dots wide
         ports.Show(44);
@@ -56,7 +57,6 @@ protected:
         LogoCodec::WriteToFile(*ports.current, stored);
         before = RowTexts(*ports.current);
     }
-    void TearDown() override { LanguageBase = 0; }
 
     QTemporaryDir dir;
     FakeExchangePorts ports;

@@ -2,6 +2,7 @@
 
 #include "model/formats/DataFileType.h"
 #include "model/formats/ZefaDataFile.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -14,14 +15,13 @@ namespace {
 
 class TableExchangeTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         ports.programFolder = Path("program/");
         QDir().mkpath(QString::fromStdString(ports.programFolder));
         ports.set = NewSet("ECR 904F");
     }
-    void TearDown() override { LanguageBase = 0; }
 
     std::string Path(const std::string &name) const { return dir.path().toStdString() + "/" + name; }
     static void Write(const std::string &path, const std::string &bytes)

@@ -8,6 +8,7 @@
 #include "platform/IProgressDisplay.h"
 #include "platform/Registry.h"
 #include "records/closures/IClosureBracket.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -144,8 +145,7 @@ private:
 
 class FileCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 27000; }
-    void TearDown() override { LanguageBase = 0; }
+    LanguageScope m_language{27000};
 
     std::string Path(const std::string &name) const { return dir.path().toStdString() + "/" + name; }
     static void Write(const std::string &path, const std::string &bytes) { testing_env::WriteFile(path, bytes); }

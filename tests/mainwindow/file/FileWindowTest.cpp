@@ -1,3 +1,4 @@
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
@@ -40,9 +41,9 @@ namespace {
 // An English main window offscreen whose model dialog picks `model` of the FLASH list.
 class FileWindow : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
         form->resize(1000, 600);
@@ -61,7 +62,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     std::string Path(const std::string &name) const { return dir.path().toStdString() + "/" + name; }
@@ -272,7 +272,7 @@ TEST_F(FileWindow, WelcomeDialogAtStartLeadsToNewOrOpen)
 
 TEST(NovyDialog, KeepsExactlyOneItemSelectedAndRefusesOkWithoutOne)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     ScriptedMessages messages;
     TNovyDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Make a new file"));
@@ -301,12 +301,11 @@ TEST(NovyDialog, KeepsExactlyOneItemSelectedAndRefusesOkWithoutOne)
     dialog.SetChoicesFixed(true);
     EXPECT_EQ(dialog.Selection().Fiskal, 0);
     EXPECT_FALSE(dialog.findChild<QWidget *>(QStringLiteral("FiskalRadioGroup"))->isEnabled());
-    LanguageBase = 0;
 }
 
 TEST(SmallForms, WelcomeChoicesAboutTextAndDescriptionEscape)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     struct Case {
         const char *button;
         int result;
@@ -347,13 +346,13 @@ TEST(SmallForms, WelcomeChoicesAboutTextAndDescriptionEscape)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&popis, &escape);
     EXPECT_FALSE(popis.isVisible());
-    LanguageBase = 0;
 }
 
 TEST(SmallForms, Screenshots)
 {
+    LanguageScope language;
     for (int base : {12000, 27000}) {
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         const std::string lang = base == 12000 ? "cs" : "en";
         TZacatekDialog welcome;
         welcome.show();
@@ -370,7 +369,6 @@ TEST(SmallForms, Screenshots)
         QApplication::processEvents();
         EXPECT_TRUE(about.grab().save(ScreenshotPath(("about-" + lang + ".png").c_str())));
     }
-    LanguageBase = 0;
 }
 
 } // namespace

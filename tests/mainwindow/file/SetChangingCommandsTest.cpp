@@ -21,6 +21,7 @@
 #include "model/formats/ZefaDataFile.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
@@ -38,16 +39,15 @@ namespace {
 
 class SetChangingCommands : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void TearDown() override
     {
         form.reset();
         sim.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 
@@ -56,6 +56,7 @@ protected:
     void OpenWindow(const std::string &model)
     {
         form = std::make_unique<TMainForm>();
+        form->Users().Current = UserWithAllRights();
         form->SetFileTreeUser({[](int) { return true; }, [](int, int) { return true; }});
         form->SetDialogRunnerForTesting([](QDialog &dialog) {
             if (auto *models = dynamic_cast<TModelDialog *>(&dialog))
@@ -126,9 +127,6 @@ protected:
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<transfer_test::RegSim> sim;
     std::string simDir;
-
-private:
-    LoggedInUser m_user;
 };
 
 TEST_F(SetChangingCommands, NewOpenAndExitAskTheSaveQuestionAfterEachOne)

@@ -11,6 +11,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/Registry.h"
 #include "support/AllRights.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -52,16 +53,15 @@ private:
 
 class KeyboardPageInWindow : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         Cleanup();
     }
     void TearDown() override
     {
         form.reset();
         Cleanup();
-        LanguageBase = 0;
     }
     static void Cleanup()
     {

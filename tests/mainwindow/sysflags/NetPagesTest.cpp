@@ -5,6 +5,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -25,9 +26,9 @@ namespace {
 // The pages of files 21, 26 and 27 over one open set, as the main window holds them.
 class NetPages : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         set = NewSet("ECR 707T/707TF");
         for (int n : {21, 26, 27})
             ASSERT_NE(set->GetSoubor(n), nullptr) << n;
@@ -38,7 +39,6 @@ protected:
         for (SysFlagPage *page : std::initializer_list<SysFlagPage *>{f21.get(), f26.get(), f27.get()})
             page->ApplyDescriptions(*set);
     }
-    void TearDown() override { LanguageBase = 0; }
     TSoubor &File(int n) { return *set->GetSoubor(n); }
     void SetRecords(int n, const std::vector<std::vector<std::string>> &records)
     {

@@ -6,6 +6,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 
 #include <QComboBox>
@@ -42,12 +43,11 @@ std::string Cell(const TSoubor &file, int record) { return file.Row(record - 1).
 // The five pages over one open set, as the main window holds them.
 class SysFlagPages : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         Open("ECR 904F");
     }
-    void TearDown() override { LanguageBase = 0; }
 
     void Open(const std::string &model)
     {
@@ -302,8 +302,9 @@ TEST_F(SysFlagPages, SlovakHidesTheF147Field)
 
 TEST_F(SysFlagPages, File14LabelsItsPickersAndHidesWhatDoesNotApplyToTheClock)
 {
+    LanguageScope language;
     for (const auto &[base, date, time] : {std::tuple{12000, "Datum", "Čas"}, std::tuple{27000, "Date", "Time"}}) {
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         f14->ApplyTexts();
         EXPECT_EQ(f14->DatumLabel->text(), QString::fromUtf8(date)) << base;
         EXPECT_EQ(f14->CasLabel->text(), QString::fromUtf8(time)) << base;

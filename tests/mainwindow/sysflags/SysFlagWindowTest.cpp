@@ -16,6 +16,7 @@
 #include "platform/CodePage.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
@@ -50,17 +51,17 @@ void SetCells(TSoubor &file, const std::vector<std::string> &cells)
 
 class SysFlagWindow : public ::testing::Test {
 protected:
+    LanguageScope m_language;
     void SetUp() override { QFile::remove(QString::fromStdString(TNastaveni::IniFileName())); }
     void TearDown() override
     {
         form.reset();
         sim.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void Open(int languageBase, const std::string &model = "ECR 904F")
     {
-        LanguageBase = languageBase;
+        m_language.Get().SetBase(languageBase);
         form = std::make_unique<TMainForm>(std::vector<std::string>{});
         form->resize(1000, 700);
         form->SetFileTreeUser(AllRights());

@@ -197,15 +197,16 @@ TEST(FileTreeBuilder, CaptionsAndWhatEachNodeStandsFor)
 
 TEST(FileTreeBuilder, NoGroupNodeIsWithoutACaptionInAnyLanguage)
 {
+    LanguageScope language;
     for (int base : {12000, 27000, 39000, 51000}) {
         auto set = MakeSet("ECR 22T/24T");
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         const FileTreeLayout layout = FileTreeBuilder::Build(*set, Rights(kAll), false);
         for (const FileTreeNode &node : layout.Nodes)
             EXPECT_FALSE(node.Caption.empty()) << base << " group " << static_cast<int>(node.Page);
         ASSERT_EQ(layout.Nodes.size(), 6u);
         EXPECT_EQ(layout.Nodes[5].Caption, LoadLangString(1035, 12000)) << base;
-        LanguageBase = 0;
+        Language::Current().SetBase(0);
     }
 }
 

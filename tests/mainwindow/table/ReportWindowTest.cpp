@@ -1,5 +1,6 @@
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "link/PortTransferLink.h"
 #include "link/RegSim.h"
@@ -59,9 +60,9 @@ QImage Save(QWidget &widget, const char *name)
 
 class ReportWindow : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
-        LanguageBase = 12000;
         platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
@@ -69,7 +70,6 @@ protected:
     {
         form.reset();
         platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void Show(std::unique_ptr<TSoubory> set, int fileNumber)

@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "users/TManUser.h"
 
@@ -34,15 +35,14 @@ namespace {
 // An English main window, shown offscreen, with a set of one model and its tree built.
 class TableDisplay : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void TearDown() override
     {
         form.reset();
-        LanguageBase = 0;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 
@@ -324,20 +324,18 @@ TEST_F(TableDisplay, File6HasItsLinkColumnAndHeadersCarryTheColumns)
 TEST_F(TableDisplay, WithoutAnInjectedUserTheTreeFollowsTheLoggedInUser)
 {
     // Nobody hands the window a user: the tree asks the logged-in one when it is built.
-    const TManUser saved = CurrentUser;
     auto groupsFor = [this](const char *rights, const char *denied) {
-        CurrentUser = TManUser();
-        CurrentUser.Name = "U";
-        CurrentUser.Rights = rights;
-        CurrentUser.DeniedFiles = denied;
         form = std::make_unique<TMainForm>();
+        TManUser &user = form->Users().Current;
+        user.Name = "U";
+        user.Rights = rights;
+        user.DeniedFiles = denied;
         form->SetOpenSet(ShopSet("ECR 707T/707TF"));
         form->BuildFileTree();
         return Tree()->topLevelItemCount();
     };
     const int all = groupsFor("XXXXXXXX", "");
     const int none = groupsFor("        ", "ALLFILES");
-    CurrentUser = saved;
     EXPECT_GT(all, none);
     EXPECT_GT(none, 0); // the programming files are listed for everybody
 }

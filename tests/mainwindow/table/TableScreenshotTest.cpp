@@ -1,5 +1,6 @@
 #include "support/AllRights.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
@@ -27,7 +28,7 @@ QImage Save(QWidget &widget, const char *name)
 
 TEST(TableScreenshots, PluTableAndClerksWithTheirLinkColumn)
 {
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     {
         auto set = ShopSet("ECR 904F");
@@ -64,7 +65,6 @@ TEST(TableScreenshots, PluTableAndClerksWithTheirLinkColumn)
         const QImage clerkImage = Save(form, "table-clerks.png");
         EXPECT_NE(pluImage, clerkImage);
     }
-    LanguageBase = 0;
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
-#include "mainwindow/LoggedInUser.h"
 #include "mainwindow/transfer/ITransferHost.h"
 #include "mainwindow/transfer/ShellFakes.h"
 #include "mainwindow/transfer/TransferCommands.h"
@@ -126,7 +125,6 @@ public: // the cases prepare the fixture
     TSoubor &File(int number) { return *files.Set->GetSoubor(number); }
 
     LanguageScope language{27000};
-    LoggedInUser loggedIn; // the file rights follow the logged-in user whichever user is asked
     CountingClosures closures;
     TestFiles files;
     FakeHost host;
@@ -338,7 +336,6 @@ TEST_F(TransferCommandsTable, RefusalsLeaveTheTransferWindowUnopened)
          [](TransferCommandsTable &t) {
              t.Show(6);
              t.host.Account.DeniedFiles = "[06]";
-             CurrentUser.DeniedFiles = "[06]";
          },
          [](TransferCommands &c) { c.OdeslatButtonClick(); }, 759},
         {"no right to resets", [](TransferCommandsTable &t) { t.host.Account.Rights = "XXXXX-XX"; },
@@ -374,7 +371,6 @@ TEST_F(TransferCommandsTable, RefusalsLeaveTheTransferWindowUnopened)
         SCOPED_TRACE(c.Name);
         host = FakeHost();
         closures = CountingClosures();
-        CurrentUser.DeniedFiles.clear();
         Open("ECR 707T/707TF", false, 18);
         c.Prepare(*this);
         const bool busy = closures.Busy;

@@ -6,6 +6,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "users/TManUsers.h"
 #include "users/UsersTestSupport.h"
@@ -31,9 +32,9 @@ QString Lang(int id)
 // and the dialogs that came up.
 class UsersCommandsTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
-        LanguageBase = 27000;
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         file = FreshFolder(std::string("commands-") + info->name()) + "users.bin";
         users.Hasher = FastHasher();
@@ -42,7 +43,6 @@ protected:
     void TearDown() override
     {
         platform::Registry().DeleteValue("Login");
-        LanguageBase = 0;
     }
 
     void WriteUsers(const std::vector<TManUser> &list)

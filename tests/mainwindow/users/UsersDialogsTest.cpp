@@ -4,6 +4,7 @@
 #include "mainwindow/users/TUsersDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "users/TManUsers.h"
 #include "users/UserDialogRules.h"
@@ -28,8 +29,7 @@ namespace {
 
 class English : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 27000; }
-    void TearDown() override { LanguageBase = 0; }
+    LanguageScope m_language{27000};
 };
 
 QString Lang(int id)

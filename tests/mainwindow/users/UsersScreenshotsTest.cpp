@@ -3,6 +3,7 @@
 #include "mainwindow/users/TUserDialog.h"
 #include "mainwindow/users/TUsersDialog.h"
 #include "model/text/LangStrings.h"
+#include "support/LanguageScope.h"
 #include "users/TManUsers.h"
 #include "users/UsersTestSupport.h"
 
@@ -18,6 +19,7 @@ using namespace users_test;
 // build/screenshots/users-<dialog>-<language>.png.
 TEST(UsersScreenshots, DialogsInCzechAndEnglish)
 {
+    LanguageScope language;
     const QString folder = QStringLiteral(VITM_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
     const PasswordHasher hasher = FastHasher();
@@ -27,7 +29,7 @@ TEST(UsersScreenshots, DialogsInCzechAndEnglish)
 
     const std::pair<int, const char *> languages[] = {{12000, "cs"}, {27000, "en"}};
     for (const auto &[base, code] : languages) {
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         auto save = [&](QWidget &w, const char *name) {
             w.show();
             QApplication::processEvents();
@@ -52,5 +54,4 @@ TEST(UsersScreenshots, DialogsInCzechAndEnglish)
         user.Fill(users.Users[1]);
         save(user, "user");
     }
-    LanguageBase = 0;
 }

@@ -7,6 +7,7 @@
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 namespace {
 
 using defaults_test::kModels;
-using defaults_test::LanguageGuard;
 
 bool IsNumber(const std::string &text)
 {
@@ -80,10 +80,10 @@ void CheckSection(const std::string &where, const std::string &model, const Defa
 
 TEST(DefaultContent, EveryVariantHasAValidSectionInEveryLanguage)
 {
-    LanguageGuard restore;
+    LanguageScope language;
     std::set<std::string> offered;
     for (int base : {12000, 27000, 39000, 51000}) {
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         std::set<std::string> stored;
         for (const char *model : kModels) {
             const DefaultData::Choice choice = DefaultData::VariantsOf(model);

@@ -15,6 +15,7 @@
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,6 @@
 namespace {
 
 using defaults_test::kModels;
-using defaults_test::LanguageGuard;
 
 // A new data set of the model variant, as File > New makes it. By hand: "New" makes no model
 // variant, and the variant shapes the files from the start.
@@ -125,10 +125,10 @@ void CheckEveryFunctionKeyDesigned(const std::string &where, TSoubory &set)
 
 TEST(DefaultKeyboardCodes, EveryKeyOfEveryModelsDefaultKeyboardHasACodeAfterTheDefaults)
 {
-    LanguageGuard guard;
+    LanguageScope language;
     int checked = 0;
     for (int base : {12000, 27000, 39000, 51000}) {
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         std::set<std::string> compared;
         for (const char *model : kModels) {
             for (const DefaultData::Variant &variant : DefaultData::VariantsOf(model).Rows) {

@@ -2,8 +2,7 @@
 
 #include "model/text/LangStrings.h"
 
-// The models whose default data the tests walk (every model the variant table names), and the
-// guard that gives the language back after a test that switches it.
+// The models whose default data the tests walk (every model the variant table names).
 namespace defaults_test {
 
 inline const char *const kModels[] = {
@@ -11,9 +10,5 @@ inline const char *const kModels[] = {
     "ECR 708T/708TF", "ECR 702T/702TF", "ECR 815",        "ECR 841/841R",   "ECR 841F",       "ECR 538F",
     "ECR 903F",       "ECR 904F",       "ECR 906F",       "KX-620/622",     "KX-2730F",       "KX-2730S",
     "KX-2736F",       "KX-2736S",       "KX-2748F"};
-
-struct LanguageGuard {
-    ~LanguageGuard() { LanguageBase = 0; }
-};
 
 } // namespace defaults_test

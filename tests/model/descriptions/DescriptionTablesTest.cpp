@@ -7,6 +7,7 @@
 #include "model/text/TextRoutines.h"
 #include "platform/CodePage.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +78,11 @@ protected:
     void SetUp() override
     {
         SetStringTable(nullptr); // the tables compiled into the program
-        LanguageBase = GetParam().base;
+        m_language.Get().SetBase(GetParam().base);
     }
-    void TearDown() override { LanguageBase = 0; }
+
+private:
+    LanguageScope m_language;
 };
 
 // What every set must show after the tables were read: a name and group for every file,
@@ -312,6 +315,7 @@ TEST_P(DescriptionTablesTest, ResetNamesAreDistinct)
 // caption on every one of them: a wording the string table lacks leaves the catalogue's.
 TEST(ModelWording, RenamedKeysAndOptionLinesKeepTheirCaptions)
 {
+    LanguageScope language;
     const struct {
         int code;
         const char *key; // the key's caption as the keyboard shows it
@@ -324,7 +328,7 @@ TEST(ModelWording, RenamedKeysAndOptionLinesKeepTheirCaptions)
     SetStringTable(nullptr);
     int renamedModels = 0;
     for (const Language &language : {Languages[0], Languages[1]}) {
-        LanguageBase = language.base;
+        ::Language::Current().SetBase(language.base);
         const bool czech = language.base == Languages[0].base;
         const std::unique_ptr<TSoubory> plain = NewSet("ECR 999X", false); // renames nothing
         for (const std::string &model : ModelNames()) {
@@ -358,11 +362,11 @@ TEST(ModelWording, RenamedKeysAndOptionLinesKeepTheirCaptions)
         }
     }
     EXPECT_GE(renamedModels, 2 * 10);
-    LanguageBase = 0;
 }
 
 TEST(ResetNames, SayWhatTheRegisterClears)
 {
+    LanguageScope language;
     const struct {
         int number;
         const char *cs;
@@ -391,7 +395,7 @@ TEST(ResetNames, SayWhatTheRegisterClears)
     static_assert(std::size(cases) == TSoubory::ResetCommandCount);
     SetStringTable(nullptr);
     for (const Language &language : {Languages[0], Languages[1]}) {
-        LanguageBase = language.base;
+        ::Language::Current().SetBase(language.base);
         const bool czech = language.base == Languages[0].base;
         for (const std::string &model : {std::string("ECR 512T/512TF"), std::string("KX-2730F")}) {
             std::unique_ptr<TSoubory> set = NewSet(model, true);
@@ -402,7 +406,6 @@ TEST(ResetNames, SayWhatTheRegisterClears)
             EXPECT_EQ(Utf8(set->ResetTitles[1]), czech ? "Nulování uzávěrek" : "Report resets");
         }
     }
-    LanguageBase = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DescriptionTablesTest, ::testing::ValuesIn(Languages),

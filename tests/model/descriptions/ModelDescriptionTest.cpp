@@ -5,6 +5,7 @@
 #include "model/interpreters/TTlumocnikReport.h"
 #include "platform/CodePage.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,15 @@ std::string U(const std::string &utf8)
 
 class ModelDescriptionTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{English};
     void SetUp() override
     {
         m_table = std::make_shared<TsvStringTable>();
         SetStringTable(m_table);
-        LanguageBase = English;
     }
     void TearDown() override
     {
         SetStringTable(nullptr);
-        LanguageBase = 0;
     }
     // A block: its count, then its lines (an empty line stays an empty string).
     void Block(int id, const std::vector<std::string> &lines)
@@ -363,9 +363,10 @@ TEST_F(ModelDescriptionTest, KeywordFileNumberThatIsNoNumber)
 
 TEST_F(ModelDescriptionTest, TablesWithoutDescriptionsKeepTheFileTableCaptions)
 {
+    LanguageScope language;
     SetStringTable(std::make_shared<TsvStringTable>());
     for (int base : {0, 12000, 27000, 39000, 51000}) {
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         TSoubory set;
         set.ModelName = "ECR 707T/707TF";
         set.ApplyModel();

@@ -2,6 +2,7 @@
 #include "model/text/LangStrings.h"
 #include "model/files/TSoubor.h"
 #include "model/descriptions/Text28Layout.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +36,16 @@ std::vector<TPopisText> Fields(std::initializer_list<const char *> lines)
 
 class TPopisTextTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
         auto table = std::make_shared<TsvStringTable>();
         table->Set(27000 + 500, "Footer line");
         SetStringTable(table);
-        LanguageBase = 27000;
     }
     void TearDown() override
     {
         SetStringTable(nullptr);
-        LanguageBase = 0;
     }
 };
 

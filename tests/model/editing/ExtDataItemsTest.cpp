@@ -4,6 +4,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -72,10 +73,10 @@ TEST(ExtDataItems, PortNamesAreTheFile23TextsFromLine21)
     EXPECT_EQ(ExtDataItems::PortNames(*set), (std::vector<std::string>{"Nic", "V\xE1ha"}));
 
     // With the model's own description the list is not empty and starts after the options.
-    LanguageBase = 12000; // Czech
+    LanguageScope language(12000); // Czech
     auto described = NewSet("ECR 707T/707TF");
     described->LoadDescriptions();
-    LanguageBase = 0;
+    Language::Current().SetBase(0);
     ASSERT_GT(described->ComPortTexts.size(), 21u);
     EXPECT_EQ(ExtDataItems::PortNames(*described).front(), described->ComPortTexts[21]);
 }

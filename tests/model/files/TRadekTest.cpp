@@ -3,6 +3,7 @@
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "model/files/TRadek.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,13 @@ public:
     CommLogCapture() : m_path(testing_env::ProgramDir() + "radek-commlog.txt")
     {
         std::remove(m_path.c_str());
-        CommLogFileName = m_path;
     }
-    ~CommLogCapture() { CommLogFileName.clear(); }
     std::string Text() const { return testing_env::ReadFile(m_path); }
 
 private:
     std::string m_path;
+    CommLog m_log{m_path};
+    CommLog::Use m_use{m_log};
 };
 
 } // namespace
@@ -122,6 +123,7 @@ TEST(TRadek, OutOfRangeWritesAndDifferencesGoToTheCommunicationLog)
 
 TEST(TRadek, OutsideTextMustNotHoldTheSeparators)
 {
+    LanguageScope language;
     const struct {
         std::string text;
         char separator;
@@ -141,9 +143,9 @@ TEST(TRadek, OutsideTextMustNotHoldTheSeparators)
     auto table = std::make_shared<TsvStringTable>();
     table->Set(27000 + TRadek::CellTextFaultStringId, "No \"%s\" here.");
     SetStringTable(table);
-    const int base = LanguageBase;
-    LanguageBase = 27000;
+    const int base = Language::Current().Base();
+    Language::Current().SetBase(27000);
     EXPECT_EQ(TRadek::CellTextFaultMessage(TCellTextFault::RowSeparator, ';'), "No \"|\" here.");
-    LanguageBase = base;
+    Language::Current().SetBase(base);
     SetStringTable(nullptr);
 }

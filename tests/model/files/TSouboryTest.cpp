@@ -3,6 +3,7 @@
 #include "model/text/RegisterData.h"
 #include "model/files/RegisterFileTable.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +41,15 @@ std::string Layout(const TSoubor &file)
 // Puts UI strings of the current test language into a table of their own.
 class TSouboryTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
         m_table = std::make_shared<TsvStringTable>();
         SetStringTable(m_table);
-        LanguageBase = 27000;
     }
     void TearDown() override
     {
         SetStringTable(nullptr);
-        LanguageBase = 0;
     }
     void Text(int id, const char *utf8) { m_table->Set(27000 + id, U(utf8)); }
 

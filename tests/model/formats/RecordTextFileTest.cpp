@@ -417,11 +417,12 @@ TEST(RecordTextFile, ExportStepsGoToTheCommunicationLog)
 {
     const std::string log = TempPath("export-commlog.txt");
     std::remove(log.c_str());
-    CommLogFileName = log;
+    CommLog commLog(log);
+    const CommLog::Use inCommLog(commLog);
     const std::string path = TempPath("logged.csv");
     PluFile(SampleRows)
         ->SaveToTextFile(path, TSoubor::CodePageWindows, true, nullptr, TSoubor::FormatFixedWidth, ';');
-    CommLogFileName.clear();
+    commLog.SetFileName({});
 
     const std::string text = testing_env::ReadFile(log);
     const std::string steps[] = {"Uloz begin",      "AssignFile \"" + path + "\"",

@@ -12,6 +12,7 @@
 #include "model/interpreters/TTlumocnikReport83.h"
 #include "model/interpreters/TTlumocnikReport84.h"
 #include "model/interpreters/TTlumocnikReport85.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -47,22 +48,19 @@ std::string Financial(int b0, int b1)
 
 class TTlumocnikReportCheck : public ::testing::Test {
 protected:
+    LanguageScope m_language{27000};
     void SetUp() override
     {
         auto table = std::make_shared<TsvStringTable>();
         table->Set(27000 + 991, "Error in ECR data:");
         SetStringTable(table);
-        m_base = LanguageBase;
-        LanguageBase = 27000;
     }
     void TearDown() override
     {
-        LanguageBase = m_base;
         SetStringTable(nullptr);
     }
 
 private:
-    int m_base = 0;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
 #include "model/interpreters/TTlumocnikSloupce.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -146,11 +147,12 @@ TEST(TTlumocnikSloupce, ColumnsAddedLaterAndSetColumns)
 
 TEST(TTlumocnikSloupce, CheckRecordNamesTheBadColumn)
 {
+    LanguageScope language;
     auto table = std::make_shared<TsvStringTable>();
     table->Set(12000 + 991, "Chyba v datech pokladny:");
     SetStringTable(table);
-    const int base = LanguageBase;
-    LanguageBase = 12000;
+    const int base = Language::Current().Base();
+    Language::Current().SetBase(12000);
 
     auto file = MakeFile(3, "I2 B2 T4");
     file->Name = "PLU (03)";
@@ -168,7 +170,7 @@ TEST(TTlumocnikSloupce, CheckRecordNamesTheBadColumn)
               "Name: \"\"\r");
     EXPECT_EQ(interpreter.RecordToRow(cut), "7|||");
 
-    LanguageBase = base;
+    Language::Current().SetBase(base);
     SetStringTable(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "model/journal/JournalRecordLine.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,6 @@ protected:
     void TearDown() override
     {
         SetStringTable(nullptr);
-        LanguageBase = 0;
     }
 
     FakeJournalNames m_names;
@@ -376,7 +376,7 @@ const DecodeCase kCases[] = {
 TEST_P(JournalDecodeTest, Lines)
 {
     const DecodeCase &c = GetParam();
-    LanguageBase = c.lang;
+    LanguageScope language(c.lang);
     m_names.m_model = c.model;
     const JournalLines lines = JournalRecordLine(&m_names).Decode(c.record, c.names == On);
     EXPECT_EQ(lines.main, U(c.main));
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(AllTypes, JournalDecodeTest, ::testing::ValuesIn(kCases
 
 TEST_F(JournalRecordLineTest, FieldRenderers)
 {
-    LanguageBase = Cs;
+    LanguageScope language(Cs);
     const struct {
         const char *record;
         int position, width, digits;
@@ -453,13 +453,14 @@ TEST_F(JournalRecordLineTest, ReceiptCounterNeverWraps)
 
 TEST_F(JournalRecordLineTest, VatMarkFollowsLanguage)
 {
+    LanguageScope language;
     // German marks like English, Slovak like Czech; the labels of those languages are not loaded here.
     const struct {
         int base;
         const char *mark;
     } cases[] = {{12000, " C"}, {39000, " C"}, {27000, "T3"}, {51000, "T3"}};
     for (const auto &c : cases) {
-        LanguageBase = c.base;
+        Language::Current().SetBase(c.base);
         const std::string main = JournalRecordLine(&m_names).Decode("01000000001990000103", true).main;
         EXPECT_EQ(main.substr(main.size() - 2), c.mark) << c.base;
     }
@@ -467,7 +468,7 @@ TEST_F(JournalRecordLineTest, VatMarkFollowsLanguage)
 
 TEST_F(JournalRecordLineTest, WithoutDataSetEveryNameIsItsNumber)
 {
-    LanguageBase = Cs;
+    LanguageScope language(Cs);
     const JournalRecordLine decoder(nullptr);
     EXPECT_EQ(decoder.Decode("4002000000001234", true).main, "PRODEJ        00001234         02");
     const JournalLines plu = decoder.Decode("0500000000125000000010000000000000012302", true);
@@ -498,7 +499,7 @@ TEST_F(JournalRecordLineTest, BuiltInTablesHoldTheLabels)
 
 TEST_F(JournalRecordLineTest, ReusedLinesStartEmpty)
 {
-    LanguageBase = Cs;
+    LanguageScope language(Cs);
     m_names.m_model = "KX-620/622";
     const JournalRecordLine decoder(&m_names);
     JournalLines lines;

@@ -5,6 +5,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -63,17 +64,15 @@ inline void ExpectWellFormed(const ReportTable &table)
 // Czech strings of the program's own tables, amounts with a decimal comma.
 class ReportTest : public ::testing::Test {
 protected:
+    LanguageScope m_language{12000};
     void SetUp() override
     {
         SetStringTable(nullptr);
-        m_base = LanguageBase;
-        LanguageBase = 12000;
         platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
     }
     void TearDown() override
     {
         platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
-        LanguageBase = m_base;
     }
     static ReportTable Build(const TSoubory &set, int fileNumber)
     {
@@ -83,7 +82,6 @@ protected:
     }
 
 private:
-    int m_base = 0;
 };
 
 } // namespace report_fixture

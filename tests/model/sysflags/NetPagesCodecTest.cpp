@@ -5,6 +5,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/FileSets.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST(RightsMask, ExtendingAddsAllOffMasksUpToTheClerk)
 
 TEST(MacroKeys, EnteringASequence)
 {
-    LanguageBase = 12000;
+    LanguageScope language(12000);
     auto set = NewSet("ECR 707T/707TF");
     TSoubor &file = *set->GetSoubor(27);
     file.ClearRows();
@@ -172,7 +173,6 @@ TEST(MacroKeys, EnteringASequence)
     MacroKeys::Clear(file);
     EXPECT_EQ(file.Row(0).GetCell(1), std::string(64, '0'));
     EXPECT_FALSE(MacroKeys::Enter(file, entry, 'x'));
-    LanguageBase = 0;
 }
 
 TEST(MacroKeys, AShortOrMissingRecordReadsAsZeros)

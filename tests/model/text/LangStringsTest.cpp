@@ -2,6 +2,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@ protected:
     void TearDown() override
     {
         SetStringTable(nullptr);
-        LanguageBase = 0;
     }
     static std::string U(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 };
@@ -22,6 +22,7 @@ protected:
 
 TEST_F(LangStringsTest, CurrencyWordComesFromCzechUnderEnglishAndGerman)
 {
+    LanguageScope language;
     auto table = std::make_shared<TsvStringTable>();
     ASSERT_EQ(table->AddTsv("156\tKč\n100\tczech\n", 12000), 0);
     ASSERT_EQ(table->AddTsv("156\tCZK\n100\tenglish\n", 27000), 0);
@@ -35,16 +36,16 @@ TEST_F(LangStringsTest, CurrencyWordComesFromCzechUnderEnglishAndGerman)
         const char *currency, *text;
     } cases[] = {{12000, "Kč", "czech"}, {27000, "Kč", "english"}, {39000, "Sk", "slovak"}, {51000, "Kč", "german"}};
     for (const auto &c : cases) {
-        LanguageBase = c.base;
+        Language::Current().SetBase(c.base);
         EXPECT_EQ(LoadLangString(156), U(c.currency)) << c.base;
         EXPECT_EQ(LoadLangString(156, 39000), U(c.currency)) << "the base argument is ignored for 156";
         EXPECT_EQ(LoadLangString(100), c.text);
     }
-    LanguageBase = 27000;
+    Language::Current().SetBase(27000);
     EXPECT_EQ(LoadLangString(100, 12000), "czech");
     EXPECT_EQ(LoadLangString(2000, 0), "7");
     EXPECT_EQ(LoadLangString(999), "");
-    LanguageBase = 51000;
+    Language::Current().SetBase(51000);
     EXPECT_EQ(LoadLangString(101), ""); // present and empty stays empty
 }
 
@@ -61,13 +62,14 @@ TEST_F(LangStringsTest, TsvEscapesAndMalformedLines)
 
 TEST_F(LangStringsTest, BuiltInTablesParseAndHoldEveryLanguage)
 {
+    LanguageScope language;
     for (int base : {12000, 27000, 39000, 51000}) {
-        LanguageBase = base;
+        Language::Current().SetBase(base);
         EXPECT_FALSE(LoadLangString(236).empty()) << base;
         EXPECT_FALSE(LoadLangString(354).empty()) << base;
         EXPECT_FALSE(LoadLangString(626).empty()) << base;
     }
-    LanguageBase = 39000;
+    Language::Current().SetBase(39000);
     EXPECT_EQ(LoadLangString(156), "Sk");
 }
 
@@ -88,30 +90,30 @@ TEST_F(LangStringsTest, LanguageIndexAndRegistryValue)
     for (const auto &p : pairs) {
         reg.WriteInteger("Jazyk", p.stored);
         ReadLanguageBase();
-        EXPECT_EQ(LanguageBase, p.base);
+        EXPECT_EQ(Language::Current().Base(), p.base);
         reg.WriteInteger("Jazyk", 1);
         WriteLanguageBase();
         EXPECT_EQ(reg.ReadInteger("Jazyk"), p.stored);
     }
     reg.WriteInteger("Jazyk", 777);
     ReadLanguageBase();
-    EXPECT_EQ(LanguageBase, 777); // used unchanged
+    EXPECT_EQ(Language::Current().Base(), 777); // used unchanged
     WriteLanguageBase();
     EXPECT_EQ(reg.ReadInteger("Jazyk"), 777); // nothing written for an unknown base
     reg.DeleteValue("Jazyk");
     ReadLanguageBase();
-    EXPECT_EQ(LanguageBase, 0);
+    EXPECT_EQ(Language::Current().Base(), 0);
 }
 
 TEST_F(LangStringsTest, CommunicationErrorTexts)
 {
-    LanguageBase = 12000;
+    LanguageScope language(12000);
     EXPECT_EQ(KomErrorText(4), U("#04:pokladna bez odpovědi"));
     EXPECT_EQ(KomErrorText(29, "3"), U("#29:Pokladna číslo \"3\" je v síti IRC zaneprázdněna"));
     EXPECT_EQ(KomErrorText(10), "#10:");
     EXPECT_EQ(KomErrorText(15), "#15:");
     EXPECT_EQ(KomErrorText(58), U("#58:Klíč není v poloze OFF"));
-    LanguageBase = 27000;
+    Language::Current().SetBase(27000);
     EXPECT_EQ(KomErrorText(19), "#19:"); // empty in the English table
     EXPECT_EQ(KomErrorText(21), "#21:incorrect model of ECR");
     // A detail follows the text in brackets; a parameter goes only where the text has its place.

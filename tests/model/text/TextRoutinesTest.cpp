@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SystemEnvironment.h"
+#include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ TEST(TextRoutines, TrimPadStripAndConvert)
 
 TEST(TextRoutines, AmountsWithCurrency)
 {
+    LanguageScope language;
     SetStringTable(nullptr);
     SystemEnvironment::SetDecimalSeparatorForTesting(',');
     const auto U = [](const char *s) { return platform::FromQ(QString::fromUtf8(s)); };
@@ -63,14 +65,13 @@ TEST(TextRoutines, AmountsWithCurrency)
         {12000, "E0000000", "ZDARMA"},  {27000, "E0.000 000", "FREE"},
     };
     for (const auto &c : cases) {
-        LanguageBase = c.base;
+        Language::Current().SetBase(c.base);
         EXPECT_EQ(FormatAmountWithCurrency(c.amount), U(c.text)) << c.amount << " " << c.base;
     }
     SystemEnvironment::SetDecimalSeparatorForTesting('.');
-    LanguageBase = 27000;
+    Language::Current().SetBase(27000);
     EXPECT_EQ(FormatAmountWithCurrency("1234567"), U("12 345.67 Kč"));
     SystemEnvironment::SetDecimalSeparatorForTesting('\0');
-    LanguageBase = 0;
 }
 
 TEST(TextRoutines, AlignedDateTime)
@@ -168,14 +169,14 @@ TEST(AppLog, CommunicationLogOnlyWhenNamed)
     SystemEnvironment::SetClockForTesting([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)); });
     const std::string path = testing_env::ProgramDir() + "comm.log";
     std::remove(path.c_str());
-    CommLogFileName.clear();
+    CommLog commLog;
+    const CommLog::Use inCommLog(commLog);
     WriteCommLog("write: ", "\x01\xFF");
     EXPECT_EQ(testing_env::ReadFile(path), "");
-    CommLogFileName = path;
+    commLog.SetFileName(path);
     WriteCommLog("write: ", std::string("\x05\xFF\x00", 3));
     WriteCommLog("Otevreni portu 1");
     EXPECT_EQ(testing_env::ReadFile(path), "05 FF 00 write:  5.3.2024 9:07:03\r\nOtevreni portu 1 5.3.2024 9:07:03\r\n");
-    CommLogFileName.clear();
     SystemEnvironment::SetClockForTesting(nullptr);
 }
 

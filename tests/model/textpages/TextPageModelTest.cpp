@@ -4,6 +4,7 @@
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,7 @@ std::unique_ptr<TSoubory> SevenTexts()
 
 class TextPageModelTest : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageBase = 12000; }
-    void TearDown() override { LanguageBase = 0; }
+    LanguageScope m_language{12000};
 };
 
 } // namespace
@@ -175,7 +175,7 @@ TEST_F(TextPageModelTest, File28GridShowsFourLanguagesSideBySide)
     EXPECT_EQ(F28EntryAt(*set, 2, 0), -1);
     EXPECT_EQ(F28EntryAt(*set, 6, 1), -1);
 
-    LanguageBase = 27000;
+    LanguageScope language(27000);
     EXPECT_EQ(F28Cells(*set)[0][4], "Language #4");
     EXPECT_EQ(F28Cells(*set)[2][0], "Print 1");
 }
