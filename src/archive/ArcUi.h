@@ -6,8 +6,8 @@
 namespace archive {
 
 // The archive component's only ways to reach the user: questions and letting the window
-// breathe during long work. The Qt host binds the message-box helper and processEvents;
-// tests bind scripted answers. Unbound hooks answer Cancel / No and pump nothing.
+// breathe during long work. The Qt host binds the message-box helper (and, where a window must
+// stay live, the program's one waiting helper); tests bind scripted answers. Unbound hooks answer Cancel / No and pump nothing.
 struct ArcUi {
     // Retry/Cancel box with the stop icon; true = Retry.
     std::function<bool(const std::string &title, const std::string &text)> AskRetryCancel;
