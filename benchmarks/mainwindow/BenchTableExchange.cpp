@@ -29,7 +29,7 @@ public:
     std::unique_ptr<TSoubory> set;
     int failures = 0;
 
-    std::optional<std::string> AskFile(const FileAsk &) override { return path; }
+    std::optional<platform::Path> AskFile(const FileAsk &) override { return platform::Path(path); }
     void Message(Icon icon, const std::string &, const std::string &) override
     {
         if (icon == Icon::Warning)
@@ -47,9 +47,9 @@ public:
     IClosureBracket &Closures() override { return *this; }
     IProgressDisplay &ProgressDisplay() override { return *this; }
     IOpenFileSet &Files() override { return *this; }
-    std::string ReadSetting(const std::string &) override { return folder; }
-    void WriteSetting(const std::string &, const std::string &) override {}
-    std::string ProgramFolder() const override { return folder; }
+    platform::Path ReadSetting(const std::string &) override { return platform::Path(folder); }
+    void WriteSetting(const std::string &, const platform::Path &) override {}
+    platform::Path ProgramFolder() const override { return platform::Path(folder); }
     std::string ProductName() const override { return "VIT-Manager"; }
     std::string MainTitle() const override { return "VIT-Manager"; }
     TSoubory *OpenSet() const override { return set.get(); }

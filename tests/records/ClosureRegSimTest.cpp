@@ -161,7 +161,7 @@ protected:
         ports.Log = [this](const std::string &tag, const std::string &text) { m_log.push_back({tag, Utf8(text)}); };
         ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(m_entry, m_settings, *m_set, link.Silent(), host); };
         ports.CommLog = [this](const std::string &text) { m_commLog.push_back(text); };
-        ClosureRunner runner(m_settings, m_entry, *m_set, m_folder, std::move(ports));
+        ClosureRunner runner(m_settings, m_entry, *m_set, platform::Path(m_folder), std::move(ports));
         return runner.RunClosure();
     }
 

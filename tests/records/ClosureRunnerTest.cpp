@@ -124,7 +124,7 @@ protected:
         ports.CommLog = [this](const std::string &text) { m_commLog.push_back(text); };
         ports.SetClosureRunning = [this](bool running) { m_running.push_back(running); };
         ports.UpdatePlu = [this] { ++m_pluUpdates; };
-        return ClosureRunner(m_settings, m_entry, *m_set, m_folder, std::move(ports));
+        return ClosureRunner(m_settings, m_entry, *m_set, platform::Path(m_folder), std::move(ports));
     }
 
     void SendPlu(const std::vector<std::string> &codes)

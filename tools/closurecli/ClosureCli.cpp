@@ -502,7 +502,7 @@ int RunClosureCommand(int argc, char **argv)
             if (done == step)
                 std::raise(SIGKILL);
         };
-    ClosureRunner runner(settings, entry, *set, platform::ProgramFolder::Path(), std::move(ports));
+    ClosureRunner runner(settings, entry, *set, platform::Path(platform::ProgramFolder::Path()), std::move(ports));
     const ClosureRunner::Result result = runner.RunClosure();
     platform::SystemEnvironment::SetClockForTesting({});
     std::printf("status %d\n", result.Record.Status);

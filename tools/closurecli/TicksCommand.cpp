@@ -189,7 +189,8 @@ int TicksCommand(int argc, char **argv)
         ports.UpdatePlu = [&] {
             UpdatePLUAfterAutoClosure(entry, host.Settings(), set, link.Silent(), pluHost);
         };
-        ClosureRunner closure(host.Settings(), entry, set, platform::ProgramFolder::Path(), std::move(ports));
+        ClosureRunner closure(host.Settings(), entry, set, platform::Path(platform::ProgramFolder::Path()),
+                              std::move(ports));
         const ClosureRunner::Result result = closure.RunClosure();
         std::printf("closure %d %s status %d\n", entry.Number, Text(started).c_str(), result.Record.Status);
         std::fflush(stdout);

@@ -27,13 +27,13 @@ constexpr int kDrawingLogo = 118;
 
 } // namespace
 
-std::optional<std::string> MainTableExchangePorts::AskFile(const FileAsk &ask)
+std::optional<platform::Path> MainTableExchangePorts::AskFile(const FileAsk &ask)
 {
     widgets::FileDialogRequest dialog;
     dialog.save = ask.Save;
     dialog.title = ToQ(LoadLangString(ask.TitleId));
     // A path of a file in the folder makes the dialog start there with that name proposed.
-    dialog.folder = platform::Path(ask.Start);
+    dialog.folder = ask.Start;
     if (ask.FilterId != 0)
         dialog.filter = ToQ(LoadLangString(ask.FilterId));
     dialog.defaultSuffix = QString::fromStdString(ask.DefaultSuffix);
@@ -42,7 +42,7 @@ std::optional<std::string> MainTableExchangePorts::AskFile(const FileAsk &ask)
     const widgets::FileDialogResult result = widgets::ShowFileDialog(&m_form, dialog);
     if (!result.accepted || result.path.empty())
         return std::nullopt;
-    return result.path.Native();
+    return result.path;
 }
 
 void MainTableExchangePorts::Message(Icon icon, const std::string &title, const std::string &text)
@@ -57,19 +57,19 @@ IProgressDisplay &MainTableExchangePorts::ProgressDisplay() { return m_form; }
 
 IOpenFileSet &MainTableExchangePorts::Files() { return m_form; }
 
-std::string MainTableExchangePorts::ReadSetting(const std::string &name)
+platform::Path MainTableExchangePorts::ReadSetting(const std::string &name)
 {
     const platform::Registry registry;
-    return registry.ReadPath(name).Native();
+    return registry.ReadPath(name);
 }
 
-void MainTableExchangePorts::WriteSetting(const std::string &name, const std::string &value)
+void MainTableExchangePorts::WriteSetting(const std::string &name, const platform::Path &folder)
 {
     platform::Registry registry;
-    registry.WritePath(name, platform::Path(value));
+    registry.WritePath(name, folder);
 }
 
-std::string MainTableExchangePorts::ProgramFolder() const { return m_form.ProgramFolder().Native(); }
+platform::Path MainTableExchangePorts::ProgramFolder() const { return m_form.ProgramFolder(); }
 
 std::string MainTableExchangePorts::ProductName() const { return TMainForm::ProductName(); }
 

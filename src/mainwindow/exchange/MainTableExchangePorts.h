@@ -10,15 +10,15 @@ class MainTableExchangePorts : public ITableExchangePorts {
 public:
     explicit MainTableExchangePorts(TMainForm &form) : m_form(form) {}
 
-    std::optional<std::string> AskFile(const FileAsk &ask) override;
+    std::optional<platform::Path> AskFile(const FileAsk &ask) override;
     void Message(Icon icon, const std::string &title, const std::string &text) override;
     IClosureBracket &Closures() override;
     IProgressDisplay &ProgressDisplay() override;
     IOpenFileSet &Files() override;
     // The settings are remembered folders.
-    std::string ReadSetting(const std::string &name) override;
-    void WriteSetting(const std::string &name, const std::string &value) override;
-    std::string ProgramFolder() const override;
+    platform::Path ReadSetting(const std::string &name) override;
+    void WriteSetting(const std::string &name, const platform::Path &folder) override;
+    platform::Path ProgramFolder() const override;
     std::string ProductName() const override;
     std::string MainTitle() const override;
     // Draws the logo file into the logo page.

@@ -151,9 +151,9 @@ std::string TableExchange::FolderOf(const std::string &path)
 
 std::string TableExchange::StoredFolder(const char *name)
 {
-    std::string folder = m_ports.ReadSetting(name);
-    if (folder.empty() || !QDir(QString::fromUtf8(folder)).exists())
-        folder = m_ports.ProgramFolder();
+    std::string folder = m_ports.ReadSetting(name).Native();
+    if (folder.empty() || !QDir(platform::PathToQ(platform::Path(folder))).exists())
+        folder = m_ports.ProgramFolder().Native();
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
         folder += '/';
     return folder;
@@ -184,14 +184,14 @@ void TableExchange::ExportMenuClick()
     if (file == nullptr || set == nullptr)
         return;
     AutoClosureBracket bracket(m_ports.Closures());
-    const std::optional<std::string> path =
+    const std::optional<platform::Path> path =
         m_ports.AskFile({true, kExportDataTitle, kDataFilter, m_ports.ProgramFolder(), "wvt"});
     if (!path)
         return;
     try {
         BusyCursor busy(m_ports.ProgressDisplay());
         Progress progress(m_ports.ProgressDisplay(), kExportDataProgress, file->RowCount());
-        SingleFileExport::Export(*set, file->Number, WithSuffix(*path, "wvt"), progress.Step());
+        SingleFileExport::Export(*set, file->Number, WithSuffix(path->Native(), "wvt"), progress.Step());
     } catch (const std::exception &e) {
         m_ports.Message(Icon::Warning, m_ports.MainTitle(), e.what());
     }
@@ -203,13 +203,13 @@ void TableExchange::ImportMenuClick()
     if (set == nullptr)
         return;
     AutoClosureBracket bracket(m_ports.Closures());
-    const std::optional<std::string> path =
+    const std::optional<platform::Path> path =
         m_ports.AskFile({false, kImportDataTitle, kDataFilter, m_ports.ProgramFolder(), {}});
     if (!path)
         return;
     try {
         BusyCursor busy(m_ports.ProgressDisplay());
-        SingleFileExport::Import(*set, DetectFileType(*path), *path);
+        SingleFileExport::Import(*set, DetectFileType(path->Native()), path->Native());
         set->Modified = true;
     } catch (const std::exception &e) {
         m_ports.Message(Icon::Warning, m_ports.MainTitle(), e.what());
@@ -251,13 +251,13 @@ void TableExchange::ExportText(ExportKind kind)
     const bool translation = kind == ExportKind::Translation;
     const char *folderName = translation ? ExportLngFolder : ExportCsvFolder;
     const std::string suffix = translation ? "lng" : "csv";
-    const std::optional<std::string> chosen =
+    const std::optional<platform::Path> chosen =
         m_ports.AskFile({true, kExportTitle, translation ? kTranslationFilter : kCsvFilter,
-                         ProposedPath(folderName, *file, suffix), suffix});
+                         platform::Path(ProposedPath(folderName, *file, suffix)), suffix});
     if (!chosen)
         return;
-    const std::string path = WithSuffix(*chosen, suffix);
-    m_ports.WriteSetting(folderName, FolderOf(path));
+    const std::string path = WithSuffix(chosen->Native(), suffix);
+    m_ports.WriteSetting(folderName, platform::Path(FolderOf(path)));
     std::string error;
     bool ok = true;
     try {
@@ -301,20 +301,20 @@ bool TableExchange::ImportText(bool translation)
         return false;
     AutoClosureBracket bracket(m_ports.Closures());
     const char *folderName = translation ? ImportLngFolder : ImportCsvFolder;
-    const std::optional<std::string> path = m_ports.AskFile(
-        {false, kImportTitle, translation ? kTranslationFilter : kCsvFilter, StoredFolder(folderName), {}});
+    const std::optional<platform::Path> path = m_ports.AskFile(
+        {false, kImportTitle, translation ? kTranslationFilter : kCsvFilter, platform::Path(StoredFolder(folderName)), {}});
     if (!path)
         return false;
-    m_ports.WriteSetting(folderName, FolderOf(*path));
+    m_ports.WriteSetting(folderName, platform::Path(FolderOf(path->Native())));
     std::string error;
     try {
         BusyCursor busy(m_ports.ProgressDisplay());
         // The row number is left out of the file unless the file is 1, 2, 4, 5 or 66; the
         // import numbers the rows again.
         if (translation)
-            ZefaExportFile::Import(*file, *path, file->TextStartColumn() > 0, *set);
+            ZefaExportFile::Import(*file, path->Native(), file->TextStartColumn() > 0, *set);
         else
-            file->LoadFromTextFile(*path, TSoubor::CodePageWindows, set, file->TextStartColumn(),
+            file->LoadFromTextFile(path->Native(), TSoubor::CodePageWindows, set, file->TextStartColumn(),
                                    TSoubor::FormatSeparated, ';');
         set->Modified = true;
     } catch (const std::exception &e) {
@@ -327,7 +327,7 @@ bool TableExchange::ImportText(bool translation)
         m_ports.Message(Icon::Warning, m_ports.ProductName(), Format(kImportFailed, error));
         return false;
     }
-    m_ports.Message(Icon::Information, m_ports.ProductName(), Format(kImportDone, Utf8ToText(*path)));
+    m_ports.Message(Icon::Information, m_ports.ProductName(), Format(kImportDone, Utf8ToText(path->Native())));
     return true;
 }
 
@@ -345,18 +345,18 @@ void TableExchange::LogoButtonClick()
         return;
     }
     AutoClosureBracket bracket(m_ports.Closures());
-    const std::optional<std::string> path =
+    const std::optional<platform::Path> path =
         m_ports.AskFile({false, kPictureTitle, kPictureFilter, m_ports.ProgramFolder(), {}});
     if (!path)
         return;
     LogoPicture picture;
     {
         BusyCursor busy(m_ports.ProgressDisplay());
-        picture = LogoPicture::Load(*path, logoWidth, LogoCodec::MaxHeight);
+        picture = LogoPicture::Load(path->Native(), logoWidth, LogoCodec::MaxHeight);
     }
     if (picture.Result == LogoPicture::Status::Unreadable) {
         m_ports.Message(Icon::Warning, file->Name,
-                        Format(kImportFailed, Utf8ToText(*path) + ": " + picture.Error));
+                        Format(kImportFailed, Utf8ToText(path->Native()) + ": " + picture.Error));
         m_ports.ShowLogo();
         return;
     }

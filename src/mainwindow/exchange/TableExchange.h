@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Path.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,11 +24,11 @@ public:
         bool Save = false;
         int TitleId = 0;
         int FilterId = 0;          // UI string of the filter ("desc|pattern|..."); 0 none
-        std::string Start;         // folder, or the proposed file in it
+        platform::Path Start;      // folder, or the proposed file in it
         std::string DefaultSuffix; // without the dot
     };
     // The chosen path; nullopt when cancelled.
-    virtual std::optional<std::string> AskFile(const FileAsk &ask) = 0;
+    virtual std::optional<platform::Path> AskFile(const FileAsk &ask) = 0;
     enum class Icon { Information, Warning };
     virtual void Message(Icon icon, const std::string &title, const std::string &text) = 0;
 
@@ -37,10 +39,10 @@ public:
     virtual IOpenFileSet &Files() = 0;
 
     // Values of section "Ver2"; empty when missing.
-    virtual std::string ReadSetting(const std::string &name) = 0;
-    virtual void WriteSetting(const std::string &name, const std::string &value) = 0;
+    virtual platform::Path ReadSetting(const std::string &name) = 0;
+    virtual void WriteSetting(const std::string &name, const platform::Path &folder) = 0;
 
-    virtual std::string ProgramFolder() const = 0; // ends in "/"
+    virtual platform::Path ProgramFolder() const = 0; // ends in "/"
     virtual std::string ProductName() const = 0;
     virtual std::string MainTitle() const = 0;
 

@@ -147,8 +147,8 @@ struct ClosureRunner::State {
 };
 
 ClosureRunner::ClosureRunner(const TNastaveni &settings, const TMoneyPokladna &entry, TSoubory &set,
-                             std::string programFolder, ClosureRunnerPorts ports)
-    : m_state(std::make_unique<State>(settings, entry, set, std::move(programFolder), std::move(ports)))
+                             const platform::Path &programFolder, ClosureRunnerPorts ports)
+    : m_state(std::make_unique<State>(settings, entry, set, programFolder.Native(), std::move(ports)))
 {}
 
 ClosureRunner::~ClosureRunner() = default;

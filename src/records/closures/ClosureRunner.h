@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Path.h"
 #include "records/closures/TMoneyUzaverka.h"
 
 #include <QDateTime>
@@ -152,7 +153,7 @@ public:
     };
 
     ClosureRunner(const TNastaveni &settings, const TMoneyPokladna &entry, TSoubory &set,
-                  std::string programFolder, ClosureRunnerPorts ports);
+                  const platform::Path &programFolder, ClosureRunnerPorts ports);
     ~ClosureRunner();
     ClosureRunner(const ClosureRunner &) = delete;
     ClosureRunner &operator=(const ClosureRunner &) = delete;

@@ -140,6 +140,6 @@ void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host,
         ports.UpdatePlu = [&] {
             UpdatePLUAfterAutoClosure(entry, shell.Nastaveni(), set, link.Silent(), pluHost);
         };
-        ClosureRunner(shell.Nastaveni(), entry, set, shell.ProgramFolder().Native(), std::move(ports)).RunClosure();
+        ClosureRunner(shell.Nastaveni(), entry, set, shell.ProgramFolder(), std::move(ports)).RunClosure();
     });
 }

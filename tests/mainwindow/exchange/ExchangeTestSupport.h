@@ -85,14 +85,16 @@ public:
     int busyDepth = 0;
     bool suspendedAtSort = false;
 
-    std::optional<std::string> AskFile(const FileAsk &ask) override
+    std::optional<platform::Path> AskFile(const FileAsk &ask) override
     {
         asked.push_back(ask);
         if (answers.empty())
             return std::nullopt;
-        std::optional<std::string> answer = answers.front();
+        const std::optional<std::string> answer = answers.front();
         answers.pop_front();
-        return answer;
+        if (!answer)
+            return std::nullopt;
+        return platform::Path(*answer);
     }
     void Message(Icon icon, const std::string &title, const std::string &text) override
     {
@@ -114,13 +116,16 @@ public:
     IClosureBracket &Closures() override { return *this; }
     IProgressDisplay &ProgressDisplay() override { return *this; }
     IOpenFileSet &Files() override { return *this; }
-    std::string ReadSetting(const std::string &name) override
+    platform::Path ReadSetting(const std::string &name) override
     {
         const auto it = settings.find(name);
-        return it == settings.end() ? std::string() : it->second;
+        return platform::Path(it == settings.end() ? std::string() : it->second);
     }
-    void WriteSetting(const std::string &name, const std::string &value) override { settings[name] = value; }
-    std::string ProgramFolder() const override { return programFolder; }
+    void WriteSetting(const std::string &name, const platform::Path &folder) override
+    {
+        settings[name] = folder.Native();
+    }
+    platform::Path ProgramFolder() const override { return platform::Path(programFolder); }
     std::string ProductName() const override { return "VIT-Manager"; }
     std::string MainTitle() const override { return "VIT-Manager v. 3.04.05"; }
     TSoubory *OpenSet() const override { return set.get(); }

@@ -133,7 +133,7 @@ TEST_F(LogoLoad, PicturesThatFitOrAreCutBecomeTheLogo)
         exchange.LogoButtonClick();
         EXPECT_EQ(ports.asked.back().TitleId, 42);
         EXPECT_EQ(ports.asked.back().FilterId, 41);
-        EXPECT_EQ(ports.asked.back().Start, ports.programFolder);
+        EXPECT_EQ(ports.asked.back().Start.Native(), ports.programFolder);
         ASSERT_EQ(ports.messages.size(), c.messages.size());
         for (size_t i = 0; i < c.messages.size(); ++i) {
             EXPECT_EQ(ports.messages[i].icon, Icon::Warning);

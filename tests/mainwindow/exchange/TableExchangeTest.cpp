@@ -139,10 +139,10 @@ TEST_F(TableExchangeTest, EachDialogRemembersItsOwnFolderAndACancelledOneNothing
     exchange.ImportLNGFile();
     ASSERT_EQ(ports.asked.size(), 4u);
     const std::string name = TableExchange::SafeFileName(ports.current->Name);
-    EXPECT_EQ(ports.asked[0].Start, a + name + ".csv");
-    EXPECT_EQ(ports.asked[1].Start, a);
-    EXPECT_EQ(ports.asked[2].Start, b + name + ".lng");
-    EXPECT_EQ(ports.asked[3].Start, b);
+    EXPECT_EQ(ports.asked[0].Start.Native(), a + name + ".csv");
+    EXPECT_EQ(ports.asked[1].Start.Native(), a);
+    EXPECT_EQ(ports.asked[2].Start.Native(), b + name + ".lng");
+    EXPECT_EQ(ports.asked[3].Start.Native(), b);
     // Titles, filters and suffixes.
     const std::vector<std::tuple<bool, int, int, std::string>> dialogs = {
         {true, 876, 872, "csv"}, {false, 871, 872, ""}, {true, 876, 1011, "lng"}, {false, 871, 1011, ""}};
@@ -322,7 +322,7 @@ TEST_F(TableExchangeTest, DataExportOfOneFileImportsIntoAnotherSetOfTheModel)
     ASSERT_TRUE(ports.messages.empty()) << ports.messages[0].text;
     EXPECT_EQ(DetectFileType(path), 5);
     EXPECT_EQ(ports.asked.at(0).TitleId, 120);
-    EXPECT_EQ(ports.asked.at(0).Start, ports.programFolder);
+    EXPECT_EQ(ports.asked.at(0).Start.Native(), ports.programFolder);
     EXPECT_EQ(ports.progressTexts, std::vector<std::string>{LoadLangString(121)});
     const std::vector<std::string> exported = RowTexts(*ports.current);
 
