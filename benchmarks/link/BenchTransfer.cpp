@@ -40,9 +40,9 @@
 
 namespace {
 
-const std::string kRegSim =
-    QDir::cleanPath(QString::fromUtf8(__FILE__) + QStringLiteral("/../../../tools/regsim/regsim.py"))
-        .toStdString();
+// From the source folder the build names: a compiler launcher may give __FILE__ relative to the
+// build folder, which does not find the simulator from wherever the benchmark is started.
+const std::string kRegSim = VITM_SOURCE_DIR "/tools/regsim/regsim.py";
 
 double Seconds(std::chrono::steady_clock::duration d)
 {
