@@ -17,7 +17,6 @@
 #include "model/files/TSoubory.h"
 #include "model/text/RegisterData.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
