@@ -112,7 +112,7 @@ bool MainRecordsShell::ZurnalSifra() const
 
 void MainRecordsShell::SetZurnalSifra(bool on)
 {
-    m_form.SetZurnalSifra(on);
+    m_form.WindowLayout().Values().ZurnalSifra = on;
 }
 
 int MainRecordsShell::ZurnalTiskPismo() const
@@ -127,7 +127,7 @@ int MainRecordsShell::SkladTrideni() const
 
 void MainRecordsShell::SetSkladTrideni(int mode)
 {
-    m_form.SetSkladTrideni(mode);
+    m_form.WindowLayout().Values().SkladTrideni = mode;
 }
 
 int MainRecordsShell::SkladNacteni() const
@@ -137,7 +137,7 @@ int MainRecordsShell::SkladNacteni() const
 
 void MainRecordsShell::SetSkladNacteni(int report)
 {
-    m_form.SetSkladNacteni(report);
+    m_form.WindowLayout().Values().SkladNacteni = report;
 }
 
 int MainRecordsShell::StockWidth(int grid, int column) const
@@ -153,7 +153,7 @@ int MainRecordsShell::StockWidth(int grid, int column) const
 
 void MainRecordsShell::SetStockWidth(int grid, int column, int width)
 {
-    m_form.SetStockWidth(grid, column, width);
+    m_form.WindowLayout().SetStockWidth(grid, column, width);
 }
 
 void MainRecordsShell::Read()

@@ -4,13 +4,10 @@
 #include "keyboardforms/TKlavesaDesignDialog.h"
 #include "keyboardforms/TModelDialog.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
-#include "link/TPort.h"
-#include "link/TransferEngine.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/ConnectionSwitch.h"
 #include "mainwindow/MainCommandHost.h"
 #include "mainwindow/StartDispatcher.h"
-#include "mainwindow/StatusBarLayout.h"
 #include "mainwindow/TransferCaptions.h"
 #include "mainwindow/UsersFileInstall.h"
 #include "mainwindow/commands/BarcodeReader.h"
@@ -39,35 +36,23 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Registry.h"
 #include "platform/SystemEnvironment.h"
 #include "users/TManUser.h"
 #include "users/TManUsers.h"
 #include "widgets/LanguageWindows.h"
 #include "widgets/MessageBox.h"
-#include "widgets/ScreenPlacement.h"
 #include "widgets/ToolIcons.h"
 #include "widgets/WindowTexts.h"
-#include "widgets/ShellOpener.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QScreen>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedLayout>
-#include <QStatusBar>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTableView>
@@ -83,8 +68,6 @@
 namespace {
 
 constexpr const char *kVersion = "3.04.05";
-constexpr int kToolPanelHeight = 40;
-constexpr int kLogModToolPanelHeight = 105;
 
 // Commands whose code is not part of the program yet: they stay disabled.
 constexpr std::array<CommandControl, 0> kUnbuiltCommands{};
@@ -128,12 +111,18 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
         [this](int right) { return CurrentUser().HasRight(static_cast<UserRight>(right)); },
         [this](int fileNumber, int always) { return CurrentUser().CanReceiveFile(fileNumber, always); }};
 
-    CreateMenus();
-    CreateToolPanel();
+    // The default places of the layout follow from the sizes the online windows really take.
+    m_windowLayout.SetDefaultSizes([this](LayoutScreen &screen) {
+        if (m_online != nullptr)
+            m_online->PutDefaultSizes(screen);
+    });
+    m_menus = std::make_unique<MainMenus>(*this, m_actions);
+    m_toolBar = std::make_unique<MainToolBar>(*this, m_buttons);
+    ConnectShellCommands();
     CreateDataArea();
     CreatePrintCommands();
     ConnectTransferCommands();
-    CreateStatusBar();
+    m_statusBar = std::make_unique<MainStatusBar>(*statusBar());
     CreateTimers();
     CreateFileCommands();
     CreateExchangeCommands();
@@ -150,16 +139,14 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     // Every port the program opens takes the pause from the settings it is opened with.
     m_nastaveni.PortWritePause = m_options.PortWritePause;
     if (m_options.LogMod)
-        m_toolPanel->setFixedHeight(kLogModToolPanelHeight);
+        m_toolBar->UseLogModHeight();
     m_buttons.at(ButtonId::NacistRAMButton)->setVisible(m_options.ReadRamMode);
     m_buttons.at(ButtonId::Zurnal5Button)->setVisible(m_options.ImportJournal);
     m_buttons.at(ButtonId::OdeslatBinDataButton)->setVisible(m_options.SendBinData);
-    LayoutToolBar();
+    m_toolBar->LayoutToolBar();
     if (m_options.JournalOnly) {
-        m_toolPanel->setVisible(false);
-        m_souborMenu->menuAction()->setVisible(false);
-        m_tabulkaMenu->menuAction()->setVisible(false);
-        m_napovedaMenu->menuAction()->setVisible(false);
+        m_toolBar->Panel()->setVisible(false);
+        m_menus->ShowJournalOnly();
     }
 
     // The two auxiliary columns of the report tables live in a file of their own.
@@ -225,229 +212,43 @@ TMainForm::~TMainForm()
     WriteCommLog("Form destroy OK");
 }
 
-QAction *TMainForm::AddAction(QMenu *menu, ActionId id)
-{
-    const QString name = QString::fromLatin1(ControlName(id));
-    auto *action = new QAction(name, this);
-    action->setObjectName(name);
-    menu->addAction(action);
-    m_actions.Register(id, action);
-    return action;
-}
+QAction *TMainForm::AddAction(QMenu *menu, ActionId id) { return MainMenus::AddAction(*this, *menu, id, m_actions); }
 
 QToolButton *TMainForm::AddToolButton(ButtonId id, QWidget *parent)
 {
-    auto *button = new QToolButton(parent != nullptr ? parent : m_toolPanel);
-    button->setObjectName(QString::fromLatin1(ControlName(id)));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setAutoRaise(true);
-    m_buttons.Register(id, button);
-    return button;
+    return MainToolBar::AddButton(m_buttons, id, parent != nullptr ? parent : m_toolBar->Panel());
 }
 
-void TMainForm::CreateMenus()
+void TMainForm::ConnectShellCommands()
 {
-    QMenuBar *bar = menuBar();
-    m_souborMenu = bar->addMenu(QString());
-    m_souborMenu->setObjectName(QStringLiteral("SouborMenu"));
-    m_tabulkaMenu = bar->addMenu(QString());
-    m_tabulkaMenu->setObjectName(QStringLiteral("TabulkaMenu"));
-    m_konfMenu = bar->addMenu(QString());
-    m_konfMenu->setObjectName(QStringLiteral("KonfMenu"));
-    m_napovedaMenu = bar->addMenu(QString());
-    m_napovedaMenu->setObjectName(QStringLiteral("NapovedaMenu"));
-
-    for (ActionId id : {ActionId::NovyMenu, ActionId::OtevritMenu, ActionId::UlozitMenu, ActionId::UlozitJakoMenu})
-        AddAction(m_souborMenu, id);
-    m_souborMenu->addSeparator();
-    for (ActionId id : {ActionId::ImportMenu, ActionId::ExportMenu, ActionId::ImportCSVMenu, ActionId::ExportCSVMenu})
-        AddAction(m_souborMenu, id);
-    QAction *cloverSep = m_souborMenu->addSeparator();
-    cloverSep->setObjectName(QString::fromLatin1(ControlName(ActionId::CLOVERSepMenu)));
-    m_actions.Register(ActionId::CLOVERSepMenu, cloverSep);
-    AddAction(m_souborMenu, ActionId::CLOVERMenu);
-    connect(AddAction(m_souborMenu, ActionId::MMCReaderMenu), &QAction::triggered, this,
-            [this] { RunCommand(m_cardReader); });
-    // The conversions of older data files; the tree shows the one of the open model.
-    for (ActionId id : {ActionId::Import538904Menu, ActionId::Import904906Menu, ActionId::Import538906Menu,
-                        ActionId::Import511512Menu, ActionId::Import511514Menu, ActionId::Import512514Menu,
-                        ActionId::Import841841FMenu})
-        AddAction(m_souborMenu, id)->setVisible(false);
-    AddAction(m_souborMenu, ActionId::TiskMenu);
-    m_souborMenu->addSeparator();
-    AddAction(m_souborMenu, ActionId::KonecMenu);
-
-    for (ActionId id : {ActionId::NacistMenu, ActionId::OdeslatMenu, ActionId::NacistVseMenu, ActionId::OdeslatVseMenu,
-                        ActionId::ProgrNacistMenu, ActionId::ProgrOdeslatMenu, ActionId::RepNacistMenu,
-                        ActionId::SystemNacistMenu, ActionId::SystemOdeslatMenu})
-        AddAction(m_tabulkaMenu, id);
-    m_tabulkaMenu->addSeparator();
-    for (ActionId id : {ActionId::CopyMenu, ActionId::CutMenu, ActionId::PasteMenu, ActionId::VlozitMenu,
-                        ActionId::PridatPLUMenu, ActionId::VymazatMenu, ActionId::OdebratMenu, ActionId::NahoruMenu,
-                        ActionId::DoluMenu, ActionId::SetriditMenu, ActionId::HledatMenu, ActionId::HledatDalsiMenu,
-                        ActionId::TucneMenu, ActionId::GenPLUMenu})
-        AddAction(m_tabulkaMenu, id);
-
-    connect(AddAction(m_konfMenu, ActionId::NastaveniMenu), &QAction::triggered, this,
-            [this] { RunCommand(m_settingsCommand); });
-    connect(AddAction(m_konfMenu, ActionId::UsersMenu), &QAction::triggered, this,
-            [this] { RunCommand(m_usersCommand); });
-    connect(AddAction(m_konfMenu, ActionId::HesloMenu), &QAction::triggered, this,
-            [this] { RunCommand(m_passwordCommand); });
-    m_konfMenu->addSeparator();
-    connect(AddAction(m_konfMenu, ActionId::UzaverkyMenu), &QAction::triggered, this,
-            [this] { RunCommand(m_closureArchive); });
-    for (ActionId id : {ActionId::FinOLMenu, ActionId::ZurnalOLMenu, ActionId::PluOLMenu, ActionId::StolyOLMenu})
-        AddAction(m_konfMenu, id);
-    QAction *modemSep = m_konfMenu->addSeparator();
-    modemSep->setObjectName(QString::fromLatin1(ControlName(ActionId::ModemSepMenu)));
-    m_actions.Register(ActionId::ModemSepMenu, modemSep);
-    connect(AddAction(m_konfMenu, ActionId::VolatMenu), &QAction::triggered, this, &TMainForm::VolatButtonClick);
-    connect(AddAction(m_konfMenu, ActionId::ZavesitMenu), &QAction::triggered, this, &TMainForm::ZavesitButtonClick);
-
-    QAction *popis = AddAction(m_napovedaMenu, ActionId::PopisMenu);
-    popis->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(popis, &QAction::triggered, this, [this] { m_description->PopisMenuClick(); });
-    AddAction(m_napovedaMenu, ActionId::AboutMenu);
-}
-
-void TMainForm::CreateToolPanel()
-{
-    m_toolPanel = Panel(nullptr, "MainToolPanel");
-    m_toolPanel->setFrameShape(QFrame::StyledPanel);
-    m_toolPanel->setFixedHeight(kToolPanelHeight);
-    // Like a panel, the tool bar clips what does not fit instead of widening the window; its
-    // controls are placed left to right by LayoutToolBar.
-    m_toolPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_toolPanel->installEventFilter(this);
-    auto separator = [this] {
-        auto *bevel = new QFrame(m_toolPanel);
-        bevel->setFrameShape(QFrame::VLine);
-        bevel->setFrameShadow(QFrame::Sunken);
-        m_toolRow.push_back({bevel, widgets::ToolKind::Bevel});
-    };
-    for (ButtonId id : {ButtonId::NovyButton, ButtonId::OtevritButton, ButtonId::UlozitButton})
-        m_toolRow.push_back({AddToolButton(id), widgets::ToolKind::Button});
-    separator();
-    // Table import and export: enabled with their menu items (an open set, a shown file).
-    const std::pair<ButtonId, QAction *> exchangeButtons[] = {
-        {ButtonId::ImportButton, m_actions.at(ActionId::ImportMenu)},
-        {ButtonId::ExportButton, m_actions.at(ActionId::ExportMenu)}};
-    for (const auto &[id, action] : exchangeButtons) {
-        QToolButton *button = AddToolButton(id);
-        button->setEnabled(false);
-        connect(button, &QToolButton::clicked, action, &QAction::trigger);
-        m_toolRow.push_back({button, widgets::ToolKind::Button});
-    }
-    separator();
-    m_toolRow.push_back({AddToolButton(ButtonId::NacistRAMButton), widgets::ToolKind::Button});
-    for (ButtonId id : {ButtonId::NacistVseButton, ButtonId::OdeslatVseButton, ButtonId::Zurnal5Button,
-                        ButtonId::MMCReaderButton, ButtonId::OdeslatBinDataButton})
-        m_toolRow.push_back({AddToolButton(id), widgets::ToolKind::Button});
-    separator();
-    m_toolRow.push_back({AddToolButton(ButtonId::NastaveniButton), widgets::ToolKind::Button});
-    m_toolRow.push_back({AddToolButton(ButtonId::UsersButton), widgets::ToolKind::Button});
-    connect(m_buttons.at(ButtonId::NastaveniButton), &QToolButton::clicked, m_actions.at(ActionId::NastaveniMenu), &QAction::trigger);
-    connect(m_buttons.at(ButtonId::UsersButton), &QToolButton::clicked, this, [this] { RunCommand(m_usersButtonCommand); });
-    connect(m_buttons.at(ButtonId::Zurnal5Button), &QToolButton::clicked, this, [this] { RunCommand(m_journalImport); });
-    connect(m_buttons.at(ButtonId::MMCReaderButton), &QToolButton::clicked, this, [this] { RunCommand(m_cardReader); });
-
-    m_pripojeniLabel = new QLabel(m_toolPanel);
-    m_pripojeniLabel->setObjectName(QStringLiteral("PripojeniLabel"));
-    m_toolRow.push_back({nullptr, widgets::ToolKind::GroupGap});
-    m_toolRow.push_back({m_pripojeniLabel, widgets::ToolKind::Label});
-    m_pripojeniCombo = new QComboBox(m_toolPanel);
-    m_pripojeniCombo->setObjectName(QStringLiteral("PripojeniCombo"));
-    m_pripojeniCombo->setFixedWidth(150);
-    m_toolRow.push_back({m_pripojeniCombo, widgets::ToolKind::Combo});
-
-    m_modemPanel = Panel(m_toolPanel, "ModemPanel");
-    auto *modemRow = new QHBoxLayout(m_modemPanel);
-    modemRow->setContentsMargins(0, 0, 0, 0);
-    modemRow->setSpacing(0);
-    for (ButtonId id : {ButtonId::VolatButton, ButtonId::ZavesitButton, ButtonId::ModemStornoButton})
-        modemRow->addWidget(AddToolButton(id, m_modemPanel));
-    connect(m_buttons.at(ButtonId::VolatButton), &QToolButton::clicked, this, &TMainForm::VolatButtonClick);
-    connect(m_buttons.at(ButtonId::ZavesitButton), &QToolButton::clicked, this, &TMainForm::ZavesitButtonClick);
+    // The commands other features hand in later; a menu item or button runs the one set then.
+    const std::pair<ActionId, const std::function<void()> *> menuCommands[] = {
+        {ActionId::MMCReaderMenu, &m_cardReader},   {ActionId::NastaveniMenu, &m_settingsCommand},
+        {ActionId::UsersMenu, &m_usersCommand},     {ActionId::HesloMenu, &m_passwordCommand},
+        {ActionId::UzaverkyMenu, &m_closureArchive}};
+    for (const auto &[id, command] : menuCommands)
+        connect(m_actions.at(id), &QAction::triggered, this, [this, command] { RunCommand(*command); });
+    const std::pair<ButtonId, const std::function<void()> *> buttonCommands[] = {
+        {ButtonId::UsersButton, &m_usersButtonCommand},
+        {ButtonId::Zurnal5Button, &m_journalImport},
+        {ButtonId::MMCReaderButton, &m_cardReader}};
+    for (const auto &[id, command] : buttonCommands)
+        connect(m_buttons.at(id), &QToolButton::clicked, this, [this, command] { RunCommand(*command); });
+    // Buttons that stand for a menu item.
+    for (const auto &[button, action] : {std::pair{ButtonId::ImportButton, ActionId::ImportMenu},
+                                         std::pair{ButtonId::ExportButton, ActionId::ExportMenu},
+                                         std::pair{ButtonId::NastaveniButton, ActionId::NastaveniMenu}})
+        connect(m_buttons.at(button), &QToolButton::clicked, m_actions.at(action), &QAction::trigger);
+    // The modem panel; the link panel is made after the tool bar.
+    const auto volat = [this] { m_linkPanel->VolatButtonClick(); };
+    const auto zavesit = [this] { m_linkPanel->ZavesitButtonClick(); };
+    connect(m_actions.at(ActionId::VolatMenu), &QAction::triggered, this, volat);
+    connect(m_actions.at(ActionId::ZavesitMenu), &QAction::triggered, this, zavesit);
+    connect(m_buttons.at(ButtonId::VolatButton), &QToolButton::clicked, this, volat);
+    connect(m_buttons.at(ButtonId::ZavesitButton), &QToolButton::clicked, this, zavesit);
     connect(m_buttons.at(ButtonId::ModemStornoButton), &QToolButton::clicked, this,
             [this] { m_linkPanel->ModemStornoButtonClick(); });
-    m_buttons.at(ButtonId::ModemStornoButton)->setVisible(false);
-    m_modemPopisPanel = Panel(m_modemPanel, "ModemPopisPanel");
-    auto *popisRow = new QHBoxLayout(m_modemPopisPanel);
-    popisRow->setContentsMargins(6, 0, 0, 0);
-    m_modemLabel = new QLabel(m_modemPopisPanel);
-    m_modemLabel->setObjectName(QStringLiteral("ModemLabel"));
-    popisRow->addWidget(m_modemLabel);
-    m_modemPopisPanel->setVisible(false);
-    modemRow->addWidget(m_modemPopisPanel);
-    m_toolRow.push_back({m_modemPanel, widgets::ToolKind::Panel});
-
-    // The two indicators keep to the right edge of the tool bar, over whatever lies there.
-    m_autoUzavPanel = Panel(m_toolPanel, "AutoUzavPanel");
-    m_autoUzavPanel->setFrameShape(QFrame::StyledPanel);
-    m_autoUzavPanel->setAutoFillBackground(true);
-    auto *autoRow = new QHBoxLayout(m_autoUzavPanel);
-    autoRow->setContentsMargins(6, 2, 6, 2);
-    auto *autoLabel = new QLabel(ToQ("Automatick\xE9 uz\xE1v\xECrky..."), m_autoUzavPanel);
-    autoLabel->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    autoRow->addWidget(autoLabel);
-    m_autoUzavPanel->setVisible(false);
-
-    m_fiskalPanel = Panel(m_toolPanel, "FiskalPanel");
-    m_fiskalPanel->setFrameShape(QFrame::StyledPanel);
-    m_fiskalPanel->setAutoFillBackground(true);
-    auto *fiskalRow = new QHBoxLayout(m_fiskalPanel);
-    fiskalRow->setContentsMargins(6, 2, 6, 2);
-    auto *fiskalLabel = new QLabel(ToQ("FISK\xC1L"), m_fiskalPanel);
-    fiskalLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    fiskalRow->addWidget(fiskalLabel);
-    m_fiskalPanel->setVisible(false);
-}
-
-void TMainForm::LayoutToolBar()
-{
-    constexpr int kTop = 4;
-    constexpr int kHeight = 30;
-    // Widths are measured with the main window's font; each captioned button is 30 pixels
-    // wider than its caption, the modem panel's buttons too.
-    const QFontMetrics metrics(font());
-    // A picture beside the caption widens the button by the icon and a gap.
-    const auto captionWidth = [](const QToolButton &button) { return widgets::CaptionedButtonWidth(button, 0); };
-    m_buttons.ForEach([&captionWidth](ButtonId, QToolButton *button) {
-        button->setFixedWidth(widgets::ToolButtonWidth(captionWidth(*button)));
-    });
-    std::vector<int> widths;
-    std::vector<widgets::ToolKind> kinds;
-    for (const ToolRowItem &item : m_toolRow) {
-        QWidget *widget = item.widget;
-        const bool hidden = widget != nullptr && widget->isHidden();
-        kinds.push_back(hidden ? widgets::ToolKind::Hidden : item.kind);
-        int width = 0;
-        switch (item.kind) {
-        case widgets::ToolKind::Button:
-            width = captionWidth(*static_cast<QToolButton *>(widget));
-            break;
-        case widgets::ToolKind::Bevel: width = 2; break;
-        case widgets::ToolKind::Label: width = metrics.horizontalAdvance(m_pripojeniLabel->text()) + 2; break;
-        case widgets::ToolKind::Combo: width = widget->width(); break;
-        case widgets::ToolKind::Panel: width = widget->sizeHint().width(); break;
-        default: break;
-        }
-        widths.push_back(width);
-    }
-    const std::vector<widgets::ToolPlace> places = widgets::ToolbarLayout(widths, kinds);
-    for (size_t i = 0; i < m_toolRow.size(); ++i) {
-        QWidget *widget = m_toolRow[i].widget;
-        if (widget == nullptr || kinds[i] == widgets::ToolKind::Hidden)
-            continue;
-        widget->setGeometry(places[i].left, kTop, places[i].width, kHeight);
-    }
-    // The indicators keep their right edge 2 pixels inside the window (the tool bar spans it);
-    // the two are never shown together: one needs an open fiscal set, the other none open.
-    for (QFrame *panel : {m_fiskalPanel, m_autoUzavPanel}) {
-        const int width = panel->sizeHint().width();
-        panel->setGeometry(m_toolPanel->width() - width - 2, kTop, width, kHeight);
-    }
+    connect(m_actions.at(ActionId::PopisMenu), &QAction::triggered, this, [this] { m_description->PopisMenuClick(); });
 }
 
 void TMainForm::CreateDataArea()
@@ -456,8 +257,8 @@ void TMainForm::CreateDataArea()
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_toolPanel->setParent(central);
-    column->addWidget(m_toolPanel);
+    m_toolBar->Panel()->setParent(central);
+    column->addWidget(m_toolBar->Panel());
 
     m_fileSplitter = new QSplitter(Qt::Horizontal, central);
     m_fileSplitter->setObjectName(QStringLiteral("FileSplitter"));
@@ -469,22 +270,7 @@ void TMainForm::CreateDataArea()
     m_dataPanel->setObjectName(QStringLiteral("DataPanel"));
     m_dataStack = new QStackedLayout(m_dataPanel);
 
-    m_helpScrollBox = new QScrollArea(m_dataPanel);
-    m_helpScrollBox->setObjectName(QStringLiteral("HelpScrollBox"));
-    // The picture keeps its own size on a page that fills the box; HelpScrollBoxResize places it
-    // whenever the box or the page changes.
-    m_helpScrollBox->setWidgetResizable(true);
-    auto *helpPage = new QWidget(m_helpScrollBox);
-    helpPage->setObjectName(QStringLiteral("HelpPage"));
-    helpPage->setStyleSheet(QStringLiteral("#HelpPage { background: #f4f6fa; }"));
-    m_helpImage = new QLabel(helpPage);
-    m_helpImage->setObjectName(QStringLiteral("HelpImage"));
-    m_helpImage->setAlignment(Qt::AlignCenter);
-    m_helpImage->setMargin(12);
-    m_helpImage->setStyleSheet(QStringLiteral("color: #30405a; font-size: 20pt;"));
-    m_helpScrollBox->setWidget(helpPage);
-    m_helpScrollBox->installEventFilter(this);
-    helpPage->installEventFilter(this);
+    m_helpScrollBox = new StartPictureBox(m_dataPanel);
     m_dataStack->addWidget(m_helpScrollBox);
 
     m_tablePage = new QWidget(m_dataPanel);
@@ -521,22 +307,6 @@ void TMainForm::CreateDataArea()
     m_dataStack->setCurrentWidget(m_helpScrollBox);
     CreateTableView();
     CreateGridEditing();
-}
-
-void TMainForm::CreateStatusBar()
-{
-    QStatusBar *bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar"));
-    bar->setSizeGripEnabled(false);
-    m_statusPanel0 = new QLabel(bar);
-    m_statusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
-    m_statusPanel0->setFrameShape(QFrame::StyledPanel);
-    bar->addWidget(m_statusPanel0);
-    m_progressBar = new QProgressBar(bar);
-    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
-    m_progressBar->setVisible(false);
-    m_progressBar->setTextVisible(false);
-    bar->installEventFilter(this);
 }
 
 void TMainForm::CreateTimers()
@@ -615,77 +385,19 @@ void TMainForm::ApplyUserMenus()
     const UsersMenuState state = UsersMenuState::For(CurrentUser());
     m_actions.at(ActionId::UsersMenu)->setVisible(state.UsersMenuVisible);
     m_actions.at(ActionId::HesloMenu)->setVisible(state.HesloMenuVisible);
-    m_usersButtonHintId = state.UsersButtonHintId;
-    m_buttons.at(ButtonId::UsersButton)->setToolTip(ToQ(LoadLangString(m_usersButtonHintId)));
+    m_toolBar->SetUsersHint(state.UsersButtonHintId);
 }
 
 // --- Layout ---------------------------------------------------------------------------------
 
-LayoutScreen TMainForm::Screen() const
-{
-    if (m_screenSet)
-        return m_screen;
-    LayoutScreen screen;
-    if (QScreen *primary = QGuiApplication::primaryScreen()) {
-        screen.Width = primary->geometry().width();
-        screen.Height = primary->geometry().height();
-        screen.Dpi = primary->logicalDotsPerInch();
-        screen.Available = primary->availableGeometry();
-    }
-    // The default places follow from the sizes the two windows really take.
-    if (m_online != nullptr)
-        m_online->PutDefaultSizes(screen);
-    return screen;
-}
-
-QRect TMainForm::WorkArea() const
-{
-    if (!m_screenSet)
-        return widgets::AvailableArea(this);
-    return m_screen.Available.isEmpty() ? QRect(0, 0, m_screen.Width, m_screen.Height) : m_screen.Available;
-}
-
 void TMainForm::RestoreLayout()
 {
     ApplyLanguage(Language::Current().Base());
-    ReadLayout();
-    if (m_layout.State == MainLayout::WindowState::Normal)
-        setGeometry(m_layout.Bounds);
-    m_online->Place(m_layout);
-    m_fileSplitter->setSizes({m_layout.TreeWidth, std::max(100, width() - m_layout.TreeWidth)});
+    m_windowLayout.Restore(*this, *m_fileSplitter);
+    m_online->Place(m_windowLayout.Values());
 }
 
-void TMainForm::ReadLayout()
-{
-    const platform::Registry registry;
-    m_layout = MainLayout::Read(registry, Screen());
-    m_layoutRead = true;
-}
-
-void TMainForm::SetKlavScale(double scale)
-{
-    if (scale > 0)
-        m_layout.KlavScale = scale;
-}
-
-void TMainForm::SetStockWidth(int grid, int column, int width)
-{
-    if (width <= 0 || column < 0)
-        return;
-    if (grid == 0 && column < static_cast<int>(m_layout.SklDefWidths.size()))
-        m_layout.SklDefWidths[static_cast<size_t>(column)] = width;
-    else if (grid == 1 && column < static_cast<int>(m_layout.SklSezWidths.size()))
-        m_layout.SklSezWidths[static_cast<size_t>(column)] = width;
-}
-
-void TMainForm::ShowRestored()
-{
-    switch (m_layout.State) {
-    case MainLayout::WindowState::Minimized: showMinimized(); break;
-    case MainLayout::WindowState::Maximized: showMaximized(); break;
-    default: show(); break;
-    }
-}
+void TMainForm::ShowRestored() { m_windowLayout.ShowRestored(*this); }
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
@@ -695,20 +407,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     WriteCommLog("Save Registr");
-    if (!m_layoutRead)
-        ReadLayout(); // values this window does not show go back as they were stored
-    // Minimised or maximised, the bounds to come back to are the normal ones.
-    const QRect normal = (isMinimized() || isMaximized()) ? normalGeometry() : geometry();
-    m_layout.Bounds = normal.isValid() ? normal : geometry();
-    m_layout.State = isMinimized()   ? MainLayout::WindowState::Minimized
-                     : isMaximized() ? MainLayout::WindowState::Maximized
-                                     : MainLayout::WindowState::Normal;
-    if (!m_fileSplitter->sizes().isEmpty() && m_fileTree->isVisible())
-        m_layout.TreeWidth = m_fileSplitter->sizes().first();
-    m_layout.HelpMemoWidth = m_dataPopisMemo->width();
-    m_online->Close(m_layout);
-    platform::Registry registry;
-    m_layout.Write(registry);
+    m_windowLayout.Take(*this, *m_fileSplitter, *m_fileTree, *m_dataPopisMemo);
+    m_online->Close(m_windowLayout.Values());
+    m_windowLayout.Write();
     WriteCommLog("Form Close OK");
     event->accept();
 }
@@ -735,38 +436,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     });
     if (handled)
         return true;
-    if (event->type() == QEvent::Resize) {
-        if (watched == m_toolPanel)
-            LayoutToolBar();
-        else if (watched == m_helpScrollBox || (m_helpImage && watched == m_helpImage->parentWidget()))
-            HelpScrollBoxResize();
-        else if (watched == statusBar())
-            StatusBarResize();
-    }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::HelpScrollBoxResize()
-{
-    m_helpImage->adjustSize();
-    const QSize box = m_helpScrollBox->size();
-    const QSize picture = m_helpImage->size();
-    const auto place = [](int boxExtent, int pictureExtent) {
-        return pictureExtent >= boxExtent ? 5 : (boxExtent - pictureExtent) / 2;
-    };
-    const QPoint at(place(box.width(), picture.width()), place(box.height(), picture.height()));
-    m_helpImage->move(at);
-    // The page is never smaller than the picture and its margins, so the scroll bars reach all
-    // of a picture larger than the box.
-    m_helpImage->parentWidget()->setMinimumSize(picture + QSize(10, 10));
-}
-
-void TMainForm::StatusBarResize()
-{
-    m_statusPanel0->setFixedWidth(StatusBarLayout::PanelWidth(statusBar()->width()));
-    if (m_progressBar->isVisible())
-        m_progressBar->setGeometry(StatusBarLayout::ProgressRect(
-            QRect(QPoint(0, 0), statusBar()->size()), m_statusPanel0->width()));
 }
 
 void TMainForm::UpdatePanelsForFile()
@@ -781,9 +451,7 @@ void TMainForm::UpdatePanelsForFile()
     m_dataPopisMemo->setVisible(false);
     m_dataSplitter->setVisible(false);
     m_pageHost->setVisible(false);
-    for (const char *name : {"TabulkaMenu"})
-        if (QMenu *menu = findChild<QMenu *>(QString::fromLatin1(name)))
-            menu->setEnabled(false);
+    m_menus->TabulkaMenu()->setEnabled(false);
     m_actions.at(ActionId::ExportMenu)->setEnabled(false);
     m_dataStack->setCurrentWidget(m_helpScrollBox);
 }
@@ -792,52 +460,26 @@ void TMainForm::UpdatePanelsForFile()
 
 void TMainForm::ShowModelInStatusBar()
 {
-    m_fiskalPanel->setVisible(false);
+    m_toolBar->FiskalPanel()->setVisible(false);
     if (!m_openSet)
         return;
-    m_statusPanel0->setText(ToQ(StatusBarLayout::ModelText(m_openSet->ModelName, m_openSet->Fiscal)));
+    m_statusBar->ShowModel(m_openSet->ModelName, m_openSet->Fiscal);
     if (m_openSet->Fiscal)
-        m_fiskalPanel->setVisible(true);
-    LayoutToolBar();
+        m_toolBar->FiskalPanel()->setVisible(true);
+    m_toolBar->LayoutToolBar();
 }
 
-void TMainForm::BeginProgress(const std::string &text, int max)
-{
-    m_savedStatusText = platform::FromQ(m_statusPanel0->text());
-    m_statusPanel0->setText(ToQ(text));
-    m_progressBar->setRange(0, std::max(0, max));
-    m_progressBar->setValue(0);
-    m_progressBar->setGeometry(
-        StatusBarLayout::ProgressRect(QRect(QPoint(0, 0), statusBar()->size()), m_statusPanel0->width()));
-    m_progressBar->setVisible(true);
-    m_progressBar->raise();
-    m_progressBar->repaint();
-}
+void TMainForm::BeginProgress(const std::string &text, int max) { m_statusBar->BeginProgress(text, max); }
 
-void TMainForm::EndProgress()
-{
-    m_statusPanel0->setText(ToQ(m_savedStatusText));
-    m_progressBar->setRange(0, 0);
-    m_progressBar->setValue(0);
-    m_progressBar->setVisible(false);
-}
+void TMainForm::EndProgress() { m_statusBar->EndProgress(); }
 
-void TMainForm::SetProgress(int position)
-{
-    m_progressBar->setValue(position);
-    // Painted at once: the work runs on, and no other event may be handled in its middle.
-    m_progressBar->repaint();
-}
+void TMainForm::SetProgress(int position) { m_statusBar->SetProgress(position); }
+
+void TMainForm::SetBusyCursor(bool busy) { m_statusBar->SetBusyCursor(busy); }
 
 void TMainForm::StatusProgress(const std::string &caption, int position, int max)
 {
-    if (max < 0) {
-        EndProgress();
-        return;
-    }
-    if (!caption.empty())
-        BeginProgress(caption, max);
-    m_progressBar->setValue(position);
+    m_statusBar->StatusProgress(caption, position, max);
 }
 
 // --- Services -------------------------------------------------------------------------------
@@ -845,14 +487,14 @@ void TMainForm::StatusProgress(const std::string &caption, int position, int max
 void TMainForm::SuspendAutoClosure()
 {
     m_autoClosures.Allowed = false;
-    m_autoUzavPanel->setVisible(false);
+    m_toolBar->AutoUzavPanel()->setVisible(false);
 }
 
 void TMainForm::ResumeAutoClosure()
 {
     m_autoClosures.Allowed = true;
-    m_autoUzavPanel->setVisible(m_autoClosures.IndicatorVisible(m_openSet != nullptr));
-    LayoutToolBar();
+    m_toolBar->AutoUzavPanel()->setVisible(m_autoClosures.IndicatorVisible(m_openSet != nullptr));
+    m_toolBar->LayoutToolBar();
 }
 
 bool TMainForm::CheckCommunicationFree()
@@ -885,12 +527,13 @@ void TMainForm::RebuildAutoClosureList()
 
 void TMainForm::ApplyCurrentConnection()
 {
-    m_pripojeniCombo->clear();
+    QComboBox &combo = *m_toolBar->PripojeniCombo();
+    combo.clear();
     for (const TPripojeni &connection : m_nastaveni.Connections)
-        m_pripojeniCombo->addItem(ToQ(connection.Name));
+        combo.addItem(ToQ(connection.Name));
     m_barcodePortConflict = false;
     const ConnectionSwitch::Result result = ConnectionSwitch::Apply(m_nastaveni);
-    m_pripojeniCombo->setCurrentIndex(result.SelectedIndex);
+    combo.setCurrentIndex(result.SelectedIndex);
     if (result.BarcodePortConflict) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(1030) + "\n\n" + LoadLangString(1031)));
         m_barcodePortConflict = true;
@@ -974,14 +617,6 @@ void TMainForm::ZacatekTimerTimer()
     }
     if (m_startFinished)
         m_startFinished();
-}
-
-void TMainForm::SetBusyCursor(bool busy)
-{
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
 }
 
 TSloupec *TMainForm::ReportColumnText() const { return m_reportColumns->GetColumn(0); }

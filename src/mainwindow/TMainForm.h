@@ -9,6 +9,11 @@
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindowMessages.h"
 #include "mainwindow/commands/ClosureTimers.h"
+#include "mainwindow/shell/MainMenus.h"
+#include "mainwindow/shell/MainStatusBar.h"
+#include "mainwindow/shell/MainToolBar.h"
+#include "mainwindow/shell/MainWindowLayout.h"
+#include "mainwindow/shell/StartPictureBox.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/GridCommands.h"
 #include "mainwindow/table/IGridHost.h"
@@ -136,7 +141,7 @@ public:
     // --- Start-up ---
     // Applies the language and the stored layout; run once after all windows exist.
     void RestoreLayout();
-    void SetLayoutScreen(const LayoutScreen &screen) { m_screen = screen; m_screenSet = true; }
+    void SetLayoutScreen(const LayoutScreen &screen) { m_windowLayout.SetScreen(screen); }
     // Users file check and login; true when the program may run.
     bool StartAfterLogin();
     void SetLoginHook(LoginHook hook) { m_login = std::move(hook); }
@@ -219,7 +224,7 @@ public:
     bool IsTreeGroupVisible(int group) const;
     bool IsTreeFileVisible(int fileNumber) const;
     DescriptionCommand &Description() { return *m_description; }
-    double GetZoomScale() const override { return Screen().ZoomScale(); }
+    double GetZoomScale() const override { return m_windowLayout.Screen().ZoomScale(); }
 
     // Modem panel.
     void ShowModemControls();
@@ -295,16 +300,11 @@ public:
     bool FirstStart() const { return m_firstStart; }
     bool Closing() const { return m_closing; }
     // Keyboard drawing scale in pixels per tenth of a millimetre; never 0 or below.
-    double KlavScale() const { return m_layout.KlavScale; }
-    void SetKlavScale(double scale);
-    const MainLayout &Layout() const { return m_layout; }
-    // The journal page's enciphered choice, written to "ZurnalSifra" when the window closes.
-    void SetZurnalSifra(bool on) { m_layout.ZurnalSifra = on; }
-    // The stock pages' sort mode, report choice and column widths (grid 0 the definition grid,
-    // 1 the stock list), written when the window closes.
-    void SetSkladTrideni(int mode) { m_layout.SkladTrideni = mode; }
-    void SetSkladNacteni(int report) { m_layout.SkladNacteni = report; }
-    void SetStockWidth(int grid, int column, int width);
+    double KlavScale() const { return m_windowLayout.Values().KlavScale; }
+    void SetKlavScale(double scale) { m_windowLayout.SetKlavScale(scale); }
+    const MainLayout &Layout() const { return m_windowLayout.Values(); }
+    // The stored layout, with what the journal and stock pages keep there.
+    MainWindowLayout &WindowLayout() { return m_windowLayout; }
     int TableWindowIndex = -1;
     TKomDialog *KomDialog() const { return m_komDialog; }
     // An order for files of a set as the main window's transfers go: the set's model and codes,
@@ -389,24 +389,17 @@ private:
     void CreateGridToolButtons();
     // The row of the grid's tool buttons, made on first use.
     QHBoxLayout *DataToolRow();
-    void CreateMenus();
-    void CreateToolPanel();
+    // Connects the menu items and tool-bar buttons of the shell's own commands.
+    void ConnectShellCommands();
     void CreateDataArea();
-    void CreateStatusBar();
-    void LayoutToolBar();
     void CreateTimers();
     void UpdateCommandEnabling();
     // A command whose code is not part of the program yet; it stays disabled.
     static bool IsUnbuiltCommand(CommandControl control);
     // Runs a command of another feature; an error it lets out is shown, not passed to Qt.
     void RunCommand(const std::function<void()> &command);
-    void StatusBarResize();
-    // The start page's picture: centred in the box, or 5 pixels from its left when it is as wide.
-    void HelpScrollBoxResize();
-    void ReadLayout();
     void StartDelayTimerTimer();
     void ZacatekTimerTimer();
-    LayoutScreen Screen() const;
     // File tree and the data area (TMainFormTree.cpp).
     void CreateTableView();
     void ApplyCommandState(CommandControl control, bool on, bool visibility);
@@ -424,8 +417,6 @@ private:
     void CreateSysFlagPages();
     // Online windows (TMainFormTransfer.cpp).
     void CreateOnlineWindows();
-    // The usable area of the screen that holds the main window (the screen a test gave).
-    QRect WorkArea() const;
     void CreateFlashPages();
     void CreateKeyboardPage();
     // Send and receive, service commands, modem panel (TMainFormTransfer.cpp).
@@ -441,10 +432,7 @@ private:
     std::unique_ptr<TSoubory> m_openSet;
     std::unique_ptr<TSoubor> m_reportColumns; // ReportColumnText (0) and ReportColumnBcd (1)
     AutoClosureList m_autoClosures;
-    MainLayout m_layout;
-    LayoutScreen m_screen;
-    bool m_screenSet = false;
-    bool m_layoutRead = false;
+    MainWindowLayout m_windowLayout;
     LoginHook m_login;
     StartHooks m_startHooks;
     std::function<void()> m_startFinished;
@@ -469,38 +457,21 @@ private:
     std::unique_ptr<LanguageSwitch> m_language;
     std::unique_ptr<ClosureTimers> m_closureTimers;
     std::unique_ptr<SettingsCommand> m_settings;
-    std::string m_savedStatusText;
     std::vector<std::string> m_lekarSoubory;
     std::vector<std::string> m_pojistovny;
 
     // Controls by id, each named as the rest of the program knows it; the constructor ends
     // with every id given its object.
     ControlRegistry<ActionId, QAction> m_actions;
-    struct ToolRowItem {
-        QWidget *widget; // nullptr for a group gap
-        widgets::ToolKind kind;
-    };
-    std::vector<ToolRowItem> m_toolRow; // the tool bar's controls from left to right
-    int m_usersButtonHintId = 736;      // the users button's hint for the logged-in user
     ControlRegistry<ButtonId, QToolButton> m_buttons;
-    QMenu *m_souborMenu = nullptr;
-    QMenu *m_tabulkaMenu = nullptr;
-    QMenu *m_konfMenu = nullptr;
-    QMenu *m_napovedaMenu = nullptr;
-    QFrame *m_toolPanel = nullptr;
-    QLabel *m_pripojeniLabel = nullptr;
-    QComboBox *m_pripojeniCombo = nullptr;
-    QFrame *m_modemPanel = nullptr;
-    QFrame *m_modemPopisPanel = nullptr;
-    QLabel *m_modemLabel = nullptr;
-    QFrame *m_autoUzavPanel = nullptr;
-    QFrame *m_fiskalPanel = nullptr;
+    // The menu bar and the tool bar make their controls and register them above.
+    std::unique_ptr<MainMenus> m_menus;
+    std::unique_ptr<MainToolBar> m_toolBar;
     QSplitter *m_fileSplitter = nullptr;
     QTreeWidget *m_fileTree = nullptr;
     QWidget *m_dataPanel = nullptr;
     QStackedLayout *m_dataStack = nullptr;
-    QScrollArea *m_helpScrollBox = nullptr;
-    QLabel *m_helpImage = nullptr;
+    StartPictureBox *m_helpScrollBox = nullptr;
     QWidget *m_tablePage = nullptr;
     QFrame *m_namePanel = nullptr;
     QFrame *m_dataToolPanel = nullptr;
@@ -532,8 +503,7 @@ private:
     std::function<void(QMenu *, const QPoint &)> m_menuPopup;
     QPlainTextEdit *m_dataPopisMemo = nullptr;
     QPlainTextEdit *m_modemMemo = nullptr;
-    QLabel *m_statusPanel0 = nullptr;
-    QProgressBar *m_progressBar = nullptr;
+    std::unique_ptr<MainStatusBar> m_statusBar;
     ControlRegistry<TimerId, QTimer> m_timers;
     TKomDialog *m_komDialog = nullptr;
     // The transfer, service, link-panel and online commands reach the window through the host,
@@ -561,6 +531,5 @@ private:
     std::unique_ptr<SysFlagPages> m_sysFlags;
     std::unique_ptr<FlashPages> m_flash;
     std::unique_ptr<KeyboardPageCommands> m_keyboardCommands;
-    QMenu *m_exportZpravaMenu = nullptr;
     bool m_closeQueryPassed = false;
 };

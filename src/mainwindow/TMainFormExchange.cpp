@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -26,11 +25,6 @@ void TMainForm::CreateExchangeCommands()
     row->addSpacing(5);
     for (ButtonId id : {ButtonId::ImportCSVButton, ButtonId::ExportCSVButton})
         row->addWidget(AddToolButton(id, m_dataToolStrip));
-
-    m_exportZpravaMenu = new QMenu(this);
-    m_exportZpravaMenu->setObjectName(QStringLiteral("ExportZpravaMenu"));
-    AddAction(m_exportZpravaMenu, ActionId::ExportZpravaMenu1);
-    AddAction(m_exportZpravaMenu, ActionId::ExportZpravaMenu2);
 
     m_logoPage = new LogoPage(m_pageHost);
     AddFilePage(FileNo(RegisterFile::GraphicLogo), {m_logoPage, [this] { m_exchangePorts->ShowLogo(); }});

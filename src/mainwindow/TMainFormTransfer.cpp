@@ -74,7 +74,7 @@ void TMainForm::CreateOnlineWindows()
     }
 
     LinkPanel &link = *m_linkPanel;
-    connect(m_pripojeniCombo, &QComboBox::activated, this,
+    connect(m_toolBar->PripojeniCombo(), &QComboBox::activated, this,
             [this, &link](int index) { RunCommand([&link, index] { link.PripojeniComboClick(index); }); });
 
     // The barcode reader's target while no other feature names one.

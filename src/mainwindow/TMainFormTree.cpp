@@ -290,7 +290,7 @@ void TMainForm::FileTreeChange(QTreeWidgetItem *node)
         CurrentFile = nullptr;
         UpdatePanelsForFile();
         m_nameLabel->setText(ToQ(what.Caption));
-        m_tabulkaMenu->setEnabled(false);
+        m_menus->TabulkaMenu()->setEnabled(false);
         m_actions.at(ActionId::ExportMenu)->setEnabled(false);
         m_buttons.at(ButtonId::ExportButton)->setEnabled(false);
         const TablePageHooks::Page *page = m_pageHooks.PanelPage(what.Page);
@@ -305,7 +305,7 @@ void TMainForm::FileTreeChange(QTreeWidgetItem *node)
         ShowFile();
         UpdatePanelsForFile();
         const bool reset = CurrentFile->ResetFlag;
-        m_tabulkaMenu->setEnabled(!reset);
+        m_menus->TabulkaMenu()->setEnabled(!reset);
         ApplyCommandState(ActionId::ExportMenu, !reset && !m_options.JournalOnly, false);
         ApplyCommandState(ButtonId::ExportButton, !reset && !m_options.JournalOnly, false);
         const TablePageHooks::Page *page = nullptr;

@@ -75,7 +75,7 @@ void MainSettingsHost::ShowCaption()
 
 void MainSettingsHost::LanguageApplied()
 {
-    m_form.LayoutToolBar();
+    m_form.m_toolBar->LayoutToolBar();
     m_form.ShowModemState(ModemState, false);
 }
 
@@ -90,10 +90,10 @@ AutoClosureList &MainSettingsHost::AutoClosures() { return m_form.m_autoClosures
 
 bool MainSettingsHost::SetOpen() const { return m_form.OpenSet() != nullptr; }
 
-bool MainSettingsHost::IndicatorShown() const { return m_form.m_autoUzavPanel->isVisibleTo(&m_form); }
+bool MainSettingsHost::IndicatorShown() const { return m_form.m_toolBar->AutoUzavPanel()->isVisibleTo(&m_form); }
 
 void MainSettingsHost::ShowIndicator(bool shown)
 {
-    m_form.m_autoUzavPanel->setVisible(shown);
-    m_form.LayoutToolBar();
+    m_form.m_toolBar->AutoUzavPanel()->setVisible(shown);
+    m_form.m_toolBar->LayoutToolBar();
 }

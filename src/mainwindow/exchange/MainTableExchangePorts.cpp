@@ -93,7 +93,7 @@ void MainTableExchangePorts::ShowLogo()
     const int height = QString::fromStdString(file->Row(0).GetCell(1).substr(0, 2)).toInt(&hex, 16);
     m_form.BeginProgress(LoadLangString(kDrawingLogo), hex ? height : 0);
     ProgressScope scope{m_form};
-    QProgressBar *bar = m_form.m_progressBar;
+    QProgressBar *bar = m_form.m_statusBar->ProgressBar();
     const LogoBitmap bitmap = LogoCodec::ReadFromFile(*file, width, [bar](int row, int) { bar->setValue(row); });
     page.ShowLogo(bitmap);
 }
@@ -131,7 +131,7 @@ void MainTableExchangePorts::PopExportMenu()
     QToolButton *button = m_form.m_buttons.at(ButtonId::ExportCSVButton);
     const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
     if (m_form.m_menuPopup)
-        m_form.m_menuPopup(m_form.m_exportZpravaMenu, below);
+        m_form.m_menuPopup(m_form.m_menus->ExportZpravaMenu(), below);
     else
-        m_form.m_exportZpravaMenu->popup(below);
+        m_form.m_menus->ExportZpravaMenu()->popup(below);
 }

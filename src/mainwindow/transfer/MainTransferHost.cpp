@@ -196,28 +196,28 @@ std::optional<platform::Path> MainTransferHost::AskRawFile()
 
 void MainTransferHost::ShowModemPanel(bool modem)
 {
-    m_form.m_modemPanel->setVisible(modem);
+    m_form.m_toolBar->ModemPanel()->setVisible(modem);
     m_form.m_actions.at(ActionId::ModemSepMenu)->setVisible(modem);
     m_form.m_actions.at(ActionId::VolatMenu)->setVisible(modem);
     m_form.m_actions.at(ActionId::ZavesitMenu)->setVisible(modem);
-    m_form.LayoutToolBar();
+    m_form.m_toolBar->LayoutToolBar();
 }
 
 void MainTransferHost::ShowModemView(const ModemStateView &view)
 {
-    m_form.m_modemLabel->setText(ToQ(view.Text));
+    m_form.m_toolBar->ModemLabel()->setText(ToQ(view.Text));
     m_form.m_actions.at(ActionId::VolatMenu)->setEnabled(view.DialEnabled);
     m_form.m_buttons.at(ButtonId::VolatButton)->setEnabled(view.DialEnabled);
     m_form.m_actions.at(ActionId::ZavesitMenu)->setEnabled(view.HangUpEnabled);
     m_form.m_buttons.at(ButtonId::ZavesitButton)->setEnabled(view.HangUpEnabled);
-    m_form.m_modemPopisPanel->setVisible(view.PopisVisible);
-    m_form.LayoutToolBar();
+    m_form.m_toolBar->ModemPopisPanel()->setVisible(view.PopisVisible);
+    m_form.m_toolBar->LayoutToolBar();
 }
 
 void MainTransferHost::SetStornoButtonVisible(bool visible)
 {
     m_form.m_buttons.at(ButtonId::ModemStornoButton)->setVisible(visible);
-    m_form.LayoutToolBar();
+    m_form.m_toolBar->LayoutToolBar();
 }
 
 void MainTransferHost::AddMemoLine(const std::string &line)
@@ -227,7 +227,7 @@ void MainTransferHost::AddMemoLine(const std::string &line)
 
 void MainTransferHost::ShowConnectionIndex(int index)
 {
-    m_form.m_pripojeniCombo->setCurrentIndex(index);
+    m_form.m_toolBar->PripojeniCombo()->setCurrentIndex(index);
 }
 
 void MainTransferHost::ApplyCurrentConnection()
@@ -267,5 +267,5 @@ void MainTransferHost::StopBarcodeReader()
 
 QRect MainTransferHost::WorkArea() const
 {
-    return m_form.WorkArea();
+    return m_form.m_windowLayout.WorkArea(m_form);
 }

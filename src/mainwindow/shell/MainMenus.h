@@ -1,0 +1,49 @@
+#pragma once
+
+#include "mainwindow/ControlRegistry.h"
+#include "widgets/WindowTexts.h"
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QObject;
+
+// The main window's menu bar: the file, table, configuration and help menus with their items,
+// and the popup menu of the report export. It makes each item, names it as the rest of the
+// program knows it and registers it under its id; the window connects the items to its
+// commands. The menus and items belong to the window (Qt parents); this object points at them.
+class MainMenus {
+public:
+    using Actions = ControlRegistry<ActionId, QAction>;
+
+    MainMenus(QMainWindow &window, Actions &actions);
+
+    QMenu *SouborMenu() const { return m_souborMenu; }
+    QMenu *TabulkaMenu() const { return m_tabulkaMenu; }
+    QMenu *KonfMenu() const { return m_konfMenu; }
+    QMenu *NapovedaMenu() const { return m_napovedaMenu; }
+    // The readable or the data export of a report, offered by the table's CSV export button.
+    QMenu *ExportZpravaMenu() const { return m_exportZpravaMenu; }
+
+    // Hides what a run that only reads the journal has no use for: every menu but the
+    // configuration.
+    void ShowJournalOnly();
+
+    // Appends item id to menu; the item belongs to owner and is registered in actions.
+    static QAction *AddAction(QObject &owner, QMenu &menu, ActionId id, Actions &actions);
+
+    // Captions of the menus and of every menu item of the window, popup menus included.
+    static const widgets::WindowTexts &LanguageTexts();
+
+private:
+    QAction *Add(QMenu &menu, ActionId id);
+    void AddSeparator(QMenu &menu, ActionId id);
+
+    QMainWindow &m_window;
+    Actions &m_actions;
+    QMenu *m_souborMenu = nullptr;
+    QMenu *m_tabulkaMenu = nullptr;
+    QMenu *m_konfMenu = nullptr;
+    QMenu *m_napovedaMenu = nullptr;
+    QMenu *m_exportZpravaMenu = nullptr;
+};
