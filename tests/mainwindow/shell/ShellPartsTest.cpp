@@ -151,8 +151,9 @@ TEST(MainStatusBar, ProgressTakesPanelZeroAndGivesItsTextBack)
     EXPECT_EQ(status.ProgressBar()->value(), 2);
     EXPECT_EQ(status.ProgressBar()->geometry(), StatusBarLayout::ProgressRect(QRect(QPoint(0, 0), bar.size()),
                                                                                status.Panel0()->width()));
-    bar.resize(300, 22);
-    EXPECT_EQ(status.Panel0()->width(), StatusBarLayout::PanelWidth(300));
+    bar.resize(300, 22); // under 400 the panel takes half the bar
+    ASSERT_LT(bar.width(), 400);
+    EXPECT_EQ(status.Panel0()->width(), StatusBarLayout::PanelWidth(bar.width()));
     EXPECT_EQ(status.ProgressBar()->geometry(), StatusBarLayout::ProgressRect(QRect(QPoint(0, 0), bar.size()),
                                                                                status.Panel0()->width()));
     status.EndProgress();
@@ -174,8 +175,9 @@ TEST(MainWindowLayout, StockWidthsAndTheKeyboardScaleRefuseWhatIsOutOfRange)
         layout.SetStockWidth(c.grid, c.column, c.width);
         const MainLayout &after = layout.Values();
         EXPECT_EQ(after.SklDefWidths != before.SklDefWidths || after.SklSezWidths != before.SklSezWidths, c.taken);
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ((c.grid == 0 ? after.SklDefWidths[c.column] : after.SklSezWidths[c.column]), c.width);
+        }
     }
     layout.SetKlavScale(0.4);
     for (double refused : {0.0, -1.0})
