@@ -163,6 +163,9 @@ TEST(MainStatusBar, ProgressTakesPanelZeroAndGivesItsTextBack)
 TEST(MainWindowLayout, StockWidthsAndTheKeyboardScaleRefuseWhatIsOutOfRange)
 {
     MainWindowLayout layout;
+    // Widths other than the defaults, so that a refused 0 would show.
+    layout.Values().SklDefWidths.fill(7);
+    layout.Values().SklSezWidths.fill(7);
     struct Case {
         int grid, column, width;
         bool taken;
