@@ -74,13 +74,6 @@ constexpr std::array<CommandControl, 0> kUnbuiltCommands{};
 
 using platform::ToQ;
 
-QFrame *Panel(QWidget *parent, const char *name)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    return frame;
-}
-
 } // namespace
 
 // --- Creation -------------------------------------------------------------------------------
@@ -277,10 +270,12 @@ void TMainForm::CreateDataArea()
     m_tablePage->setObjectName(QStringLiteral("TablePage"));
     auto *pageColumn = new QVBoxLayout(m_tablePage);
     pageColumn->setContentsMargins(0, 0, 0, 0);
-    m_namePanel = Panel(m_tablePage, "NamePanel");
+    m_namePanel = new QFrame(m_tablePage);
+    m_namePanel->setObjectName(QStringLiteral("NamePanel"));
     m_namePanel->setFixedHeight(26);
     pageColumn->addWidget(m_namePanel);
-    m_dataToolPanel = Panel(m_tablePage, "DataToolPanel");
+    m_dataToolPanel = new QFrame(m_tablePage);
+    m_dataToolPanel->setObjectName(QStringLiteral("DataToolPanel"));
     m_dataToolPanel->setFixedHeight(34);
     pageColumn->addWidget(m_dataToolPanel);
     m_dataSplitter = new QSplitter(Qt::Horizontal, m_tablePage);
