@@ -177,7 +177,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_commBusy = false;
     m_openSet.reset();
     TableWindowIndex = -1;
-    ShowModemControls();
+    m_linkPanel->ShowModemControls();
     ModemState = ModemTerminated;
     ApplyCurrentConnection();
 
@@ -302,8 +302,8 @@ void TMainForm::CreateMenus()
     QAction *modemSep = m_konfMenu->addSeparator();
     modemSep->setObjectName(QString::fromLatin1(ControlName(ActionId::ModemSepMenu)));
     m_actions.Register(ActionId::ModemSepMenu, modemSep);
-    connect(AddAction(m_konfMenu, ActionId::VolatMenu), &QAction::triggered, this, &TMainForm::VolatButtonClick);
-    connect(AddAction(m_konfMenu, ActionId::ZavesitMenu), &QAction::triggered, this, &TMainForm::ZavesitButtonClick);
+    connect(AddAction(m_konfMenu, ActionId::VolatMenu), &QAction::triggered, this, [this] { m_linkPanel->VolatButtonClick(); });
+    connect(AddAction(m_konfMenu, ActionId::ZavesitMenu), &QAction::triggered, this, [this] { m_linkPanel->ZavesitButtonClick(); });
 
     QAction *popis = AddAction(m_napovedaMenu, ActionId::PopisMenu);
     popis->setShortcut(QKeySequence(Qt::Key_F1));
@@ -367,8 +367,8 @@ void TMainForm::CreateToolPanel()
     modemRow->setSpacing(0);
     for (ButtonId id : {ButtonId::VolatButton, ButtonId::ZavesitButton, ButtonId::ModemStornoButton})
         modemRow->addWidget(AddToolButton(id, m_modemPanel));
-    connect(m_buttons.at(ButtonId::VolatButton), &QToolButton::clicked, this, &TMainForm::VolatButtonClick);
-    connect(m_buttons.at(ButtonId::ZavesitButton), &QToolButton::clicked, this, &TMainForm::ZavesitButtonClick);
+    connect(m_buttons.at(ButtonId::VolatButton), &QToolButton::clicked, this, [this] { m_linkPanel->VolatButtonClick(); });
+    connect(m_buttons.at(ButtonId::ZavesitButton), &QToolButton::clicked, this, [this] { m_linkPanel->ZavesitButtonClick(); });
     connect(m_buttons.at(ButtonId::ModemStornoButton), &QToolButton::clicked, this,
             [this] { m_linkPanel->ModemStornoButtonClick(); });
     m_buttons.at(ButtonId::ModemStornoButton)->setVisible(false);
@@ -556,7 +556,7 @@ void TMainForm::CreateTimers()
     }
     connect(m_timers.at(TimerId::StartDelayTimer), &QTimer::timeout, this, &TMainForm::StartDelayTimerTimer);
     connect(m_timers.at(TimerId::ZacatekTimer), &QTimer::timeout, this, &TMainForm::ZacatekTimerTimer);
-    connect(m_timers.at(TimerId::OnlineTimer), &QTimer::timeout, this, &TMainForm::OnlineTimerTimer);
+    connect(m_timers.at(TimerId::OnlineTimer), &QTimer::timeout, this, [this] { m_fileTreeNavigator->OnlineTimerTimer(); });
 }
 
 // --- Texts ----------------------------------------------------------------------------------
@@ -568,7 +568,7 @@ std::string TMainForm::MainTitle() { return LoadLangString(236) + " " + LoadLang
 void TMainForm::UpdateCommandEnabling()
 {
     for (CommandControl control : kUnbuiltCommands)
-        ApplyCommandState(control, false, false);
+        m_shellControls->ApplyCommandState(control, false, false);
     const bool settings = m_settingsCommand && !m_options.SettingsLocked;
     const bool users = m_usersCommand && !m_options.SettingsLocked;
     m_actions.at(ActionId::NastaveniMenu)->setEnabled(settings);
@@ -715,26 +715,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // Keys in the grid editor and clicks in the tree run commands: nothing may leave here.
-    bool handled = false;
-    RunCommand([&] {
-        if (GridEditEvent(watched, event)) {
-            handled = true;
-            return;
-        }
-        if (m_fileTree != nullptr && watched == m_fileTree->viewport()) {
-            if (event->type() == QEvent::MouseButtonPress) {
-                const auto *mouse = static_cast<QMouseEvent *>(event);
-                m_selectedAtPress = m_fileTree->currentItem();
-                m_pressedOn = m_fileTree->itemAt(mouse->position().toPoint());
-            } else if (event->type() == QEvent::MouseButtonRelease) {
-                const auto *mouse = static_cast<QMouseEvent *>(event);
-                FileTreeMouseUp(mouse->button(), mouse->position().toPoint());
-            }
-        }
-    });
-    if (handled)
-        return true;
     if (event->type() == QEvent::Resize) {
         if (watched == m_toolPanel)
             LayoutToolBar();
@@ -895,7 +875,7 @@ void TMainForm::ApplyCurrentConnection()
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(1030) + "\n\n" + LoadLangString(1031)));
         m_barcodePortConflict = true;
     }
-    ShowModemControls();
+    m_linkPanel->ShowModemControls();
 }
 
 void TMainForm::UpdateTransferCaptions()
@@ -962,7 +942,7 @@ void TMainForm::ZacatekTimerTimer()
         hooks.OpenDataFileDialog = m_startHooks.OpenDataFileDialog;
         hooks.OpenOnlineWindow = m_startHooks.OpenOnlineWindow
                                      ? m_startHooks.OpenOnlineWindow
-                                     : std::function<void(int)>([this](int window) { OpenOnlineWindow(window); });
+                                     : std::function<void(int)>([this](int window) { m_online->OpenOnlineWindow(window); });
         hooks.OnlineMenuEnabled = [this](int window) {
             static constexpr ActionId kMenus[] = {ActionId::FinOLMenu, ActionId::ZurnalOLMenu, ActionId::PluOLMenu,
                                                   ActionId::StolyOLMenu};
