@@ -4,6 +4,7 @@
 #include "mainwindow/IShellControls.h"
 #include "mainwindow/table/FileTreeNavigator.h"
 #include "mainwindow/table/IFileTreeHost.h"
+#include "model/files/RegisterFileNo.h"
 #include "model/files/TSoubor.h"
 #include "support/FileSets.h"
 
@@ -45,10 +46,19 @@ public:
     QToolButton &AddToolButton(ButtonId, QWidget &) override { throw std::logic_error("no button in the tree"); }
     void ApplyCommandState(CommandControl, bool, bool) override {}
     void ApplyAvailability(const CommandAvailability &) override {}
-    void RunCommand(const std::function<void()> &command) override { command(); }
+    // As the window's: an error the command lets out is kept, not passed on.
+    void RunCommand(const std::function<void()> &command) override
+    {
+        try {
+            command();
+        } catch (const std::exception &e) {
+            Errors.push_back(e.what());
+        }
+    }
     void PopupMenu(QMenu &menu, const QPoint &) override { Popups.push_back(menu.objectName().toStdString()); }
 
     std::vector<std::string> Popups;
+    std::vector<std::string> Errors;
 
 private:
     mutable std::map<ActionId, std::unique_ptr<QAction>> m_actions;
@@ -99,8 +109,8 @@ class FileTreeNavigatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plu.Number = 1;
-        journal.Number = 30;
+        plu.Number = FileNo(RegisterFile::Plu);
+        journal.Number = FileNo(RegisterFile::Journal);
         texts.Number = 24;
         FileTreeNode programming = Node(FileTreeNode::Kind::Group, "Programming", 1);
         for (TSoubor *file : {&plu, &texts}) {
@@ -153,8 +163,8 @@ TEST_F(FileTreeNavigatorTest, FillRemembersTheNodesAndClearForgetsThemSilently)
     EXPECT_EQ(navigator->PluNode(), tree.topLevelItem(0)->child(0));
     EXPECT_EQ(navigator->FileNode(24), tree.topLevelItem(0)->child(1));
     EXPECT_EQ(navigator->JournalNode(), tree.topLevelItem(1)->child(0));
-    EXPECT_EQ(navigator->FileNode(30), navigator->JournalNode());
-    EXPECT_EQ(navigator->FileNode(2), nullptr) << "a file not in the tree";
+    EXPECT_EQ(navigator->FileNode(FileNo(RegisterFile::Journal)), navigator->JournalNode());
+    EXPECT_EQ(navigator->FileNode(77), nullptr) << "a file not in the tree";
 
     tree.setCurrentItem(tree.topLevelItem(1));
     host.calls.clear();
@@ -162,7 +172,7 @@ TEST_F(FileTreeNavigatorTest, FillRemembersTheNodesAndClearForgetsThemSilently)
     EXPECT_EQ(tree.topLevelItemCount(), 0);
     EXPECT_TRUE(host.calls.empty()) << "clearing the tree shows nothing";
     for (QTreeWidgetItem *node : {navigator->Group1Node(), navigator->Group2Node(), navigator->PluNode(),
-                                  navigator->JournalNode(), navigator->FileNode(1)})
+                                  navigator->JournalNode(), navigator->FileNode(plu.Number)})
         EXPECT_EQ(node, nullptr);
 }
 
@@ -245,13 +255,14 @@ TEST_F(FileTreeNavigatorTest, EnterAsksForTheShownTable)
 TEST_F(FileTreeNavigatorTest, SelectFileNodeNeedsTheFileInTheOpenSet)
 {
     tree.setCurrentItem(tree.topLevelItem(1));
-    navigator->SelectFileNode(1);
+    navigator->SelectFileNode(plu.Number);
     EXPECT_EQ(tree.currentItem(), tree.topLevelItem(1)) << "no open set";
 
     auto set = NewSet("ECR 22T/24T");
     host.set = set.get();
-    ASSERT_NE(set->GetSoubor(1), nullptr);
-    navigator->SelectFileNode(1);
+    ASSERT_NE(set->GetSoubor(plu.Number), nullptr);
+    // Showing the file needs the data area, which these cases leave out.
+    navigator->SelectFileNode(plu.Number);
     EXPECT_EQ(tree.currentItem(), navigator->PluNode());
     navigator->SelectFileNode(77);
     EXPECT_EQ(tree.currentItem(), navigator->PluNode()) << "a file the set lacks";
