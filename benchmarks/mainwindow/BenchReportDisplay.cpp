@@ -41,15 +41,15 @@ void BM_ShowPluReport(benchmark::State &state)
     QApplication::processEvents();
     QTreeWidget *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
     QTableView *grid = form->findChild<QTableView *>(QStringLiteral("DataGrid"));
-    if (form->FileNode(74) == nullptr) {
+    if (form->FileTree().FileNode(74) == nullptr) {
         state.SkipWithError("no node of file 74");
         return;
     }
     for (auto _ : state) {
         state.PauseTiming();
-        tree->setCurrentItem(form->FileNode(1));
+        tree->setCurrentItem(form->FileTree().FileNode(1));
         state.ResumeTiming();
-        tree->setCurrentItem(form->FileNode(74));
+        tree->setCurrentItem(form->FileTree().FileNode(74));
         benchmark::DoNotOptimize(grid->viewport()->grab());
     }
     state.counters["rows"] = grid->model()->rowCount();

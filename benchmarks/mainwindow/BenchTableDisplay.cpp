@@ -44,15 +44,15 @@ void BM_ShowPluFile(benchmark::State &state)
 {
     auto form = FormWithSet();
     QTreeWidget *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
-    if (form->PluNode() == nullptr) {
+    if (form->FileTree().PluNode() == nullptr) {
         state.SkipWithError("no PLU node");
         return;
     }
     for (auto _ : state) {
         state.PauseTiming();
-        tree->setCurrentItem(form->FileNode(1));
+        tree->setCurrentItem(form->FileTree().FileNode(1));
         state.ResumeTiming();
-        tree->setCurrentItem(form->PluNode());
+        tree->setCurrentItem(form->FileTree().PluNode());
         benchmark::DoNotOptimize(Grid(*form)->viewport()->grab());
     }
     state.counters["rows"] = form->GetSoubor(3)->RowCount();
@@ -62,7 +62,7 @@ BENCHMARK(BM_ShowPluFile)->Unit(benchmark::kMillisecond);
 void BM_PageThroughPluTable(benchmark::State &state)
 {
     auto form = FormWithSet();
-    form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->PluNode());
+    form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileTree().PluNode());
     QTableView *grid = Grid(*form);
     QScrollBar *bar = grid->verticalScrollBar();
     if (!grid->isVisible() || grid->viewport()->height() < 100) {

@@ -41,7 +41,7 @@ TMainForm &Form()
             f->SetOpenSet(PluTableSet(kRows, false));
             f->BuildFileTree();
             f->show();
-            f->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(f->PluNode());
+            f->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(f->FileTree().PluNode());
             QApplication::processEvents();
             return f;
         }();

@@ -2,12 +2,20 @@
 
 #include "keyboardforms/TModelDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/online/OnlineWindows.h"
 #include "platform/CodePage.h"
 #include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 
+#include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QToolButton>
 
 using platform::ToQLines;
@@ -46,7 +54,7 @@ std::optional<int> MainCommandHost::ChooseVariant(const std::vector<std::string>
 
 void MainCommandHost::CloseCellEditor()
 {
-    m_form.CloseCellEditor();
+    m_form.m_gridHost->CloseCellEditor();
 }
 
 IProgressDisplay &MainCommandHost::Progress()
@@ -56,7 +64,7 @@ IProgressDisplay &MainCommandHost::Progress()
 
 void MainCommandHost::ApplyAvailability(const CommandAvailability &availability)
 {
-    m_form.ApplyAvailability(availability);
+    m_form.m_shellControls->ApplyAvailability(availability);
 }
 
 bool MainCommandHost::JournalOnly() const
@@ -137,4 +145,88 @@ void MainCommandHost::ShowPluPrintMenu()
         m_form.m_menuPopup(m_form.m_tiskPluMenu, corner);
     else
         m_form.m_tiskPluMenu->popup(corner);
+}
+
+IShellControls &MainCommandHost::Controls()
+{
+    return *m_form.m_shellControls;
+}
+
+ShownFileView &MainCommandHost::View()
+{
+    return *m_form.m_shownFile;
+}
+
+TablePageHooks &MainCommandHost::Pages()
+{
+    return m_form.m_pageHooks;
+}
+
+TSoubory *MainCommandHost::OpenSet() const
+{
+    return m_form.m_openSet.get();
+}
+
+bool MainCommandHost::Closing() const
+{
+    return m_form.m_closing;
+}
+
+void MainCommandHost::SetCurrentFile(TSoubor *file)
+{
+    m_form.CurrentFile = file;
+}
+
+void MainCommandHost::UpdatePanelsForFile()
+{
+    m_form.UpdatePanelsForFile();
+}
+
+void MainCommandHost::ShowStartPage()
+{
+    m_form.m_dataStack->setCurrentWidget(m_form.m_helpScrollBox);
+}
+
+void MainCommandHost::EnableTableMenu(bool on)
+{
+    m_form.m_menus->TabulkaMenu()->setEnabled(on);
+}
+
+void MainCommandHost::ShowNodeName(const std::string &caption)
+{
+    m_form.m_nameLabel->setText(platform::ToQ(caption));
+}
+
+void MainCommandHost::ShowFileTable(bool description)
+{
+    m_form.m_dataToolPanel->setVisible(true);
+    m_form.m_dataSplitter->setVisible(true);
+    m_form.m_dataGrid->setVisible(true);
+    m_form.m_dataPopisMemo->setVisible(description);
+    m_form.m_shownFile->SizeDataSplitter();
+}
+
+void MainCommandHost::FocusShownData()
+{
+    if (m_form.m_dataGrid->isVisible())
+        m_form.m_dataGrid->setFocus();
+    else if (m_form.m_pageHost->isVisible() && m_form.m_pageHost->currentWidget() != nullptr)
+        m_form.m_pageHost->currentWidget()->setFocus();
+}
+
+bool MainCommandHost::FocusShownTable()
+{
+    if (!m_form.m_dataGrid->isVisible())
+        return false;
+    m_form.m_dataGrid->setFocus();
+    return true;
+}
+
+void MainCommandHost::OpenOnlineWindow(int window)
+{
+    // The start hooks may open the online windows in a way of their own.
+    if (m_form.m_startHooks.OpenOnlineWindow)
+        m_form.m_startHooks.OpenOnlineWindow(window);
+    else
+        m_form.m_online->OpenOnlineWindow(window);
 }

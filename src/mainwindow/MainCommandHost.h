@@ -4,6 +4,7 @@
 #include "mainwindow/commands/KeyboardPageCommands.h"
 #include "mainwindow/commands/PrintCommands.h"
 #include "mainwindow/flash/IFlashHost.h"
+#include "mainwindow/table/IFileTreeHost.h"
 #include "mainwindow/table/ShownFileView.h"
 
 class TMainForm;
@@ -14,7 +15,8 @@ class MainCommandHost : public IDefaultsHost,
                         public IShownFileHost,
                         public IFlashHost,
                         public IKeyboardPageHost,
-                        public IPrintHost {
+                        public IPrintHost,
+                        public IFileTreeHost {
 public:
     explicit MainCommandHost(TMainForm &form) : m_form(form) {}
 
@@ -45,6 +47,21 @@ public:
     std::function<int(QDialog &)> DialogRunner() const override;
     // IPrintHost
     void ShowPluPrintMenu() override;
+    // IFileTreeHost
+    IShellControls &Controls() override;
+    ShownFileView &View() override;
+    TablePageHooks &Pages() override;
+    TSoubory *OpenSet() const override;
+    bool Closing() const override;
+    void SetCurrentFile(TSoubor *file) override;
+    void UpdatePanelsForFile() override;
+    void ShowStartPage() override;
+    void EnableTableMenu(bool on) override;
+    void ShowNodeName(const std::string &caption) override;
+    void ShowFileTable(bool description) override;
+    void FocusShownData() override;
+    bool FocusShownTable() override;
+    void OpenOnlineWindow(int window) override;
 
 private:
     TMainForm &m_form;

@@ -2,6 +2,9 @@
 
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/exchange/TableExchange.h"
+#include "mainwindow/table/ShownFileView.h"
+#include "mainwindow/transfer/LinkPanel.h"
+#include "mainwindow/transfer/TransferCommands.h"
 #include "model/files/TSoubory.h"
 
 #include <QAction>
@@ -82,12 +85,12 @@ IUserMessages &MainRecordsShell::UserMessages()
 
 void MainRecordsShell::AddFilePage(int fileNumber, QWidget *page, std::function<void()> fill)
 {
-    m_form.AddFilePage(fileNumber, {page, std::move(fill)});
+    m_form.FileView().AddFilePage(fileNumber, {page, std::move(fill)});
 }
 
 void MainRecordsShell::AddPanelPage(Panel panel, QWidget *page, std::function<void()> fill)
 {
-    m_form.AddPanelPage(TreePageOf(panel), {page, std::move(fill)});
+    m_form.FileView().AddPanelPage(TreePageOf(panel), {page, std::move(fill)});
 }
 
 void MainRecordsShell::SetJournalImportCommand(std::function<void()> command)
@@ -158,12 +161,12 @@ void MainRecordsShell::SetStockWidth(int grid, int column, int width)
 
 void MainRecordsShell::Read()
 {
-    m_form.NacistButtonClick();
+    m_form.Transfers().NacistButtonClick();
 }
 
 void MainRecordsShell::Send()
 {
-    m_form.OdeslatButtonClick();
+    m_form.Transfers().OdeslatButtonClick();
 }
 
 void MainRecordsShell::ExportLNG()
@@ -194,7 +197,7 @@ bool MainRecordsShell::SortEnabled() const
 
 void MainRecordsShell::Sort()
 {
-    m_form.SetriditMenuClick();
+    m_form.TableEditor().Sort.SetriditMenuClick();
 }
 
 TKomDialog *MainRecordsShell::TransferWindow()
@@ -204,12 +207,12 @@ TKomDialog *MainRecordsShell::TransferWindow()
 
 TransferOrder MainRecordsShell::NewTransferOrder(const TSoubory &set, bool send, std::vector<TSoubor *> files) const
 {
-    return m_form.NewTransferOrder(set, send, std::move(files));
+    return m_form.Transfers().NewTransferOrder(set, send, std::move(files));
 }
 
 TModemLink &MainRecordsShell::ModemLink()
 {
-    return m_form.ModemLink();
+    return m_form.Link().Modem();
 }
 
 AutoClosureList &MainRecordsShell::AutoClosures()
@@ -232,7 +235,7 @@ void MainRecordsShell::TakeClosureSet(std::unique_ptr<TSoubory> set)
 {
     m_form.SetOpenSet(std::move(set));
     m_form.BuildFileTree();
-    m_form.ShowModemControls();
+    m_form.Link().ShowModemControls();
 }
 
 void MainRecordsShell::SetScheduledClosures(std::function<void(const QDateTime &now)> timetable,

@@ -157,7 +157,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_commBusy = false;
     m_openSet.reset();
     TableWindowIndex = -1;
-    ShowModemControls();
+    m_linkPanel->ShowModemControls();
     ModemState = ModemTerminated;
     ApplyCurrentConnection();
 
@@ -321,7 +321,7 @@ void TMainForm::CreateTimers()
     }
     connect(m_timers.at(TimerId::StartDelayTimer), &QTimer::timeout, this, &TMainForm::StartDelayTimerTimer);
     connect(m_timers.at(TimerId::ZacatekTimer), &QTimer::timeout, this, &TMainForm::ZacatekTimerTimer);
-    connect(m_timers.at(TimerId::OnlineTimer), &QTimer::timeout, this, &TMainForm::OnlineTimerTimer);
+    connect(m_timers.at(TimerId::OnlineTimer), &QTimer::timeout, this, [this] { m_fileTreeNavigator->OnlineTimerTimer(); });
 }
 
 // --- Texts ----------------------------------------------------------------------------------
@@ -333,7 +333,7 @@ std::string TMainForm::MainTitle() { return LoadLangString(236) + " " + LoadLang
 void TMainForm::UpdateCommandEnabling()
 {
     for (CommandControl control : kUnbuiltCommands)
-        ApplyCommandState(control, false, false);
+        m_shellControls->ApplyCommandState(control, false, false);
     const bool settings = m_settingsCommand && !m_options.SettingsLocked;
     const bool users = m_usersCommand && !m_options.SettingsLocked;
     m_actions.at(ActionId::NastaveniMenu)->setEnabled(settings);
@@ -411,26 +411,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // Keys in the grid editor and clicks in the tree run commands: nothing may leave here.
-    bool handled = false;
-    RunCommand([&] {
-        if (GridEditEvent(watched, event)) {
-            handled = true;
-            return;
-        }
-        if (m_fileTree != nullptr && watched == m_fileTree->viewport()) {
-            if (event->type() == QEvent::MouseButtonPress) {
-                const auto *mouse = static_cast<QMouseEvent *>(event);
-                m_selectedAtPress = m_fileTree->currentItem();
-                m_pressedOn = m_fileTree->itemAt(mouse->position().toPoint());
-            } else if (event->type() == QEvent::MouseButtonRelease) {
-                const auto *mouse = static_cast<QMouseEvent *>(event);
-                FileTreeMouseUp(mouse->button(), mouse->position().toPoint());
-            }
-        }
-    });
-    if (handled)
-        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -533,7 +513,7 @@ void TMainForm::ApplyCurrentConnection()
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(1030) + "\n\n" + LoadLangString(1031)));
         m_barcodePortConflict = true;
     }
-    ShowModemControls();
+    m_linkPanel->ShowModemControls();
 }
 
 void TMainForm::UpdateTransferCaptions()
@@ -600,7 +580,7 @@ void TMainForm::ZacatekTimerTimer()
         hooks.OpenDataFileDialog = m_startHooks.OpenDataFileDialog;
         hooks.OpenOnlineWindow = m_startHooks.OpenOnlineWindow
                                      ? m_startHooks.OpenOnlineWindow
-                                     : std::function<void(int)>([this](int window) { OpenOnlineWindow(window); });
+                                     : std::function<void(int)>([this](int window) { m_online->OpenOnlineWindow(window); });
         hooks.OnlineMenuEnabled = [this](int window) {
             static constexpr ActionId kMenus[] = {ActionId::FinOLMenu, ActionId::ZurnalOLMenu, ActionId::PluOLMenu,
                                                   ActionId::StolyOLMenu};

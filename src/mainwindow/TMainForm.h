@@ -14,8 +14,11 @@
 #include "mainwindow/shell/MainToolBar.h"
 #include "mainwindow/shell/MainWindowLayout.h"
 #include "mainwindow/shell/StartPictureBox.h"
+#include "mainwindow/MainShellControls.h"
 #include "mainwindow/table/FileTreeBuilder.h"
+#include "mainwindow/table/FileTreeNavigator.h"
 #include "mainwindow/table/GridCommands.h"
+#include "mainwindow/table/GridEditorPanel.h"
 #include "mainwindow/table/IGridHost.h"
 #include "mainwindow/table/TablePageHooks.h"
 #include "model/files/IOpenFileSet.h"
@@ -71,6 +74,9 @@ class DefaultsCommands;
 class FlashPages;
 class KeyboardPageCommands;
 class MainCommandHost;
+class MainShellControls;
+class FileTreeNavigator;
+class GridEditorPanel;
 class PrintCommands;
 class ShownFileView;
 class SysFlagPages;
@@ -191,9 +197,6 @@ public:
     // The status-bar progress display: a caption and the maximum to start (max >= 0), the
     // position as work goes on, max -1 to end it.
     void StatusProgress(const std::string &caption, int position, int max);
-    // Puts the rows of a file in order by its key column, as the sort dialog does in its
-    // automatic mode (no question asked).
-    void SortFileByKey(TSoubor &file);
     // The list of the PLU the last PLU update after a closure ended with; nullptr while none.
     TMoneyPLUList *SentPlu() { return m_sentPlu.get(); }
     // The flows' questions and message boxes, over this window.
@@ -226,12 +229,6 @@ public:
     DescriptionCommand &Description() { return *m_description; }
     double GetZoomScale() const override { return m_windowLayout.Screen().ZoomScale(); }
 
-    // Modem panel.
-    void ShowModemControls();
-    void ShowModemState(int state, bool log, const std::string &extra = {});
-    void VolatButtonClick();
-    void ZavesitButtonClick();
-    TModemLink &ModemLink();
     // The connection choice and the modem panel.
     LinkPanel &Link() const { return *m_linkPanel; }
 
@@ -240,28 +237,17 @@ public:
     void BuildFileTree();
     // Shows CurrentFile: a table, a report or the name of its page.
     void ShowFile() override;
-    // Width of a grid column from its widest text (title included) + 8 pixels.
-    void AutoSizeGridColumns(int column);
-    void FileTreeChange(QTreeWidgetItem *node);
-    void FileTreeMouseUp(Qt::MouseButton button, const QPoint &position);
+    // The tree's nodes and what choosing one shows.
+    FileTreeNavigator &FileTree() const { return *m_fileTreeNavigator; }
     // The logged-in user's rights as the tree asks them; without it only group 1 is listed.
     void SetFileTreeUser(FileTreeUser user) { m_treeUser = std::move(user); }
     // Pages, report fillers and the barcode reader of other features. A page panel is taken
     // into the data area.
     TablePageHooks &PageHooks() { return m_pageHooks; }
-    void AddFilePage(int fileNumber, TablePageHooks::Page page);
-    void AddPanelPage(TreePage id, TablePageHooks::Page page);
-    void AddResetPage(int which, TablePageHooks::Page page);
-    // The table, report or page of the current file; it owns which grid model is shown.
+    // The table, report or page of the current file; it owns which grid model is shown and
+    // takes the pages of other features.
     ShownFileView &FileView() const { return *m_shownFile; }
-    bool GridFilling() const;
     bool ClipboardEmpty = true; // the table clipboard holds no cells
-    // Remembered nodes; null when not built.
-    QTreeWidgetItem *Group1Node() const { return m_group1Node; }
-    QTreeWidgetItem *Group2Node() const { return m_group2Node; }
-    QTreeWidgetItem *PluNode() const { return m_pluNode; }
-    QTreeWidgetItem *JournalNode() const { return m_journalNode; }
-    QTreeWidgetItem *FileNode(int fileNumber) const;
     // Tests see the group menus instead of a real popup.
     void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup) { m_menuPopup = std::move(popup); }
 
@@ -307,11 +293,6 @@ public:
     MainWindowLayout &WindowLayout() { return m_windowLayout; }
     int TableWindowIndex = -1;
     TKomDialog *KomDialog() const { return m_komDialog; }
-    // An order for files of a set as the main window's transfers go: the set's model and codes,
-    // the model code the last transfer left, the confirmation setting, the compare switch, the
-    // current connection's network id and, for a keyboard sent, the key position it needs.
-    // The caller adds what its command asks (its model code, a PLU update, short time-outs).
-    TransferOrder NewTransferOrder(const TSoubory &set, bool send, std::vector<TSoubor *> files) const;
     // The keyboard page's dialogs and the model-variant choice.
     TKlavesaDesignDialog *KlavesaDesignDialog() const { return m_klavesaDesignDialog; }
     TModelDialog *ModelDialog() const { return m_modelDialog; }
@@ -330,16 +311,9 @@ public:
     // --- Send and receive commands (TMainFormTransfer.cpp) ---
     // The send, receive and reset commands; the shown file's send and receive below are theirs.
     TransferCommands &Transfers() const { return *m_transfers; }
-    void OdeslatButtonClick();
-    void NacistButtonClick();
-    // Sends the PLU of the current row of the PLU table at once, in update mode.
-    void OdeslatPLUButtonClick();
-    void SelectFileNode(int fileNumber);
 
     // --- Online windows ---
     OnlineWindows &Online() const { return *m_online; }
-    // Opens online window 1..4 (financial, journal, PLU, tables) unless it is shown.
-    void OpenOnlineWindow(int window);
 
     // --- Table import and export, the logo (exchange/, wired in TMainFormExchange.cpp) ---
     // The commands themselves, for the pages of other files.
@@ -351,17 +325,13 @@ public:
 
     // --- Pages of the system-flag files 13, 14, 18, 19, 23 and of files 21, 26, 27 ---
     SysFlagPages &SysFlags() const { return *m_sysFlags; }
-    // Sends the network initialisation (the set's last reset command) to the register.
-    void F21InitButtonClick();
 
     // --- Default data, centring and the register clock ---
     DefaultsCommands &Defaults() const { return *m_defaults; }
 
     // --- Grid editing (TMainFormEdit.cpp) ---
     // The table editor's commands: cell editing, rows, clipboard, find and sort.
-    GridCommands &TableEditor() const { return *m_gridCommands; }
-    // The sort menu item (the shown file by its key column).
-    void SetriditMenuClick();
+    GridCommands &TableEditor() const { return m_gridEditor->Commands(); }
     // Captions and hints of the table's tool buttons and the sort choice, in DataToolPanel.
     static const widgets::WindowTexts &GridToolTexts();
 
@@ -376,17 +346,13 @@ private:
     friend class MainTransferHost;
     friend class MainSettingsHost;
     friend class MainGridHost;
+    friend class MainShellControls;
 
     void CreateGridEditing();
-    bool GridEditEvent(QObject *watched, QEvent *event);
-    // Ends an open cell edit where it is (as Enter); false when the editor stays open.
-    bool CloseCellEditor();
-    void SelectGridCell(int gridRow, int gridColumn);
     // Settings, barcode reader, language and closure timers (TMainFormSettings.cpp).
     void CreateSettingsCommand();
     std::unique_ptr<IGridHost> m_gridHost;
-    std::unique_ptr<GridCommands> m_gridCommands;
-    void CreateGridToolButtons();
+    std::unique_ptr<GridEditorPanel> m_gridEditor;
     // The row of the grid's tool buttons, made on first use.
     QHBoxLayout *DataToolRow();
     // Connects the menu items and tool-bar buttons of the shell's own commands.
@@ -402,13 +368,9 @@ private:
     void ZacatekTimerTimer();
     // File tree and the data area (TMainFormTree.cpp).
     void CreateTableView();
-    void ApplyCommandState(CommandControl control, bool on, bool visibility);
-    void ApplyAvailability(const CommandAvailability &availability);
-    void OnlineTimerTimer();
     // Data files (TMainFormFile.cpp).
     void CreateFileCommands();
     void CreatePrintCommands();
-    bool MissingPrintCommand(CommandControl control) const;
     int RunDialog(QDialog &dialog);
     QAction *AddAction(QMenu *menu, ActionId id);
     // Table import and export (TMainFormExchange.cpp).
@@ -480,9 +442,6 @@ private:
     QLabel *m_nameLabel = nullptr;
     QSplitter *m_dataSplitter = nullptr;
     QStackedWidget *m_pageHost = nullptr;
-    QMenu *m_progrPopupMenu = nullptr;
-    QMenu *m_repPopupMenu = nullptr;
-    QMenu *m_systemPopupMenu = nullptr;
     RegisterFileModel *m_fileModel = nullptr;
     ReportTableModel *m_reportModel = nullptr;
     RegisterCellDelegate *m_textDelegate = nullptr;
@@ -492,14 +451,6 @@ private:
     RegisterCellDelegate *m_reportNumberDelegate = nullptr;
     FileTreeUser m_treeUser;
     TablePageHooks m_pageHooks;
-    std::vector<FileTreeNode> m_treeNodes; // what each tree item stands for, by its index
-    std::map<int, QTreeWidgetItem *> m_fileItems;
-    QTreeWidgetItem *m_group1Node = nullptr;
-    QTreeWidgetItem *m_group2Node = nullptr;
-    QTreeWidgetItem *m_pluNode = nullptr;
-    QTreeWidgetItem *m_journalNode = nullptr;
-    QTreeWidgetItem *m_pressedOn = nullptr;
-    QTreeWidgetItem *m_selectedAtPress = nullptr;
     std::function<void(QMenu *, const QPoint &)> m_menuPopup;
     QPlainTextEdit *m_dataPopisMemo = nullptr;
     QPlainTextEdit *m_modemMemo = nullptr;
@@ -526,6 +477,9 @@ private:
     // The commands of the shown file and its pages, and the one adapter they reach the window by.
     std::unique_ptr<MainCommandHost> m_commandHost;
     std::unique_ptr<ShownFileView> m_shownFile;
+    // The controls by id for the command groups' wiring, and the tree over the data area.
+    std::unique_ptr<MainShellControls> m_shellControls;
+    std::unique_ptr<FileTreeNavigator> m_fileTreeNavigator;
     std::unique_ptr<PrintCommands> m_print;
     std::unique_ptr<DefaultsCommands> m_defaults;
     std::unique_ptr<SysFlagPages> m_sysFlags;

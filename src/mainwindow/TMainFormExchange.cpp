@@ -8,6 +8,8 @@
 #include "mainwindow/exchange/LogoPage.h"
 #include "mainwindow/exchange/MainTableExchangePorts.h"
 #include "mainwindow/exchange/TableExchange.h"
+#include "mainwindow/table/ShownFileView.h"
+#include "mainwindow/transfer/TransferCommands.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -27,7 +29,7 @@ void TMainForm::CreateExchangeCommands()
         row->addWidget(AddToolButton(id, m_dataToolStrip));
 
     m_logoPage = new LogoPage(m_pageHost);
-    AddFilePage(FileNo(RegisterFile::GraphicLogo), {m_logoPage, [this] { m_exchangePorts->ShowLogo(); }});
+    m_shownFile->AddFilePage(FileNo(RegisterFile::GraphicLogo), {m_logoPage, [this] { m_exchangePorts->ShowLogo(); }});
 
     auto bind = [this](auto *sender, auto signal, std::function<void()> command) {
         connect(sender, signal, this, [this, command] { RunCommand(command); });
@@ -43,8 +45,8 @@ void TMainForm::CreateExchangeCommands()
     bind(m_logoPage->ExportCSVButton, &QToolButton::clicked, [&exchange] { exchange.ExportCSVButtonClick(); });
     bind(m_logoPage->ImportCSVButton, &QToolButton::clicked, [&exchange] { exchange.ImportCSVButtonClick(); });
     bind(m_logoPage->LogoButton, &QToolButton::clicked, [&exchange] { exchange.LogoButtonClick(); });
-    bind(m_logoPage->NacistLogoButton, &QToolButton::clicked, [this] { NacistButtonClick(); });
-    bind(m_logoPage->OdeslatLogoButton, &QToolButton::clicked, [this] { OdeslatButtonClick(); });
+    bind(m_logoPage->NacistLogoButton, &QToolButton::clicked, [this] { m_transfers->NacistButtonClick(); });
+    bind(m_logoPage->OdeslatLogoButton, &QToolButton::clicked, [this] { m_transfers->OdeslatButtonClick(); });
     // The data import needs a set and the export a shown file; the tree enables them.
     m_actions.at(ActionId::ImportMenu)->setEnabled(false);
     m_actions.at(ActionId::ExportMenu)->setEnabled(false);

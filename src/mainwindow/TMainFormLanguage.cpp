@@ -4,6 +4,7 @@
 #include "mainwindow/TMainForm.h"
 
 #include "mainwindow/commands/LanguageSwitch.h"
+#include "mainwindow/transfer/LinkPanel.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 
@@ -51,5 +52,5 @@ void TMainForm::ApplyLanguageRules(const widgets::LanguageRuleSet &)
     m_helpScrollBox->SetTitle(ToQ(MainTitle()));
     UpdateTransferCaptions();
     m_toolBar->LayoutToolBar();
-    ShowModemState(ModemState, false);
+    m_linkPanel->ShowModemState(ModemState, false);
 }

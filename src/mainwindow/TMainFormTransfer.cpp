@@ -7,16 +7,15 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/BarcodeReader.h"
 #include "mainwindow/online/OnlineWindows.h"
+#include "mainwindow/table/ShownFileView.h"
 #include "mainwindow/transfer/LinkPanel.h"
 #include "mainwindow/transfer/MainTransferHost.h"
 #include "mainwindow/transfer/ServiceCommands.h"
 #include "mainwindow/transfer/TransferCommands.h"
-#include "model/files/TSoubory.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QToolButton>
-#include <QTreeWidget>
 
 void TMainForm::ConnectTransferCommands()
 {
@@ -50,8 +49,8 @@ void TMainForm::ConnectTransferCommands()
     m_resetPages = new ResetPages(
         this, [this, &transfers](int tag) { RunCommand([&transfers, tag] { transfers.Res1ButtonClick(tag); }); },
         [this]() -> const TSoubory * { return m_openSet.get(); });
-    AddResetPage(0, {m_resetPages->Res1Panel, {}});
-    AddResetPage(1, {m_resetPages->Res2Panel, {}});
+    m_shownFile->AddResetPage(0, {m_resetPages->Res1Panel, {}});
+    m_shownFile->AddResetPage(1, {m_resetPages->Res2Panel, {}});
 }
 
 void TMainForm::CreateOnlineWindows()
@@ -82,41 +81,4 @@ void TMainForm::CreateOnlineWindows()
         m_barcodeReader->SetOnlinePluHooks(
             {[&online] { return online.PluOLDialog()->isVisible(); },
              [&online](const std::string &code) { return online.PluOLDialog()->TakeScannedCode(code); }});
-}
-
-// What other features and the start reach of the commands.
-void TMainForm::OdeslatButtonClick() { m_transfers->OdeslatButtonClick(); }
-
-void TMainForm::NacistButtonClick() { m_transfers->NacistButtonClick(); }
-
-void TMainForm::OdeslatPLUButtonClick() { m_transfers->OdeslatPLUButtonClick(); }
-
-void TMainForm::F21InitButtonClick() { m_transfers->F21InitButtonClick(); }
-
-TransferOrder TMainForm::NewTransferOrder(const TSoubory &set, bool send, std::vector<TSoubor *> files) const
-{
-    return m_transfers->NewTransferOrder(set, send, std::move(files));
-}
-
-void TMainForm::OpenOnlineWindow(int window) { m_online->OpenOnlineWindow(window); }
-
-void TMainForm::ShowModemControls() { m_linkPanel->ShowModemControls(); }
-
-void TMainForm::ShowModemState(int state, bool log, const std::string &extra)
-{
-    m_linkPanel->ShowModemState(state, log, extra);
-}
-
-void TMainForm::VolatButtonClick() { m_linkPanel->VolatButtonClick(); }
-
-void TMainForm::ZavesitButtonClick() { m_linkPanel->ZavesitButtonClick(); }
-
-TModemLink &TMainForm::ModemLink() { return m_linkPanel->Modem(); }
-
-void TMainForm::SelectFileNode(int fileNumber)
-{
-    if (m_openSet == nullptr || m_openSet->GetSoubor(fileNumber) == nullptr)
-        return;
-    if (QTreeWidgetItem *node = FileNode(fileNumber))
-        m_fileTree->setCurrentItem(node);
 }

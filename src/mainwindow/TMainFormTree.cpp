@@ -5,17 +5,19 @@
 #include "mainwindow/exchange/TableExchange.h"
 
 #include "mainwindow/MainCommandHost.h"
+#include "mainwindow/MainShellControls.h"
 #include "mainwindow/commands/DefaultsCommands.h"
 #include "mainwindow/commands/KeyboardPageCommands.h"
 #include "mainwindow/commands/PrintCommands.h"
 #include "mainwindow/flash/FlashPages.h"
 #include "mainwindow/sysflags/SysFlagPages.h"
-#include "mainwindow/table/CommandAvailability.h"
+#include "mainwindow/table/FileTreeNavigator.h"
 #include "mainwindow/table/RegisterCellDelegate.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportFiller.h"
 #include "mainwindow/table/ReportTableModel.h"
 #include "mainwindow/table/ShownFileView.h"
+#include "mainwindow/transfer/TransferCommands.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
@@ -39,15 +41,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <type_traits>
-#include <variant>
-
 namespace {
 
 using platform::ToQ;
-
-// Item data of a tree node: the index of its FileTreeNode in the window's node list.
-constexpr int kNodeRole = Qt::UserRole + 1;
 
 // Commands that a file's table allows and that BuildFileTree enables once a set is open.
 const CommandControl kSetCommands[] = {
@@ -61,6 +57,7 @@ const CommandControl kSetCommands[] = {
 
 void TMainForm::CreateTableView()
 {
+    m_shellControls = std::make_unique<MainShellControls>(*this);
     auto *nameRow = new QHBoxLayout(m_namePanel);
     nameRow->setContentsMargins(8, 0, 8, 0);
     m_nameLabel = new QLabel(m_namePanel);
@@ -122,75 +119,7 @@ void TMainForm::CreateTableView()
     m_print = std::make_unique<PrintCommands>(*m_commandHost);
     m_defaults = std::make_unique<DefaultsCommands>(*m_commandHost);
 
-    m_progrPopupMenu = new QMenu(this);
-    m_progrPopupMenu->setObjectName(QStringLiteral("ProgrPopupMenu"));
-    m_progrPopupMenu->addAction(m_actions.at(ActionId::ProgrNacistMenu));
-    m_progrPopupMenu->addAction(m_actions.at(ActionId::ProgrOdeslatMenu));
-    m_repPopupMenu = new QMenu(this);
-    m_repPopupMenu->setObjectName(QStringLiteral("RepPopupMenu"));
-    m_repPopupMenu->addAction(m_actions.at(ActionId::RepNacistMenu));
-    m_systemPopupMenu = new QMenu(this);
-    m_systemPopupMenu->setObjectName(QStringLiteral("SystemPopupMenu"));
-    m_systemPopupMenu->addAction(m_actions.at(ActionId::SystemNacistMenu));
-    m_systemPopupMenu->addAction(m_actions.at(ActionId::SystemOdeslatMenu));
-
-    connect(m_fileTree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { RunCommand([this, current] { FileTreeChange(current); }); });
-    m_fileTree->viewport()->installEventFilter(this);
-}
-
-QTreeWidgetItem *TMainForm::FileNode(int fileNumber) const
-{
-    const auto it = m_fileItems.find(fileNumber);
-    return it == m_fileItems.end() ? nullptr : it->second;
-}
-
-void TMainForm::AddFilePage(int fileNumber, TablePageHooks::Page page)
-{
-    m_shownFile->AddFilePage(fileNumber, std::move(page));
-}
-
-void TMainForm::AddPanelPage(TreePage id, TablePageHooks::Page page)
-{
-    m_shownFile->AddPanelPage(id, std::move(page));
-}
-
-void TMainForm::AddResetPage(int which, TablePageHooks::Page page)
-{
-    m_shownFile->AddResetPage(which, std::move(page));
-}
-
-void TMainForm::ApplyCommandState(CommandControl control, bool on, bool visibility)
-{
-    QObject *object = std::visit(
-        [this](auto id) -> QObject * {
-            if constexpr (std::is_same_v<decltype(id), ActionId>)
-                return m_actions.at(id);
-            else
-                return m_buttons.at(id);
-        },
-        control);
-    // A command that is not part of the program yet stays disabled whatever the file allows.
-    const bool enabled = on && !IsUnbuiltCommand(control) && !MissingPrintCommand(control);
-    if (auto *action = qobject_cast<QAction *>(object)) {
-        if (visibility)
-            action->setVisible(on);
-        else
-            action->setEnabled(enabled);
-    } else if (auto *widget = qobject_cast<QWidget *>(object)) {
-        if (visibility)
-            widget->setVisible(on);
-        else
-            widget->setEnabled(enabled);
-    }
-}
-
-void TMainForm::ApplyAvailability(const CommandAvailability &availability)
-{
-    for (const auto &[control, on] : availability.EnabledItems())
-        ApplyCommandState(control, on, false);
-    for (const auto &[control, on] : availability.VisibleItems())
-        ApplyCommandState(control, on, true);
+    m_fileTreeNavigator = std::make_unique<FileTreeNavigator>(*m_fileTree, *m_commandHost);
 }
 
 // --- Building the tree ----------------------------------------------------------------------
@@ -206,24 +135,16 @@ void TMainForm::BuildFileTree()
     setWindowTitle(caption);
     ShowModelInStatusBar();
     for (CommandControl control : kSetCommands)
-        ApplyCommandState(control, true, false);
-    ApplyCommandState(ActionId::PopisMenu, true, true);
+        m_shellControls->ApplyCommandState(control, true, false);
+    m_shellControls->ApplyCommandState(ActionId::PopisMenu, true, true);
     if (m_openSet)
         for (const auto &[id, visible] : FileTreeBuilder::ConversionMenus(m_openSet->ModelName))
-            ApplyCommandState(id, visible, true);
+            m_shellControls->ApplyCommandState(id, visible, true);
 
     CurrentFile = nullptr;
     // A model conversion may have rebuilt the files the grid shows.
     m_shownFile->ReleaseShownFile();
-    {
-        // Clearing the tree changes the selection; nothing of it is to be shown.
-        const QSignalBlocker blocker(m_fileTree);
-        m_fileTree->clear();
-    }
-    m_treeNodes.clear();
-    m_fileItems.clear();
-    m_group1Node = m_group2Node = m_pluNode = m_journalNode = nullptr;
-    m_pressedOn = m_selectedAtPress = nullptr;
+    m_fileTreeNavigator->Clear();
     WriteCommLog("Naplnuji strom");
     if (!m_openSet) {
         WriteCommLog("Seznam souboru obnoven");
@@ -231,37 +152,12 @@ void TMainForm::BuildFileTree()
     }
 
     const FileTreeLayout layout = FileTreeBuilder::Build(*m_openSet, m_treeUser, m_options.JournalOnly);
-    ApplyCommandState(ActionId::FinOLMenu, layout.FinOLVisible, true);
-    ApplyCommandState(ActionId::ZurnalOLMenu, layout.ZurnalOLVisible, true);
-    ApplyCommandState(ActionId::PluOLMenu, layout.PluOLVisible, true);
-    ApplyCommandState(ActionId::StolyOLMenu, layout.StolyOLVisible, true);
+    m_shellControls->ApplyCommandState(ActionId::FinOLMenu, layout.FinOLVisible, true);
+    m_shellControls->ApplyCommandState(ActionId::ZurnalOLMenu, layout.ZurnalOLVisible, true);
+    m_shellControls->ApplyCommandState(ActionId::PluOLMenu, layout.PluOLVisible, true);
+    m_shellControls->ApplyCommandState(ActionId::StolyOLMenu, layout.StolyOLVisible, true);
 
-    auto makeItem = [this](const FileTreeNode &node, QTreeWidgetItem *parent) {
-        auto *item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_fileTree);
-        item->setText(0, ToQ(node.Caption));
-        item->setData(0, kNodeRole, static_cast<int>(m_treeNodes.size()));
-        FileTreeNode flat = node;
-        flat.Children.clear();
-        m_treeNodes.push_back(std::move(flat));
-        return item;
-    };
-    for (const FileTreeNode &group : layout.Nodes) {
-        QTreeWidgetItem *groupItem = makeItem(group, nullptr);
-        if (group.Group == 1)
-            m_group1Node = groupItem;
-        else if (group.Group == 2)
-            m_group2Node = groupItem;
-        for (const FileTreeNode &child : group.Children) {
-            QTreeWidgetItem *item = makeItem(child, groupItem);
-            if (child.NodeKind != FileTreeNode::Kind::File)
-                continue;
-            m_fileItems[child.File->Number] = item;
-            if (child.File->Number == RegisterFile::Plu)
-                m_pluNode = item;
-            else if (child.File->Number == RegisterFile::Journal)
-                m_journalNode = item;
-        }
-    }
+    m_fileTreeNavigator->Fill(layout);
     WriteCommLog("Strom naplnen");
     if (m_openSet)
         m_pageHooks.FillDescriptions(*m_openSet);
@@ -269,140 +165,11 @@ void TMainForm::BuildFileTree()
     WriteCommLog("Seznam souboru obnoven");
 }
 
-// --- Selecting a node -----------------------------------------------------------------------
-
-void TMainForm::FileTreeChange(QTreeWidgetItem *node)
-{
-    if (m_closing || node == nullptr)
-        return;
-    const int index = node->data(0, kNodeRole).toInt();
-    if (index < 0 || index >= static_cast<int>(m_treeNodes.size()))
-        return;
-    const FileTreeNode &what = m_treeNodes[static_cast<size_t>(index)];
-
-    if (node->childCount() > 0) {
-        UpdatePanelsForFile();
-        m_dataStack->setCurrentWidget(m_helpScrollBox);
-        return;
-    }
-    switch (what.NodeKind) {
-    case FileTreeNode::Kind::Page: {
-        CurrentFile = nullptr;
-        UpdatePanelsForFile();
-        m_nameLabel->setText(ToQ(what.Caption));
-        m_menus->TabulkaMenu()->setEnabled(false);
-        m_actions.at(ActionId::ExportMenu)->setEnabled(false);
-        m_buttons.at(ButtonId::ExportButton)->setEnabled(false);
-        const TablePageHooks::Page *page = m_pageHooks.PanelPage(what.Page);
-        m_shownFile->ShowPage(page != nullptr ? page->Panel : nullptr);
-        if (page != nullptr && page->Fill)
-            RunCommand(page->Fill);
-        break;
-    }
-    case FileTreeNode::Kind::File:
-    case FileTreeNode::Kind::Reset: {
-        CurrentFile = what.File;
-        ShowFile();
-        UpdatePanelsForFile();
-        const bool reset = CurrentFile->ResetFlag;
-        m_menus->TabulkaMenu()->setEnabled(!reset);
-        ApplyCommandState(ActionId::ExportMenu, !reset && !m_options.JournalOnly, false);
-        ApplyCommandState(ButtonId::ExportButton, !reset && !m_options.JournalOnly, false);
-        const TablePageHooks::Page *page = nullptr;
-        if (reset)
-            page = m_pageHooks.ResetPage(CurrentFile->Number == 0 ? 0 : 1);
-        else if (TablePageHooks::IsPageFile(CurrentFile->Number))
-            page = m_pageHooks.FilePage(CurrentFile->Number);
-        if (reset || TablePageHooks::IsPageFile(CurrentFile->Number)) {
-            m_shownFile->ShowPage(page != nullptr ? page->Panel : nullptr);
-        } else {
-            m_shownFile->ShowPage(nullptr);
-            m_dataToolPanel->setVisible(true);
-            m_dataSplitter->setVisible(true);
-            m_dataGrid->setVisible(true);
-            m_dataPopisMemo->setVisible(!CurrentFile->Descriptions.empty());
-            m_shownFile->SizeDataSplitter();
-        }
-        break;
-    }
-    case FileTreeNode::Kind::Online: {
-        QTimer *timer = m_timers.at(TimerId::OnlineTimer);
-        timer->setProperty("Tag", what.OnlineWindow);
-        timer->start();
-        break;
-    }
-    case FileTreeNode::Kind::Group:
-        UpdatePanelsForFile();
-        break;
-    }
-}
-
-void TMainForm::OnlineTimerTimer()
-{
-    QTimer *timer = m_timers.at(TimerId::OnlineTimer);
-    timer->stop();
-    const int window = timer->property("Tag").toInt();
-    timer->setProperty("Tag", 0);
-    if (window >= 1 && window <= 4)
-        RunCommand([this, window] {
-            if (m_startHooks.OpenOnlineWindow)
-                m_startHooks.OpenOnlineWindow(window);
-            else
-                OpenOnlineWindow(window);
-        });
-}
-
-void TMainForm::FileTreeMouseUp(Qt::MouseButton button, const QPoint &position)
-{
-    if (m_dataGrid->isVisible())
-        m_dataGrid->setFocus();
-    else if (m_pageHost->isVisible() && m_pageHost->currentWidget() != nullptr)
-        m_pageHost->currentWidget()->setFocus();
-
-    QTreeWidgetItem *selected = m_fileTree->currentItem();
-    if (selected == nullptr)
-        return;
-    const int index = selected->data(0, kNodeRole).toInt();
-    if (index < 0 || index >= static_cast<int>(m_treeNodes.size()))
-        return;
-    const FileTreeNode &what = m_treeNodes[static_cast<size_t>(index)];
-    if (button == Qt::LeftButton) {
-        // A second click on the selected online item opens its window again.
-        if (what.NodeKind == FileTreeNode::Kind::Online && selected == m_selectedAtPress &&
-            m_fileTree->itemAt(position) == selected)
-            FileTreeChange(selected);
-    } else if (button == Qt::RightButton && selected->parent() == nullptr) {
-        QMenu *menu = what.Group == 1   ? m_progrPopupMenu
-                      : what.Group == 2 ? m_repPopupMenu
-                      : what.Group == 3 ? m_systemPopupMenu
-                                        : nullptr;
-        if (menu == nullptr)
-            return;
-        const QPoint global = m_fileTree->viewport()->mapToGlobal(position);
-        if (m_menuPopup)
-            m_menuPopup(menu, global);
-        else
-            menu->popup(global);
-    }
-    m_pressedOn = nullptr;
-    m_selectedAtPress = nullptr;
-}
-
 // --- The shown file and its pages ---------------------------------------------------------
 
 void TMainForm::ShowFile()
 {
     m_shownFile->ShowFile();
-}
-
-void TMainForm::AutoSizeGridColumns(int column)
-{
-    m_shownFile->AutoSizeGridColumns(column);
-}
-
-bool TMainForm::GridFilling() const
-{
-    return m_shownFile->GridFilling();
 }
 
 void TMainForm::CreateSysFlagPages()
@@ -413,11 +180,11 @@ void TMainForm::CreateSysFlagPages()
     sources.LanguageBase = Language::Current().Base();
     SysFlagPages::Commands commands;
     commands.Run = [this](const std::function<void()> &command) { RunCommand(command); };
-    commands.Read = [this] { NacistButtonClick(); };
-    commands.Send = [this] { OdeslatButtonClick(); };
+    commands.Read = [this] { m_transfers->NacistButtonClick(); };
+    commands.Send = [this] { m_transfers->OdeslatButtonClick(); };
     commands.ImportCSV = [this] { m_tableExchange->ImportCSVButtonClick(); };
     commands.ExportCSV = [this] { m_tableExchange->ExportCSVButtonClick(); };
-    commands.F21Init = [this] { F21InitButtonClick(); };
+    commands.F21Init = [this] { m_transfers->F21InitButtonClick(); };
     commands.F14AktCas = [this] { m_defaults->F14AktCasButtonClick(); };
     commands.Defaults = [this](int fileNumber) { m_defaults->PageVychoziButtonClick(fileNumber); };
     m_sysFlags = std::make_unique<SysFlagPages>(*m_shownFile, std::move(sources), std::move(commands));
@@ -431,8 +198,8 @@ void TMainForm::CreateFlashPages()
 void TMainForm::CreateKeyboardPage()
 {
     KeyboardPage::Commands commands;
-    commands.Read = [this] { NacistButtonClick(); };
-    commands.Send = [this] { OdeslatButtonClick(); };
+    commands.Read = [this] { m_transfers->NacistButtonClick(); };
+    commands.Send = [this] { m_transfers->OdeslatButtonClick(); };
     commands.DefaultKeyboard = [this] { m_defaults->KlavVychoziButtonClick(); };
     commands.ImportCSV = [this] { m_tableExchange->ImportCSVButtonClick(); };
     commands.ExportCSV = [this] { m_tableExchange->ExportCSVButtonClick(); };
@@ -472,14 +239,8 @@ void TMainForm::SetPrintCommands(std::function<void()> printTable, std::function
         return;
     // The shown table decides as it did before the commands came.
     const bool rows = CurrentFile->RowCount() >= 1;
-    ApplyCommandState(ActionId::TiskMenu, rows, false);
-    ApplyCommandState(ButtonId::TiskButton, rows, false);
-}
-
-bool TMainForm::MissingPrintCommand(CommandControl control) const
-{
-    return (control == CommandControl{ActionId::TiskMenu} || control == CommandControl{ButtonId::TiskButton}) &&
-           !m_print->HasTablePrint();
+    m_shellControls->ApplyCommandState(ActionId::TiskMenu, rows, false);
+    m_shellControls->ApplyCommandState(ButtonId::TiskButton, rows, false);
 }
 
 void TMainForm::SetClosureArchiveCommand(std::function<void()> command)

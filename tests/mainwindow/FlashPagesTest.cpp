@@ -217,7 +217,7 @@ TEST_F(FlashPages, BothPagesUnderTheFlashGroupAndWhatTheyShow)
     EXPECT_EQ(info->parent(), firmware->parent());
     EXPECT_EQ(info->parent()->text(0), platform::ToQ(LoadLangString(528)));
 
-    form->FileTreeChange(info);
+    form->FileTree().FileTreeChange(info);
     FlashInfoPage &page = *form->Flash().Flash1Panel();
     EXPECT_EQ(page.Flash11Grid->item(1, 0)->text(), QStringLiteral("3.005"));
     EXPECT_EQ(page.Flash11Grid->item(4, 0)->text(), QStringLiteral("F4"));
@@ -234,7 +234,7 @@ TEST_F(FlashPages, BothPagesUnderTheFlashGroupAndWhatTheyShow)
     EXPECT_EQ(page.Flash1NacistButton->text(), platform::ToQ(LoadLangString(7)));
 
     form->Flash().FlashProgress = 37;
-    form->FileTreeChange(firmware);
+    form->FileTree().FileTreeChange(firmware);
     EXPECT_EQ(form->Flash().FlashProgress, 100) << "opening the firmware page fills the picture";
     EXPECT_EQ(form->Flash().Flash3Panel()->Flash3Paint->Progress(), 100);
     EXPECT_EQ(form->Flash().Flash3Panel()->Flash3SouborButton->text(), platform::ToQ(LoadLangString(552)));
@@ -328,7 +328,7 @@ TEST_F(FlashPages, WholeUploadWithProgressAndSuccessBox)
     ASSERT_NE(firmware, nullptr);
     firmware->treeWidget()->expandAll();
     firmware->treeWidget()->setCurrentItem(firmware);
-    form->FileTreeChange(firmware);
+    form->FileTree().FileTreeChange(firmware);
     FirmwarePage &page = *form->Flash().Flash3Panel();
     page.Flash3HotovoLabel->setText(QStringLiteral("stale"));
 

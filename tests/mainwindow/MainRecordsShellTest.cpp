@@ -111,7 +111,7 @@ TEST_F(MainRecordsShellTest, RolesAreTheWindowsRoles)
     shell->TakeClosureSet(NewSet("ECR 22T/24T"));
     ASSERT_NE(form->OpenSet(), nullptr);
     EXPECT_EQ(shell->Files().OpenSet(), form->OpenSet());
-    EXPECT_NE(form->FileNode(3), nullptr);
+    EXPECT_NE(form->FileTree().FileNode(3), nullptr);
     shell->TakeClosureSet(nullptr);
     EXPECT_EQ(form->OpenSet(), nullptr);
     EXPECT_EQ(&shell->AutoClosures(), &form->AutoClosures());

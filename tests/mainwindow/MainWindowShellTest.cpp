@@ -1,6 +1,7 @@
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/transfer/LinkPanel.h"
 #include "mainwindow/file/DescriptionCommand.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -272,7 +273,7 @@ TEST_F(MainWindowShell, ModemPanelShowsTheStateOfAModemConnection)
     for (const Case &c : {Case{3, "Connect.", false, true, true}, Case{4, "Line is Bussy.", true, false, true},
                           Case{5, "Error connect: NO CARRIER", true, false, true},
                           Case{1, "Modem terminated.", true, false, false}}) {
-        form.ShowModemState(c.state, false, "NO CARRIER");
+        form.Link().ShowModemState(c.state, false, "NO CARRIER");
         EXPECT_EQ(ModemState, c.state);
         EXPECT_EQ(Find<QLabel>(form, "ModemLabel")->text(), QString::fromLatin1(c.text));
         EXPECT_EQ(Find<QToolButton>(form, "VolatButton")->isEnabled(), c.dial) << c.state;
@@ -291,7 +292,7 @@ TEST_F(MainWindowShell, ModemPanelShowsTheStateOfAModemConnection)
 TEST_F(MainWindowShell, ModemTextFollowsTheLanguage)
 {
     TMainForm form;
-    form.ShowModemState(2, false);
+    form.Link().ShowModemState(2, false);
     LanguageScope language(12000);
     form.ApplyLanguage(Language::Current().Base());
     EXPECT_EQ(Find<QLabel>(form, "ModemLabel")->text(), platform::ToQ("Navazuje se spojen\xED..."));

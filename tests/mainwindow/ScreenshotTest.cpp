@@ -5,6 +5,7 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/TLanguageDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/transfer/LinkPanel.h"
 #include "mainwindow/TStartForm.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -60,7 +61,7 @@ TEST(Screenshots, MainWindowInEnglishAndCzech)
         form.ApplyLanguage(Language::Current().Base());
         form.resize(1220, 700);
         form.ResumeAutoClosure();
-        form.ShowModemState(ModemConnected, false);
+        form.Link().ShowModemState(ModemConnected, false);
         Save(form, base == 27000 ? "main-en.png" : "main-cs.png");
         auto set = NewSet("ECR 512T/512TF", true);
         form.SuspendAutoClosure(); // as New does
@@ -70,7 +71,7 @@ TEST(Screenshots, MainWindowInEnglishAndCzech)
         form.BeginProgress(base == 27000 ? "Reading..." : "Na\xE8\xEDt\xE1n\xED...", 100);
         form.findChild<QProgressBar *>(QStringLiteral("ProgressBar"))->setValue(40);
         Save(form, base == 27000 ? "main-en-progress.png" : "main-cs-progress.png");
-        form.ShowModemState(ModemTerminated, false);
+        form.Link().ShowModemState(ModemTerminated, false);
     }
     ModemState = ModemTerminated;
     Language::Current().SetBase(0);

@@ -103,7 +103,7 @@ protected:
     }
     void ShowFile(int number)
     {
-        form->FileTreeChange(form->FileNode(number));
+        form->FileTree().FileTreeChange(form->FileTree().FileNode(number));
         QApplication::processEvents();
     }
     TSoubor &Plu() const { return *form->GetSoubor(3); }
@@ -254,8 +254,8 @@ TEST_F(SettingsCommand, ANewLanguageRelabelsTheWindowsRebuildsTheTreeAndIsStored
     EXPECT_EQ(platform::Registry("Ver2").ReadInteger("Jazyk"), 5000);
     // The data set's texts are Czech now, and the tree shows them.
     const TSoubory &set = *form->OpenSet();
-    ASSERT_NE(form->Group1Node(), nullptr);
-    EXPECT_EQ(platform::FromQ(form->Group1Node()->text(0)), set.GroupCaptions[0]);
+    ASSERT_NE(form->FileTree().Group1Node(), nullptr);
+    EXPECT_EQ(platform::FromQ(form->FileTree().Group1Node()->text(0)), set.GroupCaptions[0]);
     EXPECT_NE(set.GroupCaptions[0], std::string());
     EXPECT_EQ(set.NamedCopy(TSoubory::CopyNewPlu)->Name, LoadLangString(222, 12000));
     EXPECT_EQ(set.NamedCopy(TSoubory::CopyJournalClerks)->Name, LoadLangString(431, 12000));

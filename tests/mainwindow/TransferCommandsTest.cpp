@@ -732,8 +732,8 @@ TEST_F(MainTransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
     form->BuildFileTree();
     form->show();
     auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
-    tree->expandItem(form->Group1Node());
-    tree->setCurrentItem(form->PluNode());
+    tree->expandItem(form->FileTree().Group1Node());
+    tree->setCurrentItem(form->FileTree().PluNode());
     QApplication::processEvents();
     ASSERT_EQ(form->CurrentFile, plu);
 

@@ -97,7 +97,7 @@ public:
     QAction *Action(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
     void ShowFile(int number)
     {
-        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileNode(number));
+        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileTree().FileNode(number));
         QApplication::processEvents();
     }
     static std::string Stored(const char *name) { return platform::Registry().ReadString(name); }

@@ -98,7 +98,7 @@ protected:
 
     void ShowJournalNode()
     {
-        QTreeWidgetItem *node = form->FileNode(87);
+        QTreeWidgetItem *node = form->FileTree().FileNode(87);
         ASSERT_NE(node, nullptr);
         form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(node);
         QApplication::processEvents();
@@ -247,7 +247,7 @@ TEST_F(JournalPageTest, MainWindowShowsThePageAndKeepsTheChoice)
     // Without right 6 the clearing button is disabled the next time the page is filled.
     Login("--------");
     ShowJournalNode();
-    form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileNode(1));
+    form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileTree().FileNode(1));
     ShowJournalNode();
     EXPECT_FALSE(page->Zurnal2Button->isEnabled());
     EXPECT_TRUE(page->ZurnalSifraCheck->isChecked());

@@ -10,7 +10,7 @@ void MainWindowPluUpdateHost::Progress(const std::string &caption, int position,
     m_form.StatusProgress(caption, position, max);
 }
 
-void MainWindowPluUpdateHost::SortPluFile(TSoubor &file) { m_form.SortFileByKey(file); }
+void MainWindowPluUpdateHost::SortPluFile(TSoubor &file) { m_form.TableEditor().Sort.SortFileByKey(file); }
 
 void MainWindowPluUpdateHost::SetCommBusy(bool busy) { m_form.SetCommBusy(busy); }
 

@@ -120,7 +120,7 @@ protected:
     }
     void Show(int number)
     {
-        form->SelectFileNode(number);
+        form->FileTree().SelectFileNode(number);
         QApplication::processEvents();
         ASSERT_EQ(form->CurrentFile, &File(number));
     }

@@ -58,7 +58,7 @@ protected:
     {
         form->SetOpenSet(std::move(set));
         form->BuildFileTree();
-        form->SelectFileNode(24);
+        form->FileTree().SelectFileNode(24);
         QApplication::processEvents();
     }
     TSoubor &File24() { return *form->OpenSet()->GetSoubor(24); }

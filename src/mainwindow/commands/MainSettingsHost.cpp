@@ -3,6 +3,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/LanguageSwitch.h"
 #include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/transfer/LinkPanel.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -26,7 +27,7 @@ IBarcodeHost::Cell MainSettingsHost::CurrentCell() const
     return {cell.Row, cell.Column};
 }
 
-void MainSettingsHost::SelectCell(int gridRow, int gridColumn) { m_form.SelectGridCell(gridRow, gridColumn); }
+void MainSettingsHost::SelectCell(int gridRow, int gridColumn) { m_form.m_gridHost->SelectCell(gridRow, gridColumn); }
 
 void MainSettingsHost::ShowStatusMessage(const std::string &text, int milliseconds)
 {
@@ -50,15 +51,15 @@ void MainSettingsHost::ApplySettings()
     m_form.ApplyCurrentConnection();
 }
 
-void MainSettingsHost::ShowModemControls() { m_form.ShowModemControls(); }
+void MainSettingsHost::ShowModemControls() { m_form.m_linkPanel->ShowModemControls(); }
 
 int MainSettingsHost::LanguageBase() const { return Language::Current().Base(); }
 
 void MainSettingsHost::ChangeLanguage(int base) { m_form.m_language->Change(base); }
 
-void MainSettingsHost::DialModem(const TNastaveni &settings) { m_form.ModemLink().DialModem(settings, false, true); }
+void MainSettingsHost::DialModem(const TNastaveni &settings) { m_form.m_linkPanel->Modem().DialModem(settings, false, true); }
 
-void MainSettingsHost::HangUpModem() { m_form.ModemLink().HangUpModem(); }
+void MainSettingsHost::HangUpModem() { m_form.m_linkPanel->Modem().HangUpModem(); }
 
 bool MainSettingsHost::ReadRamMode() const { return m_form.m_options.ReadRamMode; }
 
@@ -76,7 +77,7 @@ void MainSettingsHost::ShowCaption()
 void MainSettingsHost::LanguageApplied()
 {
     m_form.m_toolBar->LayoutToolBar();
-    m_form.ShowModemState(ModemState, false);
+    m_form.m_linkPanel->ShowModemState(ModemState, false);
 }
 
 void MainSettingsHost::ShowSetTexts()

@@ -100,7 +100,7 @@ void MainTableExchangePorts::ShowLogo()
 
 bool MainTableExchangePorts::SortEnabled() { return m_form.m_actions.at(ActionId::SetriditMenu)->isEnabled(); }
 
-void MainTableExchangePorts::Sort() { m_form.SetriditMenuClick(); }
+void MainTableExchangePorts::Sort() { m_form.m_gridEditor->Commands().Sort.SetriditMenuClick(); }
 
 std::vector<std::vector<std::string>> MainTableExchangePorts::GridTexts()
 {

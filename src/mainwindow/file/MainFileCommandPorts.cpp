@@ -5,6 +5,7 @@
 #include "mainwindow/file/TAboutDialog.h"
 #include "mainwindow/file/TNovyDialog.h"
 #include "mainwindow/file/TZacatekDialog.h"
+#include "mainwindow/transfer/LinkPanel.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -107,7 +108,7 @@ bool MainFileCommandPorts::ClosureQueued() const { return !m_form.m_autoClosures
 void MainFileCommandPorts::HangUpModem()
 {
     if (ModemPort)
-        m_form.ZavesitButtonClick();
+        m_form.m_linkPanel->ZavesitButtonClick();
 }
 
 void MainFileCommandPorts::WriteLog(const std::string &line) { WriteCommLog(line); }
@@ -123,18 +124,18 @@ void MainFileCommandPorts::InstallSet(std::unique_ptr<TSoubory> set)
     m_form.RebuildAutoClosureList();
     m_form.SetOpenSet(std::move(set));
     m_form.BuildFileTree();
-    m_form.ShowModemControls();
+    m_form.m_linkPanel->ShowModemControls();
 }
 
 void MainFileCommandPorts::ShowModelInStatusBar() { m_form.ShowModelInStatusBar(); }
 
 void MainFileCommandPorts::ShowCell(int fileNumber, int row, int column)
 {
-    QTreeWidgetItem *node = m_form.FileNode(fileNumber);
+    QTreeWidgetItem *node = m_form.m_fileTreeNavigator->FileNode(fileNumber);
     if (node == nullptr)
         return;
     m_form.m_fileTree->setCurrentItem(node);
-    m_form.FileTreeChange(node);
+    m_form.m_fileTreeNavigator->FileTreeChange(node);
     if (QAbstractItemModel *model = m_form.m_dataGrid->model())
         m_form.m_dataGrid->setCurrentIndex(model->index(row, column));
 }

@@ -110,7 +110,7 @@ std::optional<ITransferHost::NewPlu> MainTransferHost::AskNewPlu(const TSoubor &
 
 void MainTransferHost::SelectFileNode(int fileNumber)
 {
-    m_form.SelectFileNode(fileNumber);
+    m_form.m_fileTreeNavigator->SelectFileNode(fileNumber);
 }
 
 bool MainTransferHost::GridShows(const TSoubor &file) const
@@ -146,7 +146,7 @@ void MainTransferHost::SelectGridCell(const TSoubor &file, int gridRow, int grid
 
 void MainTransferHost::CloseCellEditor()
 {
-    m_form.CloseCellEditor();
+    m_form.m_gridHost->CloseCellEditor();
 }
 
 int MainTransferHost::CurrentRecord() const

@@ -69,7 +69,7 @@ protected:
         form->SetMenuPopupForTesting([this](QMenu *menu, const QPoint &) { popup = menu; });
         form->show();
         QApplication::setActiveWindow(form.get());
-        form->FileTreeChange(form->FileNode(3));
+        form->FileTree().FileTreeChange(form->FileTree().FileNode(3));
         QApplication::processEvents();
         form->OpenSet()->Modified = false;
     }
@@ -344,7 +344,7 @@ TEST_F(TableEditing, GridKeysInsertDeleteJumpCopyAndPaste)
 TEST_F(TableEditing, CopyAndPasteKeysWorkAnywhereInTheWindowButInATextField)
 {
     auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
-    tree->setCurrentItem(form->FileNode(3));
+    tree->setCurrentItem(form->FileTree().FileNode(3));
     Select(1, 1);
     tree->setFocus();
     Key(tree, Qt::Key_Insert, {}, Qt::ControlModifier);
@@ -371,13 +371,13 @@ TEST_F(TableEditing, InsertOnASystemTableWarns)
 {
     TSoubor *system = nullptr;
     for (TSoubor *file : form->OpenSet()->Files())
-        if (file->SystemTable && file->Editable && form->FileNode(file->Number) &&
+        if (file->SystemTable && file->Editable && form->FileTree().FileNode(file->Number) &&
             !TablePageHooks::IsPageFile(file->Number) && !TablePageHooks::IsReportFile(file->Number)) {
             system = file;
             break;
         }
     ASSERT_NE(system, nullptr);
-    form->FileTreeChange(form->FileNode(system->Number));
+    form->FileTree().FileTreeChange(form->FileTree().FileNode(system->Number));
     ASSERT_EQ(form->CurrentFile, system);
     ASSERT_FALSE(Action("VlozitMenu")->isEnabled());
     ScriptedMessages messages;
@@ -474,19 +474,19 @@ TEST_F(TableEditing, ReceiveSendImportAndExportButtonsFollowTheirMenuItems)
     // A report of the register: receive yes, send no.
     TSoubor *readOnly = nullptr;
     for (TSoubor *file : form->OpenSet()->Files())
-        if (!file->Editable && !file->ResetFlag && form->FileNode(file->Number) &&
+        if (!file->Editable && !file->ResetFlag && form->FileTree().FileNode(file->Number) &&
             !TablePageHooks::IsPageFile(file->Number)) {
             readOnly = file;
             break;
         }
     ASSERT_NE(readOnly, nullptr);
-    form->FileTreeChange(form->FileNode(readOnly->Number));
+    form->FileTree().FileTreeChange(form->FileTree().FileNode(readOnly->Number));
     check("read-only file shown");
     EXPECT_TRUE(button("NacistButton")->isEnabled());
     EXPECT_FALSE(button("OdeslatButton")->isEnabled());
 
     // The buttons run their menu items.
-    form->FileTreeChange(form->FileNode(3));
+    form->FileTree().FileTreeChange(form->FileTree().FileNode(3));
     for (const Case &c : cases) {
         int runs = 0;
         const auto connection = QObject::connect(Action(c.menu), &QAction::triggered, [&runs] { ++runs; });
@@ -604,7 +604,7 @@ TEST_F(TableEditing, BoldMarksNeedASelectionAndRoom)
 TEST_F(TableEditing, EnterInTheTreeGoesIntoTheTable)
 {
     auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
-    tree->setCurrentItem(form->FileNode(3));
+    tree->setCurrentItem(form->FileTree().FileNode(3));
     tree->setFocus();
     ASSERT_TRUE(Grid()->isVisible());
     Key(tree, Qt::Key_Return);
@@ -620,7 +620,7 @@ TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
     clerks->ClearRows();
     clerks->AddRow(-1, "1|ANNA|");
     const std::string before = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7) + clerks->Row(0).GetCell(8);
-    form->FileTreeChange(form->FileNode(6));
+    form->FileTree().FileTreeChange(form->FileTree().FileNode(6));
     ASSERT_EQ(form->CurrentFile, clerks);
     form->OpenSet()->Modified = false;
     Grid()->setCurrentIndex(Grid()->model()->index(0, 5)); // grid column 6
@@ -742,7 +742,7 @@ TEST_F(TableEditing, ThePressOnTheSettingsColumnOpensTheClerkDialogUnderAHand)
     ASSERT_NE(clerks, nullptr);
     clerks->ClearRows();
     clerks->AddRow(-1, "1|ANNA|");
-    form->FileTreeChange(form->FileNode(6));
+    form->FileTree().FileTreeChange(form->FileTree().FileNode(6));
     ASSERT_EQ(form->CurrentFile, clerks);
     const auto *model = Grid()->model();
     // The settings column follows the file's own columns; column 0 is the row header.
@@ -854,10 +854,10 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
     // The foreign-currency status column of file 16 has the currency panel.
     TSoubor *currencies = form->GetSoubor(16);
     ASSERT_NE(currencies, nullptr);
-    ASSERT_NE(form->FileNode(16), nullptr);
+    ASSERT_NE(form->FileTree().FileNode(16), nullptr);
     currencies->ClearRows();
     currencies->AddRow(-1, "1|EUR|");
-    form->FileTreeChange(form->FileNode(16));
+    form->FileTree().FileTreeChange(form->FileTree().FileNode(16));
     ASSERT_EQ(form->CurrentFile, currencies);
     rightClick(0, 1); // grid column 2
     QFrame *menaStat = form->TableEditor().Edit.HintPanels().Panel(CellPanel::MenaStat);
@@ -867,7 +867,7 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
     Key(form->TableEditor().Edit.HintPanels().Edit(CellPanel::MenaStat), Qt::Key_A, QStringLiteral("a"));
     EXPECT_FALSE(menaStat->isVisible());
     EXPECT_FALSE(Editing()) << "the key does not start editing the cell";
-    form->FileTreeChange(form->FileNode(3));
+    form->FileTree().FileTreeChange(form->FileTree().FileNode(3));
 
     // A double click opens it at the point pressed, not at the cell's middle.
     Grid()->scrollTo(model->index(0, 8));

@@ -63,7 +63,7 @@ protected:
     void Select(int fileNumber)
     {
         form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))
-            ->setCurrentItem(form->FileNode(fileNumber));
+            ->setCurrentItem(form->FileTree().FileNode(fileNumber));
         QApplication::processEvents();
     }
     QToolButton *Button(const char *name) const

@@ -91,7 +91,7 @@ TEST_F(FileWindow, NewBuildsTheChosenModelWithItsTree)
     EXPECT_EQ(form->OpenSet()->ModelName, "ECR 904F");
     EXPECT_TRUE(form->OpenSet()->Fiscal);
     EXPECT_FALSE(form->OpenSet()->Modified);
-    EXPECT_NE(form->FileNode(3), nullptr);
+    EXPECT_NE(form->FileTree().FileNode(3), nullptr);
     EXPECT_TRUE(Action("UlozitMenu")->isEnabled());
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0], platform::ToQ(LoadLangString(74)));
@@ -117,7 +117,7 @@ TEST_F(FileWindow, OpenShowsTheFileAndADamagedFileLeavesTheOpenSet)
     EXPECT_EQ(form->OpenSet()->ModelName, "ECR 707T/707TF");
     EXPECT_EQ(form->OpenSet()->FileName, good);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("VIT-Manager v. 3.04.05 - [") + QString::fromStdString(good) + QLatin1Char(']'));
-    EXPECT_NE(form->FileNode(3), nullptr);
+    EXPECT_NE(form->FileTree().FileNode(3), nullptr);
     ASSERT_EQ(files.asked.size(), 1u);
     EXPECT_EQ(files.asked[0].title, QStringLiteral("Open"));
     EXPECT_TRUE(files.asked[0].mustExist);

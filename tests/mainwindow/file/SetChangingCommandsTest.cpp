@@ -9,6 +9,7 @@
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/transfer/TransferCommands.h"
 #include "mainwindow/commands/DefaultsCommands.h"
 #include "mainwindow/exchange/TableExchange.h"
 #include "mainwindow/file/FileCommands.h"
@@ -188,7 +189,7 @@ TEST_F(SetChangingCommands, NewOpenAndExitAskTheSaveQuestionAfterEachOne)
                          form->OpenSet()->ModelVariant = 23;
                          StartRegister();
                          Show(3);
-                         form->NacistButtonClick();
+                         form->Transfers().NacistButtonClick();
                          EXPECT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
                          sim->Stop();
                      }});

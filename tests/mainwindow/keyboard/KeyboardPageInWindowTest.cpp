@@ -81,7 +81,7 @@ protected:
     }
     void SelectKeyboard()
     {
-        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileNode(15));
+        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileTree().FileNode(15));
         QApplication::processEvents();
     }
     KeyboardPage &Page() { return *form->KeyboardCommands().Panel(); }

@@ -81,8 +81,8 @@ protected:
     }
     void Select(int fileNumber)
     {
-        ASSERT_NE(form->FileNode(fileNumber), nullptr) << fileNumber;
-        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileNode(fileNumber));
+        ASSERT_NE(form->FileTree().FileNode(fileNumber), nullptr) << fileNumber;
+        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileTree().FileNode(fileNumber));
         QApplication::processEvents();
     }
     QWidget *ShownPage() const
@@ -190,11 +190,11 @@ TEST_F(SysFlagWindow, TheNetworkRightsAndMacroPagesShowFromTheirNodes)
         EXPECT_TRUE(form->grab().save(ScreenshotPath(("page-21-" + std::string(language) + ".png").c_str())));
 
         // File 26 sits right after the clerks' file 6.
-        ASSERT_NE(form->FileNode(26), nullptr);
-        ASSERT_NE(form->FileNode(6), nullptr);
-        QTreeWidgetItem *group = form->FileNode(6)->parent();
-        ASSERT_EQ(form->FileNode(26)->parent(), group);
-        EXPECT_EQ(group->indexOfChild(form->FileNode(26)), group->indexOfChild(form->FileNode(6)) + 1);
+        ASSERT_NE(form->FileTree().FileNode(26), nullptr);
+        ASSERT_NE(form->FileTree().FileNode(6), nullptr);
+        QTreeWidgetItem *group = form->FileTree().FileNode(6)->parent();
+        ASSERT_EQ(form->FileTree().FileNode(26)->parent(), group);
+        EXPECT_EQ(group->indexOfChild(form->FileTree().FileNode(26)), group->indexOfChild(form->FileTree().FileNode(6)) + 1);
         Select(26);
         EXPECT_EQ(ShownPage(), form->SysFlags().F26Panel());
         EXPECT_EQ(form->SysFlags().F26Panel()->F26ListView->item(0)->checkState(), Qt::Checked);

@@ -80,7 +80,7 @@ protected:
         form->SetOpenSet(std::move(set));
         form->BuildFileTree();
         form->show();
-        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileNode(fileNumber));
+        form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileTree().FileNode(fileNumber));
         QApplication::processEvents();
     }
     QTableView *Grid() const { return form->findChild<QTableView *>(QStringLiteral("DataGrid")); }
@@ -179,7 +179,7 @@ TEST_F(ReportWindow, FinancialDayAndDepartmentReportsForALook)
     ASSERT_EQ(GridRows().front(), (std::vector<std::string>{"OBRAT", "", U("      1 200,00 Kč")}));
     Save(*form, "report-financial-day.png");
 
-    form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileNode(72));
+    form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileTree().FileNode(72));
     QApplication::processEvents();
     ASSERT_EQ(GridRows().size(), 9u);
     EXPECT_TRUE(Grid()->model()->index(4, 0).data(TableRoles::HeadingRow).toBool());

@@ -1,5 +1,6 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/table/ShownFileView.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportTableModel.h"
 #include "widgets/TableRoles.h"
@@ -110,11 +111,11 @@ TEST_F(TableDisplay, ClicksThroughGroupsFilesAndPages)
 {
     Open("ECR 904F");
     EXPECT_EQ(form->windowTitle(), platform::ToQ(TMainForm::MainTitle() + " - [/data/shop.vit]"));
-    ASSERT_NE(form->Group1Node(), nullptr);
-    ASSERT_NE(form->PluNode(), nullptr);
-    EXPECT_EQ(form->Group2Node(), TopNode(form->OpenSet()->GroupCaptions[1]));
+    ASSERT_NE(form->FileTree().Group1Node(), nullptr);
+    ASSERT_NE(form->FileTree().PluNode(), nullptr);
+    EXPECT_EQ(form->FileTree().Group2Node(), TopNode(form->OpenSet()->GroupCaptions[1]));
 
-    Click(form->PluNode(), Qt::LeftButton);
+    Click(form->FileTree().PluNode(), Qt::LeftButton);
     TSoubor *plu = form->GetSoubor(3);
     EXPECT_EQ(form->CurrentFile, plu);
     EXPECT_FALSE(HelpShown());
@@ -124,11 +125,11 @@ TEST_F(TableDisplay, ClicksThroughGroupsFilesAndPages)
     EXPECT_TRUE(Action("PridatPLUMenu")->isVisible());
     EXPECT_TRUE(Grid()->hasFocus()) << "the mouse release hands focus to the grid";
 
-    Click(form->Group1Node(), Qt::LeftButton);
+    Click(form->FileTree().Group1Node(), Qt::LeftButton);
     EXPECT_TRUE(HelpShown());
 
     // A file with a page of its own and no page registered: only its name.
-    Click(form->FileNode(24), Qt::LeftButton);
+    Click(form->FileTree().FileNode(24), Qt::LeftButton);
     EXPECT_EQ(form->CurrentFile, form->GetSoubor(24));
     EXPECT_FALSE(Grid()->isVisible());
     EXPECT_TRUE(Child("NamePanel")->isVisible());
@@ -138,7 +139,7 @@ TEST_F(TableDisplay, ClicksThroughGroupsFilesAndPages)
     auto *stockPage = new QWidget;
     stockPage->setObjectName(QStringLiteral("SklSezPanel"));
     int fills = 0;
-    form->AddPanelPage(TreePage::SklSez, {stockPage, [&fills] { ++fills; }});
+    form->FileView().AddPanelPage(TreePage::SklSez, {stockPage, [&fills] { ++fills; }});
     QTreeWidgetItem *stock = TopNode(LoadLangString(898));
     ASSERT_NE(stock, nullptr);
     Click(stock->child(0), Qt::LeftButton);
@@ -153,7 +154,7 @@ TEST_F(TableDisplay, ClicksThroughGroupsFilesAndPages)
     EXPECT_EQ(NameLabel(), LoadLangString(900));
 
     // A report without its filler says that it holds no data.
-    Click(form->FileNode(70), Qt::LeftButton);
+    Click(form->FileTree().FileNode(70), Qt::LeftButton);
     EXPECT_EQ(Grid()->model()->rowCount(), 1);
     EXPECT_EQ(platform::FromQ(Grid()->model()->index(0, 0).data().toString()), LoadLangString(840));
     EXPECT_TRUE(Grid()->horizontalHeader()->isHidden());
@@ -164,16 +165,16 @@ TEST_F(TableDisplay, PagesResetsAndReportsGoToTheirHooks)
     Open("ECR 904F");
     auto *textsPage = new QWidget;
     int fills = 0;
-    form->AddFilePage(24, {textsPage, [&fills] { ++fills; }});
+    form->FileView().AddFilePage(24, {textsPage, [&fills] { ++fills; }});
     auto *resetPage = new QWidget;
-    form->AddResetPage(0, {resetPage, {}});
+    form->FileView().AddResetPage(0, {resetPage, {}});
     int reports = 0;
     form->PageHooks().SetReportFiller([&reports](TSoubor &file, TSoubory &, ReportTableModel &model) {
         ++reports;
         model.SetRows(3, {{"~L" + file.Name, "", ""}, {"Cash", "      2x", "      10,00"}});
     });
 
-    Click(form->FileNode(24), Qt::LeftButton);
+    Click(form->FileTree().FileNode(24), Qt::LeftButton);
     EXPECT_EQ(fills, 1);
     EXPECT_TRUE(textsPage->isVisible());
     EXPECT_FALSE(Grid()->isVisible());
@@ -190,7 +191,7 @@ TEST_F(TableDisplay, PagesResetsAndReportsGoToTheirHooks)
     EXPECT_FALSE(textsPage->isVisible());
     EXPECT_FALSE(form->findChild<QMenu *>(QStringLiteral("TabulkaMenu"))->isEnabled());
 
-    Click(form->FileNode(72), Qt::LeftButton);
+    Click(form->FileTree().FileNode(72), Qt::LeftButton);
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(Grid()->isVisible());
     EXPECT_EQ(Grid()->model()->rowCount(), 2);
@@ -226,9 +227,9 @@ TEST_F(TableDisplay, OnlineItemArmsTheTimerAndASecondClickReArmsIt)
     WaitForOnlineTimer();
     EXPECT_EQ(opened, (std::vector<int>{3, 3, 1}));
     // A second click on a file node does nothing more.
-    Click(form->FileNode(1), Qt::LeftButton);
+    Click(form->FileTree().FileNode(1), Qt::LeftButton);
     form->CurrentFile->GridRow = -7;
-    Click(form->FileNode(1), Qt::LeftButton);
+    Click(form->FileTree().FileNode(1), Qt::LeftButton);
     EXPECT_EQ(form->CurrentFile->GridRow, -7);
     EXPECT_FALSE(OnlineTimer()->isActive());
 }
@@ -236,10 +237,10 @@ TEST_F(TableDisplay, OnlineItemArmsTheTimerAndASecondClickReArmsIt)
 TEST_F(TableDisplay, RightClickOnAGroupPopsItsMenu)
 {
     Open("ECR 904F");
-    Click(form->Group1Node(), Qt::LeftButton);
-    Click(form->Group1Node(), Qt::RightButton);
-    Click(form->Group2Node(), Qt::LeftButton);
-    Click(form->Group2Node(), Qt::RightButton);
+    Click(form->FileTree().Group1Node(), Qt::LeftButton);
+    Click(form->FileTree().Group1Node(), Qt::RightButton);
+    Click(form->FileTree().Group2Node(), Qt::LeftButton);
+    Click(form->FileTree().Group2Node(), Qt::RightButton);
     QTreeWidgetItem *system = TopNode(form->OpenSet()->GroupCaptions[2]);
     ASSERT_NE(system, nullptr);
     Click(system, Qt::LeftButton);
@@ -247,8 +248,8 @@ TEST_F(TableDisplay, RightClickOnAGroupPopsItsMenu)
     // Fixed groups and files have none.
     Click(TopNode(LoadLangString(898)), Qt::LeftButton);
     Click(TopNode(LoadLangString(898)), Qt::RightButton);
-    Click(form->PluNode(), Qt::LeftButton);
-    Click(form->PluNode(), Qt::RightButton);
+    Click(form->FileTree().PluNode(), Qt::LeftButton);
+    Click(form->FileTree().PluNode(), Qt::RightButton);
     EXPECT_EQ(popups, (std::vector<std::string>{"ProgrPopupMenu", "RepPopupMenu", "SystemPopupMenu"}));
 }
 
@@ -256,13 +257,13 @@ TEST_F(TableDisplay, JournalOnlyShowsTheJournalAndKeepsExportDisabled)
 {
     Open("ECR 904F", {"/ZURNAL"});
     ASSERT_EQ(Tree()->topLevelItemCount(), 1);
-    EXPECT_EQ(Tree()->topLevelItem(0), form->Group2Node());
-    ASSERT_EQ(form->Group2Node()->childCount(), 1);
-    EXPECT_EQ(form->Group2Node()->child(0), form->JournalNode());
-    Click(form->JournalNode(), Qt::LeftButton);
+    EXPECT_EQ(Tree()->topLevelItem(0), form->FileTree().Group2Node());
+    ASSERT_EQ(form->FileTree().Group2Node()->childCount(), 1);
+    EXPECT_EQ(form->FileTree().Group2Node()->child(0), form->FileTree().JournalNode());
+    Click(form->FileTree().JournalNode(), Qt::LeftButton);
     EXPECT_EQ(form->CurrentFile, form->GetSoubor(87));
-    Click(form->Group2Node(), Qt::LeftButton);
-    Click(form->Group2Node(), Qt::RightButton);
+    Click(form->FileTree().Group2Node(), Qt::LeftButton);
+    Click(form->FileTree().Group2Node(), Qt::RightButton);
     EXPECT_EQ(popups, std::vector<std::string>{"RepPopupMenu"});
 }
 
@@ -278,22 +279,22 @@ TEST_F(TableDisplay, CursorIsRememberedAndSelectionsDuringTheFillAreIgnored)
     // A remembered cell beyond the rows: the grid clamps it, the memory keeps it.
     plu->GridRow = rows + 40;
     plu->GridColumn = 3;
-    Click(form->PluNode(), Qt::LeftButton);
+    Click(form->FileTree().PluNode(), Qt::LeftButton);
     auto *model = static_cast<RegisterFileModel *>(Grid()->model());
     GridCoordinates::Cell cell = model->Grid().FromIndex(Grid()->currentIndex());
     EXPECT_EQ(cell.Row, rows);
     EXPECT_EQ(cell.Column, 3);
     EXPECT_EQ(plu->GridRow, rows + 40);
-    EXPECT_FALSE(form->GridFilling());
+    EXPECT_FALSE(form->FileView().GridFilling());
 
     // The user moves; the cell is remembered across another file.
     Grid()->setCurrentIndex(model->Grid().ToIndex(*model, 2, 4));
     EXPECT_EQ(plu->GridRow, 2);
     EXPECT_EQ(plu->GridColumn, 4);
-    Click(form->FileNode(1), Qt::LeftButton);
+    Click(form->FileTree().FileNode(1), Qt::LeftButton);
     EXPECT_EQ(plu->GridRow, 2);
     EXPECT_EQ(plu->GridColumn, 4);
-    Click(form->PluNode(), Qt::LeftButton);
+    Click(form->FileTree().PluNode(), Qt::LeftButton);
     EXPECT_EQ(plu->GridColumn, 4);
     cell = model->Grid().FromIndex(Grid()->currentIndex());
     EXPECT_EQ(cell.Row, 2);
@@ -310,7 +311,7 @@ TEST_F(TableDisplay, CursorIsRememberedAndSelectionsDuringTheFillAreIgnored)
 TEST_F(TableDisplay, File6HasItsLinkColumnAndHeadersCarryTheColumns)
 {
     Open("ECR 904F");
-    Click(form->FileNode(6), Qt::LeftButton);
+    Click(form->FileTree().FileNode(6), Qt::LeftButton);
     const QAbstractItemModel *model = Grid()->model();
     const int last = model->columnCount() - 1;
     EXPECT_EQ(platform::FromQ(model->headerData(last, Qt::Horizontal).toString()), LoadLangString(187));
@@ -347,12 +348,12 @@ TEST_F(TableDisplay, AFailingReportFillIsReportedAndTheWindowGoesOn)
         throw std::runtime_error("report could not be filled");
     });
     ScriptedMessages messages;
-    Tree()->setCurrentItem(form->FileNode(72)); // the tree's selection change
+    Tree()->setCurrentItem(form->FileTree().FileNode(72)); // the tree's selection change
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("report could not be filled"));
-    Click(form->FileNode(3), Qt::LeftButton); // and clicks, through the tree's mouse handling
+    Click(form->FileTree().FileNode(3), Qt::LeftButton); // and clicks, through the tree's mouse handling
     EXPECT_TRUE(Grid()->isVisible());
-    Click(form->FileNode(72), Qt::LeftButton);
+    Click(form->FileTree().FileNode(72), Qt::LeftButton);
     EXPECT_GE(messages.asked.size(), 2u);
 }

@@ -54,13 +54,13 @@ TEST(TableScreenshots, PluTableAndClerksWithTheirLinkColumn)
         form.BuildFileTree();
         form.show();
         auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
-        tree->expandItem(form.Group1Node());
-        tree->setCurrentItem(form.PluNode());
+        tree->expandItem(form.FileTree().Group1Node());
+        tree->setCurrentItem(form.FileTree().PluNode());
         QApplication::processEvents();
         const QImage pluImage = Save(form, "table-plu.png");
         auto *grid = form.findChild<QTableView *>(QStringLiteral("DataGrid"));
         EXPECT_GT(grid->viewport()->width(), 300);
-        tree->setCurrentItem(form.FileNode(6));
+        tree->setCurrentItem(form.FileTree().FileNode(6));
         QApplication::processEvents();
         const QImage clerkImage = Save(form, "table-clerks.png");
         EXPECT_NE(pluImage, clerkImage);

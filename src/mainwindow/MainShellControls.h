@@ -1,0 +1,24 @@
+#pragma once
+
+#include "mainwindow/IShellControls.h"
+
+class TMainForm;
+
+// The main window's controls as the command groups' wiring reaches them: the one adapter over
+// the window's registries of menu items, buttons and timers.
+class MainShellControls : public IShellControls {
+public:
+    explicit MainShellControls(TMainForm &form) : m_form(form) {}
+
+    QAction &Action(ActionId id) const override;
+    QToolButton &Button(ButtonId id) const override;
+    QTimer &Timer(TimerId id) const override;
+    QToolButton &AddToolButton(ButtonId id, QWidget &parent) override;
+    void ApplyCommandState(CommandControl control, bool on, bool visibility) override;
+    void ApplyAvailability(const CommandAvailability &availability) override;
+    void RunCommand(const std::function<void()> &command) override;
+    void PopupMenu(QMenu &menu, const QPoint &global) override;
+
+private:
+    TMainForm &m_form;
+};

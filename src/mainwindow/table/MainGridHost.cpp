@@ -1,0 +1,120 @@
+#include "mainwindow/table/MainGridHost.h"
+
+#include "mainwindow/MainShellControls.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/table/GridEditorPanel.h"
+#include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/ShownFileView.h"
+#include "platform/CodePage.h"
+
+#include <QAction>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+
+#include <algorithm>
+#include <climits>
+
+IOpenFileSet &MainGridHost::Files() { return m_form; }
+
+IClosureBracket &MainGridHost::Closures() { return m_form; }
+
+IProgressDisplay &MainGridHost::Progress() { return m_form; }
+
+IUserMessages &MainGridHost::Messages() { return m_form.UserMessages(); }
+
+RegisterFileModel &MainGridHost::Model() { return *m_form.m_fileModel; }
+
+bool MainGridHost::ShowsReport() const { return m_form.m_shownFile->ShowsReport(); }
+
+GridCoordinates::Cell MainGridHost::CurrentCell() const
+{
+    return m_form.m_fileModel->Grid().FromIndex(m_form.m_dataGrid->currentIndex());
+}
+
+GridRect MainGridHost::Selection() const
+{
+    const GridCoordinates &grid = m_form.m_fileModel->Grid();
+    const QItemSelection selection = m_form.m_dataGrid->selectionModel()->selection();
+    if (selection.isEmpty()) {
+        const GridCoordinates::Cell cell = CurrentCell();
+        return {cell.Column, cell.Row, cell.Column, cell.Row};
+    }
+    GridRect rect{INT32_MAX, INT32_MAX, -1, -1};
+    for (const QItemSelectionRange &range : selection) {
+        rect.Left = std::min(rect.Left, grid.GridColumn(range.left()));
+        rect.Right = std::max(rect.Right, grid.GridColumn(range.right()));
+        rect.Top = std::min(rect.Top, grid.GridRow(range.top()));
+        rect.Bottom = std::max(rect.Bottom, grid.GridRow(range.bottom()));
+    }
+    return rect;
+}
+
+void MainGridHost::SelectCell(int gridRow, int gridColumn)
+{
+    const QModelIndex index = m_form.m_fileModel->Grid().ToIndex(*m_form.m_fileModel, gridRow, gridColumn);
+    if (index.isValid())
+        m_form.m_dataGrid->setCurrentIndex(index);
+}
+
+void MainGridHost::AutoSizeColumn(int gridColumn) { m_form.m_shownFile->AutoSizeGridColumns(gridColumn); }
+
+bool MainGridHost::CloseCellEditor()
+{
+    return m_form.m_gridEditor == nullptr || m_form.m_gridEditor->Commands().Edit.CloseCellEditor();
+}
+
+bool MainGridHost::Enabled(Command command) const { return m_form.m_actions.at(MenuItem(command))->isEnabled(); }
+
+void MainGridHost::Enable(Command command, bool on)
+{
+    // Find next has no button, and its menu item is not one the shown file decides.
+    if (command == Command::FindNext) {
+        m_form.m_actions.at(ActionId::HledatDalsiMenu)->setEnabled(on);
+        return;
+    }
+    m_form.m_shellControls->ApplyCommandState(MenuItem(command), on, false);
+    m_form.m_shellControls->ApplyCommandState(Button(command), on, false);
+}
+
+void MainGridHost::ClipboardChanged(bool empty) { m_form.ClipboardEmpty = empty; }
+
+void MainGridHost::ShowStatus(const std::string &text) { m_form.statusBar()->showMessage(platform::ToQ(text), 5000); }
+
+void MainGridHost::PopupMenu(QMenu &menu, const QPoint &global) { m_form.m_shellControls->PopupMenu(menu, global); }
+
+QPoint MainGridHost::SortChoicePoint() const
+{
+    QToolButton *button = m_form.m_buttons.at(ButtonId::SetriditButton);
+    return button->mapToGlobal(QPoint(0, button->height()));
+}
+
+QWidget *MainGridHost::DialogParent() { return &m_form; }
+
+void MainGridHost::RunCommand(const std::function<void()> &command) { m_form.RunCommand(command); }
+
+ActionId MainGridHost::MenuItem(Command command)
+{
+    switch (command) {
+    case Command::Insert: return ActionId::VlozitMenu;
+    case Command::Copy: return ActionId::CopyMenu;
+    case Command::Paste: return ActionId::PasteMenu;
+    case Command::Clear: return ActionId::VymazatMenu;
+    case Command::FindNext: return ActionId::HledatDalsiMenu;
+    case Command::Bold: break;
+    }
+    return ActionId::TucneMenu;
+}
+
+ButtonId MainGridHost::Button(Command command)
+{
+    switch (command) {
+    case Command::Insert: return ButtonId::VlozitButton;
+    case Command::Copy: return ButtonId::CopyButton;
+    case Command::Paste: return ButtonId::PasteButton;
+    case Command::Clear: return ButtonId::VymazatButton;
+    case Command::FindNext:
+    case Command::Bold: break;
+    }
+    return ButtonId::TucneButton;
+}
