@@ -136,5 +136,5 @@ void TMainForm::ApplyLanguageRules(const widgets::LanguageRuleSet &)
     HelpScrollBoxResize();
     UpdateTransferCaptions();
     LayoutToolBar();
-    ShowModemState(ModemState, false);
+    ShowModemState(ModemLink().Session().State, false);
 }

@@ -56,6 +56,8 @@ int MainSettingsHost::LanguageBase() const { return Language::Current().Base(); 
 
 void MainSettingsHost::ChangeLanguage(int base) { m_form.m_language->Change(base); }
 
+ModemSession &MainSettingsHost::Modem() { return m_form.ModemLink().Session(); }
+
 void MainSettingsHost::DialModem(const TNastaveni &settings) { m_form.ModemLink().DialModem(settings, false, true); }
 
 void MainSettingsHost::HangUpModem() { m_form.ModemLink().HangUpModem(); }
@@ -76,7 +78,7 @@ void MainSettingsHost::ShowCaption()
 void MainSettingsHost::LanguageApplied()
 {
     m_form.LayoutToolBar();
-    m_form.ShowModemState(ModemState, false);
+    m_form.ShowModemState(m_form.ModemLink().Session().State, false);
 }
 
 void MainSettingsHost::ShowSetTexts()

@@ -106,7 +106,7 @@ bool MainFileCommandPorts::ClosureQueued() const { return !m_form.m_autoClosures
 
 void MainFileCommandPorts::HangUpModem()
 {
-    if (ModemPort)
+    if (m_form.ModemLink().Session().Port)
         m_form.ZavesitButtonClick();
 }
 

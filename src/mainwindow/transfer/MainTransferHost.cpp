@@ -242,6 +242,8 @@ bool MainTransferHost::AnyOnlineWindowOpen() const
 
 // --- Online windows ---------------------------------------------------------------------------
 
+ModemSession &MainTransferHost::Modem() { return m_form.ModemLink().Session(); }
+
 void MainTransferHost::SetOnlineMenuChecked(int window, bool checked)
 {
     static constexpr ActionId kMenus[] = {ActionId::FinOLMenu, ActionId::ZurnalOLMenu, ActionId::PluOLMenu,
