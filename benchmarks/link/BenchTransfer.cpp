@@ -277,7 +277,8 @@ void RunTransfer(benchmark::State &state, bool pty)
             double referenceCpu = 0;
             for (int round = 0; round < rounds; ++round) {
                 {
-                    PortTransferLink link(settings);
+                    ModemSession noModem;
+                    PortTransferLink link(settings, noModem);
                     CountingClock clock;
                     TransferEngine engine(link, clock);
                     const double cpuBefore = ProcessCpuSeconds();

@@ -1,6 +1,5 @@
 #include "link/PortTransferLink.h"
 
-#include "link/TModemLink.h"
 #include "model/text/AppLog.h"
 #include "platform/Sio.h"
 
@@ -9,12 +8,13 @@
 #include <chrono>
 #include <thread>
 
-PortTransferLink::PortTransferLink(const TNastaveni &settings) : m_settings(settings), m_port(&m_ownPort)
+PortTransferLink::PortTransferLink(const TNastaveni &settings, ModemSession &modem)
+    : m_settings(settings), m_modem(modem), m_port(&m_ownPort)
 {
-    if (ModemState == ModemConnected && ModemPort && ModemPort->IsOpen()) {
-        m_port = ModemPort.get();
-        if (ModemSettings)
-            m_settings = *ModemSettings;
+    if (modem.DataLinkUp()) {
+        m_port = modem.Port.get();
+        if (modem.Settings)
+            m_settings = *modem.Settings;
     }
 }
 
@@ -99,8 +99,8 @@ bool PortTransferLink::RecoverDataMode(const std::function<void(int ms)> &sleep)
     try {
         m_port->Flush();
         sleep(1000);
-        m_port->Write(ModemEscapeChar + ModemEscapeChar + ModemEscapeChar);
-        sleep(3 * ModemGuardTime);
+        m_port->Write(m_modem.EscapeChar + m_modem.EscapeChar + m_modem.EscapeChar);
+        sleep(3 * m_modem.GuardTime);
         // The modem answers the escape with OK; that must not be taken for the echo of ATO1.
         m_port->Flush();
         std::string answer;

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "link/ITransferLink.h"
+#include "link/ModemSession.h"
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 
-// The transfer's link over TPort: the modem connection when one is up (ModemState connected
-// and ModemPort open), else a register-link port of its own opened from the settings (TCP/IP
-// when the settings say so, serial otherwise).
+// The transfer's link over TPort: the modem session's connection when one is up (connected
+// with its port open), else a register-link port of its own opened from the settings (TCP/IP
+// when the settings say so, serial otherwise). The session must outlive the link.
 class PortTransferLink : public ITransferLink {
 public:
-    explicit PortTransferLink(const TNastaveni &settings);
+    PortTransferLink(const TNastaveni &settings, ModemSession &modem);
 
     LinkKind Kind() const override;
     int TimeoutMs() const override;
@@ -28,6 +29,7 @@ public:
 
 private:
     TNastaveni m_settings;
+    ModemSession &m_modem;
     TPort m_ownPort;
     TPort *m_port;
 };

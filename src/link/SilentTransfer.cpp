@@ -95,7 +95,7 @@ SilentTransfer::Outcome SilentTransfer::Run(const TNastaveni &settings, const TS
     Outcome outcome;
     try {
         std::unique_ptr<ITransferLink> link =
-            m_linkFactory ? m_linkFactory(settings) : std::make_unique<PortTransferLink>(settings);
+            m_linkFactory ? m_linkFactory(settings) : std::make_unique<PortTransferLink>(settings, m_modem);
         SteadyTransferClock steady;
         QuietUi ui(m_sink);
         TransferEngine engine(*link, m_clock ? *m_clock : steady, &ui);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class ModemSession;
 class TNastaveni;
 class TSoubor;
 class TSoubory;
@@ -47,7 +48,8 @@ public:
         TransferOptions Options;
     };
 
-    SilentTransfer() = default;
+    // The transfers go over the session's connection while it is up; it must outlive this.
+    explicit SilentTransfer(ModemSession &modem) : m_modem(modem) {}
 
     // Tests put a link and a clock of their own here; by default the link the settings name
     // and the real clock.
@@ -69,6 +71,7 @@ public:
     static std::string LastError(const std::string &errorText);
 
 private:
+    ModemSession &m_modem;
     LinkFactory m_linkFactory;
     ITransferClock *m_clock = nullptr;
     ITransferUi *m_sink = nullptr;

@@ -7,12 +7,6 @@
 
 #include <QThread>
 
-std::unique_ptr<TPort> ModemPort;
-std::unique_ptr<TNastaveni> ModemSettings;
-int ModemState = ModemTerminated;
-std::string ModemEscapeChar = "+";
-int ModemGuardTime = 1000;
-
 namespace {
 
 // UI strings of the modem panel.
@@ -49,8 +43,8 @@ bool LeadingNumber(const std::string &text, int &value)
 
 } // namespace
 
-TModemLink::TModemLink(IModemServices &services, SleepFunction sleep)
-    : m_services(services), m_sleep(std::move(sleep))
+TModemLink::TModemLink(ModemSession &session, IModemServices &services, SleepFunction sleep)
+    : m_session(session), m_services(services), m_sleep(std::move(sleep))
 {
     if (!m_sleep)
         m_sleep = [](int ms) {
@@ -61,8 +55,8 @@ TModemLink::TModemLink(IModemServices &services, SleepFunction sleep)
 
 TModemLink::~TModemLink()
 {
-    if (ModemPort)
-        ModemPort->SetCancelFlag(nullptr);
+    if (m_session.Port)
+        m_session.Port->SetCancelFlag(nullptr);
 }
 
 ModemStateView TModemLink::StateView(int state, const std::string &extra)
@@ -101,7 +95,7 @@ void TModemLink::ShowModemState(int state, bool log, const std::string &extra)
     const ModemStateView view = StateView(state, extra);
     if (log)
         WriteCommLog("Modem: " + view.Text);
-    ModemState = state;
+    m_session.State = state;
     m_services.ShowModemState(view);
 }
 
@@ -130,7 +124,7 @@ void TModemLink::ModemStornoButtonClick()
 
 int TModemLink::Command(const std::string &command, int timeoutMs, bool echoCheck, std::string &answer)
 {
-    return ModemPort->SendCommand(
+    return m_session.Port->SendCommand(
         command, timeoutMs, [this](const std::string &line) { m_services.AddMemoLine(line); },
         [this] { m_services.ProcessEvents(); }, echoCheck, answer);
 }
@@ -144,8 +138,8 @@ void TModemLink::Step()
 
 void TModemLink::FreePort()
 {
-    ModemPort.reset();
-    ModemSettings.reset();
+    m_session.Port.reset();
+    m_session.Settings.reset();
 }
 
 void TModemLink::DialModem(const TNastaveni &settings, bool showStorno, bool silent)
@@ -157,13 +151,13 @@ void TModemLink::DialModem(const TNastaveni &settings, bool showStorno, bool sil
         ~Resume() { services.ResumeAutoClosure(); }
     } resume{m_services};
 
-    if (ModemState == ModemConnected)
+    if (m_session.State == ModemConnected)
         return;
     if (!IsDiallableNumber(settings.ModemNumber)) {
         ShowModemState(ModemError, true, LoadLangString(TextBadNumber));
         return;
     }
-    if (ModemPort)
+    if (m_session.Port)
         HangUpModem();
     ShowModemState(ModemConnecting, true);
     m_services.SetStornoButtonVisible(showStorno);
@@ -173,11 +167,11 @@ void TModemLink::DialModem(const TNastaveni &settings, bool showStorno, bool sil
     try {
         Dial(settings, silent);
     } catch (const EModemStornoError &) {
-        if (ModemPort) {
+        if (m_session.Port) {
             try {
                 std::string answer;
                 Command("ATH0\r", CommandTimeout, false, answer);
-                ModemPort->Flush();
+                m_session.Port->Flush();
             } catch (const std::exception &e) {
                 WriteCommLog(std::string("Modem: ") + e.what());
             }
@@ -187,9 +181,9 @@ void TModemLink::DialModem(const TNastaveni &settings, bool showStorno, bool sil
     } catch (const std::exception &e) {
         if (!silent)
             m_services.ShowWarning(e.what());
-        if (ModemPort) {
+        if (m_session.Port) {
             try {
-                ModemPort->Flush();
+                m_session.Port->Flush();
             } catch (const std::exception &) {
             }
         }
@@ -197,18 +191,18 @@ void TModemLink::DialModem(const TNastaveni &settings, bool showStorno, bool sil
         ShowModemState(ModemTerminated, true);
     }
     m_services.SetStornoButtonVisible(false);
-    if (ModemState != ModemConnected)
+    if (m_session.State != ModemConnected)
         HangUpModem();
 }
 
 void TModemLink::Dial(const TNastaveni &settings, bool silent)
 {
-    ModemSettings = std::make_unique<TNastaveni>();
-    ModemSettings->Assign(settings);
-    ModemPort = std::make_unique<TPort>();
-    ModemPort->SetAnswerGap(m_answerGapMs);
-    ModemPort->SetCancelFlag(&m_cancel);
-    ModemPort->Open(*ModemSettings, PortKindModem, -1, -1, false);
+    m_session.Settings = std::make_unique<TNastaveni>();
+    m_session.Settings->Assign(settings);
+    m_session.Port = std::make_unique<TPort>();
+    m_session.Port->SetAnswerGap(m_answerGapMs);
+    m_session.Port->SetCancelFlag(&m_cancel);
+    m_session.Port->Open(*m_session.Settings, PortKindModem, -1, -1, false);
     Step();
 
     std::string answer;
@@ -222,19 +216,19 @@ void TModemLink::Dial(const TNastaveni &settings, bool silent)
     Command("AT&B1\r", CommandTimeout, false, answer);
     Step();
 
-    ModemEscapeChar = "+";
+    m_session.EscapeChar = "+";
     result = Command("ATS2?\r", CommandTimeout, true, answer);
     Step();
     const std::string s2 = Trim(answer);
     int escape = 0;
     if (result == 0 && s2.size() >= 2 && s2.compare(s2.size() - 2, 2, "OK") == 0 &&
         LeadingNumber(s2.substr(0, s2.size() - 2), escape) && escape <= 255)
-        ModemEscapeChar = std::string(1, static_cast<char>(escape));
+        m_session.EscapeChar = std::string(1, static_cast<char>(escape));
 
-    ModemGuardTime = 1000;
+    m_session.GuardTime = 1000;
 
-    const std::string dial =
-        std::string(ModemSettings->ModemTone ? "ATX3DT" : "ATX3DP") + ModemSettings->ModemNumber + "\r";
+    const std::string dial = std::string(m_session.Settings->ModemTone ? "ATX3DT" : "ATX3DP") +
+                             m_session.Settings->ModemNumber + "\r";
     result = Command(dial, DialTimeout, true, answer);
     Step();
     if (result != 0) {
@@ -244,7 +238,7 @@ void TModemLink::Dial(const TNastaveni &settings, bool silent)
 
     answer = Trim(answer);
     if (answer.rfind("CONNECT", 0) == 0) {
-        m_sleep(2 * ModemGuardTime);
+        m_sleep(2 * m_session.GuardTime);
         ShowModemState(ModemConnected, true);
         if (!silent)
             m_services.ShowInformation(LoadLangString(TextConnected) + "\n\n" + LoadLangString(TextBaudRate) +
@@ -263,8 +257,8 @@ void TModemLink::Dial(const TNastaveni &settings, bool silent)
 
 void TModemLink::HangUpModem()
 {
-    if (!ModemPort) {
-        ModemSettings.reset();
+    if (!m_session.Port) {
+        m_session.Settings.reset();
         return;
     }
     // The port goes in every case, also when the modem no longer answers.
@@ -273,7 +267,7 @@ void TModemLink::HangUpModem()
         ~Free() { link.FreePort(); }
     } freePort{*this};
 
-    if (ModemState != ModemConnected)
+    if (m_session.State != ModemConnected)
         return;
     m_services.SetBusyCursor(true);
     struct NormalCursor {
@@ -284,14 +278,14 @@ void TModemLink::HangUpModem()
     ShowModemState(ModemTerminating, true);
     try {
         // The modem takes the escape only between two silences of the guard time.
-        m_sleep(ModemGuardTime);
-        const std::string escape = ModemEscapeChar + ModemEscapeChar + ModemEscapeChar;
+        m_sleep(m_session.GuardTime);
+        const std::string escape = m_session.EscapeChar + m_session.EscapeChar + m_session.EscapeChar;
         m_services.AddMemoLine("> " + escape);
-        ModemPort->Write(escape);
-        m_sleep(3 * ModemGuardTime);
+        m_session.Port->Write(escape);
+        m_sleep(3 * m_session.GuardTime);
         std::string answer;
         Command("ATH0\r", CommandTimeout, false, answer);
-        ModemPort->Flush();
+        m_session.Port->Flush();
     } catch (const std::exception &e) {
         // A modem that went away (unplugged, switched off) is as hung up as it gets.
         WriteCommLog(std::string("Modem: ") + e.what());

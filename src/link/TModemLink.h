@@ -1,30 +1,12 @@
 #pragma once
 
+#include "link/ModemSession.h"
+
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 class TNastaveni;
-class TPort;
-
-// Modem states (ModemState).
-enum ModemStateCode : int {
-    ModemTerminated = 1,
-    ModemConnecting = 2,
-    ModemConnected = 3,
-    ModemLineBusy = 4,
-    ModemError = 5,
-    ModemTerminating = 6
-};
-
-// The program's one modem connection, kept from a successful dial to the hang-up; while
-// ModemState is ModemConnected the transfers use ModemPort with ModemSettings.
-extern std::unique_ptr<TPort> ModemPort;
-extern std::unique_ptr<TNastaveni> ModemSettings; // the settings the connection was dialled with
-extern int ModemState;                            // ModemStateCode; ModemTerminated at start
-extern std::string ModemEscapeChar;               // "+" until the modem tells another
-extern int ModemGuardTime;                        // ms; the escape needs this much silence
 
 // Raised inside the dial when the user pressed the modem panel's Storno button.
 class EModemStornoError : public std::runtime_error {
@@ -56,20 +38,25 @@ public:
     virtual void ShowWarning(const std::string &text) = 0;
 };
 
-// The modem panel's logic: dialling, the state display and hanging up, over the globals
-// above. The main window owns one and forwards its button clicks; waits go through an
+// The modem panel's logic: dialling, the state display and hanging up, over the modem session
+// it is given. The main window owns one and forwards its button clicks; waits go through an
 // injectable sleep so that tests need not sit out the guard times.
 class TModemLink {
 public:
     using SleepFunction = std::function<void(int ms)>;
 
-    explicit TModemLink(IModemServices &services, SleepFunction sleep = {});
-    // A connection that outlives the link keeps its port, without the link's Storno.
+    // The session must outlive the link.
+    TModemLink(ModemSession &session, IModemServices &services, SleepFunction sleep = {});
+    // A connection that outlives the link keeps its port in the session, without the link's
+    // Storno.
     ~TModemLink();
     TModemLink(const TModemLink &) = delete;
     TModemLink &operator=(const TModemLink &) = delete;
 
-    // Sets ModemState and shows its text and the enabling; logs "Modem: " + text when asked.
+    ModemSession &Session() { return m_session; }
+    const ModemSession &Session() const { return m_session; }
+
+    // Sets the session's state and shows its text and the enabling; logs "Modem: " + text when asked.
     void ShowModemState(int state, bool log, const std::string &extra = {});
     static ModemStateView StateView(int state, const std::string &extra = {});
     // ModemPanel, ModemSepMenu, VolatMenu and ZavesitMenu are shown exactly when the active
@@ -101,6 +88,7 @@ private:
     void Step();
     void FreePort();
 
+    ModemSession &m_session;
     IModemServices &m_services;
     SleepFunction m_sleep;
     int m_answerGapMs = 200;

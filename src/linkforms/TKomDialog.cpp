@@ -1,8 +1,8 @@
 #include "linkforms/TKomDialog.h"
 
 #include "link/LinkProtocolRules.h"
+#include "link/ModemSession.h"
 #include "link/PortTransferLink.h"
-#include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "link/TransferEngine.h"
@@ -65,7 +65,7 @@ const widgets::WindowTexts &TKomDialog::LanguageTexts()
     return texts;
 }
 
-TKomDialog::TKomDialog(QWidget *parent) : QDialog(parent)
+TKomDialog::TKomDialog(ModemSession &modem, QWidget *parent) : QDialog(parent), m_modem(modem)
 {
     setModal(true);
     auto *layout = new QVBoxLayout(this);
@@ -188,7 +188,7 @@ void TKomDialog::Prepare(const TransferOrder &order, const TNastaveni &settings)
     StornoButton->setText(Lang(136));
     StornoButton->show();
     Panel1->show();
-    ShowLinkImages(ModemState == ModemConnected && ModemPort && ModemPort->IsOpen());
+    ShowLinkImages(m_modem.DataLinkUp());
     // Outside an IRC net the id is not asked for; the order's id still goes with the job.
     IRCPanel->setVisible(settings.IRC);
     NetIDUpDown->setValue(order.Irc);
@@ -294,7 +294,8 @@ void TKomDialog::StartButtonClick()
     try {
         const TNastaveni noSettings;
         const TNastaveni &settings = m_settings ? *m_settings : noSettings;
-        m_link = m_linkFactory ? m_linkFactory(settings) : std::make_unique<PortTransferLink>(settings);
+        m_link =
+            m_linkFactory ? m_linkFactory(settings) : std::make_unique<PortTransferLink>(settings, m_modem);
         ShowLinkImages(m_link->Kind() == LinkKind::Modem);
         if (m_clock == nullptr)
             m_ownClock = std::make_unique<WindowTransferClock>();

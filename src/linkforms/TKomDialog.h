@@ -21,6 +21,7 @@ class QPushButton;
 class QSocketNotifier;
 class QSpinBox;
 class QTimer;
+class ModemSession;
 class TransferEngine;
 class TNastaveni;
 class TSoubor;
@@ -41,7 +42,9 @@ class TKomDialog : public QDialog, private ITransferUi {
 public:
     using LinkFactory = std::function<std::unique_ptr<ITransferLink>(const TNastaveni &settings)>;
 
-    explicit TKomDialog(QWidget *parent = nullptr);
+    // The transfers go over the modem session's connection while it is up; the session must
+    // outlive the window.
+    explicit TKomDialog(ModemSession &modem, QWidget *parent = nullptr);
     // The fixed texts; the captions of a transfer follow the transfer (ApplyTexts).
     static const widgets::WindowTexts &LanguageTexts();
     ~TKomDialog() override;
@@ -76,7 +79,7 @@ public:
     const std::vector<CompareNode> &CompareResult() const { return m_results.Compare; }
 
     // Tests put a link and a clock of their own here; by default the transfer opens the port
-    // the settings name (or uses the modem connection) and runs on the real clock.
+    // the settings name (or uses the modem session's connection) and runs on the real clock.
     void SetLinkFactory(LinkFactory factory) { m_linkFactory = std::move(factory); }
     void SetClock(ITransferClock *clock) { m_clock = clock; }
     // Title of the questions and warnings the transfer asks; the product name by default.
@@ -133,6 +136,7 @@ private:
     void Pump() override;
     bool StornoRequested() override { return m_stornoRequest; }
 
+    ModemSession &m_modem;
     TransferOrder m_order;
     const TNastaveni *m_settings = nullptr;
     TransferResults m_results;

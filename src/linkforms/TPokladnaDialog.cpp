@@ -399,20 +399,20 @@ void TLinkDialog::TestButtonClick()
     if (fields.Link == LinkFields::Modem)
         TestOverModem(settings);
     else
-        RunTest(settings, false);
+        RunTest(settings, nullptr);
 }
 
-void TLinkDialog::RunTest(const TNastaveni &settings, bool modemLink)
+void TLinkDialog::RunTest(const TNastaveni &settings, ModemSession *modem)
 {
     TTestDialog &test = TestDialog();
-    test.Prepare(&settings, modemLink, IRCUpDown->value());
+    test.Prepare(&settings, modem, IRCUpDown->value());
     test.Run();
     test.Release();
 }
 
 void TLinkDialog::TestOverModem(const TNastaveni &settings)
 {
-    if (ModemState != ModemConnected) {
+    if (ModemStateNow() != ModemConnected) {
         widgets::MessageRequest ask;
         ask.icon = QMessageBox::Question;
         ask.title = windowTitle();
@@ -423,21 +423,26 @@ void TLinkDialog::TestOverModem(const TNastaveni &settings)
             return;
         if (DialModem)
             DialModem(settings);
-        widgets::ShowInformation(this, windowTitle(), ToQ(TModemLink::StateView(ModemState).Text));
-        if (ModemState != ModemConnected)
+        widgets::ShowInformation(this, windowTitle(), ToQ(TModemLink::StateView(ModemStateNow()).Text));
+        if (ModemStateNow() != ModemConnected)
             return;
-        RunTest(settings, true);
+        RunTest(settings, Modem);
         if (widgets::AskYesNo(this, windowTitle(), ToQ(LoadLangString(503)), QMessageBox::Yes) && HangUpModem)
             HangUpModem();
         return;
     }
-    if (!ModemSettings || !ModemSettings->SameModemSettings(settings)) {
+    if (!Modem->Settings || !Modem->Settings->SameModemSettings(settings)) {
         if (!widgets::AskYesNo(this, windowTitle(), ToQ(LoadLangString(499) + "\r\n\r\n" + LoadLangString(500)))) {
             widgets::ShowInformation(this, windowTitle(), ToQ(LoadLangString(501)));
             return;
         }
     }
-    RunTest(settings, true);
+    RunTest(settings, Modem);
+}
+
+int TLinkDialog::ModemStateNow() const
+{
+    return Modem != nullptr ? Modem->State : ModemTerminated;
 }
 
 void TLinkDialog::ShowPortFields(const LinkFields &f)
@@ -806,10 +811,11 @@ LinkEditors::LinkEditors(QWidget *parent)
 
 LinkEditors::~LinkEditors() = default;
 
-void LinkEditors::SetModemLink(const std::function<void(const TNastaveni &)> &dial,
+void LinkEditors::SetModemLink(ModemSession &session, const std::function<void(const TNastaveni &)> &dial,
                                const std::function<void()> &hangUp)
 {
     for (TLinkDialog *dialog : {static_cast<TLinkDialog *>(m_register.get()), static_cast<TLinkDialog *>(m_connection.get())}) {
+        dialog->Modem = &session;
         dialog->DialModem = dial;
         dialog->HangUpModem = hangUp;
     }

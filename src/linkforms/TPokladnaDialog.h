@@ -20,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QWidget;
+class ModemSession;
 class THledatModemDialog;
 class THledatPoklDialog;
 class TNastaveni;
@@ -61,8 +62,10 @@ public:
     int Run();
     // How long a modem's answer may pause before it counts as complete; tests shorten it.
     int ModemAnswerGapMs = 200;
-    // The main window's modem connection, for a link test over a modem: dial with the
-    // settings given, hang up. Unset, a test over a modem cannot dial.
+    // The main window's modem connection, for a link test over a modem: the session, dial
+    // with the settings given, hang up. Unset, a test over a modem cannot dial, and without
+    // the session there is no connection to test over.
+    ModemSession *Modem = nullptr;
     std::function<void(const TNastaveni &)> DialModem;
     std::function<void()> HangUpModem;
 
@@ -116,8 +119,10 @@ private:
     void SetupModem(bool registerSide);
     // Shows the failed check and focuses its control; true when there was one.
     bool ShowFinding(const std::optional<LinkDialogRules::Finding> &finding);
-    void RunTest(const TNastaveni &settings, bool modemLink);
+    // Over the modem session's connection when modem is set, else over a port of the test's own.
+    void RunTest(const TNastaveni &settings, ModemSession *modem);
     void TestOverModem(const TNastaveni &settings);
+    int ModemStateNow() const;
     // The port and line parameters of fields into the port panel.
     void ShowPortFields(const LinkFields &fields);
     LinkDialogRules::Window m_window;
@@ -191,8 +196,10 @@ public:
     bool EditConnection(LinkFields &fields, const Request &request) override;
     bool EditRegister(RegisterFields &fields, const Request &request) override;
 
-    // The main window's modem dial and hang-up for link tests over a modem (both windows).
-    void SetModemLink(const std::function<void(const TNastaveni &)> &dial, const std::function<void()> &hangUp);
+    // The main window's modem session, dial and hang-up for link tests over a modem (both
+    // windows); the session must outlive the windows.
+    void SetModemLink(ModemSession &session, const std::function<void(const TNastaveni &)> &dial,
+                      const std::function<void()> &hangUp);
 
     TPokladnaDialog &RegisterDialog() { return *m_register; }
     TPripojeniDialog &ConnectionDialog() { return *m_connection; }

@@ -1,6 +1,6 @@
 #include "linkforms/TTestDialog.h"
 
-#include "link/TModemLink.h"
+#include "link/ModemSession.h"
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "linkforms/LinkPictures.h"
@@ -187,10 +187,11 @@ void TTestDialog::ApplyLanguage() { widgets::ApplyWindowTexts(*this, LanguageTex
 
 int TTestDialog::Run() { return RunModal ? RunModal(*this) : exec(); }
 
-void TTestDialog::Prepare(const TNastaveni *settings, bool modemLink, int irc)
+void TTestDialog::Prepare(const TNastaveni *settings, ModemSession *modem, int irc)
 {
     m_settings = settings;
-    m_modemLink = modemLink;
+    m_modem = modem;
+    const bool modemLink = modem != nullptr;
     m_test.Reset();
     PokladnaLabel->clear();
     ChybaLabel->clear();
@@ -202,7 +203,7 @@ void TTestDialog::Prepare(const TNastaveni *settings, bool modemLink, int irc)
     Modem2Image->setVisible(modemLink);
 }
 
-TPort *TTestDialog::Port() const { return m_modemLink ? ModemPort.get() : m_port.get(); }
+TPort *TTestDialog::Port() const { return m_modem ? m_modem->Port.get() : m_port.get(); }
 
 void TTestDialog::FreeOwnPort()
 {
@@ -220,7 +221,7 @@ void TTestDialog::StartButtonClick()
     PokladnaLabel->clear();
     ChybaLabel->clear();
     ShowCounts();
-    if (!m_modemLink) {
+    if (m_modem == nullptr) {
         FreeOwnPort();
         auto port = std::make_unique<TPort>();
         try {

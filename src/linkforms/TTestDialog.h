@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTimer;
+class ModemSession;
 class TNastaveni;
 class TPort;
 
@@ -22,8 +23,8 @@ struct WindowTexts;
 
 // The link test: the identification probe exchanged with the register over and over, with
 // running counts, the last error and a picture of each exchange. The caller prepares it
-// (settings, modem link or own port, IRC number) and shows it; over a modem link the test uses
-// the open modem connection and leaves it open, otherwise the window opens and frees its own
+// (settings, modem session or own port, IRC number) and shows it; over a modem link the test
+// uses the session's open connection and leaves it open, otherwise the window opens and frees its own
 // register port between Start and Stop.
 class TTestDialog : public QDialog {
     Q_OBJECT
@@ -35,8 +36,9 @@ public:
     void ApplyLanguage();
 
     // Before showing: the settings to test (the caller's, kept until the window closes), the
-    // modem-link flag, the IRC number; counts and texts are reset, the pictures chosen.
-    void Prepare(const TNastaveni *settings, bool modemLink, int irc);
+    // modem session to test over (null for a port of its own), the IRC number; counts and
+    // texts are reset, the pictures chosen.
+    void Prepare(const TNastaveni *settings, ModemSession *modem, int irc);
     // After the window closed: the caller's settings are no longer used.
     void Release() { m_settings = nullptr; }
 
@@ -89,7 +91,7 @@ private:
     TPort *Port() const;
 
     const TNastaveni *m_settings = nullptr;
-    bool m_modemLink = false;
+    ModemSession *m_modem = nullptr;
     bool m_running = false;
     bool m_inStep = false;
     std::unique_ptr<TPort> m_port;

@@ -18,6 +18,7 @@
 #include "keyboardforms/TKlavesaDesignDialog.h"
 #include "keyboardforms/TModelDialog.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
+#include "link/ModemSession.h"
 #include "mainwindow/exchange/LogoPage.h"
 #include "mainwindow/flash/FirmwarePage.h"
 #include "mainwindow/flash/FlashInfoPage.h"
@@ -83,6 +84,13 @@ std::unique_ptr<QWidget> NewUsersDialog()
     return std::make_unique<TUsersDialog>(hasher);
 }
 
+// The binding check runs no transfer; the window's session is never dialled.
+std::unique_ptr<QWidget> NewTransferWindow()
+{
+    static ModemSession noConnection;
+    return std::make_unique<TKomDialog>(noConnection);
+}
+
 } // namespace
 
 void RegisterLanguageWindows()
@@ -112,7 +120,7 @@ void RegisterLanguageWindows()
             static_cast<TZacatekDialog &>(window).FormActivate();
         }));
     AddLanguageWindow(LanguageWindowOf<TZurnalOLDialog>("TZurnalOLDialog"));
-    AddLanguageWindow(LanguageWindowOf<TKomDialog>("TKomDialog"));
+    AddLanguageWindow(LanguageWindowOf<TKomDialog>("TKomDialog", {}, NewTransferWindow));
     AddLanguageWindow(LanguageWindowOf<TManLoginDialog>("TManLoginDialog", {}, NewLoginDialog));
     AddLanguageWindow(LanguageWindowOf<THesloDialog>("THesloDialog"));
     AddLanguageWindow(

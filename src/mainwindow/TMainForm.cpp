@@ -158,11 +158,10 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_openSet.reset();
     TableWindowIndex = -1;
     m_linkPanel->ShowModemControls();
-    ModemState = ModemTerminated;
     ApplyCurrentConnection();
 
     // Dialogs created once, owned by the window.
-    m_komDialog = new TKomDialog(this);
+    m_komDialog = new TKomDialog(m_linkPanel->Modem().Session(), this);
     m_komDialog->setObjectName(QStringLiteral("KomDialog"));
     CreateSettingsCommand();
     m_klavesaDesignDialog = new TKlavesaDesignDialog(this);
@@ -189,7 +188,7 @@ TMainForm::~TMainForm()
 {
     m_barcodeReader->Stop();
     // Modem port first: hanging up talks to the panel.
-    if (ModemPort)
+    if (m_linkPanel->Modem().Session().Port)
         m_linkPanel->Modem().HangUpModem();
     m_reportColumns.reset();
     m_autoClosures.Entries.clear();

@@ -52,5 +52,5 @@ void TMainForm::ApplyLanguageRules(const widgets::LanguageRuleSet &)
     m_helpScrollBox->SetTitle(ToQ(MainTitle()));
     UpdateTransferCaptions();
     m_toolBar->LayoutToolBar();
-    m_linkPanel->ShowModemState(ModemState, false);
+    m_linkPanel->ShowModemState(m_linkPanel->Modem().Session().State, false);
 }

@@ -2,6 +2,7 @@
 // sends (asserted on the register's capture), what lands in the register files and what the
 // windows then show; and the refusals that send nothing (busy link, missing right).
 
+#include "link/ModemSession.h"
 #include "link/OnlineRequests.h"
 #include "link/OnlineViews.h"
 #include "link/RegSim.h"
@@ -154,7 +155,8 @@ protected:
     std::string m_dir;
     Host m_host;
     SkippingClock m_clock; // the protocol's pauses between files pass at once
-    SilentTransfer m_runner;
+    ModemSession m_modem;
+    SilentTransfer m_runner{m_modem};
     OnlineRequests m_requests{m_host, m_runner};
     std::unique_ptr<RegSim> m_sim;
 };
@@ -293,7 +295,8 @@ TEST(OnlineRequestsRefusal, BusyLinkAndMissingRightSendNothing)
     CzechDecimalComma czech;
     Host host;
     host.Set = NewSet(kModel);
-    SilentTransfer runner;
+    ModemSession modem;
+    SilentTransfer runner(modem);
     runner.SetLinkFactory([](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
         ADD_FAILURE() << "no transfer may start";
         return nullptr;

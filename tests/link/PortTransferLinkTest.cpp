@@ -14,7 +14,8 @@ TEST(PortTransferLink, ClosedConnectionReadsLikeASilentLine)
     LoopbackServer server;
     ASSERT_TRUE(server.Listen(0));
     server.Serve([](int) {}); // accepts and goes away at once
-    PortTransferLink link(TcpSettings(server.Port(), 3000));
+    ModemSession noModem;
+    PortTransferLink link(TcpSettings(server.Port(), 3000), noModem);
     link.Open();
     server.Join();
 

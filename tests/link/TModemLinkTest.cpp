@@ -1,5 +1,6 @@
 #include "link/TModemLink.h"
 #include "link/PortTestSupport.h"
+#include "link/PortTransferLink.h"
 #include "link/ScriptedModem.h"
 #include "link/TPort.h"
 #include "model/text/LangStrings.h"
@@ -73,10 +74,6 @@ protected:
     void TearDown() override
     {
         modem.Stop();
-        ModemPort.reset();
-        ModemSettings.reset();
-        ModemState = ModemTerminated;
-        ModemEscapeChar = "+";
         SetStringTable(nullptr);
     }
     // The usual modem: echo on, OK to everything, escape character 43.
@@ -92,14 +89,15 @@ protected:
         ScriptBasics();
         modem.Start();
         link.DialModem(settings, true, true);
-        ASSERT_EQ(ModemState, ModemConnected);
+        ASSERT_EQ(session.State, ModemConnected);
     }
 
     PtyPair pty{kCom};
     ScriptedModem modem{pty, kModemGuardMs};
     RecordingServices services;
     std::vector<int> sleeps;
-    TModemLink link{services, [this](int ms) {
+    ModemSession session;
+    TModemLink link{session, services, [this](int ms) {
                         sleeps.push_back(ms);
                         std::this_thread::sleep_for(std::chrono::milliseconds(ms / 8));
                     }};
@@ -189,13 +187,14 @@ TEST_F(ModemLink, DialOutcomes)
         caseModem.Start();
         RecordingServices seen;
         std::vector<int> slept;
-        TModemLink dialer(seen, [&](int ms) { slept.push_back(ms); });
+        ModemSession caseSession;
+        TModemLink dialer(caseSession, seen, [&](int ms) { slept.push_back(ms); });
         dialer.SetAnswerGap(30);
         settings.ModemTone = c.tone;
 
         dialer.DialModem(settings, true, false);
 
-        EXPECT_EQ(ModemState, c.state);
+        EXPECT_EQ(caseSession.State, c.state);
         ASSERT_FALSE(seen.labels.empty());
         EXPECT_EQ(seen.labels.front(), "Modem connecting...");
         EXPECT_EQ(seen.labels.back(), c.label);
@@ -208,25 +207,67 @@ TEST_F(ModemLink, DialOutcomes)
         EXPECT_TRUE(seen.warnings.empty());
         if (c.state == ModemConnected) {
             // The connection stays for the transfers.
-            ASSERT_TRUE(ModemPort);
-            EXPECT_TRUE(ModemPort->IsOpen());
-            ASSERT_TRUE(ModemSettings);
-            EXPECT_EQ(ModemSettings->ModemNumber, "0123456789");
+            ASSERT_TRUE(caseSession.Port);
+            EXPECT_TRUE(caseSession.Port->IsOpen());
+            ASSERT_TRUE(caseSession.Settings);
+            EXPECT_EQ(caseSession.Settings->ModemNumber, "0123456789");
             EXPECT_EQ(slept, (std::vector<int>{2000}));
-            EXPECT_EQ(ModemGuardTime, 1000);
+            EXPECT_EQ(caseSession.GuardTime, 1000);
             const std::string speed = c.tone ? " 9600" : " 2400/REL";
             EXPECT_EQ(seen.information, (std::vector<std::string>{"Connect.\n\nBaud rate: " + speed}));
         } else {
             // Anything but a connection ends hung up: port and settings copy are gone.
-            EXPECT_FALSE(ModemPort);
-            EXPECT_FALSE(ModemSettings);
+            EXPECT_FALSE(caseSession.Port);
+            EXPECT_FALSE(caseSession.Settings);
             EXPECT_TRUE(seen.information.empty());
         }
         caseModem.Stop();
-        ModemPort.reset();
-        ModemSettings.reset();
-        ModemState = ModemTerminated;
     }
+}
+
+TEST_F(ModemLink, TheConnectionBelongsToItsSessionAlone)
+{
+    Connect();
+    ModemSession other;
+    EXPECT_TRUE(session.DataLinkUp());
+    EXPECT_FALSE(other.DataLinkUp());
+    EXPECT_EQ(other.State, ModemTerminated);
+    EXPECT_FALSE(other.Port);
+    {
+        // A transfer given the connected session goes over its modem; one given another
+        // session opens a port of its own.
+        PortTransferLink overModem(settings, session);
+        EXPECT_FALSE(overModem.IsOwnPort());
+        EXPECT_EQ(overModem.Kind(), LinkKind::Modem);
+        PortTransferLink ownPort(settings, other);
+        EXPECT_TRUE(ownPort.IsOwnPort());
+        EXPECT_EQ(ownPort.Kind(), LinkKind::Serial);
+    }
+
+    // A second link over its own session dials and hangs up without touching this one.
+    PtyPair otherPty(kCom + 3);
+    ScriptedModem otherModem(otherPty, kModemGuardMs);
+    otherModem.On("ATX3D", "\r\nBUSY\r\n");
+    otherModem.On("ATS2?", "\r\n043\r\n\r\nOK\r\n");
+    otherModem.On("AT", "\r\nOK\r\n");
+    otherModem.Start();
+    TNastaveni otherSettings = settings;
+    otherSettings.Port[PortKindModem] = kCom + 3;
+    RecordingServices seen;
+    TModemLink otherLink(other, seen, [](int) {});
+    otherLink.SetAnswerGap(30);
+    otherLink.DialModem(otherSettings, false, true);
+    EXPECT_EQ(other.State, ModemLineBusy);
+    EXPECT_EQ(session.State, ModemConnected);
+    ASSERT_TRUE(session.Port);
+    EXPECT_TRUE(session.Port->IsOpen());
+    otherModem.Stop();
+
+    link.HangUpModem();
+    EXPECT_EQ(session.State, ModemTerminated);
+    EXPECT_FALSE(session.DataLinkUp());
+    PortTransferLink afterHangUp(settings, session);
+    EXPECT_TRUE(afterHangUp.IsOwnPort());
 }
 
 TEST_F(ModemLink, ModemThatDoesNotAnswerTheFirstCommand)
@@ -247,14 +288,15 @@ TEST_F(ModemLink, ModemThatDoesNotAnswerTheFirstCommand)
         caseModem.On("AT", c.reply, c.echo);
         caseModem.Start();
         RecordingServices seen;
-        TModemLink dialer(seen, [](int) {});
+        ModemSession caseSession;
+        TModemLink dialer(caseSession, seen, [](int) {});
         dialer.SetAnswerGap(30);
         dialer.DialModem(settings, false, false);
-        EXPECT_EQ(ModemState, ModemError);
+        EXPECT_EQ(caseSession.State, ModemError);
         EXPECT_EQ(seen.labels.back(), "Error connect: Modem without answear");
         EXPECT_EQ(caseModem.Commands(), (std::vector<std::string>{"AT"}));
         EXPECT_EQ(seen.stornoVisible, (std::vector<bool>{false, false}));
-        EXPECT_FALSE(ModemPort);
+        EXPECT_FALSE(caseSession.Port);
         EXPECT_EQ(seen.resumes, seen.suspends);
         caseModem.Stop();
     }
@@ -263,12 +305,12 @@ TEST_F(ModemLink, ModemThatDoesNotAnswerTheFirstCommand)
 TEST_F(ModemLink, HangUpEscapesBetweenTwoSilencesAndHangsUp)
 {
     Connect();
-    EXPECT_EQ(ModemEscapeChar, "+");
+    EXPECT_EQ(session.EscapeChar, "+");
     sleeps.clear();
     services.labels.clear();
     services.memo.clear();
     // A transfer has just sent data: the escape must not stick to it.
-    ModemPort->Write("DATA");
+    session.Port->Write("DATA");
 
     link.ZavesitButtonClick();
 
@@ -283,9 +325,9 @@ TEST_F(ModemLink, HangUpEscapesBetweenTwoSilencesAndHangsUp)
     ASSERT_GE(services.memo.size(), 2u);
     EXPECT_EQ(services.memo[0], "> +++");
     EXPECT_EQ(services.memo[1], "> ATH0");
-    EXPECT_EQ(ModemState, ModemTerminated);
-    EXPECT_FALSE(ModemPort);
-    EXPECT_FALSE(ModemSettings);
+    EXPECT_EQ(session.State, ModemTerminated);
+    EXPECT_FALSE(session.Port);
+    EXPECT_FALSE(session.Settings);
 }
 
 TEST_F(ModemLink, HangUpOfAModemThatWentAwayStillFreesThePort)
@@ -300,9 +342,9 @@ TEST_F(ModemLink, HangUpOfAModemThatWentAwayStillFreesThePort)
 
     EXPECT_NO_THROW(link.ZavesitButtonClick());
 
-    EXPECT_EQ(ModemState, ModemTerminated);
-    EXPECT_FALSE(ModemPort);
-    EXPECT_FALSE(ModemSettings);
+    EXPECT_EQ(session.State, ModemTerminated);
+    EXPECT_FALSE(session.Port);
+    EXPECT_FALSE(session.Settings);
     EXPECT_EQ(services.labels, (std::vector<std::string>{"Modem terminating...", "Modem terminated."}));
     EXPECT_EQ(services.cursor, (std::vector<bool>{true, false}));
     EXPECT_EQ(sleeps, (std::vector<int>{1000})); // no pause after an escape that did not go out
@@ -311,7 +353,7 @@ TEST_F(ModemLink, HangUpOfAModemThatWentAwayStillFreesThePort)
                            [](const std::string &line) { return line.rfind("Modem: sio_write: ", 0) == 0; }),
               lines.end());
     // The panel can dial again.
-    EXPECT_TRUE(TModemLink::StateView(ModemState).DialEnabled);
+    EXPECT_TRUE(TModemLink::StateView(session.State).DialEnabled);
 }
 
 TEST_F(ModemLink, EscapeCharacterComesFromTheModem)
@@ -323,8 +365,8 @@ TEST_F(ModemLink, EscapeCharacterComesFromTheModem)
     starModem.On("AT", "\r\nOK\r\n");
     starModem.Start();
     link.DialModem(settings, false, true);
-    ASSERT_EQ(ModemState, ModemConnected);
-    EXPECT_EQ(ModemEscapeChar, "*");
+    ASSERT_EQ(session.State, ModemConnected);
+    EXPECT_EQ(session.EscapeChar, "*");
     EXPECT_TRUE(services.information.empty()); // silent
     link.HangUpModem();
     EXPECT_EQ(starModem.EscapesTaken(), 1);
@@ -346,15 +388,15 @@ TEST_F(ModemLink, StornoDuringTheDialHangsUp)
     link.VolatButtonClick(settings);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 
-    EXPECT_EQ(ModemState, ModemTerminated);
+    EXPECT_EQ(session.State, ModemTerminated);
     EXPECT_EQ(services.labels.back(), "Modem terminated.");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto commands = modem.Commands();
     ASSERT_GE(commands.size(), 2u);
     EXPECT_EQ(commands[commands.size() - 2], "ATX3DT0123456789");
     EXPECT_EQ(commands.back(), "ATH0");
-    EXPECT_FALSE(ModemPort);
-    EXPECT_FALSE(ModemSettings);
+    EXPECT_FALSE(session.Port);
+    EXPECT_FALSE(session.Settings);
     EXPECT_EQ(services.stornoVisible, (std::vector<bool>{true, false}));
     EXPECT_EQ(services.suspends, 1);
     EXPECT_EQ(services.resumes, 1);
@@ -408,9 +450,9 @@ TEST_F(ModemLink, NothingToDialWithIsRefusedBeforeThePortOpens)
     modem.Start();
     settings.ModemNumber = "0123\rATDT0900999999";
     link.DialModem(settings, true, false);
-    EXPECT_EQ(ModemState, ModemError);
+    EXPECT_EQ(session.State, ModemError);
     EXPECT_EQ(services.labels, (std::vector<std::string>{"Error connect: Bad number"}));
-    EXPECT_FALSE(ModemPort);
+    EXPECT_FALSE(session.Port);
     EXPECT_EQ(services.suspends, 1);
     EXPECT_EQ(services.resumes, 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -423,7 +465,7 @@ TEST_F(ModemLink, ClosuresResumeOnEveryWayOut)
     Connect();
     const auto commands = modem.Commands().size();
     link.DialModem(settings, true, false);
-    EXPECT_EQ(ModemState, ModemConnected);
+    EXPECT_EQ(session.State, ModemConnected);
     EXPECT_EQ(modem.Commands().size(), commands);
     EXPECT_EQ(services.suspends, 2);
     EXPECT_EQ(services.resumes, 2);
@@ -434,13 +476,14 @@ TEST_F(ModemLink, ClosuresResumeOnEveryWayOut)
     setenv("VITM_COM62", "/nonexistent/ttyACM0", 1);
     for (bool silent : {false, true}) {
         RecordingServices seen;
-        TModemLink dialer(seen, [](int) {});
+        ModemSession caseSession;
+        TModemLink dialer(caseSession, seen, [](int) {});
         dialer.DialModem(settings, true, silent);
-        EXPECT_EQ(ModemState, ModemTerminated);
+        EXPECT_EQ(caseSession.State, ModemTerminated);
         EXPECT_EQ(seen.labels.back(), "Modem terminated.");
         EXPECT_EQ(seen.suspends, 1);
         EXPECT_EQ(seen.resumes, 1);
-        EXPECT_FALSE(ModemPort);
+        EXPECT_FALSE(caseSession.Port);
         if (silent) {
             EXPECT_TRUE(seen.warnings.empty());
         } else {
@@ -476,7 +519,8 @@ TEST(ModemPanel, StateTextsEnablingAndVisibility)
     {
         CommLogCapture log("modem-state.log");
         RecordingServices services;
-        TModemLink link(services);
+        ModemSession session;
+        TModemLink link(session, services);
         for (const auto &c : cases) {
             SCOPED_TRACE(c.state);
             const ModemStateView view = TModemLink::StateView(c.state, "why");
@@ -485,12 +529,11 @@ TEST(ModemPanel, StateTextsEnablingAndVisibility)
             EXPECT_EQ(view.HangUpEnabled, c.hangUp);
             EXPECT_EQ(view.PopisVisible, c.popis);
             link.ShowModemState(c.state, c.state == ModemError, "why");
-            EXPECT_EQ(ModemState, c.state);
+            EXPECT_EQ(session.State, c.state);
             EXPECT_EQ(services.labels.back(), c.text);
         }
         EXPECT_EQ(log.TakeLines(), (std::vector<std::string>{"Modem: text476: why"}));
     }
-    ModemState = ModemTerminated;
 
     const struct {
         bool modem, tcpip, visible;

@@ -1,6 +1,7 @@
 // The engine's job of a transfer order and of a silent run: every field from the order, the
 // settings' net and overflow flags, the network id to address, and the reset flag's check.
 
+#include "link/ModemSession.h"
 #include "link/SilentTransfer.h"
 #include "link/TNastaveni.h"
 #include "link/TransferOrder.h"
@@ -220,7 +221,8 @@ TEST_F(SilentJob, AListThatDisagreesWithTheResetFlagNeverOpensTheLink)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         int links = 0;
-        SilentTransfer runner;
+        ModemSession modem;
+        SilentTransfer runner(modem);
         runner.SetLinkFactory([&](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
             ++links;
             throw std::runtime_error("link");

@@ -132,7 +132,8 @@ TNastaveni SerialSettings(const std::string &linkPath)
 
 TransferResults RunOver(const TNastaveni &settings, const TransferJob &job)
 {
-    PortTransferLink link(settings);
+    ModemSession noModem;
+    PortTransferLink link(settings, noModem);
     SkippingClock clock;
     TransferEngine engine(link, clock);
     return engine.Run(job);
@@ -256,7 +257,8 @@ TEST(DoubledFF, CopiesArrivingAfterTheReadSliceAreStillDropped)
     ASSERT_TRUE(sim->Ready()) << sim->StartError();
 
     plu->ClearRows();
-    PortTransferLink link(TcpSettings(sim->Port()));
+    ModemSession noModem;
+    PortTransferLink link(TcpSettings(sim->Port()), noModem);
     SkippingClock clock;
     TransferEngine engine(link, clock);
     engine.SetSliceMs(kSliceMs);
@@ -291,15 +293,16 @@ TEST(ModemTransfer, BadRowAnswerTakesTheModemBackToDataMode)
     UseModemOnPort(settings, kComPort, sim.LinkPath(), 150);
     QuietModemServices services;
     CappedClock clock(250);
-    TModemLink modem(services, [&](int ms) { clock.Sleep(ms); });
+    ModemSession session;
+    TModemLink modem(session, services, [&](int ms) { clock.Sleep(ms); });
     modem.SetAnswerGap(50);
     modem.DialModem(settings, false, true);
-    ASSERT_EQ(ModemState, ModemConnected);
-    ModemGuardTime = kGuardMs;
+    ASSERT_EQ(session.State, ModemConnected);
+    session.GuardTime = kGuardMs;
 
     TransferJob job = JobFor(*set, true, {file});
     {
-        PortTransferLink link(settings);
+        PortTransferLink link(settings, session);
         ASSERT_EQ(link.Kind(), LinkKind::Modem);
         TransferEngine engine(link, clock);
         const TransferResults r = engine.Run(job);
@@ -309,7 +312,7 @@ TEST(ModemTransfer, BadRowAnswerTakesTheModemBackToDataMode)
     }
     EXPECT_TRUE(file->Row(0).Sent);
     EXPECT_FALSE(file->Row(1).Sent);
-    EXPECT_EQ(ModemState, ModemConnected); // the connection outlives the transfer
+    EXPECT_EQ(session.State, ModemConnected); // the connection outlives the transfer
     modem.HangUpModem();
     EXPECT_EQ(sim.Stop(), 0);
     const std::string capture = testing_env::ReadFile(dir + "/capture.jsonl");

@@ -54,7 +54,8 @@ TEST(SerialLine, RepeatAfterACutImageReadsTheImageWhole)
     job.Files = {file.get()};
     TransferResults r;
     {
-        PortTransferLink link(settings);
+        ModemSession noModem;
+        PortTransferLink link(settings, noModem);
         SteadyTransferClock clock;
         TransferEngine engine(link, clock);
         r = engine.Run(job);

@@ -375,22 +375,6 @@ TEST_F(LinkTools, LinkTestOverTcp)
     EXPECT_EQ(sim.Stop(), 0) << sim.Stderr();
 }
 
-namespace {
-
-// The main window's modem connection as the link test sees it, put back after each case.
-struct ModemLinkState {
-    ModemLinkState() { Reset(); }
-    ~ModemLinkState() { Reset(); }
-    static void Reset()
-    {
-        ModemState = ModemTerminated;
-        ModemSettings.reset();
-        ModemPort.reset();
-    }
-};
-
-} // namespace
-
 TEST_F(LinkTools, LinkTestOverAModemAsksFirst)
 {
     LinkFields f = SerialFields();
@@ -422,13 +406,15 @@ TEST_F(LinkTools, LinkTestOverAModemAsksFirst)
         {"other link used", true, &other, true, {B::Yes}, {499}, true, false, false},
     };
     for (const Case &k : cases) {
-        ModemLinkState state;
+        // The main window's modem connection as the link test sees it.
+        ModemSession session;
         if (k.connected) {
-            ModemState = ModemConnected;
-            ModemSettings = std::make_unique<TNastaveni>(*k.linkSettings);
+            session.State = ModemConnected;
+            session.Settings = std::make_unique<TNastaveni>(*k.linkSettings);
         }
         TPripojeniDialog c;
         c.SetLinkFields(f);
+        c.Modem = &session;
         bool dialled = false;
         bool hungUp = false;
         bool tested = false;
@@ -436,11 +422,11 @@ TEST_F(LinkTools, LinkTestOverAModemAsksFirst)
             dialled = true;
             EXPECT_EQ(s.ModemNumber, "123");
             EXPECT_TRUE(s.Modem);
-            ModemState = k.dialConnects ? ModemConnected : ModemLineBusy;
+            session.State = k.dialConnects ? ModemConnected : ModemLineBusy;
         };
         c.HangUpModem = [&] {
             hungUp = true;
-            ModemState = ModemTerminated;
+            session.State = ModemTerminated;
         };
         c.TestDialog().RunModal = [&](QDialog &dialog) {
             auto &t = static_cast<TTestDialog &>(dialog);
@@ -460,7 +446,13 @@ TEST_F(LinkTools, LinkTestOverAModemAsksFirst)
         for (size_t i = 0; i < k.asked.size(); ++i) {
             const int id = k.asked[i];
             if (id == 0) {
-                EXPECT_EQ(messages.asked[i].text, platform::ToQ(TModemLink::StateView(ModemState == ModemTerminated && k.hungUp ? ModemConnected : (k.dialConnects ? ModemConnected : ModemLineBusy)).Text)) << k.name;
+                EXPECT_EQ(messages.asked[i].text,
+                          platform::ToQ(
+                              TModemLink::StateView(session.State == ModemTerminated && k.hungUp
+                                                        ? ModemConnected
+                                                        : (k.dialConnects ? ModemConnected : ModemLineBusy))
+                                  .Text))
+                    << k.name;
                 EXPECT_EQ(messages.asked[i].icon, QMessageBox::Information) << k.name;
             } else if (id == 499) {
                 EXPECT_EQ(messages.asked[i].text, Text(499) + QStringLiteral("\r\n\r\n") + Text(500)) << k.name;

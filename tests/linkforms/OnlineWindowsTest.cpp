@@ -3,6 +3,7 @@
 // the journal window that stays while a communication runs. Screenshots of the five windows go
 // to build/screenshots.
 
+#include "link/ModemSession.h"
 #include "link/OnlineRequests.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
@@ -148,7 +149,8 @@ protected:
     CzechDecimalComma m_czech;
     Host m_host;
     SkippingClock m_clock;
-    SilentTransfer m_runner;
+    ModemSession m_modem;
+    SilentTransfer m_runner{m_modem};
     OnlineRequests m_requests{m_host, m_runner};
 };
 

@@ -84,11 +84,12 @@ TEST_P(TransferWindowOverRegSim, ClicksDuringTheTransferStartNothingAndCloseNoth
     settings.PortWritePause = 1;
 
     ScriptedMessages messages;
-    TKomDialog dialog;
+    ModemSession modem;
+    TKomDialog dialog(modem);
     int links = 0;
-    dialog.SetLinkFactory([&links](const TNastaveni &s) -> std::unique_ptr<ITransferLink> {
+    dialog.SetLinkFactory([&links, &modem](const TNastaveni &s) -> std::unique_ptr<ITransferLink> {
         ++links;
-        return std::make_unique<PortTransferLink>(s);
+        return std::make_unique<PortTransferLink>(s, modem);
     });
     dialog.Prepare(TransferOrder::For(set, true, {plu}), settings);
     dialog.show();

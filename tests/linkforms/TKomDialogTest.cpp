@@ -4,6 +4,7 @@
 
 #include "linkforms/TKomDialog.h"
 #include "link/JobCompare.h"
+#include "link/ModemSession.h"
 #include "link/ScriptedLink.h"
 #include "link/TNastaveni.h"
 #include "link/TransferEngine.h"
@@ -181,7 +182,8 @@ protected:
     TNastaveni settings;
     std::unique_ptr<ScriptedLink> owned = std::make_unique<ScriptedLink>();
     ScriptedLink *link = owned.get();
-    TKomDialog dialog;
+    ModemSession modem;
+    TKomDialog dialog{modem};
     std::vector<QString> modals;
     ScriptedMessages messages;
 };

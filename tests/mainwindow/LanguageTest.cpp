@@ -56,11 +56,7 @@ protected:
     {
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
-    void TearDown() override
-    {
-        ModemState = ModemTerminated;
-        SetStringTable(nullptr);
-    }
+    void TearDown() override { SetStringTable(nullptr); }
     template <typename T> static T *Find(QWidget &window, const char *name)
     {
         T *child = window.findChild<T *>(QString::fromLatin1(name));

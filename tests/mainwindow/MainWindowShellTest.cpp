@@ -1,8 +1,8 @@
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/transfer/LinkPanel.h"
 #include "mainwindow/file/DescriptionCommand.h"
+#include "mainwindow/transfer/LinkPanel.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -42,11 +42,7 @@ protected:
     {
         Cleanup();
     }
-    void TearDown() override
-    {
-        Cleanup();
-        ModemState = ModemTerminated;
-    }
+    void TearDown() override { Cleanup(); }
     static void Cleanup()
     {
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
@@ -274,7 +270,7 @@ TEST_F(MainWindowShell, ModemPanelShowsTheStateOfAModemConnection)
                           Case{5, "Error connect: NO CARRIER", true, false, true},
                           Case{1, "Modem terminated.", true, false, false}}) {
         form.Link().ShowModemState(c.state, false, "NO CARRIER");
-        EXPECT_EQ(ModemState, c.state);
+        EXPECT_EQ(form.Link().Modem().Session().State, c.state);
         EXPECT_EQ(Find<QLabel>(form, "ModemLabel")->text(), QString::fromLatin1(c.text));
         EXPECT_EQ(Find<QToolButton>(form, "VolatButton")->isEnabled(), c.dial) << c.state;
         EXPECT_EQ(Find<QAction>(form, "VolatMenu")->isEnabled(), c.dial) << c.state;

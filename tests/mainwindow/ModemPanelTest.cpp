@@ -47,13 +47,11 @@ protected:
     {
         modem.Stop();
         form.reset();
-        ModemPort.reset();
-        ModemSettings.reset();
-        ModemState = ModemTerminated;
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     QToolButton *Button(const char *name) { return form->findChild<QToolButton *>(QString::fromLatin1(name)); }
     QString Label() { return form->findChild<QLabel *>(QStringLiteral("ModemLabel"))->text(); }
+    ModemSession &Session() { return form->Link().Modem().Session(); }
 
     testing_env::PtyPair pty{kCom};
     port_test::ScriptedModem modem{pty, 40};
@@ -69,7 +67,7 @@ TEST_F(ModemPanel, DialThenHangUp)
     EXPECT_TRUE(Button("VolatButton")->isEnabled());
     EXPECT_FALSE(Button("ZavesitButton")->isEnabled());
     Button("VolatButton")->click();
-    EXPECT_EQ(ModemState, ModemConnected);
+    EXPECT_EQ(Session().State, ModemConnected);
     EXPECT_EQ(Label(), QStringLiteral("Connect."));
     EXPECT_FALSE(Button("VolatButton")->isEnabled());
     EXPECT_TRUE(Button("ZavesitButton")->isEnabled());
@@ -79,10 +77,10 @@ TEST_F(ModemPanel, DialThenHangUp)
     EXPECT_TRUE(form->AutoClosureAllowed());
 
     Button("ZavesitButton")->click();
-    EXPECT_EQ(ModemState, ModemTerminated);
+    EXPECT_EQ(Session().State, ModemTerminated);
     EXPECT_EQ(Label(), QStringLiteral("Modem terminated."));
     EXPECT_TRUE(Button("VolatButton")->isEnabled());
-    EXPECT_EQ(ModemPort, nullptr);
+    EXPECT_EQ(Session().Port, nullptr);
 }
 
 TEST_F(ModemPanel, StornoDuringTheDialEndsDisconnected)
@@ -98,11 +96,11 @@ TEST_F(ModemPanel, StornoDuringTheDialEndsDisconnected)
     });
     Button("VolatButton")->click();
     EXPECT_TRUE(stornoSeen);
-    EXPECT_EQ(ModemState, ModemTerminated);
+    EXPECT_EQ(Session().State, ModemTerminated);
     EXPECT_EQ(Label(), QStringLiteral("Modem terminated."));
     EXPECT_FALSE(Button("ModemStornoButton")->isVisibleTo(form.get()));
     EXPECT_TRUE(messages.asked.empty());
-    EXPECT_EQ(ModemPort, nullptr);
+    EXPECT_EQ(Session().Port, nullptr);
 }
 
 } // namespace

@@ -73,7 +73,6 @@ TEST(Screenshots, MainWindowInEnglishAndCzech)
         Save(form, base == 27000 ? "main-en-progress.png" : "main-cs-progress.png");
         form.Link().ShowModemState(ModemTerminated, false);
     }
-    ModemState = ModemTerminated;
     Language::Current().SetBase(0);
     QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
 }

@@ -15,6 +15,7 @@
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureRunner.h"
 #include "records/closures/SilentClosureLink.h"
+#include "link/ModemSession.h"
 #include "link/ModemTestSupport.h"
 #include "link/TModemLink.h"
 #include "link/TransferEngine.h"
@@ -152,7 +153,8 @@ protected:
 
     ClosureRunner::Result Run(TModemLink *modem = nullptr, ITransferClock *transferClock = nullptr)
     {
-        SilentClosureLink link(m_settings, *m_set, modem);
+        ModemSession noModem;
+        SilentClosureLink link(m_settings, *m_set, modem ? modem->Session() : noModem, modem);
         link.Silent().SetClock(transferClock ? transferClock : &m_transferClock);
         PluHost host(m_log);
         ClosureRunnerPorts ports;
@@ -369,13 +371,14 @@ TEST_F(ClosureRegSimTest, AModemRegisterIsDialledForTheRunAndHungUpAfterIt)
     Start("modem", false, {}, true, true);
     QuietModemServices services;
     CappedClock clock(kGuardMs + 20);
-    TModemLink modem(services, [&](int ms) { clock.Sleep(ms); });
+    ModemSession session;
+    TModemLink modem(session, services, [&](int ms) { clock.Sleep(ms); });
     modem.SetAnswerGap(50);
-    ModemGuardTime = kGuardMs;
+    session.GuardTime = kGuardMs;
     const ClosureRunner::Result result = Run(&modem, &clock);
     EXPECT_TRUE(result.Completed);
     EXPECT_TRUE(result.Dialled);
-    EXPECT_EQ(ModemState, ModemTerminated);
+    EXPECT_EQ(session.State, ModemTerminated);
     EXPECT_EQ(m_commLog, (std::vector<std::string>{"Zavesuji modem", "Stav modemu " + std::to_string(ModemTerminated)}));
     // Seven reads, the first at once, and four resets, each after a rest on the line.
     EXPECT_EQ(m_clock.Waits, std::vector<int>(6 + 4, 5000));

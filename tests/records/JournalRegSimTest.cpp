@@ -2,6 +2,7 @@
 // text it gives, the clearing only on Yes and only after the read, no file and no clearing
 // when the register falls silent during the journal.
 
+#include "link/ModemSession.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "model/files/TRadek.h"
@@ -46,7 +47,8 @@ public:
     {
         Requests.push_back(request);
         SkippingClock clock;
-        return RunEngineJournalTransfer(m_settings, m_set, request, clock);
+        ModemSession noModem;
+        return RunEngineJournalTransfer(m_settings, noModem, m_set, request, clock);
     }
 
 private:

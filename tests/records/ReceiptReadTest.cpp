@@ -3,6 +3,7 @@
 // refusals and failures.
 
 #include "link/ITransferLink.h"
+#include "link/ModemSession.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "model/files/TRadek.h"
@@ -103,7 +104,9 @@ public:
             settings.TCPIPPort = Port;
             settings.TimeOut[PortKindRegister] = 300;
             SkippingClock clock;
-            const JournalTransferOutcome outcome = RunEngineJournalTransfer(settings, m_set, request, clock, &Key);
+            ModemSession noModem;
+            const JournalTransferOutcome outcome =
+                RunEngineJournalTransfer(settings, noModem, m_set, request, clock, &Key);
             TransferErrors.push_back(outcome.ErrorText);
             return outcome;
         }

@@ -3,6 +3,7 @@
 // interpreters and must get back the same cells. This keeps the packing honest, so
 // end-to-end tests can state the register's reports as the program shows them.
 
+#include "link/ModemSession.h"
 #include "link/RegSim.h"
 #include "link/RegSimReports.h"
 #include "link/TNastaveni.h"
@@ -76,7 +77,8 @@ TEST(RegSimReportRows, TheProgramReadsBackTheCellsTheFixtureGave)
         request.Files.push_back(file);
     }
     SkippingClock clock;
-    const JournalTransferOutcome outcome = RunEngineJournalTransfer(settings, *set, request, clock);
+    ModemSession noModem;
+    const JournalTransferOutcome outcome = RunEngineJournalTransfer(settings, noModem, *set, request, clock);
     ASSERT_TRUE(outcome.Finished);
     EXPECT_EQ(outcome.ErrorCount + outcome.DataErrorCount, 0) << outcome.ErrorText;
 

@@ -2,6 +2,7 @@
 // read through the transfer engine feeds the cards; a register that falls silent changes no
 // card and prints nothing.
 
+#include "link/ModemSession.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "model/files/TSoubor.h"
@@ -39,7 +40,8 @@ public:
         SkippingClock clock;
         JournalTransferRequest request;
         request.Files = {&report};
-        const JournalTransferOutcome outcome = RunEngineJournalTransfer(m_settings, set, request, clock);
+        ModemSession noModem;
+        const JournalTransferOutcome outcome = RunEngineJournalTransfer(m_settings, noModem, set, request, clock);
         return {true, outcome.ErrorCount + outcome.DataErrorCount, 0, outcome.ErrorText};
     }
     std::string ConnectionName() override { return "Pokladna"; }

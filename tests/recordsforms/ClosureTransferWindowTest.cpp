@@ -1,4 +1,5 @@
 #include "recordsforms/closures/ClosureTransferWindow.h"
+#include "link/ModemSession.h"
 #include "link/ScriptedLink.h"
 #include "link/TNastaveni.h"
 #include "linkforms/TKomDialog.h"
@@ -91,9 +92,10 @@ protected:
     ScriptedLink silentRegister;
     TSoubory set;
     TNastaveni settings;
-    SilentClosureLink link{settings, set};
+    ModemSession modem;
+    SilentClosureLink link{settings, set, modem};
     TUzaverkaForm progress;
-    TKomDialog window;
+    TKomDialog window{modem};
     std::unique_ptr<TSoubor> report = transfer_test::MakeFile(70, "I2 T18");
     std::unique_ptr<TSoubor> reset = transfer_test::MakeFile(3, "I2");
     std::optional<SeenAtOpen> seen;

@@ -486,8 +486,9 @@ int RunClosureCommand(int argc, char **argv)
 
     const std::unique_ptr<TSoubory> set = BuildClosureSet(entry);
     ConsoleModemServices modemServices;
-    TModemLink modem(modemServices);
-    SilentClosureLink link(settings, *set, &modem);
+    ModemSession session;
+    TModemLink modem(session, modemServices);
+    SilentClosureLink link(settings, *set, session, &modem);
     RunClock clock(start);
     // The program log is dated by the same clock.
     if (start)

@@ -178,10 +178,11 @@ int TicksCommand(int argc, char **argv)
     }
 
     ConsoleModemServices modemServices;
-    TModemLink modem(modemServices);
+    ModemSession session;
+    TModemLink modem(session, modemServices);
     ClosureQueueRunner runner(host, [&](const TMoneyPokladna &entry, TSoubory &set) {
         const QDateTime started = clock.Now();
-        SilentClosureLink link(host.Settings(), set, &modem);
+        SilentClosureLink link(host.Settings(), set, session, &modem);
         ClosureRunnerPorts ports;
         ports.Clock = &clock;
         ports.Link = &link;

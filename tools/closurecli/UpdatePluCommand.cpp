@@ -2,6 +2,7 @@
 
 #include "CliShared.h"
 
+#include "link/ModemSession.h"
 #include "link/SilentTransfer.h"
 #include "link/TNastaveni.h"
 #include "model/editing/RecordSort.h"
@@ -73,7 +74,9 @@ int UpdatePluCommand(int argc, char **argv)
     set.ApplyModel();
 
     ConsolePluHost host(true);
-    SilentTransfer transfer;
+    // Entries reached by modem are refused above; this session is never dialled.
+    ModemSession session;
+    SilentTransfer transfer(session);
     UpdatePLUAfterAutoClosure(entry, settings, set, transfer, host);
     return host.Errors ? kFailed : kOk;
 }

@@ -37,6 +37,7 @@
 #include "../common/ConsoleServices.h"
 #include "../common/ToolSettings.h"
 #include "../common/ToolUsage.h"
+#include "link/ModemSession.h"
 #include "link/PortTransferLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
@@ -241,7 +242,7 @@ public:
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {
         SteadyTransferClock clock;
-        JournalTransferOutcome outcome = RunEngineJournalTransfer(m_settings, m_set, request, clock);
+        JournalTransferOutcome outcome = RunEngineJournalTransfer(m_settings, m_modem, m_set, request, clock);
         if (outcome.ErrorCount > 0 || outcome.DataErrorCount > 0)
             std::printf("transfer: %d errors, %d data errors\n%s\n", outcome.ErrorCount,
                         outcome.DataErrorCount, Utf8(outcome.ErrorText).c_str());
@@ -255,6 +256,7 @@ public:
 private:
     const Options &m_o;
     const TNastaveni &m_settings;
+    ModemSession m_modem; // the tool dials no modem: always a port of its own
     const TSoubory &m_set;
 };
 

@@ -22,6 +22,7 @@
 #include "../common/ToolSettings.h"
 #include "../common/ToolUsage.h"
 #include "link/ITransferLink.h"
+#include "link/ModemSession.h"
 #include "link/TransferEngine.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/DataFileType.h"
@@ -255,7 +256,7 @@ public:
     JournalTransferOutcome RunTransfer(const JournalTransferRequest &request) override
     {
         SteadyTransferClock clock;
-        const JournalTransferOutcome outcome = RunEngineJournalTransfer(m_settings, m_set, request, clock, &m_ui);
+        const JournalTransferOutcome outcome = RunEngineJournalTransfer(m_settings, m_modem, m_set, request, clock, &m_ui);
         if (outcome.ErrorCount > 0 || outcome.DataErrorCount > 0)
             std::printf("%s: %s\n", Utf8(MainTitle()).c_str(), Utf8(outcome.ErrorText).c_str());
         return outcome;
@@ -269,6 +270,7 @@ private:
 
     const Options &m_o;
     const TNastaveni &m_settings;
+    ModemSession m_modem; // the tool dials no modem: always a port of its own
     const TSoubory &m_set;
     ConsoleTransferUi m_ui;
 };

@@ -246,9 +246,9 @@ public:
 
 // The enquiry of the register search: [EnqCode, IRC, 01h] answered with the model code and
 // the firmware version.
-int Probe(const TNastaveni &settings, const TSoubory &set, int irc)
+int Probe(const TNastaveni &settings, ModemSession &modem, const TSoubory &set, int irc)
 {
-    PortTransferLink link(settings);
+    PortTransferLink link(settings, modem);
     try {
         if (link.IsOwnPort())
             link.Open();
@@ -406,10 +406,10 @@ std::string Joined(const std::vector<std::string> &cells)
 }
 
 // One poll of an online window; 0 when it had no error, 1 otherwise.
-int Online(TNastaveni &settings, TSoubory &set, const std::string &what)
+int Online(TNastaveni &settings, ModemSession &modem, TSoubory &set, const std::string &what)
 {
     ToolOnlineHost host(settings, set);
-    SilentTransfer runner;
+    SilentTransfer runner(modem);
     OnlineRequests requests(host, runner);
     const size_t eq = what.find('=');
     const std::string kind = what.substr(0, eq);
@@ -535,22 +535,24 @@ int Run(int argc, char **argv)
         return Dump(*settings, *set, o.Argument);
     if (o.Action == "rawsend")
         return RawSend(*settings, *set, o.Argument);
+    // The tool's modem connection; the online polls run before any dial.
+    ModemSession session;
     if (o.Action == "online")
-        return Online(*settings, *set, o.Argument);
+        return Online(*settings, session, *set, o.Argument);
     const int irc = settings->CurrentConnection()->IRC;
 
     // A modem connection is dialled first and hung up at the end.
     ConsoleModemServices modemServices;
-    TModemLink modem(modemServices);
+    TModemLink modem(session, modemServices);
     if (settings->Modem && !settings->TCPIP) {
         modem.DialModem(*settings, false, true);
-        if (ModemState != ModemConnected)
+        if (session.State != ModemConnected)
             return Fail("the modem did not connect");
     }
 
     int exitCode = 0;
     if (o.Action == "probe") {
-        exitCode = Probe(*settings, *set, irc);
+        exitCode = Probe(*settings, session, *set, irc);
     } else {
         const bool send = o.Action != "receive";
         std::vector<TSoubor *> files;
@@ -578,7 +580,7 @@ int Run(int argc, char **argv)
         order.Options.Silent = true;
         const TransferJob job = MakeTransferJob(order, &*settings);
 
-        PortTransferLink link(*settings);
+        PortTransferLink link(*settings, session);
         SteadyTransferClock clock;
         TransferEngine engine(link, clock);
         const TransferResults results = engine.Run(job);
@@ -594,7 +596,7 @@ int Run(int argc, char **argv)
         exitCode = results.ErrorCount;
     }
 
-    if (ModemState == ModemConnected)
+    if (session.State == ModemConnected)
         modem.HangUpModem();
     if (!o.Save.empty()) {
         try {

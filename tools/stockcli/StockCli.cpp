@@ -16,6 +16,7 @@
 #include "../common/ConsoleServices.h"
 #include "../common/ToolSettings.h"
 #include "../common/ToolUsage.h"
+#include "link/ModemSession.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
 #include "link/TransferEngine.h"
@@ -168,7 +169,7 @@ public:
         SteadyTransferClock clock;
         JournalTransferRequest request;
         request.Files = {&report};
-        const JournalTransferOutcome outcome = RunEngineJournalTransfer(m_settings, set, request, clock);
+        const JournalTransferOutcome outcome = RunEngineJournalTransfer(m_settings, m_modem, set, request, clock);
         Transfer transfer;
         transfer.Started = true;
         transfer.ErrorCount = outcome.ErrorCount + outcome.DataErrorCount;
@@ -203,6 +204,7 @@ public:
 
 private:
     const TNastaveni &m_settings;
+    ModemSession m_modem; // the tool dials no modem: always a port of its own
     std::string m_documentPath;
 };
 

@@ -2,6 +2,7 @@
 
 class IClosureBracket;
 class IUserMessages;
+class ModemSession;
 class QDialog;
 class TNastaveni;
 
@@ -25,7 +26,9 @@ public:
     // The UI language now (12000, 27000, 39000, 51000) and the switch to another one.
     virtual int LanguageBase() const = 0;
     virtual void ChangeLanguage(int base) = 0;
-    // A link test over a modem dials and hangs up the main window's own modem connection.
+    // A link test over a modem runs over, dials and hangs up the main window's own modem
+    // connection.
+    virtual ModemSession &Modem() = 0;
     virtual void DialModem(const TNastaveni &settings) = 0;
     virtual void HangUpModem() = 0;
 };

@@ -57,6 +57,8 @@ int MainSettingsHost::LanguageBase() const { return Language::Current().Base(); 
 
 void MainSettingsHost::ChangeLanguage(int base) { m_form.m_language->Change(base); }
 
+ModemSession &MainSettingsHost::Modem() { return m_form.m_linkPanel->Modem().Session(); }
+
 void MainSettingsHost::DialModem(const TNastaveni &settings) { m_form.m_linkPanel->Modem().DialModem(settings, false, true); }
 
 void MainSettingsHost::HangUpModem() { m_form.m_linkPanel->Modem().HangUpModem(); }
@@ -77,7 +79,7 @@ void MainSettingsHost::ShowCaption()
 void MainSettingsHost::LanguageApplied()
 {
     m_form.m_toolBar->LayoutToolBar();
-    m_form.m_linkPanel->ShowModemState(ModemState, false);
+    m_form.m_linkPanel->ShowModemState(m_form.m_linkPanel->Modem().Session().State, false);
 }
 
 void MainSettingsHost::ShowSetTexts()

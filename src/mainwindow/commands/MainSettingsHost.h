@@ -33,6 +33,7 @@ public:
     void ShowModemControls() override;
     int LanguageBase() const override;
     void ChangeLanguage(int base) override;
+    ModemSession &Modem() override;
     void DialModem(const TNastaveni &settings) override;
     void HangUpModem() override;
 

@@ -18,8 +18,9 @@ SettingsCommand::SettingsCommand(ISettingsHost &host, BarcodeReader &reader, QWi
 {
     m_dialog = new TNastaveniDialog(parent);
     auto editors = std::make_shared<LinkEditors>(m_dialog);
-    editors->SetModemLink([this](const TNastaveni &settings) { m_host.DialModem(settings); },
-                          [this] { m_host.HangUpModem(); });
+    editors->SetModemLink(
+        m_host.Modem(), [this](const TNastaveni &settings) { m_host.DialModem(settings); },
+        [this] { m_host.HangUpModem(); });
     m_editors = editors;
     m_dialog->Editors = m_editors.get();
 }

@@ -107,7 +107,7 @@ bool MainFileCommandPorts::ClosureQueued() const { return !m_form.m_autoClosures
 
 void MainFileCommandPorts::HangUpModem()
 {
-    if (ModemPort)
+    if (m_form.m_linkPanel->Modem().Session().Port)
         m_form.m_linkPanel->ZavesitButtonClick();
 }
 

@@ -4,18 +4,21 @@
 
 #include <string>
 
+class ModemSession;
 class TManUser;
 class TNastaveni;
 
 // What the online windows reach of the main window besides its closure bracket, progress
-// display and open file set: the settings, the logged-in user, the menu ticks, the barcode
-// reader and the screen the window is on. The main window implements it once. Texts are code
-// page 1250.
+// display and open file set: the settings, the modem session, the logged-in user, the menu
+// ticks, the barcode reader and the screen the window is on. The main window implements it
+// once. Texts are code page 1250.
 class IOnlineWindowsHost {
 public:
     virtual ~IOnlineWindowsHost() = default;
 
     virtual TNastaveni &Settings() = 0;
+    // The polls go over its connection while it is up.
+    virtual ModemSession &Modem() = 0;
     virtual const TManUser &User() const = 0;
     // A warning box titled with the window's caption.
     virtual void Warn(const std::string &text) = 0;

@@ -39,7 +39,7 @@ OnlineWindows::OnlineWindows(QWidget &window, IClosureBracket &closures, IProgre
     : m_closures(closures), m_progress(progress), m_files(files), m_host(host)
 {
     m_sink = std::make_unique<WaitingSink>();
-    m_runner = std::make_unique<SilentTransfer>();
+    m_runner = std::make_unique<SilentTransfer>(host.Modem());
     m_runner->SetProgressSink(m_sink.get());
     m_requests = std::make_unique<OnlineRequests>(static_cast<IOnlineHost &>(*this), *m_runner);
 

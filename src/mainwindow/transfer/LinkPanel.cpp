@@ -11,7 +11,7 @@
 
 LinkPanel::LinkPanel(IClosureBracket &closures, IProgressDisplay &progress, ILinkPanelHost &host)
     : m_closures(closures), m_progress(progress), m_host(host),
-      m_modem(std::make_unique<TModemLink>(static_cast<IModemServices &>(*this)))
+      m_modem(std::make_unique<TModemLink>(m_session, static_cast<IModemServices &>(*this)))
 {}
 
 LinkPanel::~LinkPanel() = default;
@@ -52,7 +52,8 @@ void LinkPanel::ModemStornoButtonClick()
 void LinkPanel::PripojeniComboClick(int index)
 {
     TNastaveni &settings = m_host.Settings();
-    const int refusal = ConnectionChoice::Refusal(ModemState == ModemConnected, m_host.AnyOnlineWindowOpen());
+    const int refusal =
+        ConnectionChoice::Refusal(m_session.State == ModemConnected, m_host.AnyOnlineWindowOpen());
     if (refusal != 0 || index < 0 || index >= static_cast<int>(settings.Connections.size())) {
         if (refusal != 0)
             m_host.Warn(LoadLangString(refusal));
@@ -69,7 +70,7 @@ void LinkPanel::PripojeniComboClick(int index)
 
 void LinkPanel::SetModemTimingForTesting(TModemLink::SleepFunction sleep, int answerGapMs)
 {
-    m_modem = std::make_unique<TModemLink>(static_cast<IModemServices &>(*this), std::move(sleep));
+    m_modem = std::make_unique<TModemLink>(m_session, static_cast<IModemServices &>(*this), std::move(sleep));
     m_modem->SetAnswerGap(answerGapMs);
 }
 

@@ -10,8 +10,9 @@ class ILinkPanelHost;
 class IProgressDisplay;
 
 // The tool bar's link controls: the connection choice and the modem panel (dial, hang up,
-// Storno, the state shown). It owns the modem link and lends it what the dial needs of the
-// window; the controls themselves belong to the window, reached through the host.
+// Storno, the state shown). It owns the program's modem session and the modem link over it,
+// and lends the link what the dial needs of the window; the controls themselves belong to the
+// window, reached through the host.
 class LinkPanel : private IModemServices {
 public:
     LinkPanel(IClosureBracket &closures, IProgressDisplay &progress, ILinkPanelHost &host);
@@ -48,5 +49,6 @@ private:
     IClosureBracket &m_closures;
     IProgressDisplay &m_progress;
     ILinkPanelHost &m_host;
+    ModemSession m_session; // outlives m_modem, which works on it
     std::unique_ptr<TModemLink> m_modem;
 };

@@ -8,6 +8,7 @@
 #include "mainwindow/online/OnlineWindows.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ShownFileView.h"
+#include "mainwindow/transfer/LinkPanel.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
 #include "platform/CodePage.h"
@@ -241,6 +242,8 @@ bool MainTransferHost::AnyOnlineWindowOpen() const
 }
 
 // --- Online windows ---------------------------------------------------------------------------
+
+ModemSession &MainTransferHost::Modem() { return m_form.m_linkPanel->Modem().Session(); }
 
 void MainTransferHost::SetOnlineMenuChecked(int window, bool checked)
 {

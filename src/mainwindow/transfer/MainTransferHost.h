@@ -49,6 +49,7 @@ public:
     bool AnyOnlineWindowOpen() const override;
 
     // IOnlineWindowsHost
+    ModemSession &Modem() override;
     void SetOnlineMenuChecked(int window, bool checked) override;
     bool BarcodeTargetReady() const override;
     void StartBarcodeReader() override;

@@ -7,8 +7,9 @@
 
 #include <algorithm>
 
-SilentClosureLink::SilentClosureLink(const TNastaveni &settings, const TSoubory &set, TModemLink *modem)
-    : m_settings(settings), m_set(set), m_modem(modem)
+SilentClosureLink::SilentClosureLink(const TNastaveni &settings, const TSoubory &set, ModemSession &session,
+                                     TModemLink *modem)
+    : m_settings(settings), m_set(set), m_session(session), m_modem(modem), m_transfer(session)
 {}
 
 ClosureTransferOutcome SilentClosureLink::Transfer(const ClosureTransferRequest &request)
@@ -35,7 +36,7 @@ bool SilentClosureLink::ModemLink()
 
 bool SilentClosureLink::ModemConnected()
 {
-    return ModemState == ModemStateCode::ModemConnected;
+    return m_session.State == ModemStateCode::ModemConnected;
 }
 
 void SilentClosureLink::DialModem()
@@ -46,7 +47,7 @@ void SilentClosureLink::DialModem()
 
 std::string SilentClosureLink::ModemStatusText()
 {
-    return TModemLink::StateView(ModemState).Text;
+    return TModemLink::StateView(m_session.State).Text;
 }
 
 void SilentClosureLink::HangUpModem()
@@ -57,5 +58,5 @@ void SilentClosureLink::HangUpModem()
 
 int SilentClosureLink::ModemStateNumber()
 {
-    return ModemState;
+    return m_session.State;
 }

@@ -8,9 +8,9 @@
 
 #include <exception>
 
-JournalTransferOutcome RunEngineJournalTransfer(const TNastaveni &settings, const TSoubory &set,
-                                                const JournalTransferRequest &request, ITransferClock &clock,
-                                                ITransferUi *ui)
+JournalTransferOutcome RunEngineJournalTransfer(const TNastaveni &settings, ModemSession &modem,
+                                                const TSoubory &set, const JournalTransferRequest &request,
+                                                ITransferClock &clock, ITransferUi *ui)
 {
     TransferJob job;
     job.Files = request.Files;
@@ -30,7 +30,7 @@ JournalTransferOutcome RunEngineJournalTransfer(const TNastaveni &settings, cons
 
     JournalTransferOutcome outcome;
     try {
-        PortTransferLink link(settings);
+        PortTransferLink link(settings, modem);
         TransferEngine engine(link, clock, ui);
         const TransferResults results = engine.Run(job);
         outcome.Finished = results.Finished;

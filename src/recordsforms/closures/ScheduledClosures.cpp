@@ -1,5 +1,6 @@
 #include "recordsforms/closures/ScheduledClosures.h"
 
+#include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "linkforms/ITransferWindowHost.h"
 #include "linkforms/TKomDialog.h"
@@ -125,11 +126,12 @@ void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host,
 {
     InstallScheduledClosures(shell, host, [&shell, &transfers](const TMoneyPokladna &entry, TSoubory &set) {
         ProgramClosureClock clock;
-        SilentClosureLink link(shell.Nastaveni(), set, &transfers.ModemLink());
+        TModemLink &modem = transfers.ModemLink();
+        SilentClosureLink link(shell.Nastaveni(), set, modem.Session(), &modem);
         TUzaverkaForm progress(shell.Window());
         if (transfers.TransferWindow())
             progress.SetTransferWindowSize(transfers.TransferWindow()->size());
-        TKomDialog transferWindow(shell.Window());
+        TKomDialog transferWindow(modem.Session(), shell.Window());
         transferWindow.SetMainTitle(shell.MainTitle());
         ClosureTransferWindowLink shownLink(link, progress, transferWindow);
         ClosureRunnerPorts ports;

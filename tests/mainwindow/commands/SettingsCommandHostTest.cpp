@@ -4,6 +4,7 @@
 #include "mainwindow/commands/SettingsCommand.h"
 
 #include "mainwindow/commands/SettingsHostFakes.h"
+#include "link/ModemSession.h"
 #include "link/TNastaveni.h"
 #include "linkforms/TNastaveniDialog.h"
 #include "mainwindow/commands/BarcodeReader.h"
@@ -42,6 +43,7 @@ public:
 class FakeSettingsHost : public ISettingsHost, public IClosureBracket {
 public:
     TNastaveni settings;
+    ModemSession modem;
     RecordedMessages messages;
     bool mayEdit = true;
     bool suspended = false;
@@ -57,6 +59,7 @@ public:
     void ShowModemControls() override { calls.push_back("modem controls"); }
     int LanguageBase() const override { return Language::Current().Base(); }
     void ChangeLanguage(int base) override { calls.push_back("language " + std::to_string(base)); }
+    ModemSession &Modem() override { return modem; }
     void DialModem(const TNastaveni &) override {}
     void HangUpModem() override {}
 

@@ -2,6 +2,7 @@
 // toggle gives, the window numbers the start may name, and the places the windows leave in the
 // layout when they close.
 
+#include "link/ModemSession.h"
 #include "link/TNastaveni.h"
 #include "linkforms/TFinOLDialog.h"
 #include "linkforms/TPluOLDialog.h"
@@ -40,6 +41,7 @@ public:
         Nastaveni.TCPIPPort = 1;
     }
     TNastaveni &Settings() override { return Nastaveni; }
+    ModemSession &Modem() override { return Session; }
     const TManUser &User() const override { return Account; }
     void Warn(const std::string &) override {}
     void SetOnlineMenuChecked(int window, bool checked) override
@@ -52,6 +54,7 @@ public:
     QRect WorkArea() const override { return QRect(0, 0, 1280, 1024); }
 
     TNastaveni Nastaveni;
+    ModemSession Session;
     TManUser Account;
     std::function<bool()> TargetReady = [] { return false; };
     std::vector<std::string> Ticks;

@@ -127,7 +127,8 @@ TEST_F(ReportWindow, HourlyReportReadFromTheRegisterShowsAsTheReport)
     settings.TCPIPAddr = "127.0.0.1";
     settings.TCPIPPort = sim.Port();
     settings.TimeOut[PortKindRegister] = 3000;
-    PortTransferLink link(settings);
+    ModemSession noModem;
+    PortTransferLink link(settings, noModem);
     SkippingClock clock;
     const TransferResults results = TransferEngine(link, clock).Run(job);
     ASSERT_EQ(results.ErrorCount, 0) << results.ErrorText << results.FailureMessage;

@@ -55,11 +55,7 @@ public:
 class LinkCommandsTable : public ::testing::Test {
 protected:
     void SetUp() override { QFile::remove(QString::fromStdString(TNastaveni::IniFileName())); }
-    void TearDown() override
-    {
-        ModemState = ModemTerminated;
-        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
-    }
+    void TearDown() override { QFile::remove(QString::fromStdString(TNastaveni::IniFileName())); }
     LanguageScope language{27000};
 };
 
@@ -93,8 +89,8 @@ TEST_F(LinkCommandsTable, TheConnectionChoiceRefusesWhileTheLinkIsInUse)
         host.Nastaveni.Connections = {first, second};
         host.Nastaveni.Current = 0;
         host.OnlineOpen = c.OnlineOpen;
-        ModemState = c.ModemConnected ? ModemConnected : ModemTerminated;
         LinkPanel panel(closures, progress, host);
+        panel.Modem().Session().State = c.ModemConnected ? ModemConnected : ModemTerminated;
         panel.PripojeniComboClick(c.Index);
         EXPECT_EQ(host.Nastaveni.Current, c.Taken ? c.Index : 0);
         EXPECT_EQ(host.Applied, c.Taken ? 1 : 0);

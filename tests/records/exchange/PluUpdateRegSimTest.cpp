@@ -4,6 +4,7 @@
 
 #include "records/exchange/PluUpdateAfterClosure.h"
 
+#include "link/ModemSession.h"
 #include "link/RegSim.h"
 #include "link/SilentTransfer.h"
 #include "link/TMoneyPokladna.h"
@@ -167,7 +168,8 @@ protected:
     TMoneyPokladna m_entry;
     TNastaveni m_settings;
     SkippingClock m_clock;
-    SilentTransfer m_transfer;
+    ModemSession m_modem;
+    SilentTransfer m_transfer{m_modem};
     Host m_host;
     std::unique_ptr<RegSim> m_sim;
 };
