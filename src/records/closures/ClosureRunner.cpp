@@ -202,7 +202,9 @@ struct ClosureRunner::State {
         for (int attempt = 0; attempt < ClosureRunner::Attempts; ++attempt) {
             if (attempt > 0)
                 co_await Wait(ClosureRunner::RetryWaitMs);
-            const ClosureTransferOutcome outcome = co_await TransferAwait{*this, request};
+            // A named awaiter: the compiler mishandles a temporary one that owns strings.
+            TransferAwait transfer{*this, request};
+            const ClosureTransferOutcome outcome = co_await transfer;
             if (outcome.Failure)
                 failure = *outcome.Failure + afterException;
             else if (outcome.Finished && outcome.ErrorCount == 0)
