@@ -146,19 +146,25 @@ std::optional<int32_t> ClosureQueueRunner::Tick()
     try {
         RunOne(number);
     } catch (const std::exception &e) {
-        m_host.Log("!!!", e.what());
-        if (m_hold)
-            Finish();
+        if (m_hold) {
+            const std::string error = e.what();
+            Finish(&error);
+        } else {
+            m_host.Log("!!!", e.what());
+        }
     }
     return number;
 }
 
-void ClosureQueueRunner::Finish()
+void ClosureQueueRunner::Finish(const std::string *error)
 {
     std::unique_ptr<Hold> hold = std::move(m_hold);
     hold->UserLink.reset();
     hold->Open.reset();
     hold->Busy.reset();
+    // What ended the run is logged once the program is the user's again, before closures resume.
+    if (error)
+        m_host.Log("!!!", *error);
     m_current.reset();
     hold->Suspended.reset();
 }
@@ -201,9 +207,9 @@ void ClosureQueueRunner::RunOne(int32_t number)
     }
     // done may come before m_start returns (a run that is through at once) or from the event
     // loop later; either way once.
-    Hold *started = m_hold.get();
-    m_start(*m_current, closureSet, [this, started] {
-        if (m_hold.get() == started)
+    const std::uint64_t run = ++m_runs;
+    m_start(*m_current, closureSet, [this, run] {
+        if (m_hold && m_runs == run)
             Finish();
     });
 }

@@ -77,11 +77,13 @@ public:
 private:
     struct Hold;
     void RunOne(int32_t number);
-    void Finish();
+    void Finish(const std::string *error = nullptr);
 
     IClosureQueueHost &m_host;
     StartClosure m_start;
     std::unique_ptr<TMoneyPokladna> m_current;
     // What the run holds of the program until it is through; null outside a run.
     std::unique_ptr<Hold> m_hold;
+    // Runs started so far: a done of a run that is over is known by its number.
+    std::uint64_t m_runs = 0;
 };
