@@ -31,6 +31,8 @@ TransferDriver::TransferDriver(std::unique_ptr<ITransferLink> link, ITransferClo
 {
     m_turnTimer = new QTimer(this);
     m_turnTimer->setSingleShot(true);
+    // The write pause and the short waits of the protocol are milliseconds.
+    m_turnTimer->setTimerType(Qt::PreciseTimer);
     connect(m_turnTimer, &QTimer::timeout, this, [this] { Continue(); });
 }
 
