@@ -22,6 +22,7 @@
 #include "users/TManUser.h"
 #include "widgets/IRecordsShell.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -83,26 +84,34 @@ struct ScheduledClosures {
 // event loop has left its last callback.
 struct ProgramClosure {
     ProgramClosure(IRecordsShell &shell, ITransferWindowHost &transfers, const TMoneyPokladna &entry, TSoubory &set)
-        : Link(shell.Nastaveni(), set, &transfers.ModemLink()), Progress(shell.Window()),
-          TransferWindow(shell.Window()), ShownLink(Link, Progress, TransferWindow), PluHost(shell.Progress())
+        : Link(shell.Nastaveni(), set, &transfers.ModemLink()), Progress(new TUzaverkaForm(shell.Window())),
+          TransferWindow(new TKomDialog(shell.Window())), ShownLink(Link, *Progress, *TransferWindow),
+          PluHost(shell.Progress())
     {
         if (transfers.TransferWindow())
-            Progress.SetTransferWindowSize(transfers.TransferWindow()->size());
-        TransferWindow.SetMainTitle(shell.MainTitle());
+            Progress->SetTransferWindowSize(transfers.TransferWindow()->size());
+        TransferWindow->SetMainTitle(shell.MainTitle());
         ClosureRunnerPorts ports;
         ports.Clock = &Clock;
         ports.Link = &ShownLink;
-        ports.Progress = &Progress;
+        ports.Progress = Progress.data();
         ports.UpdatePlu = [this, &entry, &shell, &set] {
             UpdatePLUAfterAutoClosure(entry, shell.Nastaveni(), set, Link.Silent(), PluHost);
         };
         Runner = std::make_unique<ClosureRunner>(shell.Nastaveni(), entry, set, shell.ProgramFolder(),
                                                  std::move(ports));
     }
+    ~ProgramClosure()
+    {
+        Runner.reset();
+        // The main window may have gone first and taken its child windows with it.
+        delete Progress.data();
+        delete TransferWindow.data();
+    }
     ProgramClosureClock Clock;
     SilentClosureLink Link;
-    TUzaverkaForm Progress;
-    TKomDialog TransferWindow;
+    QPointer<TUzaverkaForm> Progress;
+    QPointer<TKomDialog> TransferWindow;
     ClosureTransferWindowLink ShownLink;
     ClosurePluUpdateHost PluHost;
     std::unique_ptr<ClosureRunner> Runner;
