@@ -152,18 +152,26 @@ protected:
             EXPECT_EQ(m_sim->Stop(), 0);
     }
 
+    // The run's ports over the closure's link; the log and the communication log are the test's.
+    ClosureRunnerPorts Ports(SilentClosureLink &link, PluHost &host)
+    {
+        ClosureRunnerPorts ports;
+        ports.Clock = &m_clock;
+        ports.Link = &link;
+        ports.Log = [this](const std::string &tag, const std::string &text) { m_log.push_back({tag, Utf8(text)}); };
+        ports.UpdatePlu = [this, &link, &host] {
+            UpdatePLUAfterAutoClosure(m_entry, m_settings, *m_set, link.Silent(), host);
+        };
+        ports.CommLog = [this](const std::string &text) { m_commLog.push_back(text); };
+        return ports;
+    }
+
     ClosureRunner::Result Run(TModemLink *modem = nullptr, ITransferClock *transferClock = nullptr)
     {
         SilentClosureLink link(m_settings, *m_set, modem);
         link.Silent().SetClock(transferClock ? transferClock : &m_transferClock);
         PluHost host(m_log);
-        ClosureRunnerPorts ports;
-        ports.Clock = &m_clock;
-        ports.Link = &link;
-        ports.Log = [this](const std::string &tag, const std::string &text) { m_log.push_back({tag, Utf8(text)}); };
-        ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(m_entry, m_settings, *m_set, link.Silent(), host); };
-        ports.CommLog = [this](const std::string &text) { m_commLog.push_back(text); };
-        ClosureRunner runner(m_settings, m_entry, *m_set, platform::Path(m_folder), std::move(ports));
+        ClosureRunner runner(m_settings, m_entry, *m_set, platform::Path(m_folder), Ports(link, host));
         return runner.RunClosure();
     }
 
@@ -269,12 +277,7 @@ TEST_F(ClosureRegSimTest, ADrivenClosureLeavesTheEventLoopTurningAndEndsLikeAWho
     SilentClosureLink link(m_settings, *m_set);
     link.Silent().SetClock(&m_transferClock);
     PluHost host(m_log);
-    ClosureRunnerPorts ports;
-    ports.Clock = &m_clock;
-    ports.Link = &link;
-    ports.Log = [this](const std::string &tag, const std::string &text) { m_log.push_back({tag, Utf8(text)}); };
-    ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(m_entry, m_settings, *m_set, link.Silent(), host); };
-    ClosureRunner runner(m_settings, m_entry, *m_set, platform::Path(m_folder), std::move(ports));
+    ClosureRunner runner(m_settings, m_entry, *m_set, platform::Path(m_folder), Ports(link, host));
 
     int ticks = 0;
     int ticksInTransfer = 0;
