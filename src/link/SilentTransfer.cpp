@@ -3,9 +3,13 @@
 #include "link/PortTransferLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
+#include "link/TransferDriver.h"
 #include "link/TransferEngine.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
+
+#include <QObject>
+#include <QTimer>
 
 #include <exception>
 
@@ -77,9 +81,32 @@ TransferJob SilentTransfer::MakeJob(const TNastaveni &settings, const TSoubory &
     return MakeTransferJob(order, &settings);
 }
 
-SilentTransfer::Outcome SilentTransfer::Run(const TNastaveni &settings, const TSoubory &set, const Request &request)
+struct SilentTransfer::Run_ {
+    explicit Run_(ITransferUi *sink) : Ui(sink) {}
+    ~Run_()
+    {
+        // Its own signal may still be on the stack when the run ends.
+        if (Driver)
+            Driver.release()->deleteLater();
+    }
+    QuietUi Ui;
+    SteadyTransferClock Steady;
+    // Where a refusal or a link that never opened is reported from the event loop.
+    QObject Context;
+    std::unique_ptr<TransferDriver> Driver;
+};
+
+SilentTransfer::SilentTransfer(ModemSession &modem) : m_modem(modem) {}
+
+SilentTransfer::~SilentTransfer()
 {
-    const TransferJob job = MakeJob(settings, set, request);
+    // A run cut short closes its port now rather than from the event loop.
+    if (m_running)
+        m_running->Driver.reset();
+}
+
+SilentTransfer::Outcome SilentTransfer::Refused(const Request &request)
+{
     for (const TSoubor *file : request.Files) {
         if (file != nullptr && file->ResetFlag != request.Reset) {
             Outcome refused;
@@ -91,22 +118,13 @@ SilentTransfer::Outcome SilentTransfer::Run(const TNastaveni &settings, const TS
             return refused;
         }
     }
+    return {};
+}
 
+SilentTransfer::Outcome SilentTransfer::OutcomeOf(TransferResults results)
+{
     Outcome outcome;
-    try {
-        std::unique_ptr<ITransferLink> link =
-            m_linkFactory ? m_linkFactory(settings) : std::make_unique<PortTransferLink>(settings, m_modem);
-        SteadyTransferClock steady;
-        QuietUi ui(m_sink);
-        TransferEngine engine(*link, m_clock ? *m_clock : steady, &ui);
-        outcome.Results = engine.Run(job);
-    } catch (const std::exception &e) {
-        outcome.Results = TransferResults{};
-        outcome.Results.ErrorCount = 1;
-        outcome.Results.FailureMessage = e.what();
-        outcome.Results.FailureCode = 10;
-        outcome.Results.ErrorText = std::string(e.what()) + "\r";
-    }
+    outcome.Results = std::move(results);
     // A silent transfer does not count the failure that ended it; it is still the run's error,
     // or a window would show the values of the poll before as fresh.
     if (outcome.Results.ErrorCount != 0)
@@ -116,4 +134,70 @@ SilentTransfer::Outcome SilentTransfer::Run(const TNastaveni &settings, const TS
     if (outcome.ErrorText.empty() && outcome.Results.ErrorCount != 0)
         outcome.ErrorText = "?";
     return outcome;
+}
+
+namespace {
+
+TransferResults FailedResults(const std::string &message)
+{
+    TransferResults results;
+    results.ErrorCount = 1;
+    results.FailureMessage = message;
+    results.FailureCode = 10;
+    results.ErrorText = message + "\r";
+    return results;
+}
+
+} // namespace
+
+SilentTransfer::Outcome SilentTransfer::Run(const TNastaveni &settings, const TSoubory &set, const Request &request)
+{
+    const TransferJob job = MakeJob(settings, set, request);
+    if (Outcome refused = Refused(request); !refused.Ok())
+        return refused;
+
+    TransferResults results;
+    try {
+        std::unique_ptr<ITransferLink> link =
+            m_linkFactory ? m_linkFactory(settings) : std::make_unique<PortTransferLink>(settings, m_modem);
+        SteadyTransferClock steady;
+        QuietUi ui(m_sink);
+        TransferEngine engine(*link, m_clock ? *m_clock : steady, &ui);
+        results = engine.Run(job);
+    } catch (const std::exception &e) {
+        results = FailedResults(e.what());
+    }
+    return OutcomeOf(std::move(results));
+}
+
+bool SilentTransfer::Start(const TNastaveni &settings, const TSoubory &set, const Request &request, Done done)
+{
+    if (m_running)
+        return false;
+    m_running = std::make_unique<Run_>(m_sink);
+    Run_ &run = *m_running;
+    // Every end comes through here, once, from the event loop.
+    auto finish = [this, done = std::move(done)](Outcome outcome) {
+        m_running.reset();
+        if (done)
+            done(std::move(outcome));
+    };
+
+    Outcome early;
+    try {
+        const TransferJob job = MakeJob(settings, set, request);
+        early = Refused(request);
+        if (early.Ok()) {
+            std::unique_ptr<ITransferLink> link =
+                m_linkFactory ? m_linkFactory(settings) : std::make_unique<PortTransferLink>(settings, m_modem);
+            run.Driver = std::make_unique<TransferDriver>(std::move(link), m_clock ? *m_clock : run.Steady, &run.Ui);
+            run.Driver->SetPausesOnClock(m_clock != nullptr);
+            run.Driver->Start(job, [finish](TransferResults results) { finish(OutcomeOf(std::move(results))); });
+            return true;
+        }
+    } catch (const std::exception &e) {
+        early = OutcomeOf(FailedResults(e.what()));
+    }
+    QTimer::singleShot(0, &run.Context, [finish, early] { finish(early); });
+    return true;
 }

@@ -48,8 +48,13 @@ public:
         TransferOptions Options;
     };
 
+    using Done = std::function<void(Outcome outcome)>;
+
     // The transfers go over the session's connection while it is up; it must outlive this.
-    explicit SilentTransfer(ModemSession &modem) : m_modem(modem) {}
+    explicit SilentTransfer(ModemSession &modem);
+    ~SilentTransfer();
+    SilentTransfer(const SilentTransfer &) = delete;
+    SilentTransfer &operator=(const SilentTransfer &) = delete;
 
     // Tests put a link and a clock of their own here; by default the link the settings name
     // and the real clock.
@@ -63,6 +68,13 @@ public:
     Outcome Run(const TNastaveni &settings, const TSoubory &set, const std::vector<TSoubor *> &files, bool send,
                 int journalLineLimit = -1);
     Outcome Run(const TNastaveni &settings, const TSoubory &set, const Request &request);
+    // The same run driven by the link's handle and timers from the event loop of the calling
+    // thread, so that the program's windows and timers go on working meanwhile; done gets the
+    // outcome from the event loop. One run at a time: a start during a run is refused at once
+    // (done is not called for it) and returns false. Destroying the transfer ends a run
+    // without calling done.
+    bool Start(const TNastaveni &settings, const TSoubory &set, const Request &request, Done done);
+    bool Running() const { return m_running != nullptr; }
 
     // The engine's job of a request: the set's codes, the network id, the options.
     static TransferJob MakeJob(const TNastaveni &settings, const TSoubory &set, const Request &request);
@@ -71,8 +83,13 @@ public:
     static std::string LastError(const std::string &errorText);
 
 private:
+    struct Run_;
+    static Outcome OutcomeOf(TransferResults results);
+    static Outcome Refused(const Request &request);
+
     ModemSession &m_modem;
     LinkFactory m_linkFactory;
     ITransferClock *m_clock = nullptr;
     ITransferUi *m_sink = nullptr;
+    std::unique_ptr<Run_> m_running;
 };

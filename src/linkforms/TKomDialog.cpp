@@ -5,6 +5,7 @@
 #include "link/PortTransferLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
+#include "link/TransferDriver.h"
 #include "link/TransferEngine.h"
 #include "link/TransferOrder.h"
 #include "link/TransferWindowTexts.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTimer>
@@ -53,9 +53,6 @@ class WindowTransferClock : public SteadyTransferClock {
 public:
     void Sleep(int ms) override { widgets::ProgramWait(ms); }
 };
-
-// How often a link without a handle of its own is looked at while it waits for bytes.
-constexpr int kLinkPollMs = 10;
 
 } // namespace
 
@@ -136,11 +133,6 @@ TKomDialog::TKomDialog(ModemSession &modem, QWidget *parent) : QDialog(parent), 
     connect(StornoButton, &QPushButton::clicked, this, [this] { Guarded([this] { StornoButtonClick(); }); });
     connect(StartTimer, &QTimer::timeout, this, [this] { Guarded([this] { StartTimerTimer(); }); });
 
-    m_turnTimer = new QTimer(this);
-    m_turnTimer->setSingleShot(true);
-    // The write pause and the short waits of the protocol are milliseconds.
-    m_turnTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_turnTimer, &QTimer::timeout, this, [this] { Guarded([this] { ContinueTransfer(); }); });
 
     m_mainTitle = LoadLangString(236);
     widgets::ApplyWindowTexts(*this, LanguageTexts());
@@ -150,9 +142,8 @@ TKomDialog::TKomDialog(ModemSession &modem, QWidget *parent) : QDialog(parent), 
 
 TKomDialog::~TKomDialog()
 {
-    // The engine talks to this window and its link; both go first.
-    m_engine.reset();
-    m_link.reset();
+    // The engine talks to this window; it goes first.
+    m_driver.reset();
 }
 
 TransferResults TKomDialog::Run(const TransferOrder &order, const TNastaveni &settings)
@@ -294,82 +285,26 @@ void TKomDialog::StartButtonClick()
     try {
         const TNastaveni noSettings;
         const TNastaveni &settings = m_settings ? *m_settings : noSettings;
-        m_link =
+        std::unique_ptr<ITransferLink> link =
             m_linkFactory ? m_linkFactory(settings) : std::make_unique<PortTransferLink>(settings, m_modem);
-        ShowLinkImages(m_link->Kind() == LinkKind::Modem);
+        ShowLinkImages(link->Kind() == LinkKind::Modem);
         if (m_clock == nullptr)
             m_ownClock = std::make_unique<WindowTransferClock>();
         ITransferUi *ui = this;
-        m_engine = std::make_unique<TransferEngine>(*m_link, m_clock ? *m_clock : *m_ownClock, ui);
-        m_engine->Begin(MakeJob());
+        m_driver = std::make_unique<TransferDriver>(std::move(link), m_clock ? *m_clock : *m_ownClock, ui);
+        // A clock of a test's own lets its time pass at once.
+        m_driver->SetPausesOnClock(m_clock != nullptr);
+        // The first turn comes from the event loop, like every later one.
+        m_driver->Start(MakeJob(), [this](TransferResults results) {
+            Guarded([this, &results] {
+                // The driver knows no network id of its own.
+                if (results.FailureCode == 10 && results.Irc == 0)
+                    results.Irc = NetIDUpDown->value();
+                FinishTransfer(std::move(results));
+            });
+        });
     } catch (const std::exception &e) {
         FinishTransfer(FailedResults(e.what()));
-        return;
-    }
-    // The first turn comes from the event loop, like every later one.
-    m_turnTimer->start(0);
-}
-
-void TKomDialog::ContinueTransfer()
-{
-    // A question box or the modem's wait inside a turn runs the event loop; the next turn
-    // is only planned once this one has ended.
-    if (m_inTurn || !m_engine)
-        return;
-    m_turnTimer->stop();
-    if (m_readNotifier)
-        m_readNotifier->setEnabled(false);
-    TransferEngine::Next next;
-    m_inTurn = true;
-    try {
-        next = m_engine->Turn();
-        if (next.What == TransferEngine::Next::Kind::Done) {
-            TransferResults results = m_engine->End();
-            m_inTurn = false;
-            FinishTransfer(std::move(results));
-            return;
-        }
-    } catch (const std::exception &e) {
-        m_inTurn = false;
-        FinishTransfer(FailedResults(e.what()));
-        return;
-    } catch (...) {
-        m_inTurn = false;
-        FinishTransfer(FailedResults("?"));
-        return;
-    }
-    m_inTurn = false;
-
-    switch (next.What) {
-    case TransferEngine::Next::Kind::Bytes: {
-        const int handle = m_link->ReadHandle();
-        if (handle < 0) {
-            m_turnTimer->start(std::min(next.InMs, kLinkPollMs));
-            break;
-        }
-        if (m_readNotifier == nullptr || m_readNotifier->socket() != handle) {
-            delete m_readNotifier;
-            m_readNotifier = new QSocketNotifier(handle, QSocketNotifier::Read, this);
-            connect(m_readNotifier, &QSocketNotifier::activated, this,
-                    [this] { Guarded([this] { ContinueTransfer(); }); });
-        }
-        m_readNotifier->setEnabled(true);
-        // The time-out of the answer.
-        m_turnTimer->start(next.InMs);
-        break;
-    }
-    case TransferEngine::Next::Kind::Time:
-        if (m_clock != nullptr) {
-            // A clock of a test's own lets its time pass at once.
-            m_clock->Sleep(next.InMs);
-            m_turnTimer->start(0);
-        } else {
-            m_turnTimer->start(next.InMs);
-        }
-        break;
-    default:
-        m_turnTimer->start(0);
-        break;
     }
 }
 
@@ -388,11 +323,9 @@ TransferResults TKomDialog::FailedResults(const std::string &message) const
 
 void TKomDialog::FinishTransfer(TransferResults results)
 {
-    m_turnTimer->stop();
-    delete m_readNotifier;
-    m_readNotifier = nullptr;
-    m_engine.reset();
-    m_link.reset();
+    // Its own callback may be on the stack.
+    if (m_driver)
+        m_driver.release()->deleteLater();
     m_ownClock.reset();
 
     const bool silent = Silent();

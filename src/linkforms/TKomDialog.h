@@ -18,11 +18,10 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QSocketNotifier;
 class QSpinBox;
 class QTimer;
 class ModemSession;
-class TransferEngine;
+class TransferDriver;
 class TNastaveni;
 class TSoubor;
 class TSoubory;
@@ -123,8 +122,6 @@ private:
     bool Silent() const { return m_order.Options.Silent || m_silentProgress; }
     // Runs a slot's work; a failure shows in an error box and never leaves the slot.
     template <typename F> void Guarded(F &&slot);
-    // One turn of the running transfer, when the port is readable or the time has come.
-    void ContinueTransfer();
     void FinishTransfer(TransferResults results);
     // The results of a transfer that failed outside the protocol.
     TransferResults FailedResults(const std::string &message) const;
@@ -149,12 +146,7 @@ private:
     std::string m_mainTitle;
     LinkFactory m_linkFactory;
     ITransferClock *m_clock = nullptr;
-    // The running transfer: its link, clock and engine, and what wakes it.
-    std::unique_ptr<ITransferLink> m_link;
+    // The running transfer: its clock, and the driver that owns its link and engine.
     std::unique_ptr<ITransferClock> m_ownClock;
-    std::unique_ptr<TransferEngine> m_engine;
-    QSocketNotifier *m_readNotifier = nullptr;
-    QTimer *m_turnTimer = nullptr;
-    // A turn is under way (a question box or the modem's wait may run the event loop in it).
-    bool m_inTurn = false;
+    std::unique_ptr<TransferDriver> m_driver;
 };

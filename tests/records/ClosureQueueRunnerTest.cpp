@@ -292,3 +292,49 @@ TEST(EntryLink, TheRegisterLinkBecomesTheActiveLink)
 }
 
 } // namespace
+
+// A closure that goes on from the event loop: the runner holds the program until the run says
+// it is through, and a tick meanwhile starts nothing, even when every flag it looks at has been
+// put back by a user operation that ended in between.
+TEST_F(QueueRunner, ARunThatGoesOnHoldsEverythingUntilItIsThroughAndATickMeanwhileStartsNothing)
+{
+    m_host.Queue = {4, 3};
+    std::vector<std::function<void()>> running;
+    ClosureQueueRunner runner(m_host, [this, &running](const TMoneyPokladna &entry, TSoubory &,
+                                                       std::function<void()> done) {
+        m_host.Calls.push_back("start " + entry.Name);
+        running.push_back(std::move(done));
+    });
+    EXPECT_EQ(runner.Tick(), 4);
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_TRUE(runner.Running());
+    EXPECT_EQ(m_host.Calls, (std::vector<std::string>{"suspend", "busy", "refresh", "reload", "build ECR 500T",
+                                                      "open", "start Kuchyně"}));
+    EXPECT_TRUE(m_host.CommBusy);
+    EXPECT_FALSE(m_host.Allowed);
+    ASSERT_NE(runner.Current(), nullptr);
+    EXPECT_EQ(runner.Current()->Number, 4);
+
+    TSoubory *closureSet = m_host.Open;
+    m_host.Allowed = true;
+    m_host.Open = nullptr;
+    EXPECT_EQ(runner.Tick(), std::nullopt);
+    EXPECT_EQ(running.size(), 1u) << "a second closure started during the first";
+    EXPECT_EQ(m_host.Queue, std::deque<int32_t>{3});
+    m_host.Allowed = false;
+    m_host.Open = closureSet;
+
+    m_host.Calls.clear();
+    running[0]();
+    EXPECT_FALSE(runner.Running());
+    EXPECT_EQ(m_host.Calls, (std::vector<std::string>{"close", "refresh", "free", "resume"}));
+    EXPECT_EQ(runner.Current(), nullptr);
+    // A late second call of the first run's done touches nothing of the next run.
+    EXPECT_EQ(runner.Tick(), 3);
+    m_host.Calls.clear();
+    running[0]();
+    EXPECT_TRUE(runner.Running());
+    EXPECT_TRUE(m_host.Calls.empty());
+    running[1]();
+    EXPECT_FALSE(runner.Running());
+}

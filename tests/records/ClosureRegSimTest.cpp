@@ -28,7 +28,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -151,19 +153,27 @@ protected:
             EXPECT_EQ(m_sim->Stop(), 0);
     }
 
+    // The run's ports over the closure's link; the log and the communication log are the test's.
+    ClosureRunnerPorts Ports(SilentClosureLink &link, PluHost &host)
+    {
+        ClosureRunnerPorts ports;
+        ports.Clock = &m_clock;
+        ports.Link = &link;
+        ports.Log = [this](const std::string &tag, const std::string &text) { m_log.push_back({tag, Utf8(text)}); };
+        ports.UpdatePlu = [this, &link, &host] {
+            UpdatePLUAfterAutoClosure(m_entry, m_settings, *m_set, link.Silent(), host);
+        };
+        ports.CommLog = [this](const std::string &text) { m_commLog.push_back(text); };
+        return ports;
+    }
+
     ClosureRunner::Result Run(TModemLink *modem = nullptr, ITransferClock *transferClock = nullptr)
     {
         ModemSession noModem;
         SilentClosureLink link(m_settings, *m_set, modem ? modem->Session() : noModem, modem);
         link.Silent().SetClock(transferClock ? transferClock : &m_transferClock);
         PluHost host(m_log);
-        ClosureRunnerPorts ports;
-        ports.Clock = &m_clock;
-        ports.Link = &link;
-        ports.Log = [this](const std::string &tag, const std::string &text) { m_log.push_back({tag, Utf8(text)}); };
-        ports.UpdatePlu = [&] { UpdatePLUAfterAutoClosure(m_entry, m_settings, *m_set, link.Silent(), host); };
-        ports.CommLog = [this](const std::string &text) { m_commLog.push_back(text); };
-        ClosureRunner runner(m_settings, m_entry, *m_set, platform::Path(m_folder), std::move(ports));
+        ClosureRunner runner(m_settings, m_entry, *m_set, platform::Path(m_folder), Ports(link, host));
         return runner.RunClosure();
     }
 
@@ -257,6 +267,61 @@ TEST_F(ClosureRegSimTest, ADailyClosureKeepsTheDayAndResetsTheRegister)
     EXPECT_EQ(end.Text.rfind("Konec uzávěrky pokladny \"Pokladna u vchodu\". Status: 1  čas: \"", 0), 0u) << end;
     EXPECT_NE(m_log.back().Text.find("IZBOZI.DBF"), std::string::npos) << m_log.back();
     EXPECT_TRUE(m_clock.Waits.empty());
+}
+
+// The run as the program makes it, driven from the event loop: Start returns before the first
+// transfer has ended, a timer of the program keeps firing while the closure's transfers are
+// under way, and the run leaves what the whole run above leaves.
+TEST_F(ClosureRegSimTest, ADrivenClosureLeavesTheEventLoopTurningAndEndsLikeAWholeOne)
+{
+    Start("driven", false);
+    m_settings.ResetFinReport = true;
+    ModemSession noModem;
+    SilentClosureLink link(m_settings, *m_set, noModem);
+    link.Silent().SetClock(&m_transferClock);
+    PluHost host(m_log);
+    ClosureRunner runner(m_settings, m_entry, *m_set, platform::Path(m_folder), Ports(link, host));
+
+    int ticks = 0;
+    int ticksInTransfer = 0;
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (link.Silent().Running())
+            ++ticksInTransfer;
+    });
+    timer.start();
+
+    QEventLoop loop;
+    std::optional<ClosureRunner::Result> result;
+    runner.Start([&](const ClosureRunner::Result &r) {
+        result = r;
+        loop.quit();
+    });
+    EXPECT_FALSE(result.has_value()) << "the run went through inside Start";
+    EXPECT_TRUE(runner.Running());
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    if (!result)
+        loop.exec();
+    ASSERT_TRUE(result.has_value()) << "the run did not end";
+    EXPECT_FALSE(runner.Running());
+    EXPECT_TRUE(result->Completed);
+    EXPECT_GT(ticksInTransfer, 0) << "no timer fired while a transfer ran (" << ticks << " ticks in all)";
+
+    TSoubory kept;
+    kept.ModelName = kModel;
+    kept.ApplyModel();
+    kept.LoadDescriptions();
+    EXPECT_EQ(Sections(kept),
+              (std::vector<std::string>{"~FILE70 1", "~FILE72 0", "~FILE74 2", "~FILE77 0", "~FILE79 1", "~FILE83 0"}));
+    ASSERT_EQ(Index().size(), 1u);
+    EXPECT_EQ(Index()[0].Status, TMoneyUzaverka::StatusUnknownPLU);
+    EXPECT_DOUBLE_EQ(Index()[0].GrossTotal, 1234.56);
+    EXPECT_EQ(Movements(), std::vector<std::string>{"100"});
+    EXPECT_EQ(Resets(), (std::vector<std::string>{"reset 3", "reset 5", "reset 7", "reset 10", "reset 14"}));
+    ASSERT_FALSE(m_log.empty());
+    EXPECT_NE(m_log.back().Text.find("IZBOZI.DBF"), std::string::npos) << m_log.back();
 }
 
 TEST_F(ClosureRegSimTest, AccountingFoldersWithCzechLettersGetTheirTables)

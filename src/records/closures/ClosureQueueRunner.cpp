@@ -3,6 +3,7 @@
 #include "model/files/TSoubory.h"
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -79,9 +80,34 @@ private:
 
 } // namespace
 
+// Taken in this order and given back in the reverse one: the user's link comes back before the
+// set is closed, so that the modem controls shown then are the user's again.
+struct ClosureQueueRunner::Hold {
+    explicit Hold(IClosureQueueHost &host) : Suspended(std::in_place, host.Closures()) {}
+    std::optional<AutoClosureBracket> Suspended;
+    std::optional<CommBusyScope> Busy;
+    std::optional<OpenClosureSet> Open;
+    std::optional<SavedActiveLink> UserLink;
+};
+
 ClosureQueueRunner::ClosureQueueRunner(IClosureQueueHost &host, RunClosure run)
-    : m_host(host), m_run(std::move(run))
+    : ClosureQueueRunner(host, StartClosure([run = std::move(run)](const TMoneyPokladna &entry, TSoubory &set,
+                                                                   std::function<void()> done) {
+          if (run)
+              run(entry, set);
+          done();
+      }))
 {}
+
+ClosureQueueRunner::ClosureQueueRunner(IClosureQueueHost &host, StartClosure start)
+    : m_host(host), m_start(std::move(start))
+{}
+
+ClosureQueueRunner::~ClosureQueueRunner()
+{
+    if (m_hold)
+        Finish();
+}
 
 void ClosureQueueRunner::ApplyEntryLink(TNastaveni &settings, const TMoneyPokladna &entry)
 {
@@ -111,50 +137,79 @@ void ClosureQueueRunner::ApplyEntryLink(TNastaveni &settings, const TMoneyPoklad
 
 std::optional<int32_t> ClosureQueueRunner::Tick()
 {
-    if (!m_host.ClosuresAllowed() || m_host.DataSetOpen() || m_host.ClosureQueue().empty())
+    if (m_hold || !m_host.ClosuresAllowed() || m_host.DataSetOpen() || m_host.ClosureQueue().empty())
         return std::nullopt;
-    AutoClosureBracket suspended(m_host.Closures());
+    m_hold = std::make_unique<Hold>(m_host);
     std::deque<int32_t> &queue = m_host.ClosureQueue();
     const int32_t number = queue.front();
     queue.pop_front();
     try {
         RunOne(number);
     } catch (const std::exception &e) {
-        m_host.Log("!!!", e.what());
+        if (m_hold) {
+            const std::string error = e.what();
+            Finish(&error);
+        } else {
+            m_host.Log("!!!", e.what());
+        }
     }
-    m_current.reset();
     return number;
+}
+
+void ClosureQueueRunner::Finish(const std::string *error)
+{
+    std::unique_ptr<Hold> hold = std::move(m_hold);
+    hold->UserLink.reset();
+    hold->Open.reset();
+    hold->Busy.reset();
+    // What ended the run is logged once the program is the user's again, before closures resume.
+    if (error)
+        m_host.Log("!!!", *error);
+    m_current.reset();
+    hold->Suspended.reset();
 }
 
 void ClosureQueueRunner::RunOne(int32_t number)
 {
+    Hold &hold = *m_hold;
     m_current.reset();
     for (const TMoneyPokladna &entry : m_host.Settings().MoneyPokladny)
         if (entry.Number == number) {
             m_current = std::make_unique<TMoneyPokladna>();
             m_current->Assign(entry);
         }
-    if (!m_current)
+    if (!m_current) {
+        Finish();
         return;
+    }
 
-    CommBusyScope busy(m_host.Closures());
+    hold.Busy.emplace(m_host.Closures());
     m_host.RefreshPanelsAndTree();
     const SettingsFileResult loaded = m_host.ReloadSettings();
     if (!loaded.Ok)
         m_host.Log("!!!", loaded.MessageText());
     TNastaveni &settings = m_host.Settings();
-    // The user's link comes back before the set is closed, so that the modem controls shown
-    // then are the user's again.
-    OpenClosureSet open(m_host);
-    SavedActiveLink userLink(settings);
+    hold.Open.emplace(m_host);
+    hold.UserLink.emplace(settings);
     settings.IRC = true;
     ApplyEntryLink(settings, *m_current);
 
     std::unique_ptr<TSoubory> set = m_host.BuildClosureSet(*m_current);
-    if (!set)
+    if (!set) {
+        Finish();
         return;
+    }
     TSoubory &closureSet = *set;
     m_host.SetClosureSet(std::move(set));
-    if (m_run)
-        m_run(*m_current, closureSet);
+    if (!m_start) {
+        Finish();
+        return;
+    }
+    // done may come before m_start returns (a run that is through at once) or from the event
+    // loop later; either way once.
+    const std::uint64_t run = ++m_runs;
+    m_start(*m_current, closureSet, [this, run] {
+        if (m_hold && m_runs == run)
+            Finish();
+    });
 }

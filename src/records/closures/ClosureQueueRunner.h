@@ -47,15 +47,25 @@ public:
 // link, opens a temporary data set of its model and hands both to the closure run. Automatic
 // closures stay suspended and the communication flag set for the whole run, and everything is
 // put back on every way out. A number no longer in the settings is dropped without a closure.
+// A run may go on from the event loop after the tick that started it; it calls done once it
+// is through, and until then a tick starts nothing.
 class ClosureQueueRunner {
 public:
     using RunClosure = std::function<void(const TMoneyPokladna &entry, TSoubory &set)>;
+    using StartClosure =
+        std::function<void(const TMoneyPokladna &entry, TSoubory &set, std::function<void()> done)>;
 
+    // A run that is through when run returns.
     ClosureQueueRunner(IClosureQueueHost &host, RunClosure run);
+    ClosureQueueRunner(IClosureQueueHost &host, StartClosure start);
+    ~ClosureQueueRunner();
+    ClosureQueueRunner(const ClosureQueueRunner &) = delete;
+    ClosureQueueRunner &operator=(const ClosureQueueRunner &) = delete;
 
-    // Does nothing unless closures are allowed, no data set is open and the queue holds a
-    // number. Returns the number taken out of the queue.
+    // Does nothing while a run goes on, nor unless closures are allowed, no data set is open
+    // and the queue holds a number. Returns the number taken out of the queue.
     std::optional<int32_t> Tick();
+    bool Running() const { return m_hold != nullptr; }
 
     // The register entry being closed; nullptr outside a run.
     const TMoneyPokladna *Current() const { return m_current.get(); }
@@ -65,9 +75,15 @@ public:
     static void ApplyEntryLink(TNastaveni &settings, const TMoneyPokladna &entry);
 
 private:
+    struct Hold;
     void RunOne(int32_t number);
+    void Finish(const std::string *error = nullptr);
 
     IClosureQueueHost &m_host;
-    RunClosure m_run;
+    StartClosure m_start;
     std::unique_ptr<TMoneyPokladna> m_current;
+    // What the run holds of the program until it is through; null outside a run.
+    std::unique_ptr<Hold> m_hold;
+    // Runs started so far: a done of a run that is over is known by its number.
+    std::uint64_t m_runs = 0;
 };

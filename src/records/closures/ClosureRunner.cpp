@@ -13,6 +13,7 @@
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureReportWriter.h"
+#include "records/closures/ClosureTask.h"
 #include "records/closures/InterruptedClosures.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/MoneyImportWriter.h"
@@ -78,6 +79,19 @@ std::vector<PlannedReset> ResetPlan(const ResetPlanInput &input)
     return plan;
 }
 
+void IClosureLink::StartTransfer(const ClosureTransferRequest &request,
+                                 std::function<void(ClosureTransferOutcome outcome)> done)
+{
+    ClosureTransferOutcome outcome;
+    try {
+        outcome = Transfer(request);
+    } catch (const std::exception &e) {
+        outcome = ClosureTransferOutcome{};
+        outcome.Failure = e.what();
+    }
+    done(std::move(outcome));
+}
+
 struct ClosureRunner::State {
     State(const TNastaveni &settings, const TMoneyPokladna &entry, TSoubory &set, std::string folder,
           ClosureRunnerPorts ports)
@@ -108,25 +122,102 @@ struct ClosureRunner::State {
         if (Ports.Progress)
             Ports.Progress->SetStep(step);
     }
+    // What a run awaits of its ports: a run started by RunClosure gets it before the co_await
+    // goes on, a run started by Start goes on from the event loop once it is there.
+    struct TransferAwait {
+        State &S;
+        const ClosureTransferRequest &Request;
+        ClosureTransferOutcome Outcome;
+        std::coroutine_handle<> Awaiter;
+        bool Suspended = false;
+        bool Arrived = false;
+
+        bool await_ready()
+        {
+            if (S.Async)
+                return false;
+            try {
+                Outcome = S.Ports.Link->Transfer(Request);
+            } catch (const std::exception &e) {
+                Outcome = ClosureTransferOutcome{};
+                Outcome.Failure = e.what();
+            }
+            return true;
+        }
+        bool await_suspend(std::coroutine_handle<> awaiter)
+        {
+            Awaiter = awaiter;
+            try {
+                S.Ports.Link->StartTransfer(Request, [this](ClosureTransferOutcome outcome) {
+                    Outcome = std::move(outcome);
+                    Arrived = true;
+                    if (Suspended)
+                        Awaiter.resume();
+                });
+            } catch (const std::exception &e) {
+                Outcome = ClosureTransferOutcome{};
+                Outcome.Failure = e.what();
+                Arrived = true;
+            }
+            // An answer that came at once goes on without a round of the event loop.
+            Suspended = !Arrived;
+            return Suspended;
+        }
+        ClosureTransferOutcome await_resume() { return std::move(Outcome); }
+    };
+    struct WaitAwait {
+        State &S;
+        int Ms;
+        std::coroutine_handle<> Awaiter;
+        bool Suspended = false;
+        bool Passed = false;
+
+        bool await_ready()
+        {
+            if (S.Async)
+                return false;
+            S.Ports.Clock->Wait(Ms);
+            return true;
+        }
+        bool await_suspend(std::coroutine_handle<> awaiter)
+        {
+            Awaiter = awaiter;
+            S.Ports.Clock->StartWait(Ms, [this] {
+                Passed = true;
+                if (Suspended)
+                    Awaiter.resume();
+            });
+            Suspended = !Passed;
+            return Suspended;
+        }
+        void await_resume() {}
+    };
+    WaitAwait Wait(int ms) { return WaitAwait{*this, ms}; }
+
     // Tries a transfer three times; empty when it went through, else the failure of the last try.
-    std::string Attempt(const ClosureTransferRequest &request, const std::string &notAnswering,
-                        const std::string &afterException) const
+    ClosureTask<std::string> Attempt(ClosureTransferRequest request, std::string notAnswering,
+                                     std::string afterException)
     {
         std::string failure;
         for (int attempt = 0; attempt < ClosureRunner::Attempts; ++attempt) {
             if (attempt > 0)
-                Ports.Clock->Wait(ClosureRunner::RetryWaitMs);
-            try {
-                const ClosureTransferOutcome outcome = Ports.Link->Transfer(request);
-                if (outcome.Finished && outcome.ErrorCount == 0)
-                    return {};
+                co_await Wait(ClosureRunner::RetryWaitMs);
+            // A named awaiter: the compiler mishandles a temporary one that owns strings.
+            TransferAwait transfer{*this, request};
+            const ClosureTransferOutcome outcome = co_await transfer;
+            if (outcome.Failure)
+                failure = *outcome.Failure + afterException;
+            else if (outcome.Finished && outcome.ErrorCount == 0)
+                co_return std::string();
+            else
                 failure = notAnswering;
-            } catch (const std::exception &e) {
-                failure = e.what() + afterException;
-            }
         }
-        return failure;
+        co_return failure;
     }
+    ClosureTask<bool> ReadTable(TSoubor *file, bool essential);
+    ClosureTask<bool> ResetReport(int code, bool allowReset17);
+    ClosureTask<Result> Run();
+
     bool ModemConnected() const { return Ports.Link->ModemLink() && Ports.Link->ModemConnected(); }
     void Done(const std::string &step) const
     {
@@ -144,7 +235,22 @@ struct ClosureRunner::State {
     TMoneyPLUList SentPlu;
     bool FirstRead = true;
     std::vector<int> UnreadFiles;
+    // Transfers and waits go through the event loop (Start), not to their end at once.
+    bool Async = false;
+    ClosureTask<Result> Task;
+    std::function<void(const Result &result)> Finished;
 };
+
+namespace {
+
+// A task whose awaits all end at once, run to its end.
+template <typename T> T RunAtOnce(ClosureTask<T> task)
+{
+    task.Start({});
+    return task.Take();
+}
+
+} // namespace
 
 ClosureRunner::ClosureRunner(const TNastaveni &settings, const TMoneyPokladna &entry, TSoubory &set,
                              const platform::Path &programFolder, ClosureRunnerPorts ports)
@@ -160,35 +266,49 @@ const TMoneyUzaverka &ClosureRunner::Record() const
 
 bool ClosureRunner::ReadClosureTable(TSoubor *file, bool essential)
 {
-    State &s = *m_state;
+    m_state->Async = false;
+    return RunAtOnce(m_state->ReadTable(file, essential));
+}
+
+ClosureTask<bool> ClosureRunner::State::ReadTable(TSoubor *file, bool essential)
+{
+    State &s = *this;
     if (file == nullptr)
-        return true; // the model has no such file: nothing to keep
+        co_return true; // the model has no such file: nothing to keep
     if (s.ModemConnected() && !s.FirstRead)
-        s.Ports.Clock->Wait(RetryWaitMs);
+        co_await s.Wait(RetryWaitMs);
     s.FirstRead = false;
 
     ClosureTransferRequest request;
     request.Files = {file};
     request.Irc = s.Entry.IRC;
     request.Detail = s.Settings.Detail;
-    const std::string failure = s.Attempt(request, Text("Pokladna nekomunikuje (tabulka \"%s\").", {file->Name}),
-                                          Text(" (tabulka \"%s\")", {file->Name}));
+    // Built before the await: the compiler keeps no list of arguments across it.
+    std::string notAnswering = Text("Pokladna nekomunikuje (tabulka \"%s\").", {file->Name});
+    std::string afterException = Text(" (tabulka \"%s\")", {file->Name});
+    const std::string failure = co_await s.Attempt(request, std::move(notAnswering), std::move(afterException));
     if (failure.empty())
-        return true;
+        co_return true;
     s.Log(kError, failure);
     if (essential)
-        return false;
+        co_return false;
     s.Record.Status |= TMoneyUzaverka::StatusReportMissing;
     s.UnreadFiles.push_back(file->Number);
-    return true;
+    co_return true;
 }
 
 bool ClosureRunner::ResetClosureReport(int code, bool allowReset17)
 {
-    State &s = *m_state;
+    m_state->Async = false;
+    return RunAtOnce(m_state->ResetReport(code, allowReset17));
+}
+
+ClosureTask<bool> ClosureRunner::State::ResetReport(int code, bool allowReset17)
+{
+    State &s = *this;
     TSoubor *file = s.Set.ResetCommand(code);
     if (s.ModemConnected())
-        s.Ports.Clock->Wait(RetryWaitMs);
+        co_await s.Wait(RetryWaitMs);
     ClosureTransferRequest request;
     if (file)
         request.Files = {file};
@@ -196,15 +316,18 @@ bool ClosureRunner::ResetClosureReport(int code, bool allowReset17)
     request.AllowReset17 = allowReset17;
     request.Irc = s.Entry.IRC;
     request.Detail = s.Settings.Detail;
-    const std::string failure =
-        file ? s.Attempt(request, Text("Pokladna nekomunikuje.\r\rNelze provést reset \"%s\".", {file->Name}),
-                         Text("\r\rNelze provést reset \"%s\".", {file->Name}))
-             : Text("Pokladna nekomunikuje.\r\rNelze provést reset \"%s\".", {std::to_string(code)});
+    std::string failure = Text("Pokladna nekomunikuje.\r\rNelze provést reset \"%s\".", {std::to_string(code)});
+    if (file) {
+        // Built before the await: the compiler keeps no list of arguments across it.
+        std::string notAnswering = Text("Pokladna nekomunikuje.\r\rNelze provést reset \"%s\".", {file->Name});
+        std::string afterException = Text("\r\rNelze provést reset \"%s\".", {file->Name});
+        failure = co_await s.Attempt(request, std::move(notAnswering), std::move(afterException));
+    }
     if (failure.empty())
-        return true;
+        co_return true;
     s.Log(kError, failure);
     s.Record.Status |= TMoneyUzaverka::StatusResetFailed;
-    return false;
+    co_return false;
 }
 
 void ClosureRunner::NamePluReport(TSoubor &report, const TSoubor *plu, const TSoubor *longNames,
@@ -246,7 +369,38 @@ void ClosureRunner::NamePluReport(TSoubor &report, const TSoubor *plu, const TSo
 
 ClosureRunner::Result ClosureRunner::RunClosure()
 {
+    m_state->Async = false;
+    return RunAtOnce(m_state->Run());
+}
+
+void ClosureRunner::Start(std::function<void(const Result &result)> finished)
+{
     State &s = *m_state;
+    s.Async = true;
+    s.Finished = std::move(finished);
+    s.Task = s.Run();
+    s.Task.Start([&s] {
+        Result result;
+        try {
+            result = s.Task.Take();
+        } catch (...) {
+        }
+        // The owner may destroy the runner, this state and the task with it.
+        const std::function<void(const Result &)> finished = std::move(s.Finished);
+        s.Finished = nullptr;
+        if (finished)
+            finished(result);
+    });
+}
+
+bool ClosureRunner::Running() const
+{
+    return m_state->Async && m_state->Task.Running();
+}
+
+ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
+{
+    State &s = *this;
     Result result;
     const auto log = [&s](const std::string &tag, const std::string &text) { s.Log(tag.c_str(), text); };
     try {
@@ -261,7 +415,7 @@ ClosureRunner::Result ClosureRunner::RunClosure()
         if (!QFileInfo(QString::fromStdString(folder)).isDir()) {
             s.Log(kError, Text("Nemohu vytvořit adresář \"%s\" pro uchování aktuálních finančních zpráv.",
                                {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(folder)))}));
-            return result;
+            co_return result;
         }
 
         // One closure of a register at a time, also with another program on this folder: the
@@ -275,7 +429,7 @@ ClosureRunner::Result ClosureRunner::RunClosure()
                   busy ? Text("Uzávěrka pokladny \"%s\" již probíhá v jiném programu; tato se neprovede.",
                               {s.Entry.Name})
                        : platform::FromQ(QString::fromStdString(lockError)));
-            return result;
+            co_return result;
         }
         for (const std::string &path :
              platform::StaleTemporaries::Remove({s.ProgramFolder, folder, s.Entry.Import.Native(), s.Entry.Export.Native()},
@@ -324,10 +478,11 @@ ClosureRunner::Result ClosureRunner::RunClosure()
             TSoubor *report = s.Set.GetSoubor(s.Entry.PLUReportFile());
             if (go) {
                 s.Step(1);
-                go = ReadClosureTable(report, true) &&
-                     ReadClosureTable(s.Set.JournalCopy(RegisterFile::Plu), false) &&
-                     (!s.Entry.LongNames ||
-                      ReadClosureTable(s.Set.JournalCopy(RegisterFile::LongPluNames), false));
+                go = co_await s.ReadTable(report, true);
+                if (go)
+                    go = co_await s.ReadTable(s.Set.JournalCopy(RegisterFile::Plu), false);
+                if (go && s.Entry.LongNames)
+                    go = co_await s.ReadTable(s.Set.JournalCopy(RegisterFile::LongPluNames), false);
             }
 
             // 7. Names of the sold PLU; codes never sent.
@@ -347,17 +502,24 @@ ClosureRunner::Result ClosureRunner::RunClosure()
             if (go) {
                 s.Step(3);
                 const bool fiscal = s.Entry.Fiskal;
-                go = ReadClosureTable(s.Set.GetSoubor(s.Entry.FinancialReportFile()), true) &&
-                     ReadClosureTable(s.Set.GetSoubor(s.Entry.DepartmentReportFile()), true) &&
-                     ReadClosureTable(s.Set.GetSoubor(s.Entry.LinkPLUReportFile()), false) &&
-                     ReadClosureTable(s.Set.GetSoubor(s.Entry.ClerkReportFile()), false) &&
-                     ReadClosureTable(s.Set.GetSoubor(ClosureReportWriter::DeviceReportFile), false);
+                const std::pair<TSoubor *, bool> reports[] = {
+                    {s.Set.GetSoubor(s.Entry.FinancialReportFile()), true},
+                    {s.Set.GetSoubor(s.Entry.DepartmentReportFile()), true},
+                    {s.Set.GetSoubor(s.Entry.LinkPLUReportFile()), false},
+                    {s.Set.GetSoubor(s.Entry.ClerkReportFile()), false},
+                    {s.Set.GetSoubor(ClosureReportWriter::DeviceReportFile), false}};
+                for (const auto &[file, essential] : reports)
+                    if (go)
+                        go = co_await s.ReadTable(file, essential);
                 if (go && journal) {
-                    for (int number : {1, 4, 6, 8, 16, 30})
-                        go = go && ReadClosureTable(s.Set.JournalCopy(number), fiscal);
-                    if (fiscal)
-                        go = go && ReadClosureTable(s.Set.GetSoubor(RegisterFile::LogoMessages), true);
-                    go = go && ReadClosureTable(s.Set.GetSoubor(RegisterFile::Journal), fiscal);
+                    static constexpr int kJournalCopies[] = {1, 4, 6, 8, 16, 30};
+                    for (int number : kJournalCopies)
+                        if (go)
+                            go = co_await s.ReadTable(s.Set.JournalCopy(number), fiscal);
+                    if (go && fiscal)
+                        go = co_await s.ReadTable(s.Set.GetSoubor(RegisterFile::LogoMessages), true);
+                    if (go)
+                        go = co_await s.ReadTable(s.Set.GetSoubor(RegisterFile::Journal), fiscal);
                 }
             }
 
@@ -464,7 +626,7 @@ ClosureRunner::Result ClosureRunner::RunClosure()
                         continue;
                     }
                     // The journal of a fiscal register may be cleared: this run read and kept it.
-                    const bool done = ResetClosureReport(reset.Code, reset.Code == 17);
+                    const bool done = co_await s.ResetReport(reset.Code, reset.Code == 17);
                     if (reset.Code == (s.Entry.Period ? PluReportResetPeriodic : PluReportResetDaily))
                         handImport(done);
                     s.Done("reset-" + std::to_string(reset.Code));
@@ -524,5 +686,5 @@ ClosureRunner::Result ClosureRunner::RunClosure()
         s.Log(kError, "?");
     }
     s.SentPlu.Clear();
-    return result;
+    co_return result;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ public:
     virtual ~IClosureClock() = default;
     virtual QDateTime Now() = 0; // local time
     virtual void Wait(int ms) = 0;
+    // The wait of a run driven from the event loop: done is called once ms have passed. By
+    // default Wait, then done before the call returns.
+    virtual void StartWait(int ms, std::function<void()> done)
+    {
+        Wait(ms);
+        done();
+    }
 };
 
 // The progress window as a closure drives it. Steps 0..7 are its labels, 8 marks every reached
@@ -59,6 +67,8 @@ struct ClosureTransferOutcome {
     bool Finished = false; // the transfer reached its end
     int ErrorCount = 0;
     std::string ErrorText;
+    // The transfer failed with this message instead of running (Transfer's exception).
+    std::optional<std::string> Failure;
 };
 
 // The link to the register as a closure uses it: silent transfers and the modem.
@@ -68,6 +78,11 @@ public:
     // Runs one transfer without asking anything. An exception's message becomes the failure
     // text of the attempt.
     virtual ClosureTransferOutcome Transfer(const ClosureTransferRequest &request) = 0;
+    // The same transfer driven from the event loop: done gets the outcome once it has ended
+    // (an exception's message as its Failure). By default Transfer, then done before the call
+    // returns.
+    virtual void StartTransfer(const ClosureTransferRequest &request,
+                               std::function<void(ClosureTransferOutcome outcome)> done);
     // The active link is a modem.
     virtual bool ModemLink() = 0;
     virtual bool ModemConnected() = 0;
@@ -158,8 +173,16 @@ public:
     ClosureRunner(const ClosureRunner &) = delete;
     ClosureRunner &operator=(const ClosureRunner &) = delete;
 
-    // The whole run and its clean-up. Never throws.
+    // The whole run and its clean-up. Never throws. Every transfer and wait runs to its end
+    // before the call returns (Transfer and Wait of the ports): tools and tests.
     Result RunClosure();
+    // The same run driven from the event loop (StartTransfer and StartWait of the ports): the
+    // call returns at the first wait, and finished gets the result once the run and its
+    // clean-up are through; the runner may be destroyed from it. Destroying the runner before
+    // ends the run where it stands, without the clean-up. One run per call of either.
+    void Start(std::function<void(const Result &result)> finished);
+    // A run started by Start has not finished yet.
+    bool Running() const;
 
     // One register file read with its tries; true when the run may go on. A failed optional
     // read sets status bit 4 and is remembered for the reset plan.

@@ -23,6 +23,10 @@ public:
     SilentTransfer &Silent() { return m_transfer; }
 
     ClosureTransferOutcome Transfer(const ClosureTransferRequest &request) override;
+    // Driven by the port's handle and timers (SilentTransfer::Start); destroying the link ends
+    // it without calling done.
+    void StartTransfer(const ClosureTransferRequest &request,
+                       std::function<void(ClosureTransferOutcome outcome)> done) override;
     bool ModemLink() override;
     bool ModemConnected() override;
     void DialModem() override;
@@ -31,6 +35,9 @@ public:
     int ModemStateNumber() override;
 
 private:
+    SilentTransfer::Request OrderOf(const ClosureTransferRequest &request) const;
+    static ClosureTransferOutcome OutcomeOf(const SilentTransfer::Outcome &outcome);
+
     const TNastaveni &m_settings;
     const TSoubory &m_set;
     ModemSession &m_session;

@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-namespace {
-
 // While it lives, the transfer window shows and the silent transfer feeds it.
 class ShownTransferWindow {
 public:
@@ -35,12 +33,28 @@ private:
     TKomDialog &m_window;
 };
 
-} // namespace
-
 ClosureTransferWindowLink::ClosureTransferWindowLink(SilentClosureLink &link, QWidget &progress,
                                                      TKomDialog &window)
     : m_link(link), m_progress(progress), m_window(window)
 {}
+
+ClosureTransferWindowLink::~ClosureTransferWindowLink() = default;
+
+void ClosureTransferWindowLink::StartTransfer(const ClosureTransferRequest &request,
+                                              std::function<void(ClosureTransferOutcome outcome)> done)
+{
+    if (request.Detail)
+        m_shown = std::make_unique<ShownTransferWindow>(m_link.Silent(), m_progress, m_window, request.Send);
+    try {
+        m_link.StartTransfer(request, [this, done](ClosureTransferOutcome outcome) {
+            m_shown.reset();
+            done(std::move(outcome));
+        });
+    } catch (...) {
+        m_shown.reset();
+        throw;
+    }
+}
 
 ClosureTransferOutcome ClosureTransferWindowLink::Transfer(const ClosureTransferRequest &request)
 {

@@ -2,7 +2,10 @@
 
 #include "records/closures/ClosureRunner.h"
 
+#include <memory>
+
 class QWidget;
+class ShownTransferWindow;
 class SilentClosureLink;
 class TKomDialog;
 
@@ -12,10 +15,14 @@ class TKomDialog;
 // modem goes straight to the closure's link.
 class ClosureTransferWindowLink : public IClosureLink {
 public:
+    ~ClosureTransferWindowLink() override;
     // link, progress and window must outlive this object.
     ClosureTransferWindowLink(SilentClosureLink &link, QWidget &progress, TKomDialog &window);
 
     ClosureTransferOutcome Transfer(const ClosureTransferRequest &request) override;
+    // The window shows until done is called.
+    void StartTransfer(const ClosureTransferRequest &request,
+                       std::function<void(ClosureTransferOutcome outcome)> done) override;
     bool ModemLink() override;
     bool ModemConnected() override;
     void DialModem() override;
@@ -27,4 +34,6 @@ private:
     SilentClosureLink &m_link;
     QWidget &m_progress;
     TKomDialog &m_window;
+    // The window of a transfer driven from the event loop, shown while it runs.
+    std::unique_ptr<ShownTransferWindow> m_shown;
 };

@@ -2,6 +2,8 @@
 
 #include "widgets/ProgramWait.h"
 
+#include <QTimer>
+
 QDateTime ProgramClosureClock::Now()
 {
     return QDateTime::currentDateTime();
@@ -10,4 +12,9 @@ QDateTime ProgramClosureClock::Now()
 void ProgramClosureClock::Wait(int ms)
 {
     widgets::ProgramWait(ms);
+}
+
+void ProgramClosureClock::StartWait(int ms, std::function<void()> done)
+{
+    QTimer::singleShot(ms, &m_waits, std::move(done));
 }

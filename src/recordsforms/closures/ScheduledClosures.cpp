@@ -23,6 +23,9 @@
 #include "users/TManUser.h"
 #include "widgets/IRecordsShell.h"
 
+#include <QPointer>
+#include <QTimer>
+
 #include <memory>
 
 namespace {
@@ -65,7 +68,7 @@ private:
 };
 
 struct ScheduledClosures {
-    ScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host, ClosureQueueRunner::RunClosure run)
+    ScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host, ClosureQueueRunner::StartClosure run)
         : Host(shell, host), Scheduler(host.AutoClosures().Entries, host.AutoClosures().Queue,
                                        [&shell](int32_t number) {
                                            const TMoneyPokladna *entry = shell.Nastaveni().FindPokladna(number);
@@ -76,6 +79,43 @@ struct ScheduledClosures {
     MainClosureQueueHost Host;
     AutoClosureScheduler Scheduler;
     ClosureQueueRunner Runner;
+};
+
+// One closure of the program with everything it runs with, alive from its start until the
+// event loop has left its last callback.
+struct ProgramClosure {
+    ProgramClosure(IRecordsShell &shell, ITransferWindowHost &transfers, const TMoneyPokladna &entry, TSoubory &set)
+        : Link(shell.Nastaveni(), set, transfers.ModemLink().Session(), &transfers.ModemLink()), Progress(new TUzaverkaForm(shell.Window())),
+          TransferWindow(new TKomDialog(transfers.ModemLink().Session(), shell.Window())), ShownLink(Link, *Progress, *TransferWindow),
+          PluHost(shell.Progress())
+    {
+        if (transfers.TransferWindow())
+            Progress->SetTransferWindowSize(transfers.TransferWindow()->size());
+        TransferWindow->SetMainTitle(shell.MainTitle());
+        ClosureRunnerPorts ports;
+        ports.Clock = &Clock;
+        ports.Link = &ShownLink;
+        ports.Progress = Progress.data();
+        ports.UpdatePlu = [this, &entry, &shell, &set] {
+            UpdatePLUAfterAutoClosure(entry, shell.Nastaveni(), set, Link.Silent(), PluHost);
+        };
+        Runner = std::make_unique<ClosureRunner>(shell.Nastaveni(), entry, set, shell.ProgramFolder(),
+                                                 std::move(ports));
+    }
+    ~ProgramClosure()
+    {
+        Runner.reset();
+        // The main window may have gone first and taken its child windows with it.
+        delete Progress.data();
+        delete TransferWindow.data();
+    }
+    ProgramClosureClock Clock;
+    SilentClosureLink Link;
+    QPointer<TUzaverkaForm> Progress;
+    QPointer<TKomDialog> TransferWindow;
+    ClosureTransferWindowLink ShownLink;
+    ClosurePluUpdateHost PluHost;
+    std::unique_ptr<ClosureRunner> Runner;
 };
 
 } // namespace
@@ -113,7 +153,19 @@ TMoneyPLUList *ClosurePluUpdateHost::SentPlu()
 
 void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host, ClosureQueueRunner::RunClosure run)
 {
-    auto closures = std::make_shared<ScheduledClosures>(shell, host, std::move(run));
+    InstallScheduledClosures(shell, host,
+                             [run = std::move(run)](const TMoneyPokladna &entry, TSoubory &set,
+                                                    std::function<void()> done) {
+                                 if (run)
+                                     run(entry, set);
+                                 done();
+                             });
+}
+
+void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host,
+                              ClosureQueueRunner::StartClosure start)
+{
+    auto closures = std::make_shared<ScheduledClosures>(shell, host, std::move(start));
     host.SetScheduledClosures(
         [closures](const QDateTime &now) {
             for (const AutoClosureScheduler::LogLine &line : closures->Scheduler.Tick(now).Log)
@@ -124,24 +176,16 @@ void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host,
 
 void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host, ITransferWindowHost &transfers)
 {
-    InstallScheduledClosures(shell, host, [&shell, &transfers](const TMoneyPokladna &entry, TSoubory &set) {
-        ProgramClosureClock clock;
-        TModemLink &modem = transfers.ModemLink();
-        SilentClosureLink link(shell.Nastaveni(), set, modem.Session(), &modem);
-        TUzaverkaForm progress(shell.Window());
-        if (transfers.TransferWindow())
-            progress.SetTransferWindowSize(transfers.TransferWindow()->size());
-        TKomDialog transferWindow(modem.Session(), shell.Window());
-        transferWindow.SetMainTitle(shell.MainTitle());
-        ClosureTransferWindowLink shownLink(link, progress, transferWindow);
-        ClosureRunnerPorts ports;
-        ports.Clock = &clock;
-        ports.Link = &shownLink;
-        ports.Progress = &progress;
-        ClosurePluUpdateHost pluHost(shell.Progress());
-        ports.UpdatePlu = [&] {
-            UpdatePLUAfterAutoClosure(entry, shell.Nastaveni(), set, link.Silent(), pluHost);
-        };
-        ClosureRunner(shell.Nastaveni(), entry, set, shell.ProgramFolder(), std::move(ports)).RunClosure();
-    });
+    InstallScheduledClosures(shell, host,
+                             [&shell, &transfers](const TMoneyPokladna &entry, TSoubory &set,
+                                                  std::function<void()> done) {
+                                 auto closure = std::make_shared<ProgramClosure>(shell, transfers, entry, set);
+                                 closure->Runner->Start([closure, done](const ClosureRunner::Result &) mutable {
+                                     // Called from inside the closure's own callbacks: it goes
+                                     // once the event loop has left them.
+                                     QTimer::singleShot(0, [closure] {});
+                                     closure.reset();
+                                     done();
+                                 });
+                             });
 }

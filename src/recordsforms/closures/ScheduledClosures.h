@@ -13,8 +13,12 @@ class ITransferWindowHost;
 // registers that are due (its log lines go to the program log), the queue runner closes them
 // one after another on a temporary data set, with run doing the closure itself.
 void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host, ClosureQueueRunner::RunClosure run);
+// The same with a closure that goes on from the event loop and calls done once it is through.
+void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host,
+                              ClosureQueueRunner::StartClosure start);
 // The same with the program's closure: the closure runner over the silent transfer and the
-// shell's modem, its waits keeping the windows working, the progress window on top.
+// shell's modem, its transfers and waits driven from the event loop so that the windows and
+// timers go on working, the progress window on top.
 void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host, ITransferWindowHost &transfers);
 
 // The PLU update after a scheduled closure in the program: the program log, the status-bar
