@@ -64,6 +64,9 @@ def issue_figures(runs):
                     out.append((label + " wall/(pauses+ref)", b[way + "_ratio"], "x", 1.1, "#67"))
                     cpu = b[way + "_cpu_us_per_record"] / b[way + "_ref_cpu_us_per_record"]
                     out.append((label + " CPU/ref CPU", cpu, "x", 2.0, "#67"))
+                    if way + "_added_cpu_ratio" in b:
+                        out.append((label + " CPU beyond its pauses/ref CPU", b[way + "_added_cpu_ratio"], "x",
+                                    2.0, "#67"))
                 else:
                     out.append((label + " wall/ref", b[way + "_ratio"], "x", 1.1, "#67"))
     j = runs.get("BenchOnlineJournal", {})

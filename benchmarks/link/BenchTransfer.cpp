@@ -4,7 +4,10 @@
 // both take three turns and the best of each counts. Per record and direction it reports the
 // program's wall time (less the protocol's own pause before the file), the reference's, and
 // their ratio; with a write pause the program is measured against (writes x pause) + the
-// reference, which cannot go negative. The CPU time per record of both comes too.
+// reference, which cannot go negative. The CPU time per record of both comes too, and with a
+// write pause the CPU of the pauses alone (as many as the transfer makes, the port's own way,
+// measured right after it), so that what the program adds beyond its pauses shows apart:
+// on a virtual machine a 1 ms sleep costs far more CPU than a minimal client's whole record.
 //
 //   BenchTransfer [--benchmark_filter=...]     (python3 and tools/regsim from the source tree)
 
@@ -55,15 +58,21 @@ double ProcessCpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// What one QThread::msleep of the port's write pause really takes.
-double MeasuredWritePause(int pauseMs)
+// What one write pause of the port really takes, wall and CPU, measured the port's own way.
+struct PauseCost {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+PauseCost MeasurePause(int pauseMs, int count)
 {
     if (pauseMs <= 0)
-        return 0;
+        return {};
+    const double cpuBefore = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 200; ++i)
-        QThread::msleep(static_cast<unsigned long>(pauseMs));
-    return Seconds(std::chrono::steady_clock::now() - start) / 200;
+    for (int i = 0; i < count; ++i)
+        TPort::WritePause(pauseMs);
+    return {Seconds(std::chrono::steady_clock::now() - start) / count, (ProcessCpuSeconds() - cpuBefore) / count};
 }
 
 class Register {
@@ -234,7 +243,6 @@ void RunTransfer(benchmark::State &state, bool pty)
 {
     const int records = static_cast<int>(state.range(0));
     const int writePause = static_cast<int>(state.range(1));
-    const double pause = MeasuredWritePause(writePause);
     QTemporaryDir dir;
     Register sim(dir.path().toStdString(), pty);
 
@@ -275,6 +283,7 @@ void RunTransfer(benchmark::State &state, bool pty)
             double cpu = 0;
             double reference = 1e9;
             double referenceCpu = 0;
+            PauseCost pause;
             for (int round = 0; round < rounds; ++round) {
                 {
                     ModemSession noModem;
@@ -294,6 +303,8 @@ void RunTransfer(benchmark::State &state, bool pty)
                         return;
                     }
                 }
+                // Under the same load as the transfer just made.
+                pause = MeasurePause(writePause, 1000);
                 LetTheRegisterSettle();
                 try {
                     const double cpuBefore = ProcessCpuSeconds();
@@ -315,14 +326,20 @@ void RunTransfer(benchmark::State &state, bool pty)
             }
             // Writes: send = request + rows + end frame; receive = request + an answer per record.
             const double writes = send ? records + 2 : records + 1;
-            const double budget = writes * pause + reference;
+            const double budget = writes * pause.Wall + reference;
             state.counters[dir + "us_per_record"] = wall / records * 1e6;
             state.counters[dir + "ref_us_per_record"] = reference / records * 1e6;
-            state.counters[dir + "pauses_us_per_record"] = writes * pause / records * 1e6;
-            // Program against (writes x pause) + reference; the goal is at most 1.25.
+            state.counters[dir + "pauses_us_per_record"] = writes * pause.Wall / records * 1e6;
+            // Program against (writes x pause) + reference; the goal is at most 1.1.
             state.counters[dir + "ratio"] = wall / budget;
             state.counters[dir + "cpu_us_per_record"] = cpu / records * 1e6;
             state.counters[dir + "ref_cpu_us_per_record"] = referenceCpu / records * 1e6;
+            state.counters[dir + "cpu_ratio"] = cpu / referenceCpu;
+            // The pauses alone, and what the program spends beyond them, against the reference.
+            const double pausesCpu = writes * pause.Cpu;
+            state.counters[dir + "pauses_cpu_us_per_record"] = pausesCpu / records * 1e6;
+            state.counters[dir + "added_cpu_us_per_record"] = (cpu - pausesCpu) / records * 1e6;
+            state.counters[dir + "added_cpu_ratio"] = (cpu - pausesCpu) / referenceCpu;
             // Bytes both ways and what they take on a serial line at 115200 Bd (10 bits a byte).
             const double bytes = static_cast<double>(records) * (recordSize + 4) + 13;
             state.counters[dir + "wire_115200_s"] = bytes * 10 / 115200;

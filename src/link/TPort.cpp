@@ -6,11 +6,11 @@
 #include "platform/Sio.h"
 #include "platform/TcpClient.h"
 
-#include <QThread>
-
+#include <cerrno>
 #include <chrono>
 
 #include <poll.h>
+#include <time.h>
 
 namespace {
 
@@ -24,12 +24,6 @@ constexpr int kDefaultConnectTimeout = 5000;
 std::string Num(long long v)
 {
     return std::to_string(v);
-}
-
-void Sleep(int ms)
-{
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
 }
 
 // Printable characters only: CR and LF between the lines of a modem answer drop out.
@@ -254,12 +248,37 @@ void TPort::Close()
     m_open = false;
 }
 
+void TPort::WritePause(int ms)
+{
+    if (ms <= 0)
+        return;
+    // One system call to a fixed end: on this kind of machine the cost of a pause is the
+    // sleep itself, which no other way of waiting makes cheaper, and a signal that cuts it
+    // short resumes it to the same end instead of starting it again.
+    timespec until{};
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_sec += ms / 1000;
+    until.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1000000000L;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
 int TPort::Send(const std::string &bytes)
 {
     if (m_tcp) {
-        const std::string wire = DoublesFF() ? DoubleFFBytes(bytes) : bytes;
         std::string error = "not connected";
-        if (!m_socket || !m_socket->Write(wire.data(), static_cast<int>(wire.size()), m_timeOut, &error))
+        bool sent = false;
+        if (m_socket && DoublesFF()) {
+            const std::string wire = DoubleFFBytes(bytes);
+            sent = m_socket->Write(wire.data(), static_cast<int>(wire.size()), m_timeOut, &error);
+        } else if (m_socket) {
+            sent = m_socket->Write(bytes.data(), static_cast<int>(bytes.size()), m_timeOut, &error);
+        }
+        if (!sent)
             throw EPortError("SocketWrite: " + error);
         return 0;
     }
@@ -279,7 +298,7 @@ int TPort::Send(const std::string &bytes)
 int TPort::Write(const std::string &bytes)
 {
     WriteCommLog("write: ", bytes, 0);
-    Sleep(m_writePause);
+    WritePause(m_writePause);
     return Send(bytes);
 }
 
@@ -295,6 +314,9 @@ int TPort::ReadHandle() const
 bool TPort::InputWaiting() const
 {
     if (m_tcp && !m_tcpInput.empty())
+        return true;
+    // The rest of a record that came with its head waits in the serial port, not on the line.
+    if (!m_tcp && m_open && sio_iqueue(m_comPort) > 0)
         return true;
     const int fd = ReadHandle();
     if (fd < 0)
@@ -402,7 +424,7 @@ int TPort::ReadSerial(std::string &answer, int count, int timeoutMs, bool furthe
 int TPort::WriteRead(std::string &frame, int count, int timeoutMs)
 {
     WriteCommLog("write: ", frame, 0);
-    Sleep(m_writePause);
+    WritePause(m_writePause);
     if (Send(frame) == 2)
         return 2;
     return Read(frame, count, timeoutMs, true);

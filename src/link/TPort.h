@@ -62,6 +62,8 @@ public:
 
     // The sio_ioctl line mode of data bits, stop bits and parity letter.
     static int PortMode(int datBit, int stopBit, char parity);
+    // The pause before every write (PortWritePause ms), as Write and WriteRead keep it.
+    static void WritePause(int ms);
     // Does a register link on this TCP port double every FFh byte (ports 14000 to 14009)?
     static bool DoublesFF(int tcpPort);
 

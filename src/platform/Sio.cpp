@@ -25,6 +25,9 @@ struct PortState {
     int readTotalMs = 0;
     int readIntervalMs = 0;
     int writeTotalMs = 0;
+    // What came beyond the bytes a read asked for, kept for the next read: a record read as
+    // its head and then the rest costs one wait and one system call instead of one each.
+    std::string pending;
     std::string path;
     std::string lastError;
 };
@@ -279,6 +282,7 @@ int sio_close(int port)
     flock(p->fd, LOCK_UN);
     ::close(p->fd);
     p->fd = -1;
+    p->pending.clear();
     return SioOk;
 }
 
@@ -364,6 +368,8 @@ int sio_flush(int port, int func)
         return Fail(port, SioBadParameter, "unknown flush function " + std::to_string(func));
     if (tcflush(p->fd, kQueues[func]) != 0)
         return FailErrno(port, "flush", errno);
+    if (func != 1)
+        p->pending.clear();
     return SioOk;
 }
 
@@ -431,9 +437,15 @@ int sio_read(int port, char *buffer, int length)
         return code;
     if (length < 0 || (length > 0 && !buffer))
         return Fail(port, SioBadParameter, "bad read buffer");
+    int got = static_cast<int>(std::min(p->pending.size(), static_cast<size_t>(length)));
+    if (got > 0) {
+        std::memcpy(buffer, p->pending.data(), static_cast<size_t>(got));
+        p->pending.erase(0, static_cast<size_t>(got));
+        if (got == length)
+            return got;
+    }
     const auto deadline = Clock::now() + std::chrono::milliseconds(p->readTotalMs);
-    Clock::time_point lastByte{};
-    int got = 0;
+    Clock::time_point lastByte = got > 0 ? Clock::now() : Clock::time_point{};
     // Wait first, then read: an answer comes after its request, so a read tried before the
     // wait would mostly find nothing and cost a system call per answer.
     while (got < length) {
@@ -449,9 +461,19 @@ int sio_read(int port, char *buffer, int length)
         }
         if (ready == 0)
             break;
-        const ssize_t n = ::read(p->fd, buffer + got, static_cast<size_t>(length - got));
+        // A short request reads what is there, so that the rest of a record that came with
+        // its head is already at hand for the next read.
+        char ahead[4096];
+        const size_t want = static_cast<size_t>(length - got);
+        const bool direct = want >= sizeof ahead;
+        const ssize_t n = ::read(p->fd, direct ? buffer + got : ahead, direct ? want : sizeof ahead);
         if (n > 0) {
-            got += static_cast<int>(n);
+            const size_t take = std::min(static_cast<size_t>(n), want);
+            if (!direct) {
+                std::memcpy(buffer + got, ahead, take);
+                p->pending.append(ahead + take, static_cast<size_t>(n) - take);
+            }
+            got += static_cast<int>(take);
             lastByte = Clock::now();
             continue;
         }
@@ -464,6 +486,18 @@ int sio_read(int port, char *buffer, int length)
         return n == 0 ? Fail(port, SioNoDevice, p->path + ": the device hung up") : FailErrno(port, "read", errno);
     }
     return got;
+}
+
+int sio_iqueue(int port)
+{
+    int code = SioOk;
+    PortState *p = OpenPort(port, code);
+    if (!p)
+        return code;
+    int queued = 0;
+    if (ioctl(p->fd, TIOCINQ, &queued) != 0)
+        queued = 0; // the next read finds out what is wrong
+    return static_cast<int>(p->pending.size()) + queued;
 }
 
 int sio_handle(int port)

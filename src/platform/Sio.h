@@ -72,7 +72,11 @@ int sio_SetReadTimeouts(int port, int totalMs, int intervalMs);
 // Every byte or SioWriteTimeout; returns the length on success.
 int sio_write(int port, const char *buffer, int length);
 // Up to length bytes: returns when all came or the time-out passed (0 when nothing came).
+// Bytes that came beyond length wait in the port for the next read; sio_flush of the
+// received bytes drops them too.
 int sio_read(int port, char *buffer, int length);
+// Bytes received and not read yet: those the port keeps and those in the device's queue.
+int sio_iqueue(int port);
 // The open port's file descriptor, for a window that waits for it to become readable; -1
 // when the port is not open.
 int sio_handle(int port);

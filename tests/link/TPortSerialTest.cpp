@@ -166,6 +166,60 @@ TEST_F(TPortOnPty, WriteReadTakesWhatCameAndLeavesTheLengthToTheCaller)
     }
 }
 
+TEST_F(TPortOnPty, EveryWriteWaitsThePauseFirst)
+{
+    // The pause runs from the call, so the device sees nothing earlier; without one the
+    // bytes go out at once. A pause that ran short would let a slow register miss a frame.
+    const struct {
+        const char *name;
+        int pauseMs;
+        bool writeRead;
+    } cases[] = {
+        {"write, 40 ms", 40, false}, {"write and read, 40 ms", 40, true}, {"no pause", 0, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TNastaveni settings = SerialSettings(PortKindRegister, kCom, 100);
+        settings.PortWritePause = c.pauseMs;
+        port.Open(settings, PortKindRegister);
+        std::atomic<long long> arrivedAfter{-1};
+        const auto start = Clock::now();
+        std::thread device([&] {
+            if (pty.Receive(3, 1000).size() == 3)
+                arrivedAfter = MsSince(start);
+        });
+        std::string frame = "abc";
+        if (c.writeRead)
+            port.WriteRead(frame, 1, 1);
+        else
+            EXPECT_EQ(port.Write(frame), 0);
+        device.join();
+        EXPECT_GE(arrivedAfter.load(), c.pauseMs);
+        if (c.pauseMs == 0) {
+            EXPECT_LT(arrivedAfter.load(), 30);
+        }
+        port.Close();
+    }
+}
+
+TEST_F(TPortOnPty, RestOfARecordReadWithItsHeadIsWaitingInThePort)
+{
+    // A record comes whole; the transfer reads its head, then the rest. The rest is taken
+    // with the head and must still show as waiting, or a window that waits for the line
+    // would wait for bytes it already has.
+    Open(PortKindRegister, 500);
+    pty.Send("HEADrest of the record");
+    std::string head;
+    EXPECT_EQ(port.Read(head, 4), 0);
+    EXPECT_EQ(head, "HEAD");
+    EXPECT_TRUE(port.InputWaiting());
+    std::string rest;
+    const auto start = Clock::now();
+    EXPECT_EQ(port.Read(rest, 18, 1), 0);
+    EXPECT_EQ(rest, "rest of the record");
+    EXPECT_LT(MsSince(start), 100);
+    EXPECT_FALSE(port.InputWaiting());
+}
+
 TEST_F(TPortOnPty, WriteThatCannotGoOutInTimeIsResultTwo)
 {
     Open(PortKindRegister);

@@ -225,14 +225,50 @@ TEST_F(SioPort, FlushDiscardsWhatWaits)
 {
     ASSERT_EQ(sio_SetReadTimeouts(kPort, 300, 0), SioOk);
     for (int func : {0, 2}) {
-        SCOPED_TRACE(func);
-        pty.Send("stale answer");
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        ASSERT_EQ(sio_flush(kPort, func), SioOk);
-        pty.Send("fresh");
-        EXPECT_EQ(Read(5), "fresh");
+        // Also what a read took from the line beyond the bytes it asked for.
+        for (bool partRead : {false, true}) {
+            SCOPED_TRACE(std::to_string(func) + (partRead ? " after a part was read" : ""));
+            pty.Send("stale answer");
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (partRead) {
+                EXPECT_EQ(Read(2), "st");
+            }
+            ASSERT_EQ(sio_flush(kPort, func), SioOk);
+            EXPECT_EQ(sio_iqueue(kPort), 0);
+            pty.Send("fresh");
+            EXPECT_EQ(Read(5), "fresh");
+        }
     }
     EXPECT_EQ(sio_flush(kPort, 3), SioBadParameter);
+}
+
+TEST_F(SioPort, BytesBeyondARequestWaitForTheNextRead)
+{
+    // The head of a record and then its rest: one wait and one read from the line for both.
+    ASSERT_EQ(sio_SetReadTimeouts(kPort, 500, 0), SioOk);
+    pty.Send("HEADrest of the record");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(Read(4), "HEAD");
+    int onTheLine = -1;
+    ASSERT_EQ(ioctl(sio_handle(kPort), TIOCINQ, &onTheLine), 0);
+    EXPECT_EQ(onTheLine, 0);
+    EXPECT_EQ(sio_iqueue(kPort), 18);
+    // Time-out 0: what the port keeps counts as already there.
+    ASSERT_EQ(sio_SetReadTimeouts(kPort, 0, 0), SioOk);
+    EXPECT_EQ(Read(10), "rest of th");
+    // A request beyond what is kept takes the rest from the line too, in order.
+    ASSERT_EQ(sio_SetReadTimeouts(kPort, 500, 0), SioOk);
+    pty.Send(" and the next");
+    EXPECT_EQ(Read(21), "e record and the next");
+    EXPECT_EQ(sio_iqueue(kPort), 0);
+    // Closing drops what was kept: a port opened again starts empty.
+    pty.Send("left over");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(Read(4), "left");
+    ASSERT_EQ(sio_close(kPort), SioOk);
+    ASSERT_EQ(sio_open(kPort), SioOk) << sio_ErrorText(kPort);
+    ASSERT_EQ(sio_SetReadTimeouts(kPort, 50, 0), SioOk);
+    EXPECT_EQ(sio_iqueue(kPort), 0);
 }
 
 TEST_F(SioPort, DeviceThatHangsUpIsAFailureNotATimeOut)
