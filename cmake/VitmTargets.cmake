@@ -61,6 +61,25 @@ function(vitm_pch target kind)
   target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
+# Unity builds: each library and test program compiles its sources in batches of
+# VITM_UNITY_BATCH, so that the Qt and GoogleTest headers are read and their templates
+# instantiated once a batch rather than once a source. A source whose file-local names clash
+# with those of another source is left out of the batch with the source property
+# SKIP_UNITY_BUILD_INCLUSION beside its target. Off until every batch compiles and the tests
+# pass: -DVITM_UNITY_BUILD=ON.
+option(VITM_UNITY_BUILD "Compile the sources of each library and test program in batches" OFF)
+set(VITM_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
+function(vitm_unity target)
+  if(VITM_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VITM_UNITY_BATCH})
+  endif()
+endfunction()
+
+# Test programs, test peers and command-line tools spend their time in the libraries, which
+# keep the build type's optimisation; their own code is compiled at -O1, which costs a fraction
+# of -O3. tests/ and tools/ add these options to every target of theirs.
+set(VITM_TEST_CODE_OPTIONS $<$<CONFIG:Release>:-O1>)
+
 # vitm_library(NAME [AUTOMOC] [LINKS lib...]): a static library from every source of
 # src/NAME and its subfolders. Libraries below the windows stay free of Qt Widgets.
 function(vitm_library name)
@@ -74,6 +93,7 @@ function(vitm_library name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
   endif()
   vitm_warnings(${name})
+  vitm_unity(${name})
   if(ARG_LINKS MATCHES "Qt6::Widgets")
     vitm_pch(${name} widgets)
   else()
@@ -106,6 +126,7 @@ function(vitm_test name)
     set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
   endif()
   vitm_warnings(${name}_tests)
+  vitm_unity(${name}_tests)
   if(ARG_GUI)
     vitm_pch(${name}_tests testgui)
   else()
