@@ -6,7 +6,6 @@
 #include "platform/CodePage.h"
 #include "widgets/WindowTexts.h"
 
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +50,9 @@ TTestBCRDialog::TTestBCRDialog(QWidget *parent) : QDialog(parent)
     ZavritButton->setObjectName(QStringLiteral("ZavritButton"));
     ZavritButton->setDefault(true);
     TestTimer = new QTimer(this);
+    LampTimer = new QTimer(this);
+    LampTimer->setSingleShot(true);
+    connect(LampTimer, &QTimer::timeout, this, [this] { LampTimerTimer(); });
     TestTimer->setObjectName(QStringLiteral("TestTimer"));
     TestTimer->setInterval(250);
 
@@ -124,15 +126,12 @@ void TTestBCRDialog::TestTimerTimer()
         BCREdit->setText(platform::ToQ(code));
         BCREdit->repaint();
         if (IndicatorMs > 0) {
-            // The lamp stays lit for a moment; the window keeps painting meanwhile, and no
-            // tick comes in between.
-            const bool polling = TestTimer->isActive();
+            // The lamp stays lit for a moment and no poll comes in between; the window goes
+            // on working meanwhile.
+            m_pollAfterLamp = m_pollAfterLamp || TestTimer->isActive();
             TestTimer->stop();
-            QEventLoop wait;
-            QTimer::singleShot(IndicatorMs, &wait, &QEventLoop::quit);
-            wait.exec(QEventLoop::ExcludeUserInputEvents);
-            if (polling && PortOpen())
-                TestTimer->start();
+            LampTimer->start(IndicatorMs);
+            return;
         }
         BCRImage->setPixmap(m_offImage);
     } catch (const std::exception &e) {
@@ -143,9 +142,19 @@ void TTestBCRDialog::TestTimerTimer()
     }
 }
 
+void TTestBCRDialog::LampTimerTimer()
+{
+    BCRImage->setPixmap(m_offImage);
+    if (m_pollAfterLamp && PortOpen())
+        TestTimer->start();
+    m_pollAfterLamp = false;
+}
+
 void TTestBCRDialog::done(int result)
 {
     TestTimer->stop();
+    LampTimer->stop();
+    m_pollAfterLamp = false;
     ClosePort();
     QDialog::done(result);
 }

@@ -48,14 +48,18 @@ public:
     QLabel *BCRImage;
     QPushButton *ZavritButton;
     QTimer *TestTimer;
+    // Puts the indicator out after IndicatorMs and resumes polling; no poll while it is lit.
+    QTimer *LampTimer;
 
 protected:
     void done(int result) override; // FormClose: polling off, port closed
 
 private:
     void ClosePort();
+    void LampTimerTimer();
 
     QPixmap m_onImage;
     QPixmap m_offImage;
     std::unique_ptr<TPort> m_port;
+    bool m_pollAfterLamp = false;
 };

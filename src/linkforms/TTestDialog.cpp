@@ -7,10 +7,10 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ProgramWait.h"
 #include "widgets/WindowTexts.h"
 
 #include <QComboBox>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -143,11 +143,8 @@ TTestDialog::TTestDialog(QWidget *parent) : QDialog(parent)
     for (QLabel *frame : {Stav0Image, Stav1aImage, Stav1bImage, Stav1cImage, Stav3Image, Stav4Image})
         layout->addWidget(frame);
 
-    Delay = [](int ms) {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
+    // The steps of the test are shown one after another; the window goes on working between them.
+    Delay = [](int ms) { widgets::ProgramWait(ms); };
     connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(); });
     connect(StopButton, &QPushButton::clicked, this, [this] { StopButtonClick(); });
     connect(ZavritButton, &QPushButton::clicked, this, &QDialog::accept);

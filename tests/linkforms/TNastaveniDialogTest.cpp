@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -389,6 +390,16 @@ TEST_F(NastaveniDialog, ReaderTestShowsWhatTheReaderSends)
         pty.Send(std::string("\x31\x32\r\n"));
         test.TestTimerTimer();
         shown = test.BCREdit->text();
+        // The lamp is lit without waiting here; no poll comes until it goes out, then polling
+        // goes on.
+        EXPECT_FALSE(test.TestTimer->isActive());
+        EXPECT_TRUE(test.LampTimer->isActive());
+        QEventLoop lamp;
+        QObject::connect(test.LampTimer, &QTimer::timeout, &lamp, &QEventLoop::quit, Qt::QueuedConnection);
+        QTimer::singleShot(2000, &lamp, &QEventLoop::quit);
+        lamp.exec();
+        EXPECT_FALSE(test.LampTimer->isActive());
+        EXPECT_TRUE(test.TestTimer->isActive());
         return int(QDialog::Accepted);
     };
     dialog->BCRTestButtonClick();

@@ -31,7 +31,7 @@ class FakeControls : public IShellControls {
 public:
     QAction &Action(ActionId id) const override
     {
-        auto &slot = m_actions[id];
+        auto &slot = m_madeActions[id];
         if (!slot)
             slot = std::make_unique<QAction>(QString::fromLatin1(ControlName(id)));
         return *slot;
@@ -61,7 +61,7 @@ public:
     std::vector<std::string> Errors;
 
 private:
-    mutable std::map<ActionId, std::unique_ptr<QAction>> m_actions;
+    mutable std::map<ActionId, std::unique_ptr<QAction>> m_madeActions;
     mutable QTimer m_onlineTimer;
 };
 
