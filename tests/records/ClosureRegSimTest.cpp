@@ -178,6 +178,28 @@ protected:
         return runner.RunClosure();
     }
 
+    // Starts the run from the event loop and turns the loop until the run ends (30 s at most),
+    // a timer of the program calling tick every millisecond meanwhile. Start itself only starts.
+    std::optional<ClosureRunner::Result> Drive(ClosureRunner &runner, const std::function<void()> &tick)
+    {
+        QTimer timer;
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, tick);
+        timer.start();
+        QEventLoop loop;
+        std::optional<ClosureRunner::Result> result;
+        runner.Start([&](const ClosureRunner::Result &r) {
+            result = r;
+            loop.quit();
+        });
+        EXPECT_FALSE(result.has_value()) << "the run went through inside Start";
+        EXPECT_TRUE(runner.Running());
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        if (!result)
+            loop.exec();
+        return result;
+    }
+
     std::vector<std::string> Resets()
     {
         if (m_sim)
@@ -285,26 +307,11 @@ TEST_F(ClosureRegSimTest, ADrivenClosureLeavesTheEventLoopTurningAndEndsLikeAWho
 
     int ticks = 0;
     int ticksInTransfer = 0;
-    QTimer timer;
-    timer.setInterval(1);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
+    const std::optional<ClosureRunner::Result> result = Drive(runner, [&] {
         ++ticks;
         if (link.Silent().Running())
             ++ticksInTransfer;
     });
-    timer.start();
-
-    QEventLoop loop;
-    std::optional<ClosureRunner::Result> result;
-    runner.Start([&](const ClosureRunner::Result &r) {
-        result = r;
-        loop.quit();
-    });
-    EXPECT_FALSE(result.has_value()) << "the run went through inside Start";
-    EXPECT_TRUE(runner.Running());
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    if (!result)
-        loop.exec();
     ASSERT_TRUE(result.has_value()) << "the run did not end";
     EXPECT_FALSE(runner.Running());
     EXPECT_TRUE(result->Completed);
@@ -359,24 +366,11 @@ TEST_F(ClosureRegSimTest, ThePluUpdateAfterADrivenClosureLeavesTheEventLoopTurni
 
     int ticks = 0;
     int ticksInUpdate = 0;
-    QTimer timer;
-    timer.setInterval(1);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
+    const std::optional<ClosureRunner::Result> result = Drive(runner, [&] {
         ++ticks;
         if (updating && link.Silent().Running())
             ++ticksInUpdate;
     });
-    timer.start();
-
-    QEventLoop loop;
-    std::optional<ClosureRunner::Result> result;
-    runner.Start([&](const ClosureRunner::Result &r) {
-        result = r;
-        loop.quit();
-    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    if (!result)
-        loop.exec();
     ASSERT_TRUE(result.has_value()) << "the run did not end";
     EXPECT_TRUE(result->Completed);
     EXPECT_TRUE(updateEnded);
