@@ -21,6 +21,7 @@
 #include "link/TransferEngine.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/DbfTable.h"
+#include "records/exchange/GoodsTables.h"
 #include "records/exchange/MoneyImportTemplate.h"
 #include "records/exchange/PluUpdateAfterClosure.h"
 #include "support/FileSets.h"
@@ -177,6 +178,28 @@ protected:
         return runner.RunClosure();
     }
 
+    // Starts the run from the event loop and turns the loop until the run ends (30 s at most),
+    // a timer of the program calling tick every millisecond meanwhile. Start itself only starts.
+    std::optional<ClosureRunner::Result> Drive(ClosureRunner &runner, const std::function<void()> &tick)
+    {
+        QTimer timer;
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, tick);
+        timer.start();
+        QEventLoop loop;
+        std::optional<ClosureRunner::Result> result;
+        runner.Start([&](const ClosureRunner::Result &r) {
+            result = r;
+            loop.quit();
+        });
+        EXPECT_FALSE(result.has_value()) << "the run went through inside Start";
+        EXPECT_TRUE(runner.Running());
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        if (!result)
+            loop.exec();
+        return result;
+    }
+
     std::vector<std::string> Resets()
     {
         if (m_sim)
@@ -284,26 +307,11 @@ TEST_F(ClosureRegSimTest, ADrivenClosureLeavesTheEventLoopTurningAndEndsLikeAWho
 
     int ticks = 0;
     int ticksInTransfer = 0;
-    QTimer timer;
-    timer.setInterval(1);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
+    const std::optional<ClosureRunner::Result> result = Drive(runner, [&] {
         ++ticks;
         if (link.Silent().Running())
             ++ticksInTransfer;
     });
-    timer.start();
-
-    QEventLoop loop;
-    std::optional<ClosureRunner::Result> result;
-    runner.Start([&](const ClosureRunner::Result &r) {
-        result = r;
-        loop.quit();
-    });
-    EXPECT_FALSE(result.has_value()) << "the run went through inside Start";
-    EXPECT_TRUE(runner.Running());
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    if (!result)
-        loop.exec();
     ASSERT_TRUE(result.has_value()) << "the run did not end";
     EXPECT_FALSE(runner.Running());
     EXPECT_TRUE(result->Completed);
@@ -322,6 +330,62 @@ TEST_F(ClosureRegSimTest, ADrivenClosureLeavesTheEventLoopTurningAndEndsLikeAWho
     EXPECT_EQ(Resets(), (std::vector<std::string>{"reset 3", "reset 5", "reset 7", "reset 10", "reset 14"}));
     ASSERT_FALSE(m_log.empty());
     EXPECT_NE(m_log.back().Text.find("IZBOZI.DBF"), std::string::npos) << m_log.back();
+}
+
+// The PLU update after a driven closure is driven as well: a timer of the program fires while
+// the register gets the new PLU, and the update ends as a whole one does (the register's list
+// saved, the goods tables gone) before the run reports its end.
+TEST_F(ClosureRegSimTest, ThePluUpdateAfterADrivenClosureLeavesTheEventLoopTurning)
+{
+    Start("driven-plu", false);
+    // Enough goods that the send takes many turns of the event loop.
+    std::vector<std::string> codes;
+    for (int i = 0; i < 30; ++i)
+        codes.push_back(std::to_string(300 + i));
+    std::vector<goods_test::Goods> goods = {{"100", "Rohlik", 3.5, 120}};
+    for (const std::string &code : codes)
+        goods.push_back({code.c_str(), "Chleba", 32.5, 12});
+    goods_test::WriteGoodsTables(m_entry.Export.Native(), goods);
+    ModemSession noModem;
+    SilentClosureLink link(m_settings, *m_set, noModem);
+    link.Silent().SetClock(&m_transferClock);
+    PluHost host(m_log);
+    ClosureRunnerPorts ports = Ports(link, host);
+    bool updating = false;
+    bool updateEnded = false;
+    ports.StartUpdatePlu = [&](std::function<void()> done) {
+        updating = true;
+        StartUpdatePLUAfterAutoClosure(m_entry, m_settings, *m_set, link.Silent(), host, [&updating, &updateEnded,
+                                                                                          done] {
+            updating = false;
+            updateEnded = true;
+            done();
+        });
+    };
+    ClosureRunner runner(m_settings, m_entry, *m_set, platform::Path(m_folder), std::move(ports));
+
+    int ticks = 0;
+    int ticksInUpdate = 0;
+    const std::optional<ClosureRunner::Result> result = Drive(runner, [&] {
+        ++ticks;
+        if (updating && link.Silent().Running())
+            ++ticksInUpdate;
+    });
+    ASSERT_TRUE(result.has_value()) << "the run did not end";
+    EXPECT_TRUE(result->Completed);
+    EXPECT_TRUE(updateEnded);
+    EXPECT_GT(ticksInUpdate, 0) << "no timer fired while the PLU update's transfer ran (" << ticks
+                                << " ticks in all)";
+
+    ASSERT_FALSE(m_log.empty());
+    EXPECT_EQ(m_log.back().Text, "Seznam PLU na pokladně \"Pokladna u vchodu\" byl úspěšně aktualizován")
+        << m_log.back();
+    TMoneyPLUList saved;
+    saved.LoadFromFile(SentPluFileName(m_entry));
+    EXPECT_EQ(saved.Count(), 31);
+    EXPECT_NE(saved.FindPLU("329"), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_entry.Export.Native() + "/IZBOZI.DBF")));
+    EXPECT_EQ(Resets(), (std::vector<std::string>{"reset 5", "reset 7", "reset 10", "reset 14"}));
 }
 
 TEST_F(ClosureRegSimTest, AccountingFoldersWithCzechLettersGetTheirTables)

@@ -1,15 +1,19 @@
 // The program's own closure behind the main window's closure timers, against the simulated
 // register over TCP: the run goes on from the event loop, so the window's timers keep firing
-// while its transfers are under way, and the runner's tick during it starts nothing.
+// while its transfers and the PLU update's send after it are under way, and the runner's tick
+// during it starts nothing.
 
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/MainRecordsShell.h"
 #include "mainwindow/TMainForm.h"
+#include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureIndex.h"
+#include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/GoodsTables.h"
 #include "records/exchange/MoneyImportTemplate.h"
 #include "recordsforms/closures/ScheduledClosures.h"
 #include "support/FileSets.h"
@@ -72,6 +76,18 @@ TEST(ScheduledClosureRun, TheWindowsTimersFireDuringTheClosuresTransfersAndATick
         settings.MoneyPokladny = {Register(4, money, sim.Port()), Register(6, money, sim.Port())};
         ASSERT_TRUE(settings.Save().Ok);
     }
+    // The accounting package's goods list, for the PLU update after the closure.
+    // Enough goods that the send takes many turns of the event loop.
+    std::vector<std::string> codes;
+    for (int i = 0; i < 30; ++i)
+        codes.push_back(std::to_string(300 + i));
+    std::vector<goods_test::Goods> goods;
+    for (const std::string &code : codes)
+        goods.push_back({code.c_str(), "Chleba", 32.5, 12});
+    goods_test::WriteGoodsTables(money + "Export", goods);
+    const std::string sentPlu = SentPluFileName(Register(4, money, sim.Port()));
+    QFile::remove(QString::fromStdString(sentPlu));
+    const QString goodsList = QString::fromStdString(money + "Export/IZBOZI.DBF");
     QDateTime now(QDate(2026, 12, 7), QTime(18, 0, 3)); // a Monday, after the closure time
     platform::SystemEnvironment::SetClockForTesting([&now] { return now; });
 
@@ -85,6 +101,7 @@ TEST(ScheduledClosureRun, TheWindowsTimersFireDuringTheClosuresTransfersAndATick
         // The window's own timer, and the closure command's tick while the closure runs.
         int ticks = 0;
         int ticksDuringRun = 0;
+        int ticksDuringPluSend = 0;
         std::deque<int32_t> queueAfterSecondTick;
         QTimer probe;
         probe.setInterval(1);
@@ -92,6 +109,12 @@ TEST(ScheduledClosureRun, TheWindowsTimersFireDuringTheClosuresTransfersAndATick
             ++ticks;
             if (!form.IsCommBusy())
                 return;
+            // The update builds the PLU rows just before its send and removes the goods list
+            // just after it.
+            const TSoubory *set = form.OpenSet();
+            const TSoubor *plu = set ? set->GetSoubor(3) : nullptr;
+            if (plu && plu->RowCount() > 0 && QFileInfo::exists(goodsList))
+                ++ticksDuringPluSend;
             if (++ticksDuringRun == 1) {
                 form.ResumeAutoClosure(); // a user operation's bracket ended meanwhile
                 form.ScheduledClosureTimers().SpustUzavTimerTimer();
@@ -116,6 +139,7 @@ TEST(ScheduledClosureRun, TheWindowsTimersFireDuringTheClosuresTransfersAndATick
 
         EXPECT_FALSE(form.IsCommBusy()) << "the closure did not end";
         EXPECT_GT(ticksDuringRun, 0) << "the window's timer did not fire during the closure (" << ticks << " ticks)";
+        EXPECT_GT(ticksDuringPluSend, 0) << "the window's timer did not fire during the PLU update's send";
         EXPECT_EQ(queueAfterSecondTick, std::deque<int32_t>{6}) << "a second closure started during the first";
         EXPECT_EQ(form.AutoClosures().Queue, std::deque<int32_t>{6});
         EXPECT_EQ(form.OpenSet(), nullptr);
@@ -124,6 +148,12 @@ TEST(ScheduledClosureRun, TheWindowsTimersFireDuringTheClosuresTransfersAndATick
     platform::SystemEnvironment::SetClockForTesting({});
     // The one closure that ran went through to its index record.
     EXPECT_EQ(QFileInfo(index).size(), 36);
+    // ... and its PLU update to the register's list, the goods list taken.
+    TMoneyPLUList sent;
+    sent.LoadFromFile(sentPlu);
+    EXPECT_EQ(sent.Count(), 30);
+    EXPECT_FALSE(QFileInfo::exists(goodsList));
+    QFile::remove(QString::fromStdString(sentPlu));
     QFile::remove(index);
     QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
 }

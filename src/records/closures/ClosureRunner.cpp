@@ -193,6 +193,37 @@ struct ClosureRunner::State {
         void await_resume() {}
     };
     WaitAwait Wait(int ms) { return WaitAwait{*this, ms}; }
+    // The PLU update of a run started by Start, when the host drives it from the event loop.
+    struct UpdatePluAwait {
+        State &S;
+        std::coroutine_handle<> Awaiter;
+        std::exception_ptr Error;
+        bool Suspended = false;
+        bool Ended = false;
+
+        bool await_ready() const { return false; }
+        bool await_suspend(std::coroutine_handle<> awaiter)
+        {
+            Awaiter = awaiter;
+            try {
+                S.Ports.StartUpdatePlu([this] {
+                    Ended = true;
+                    if (Suspended)
+                        Awaiter.resume();
+                });
+            } catch (...) {
+                Error = std::current_exception();
+                Ended = true;
+            }
+            Suspended = !Ended;
+            return Suspended;
+        }
+        void await_resume()
+        {
+            if (Error)
+                std::rethrow_exception(Error);
+        }
+    };
 
     // Tries a transfer three times; empty when it went through, else the failure of the last try.
     ClosureTask<std::string> Attempt(ClosureTransferRequest request, std::string notAnswering,
@@ -669,8 +700,12 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
         result.Record = s.Record;
         if (result.Completed) {
             try {
-                if (s.Ports.UpdatePlu)
+                if (s.Async && s.Ports.StartUpdatePlu) {
+                    UpdatePluAwait update{s};
+                    co_await update;
+                } else if (s.Ports.UpdatePlu) {
                     s.Ports.UpdatePlu();
+                }
             } catch (const std::exception &e) {
                 s.Log(kError, e.what());
             }

@@ -135,6 +135,10 @@ struct ClosureRunnerPorts {
     // The PLU update after a completed closure, before the modem is hung up; reports through
     // the log only.
     std::function<void()> UpdatePlu;
+    // The same update driven from the event loop, for a run started by Start: done is called
+    // once it has ended (perhaps before the call returns). A run started by Start without it
+    // uses UpdatePlu; RunClosure always does.
+    std::function<void(std::function<void()> done)> StartUpdatePlu;
     // Told each step that changed a file or the register, once it is done: "closure-file",
     // "import", "index", "reset-<code>", "final" (tests stop a run there).
     std::function<void(const std::string &step)> StepDone;
@@ -176,7 +180,8 @@ public:
     // The whole run and its clean-up. Never throws. Every transfer and wait runs to its end
     // before the call returns (Transfer and Wait of the ports): tools and tests.
     Result RunClosure();
-    // The same run driven from the event loop (StartTransfer and StartWait of the ports): the
+    // The same run driven from the event loop (StartTransfer, StartWait and StartUpdatePlu of
+    // the ports): the
     // call returns at the first wait, and finished gets the result once the run and its
     // clean-up are through; the runner may be destroyed from it. Destroying the runner before
     // ends the run where it stands, without the clean-up. One run per call of either.

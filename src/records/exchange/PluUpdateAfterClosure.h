@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class SilentTransfer;
@@ -40,3 +41,12 @@ public:
 // never throws.
 void UpdatePLUAfterAutoClosure(const TMoneyPokladna &entry, const TNastaveni &settings, TSoubory &set,
                                SilentTransfer &transfer, IPluUpdateHost &host);
+
+// The same update with the send driven from the event loop (SilentTransfer::Start), so that the
+// program's windows and timers go on working while the register gets the rows: done is called
+// once the update has ended, from the event loop after a send, before the call returns when
+// nothing goes to the register. Entry, settings, set, transfer and host must outlive the run;
+// destroying the transfer ends the send without calling done (and leaves the host's
+// communication flag to its owner). Never throws.
+void StartUpdatePLUAfterAutoClosure(const TMoneyPokladna &entry, const TNastaveni &settings, TSoubory &set,
+                                    SilentTransfer &transfer, IPluUpdateHost &host, std::function<void()> done);

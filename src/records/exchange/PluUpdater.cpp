@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -51,15 +52,49 @@ PluUpdater::PluUpdater(ExchangeLog log, Send send, Sort sort, Progress progress)
 {
 }
 
+void PluUpdater::Failed(const std::exception &e)
+{
+    if (m_progress)
+        m_progress({}, 0, -1);
+    m_log(Error, Text("Při automatické aktualizaci PLU v pokladně došlo k chybě: ") + e.what());
+}
+
 void PluUpdater::Run(const PluUpdateRequest &request)
 {
     try {
-        RunSteps(request);
+        Pending pending;
+        if (!Prepare(request, pending))
+            return;
+        std::string lastError;
+        const bool ok = m_send(pending.Files, &lastError);
+        AfterSend(request, pending, ok, lastError);
     } catch (const std::exception &e) {
-        if (m_progress)
-            m_progress({}, 0, -1);
-        m_log(Error, Text("Při automatické aktualizaci PLU v pokladně došlo k chybě: ") + e.what());
+        Failed(e);
     }
+}
+
+void PluUpdater::Start(const PluUpdateRequest &request, StartSend startSend, std::function<void()> done)
+{
+    auto pending = std::make_shared<Pending>();
+    try {
+        if (Prepare(request, *pending)) {
+            const std::vector<TSoubor *> files = pending->Files;
+            startSend(files, [this, request, pending, done](bool ok, const std::string &lastError) {
+                try {
+                    AfterSend(request, *pending, ok, lastError);
+                } catch (const std::exception &e) {
+                    Failed(e);
+                }
+                if (done)
+                    done();
+            });
+            return;
+        }
+    } catch (const std::exception &e) {
+        Failed(e);
+    }
+    if (done)
+        done();
 }
 
 void PluUpdater::RemoveGoodsTables(const platform::Path &folder)
@@ -71,7 +106,7 @@ void PluUpdater::RemoveGoodsTables(const platform::Path &folder)
     }
 }
 
-void PluUpdater::RunSteps(const PluUpdateRequest &request)
+bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
 {
     std::string goodsPath = platform::FindFileNoCase(request.ExportFolder.Native(), GoodsTable);
     if (goodsPath.empty()) {
@@ -86,12 +121,12 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
                   Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
                        "nalezen exportovaný soubor z MONEY (") +
                       Shown(platform::Path(JoinPath(request.ExportFolder.Native(), GoodsTable))) + ")");
-        return;
+        return false;
     }
     m_log(Ordinary, Text("Spouští se automatická aktualizace PLU v pokladně po automatické uzávěrce"));
 
     // The list is worked on apart; the program's list and the file change only after a good send.
-    TMoneyPLUList sent;
+    TMoneyPLUList &sent = pending.Sent;
     if (Exists(request.SentPluPath))
         sent.LoadFromFile(request.SentPluPath);
     else
@@ -105,7 +140,7 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
     secondNames.Rows().clear();
     stock.Rows().clear();
     int pluCounter = 1, secondCounter = 1, stockCounter = 1;
-    TMoneyPLUList changes; // what this update sends, merged into the file only after the send
+    TMoneyPLUList &changes = pending.Changes;
 
     m_log(Ordinary, Replace(Text("Načítání seznamu PLU ze souboru \"%s\""), goodsPath));
     GoodsListReader reader(
@@ -143,7 +178,7 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
         LogTablesKept(request.ExportFolder);
         if (request.SentPlu)
             request.SentPlu->LoadFromFile(request.SentPluPath);
-        return;
+        return false;
     }
     if (m_sort && plu.RowCount() > 0)
         m_sort(plu);
@@ -154,16 +189,22 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
             request.SentPlu->Swap(sent);
         RemoveGoodsTables(request.ExportFolder);
         m_log(Ordinary, Text("Není třeba aktualizovat žádné PLU v pokladně."));
-        return;
+        return false;
     }
 
-    std::vector<TSoubor *> files{&plu};
+    std::vector<TSoubor *> &files = pending.Files;
+    files = {&plu};
     if (secondNames.RowCount() > 0)
         files.push_back(&secondNames);
     if (request.StockActualPLU)
         files.push_back(&stock);
-    std::string lastError;
-    if (!m_send(files, &lastError)) {
+    return true;
+}
+
+void PluUpdater::AfterSend(const PluUpdateRequest &request, Pending &pending, bool ok, const std::string &lastError)
+{
+    TMoneyPLUList &sent = pending.Sent;
+    if (!ok) {
         m_log(Error, Replace(Text("Při aktualizaci seznamu PLU na pokladně \"%s\" došlo k chybě: %s"),
                              request.RegisterName, lastError));
         LogTablesKept(request.ExportFolder);
@@ -179,7 +220,7 @@ void PluUpdater::RunSteps(const PluUpdateRequest &request)
     // The tables go only once the list knows what the register now holds; otherwise the next
     // closure sends the same goods again and tries the list once more.
     std::string saveError;
-    if (!SaveSentList(request.SentPluPath, changes, &sent, &saveError)) {
+    if (!SaveSentList(request.SentPluPath, pending.Changes, &sent, &saveError)) {
         m_log(Error, Replace(Text("Při uložení souboru \"%s\" s PLU v pokladně došlo k chybě: %s"),
                              request.SentPluPath, saveError));
         LogTablesKept(request.ExportFolder);

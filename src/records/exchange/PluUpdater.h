@@ -1,15 +1,16 @@
 #pragma once
 
 #include "platform/Path.h"
+#include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/MoneyImportWriter.h"
 #include "records/exchange/PluRowBuilder.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
 class TSoubor;
-class TMoneyPLUList;
 
 // What one update of a register's PLU from the accounting package's goods list needs.
 struct PluUpdateRequest {
@@ -46,13 +47,32 @@ public:
     // record, and max -1 to end.
     using Progress = std::function<void(const std::string &caption, int position, int max)>;
 
+    // The send of a run driven from the event loop: sent is called once with the outcome of
+    // the send (false with the transfer's last error text), perhaps before the call returns.
+    using SendDone = std::function<void(bool ok, std::string lastError)>;
+    using StartSend = std::function<void(const std::vector<TSoubor *> &files, SendDone sent)>;
+
     PluUpdater(ExchangeLog log, Send send, Sort sort = {}, Progress progress = {});
 
     // Never throws; what happened is in the log.
     void Run(const PluUpdateRequest &request);
+    // The same update with the send left to the event loop: the goods list is read and the
+    // rows built before the call returns, the rest follows the send; done is called once the
+    // update has ended (before the call returns when nothing goes to the register). The
+    // updater, the request's files and list must outlive the run. Never throws.
+    void Start(const PluUpdateRequest &request, StartSend startSend, std::function<void()> done);
 
 private:
-    void RunSteps(const PluUpdateRequest &request);
+    // What the update carries over its send.
+    struct Pending {
+        TMoneyPLUList Sent;    // the sent-PLU file as loaded; the program's list after the update
+        TMoneyPLUList Changes; // what this update sends, merged into the file only after the send
+        std::vector<TSoubor *> Files;
+    };
+    // Everything before the send; false when nothing goes to the register (the update ended).
+    bool Prepare(const PluUpdateRequest &request, Pending &pending);
+    void AfterSend(const PluUpdateRequest &request, Pending &pending, bool ok, const std::string &lastError);
+    void Failed(const std::exception &e);
     void RemoveGoodsTables(const platform::Path &folder);
     void LogTablesKept(const platform::Path &folder);
     // Merges changes into the sent-PLU file as it is now and saves it; *list becomes the saved

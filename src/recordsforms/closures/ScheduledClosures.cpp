@@ -99,6 +99,10 @@ struct ProgramClosure {
         ports.UpdatePlu = [this, &entry, &shell, &set] {
             UpdatePLUAfterAutoClosure(entry, shell.Nastaveni(), set, Link.Silent(), PluHost);
         };
+        // The window stays working while the register gets the new PLU, as during the closure.
+        ports.StartUpdatePlu = [this, &entry, &shell, &set](std::function<void()> done) {
+            StartUpdatePLUAfterAutoClosure(entry, shell.Nastaveni(), set, Link.Silent(), PluHost, std::move(done));
+        };
         Runner = std::make_unique<ClosureRunner>(shell.Nastaveni(), entry, set, shell.ProgramFolder(),
                                                  std::move(ports));
     }

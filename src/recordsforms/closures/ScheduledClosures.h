@@ -17,8 +17,8 @@ void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host,
 void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host,
                               ClosureQueueRunner::StartClosure start);
 // The same with the program's closure: the closure runner over the silent transfer and the
-// shell's modem, its transfers and waits driven from the event loop so that the windows and
-// timers go on working, the progress window on top.
+// shell's modem, its transfers, waits and the PLU update's send after it driven from the event
+// loop so that the windows and timers go on working, the progress window on top.
 void InstallScheduledClosures(IRecordsShell &shell, IScheduledClosureHost &host, ITransferWindowHost &transfers);
 
 // The PLU update after a scheduled closure in the program: the program log, the status-bar

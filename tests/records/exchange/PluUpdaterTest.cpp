@@ -65,17 +65,28 @@ protected:
         m_sent.clear();
         PluUpdater updater([this](const std::string &tag, const std::string &text) { m_log.push_back(tag + " " + text); },
                            [this, accept](const std::vector<TSoubor *> &files, std::string *lastError) {
-                               for (TSoubor *f : files) {
-                                   std::vector<std::string> rows;
-                                   for (int r = 0; r < f->RowCount(); ++r)
-                                       rows.push_back(f->Row(r).GetText());
-                                   m_sent.push_back(rows);
-                               }
+                               KeepSent(files);
                                if (!accept)
                                    *lastError = "#12:refused";
                                return accept;
                            });
         updater.Run(m_request);
+    }
+
+    void KeepSent(const std::vector<TSoubor *> &files)
+    {
+        for (TSoubor *f : files) {
+            std::vector<std::string> rows;
+            for (int r = 0; r < f->RowCount(); ++r)
+                rows.push_back(f->Row(r).GetText());
+            m_sent.push_back(rows);
+        }
+    }
+
+    QByteArray SentListFile() const
+    {
+        QFile f(QString::fromStdString(m_request.SentPluPath));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QStringList ExportFiles() const { return QDir(m_dir.filePath(QStringLiteral("Export"))).entryList(QDir::Files); }
@@ -162,6 +173,73 @@ TEST_F(PluUpdaterTest, RefusedSendKeepsTablesAndTheOldList)
     ASSERT_EQ(m_sent.size(), 2u);
     EXPECT_EQ(m_sent[0], (std::vector<std::string>{"1|8590001|Rohlik|390|0|1|0|1|0|0|0|0|0|0|00|"}));
     EXPECT_EQ(m_sentList.Item(0).Price, 390);
+}
+
+// The update with its send left to the event loop: nothing of what follows the send happens
+// before the send has ended, and then it ends as the whole update does.
+TEST_F(PluUpdaterTest, AStartedUpdateWaitsForItsSendAndThenEndsAsAWholeOne)
+{
+    struct Case {
+        const char *what;
+        bool goods;  // the goods list is there
+        bool accept; // the register takes the rows
+    };
+    const std::vector<Case> cases = {
+        {"taken", true, true},
+        {"refused", true, false},
+        {"no goods list", false, true},
+    };
+    for (const Case &c : cases) {
+        const auto fresh = [&] {
+            for (const QString &name : ExportFiles())
+                QFile::remove(m_dir.filePath(QStringLiteral("Export/") + name));
+            TMoneyPLUList().SaveToFile(m_request.SentPluPath);
+            if (c.goods)
+                WriteGoods(kGoods);
+            m_sentList.Clear();
+            m_log.clear();
+            m_sent.clear();
+        };
+        fresh();
+        Run(c.accept);
+        const std::vector<std::string> wholeLog = m_log;
+        const std::vector<std::vector<std::string>> wholeSent = m_sent;
+        const QStringList wholeFiles = ExportFiles();
+        const QByteArray wholeList = SentListFile();
+        const int wholeCount = m_sentList.Count();
+
+        fresh();
+        const QStringList filesBefore = ExportFiles();
+        const QByteArray listBefore = SentListFile();
+        PluUpdater::SendDone held;
+        int dones = 0;
+        PluUpdater updater([this](const std::string &tag, const std::string &text) { m_log.push_back(tag + " " + text); },
+                           {});
+        updater.Start(
+            m_request,
+            [this, &held](const std::vector<TSoubor *> &files, PluUpdater::SendDone sent) {
+                KeepSent(files);
+                held = std::move(sent);
+            },
+            [&dones] { ++dones; });
+        if (c.goods) {
+            ASSERT_TRUE(held) << c.what;
+            EXPECT_EQ(dones, 0) << c.what;
+            const size_t linesAfterSend = c.accept ? 1 : 2; // the outcome; a refusal also keeps the tables
+            EXPECT_EQ(m_log.size() + linesAfterSend, wholeLog.size()) << c.what;
+            EXPECT_EQ(ExportFiles(), filesBefore) << c.what;
+            EXPECT_EQ(SentListFile(), listBefore) << c.what;
+            held(c.accept, c.accept ? std::string() : std::string("#12:refused"));
+        } else {
+            EXPECT_FALSE(held) << c.what;
+        }
+        EXPECT_EQ(dones, 1) << c.what;
+        EXPECT_EQ(m_log, wholeLog) << c.what;
+        EXPECT_EQ(m_sent, wholeSent) << c.what;
+        EXPECT_EQ(ExportFiles(), wholeFiles) << c.what;
+        EXPECT_EQ(SentListFile(), wholeList) << c.what;
+        EXPECT_EQ(m_sentList.Count(), wholeCount) << c.what;
+    }
 }
 
 TEST_F(PluUpdaterTest, NoGoodsListNoUpdate)
