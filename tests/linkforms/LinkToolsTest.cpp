@@ -333,8 +333,9 @@ TEST_F(LinkTools, LinkTestOverTcp)
         test.Delay = [&](int ms) {
             pauses.push_back(ms);
             // The probe on its way, as the user sees it.
-            if (k.successes && pauses.size() == 2)
+            if (k.successes && pauses.size() == 2) {
                 EXPECT_TRUE(test.grab().save(ScreenshotPath("link-test-running.png")));
+            }
         };
         ScriptedMessages messages;
         test.RunModal = [&](QDialog &dialog) {
