@@ -310,10 +310,11 @@ TEST(Enquiry, KeyboardIsSentOnlyToARegisterOfItsModelCode)
         const TransferResults r = RunTransfer(link, job);
         EXPECT_EQ(file->Row(0).Sent, c.Sent);
         EXPECT_EQ(r.ErrorCount, c.Sent ? 0 : 1);
-        if (!c.Sent) // the keyboard's model and the register's
+        if (!c.Sent) { // the keyboard's model and the register's
             EXPECT_EQ(r.ErrorText, "Klavesnice: " + ErrorMessage(21, kCzech) + " (model dat v programu: ECR" +
                                        ModelNameByType(c.Preset) + ", model pokladny: ECR" +
                                        ModelNameByType(c.Answered) + ")\r");
+        }
         EXPECT_EQ(r.ModelCode, c.Preset); // a send does not take the answered code
     }
 }

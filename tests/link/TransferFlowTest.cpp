@@ -533,8 +533,9 @@ TEST(FileGuard, ErrorsAreCountedOrLeftAsTheOptionsSay)
         EXPECT_EQ(second->Row(0).Sent, c.SecondRead);
         EXPECT_EQ(r.Finished, c.SecondRead);
         // The caller of a silent transfer learns the number of the failure that ended it.
-        if (c.Silent)
+        if (c.Silent) {
             EXPECT_EQ(r.FailureCode, 14);
+        }
     }
 }
 

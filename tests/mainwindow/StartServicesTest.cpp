@@ -100,8 +100,9 @@ TEST(UsersFileInstall, ShippedTemplateIsCopiedOnlyIntoAFolderWithoutUsers)
         EXPECT_EQ(UsersFileInstall::Apply(folder, shipped), c.outcome);
         const QString users = QString::fromStdString(folder + "users.bin");
         EXPECT_EQ(QFile::exists(users), c.usersAfter != nullptr);
-        if (c.usersAfter)
+        if (c.usersAfter) {
             EXPECT_EQ(testing_env::ReadFile(folder + "users.bin"), c.usersAfter);
+        }
         EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "insusers.bin")));
         EXPECT_EQ(QFile::exists(QString::fromStdString(shipped)), c.shipped); // never taken away
     }

@@ -82,8 +82,9 @@ TEST(PrintLayout, LongTableRepeatsHeadingAndNumbersFooters)
         EXPECT_TRUE(heading.run->font.bold);
         // Nothing of the body runs into the footer.
         for (const TextRun &run : layout.Page(p).texts)
-            if (run.y < footer.run->y)
+            if (run.y < footer.run->y) {
                 EXPECT_LT(run.y + run.height, footer.run->y);
+            }
     }
     EXPECT_EQ(Find(layout, QStringLiteral("Vytisknuto programem VIT-Manager"), pages - 1).page, pages - 1);
     EXPECT_EQ(Count(layout, QStringLiteral("01.12.26 08:05")) + Count(layout, QStringLiteral("12/1/26 08:05")) +

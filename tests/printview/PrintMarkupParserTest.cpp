@@ -52,8 +52,9 @@ TEST(PrintMarkupParser, SamplesGiveTheirTrees)
         // open (label sheet, version-1 journal, insurer overview) are closed at the end.
         std::istringstream lines(tree);
         for (std::string line; std::getline(lines, line);)
-            if (line.rfind("warning:", 0) == 0)
+            if (line.rfind("warning:", 0) == 0) {
                 EXPECT_NE(line.find("closed at the end"), std::string::npos) << line;
+            }
     }
 }
 

@@ -140,8 +140,9 @@ TEST(ClosureChoiceRules, SelectedRowAndPeriod)
         const ClosureChoice::Result result = ClosureChoice::Period(rows, c.start, c.end);
         EXPECT_EQ(result.Rows, c.rows) << c.start << " " << c.end;
         EXPECT_EQ(result.Message.empty(), !c.rows.empty());
-        if (c.rows.empty())
+        if (c.rows.empty()) {
             EXPECT_EQ(result.Message, Cp("Nebyla nalezena žádná uzávěrka v tomto období."));
+        }
     }
     EXPECT_EQ(ClosureChoice::CheckPeriod(45001, 45001), "");
     EXPECT_EQ(ClosureChoice::CheckPeriod(45001, 45001 - second),

@@ -150,8 +150,9 @@ protected:
         m_settings.TCPIPAddr = "127.0.0.1";
         m_settings.TCPIPPort = m_sim->Port();
         m_settings.TimeOut[PortKindRegister] = 300;
-        if (!running)
+        if (!running) {
             EXPECT_EQ(m_sim->Stop(), 0);
+        }
     }
 
     // The run's ports over the closure's link; the log and the communication log are the test's.
@@ -488,8 +489,9 @@ TEST_F(ClosureRegSimTest, WhatEndsARunLeavesNoIndexNoMovementsAndNoReset)
         EXPECT_TRUE(QDir(platform::PathToQ(m_entry.Import)).entryList(QDir::Files).isEmpty()) << c.what;
         EXPECT_EQ(Resets(), std::vector<std::string>{}) << c.what;
         ASSERT_FALSE(Errors().empty()) << c.what;
-        if (!c.error.empty())
+        if (!c.error.empty()) {
             EXPECT_EQ(Errors().back(), c.error) << c.what;
+        }
         EXPECT_EQ(m_log.back().Tag, "!!!") << c.what;
         m_sim.reset();
     }

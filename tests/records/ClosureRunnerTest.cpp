@@ -446,8 +446,9 @@ TEST_F(ClosureRunnerTest, AnEssentialReadOrAFailedFileEndsTheRunWithoutIndexOrRe
             EXPECT_NE(r[0], 'R') << c.what;
         EXPECT_EQ(m_pluUpdates, 0) << c.what;
         ASSERT_FALSE(Errors().empty()) << c.what;
-        if (!c.lastError.empty())
+        if (!c.lastError.empty()) {
             EXPECT_EQ(Errors().back(), c.lastError) << c.what;
+        }
         EXPECT_TRUE(QDir(platform::PathToQ(m_entry.Import)).entryList(QDir::Files).isEmpty()) << c.what;
         EXPECT_EQ(m_log.back().Tag, "!!!") << c.what;
         EXPECT_EQ(m_progress.Calls.back(), "hide") << c.what;

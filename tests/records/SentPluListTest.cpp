@@ -317,8 +317,9 @@ TEST_F(SentPluList, IndexAgreesWithASearchFromTheTop)
         for (const TMoneyPLUList *searched : {&list, &loaded}) {
             const TMoneyPLU *found = searched->FindPLU(key);
             ASSERT_EQ(found == nullptr, expected == nullptr);
-            if (found)
+            if (found) {
                 EXPECT_EQ(found - &searched->Item(0), expected - model.data());
+            }
         }
     }
 }

@@ -45,8 +45,9 @@ TEST_P(FitInside, GivesTheRectangleWhollyInsideTheArea)
     const QRect fitted = widgets::FitInside(c.bounds, c.available);
     EXPECT_EQ(fitted, c.expected) << fitted.x() << "," << fitted.y() << " " << fitted.width() << "x"
                                   << fitted.height();
-    if (!c.available.isEmpty())
+    if (!c.available.isEmpty()) {
         EXPECT_TRUE(c.available.contains(fitted));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rectangles, FitInside, ::testing::ValuesIn(kFitCases),

@@ -132,8 +132,9 @@ TEST_F(BarcodeReaderTest, AScannedCodeSelectsItsRowOrTakesANewOne)
         EXPECT_EQ(host.files.set->Modified, c.modified);
         EXPECT_EQ(host.files.showFileCalls, c.modified ? 1 : 0);
         ASSERT_EQ(host.status.size(), c.reported ? 1u : 0u);
-        if (c.reported)
+        if (c.reported) {
             EXPECT_NE(host.status[0].find(c.code), std::string::npos);
+        }
     }
 }
 

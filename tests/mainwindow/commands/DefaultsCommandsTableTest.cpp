@@ -101,8 +101,9 @@ TEST_F(DefaultsTable, EachPageButtonLoadsItsOwnFileOnly)
         EXPECT_EQ(host.files.showCount > 0, c.loads) << "shown again after a load";
         EXPECT_EQ(host.variantQuestions, c.loads ? 1 : 0);
         for (int other : {13, 14, 18, 19, 23})
-            if (other != c.fileNumber)
+            if (other != c.fileNumber) {
                 EXPECT_EQ(Rows(other), 5) << "file " << other << " untouched";
+            }
         EXPECT_EQ(host.closures.suspended, host.closures.resumed) << "closures allowed again";
         EXPECT_EQ(host.heldWhileAsked, c.loads) << "no closure starts under the question";
     }

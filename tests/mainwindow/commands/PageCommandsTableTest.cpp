@@ -257,8 +257,9 @@ TEST(FlashPagesTable, UploadRefusalsAskNothingFurtherAndLeaveTheLineFree)
         EXPECT_EQ(host.dialogs, c.dialogs);
         EXPECT_EQ(host.questions, 0);
         ASSERT_EQ(static_cast<int>(host.warnings.size()), c.warnings);
-        if (!c.right)
+        if (!c.right) {
             EXPECT_EQ(host.warnings[0], LoadLangString(759));
+        }
         EXPECT_FALSE(host.busyWhenWarned) << "the line is taken only for the upload itself";
         EXPECT_FALSE(host.closures.busy);
         EXPECT_EQ(host.closures.suspended, host.closures.resumed);

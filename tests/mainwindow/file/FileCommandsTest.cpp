@@ -254,9 +254,10 @@ TEST_F(FileCommandsTest, SaveQuestionAnswers)
         p.answers.push_back(c.answer);
         EXPECT_EQ(cmd.QuerySaveChanges(), c.goOn);
         ASSERT_EQ(p.asked.size(), c.questions);
-        if (c.questions != 0)
+        if (c.questions != 0) {
             EXPECT_EQ(p.asked[0], LoadLangString(72));
-        EXPECT_EQ(p.set->Modified, c.modified && c.answer != Answer::Yes || c.saveFails);
+        }
+        EXPECT_EQ(p.set->Modified, (c.modified && c.answer != Answer::Yes) || c.saveFails);
         p.ExpectSettled();
     }
 }
@@ -275,13 +276,13 @@ TEST_F(FileCommandsTest, CancelAtEveryStepLeavesTheOpenSet)
         std::function<void(FakePorts &, FileCommands &)> run;
     };
     const Case cases[] = {
-        {"New: save question", [](FakePorts &p, FileCommands &c) { c.New(); }},
+        {"New: save question", [](FakePorts &, FileCommands &c) { c.New(); }},
         {"New: model dialog",
          [](FakePorts &p, FileCommands &c) {
              p.answers = {Answer::No};
              c.New();
          }},
-        {"Open: save question", [](FakePorts &p, FileCommands &c) { c.Open(); }},
+        {"Open: save question", [](FakePorts &, FileCommands &c) { c.Open(); }},
         {"Open: file dialog",
          [](FakePorts &p, FileCommands &c) {
              p.answers = {Answer::No};
@@ -295,7 +296,7 @@ TEST_F(FileCommandsTest, CancelAtEveryStepLeavesTheOpenSet)
              EXPECT_EQ(p.modelCaptions, std::vector<int>{75});
              EXPECT_EQ(p.modelFixed, std::vector<bool>{true});
          }},
-        {"Save As: file dialog", [](FakePorts &p, FileCommands &c) { EXPECT_FALSE(c.SaveAs()); }},
+        {"Save As: file dialog", [](FakePorts &, FileCommands &c) { EXPECT_FALSE(c.SaveAs()); }},
         {"CLOVER: file dialog",
          [](FakePorts &p, FileCommands &c) {
              p.answers = {Answer::No};
@@ -531,10 +532,12 @@ TEST_F(FileCommandsTest, CloseQueryAsksAboutAQueuedClosureFirst)
         p.closureQueued = c.queued;
         EXPECT_EQ(cmd.CloseQuery(), c.canClose);
         ASSERT_EQ(p.asked.size(), c.questions);
-        if (c.queued)
+        if (c.queued) {
             EXPECT_EQ(p.asked[0], FileCommands::QueuedClosureQuestion());
-        if (c.questions == 2)
+        }
+        if (c.questions == 2) {
             EXPECT_EQ(p.asked[1], LoadLangString(72));
+        }
         EXPECT_EQ(p.hangUps, c.canClose ? 1 : 0);
         EXPECT_EQ(p.suspended, c.canClose); // closures stay suspended while the program ends
         if (c.queued && c.questions == 1 && !c.canClose)
@@ -604,8 +607,9 @@ TEST_F(FileCommandsTest, TheWindowsCloseQueryAnswers)
         EXPECT_EQ(cmd.FormCloseQuery(), c.canClose);
         EXPECT_EQ(p.asked.size(), c.questions);
         ASSERT_EQ(p.warnings.size(), c.warnings);
-        if (c.warnings != 0)
+        if (c.warnings != 0) {
             EXPECT_EQ(p.warnings[0], std::make_pair(p.MainTitle(), std::string("modem gone")));
+        }
         EXPECT_EQ(p.log.empty(), c.busy);
     }
 }

@@ -122,8 +122,9 @@ TEST_F(ShownFileViewTest, EachKindOfFileShowsItsTableReportOrPage)
         host.availabilities = host.progressBegun = host.progressEnded = 0;
         fills13 = 0;
         Show(k.fileNumber);
-        if (k.startPage)
+        if (k.startPage) {
             EXPECT_EQ(stack->currentWidget(), startPage);
+        }
         EXPECT_EQ(fills13, k.fills);
         EXPECT_EQ(host.progressBegun, k.table ? 1 : 0);
         EXPECT_EQ(host.progressEnded, host.progressBegun) << "the progress always ends";
@@ -132,11 +133,13 @@ TEST_F(ShownFileViewTest, EachKindOfFileShowsItsTableReportOrPage)
             EXPECT_EQ(view->ShowsReport(), k.report);
             EXPECT_EQ(c.Grid->model(), k.report ? static_cast<QAbstractItemModel *>(c.ReportModel)
                                                 : static_cast<QAbstractItemModel *>(c.FileModel));
-            if (!k.report)
+            if (!k.report) {
                 EXPECT_EQ(c.FileModel->File(), host.files.shown);
+            }
         }
-        if (k.fileNumber >= 0)
+        if (k.fileNumber >= 0) {
             EXPECT_FALSE(c.NameLabel->text().isEmpty());
+        }
         EXPECT_FALSE(view->GridFilling()) << "the fill flag is down after the show";
     }
 }

@@ -64,14 +64,16 @@ void CheckSection(const std::string &where, const std::string &model, const Defa
             ASSERT_TRUE(IsNumber(number)) << where << ": " << tag;
             TSoubor *file = set.GetSoubor(std::stoi(number));
             ASSERT_NE(file, nullptr) << where << ": the model has no file " << number;
-            if (file->MaxRows > 0)
+            if (file->MaxRows > 0) {
                 EXPECT_LE(count, file->MaxRows) << where << ": " << tag;
+            }
             EXPECT_TRUE(DefaultData::LoadInto(section, tag, *file)) << where << ": " << tag;
             EXPECT_EQ(file->RowCount(), count) << where << ": " << tag << " lines that are no record";
             const TValidationResult check = file->Validate();
             EXPECT_EQ(check.Code, 0) << where << ": " << tag << " row " << check.Row << " column " << check.Column;
-            if (tag == "#13" && file->OptionSwitches)
+            if (tag == "#13" && file->OptionSwitches) {
                 EXPECT_EQ(count, file->OptionSwitches->RowCount()) << where << ": one record per switch row";
+            }
         }
         at += 2 + static_cast<size_t>(count);
     }

@@ -71,11 +71,13 @@ void CheckEveryKeyNamed(const std::string &where, TSoubory &set)
             EXPECT_NE(caption, "???") << at << " code " << key.Code;
             EXPECT_NE(caption.back(), '?') << at << " code " << key.Code;
             const KeyCodeMeaning meaning = KeyCodeMeaning::Decode(key.Code, level);
-            if (meaning.Kind == KeyCodeKind::Function)
+            if (meaning.Kind == KeyCodeKind::Function) {
                 EXPECT_NE(set.KeyFunctions.FindFunction(static_cast<std::int32_t>(meaning.Number)), nullptr)
                     << at << " code " << key.Code << ": a function the model does not know";
-            if (meaning.Kind == KeyCodeKind::PLU)
+            }
+            if (meaning.Kind == KeyCodeKind::PLU) {
                 EXPECT_GE(meaning.Number, 1) << at << " code " << key.Code;
+            }
             ++coded;
         }
     }
@@ -142,8 +144,9 @@ TEST(DefaultKeyboardCodes, EveryKeyOfEveryModelsDefaultKeyboardHasACodeAfterTheD
                 set->BuildDefaultKeyboard();
                 TSoubor &file15 = *set->GetSoubor(15);
                 ASSERT_TRUE(DefaultData::LoadInto(*section, "#15", file15)) << where << ": no #15";
-                if (file15.MaxRows > 0)
+                if (file15.MaxRows > 0) {
                     EXPECT_LE(file15.RowCount(), file15.MaxRows) << where;
+                }
                 CheckEveryKeyNamed(where, *set);
                 ASSERT_TRUE(DefaultData::LoadKeyDesigns(*section, *set)) << where << ": no #KD";
                 CheckEveryFunctionKeyDesigned(where, *set);
@@ -257,14 +260,17 @@ TEST(DefaultKeyboardCodes, TheDesignRulesOnTheKeyboardOfA707)
     ASSERT_TRUE(byName.count(darkCode));
     EXPECT_EQ(byName[darkCode]->TextColor, WinColors::White);
     for (const TKlavesa &key : keyboard->Keys)
-        if (key.KeyType != 0 && key.Special == 0 && KeyCodeMeaning::Decode(key.Code, 0).Kind == KeyCodeKind::PLU)
+        if (key.KeyType != 0 && key.Special == 0 &&
+            KeyCodeMeaning::Decode(key.Code, 0).Kind == KeyCodeKind::PLU) {
             EXPECT_FALSE(byName.count(key.Code)) << key.Code;
+        }
 
     // The digits themselves are drawn largest.
     const KeyDesignList digits = DefaultKeyDesigns::Designs(
         *keyboard, [](const std::string &code) { return code == "0800" ? std::string("7") : std::string("X"); }, "B",
         "Z");
     for (const auto &design : digits)
-        if (design->Name == "0800")
+        if (design->Name == "0800") {
             EXPECT_EQ(design->Size1, 4);
+        }
 }
