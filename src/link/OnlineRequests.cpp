@@ -75,10 +75,11 @@ void OnlineRequests::Release()
         m_host.ResumeAutoClosure();
 }
 
-void OnlineRequests::Refuse(const OnlineResult &result, Answer answer)
+void OnlineRequests::Refuse(const OnlineResult &result, Answer answer, bool held)
 {
-    QTimer::singleShot(0, m_context.get(), [this, result, answer = std::move(answer)] {
-        Release();
+    QTimer::singleShot(0, m_context.get(), [this, result, answer = std::move(answer), held] {
+        if (held)
+            Release();
         answer(result);
     });
 }
@@ -87,26 +88,30 @@ template <typename MakePhases>
 void OnlineRequests::Request(UserRight right, bool busyCursor, QObject *receiver, Done done, MakePhases makePhases)
 {
     Answer answer{receiver, receiver != nullptr, std::move(done)};
-    Hold();
+    // While another communication runs, it holds the closure bracket: the bracket is not
+    // counted, so taking and letting go of it here would let a closure in under that one.
+    const bool linkFree = !m_host.IsCommBusy() && !m_active && !m_runner.Running();
+    if (linkFree)
+        Hold();
     OnlineResult refused;
     if (!m_host.HasRight(right)) {
         // Shown once; the window stops polling on Denied instead of asking again every tick.
         refused.Error = LoadLangString(NoRightStringId);
         refused.Denied = true;
         m_host.ShowNoRight(refused.Error);
-        Refuse(refused, std::move(answer));
+        Refuse(refused, std::move(answer), linkFree);
         return;
     }
-    if (m_host.IsCommBusy() || m_active || m_runner.Running()) {
+    if (!linkFree) {
         refused.Error = LoadLangString(BusyStringId);
-        Refuse(refused, std::move(answer));
+        Refuse(refused, std::move(answer), false);
         return;
     }
     TSoubory *set = m_host.OpenSet();
     auto active = std::make_unique<Active>();
     if (set == nullptr || !makePhases(*set, active->Phases)) {
         refused.Error = kNoFile;
-        Refuse(refused, std::move(answer));
+        Refuse(refused, std::move(answer), true);
         return;
     }
     active->Set = set;

@@ -47,7 +47,8 @@ struct OnlineResult {
 // communication runs, and otherwise runs one or two silent transfers, one after the other, into
 // the register files of the open data set (the name copies among them). A two-phase request
 // reads only after its send went through. The closure bracket, the communication flag and the
-// hourglass are held from the start until just before done is called, on every way out. A
+// hourglass are held from the start until just before done is called, on every way out; a
+// request refused because another communication runs leaves the bracket to that one. A
 // receiver destroyed before the end is not called (a window closed and freed meanwhile); the
 // transfer still runs to its end and lets go of all it holds. Destroying this object ends a
 // running request without calling done. Texts are code page 1250.
@@ -104,10 +105,10 @@ private:
     void Request(UserRight right, bool busyCursor, QObject *receiver, Done done, MakePhases makePhases);
     void RunNextPhase();
     void Finish(const OnlineResult &result);
-    // A refusal's answer, from the event loop like every other.
-    void Refuse(const OnlineResult &result, Answer answer);
-    // The closure bracket, counted here: refusals come and go while a request holds it, and
-    // the bracket itself is not counted.
+    // A refusal's answer, from the event loop like every other; held: it took the bracket.
+    void Refuse(const OnlineResult &result, Answer answer, bool held);
+    // The closure bracket, counted here, since the bracket itself is not: taken by a request
+    // that finds the link free, for its transfers or its refusal.
     void Hold();
     void Release();
 

@@ -375,6 +375,9 @@ TEST(OnlineRequestsRefusal, BusyLinkAndMissingRightSendNothing)
     EXPECT_EQ(busy.Error, Cp("Obsazena komunikace s pokladnou"));
     EXPECT_FALSE(busy.Denied);
     EXPECT_TRUE(host.Busy);
+    // The communication that runs holds the bracket; resuming it here would let a closure in.
+    EXPECT_EQ(host.Suspends, 0);
+    EXPECT_EQ(host.Resumes, 0);
 
     host.Busy = false;
     host.Rights = {2};
@@ -383,8 +386,8 @@ TEST(OnlineRequestsRefusal, BusyLinkAndMissingRightSendNothing)
     EXPECT_EQ(denied.Error, Cp("K této činnosti nemáte přiděleno právo."));
     EXPECT_EQ(host.NoRightBoxes.size(), 1u);
     EXPECT_EQ(host.Transfers, 0);
-    EXPECT_EQ(host.Suspends, 2);
-    EXPECT_EQ(host.Resumes, 2);
+    EXPECT_EQ(host.Suspends, 1); // around the box
+    EXPECT_EQ(host.Resumes, 1);
 }
 
 // A second request while one runs is refused as busy and reaches no register; the closure
