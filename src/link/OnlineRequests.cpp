@@ -6,44 +6,12 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 
+#include <QTimer>
+
 namespace {
 
 // The answer when the open data set lacks a file the request needs (or there is none).
 constexpr const char *kNoFile = "?";
-
-class ClosureBracket {
-public:
-    explicit ClosureBracket(IOnlineHost &host) : m_host(host) { m_host.SuspendAutoClosure(); }
-    ~ClosureBracket() { m_host.ResumeAutoClosure(); }
-    ClosureBracket(const ClosureBracket &) = delete;
-    ClosureBracket &operator=(const ClosureBracket &) = delete;
-
-private:
-    IOnlineHost &m_host;
-};
-
-// The communication flag and the hourglass for the length of the transfers, on every way out.
-class BusyScope {
-public:
-    BusyScope(IOnlineHost &host, bool cursor) : m_host(host), m_cursor(cursor)
-    {
-        m_host.SetCommBusy(true);
-        if (m_cursor)
-            m_host.SetBusyCursor(true);
-    }
-    ~BusyScope()
-    {
-        if (m_cursor)
-            m_host.SetBusyCursor(false);
-        m_host.SetCommBusy(false);
-    }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    IOnlineHost &m_host;
-    bool m_cursor;
-};
 
 } // namespace
 
@@ -57,38 +25,142 @@ void OnlineRequests::FillRequestRecord(TSoubor &file67, const std::string &plu, 
     row.SetCell(2, table);
 }
 
-template <typename MakePhases>
-OnlineResult OnlineRequests::Request(UserRight right, bool busyCursor, MakePhases makePhases)
+struct OnlineRequests::Active {
+    TSoubory *Set = nullptr;
+    std::vector<Phase> Phases;
+    size_t Next = 0;
+    bool Cursor = false;
+    Answer Reply;
+};
+
+OnlineRequests::OnlineRequests(IOnlineHost &host, SilentTransfer &runner)
+    : m_host(host), m_runner(runner), m_context(std::make_unique<QObject>())
 {
-    ClosureBracket bracket(m_host);
-    OnlineResult result;
+}
+
+OnlineRequests::~OnlineRequests()
+{
+    // The runner's callback points here: the run ends now, and what it held is let go.
+    if (m_active) {
+        m_runner.Cancel();
+        if (m_active->Cursor)
+            m_host.SetBusyCursor(false);
+        m_host.SetCommBusy(false);
+        m_active.reset();
+    }
+    m_context.reset(); // the refusals waiting for the event loop go unanswered
+    if (m_holds > 0) {
+        m_holds = 0;
+        m_host.ResumeAutoClosure();
+    }
+}
+
+void OnlineRequests::Answer::operator()(const OnlineResult &result) const
+{
+    if (HasReceiver && Receiver.isNull())
+        return;
+    if (Call)
+        Call(result);
+}
+
+void OnlineRequests::Hold()
+{
+    if (m_holds++ == 0)
+        m_host.SuspendAutoClosure();
+}
+
+void OnlineRequests::Release()
+{
+    if (m_holds > 0 && --m_holds == 0)
+        m_host.ResumeAutoClosure();
+}
+
+void OnlineRequests::Refuse(const OnlineResult &result, Answer answer, bool held)
+{
+    QTimer::singleShot(0, m_context.get(), [this, result, answer = std::move(answer), held] {
+        if (held)
+            Release();
+        answer(result);
+    });
+}
+
+template <typename MakePhases>
+void OnlineRequests::Request(UserRight right, bool busyCursor, QObject *receiver, Done done, MakePhases makePhases)
+{
+    Answer answer{receiver, receiver != nullptr, std::move(done)};
+    // While another communication runs, it holds the closure bracket: the bracket is not
+    // counted, so taking and letting go of it here would let a closure in under that one.
+    const bool linkFree = !m_host.IsCommBusy() && !m_active && !m_runner.Running();
+    if (linkFree)
+        Hold();
+    OnlineResult refused;
     if (!m_host.HasRight(right)) {
         // Shown once; the window stops polling on Denied instead of asking again every tick.
-        result.Error = LoadLangString(NoRightStringId);
-        result.Denied = true;
-        m_host.ShowNoRight(result.Error);
-        return result;
+        refused.Error = LoadLangString(NoRightStringId);
+        refused.Denied = true;
+        m_host.ShowNoRight(refused.Error);
+        Refuse(refused, std::move(answer), linkFree);
+        return;
     }
-    if (m_host.IsCommBusy()) {
-        result.Error = LoadLangString(BusyStringId);
-        return result;
+    if (!linkFree) {
+        refused.Error = LoadLangString(BusyStringId);
+        Refuse(refused, std::move(answer), false);
+        return;
     }
     TSoubory *set = m_host.OpenSet();
-    std::vector<Phase> phases;
-    if (set == nullptr || !makePhases(*set, phases)) {
-        result.Error = kNoFile;
-        return result;
+    auto active = std::make_unique<Active>();
+    if (set == nullptr || !makePhases(*set, active->Phases)) {
+        refused.Error = kNoFile;
+        Refuse(refused, std::move(answer), true);
+        return;
     }
-    BusyScope busy(m_host, busyCursor);
-    for (const Phase &phase : phases) {
-        const SilentTransfer::Outcome outcome =
-            m_runner.Run(m_host.Settings(), *set, phase.Files, phase.Send, phase.JournalLimit);
+    active->Set = set;
+    active->Cursor = busyCursor;
+    active->Reply = std::move(answer);
+    m_active = std::move(active);
+    m_host.SetCommBusy(true);
+    if (busyCursor)
+        m_host.SetBusyCursor(true);
+    RunNextPhase();
+}
+
+void OnlineRequests::RunNextPhase()
+{
+    Active &active = *m_active;
+    if (active.Next == active.Phases.size()) {
+        Finish({});
+        return;
+    }
+    const Phase &phase = active.Phases[active.Next++];
+    SilentTransfer::Request request;
+    request.Files = phase.Files;
+    request.Send = phase.Send;
+    request.Options.JournalLineLimit = phase.JournalLimit;
+    const bool started = m_runner.Start(m_host.Settings(), *active.Set, request, [this](SilentTransfer::Outcome outcome) {
         if (!outcome.Ok()) {
-            result.Error = outcome.ErrorText;
-            break;
+            OnlineResult failed;
+            failed.Error = outcome.ErrorText;
+            Finish(failed);
+            return;
         }
+        RunNextPhase();
+    });
+    if (!started) {
+        // Checked before the first phase; a second user of the runner would be a fault here.
+        OnlineResult busy;
+        busy.Error = LoadLangString(BusyStringId);
+        QTimer::singleShot(0, m_context.get(), [this, busy] { Finish(busy); });
     }
-    return result;
+}
+
+void OnlineRequests::Finish(const OnlineResult &result)
+{
+    const std::unique_ptr<Active> ended = std::move(m_active);
+    if (ended->Cursor)
+        m_host.SetBusyCursor(false);
+    m_host.SetCommBusy(false);
+    Release();
+    ended->Reply(result);
 }
 
 namespace {
@@ -117,19 +189,19 @@ bool AddCopies(const TSoubory &set, std::vector<TSoubor *> &list, std::initializ
 
 } // namespace
 
-OnlineResult OnlineRequests::RequestFinOnline()
+void OnlineRequests::RequestFinOnline(QObject *receiver, Done done)
 {
-    return Request(UserRight::OnlineReport, false, [](TSoubory &set, std::vector<Phase> &phases) {
+    Request(UserRight::OnlineReport, false, receiver, std::move(done), [](TSoubory &set, std::vector<Phase> &phases) {
         Phase read;
         phases.push_back(read);
         return AddFiles(phases.back().Files, {set.GetSoubor(RegisterFile::ShortFinancial)});
     });
 }
 
-OnlineResult OnlineRequests::RequestJournalOnline(int lastLine, bool firstPoll)
+void OnlineRequests::RequestJournalOnline(int lastLine, bool firstPoll, QObject *receiver, Done done)
 {
     const UserRight right = UserRight::OnlineJournal;
-    return Request(right, true, [lastLine, firstPoll](TSoubory &set, std::vector<Phase> &phases) {
+    Request(right, true, receiver, std::move(done), [lastLine, firstPoll](TSoubory &set, std::vector<Phase> &phases) {
         Phase read;
         read.JournalLimit = lastLine;
         if (firstPoll && !AddCopies(set, read.Files, {1, 3, 4, 6, 8, 16, 30}))
@@ -139,17 +211,17 @@ OnlineResult OnlineRequests::RequestJournalOnline(int lastLine, bool firstPoll)
     });
 }
 
-OnlineResult OnlineRequests::RequestPluOnlineStart()
+void OnlineRequests::RequestPluOnlineStart(QObject *receiver, Done done)
 {
-    return Request(UserRight::OnlinePlu, false, [](TSoubory &set, std::vector<Phase> &phases) {
+    Request(UserRight::OnlinePlu, false, receiver, std::move(done), [](TSoubory &set, std::vector<Phase> &phases) {
         phases.emplace_back();
         return AddCopies(set, phases.back().Files, {3});
     });
 }
 
-OnlineResult OnlineRequests::RequestPluOnline(const std::string &plu)
+void OnlineRequests::RequestPluOnline(const std::string &plu, QObject *receiver, Done done)
 {
-    return Request(UserRight::OnlinePlu, false, [&plu](TSoubory &set, std::vector<Phase> &phases) {
+    Request(UserRight::OnlinePlu, false, receiver, std::move(done), [&plu](TSoubory &set, std::vector<Phase> &phases) {
         TSoubor *request = set.GetSoubor(RegisterFile::OnlineRequest);
         TSoubor *answer = set.GetSoubor(RegisterFile::OnlinePlu);
         if (request == nullptr || answer == nullptr)
@@ -165,9 +237,9 @@ OnlineResult OnlineRequests::RequestPluOnline(const std::string &plu)
     });
 }
 
-OnlineResult OnlineRequests::ReadOpenTables(bool firstPoll)
+void OnlineRequests::ReadOpenTables(bool firstPoll, QObject *receiver, Done done)
 {
-    return Request(UserRight::OnlineTables, false, [firstPoll](TSoubory &set, std::vector<Phase> &phases) {
+    Request(UserRight::OnlineTables, false, receiver, std::move(done), [firstPoll](TSoubory &set, std::vector<Phase> &phases) {
         Phase read;
         if (firstPoll && !AddCopies(set, read.Files, {1, 3, 6, 30}))
             return false;
@@ -176,9 +248,9 @@ OnlineResult OnlineRequests::ReadOpenTables(bool firstPoll)
     });
 }
 
-OnlineResult OnlineRequests::ReadTableDetail(const std::string &table)
+void OnlineRequests::ReadTableDetail(const std::string &table, QObject *receiver, Done done)
 {
-    return Request(UserRight::OnlineTables, false, [&table](TSoubory &set, std::vector<Phase> &phases) {
+    Request(UserRight::OnlineTables, false, receiver, std::move(done), [&table](TSoubory &set, std::vector<Phase> &phases) {
         TSoubor *request = set.GetSoubor(RegisterFile::OnlineRequest);
         TSoubor *answer = set.GetSoubor(RegisterFile::OpenTableDetail);
         if (request == nullptr || answer == nullptr)

@@ -3,7 +3,13 @@
 #include "link/SilentTransfer.h"
 #include "model/files/RegisterFileNo.h"
 
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class TNastaveni;
 class TSoubory;
@@ -36,32 +42,46 @@ struct OnlineResult {
     bool Ok() const { return Error.empty(); }
 };
 
-// The six requests of the online windows. Each runs inside the closure bracket, refuses without
-// the user's right or while another communication runs, and otherwise is one or two silent
-// transfers into the register files of the open data set (the name copies among them). A
-// two-phase request reads only after its send went through. Texts are code page 1250.
+// The six requests of the online windows. Each starts at once and ends from the event loop,
+// where done gets its result: it refuses without the user's right or while another
+// communication runs, and otherwise runs one or two silent transfers, one after the other, into
+// the register files of the open data set (the name copies among them). A two-phase request
+// reads only after its send went through. The closure bracket, the communication flag and the
+// hourglass are held from the start until just before done is called, on every way out; a
+// request refused because another communication runs leaves the bracket to that one. A
+// receiver destroyed before the end is not called (a window closed and freed meanwhile); the
+// transfer still runs to its end and lets go of all it holds. Destroying this object ends a
+// running request without calling done. Texts are code page 1250.
 class OnlineRequests {
 public:
     static constexpr int NoRightStringId = 759;
     static constexpr int BusyStringId = 131;
 
-    OnlineRequests(IOnlineHost &host, SilentTransfer &runner) : m_host(host), m_runner(runner) {}
+    using Done = std::function<void(const OnlineResult &result)>;
+
+    OnlineRequests(IOnlineHost &host, SilentTransfer &runner);
+    ~OnlineRequests();
+    OnlineRequests(const OnlineRequests &) = delete;
+    OnlineRequests &operator=(const OnlineRequests &) = delete;
 
     IOnlineHost &Host() { return m_host; }
     SilentTransfer &Runner() { return m_runner; }
+    // A request's transfers are under way.
+    bool Running() const { return m_active != nullptr; }
 
+    // receiver: the window the answer is for (nullptr: done is always called).
     // File 85.
-    OnlineResult RequestFinOnline();
+    void RequestFinOnline(QObject *receiver, Done done);
     // File 88 down to lastLine; on the first poll the name copies of 1, 3, 4, 6, 8, 16, 30 before.
-    OnlineResult RequestJournalOnline(int lastLine, bool firstPoll);
+    void RequestJournalOnline(int lastLine, bool firstPoll, QObject *receiver, Done done);
     // The PLU name copy (file 3).
-    OnlineResult RequestPluOnlineStart();
+    void RequestPluOnlineStart(QObject *receiver, Done done);
     // Asks for one PLU through file 67, then reads file 90.
-    OnlineResult RequestPluOnline(const std::string &plu);
+    void RequestPluOnline(const std::string &plu, QObject *receiver, Done done);
     // File 89; on the first poll the name copies of 1, 3, 6, 30 before.
-    OnlineResult ReadOpenTables(bool firstPoll);
+    void ReadOpenTables(bool firstPoll, QObject *receiver, Done done);
     // Asks for one table through file 67, then reads file 91.
-    OnlineResult ReadTableDetail(const std::string &table);
+    void ReadTableDetail(const std::string &table, QObject *receiver, Done done);
 
     // The request record of file 67: row 0 (added when the file is empty) := "1", plu, table.
     static void FillRequestRecord(TSoubor &file67, const std::string &plu, const std::string &table);
@@ -72,10 +92,30 @@ private:
         bool Send = false;
         int JournalLimit = -1;
     };
-    // The common frame: bracket, right, busy flag; phases run in order while they succeed.
+    // Who gets the answer: the callback runs only while the receiver lives.
+    struct Answer {
+        QPointer<QObject> Receiver;
+        bool HasReceiver = false;
+        Done Call;
+        void operator()(const OnlineResult &result) const;
+    };
+    struct Active;
+    // The common frame: bracket, right, busy flag; then the phases in order while they succeed.
     template <typename MakePhases>
-    OnlineResult Request(UserRight right, bool busyCursor, MakePhases makePhases);
+    void Request(UserRight right, bool busyCursor, QObject *receiver, Done done, MakePhases makePhases);
+    void RunNextPhase();
+    void Finish(const OnlineResult &result);
+    // A refusal's answer, from the event loop like every other; held: it took the bracket.
+    void Refuse(const OnlineResult &result, Answer answer, bool held);
+    // The closure bracket, counted here, since the bracket itself is not: taken by a request
+    // that finds the link free, for its transfers or its refusal.
+    void Hold();
+    void Release();
 
     IOnlineHost &m_host;
     SilentTransfer &m_runner;
+    std::unique_ptr<Active> m_active;
+    int m_holds = 0;
+    // Where the refusals' answers wait for the event loop; destroyed with this object.
+    std::unique_ptr<QObject> m_context;
 };

@@ -100,9 +100,15 @@ SilentTransfer::SilentTransfer(ModemSession &modem) : m_modem(modem) {}
 
 SilentTransfer::~SilentTransfer()
 {
+    Cancel();
+}
+
+void SilentTransfer::Cancel()
+{
     // A run cut short closes its port now rather than from the event loop.
     if (m_running)
         m_running->Driver.reset();
+    m_running.reset();
 }
 
 SilentTransfer::Outcome SilentTransfer::Refused(const Request &request)

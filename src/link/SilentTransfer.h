@@ -75,6 +75,8 @@ public:
     // without calling done.
     bool Start(const TNastaveni &settings, const TSoubory &set, const Request &request, Done done);
     bool Running() const { return m_running != nullptr; }
+    // Ends a started run now, its port closed, without calling its done. Not from inside done.
+    void Cancel();
 
     // The engine's job of a request: the set's codes, the network id, the options.
     static TransferJob MakeJob(const TNastaveni &settings, const TSoubory &set, const Request &request);

@@ -69,10 +69,15 @@ TFinOLDialog::TFinOLDialog(QWidget *parent) : QDialog(parent, Flags())
 
 void TFinOLDialog::NacistTimerTimer()
 {
-    if (m_requests == nullptr)
+    // A tick while the poll runs starts none: its answer is on the way.
+    if (m_requests == nullptr || m_poll.Running())
         return;
-    const OnlineResult result = m_requests->RequestFinOnline();
-    TSoubory *set = m_requests->Host().OpenSet();
+    m_requests->RequestFinOnline(this, m_poll.Answer(this, [this](const OnlineResult &result) { ShowPoll(result); }));
+}
+
+void TFinOLDialog::ShowPoll(const OnlineResult &result)
+{
+    TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
     const online_view::FinancialTexts texts =
         online_view::Financial(result.Error, set ? set->GetSoubor(RegisterFile::ShortFinancial) : nullptr);
     setWindowTitle(ToQ(texts.Caption));
@@ -87,9 +92,7 @@ void TFinOLDialog::NacistTimerTimer()
 void TFinOLDialog::FormActivate()
 {
     NacistTimerTimer();
-    const bool denied = !NacistTimer->isActive() && m_requests != nullptr &&
-                        !m_requests->Host().HasRight(UserRight::OnlineReport);
-    if (!denied)
+    if (m_requests == nullptr || m_requests->Host().HasRight(UserRight::OnlineReport))
         NacistTimer->start();
 }
 

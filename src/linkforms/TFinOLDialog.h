@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linkforms/OnlineWindowSupport.h"
 #include "widgets/WindowTexts.h"
 
 #include <QDialog>
@@ -7,12 +8,12 @@
 #include <array>
 #include <functional>
 
-class OnlineRequests;
 class QLabel;
 class QTimer;
 
 // The short financial report of the register, live: polls file 85 when it is shown (every
-// 20 s, every second after an error) until it is closed. The requests belong to the caller.
+// 20 s, every second after an error) until it is closed; a poll's answer fills the window from
+// the event loop. The requests belong to the caller.
 class TFinOLDialog : public QDialog {
     Q_OBJECT
 public:
@@ -23,7 +24,9 @@ public:
     // Called when the window closes (the main window unticks its menu item).
     std::function<void()> Closed;
 
+    // Starts a poll unless one runs.
     void NacistTimerTimer();
+    bool Polling() const { return m_poll.Running(); }
     // Polls at once and switches the timer on.
     void FormActivate();
 
@@ -38,5 +41,8 @@ protected:
     void done(int result) override;
 
 private:
+    void ShowPoll(const OnlineResult &result);
+
     OnlineRequests *m_requests = nullptr;
+    online_window::PollGuard m_poll;
 };

@@ -178,6 +178,7 @@ void TPluOLDialog::SetDataRow(int row, const std::string cells[3])
 
 void TPluOLDialog::StopWatching()
 {
+    m_poll.Drop(); // the answer under way belongs to the watch that ended
     OLTimer->stop();
     m_watching = false;
     ObnovitButton->setText(Lang(kStartCaptionId));
@@ -191,6 +192,9 @@ void TPluOLDialog::ObnovitButtonClick()
         StopWatching();
         return;
     }
+    // The names are being read, or the last answer of a stopped watch is still on the way.
+    if (m_poll.Running())
+        return;
     PLUGrid->setCurrentItem(nullptr); // an open editor hands its text over first
     const std::vector<std::string> numbers = WatchedNumbers();
     m_count = online_view::WatchedCount(numbers);
@@ -205,9 +209,16 @@ void TPluOLDialog::ObnovitButtonClick()
                 item->setText(QString());
     ErrorLabel->clear();
     OLLabel->setText(Lang(kNamesId));
-    // Shown before the register is asked; nothing else is handled meanwhile.
-    OLLabel->repaint();
-    const OnlineResult result = m_requests ? m_requests->RequestPluOnlineStart() : OnlineResult{"?", false};
+    if (m_requests == nullptr) {
+        NamesRead({"?", false}, numbers);
+        return;
+    }
+    m_requests->RequestPluOnlineStart(
+        this, m_poll.Answer(this, [this, numbers](const OnlineResult &result) { NamesRead(result, numbers); }));
+}
+
+void TPluOLDialog::NamesRead(const OnlineResult &result, const std::vector<std::string> &numbers)
+{
     OLLabel->clear();
     if (!result.Ok()) {
         ErrorLabel->setText(ToQ(online_view::ShownError(result.Error)));
@@ -229,7 +240,8 @@ void TPluOLDialog::ObnovitButtonClick()
 
 void TPluOLDialog::OLTimerTimer()
 {
-    if (!m_watching || m_requests == nullptr)
+    // A tick while the PLU before is being asked for starts none: its answer is on the way.
+    if (!m_watching || m_requests == nullptr || m_poll.Running())
         return;
     const std::vector<std::string> numbers = WatchedNumbers();
     if (m_row < 1 || m_row > online_view::WatchRows)
@@ -245,7 +257,15 @@ void TPluOLDialog::OLTimerTimer()
     if (const size_t at = asking.find("%s"); at != std::string::npos)
         asking.replace(at, 2, plu);
     OLLabel->setText(ToQ(asking));
-    const OnlineResult result = m_requests->RequestPluOnline(plu);
+    m_requests->RequestPluOnline(plu, this,
+                                 m_poll.Answer(this, [this, numbers, plu, row = m_row](const OnlineResult &result) {
+                                     PluRead(result, numbers, plu, row);
+                                 }));
+}
+
+void TPluOLDialog::PluRead(const OnlineResult &result, const std::vector<std::string> &numbers, const std::string &plu,
+                           int row)
+{
     if (result.Denied) {
         StopWatching();
         ErrorLabel->setText(ToQ(result.Error));
@@ -255,10 +275,10 @@ void TPluOLDialog::OLTimerTimer()
     const online_view::PluAnswer answer =
         online_view::Plu(result.Error, set ? set->GetSoubor(RegisterFile::OnlinePlu) : nullptr, plu);
     ErrorLabel->setText(ToQ(answer.Error));
-    SetDataRow(m_row, answer.Cells);
+    SetDataRow(row, answer.Cells);
     OLLabel->clear();
     bool wrapped = false;
-    m_row = online_view::NextWatchedRow(numbers, m_row, wrapped);
+    m_row = online_view::NextWatchedRow(numbers, row, wrapped);
     if (wrapped)
         OLTimer->setInterval(online_view::IntervalAfterPass(OLTimer->interval(), m_count, m_divisor));
 }
@@ -275,6 +295,7 @@ bool TPluOLDialog::TakeScannedCode(const std::string &code)
 
 void TPluOLDialog::done(int result)
 {
+    m_poll.Drop(); // names still being read start no watch in a closed window
     if (m_watching) {
         StopWatching();
         for (int r = 0; r < online_view::WatchRows; ++r)

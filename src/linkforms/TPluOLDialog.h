@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linkforms/OnlineWindowSupport.h"
 #include "widgets/WindowTexts.h"
 
 #include <QDialog>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-class OnlineRequests;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -33,9 +33,13 @@ public:
     void SetColumnTitles(const std::vector<std::string> &dataTitles, const std::string &pluTitle);
     std::function<void()> Closed;
 
+    // Stops the watch, or starts it with the names read from the register (the answer comes
+    // from the event loop; a click meanwhile starts nothing).
     void ObnovitButtonClick();
+    // Asks for the current PLU unless the one before is still being asked for.
     void OLTimerTimer();
     bool Watching() const { return m_watching; }
+    bool Polling() const { return m_poll.Running(); }
     int CurrentRow() const { return m_row; }
     // The PLU numbers of rows 1..20 as typed.
     std::vector<std::string> WatchedNumbers() const;
@@ -56,6 +60,8 @@ protected:
 
 private:
     void StopWatching();
+    void NamesRead(const OnlineResult &result, const std::vector<std::string> &numbers);
+    void PluRead(const OnlineResult &result, const std::vector<std::string> &numbers, const std::string &plu, int row);
     void SetDataRow(int row, const std::string cells[3]);
 
     OnlineRequests *m_requests = nullptr;
@@ -63,4 +69,5 @@ private:
     bool m_watching = false;
     int m_count = 0;
     int m_row = 0;
+    online_window::PollGuard m_poll;
 };

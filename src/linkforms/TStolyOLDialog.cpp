@@ -149,6 +149,13 @@ TStolyOLDialog::~TStolyOLDialog()
         form->Closed = nullptr;
 }
 
+void TStolyOLDialog::SetRequests(OnlineRequests *requests)
+{
+    m_requests = requests;
+    for (TStulForm *form : m_details)
+        form->SetRequests(requests);
+}
+
 online_view::TableTile TStolyOLDialog::TileOf(int row, bool drawing) const
 {
     TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
@@ -171,6 +178,7 @@ void TStolyOLDialog::Start()
     TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
     if (TSoubor *file89 = set ? set->GetSoubor(RegisterFile::OpenTables) : nullptr)
         file89->ClearRows();
+    m_poll.Drop(); // a list of before does not belong to the fresh window
     m_tiles->SetRows(1);
     m_mouseRow = -1;
     m_turn = -1;
@@ -180,9 +188,16 @@ void TStolyOLDialog::Start()
         NacistTimer->start();
 }
 
+bool TStolyOLDialog::Polling() const
+{
+    return m_poll.Running() ||
+           std::any_of(m_details.begin(), m_details.end(), [](const TStulForm *form) { return form->Polling(); });
+}
+
 void TStolyOLDialog::NacistTimerTimer()
 {
-    if (m_requests == nullptr)
+    // A tick while the list or a detail is being read starts none; the turn waits for it.
+    if (m_requests == nullptr || Polling())
         return;
     if (m_turn >= static_cast<int>(m_details.size()))
         m_turn = -1;
@@ -190,19 +205,10 @@ void TStolyOLDialog::NacistTimerTimer()
         if (m_firstPoll)
             setWindowTitle(Lang(kPreparingId));
         WriteCommLog("Nacitam soubor 89 otevr. stolu");
-        const OnlineResult result = m_requests->ReadOpenTables(m_firstPoll);
+        const bool firstPoll = m_firstPoll;
         m_firstPoll = false;
-        TSoubory *set = m_requests->Host().OpenSet();
-        const TSoubor *file89 = set ? set->GetSoubor(RegisterFile::OpenTables) : nullptr;
-        WriteCommLog("Nacteno stolu " + std::to_string(file89 ? file89->RowCount() : 0) + " " + result.Error);
-        if (result.Denied)
-            NacistTimer->stop();
-        if (!result.Ok()) {
-            setWindowTitle(ToQ(online_view::ShownError(result.Error)));
-        } else {
-            setWindowTitle(Lang(kCaptionId));
-            RefreshTables();
-        }
+        m_requests->ReadOpenTables(firstPoll, this,
+                                   m_poll.Answer(this, [this](const OnlineResult &result) { ShowTables(result); }));
     } else {
         m_details[static_cast<size_t>(m_turn)]->RefreshDetail();
     }
@@ -210,6 +216,21 @@ void TStolyOLDialog::NacistTimerTimer()
     if (m_turn >= static_cast<int>(m_details.size()))
         m_turn = -1;
     NacistTimer->setInterval(online_view::TablesIntervalMs(static_cast<int>(m_details.size())));
+}
+
+void TStolyOLDialog::ShowTables(const OnlineResult &result)
+{
+    TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
+    const TSoubor *file89 = set ? set->GetSoubor(RegisterFile::OpenTables) : nullptr;
+    WriteCommLog("Nacteno stolu " + std::to_string(file89 ? file89->RowCount() : 0) + " " + result.Error);
+    if (result.Denied)
+        NacistTimer->stop();
+    if (!result.Ok()) {
+        setWindowTitle(ToQ(online_view::ShownError(result.Error)));
+    } else {
+        setWindowTitle(Lang(kCaptionId));
+        RefreshTables();
+    }
 }
 
 void TStolyOLDialog::RefreshTables()
@@ -315,6 +336,7 @@ void TStolyOLDialog::resizeEvent(QResizeEvent *event)
 void TStolyOLDialog::done(int result)
 {
     NacistTimer->stop();
+    m_poll.Drop(); // a list read after closing would close detail windows that are gone
     CloseAllDetails();
     QDialog::done(result);
     if (Closed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/OnlineViews.h"
+#include "linkforms/OnlineWindowSupport.h"
 #include "widgets/WindowTexts.h"
 
 #include <QDialog>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <vector>
 
-class OnlineRequests;
 class QTableView;
 class QTimer;
 class TStulForm;
@@ -26,11 +26,15 @@ public:
     ~TStolyOLDialog() override;
     static const widgets::WindowTexts &LanguageTexts();
 
-    void SetRequests(OnlineRequests *requests) { m_requests = requests; }
+    // The open detail windows poll through the same requests.
+    void SetRequests(OnlineRequests *requests);
     std::function<void()> Closed;
 
     void Start();
+    // Starts the next poll in turn (the list or a detail) unless one of them runs.
     void NacistTimerTimer();
+    // The list or an open detail is being read.
+    bool Polling() const;
     void RefreshTables();
     // The detail window of a table, opened (or brought up) and refreshed.
     TStulForm *OpenDetail(const std::string &table);
@@ -57,6 +61,7 @@ private:
     void StolyGridMouseMove(const QPoint &position);
     void StolyGridMouseUp();
     void DetailClosed(TStulForm *form);
+    void ShowTables(const OnlineResult &result);
 
     OnlineRequests *m_requests = nullptr;
     TableTilesModel *m_tiles;
@@ -65,4 +70,5 @@ private:
     int m_turn = -1;
     int m_mouseRow = -1;
     bool m_firstPoll = true;
+    online_window::PollGuard m_poll;
 };

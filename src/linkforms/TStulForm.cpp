@@ -78,8 +78,11 @@ TStulForm::TStulForm(QWidget *parent) : QDialog(parent, Flags())
     resize(width + 8, 300);
 }
 
-bool TStulForm::RefreshDetail()
+void TStulForm::RefreshDetail()
 {
+    // A refresh while the last one runs starts none: its answer is on the way.
+    if (m_poll.Running())
+        return;
     WriteCommLog("Obnovuji detail stolu " + m_table);
     setWindowTitle(ToQ(LoadLangString(kCaptionId) + " " + m_table));
     StulLabel->setText(ToQ(LoadLangString(kTableId) + " " + m_table));
@@ -87,7 +90,17 @@ bool TStulForm::RefreshDetail()
     ObsluhaLabel->setText(
         ToQ(online_view::ClerkLine(set ? set->GetSoubor(RegisterFile::OpenTables) : nullptr,
                                  set ? set->JournalCopy(RegisterFile::Clerks) : nullptr, m_table)));
-    const OnlineResult result = m_requests ? m_requests->ReadTableDetail(m_table) : OnlineResult{"?", false};
+    if (m_requests == nullptr) {
+        ShowDetail({"?", false});
+        return;
+    }
+    m_requests->ReadTableDetail(m_table, this,
+                                m_poll.Answer(this, [this](const OnlineResult &result) { ShowDetail(result); }));
+}
+
+void TStulForm::ShowDetail(const OnlineResult &result)
+{
+    TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
     const TSoubor *file91 = set ? set->GetSoubor(RegisterFile::OpenTableDetail) : nullptr;
     if (!result.Ok() || file91 == nullptr || file91->RowCount() == 0) {
         setWindowTitle(ToQ(online_view::ShownError(result.Error)));
@@ -95,7 +108,7 @@ bool TStulForm::RefreshDetail()
         for (int c = 0; c < 5; ++c)
             PolGrid->setItem(0, c, new QTableWidgetItem);
         CastkaLabel->setText(ToQ(LoadLangString(kAmountId) + " " + FormatAmountWithCurrency("???")));
-        return false;
+        return;
     }
     const online_view::TableDetail detail = online_view::Detail(*set, *file91);
     PolGrid->setRowCount(static_cast<int>(detail.Rows.size()));
@@ -107,7 +120,6 @@ bool TStulForm::RefreshDetail()
         }
     }
     CastkaLabel->setText(ToQ(LoadLangString(kAmountId) + " " + online_view::AmountText(detail.Total)));
-    return true;
 }
 
 void TStulForm::resizeEvent(QResizeEvent *event)

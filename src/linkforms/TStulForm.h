@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linkforms/OnlineWindowSupport.h"
 #include "widgets/WindowTexts.h"
 
 #include <QDialog>
@@ -7,7 +8,6 @@
 #include <functional>
 #include <string>
 
-class OnlineRequests;
 class QFrame;
 class QLabel;
 class QTableWidget;
@@ -27,8 +27,10 @@ public:
     // Called once the window has closed; the tables window forgets it and frees it.
     std::function<void(TStulForm *)> Closed;
 
-    // One poll of file 91 for the table; false on an error.
-    bool RefreshDetail();
+    // Starts one poll of file 91 for the table unless one runs; its answer fills the window
+    // from the event loop.
+    void RefreshDetail();
+    bool Polling() const { return m_poll.Running(); }
 
     QFrame *Panel1;
     QLabel *StulLabel;
@@ -41,6 +43,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void ShowDetail(const OnlineResult &result);
+
     OnlineRequests *m_requests = nullptr;
     std::string m_table;
+    online_window::PollGuard m_poll;
 };

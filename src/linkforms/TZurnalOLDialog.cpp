@@ -47,6 +47,7 @@ void TZurnalOLDialog::ClearList() { Lines->Clear(); }
 
 void TZurnalOLDialog::Start()
 {
+    m_poll.Drop(); // an answer of before does not fit the empty list
     m_lastLine = -1;
     m_firstPoll = true;
     ClearList();
@@ -57,13 +58,20 @@ void TZurnalOLDialog::Start()
 
 void TZurnalOLDialog::NacistTimerTimer()
 {
-    if (m_requests == nullptr)
+    // A tick while the poll runs starts none: its answer is on the way.
+    if (m_requests == nullptr || m_poll.Running())
         return;
-    const OnlineResult result = m_requests->RequestJournalOnline(m_lastLine, m_firstPoll);
+    const bool firstPoll = m_firstPoll;
     m_firstPoll = false;
+    m_requests->RequestJournalOnline(m_lastLine, firstPoll, this,
+                                     m_poll.Answer(this, [this](const OnlineResult &result) { ShowPoll(result); }));
+}
+
+void TZurnalOLDialog::ShowPoll(const OnlineResult &result)
+{
     if (result.Denied)
         NacistTimer->stop();
-    TSoubory *set = m_requests->Host().OpenSet();
+    TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
     const TSoubor *file88 = set ? set->GetSoubor(RegisterFile::OnlineJournal) : nullptr;
     if (!result.Ok() || file88 == nullptr) {
         setWindowTitle(ToQ(online_view::ShownError(result.Error)));

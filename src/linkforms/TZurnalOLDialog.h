@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linkforms/OnlineWindowSupport.h"
 #include "widgets/WindowTexts.h"
 
 #include <QDialog>
@@ -7,7 +8,6 @@
 #include <functional>
 
 class JournalListModel;
-class OnlineRequests;
 class QListView;
 class QTimer;
 
@@ -25,7 +25,9 @@ public:
 
     // Afresh: nothing shown, the name copies read on the next poll; polls once, timer on.
     void Start();
+    // Starts a poll unless one runs; its answer appends the lines from the event loop.
     void NacistTimerTimer();
+    bool Polling() const { return m_poll.Running(); }
     int LastLine() const { return m_lastLine; }
     // The list as it stands (empty, cleared by Start).
     void ClearList();
@@ -41,8 +43,10 @@ protected:
 
 private:
     bool CommBusy() const;
+    void ShowPoll(const OnlineResult &result);
 
     OnlineRequests *m_requests = nullptr;
     int m_lastLine = -1;
     bool m_firstPoll = true;
+    online_window::PollGuard m_poll;
 };

@@ -1,6 +1,8 @@
 // The online requests against the simulated register over TCP/IP: which frames each poll
 // sends (asserted on the register's capture), what lands in the register files and what the
-// windows then show; and the refusals that send nothing (busy link, missing right).
+// windows then show; the refusals that send nothing (busy link, missing right); and what a
+// request holds while it runs from the event loop, when a second one comes, when its receiver
+// goes and when the requests themselves go.
 
 #include "link/ModemSession.h"
 #include "link/OnlineRequests.h"
@@ -20,7 +22,9 @@
 #include "support/FileSets.h"
 #include "support/TestEnvironment.h"
 
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -51,9 +55,11 @@ public:
     void ShowNoRight(const std::string &text) override { NoRightBoxes.push_back(text); }
     TNastaveni &Settings() override { return Nastaveni; }
     TSoubory *OpenSet() override { return Set.get(); }
+    void SetBusyCursor(bool busy) override { Cursor += busy ? 1 : -1; }
 
     std::set<int> Rights{2, 3, 4, 5};
     bool Busy = false;
+    int Cursor = 0;
     int Suspends = 0;
     int Resumes = 0;
     int Transfers = 0;
@@ -88,6 +94,41 @@ std::vector<std::string> RequestedFiles(const std::vector<std::string> &frames)
         if (f.rfind("rx request ", 0) == 0)
             files.push_back(f.substr(11));
     return files;
+}
+
+// Starts a request and waits in an event loop of its own for the answer (the requests answer
+// only from the event loop).
+template <typename Start> OnlineResult AwaitOnlineAnswer(Start start)
+{
+    OnlineResult result{"no answer", false};
+    QEventLoop loop;
+    bool answered = false;
+    start([&](const OnlineResult &answer) {
+        result = answer;
+        answered = true;
+        loop.quit();
+    });
+    EXPECT_FALSE(answered) << "answered before the event loop ran";
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    if (!answered)
+        loop.exec();
+    return result;
+}
+
+// Runs the event loop until done() or the time is up.
+template <typename Done> bool RunEventsUntil(Done done, int ms = 30000)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
 class OnlineRequestsOverTcp : public ::testing::Test {
@@ -159,6 +200,32 @@ protected:
     SilentTransfer m_runner{m_modem};
     OnlineRequests m_requests{m_host, m_runner};
     std::unique_ptr<RegSim> m_sim;
+
+    OnlineResult Fin()
+    {
+        return AwaitOnlineAnswer([&](OnlineRequests::Done done) { m_requests.RequestFinOnline(nullptr, done); });
+    }
+    OnlineResult Journal(int lastLine, bool firstPoll)
+    {
+        return AwaitOnlineAnswer(
+            [&](OnlineRequests::Done done) { m_requests.RequestJournalOnline(lastLine, firstPoll, nullptr, done); });
+    }
+    OnlineResult PluStart()
+    {
+        return AwaitOnlineAnswer([&](OnlineRequests::Done done) { m_requests.RequestPluOnlineStart(nullptr, done); });
+    }
+    OnlineResult Plu(const std::string &plu)
+    {
+        return AwaitOnlineAnswer([&](OnlineRequests::Done done) { m_requests.RequestPluOnline(plu, nullptr, done); });
+    }
+    OnlineResult Tables(bool firstPoll)
+    {
+        return AwaitOnlineAnswer([&](OnlineRequests::Done done) { m_requests.ReadOpenTables(firstPoll, nullptr, done); });
+    }
+    OnlineResult Table(const std::string &table)
+    {
+        return AwaitOnlineAnswer([&](OnlineRequests::Done done) { m_requests.ReadTableDetail(table, nullptr, done); });
+    }
 };
 
 } // namespace
@@ -166,7 +233,7 @@ protected:
 TEST_F(OnlineRequestsOverTcp, FinancialPollReadsFile85)
 {
     ASSERT_TRUE(Start());
-    const OnlineResult result = m_requests.RequestFinOnline();
+    const OnlineResult result = Fin();
     EXPECT_EQ(result.Error, "");
     const online_view::FinancialTexts texts = online_view::Financial(result.Error, m_host.Set->GetSoubor(85));
     EXPECT_EQ(texts.IntervalMs, 20000);
@@ -187,7 +254,7 @@ TEST_F(OnlineRequestsOverTcp, SilentRegisterGivesANumberedErrorAndTheShortInterv
     testing_env::WriteFile(m_dir + "/faults.json",
                            R"({"faults": [{"direction": "read", "file": 85, "kind": "silence", "times": -1}]})");
     ASSERT_TRUE(Start({"--faults", m_dir + "/faults.json"}));
-    const OnlineResult result = m_requests.RequestFinOnline();
+    const OnlineResult result = Fin();
     ASSERT_NE(result.Error, "");
     const online_view::FinancialTexts texts = online_view::Financial(result.Error, m_host.Set->GetSoubor(85));
     EXPECT_EQ(texts.IntervalMs, 1000);
@@ -200,7 +267,7 @@ TEST_F(OnlineRequestsOverTcp, SilentRegisterGivesANumberedErrorAndTheShortInterv
 TEST_F(OnlineRequestsOverTcp, JournalReadsTheCopiesFirstAndLaterStopsAtTheLastShownLine)
 {
     ASSERT_TRUE(Start());
-    OnlineResult first = m_requests.RequestJournalOnline(-1, true);
+    OnlineResult first = Journal(-1, true);
     ASSERT_EQ(first.Error, "");
     TSoubor &f88 = *m_host.Set->GetSoubor(88);
     online_view::JournalPoll poll = online_view::SelectJournal(f88, -1);
@@ -209,7 +276,7 @@ TEST_F(OnlineRequestsOverTcp, JournalReadsTheCopiesFirstAndLaterStopsAtTheLastSh
     EXPECT_EQ(online_view::JournalTexts(*m_host.Set, f88, poll.Rows).size(), 5u);
 
     WriteJournal(7);
-    OnlineResult next = m_requests.RequestJournalOnline(poll.NewLast, false);
+    OnlineResult next = Journal(poll.NewLast, false);
     ASSERT_EQ(next.Error, "");
     poll = online_view::SelectJournal(f88, poll.NewLast);
     EXPECT_EQ(poll.Rows, (std::vector<int>{1, 0}));
@@ -235,9 +302,9 @@ TEST_F(OnlineRequestsOverTcp, JournalReadsTheCopiesFirstAndLaterStopsAtTheLastSh
 TEST_F(OnlineRequestsOverTcp, PluPollAsksThroughFile67AndReadsFile90)
 {
     ASSERT_TRUE(Start());
-    OnlineResult start = m_requests.RequestPluOnlineStart();
+    OnlineResult start = PluStart();
     EXPECT_EQ(start.Error, "");
-    OnlineResult sold = m_requests.RequestPluOnline("11");
+    OnlineResult sold = Plu("11");
     ASSERT_EQ(sold.Error, "");
     online_view::PluAnswer answer = online_view::Plu(sold.Error, m_host.Set->GetSoubor(90), "11");
     EXPECT_EQ(answer.Error, "");
@@ -246,7 +313,7 @@ TEST_F(OnlineRequestsOverTcp, PluPollAsksThroughFile67AndReadsFile90)
     EXPECT_EQ(answer.Cells[2], "1.500");
 
     // A PLU the register lacks is the register's all-F answer, no data error; watching goes on.
-    OnlineResult missing = m_requests.RequestPluOnline("99");
+    OnlineResult missing = Plu("99");
     EXPECT_EQ(missing.Error, "");
     answer = online_view::Plu(missing.Error, m_host.Set->GetSoubor(90), "99");
     EXPECT_EQ(answer.Error, Cp("PLU 99 v pokladně neexistuje."));
@@ -266,11 +333,11 @@ TEST_F(OnlineRequestsOverTcp, PluPollAsksThroughFile67AndReadsFile90)
 TEST_F(OnlineRequestsOverTcp, TablesReadTheListAndOneTable)
 {
     ASSERT_TRUE(Start());
-    ASSERT_EQ(m_requests.ReadOpenTables(true).Error, "");
+    ASSERT_EQ(Tables(true).Error, "");
     const TSoubor &f89 = *m_host.Set->GetSoubor(89);
     ASSERT_EQ(f89.RowCount(), 2);
     EXPECT_EQ(online_view::Tile(f89, 0, m_host.Set->JournalCopy(6)).Clerk, Cp("Obsluha: PETR"));
-    ASSERT_EQ(m_requests.ReadTableDetail("12").Error, "");
+    ASSERT_EQ(Table("12").Error, "");
     const online_view::TableDetail detail = online_view::Detail(*m_host.Set, *m_host.Set->GetSoubor(91));
     ASSERT_EQ(detail.Rows.size(), 2u);
     EXPECT_EQ(detail.Rows[0][0], "2.000");
@@ -304,18 +371,90 @@ TEST(OnlineRequestsRefusal, BusyLinkAndMissingRightSendNothing)
     OnlineRequests requests(host, runner);
 
     host.Busy = true;
-    const OnlineResult busy = requests.RequestFinOnline();
+    const OnlineResult busy = AwaitOnlineAnswer([&](OnlineRequests::Done done) { requests.RequestFinOnline(nullptr, done); });
     EXPECT_EQ(busy.Error, Cp("Obsazena komunikace s pokladnou"));
     EXPECT_FALSE(busy.Denied);
     EXPECT_TRUE(host.Busy);
+    // The communication that runs holds the bracket; resuming it here would let a closure in.
+    EXPECT_EQ(host.Suspends, 0);
+    EXPECT_EQ(host.Resumes, 0);
 
     host.Busy = false;
     host.Rights = {2};
-    const OnlineResult denied = requests.ReadTableDetail("12");
+    const OnlineResult denied = AwaitOnlineAnswer([&](OnlineRequests::Done done) { requests.ReadTableDetail("12", nullptr, done); });
     EXPECT_TRUE(denied.Denied);
     EXPECT_EQ(denied.Error, Cp("K této činnosti nemáte přiděleno právo."));
     EXPECT_EQ(host.NoRightBoxes.size(), 1u);
     EXPECT_EQ(host.Transfers, 0);
-    EXPECT_EQ(host.Suspends, 2);
-    EXPECT_EQ(host.Resumes, 2);
+    EXPECT_EQ(host.Suspends, 1); // around the box
+    EXPECT_EQ(host.Resumes, 1);
+}
+
+// A second request while one runs is refused as busy and reaches no register; the closure
+// bracket, the flag and the hourglass stay held until the first ends, refusal or not.
+TEST_F(OnlineRequestsOverTcp, ASecondRequestWhileOneRunsIsRefusedAndTheFirstKeepsItsHold)
+{
+    ASSERT_TRUE(Start());
+    std::vector<std::string> order;
+    OnlineResult journal{"no answer", false};
+    OnlineResult second{"no answer", false};
+    m_requests.RequestJournalOnline(-1, false, nullptr, [&](const OnlineResult &result) {
+        journal = result;
+        order.push_back("journal");
+        EXPECT_FALSE(m_host.Busy) << "let go before the answer";
+        EXPECT_EQ(m_host.Resumes, 1);
+    });
+    EXPECT_TRUE(m_requests.Running());
+    EXPECT_TRUE(m_host.Busy);
+    EXPECT_EQ(m_host.Cursor, 1);
+    m_requests.RequestFinOnline(nullptr, [&](const OnlineResult &result) {
+        second = result;
+        order.push_back("fin");
+        EXPECT_TRUE(m_host.Busy) << "the journal still runs";
+        EXPECT_EQ(m_host.Resumes, 0) << "a refusal resumed the closures under a running poll";
+    });
+    ASSERT_TRUE(RunEventsUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"fin", "journal"}));
+    EXPECT_EQ(second.Error, Cp("Obsazena komunikace s pokladnou"));
+    EXPECT_EQ(journal.Error, "");
+    EXPECT_EQ(m_host.Suspends, 1);
+    EXPECT_EQ(m_host.Resumes, 1);
+    EXPECT_EQ(m_host.Cursor, 0);
+    EXPECT_EQ(m_host.Transfers, 1);
+    const std::vector<std::string> files = RequestedFiles(StopAndFrames());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].substr(6, 2), "88");
+}
+
+// The window a request answers may go before the answer: it is not called, the transfer ends
+// and lets go. Destroying the requests mid-run ends the run at once, calls nothing and lets go.
+TEST_F(OnlineRequestsOverTcp, AGoneReceiverIsNotCalledAndEndedRequestsLetGo)
+{
+    ASSERT_TRUE(Start());
+    int calls = 0;
+    auto receiver = std::make_unique<QObject>();
+    m_requests.RequestFinOnline(receiver.get(), [&](const OnlineResult &) { ++calls; });
+    receiver.reset();
+    ASSERT_TRUE(RunEventsUntil([&] { return !m_requests.Running(); }));
+    RunEventsUntil([] { return false; }, 50);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(m_host.Busy);
+    EXPECT_EQ(m_host.Suspends, 1);
+    EXPECT_EQ(m_host.Resumes, 1);
+
+    // A refusal waiting for the event loop is dropped with the requests too.
+    auto requests = std::make_unique<OnlineRequests>(m_host, m_runner);
+    requests->RequestJournalOnline(-1, false, nullptr, [&](const OnlineResult &) { ++calls; });
+    requests->RequestFinOnline(nullptr, [&](const OnlineResult &) { ++calls; });
+    EXPECT_TRUE(m_runner.Running());
+    EXPECT_EQ(m_host.Cursor, 1);
+    requests.reset();
+    EXPECT_FALSE(m_runner.Running());
+    EXPECT_FALSE(m_host.Busy);
+    EXPECT_EQ(m_host.Cursor, 0);
+    EXPECT_EQ(m_host.Suspends, 2);
+    EXPECT_EQ(m_host.Resumes, 2);
+    RunEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(calls, 0);
+    m_sim->Stop();
 }

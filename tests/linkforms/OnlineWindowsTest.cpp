@@ -1,7 +1,9 @@
 // The online windows over the simulated register: what each shows after its polls, the timers
 // they set, the PLU watch kept across runs, the table details that follow the table list, and
-// the journal window that stays while a communication runs. Screenshots of the five windows go
-// to build/screenshots.
+// the journal window that stays while a communication runs. The polls answer from the event
+// loop: a tick or a click while a window's poll runs starts no second one, and a window freed
+// mid-poll is not called back and leaves nothing held. Screenshots of the five windows go to
+// build/screenshots.
 
 #include "link/ModemSession.h"
 #include "link/OnlineRequests.h"
@@ -27,6 +29,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -49,17 +52,24 @@ std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8
 
 class Host : public IOnlineHost {
 public:
-    void SuspendAutoClosure() override {}
-    void ResumeAutoClosure() override {}
+    void SuspendAutoClosure() override { Suspended = true; }
+    void ResumeAutoClosure() override { Suspended = false; }
     bool IsCommBusy() const override { return Busy; }
     void SetCommBusy(bool busy) override { Busy = busy; }
-    bool HasRight(UserRight right) const override { return Rights.count(RightNo(right)) != 0; }
+    // Every request asks once, as it starts: the count of requests the windows started.
+    bool HasRight(UserRight right) const override
+    {
+        ++RightChecks;
+        return Rights.count(RightNo(right)) != 0;
+    }
     void ShowNoRight(const std::string &) override { ++NoRightBoxes; }
     TNastaveni &Settings() override { return Nastaveni; }
     TSoubory *OpenSet() override { return Set.get(); }
 
     std::set<int> Rights{2, 3, 4, 5};
     bool Busy = false;
+    bool Suspended = false;
+    mutable int RightChecks = 0;
     int NoRightBoxes = 0;
     TNastaveni Nastaveni;
     std::unique_ptr<TSoubory> Set;
@@ -157,6 +167,16 @@ protected:
 std::string OnlineWindows::s_dir;
 RegSim *OnlineWindows::s_sim = nullptr;
 
+// Lets the event loop run until done() holds or the time is up.
+template <typename Done> bool WaitForOnlineAnswers(Done done, int ms = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return done();
+}
+
 QString Text(QWidget &window, const char *label) { return window.findChild<QLabel *>(QString::fromLatin1(label))->text(); }
 
 } // namespace
@@ -168,6 +188,13 @@ TEST_F(OnlineWindows, FinancialWindowPollsWhenShownAndStopsWhenClosed)
     int closed = 0;
     window.Closed = [&closed] { ++closed; };
     window.show();
+    // The poll runs; the window is filled when its answer comes through the event loop.
+    EXPECT_TRUE(window.Polling());
+    EXPECT_TRUE(m_host.Busy);
+    EXPECT_EQ(Text(window, "Kc1Label"), QString());
+    ASSERT_TRUE(WaitForOnlineAnswers([&] { return !window.Polling(); }));
+    EXPECT_FALSE(m_host.Busy);
+    EXPECT_FALSE(m_host.Suspended);
     EXPECT_EQ(window.windowTitle(), U("On-line finanční zpráva"));
     EXPECT_EQ(Text(window, "Kc1Label"), U("125,50 Kč"));
     EXPECT_EQ(Text(window, "Kc5Label"), U("75,50 Kč"));
@@ -189,6 +216,7 @@ TEST_F(OnlineWindows, MissingRightIsToldOnceAndThePollingStops)
     window.SetRequests(&m_requests);
     window.show();
     EXPECT_EQ(m_host.NoRightBoxes, 1);
+    ASSERT_TRUE(WaitForOnlineAnswers([&] { return !window.Polling(); }));
     EXPECT_FALSE(window.NacistTimer->isActive());
     EXPECT_EQ(Text(window, "Mnoz8Label"), U("?x"));
 }
@@ -199,6 +227,7 @@ TEST_F(OnlineWindows, JournalWindowAppendsTheNewLinesAndStaysWhileBusy)
     window.SetRequests(&m_requests);
     window.show();
     window.Start();
+    ASSERT_TRUE(WaitForOnlineAnswers([&] { return !window.Polling(); }));
     EXPECT_EQ(window.windowTitle(), U("On-line elektronický žurnál"));
     const int first = window.Lines->rowCount();
     EXPECT_GE(first, 5);
@@ -209,6 +238,10 @@ TEST_F(OnlineWindows, JournalWindowAppendsTheNewLinesAndStaysWhileBusy)
 
     // Nothing new: nothing added, the window waits.
     window.NacistTimerTimer();
+    // It will not close while its own poll runs.
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_TRUE(WaitForOnlineAnswers([&] { return !window.Polling(); }));
     EXPECT_EQ(window.Lines->rowCount(), first);
 
     m_host.Busy = true;
@@ -232,6 +265,7 @@ TEST_F(OnlineWindows, PluWindowWatchesTheListAndKeepsIt)
         window.show();
         EXPECT_EQ(window.PLUGrid->item(0, 0)->text(), U("11"));
         window.ObnovitButtonClick();
+        ASSERT_TRUE(WaitForOnlineAnswers([&] { return !window.Polling(); }));
         ASSERT_TRUE(window.Watching());
         EXPECT_EQ(window.ObnovitButton->text(), U("Přerušit on-line sledování"));
         EXPECT_EQ(window.DataGrid->item(0, 0)->text(), U("ROHLIK"));
@@ -240,11 +274,13 @@ TEST_F(OnlineWindows, PluWindowWatchesTheListAndKeepsIt)
         EXPECT_EQ(window.DataGrid->horizontalHeaderItem(1)->text(), U("Prodej/\nKč"));
 
         window.OLTimerTimer(); // PLU 11
+        ASSERT_TRUE(WaitForOnlineAnswers([&] { return !window.Polling(); }));
         EXPECT_EQ(window.DataGrid->item(0, 1)->text(), U("25,50 Kč"));
         EXPECT_EQ(window.DataGrid->item(0, 2)->text(), U("3.000"));
         EXPECT_EQ(window.ErrorLabel->text(), QString());
         EXPECT_EQ(window.CurrentRow(), 3);
         window.OLTimerTimer(); // PLU 99, which the register lacks; watching goes on
+        ASSERT_TRUE(WaitForOnlineAnswers([&] { return !window.Polling(); }));
         EXPECT_EQ(window.ErrorLabel->text(), U("PLU 99 v pokladně neexistuje."));
         EXPECT_EQ(window.DataGrid->item(2, 2)->text(), U("?"));
         EXPECT_TRUE(window.Watching());
@@ -282,6 +318,8 @@ TEST_F(OnlineWindows, TablesWindowShowsTilesAndDetailsThatFollowTheList)
     window.SetRequests(&m_requests);
     window.show();
     window.Start();
+    const auto answered = [&] { return WaitForOnlineAnswers([&] { return !window.Polling(); }); };
+    ASSERT_TRUE(answered());
     EXPECT_EQ(window.windowTitle(), U("On-line otevřené stoly"));
     EXPECT_EQ(window.StolyGrid->model()->rowCount(), 2);
     EXPECT_EQ(window.NacistTimer->interval(), 15000);
@@ -290,6 +328,7 @@ TEST_F(OnlineWindows, TablesWindowShowsTilesAndDetailsThatFollowTheList)
 
     TStulForm *detail = window.OpenDetail("12");
     ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(answered());
     EXPECT_EQ(detail->windowTitle(), U("Otevřený stůl č. 12"));
     ASSERT_EQ(detail->PolGrid->rowCount(), 4); // three items and the discount line
     EXPECT_EQ(detail->PolGrid->item(0, 3)->text(), U("25,00 Kč"));
@@ -304,21 +343,121 @@ TEST_F(OnlineWindows, TablesWindowShowsTilesAndDetailsThatFollowTheList)
     // The list and the detail take turns; the detail goes once its table is paid.
     window.NacistTimerTimer(); // list
     EXPECT_EQ(window.TableWindowIndex(), 0);
+    ASSERT_TRUE(answered());
     window.NacistTimerTimer(); // detail
+    EXPECT_TRUE(detail->Polling());
     EXPECT_EQ(window.TableWindowIndex(), -1);
+    // Its turn waits while the detail is read.
+    window.NacistTimerTimer();
+    EXPECT_EQ(window.TableWindowIndex(), -1);
+    ASSERT_TRUE(answered());
     EXPECT_EQ(window.OpenTableWindows().size(), 1u);
     WriteTables(*m_host.Set, false);
     window.NacistTimerTimer();
+    ASSERT_TRUE(answered());
     EXPECT_TRUE(window.OpenTableWindows().empty());
     EXPECT_EQ(window.StolyGrid->model()->rowCount(), 1);
     WriteTables(*m_host.Set, true);
 
     window.NacistTimerTimer();
+    ASSERT_TRUE(answered());
     window.OpenDetail("12");
+    ASSERT_TRUE(answered());
     window.OpenDetail("5");
+    ASSERT_TRUE(answered());
     EXPECT_EQ(window.OpenTableWindows().size(), 2u);
     EXPECT_EQ(window.NacistTimer->interval(), 5000);
     window.close();
     EXPECT_TRUE(window.OpenTableWindows().empty());
     EXPECT_FALSE(window.NacistTimer->isActive());
+}
+
+// A tick or a click that comes while the window's own poll runs starts no second request (the
+// host counts the requests, each asks for the right once), and the poll's answer still lands.
+TEST_F(OnlineWindows, ATickOrClickWhileThePollRunsStartsNoSecondRequest)
+{
+    TFinOLDialog fin;
+    fin.SetRequests(&m_requests);
+    fin.show();
+    ASSERT_TRUE(fin.Polling());
+    const int started = m_host.RightChecks;
+    fin.NacistTimerTimer();
+    fin.NacistTimerTimer();
+    EXPECT_EQ(m_host.RightChecks, started);
+    ASSERT_TRUE(WaitForOnlineAnswers([&] { return !fin.Polling(); }));
+    EXPECT_EQ(Text(fin, "Kc1Label"), U("125,50 Kč"));
+    fin.NacistTimerTimer();
+    EXPECT_EQ(m_host.RightChecks, started + 1) << "a tick after the answer polls again";
+    ASSERT_TRUE(WaitForOnlineAnswers([&] { return !fin.Polling(); }));
+    fin.close();
+
+    platform::Registry registry;
+    for (int row = 1; row <= 20; ++row)
+        registry.WriteString("OL-PLU" + std::to_string(row), row == 1 ? "11" : "");
+    TPluOLDialog plu;
+    plu.SetRequests(&m_requests);
+    plu.show();
+    const int before = m_host.RightChecks;
+    plu.ObnovitButtonClick();
+    plu.ObnovitButtonClick(); // while the names are read
+    EXPECT_EQ(m_host.RightChecks, before + 1);
+    ASSERT_TRUE(WaitForOnlineAnswers([&] { return !plu.Polling(); }));
+    ASSERT_TRUE(plu.Watching());
+    plu.OLTimerTimer();
+    plu.OLTimerTimer(); // while PLU 11 is asked for
+    EXPECT_EQ(m_host.RightChecks, before + 2);
+    ASSERT_TRUE(WaitForOnlineAnswers([&] { return !plu.Polling(); }));
+    EXPECT_EQ(plu.DataGrid->item(0, 1)->text(), U("25,50 Kč"));
+    EXPECT_EQ(plu.ErrorLabel->text(), QString());
+    plu.close();
+}
+
+// A window closed and freed while its poll runs is not called back: the transfer ends on its
+// own and lets go of the flag and the closure bracket. A PLU window closed while it reads the
+// names starts no watch afterwards.
+TEST_F(OnlineWindows, AWindowClosedMidPollIsNotCalledBackAndNothingStaysHeld)
+{
+    {
+        auto fin = std::make_unique<TFinOLDialog>();
+        fin->SetRequests(&m_requests);
+        fin->show();
+        ASSERT_TRUE(fin->Polling());
+        EXPECT_TRUE(m_host.Busy);
+        EXPECT_TRUE(m_host.Suspended);
+        fin->close();
+        fin.reset();
+    }
+    ASSERT_TRUE(WaitForOnlineAnswers([&] { return !m_requests.Running(); }));
+    WaitForOnlineAnswers([] { return false; }, 50);
+    EXPECT_FALSE(m_host.Busy);
+    EXPECT_FALSE(m_host.Suspended);
+
+    platform::Registry registry;
+    registry.WriteString("OL-PLU1", "11");
+    TPluOLDialog plu;
+    plu.SetRequests(&m_requests);
+    plu.show();
+    plu.ObnovitButtonClick();
+    ASSERT_TRUE(plu.Polling());
+    plu.close();
+    ASSERT_TRUE(WaitForOnlineAnswers([&] { return !plu.Polling(); }));
+    EXPECT_FALSE(plu.Watching());
+    EXPECT_FALSE(plu.OLTimer->isActive());
+    EXPECT_FALSE(m_host.Busy);
+    EXPECT_FALSE(m_host.Suspended);
+
+    // A table's detail window that goes while it is read (its table paid, the list closed).
+    TStolyOLDialog tables;
+    tables.SetRequests(&m_requests);
+    tables.show();
+    tables.Start();
+    ASSERT_TRUE(WaitForOnlineAnswers([&] { return !tables.Polling(); }));
+    tables.OpenDetail("12");
+    ASSERT_TRUE(tables.Polling());
+    tables.close();
+    EXPECT_TRUE(tables.OpenTableWindows().empty());
+    ASSERT_TRUE(WaitForOnlineAnswers([&] { return !m_requests.Running(); }));
+    WaitForOnlineAnswers([] { return false; }, 50);
+    EXPECT_FALSE(m_host.Busy);
+    EXPECT_FALSE(m_host.Suspended);
 }

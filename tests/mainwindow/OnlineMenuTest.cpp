@@ -71,6 +71,15 @@ protected:
         return done();
     }
 
+    // A poll of an online window is under way (they answer from the event loop).
+    bool PollsRunning() const
+    {
+        OnlineWindows &online = form->Online();
+        return online.FinOLDialog()->Polling() || online.ZurnalOLDialog()->Polling() ||
+               online.PluOLDialog()->Polling() || online.StolyOLDialog()->Polling();
+    }
+    bool PollsEnded() { return WaitFor([this] { return !PollsRunning(); }, 20000); }
+
     std::unique_ptr<TMainForm> form;
     ScriptedMessages messages;
 };
@@ -91,12 +100,14 @@ TEST_F(OnlineMenu, TogglesOpenAndCloseTheirWindowAndTickTheItem)
         action->trigger();
         EXPECT_TRUE(c.window->isVisible()) << c.menu;
         EXPECT_TRUE(action->isChecked()) << c.menu;
+        ASSERT_TRUE(PollsEnded()) << c.menu;
         action->trigger();
         EXPECT_FALSE(c.window->isVisible()) << c.menu;
         EXPECT_FALSE(action->isChecked()) << c.menu;
     }
     // A window closed by its own close box unticks its item too.
     Action("FinOLMenu")->trigger();
+    ASSERT_TRUE(PollsEnded());
     form->Online().FinOLDialog()->close();
     EXPECT_FALSE(Action("FinOLMenu")->isChecked());
     EXPECT_FALSE(form->Online().FinOLDialog()->NacistTimer->isActive());
@@ -215,6 +226,7 @@ TEST_F(OnlineMenu, WindowsOpenWhollyOnTheScreenOnAFirstStartAndAfterAScreenChang
                     window = form->Online().PluOLDialog();
                 Action(menu)->trigger();
                 ASSERT_TRUE(window->isVisible()) << where;
+                ASSERT_TRUE(PollsEnded()) << where;
                 // A shown window is measured with its own frame.
                 const QRect outer = window->frameGeometry() == window->geometry()
                                         ? window->geometry().marginsAdded(frame)
@@ -243,17 +255,14 @@ TEST_F(OnlineMenu, CommandsAndOtherWindowsFindTheLinkBusyWhileAPollRuns)
     s.TimeOut[PortKindRegister] = 400;
     s.TCPIPOnlineProdleva = 2;
 
-    bool free = true;
-    bool busyDuringPoll = false;
-    // Runs while the poll waits for the register, as a click would.
-    QTimer::singleShot(0, form.get(), [&] {
-        busyDuringPoll = form->IsCommBusy();
-        free = form->CheckCommunicationFree();
-        form->Online().ZurnalOLMenuClick();
-    });
+    // The poll runs from the event loop; a command or another window meanwhile finds the link
+    // busy, as a click would.
     Action("FinOLMenu")->trigger();
-    EXPECT_TRUE(busyDuringPoll);
-    EXPECT_FALSE(free);
+    ASSERT_TRUE(form->Online().FinOLDialog()->Polling());
+    EXPECT_TRUE(form->IsCommBusy());
+    EXPECT_FALSE(form->CheckCommunicationFree());
+    form->Online().ZurnalOLMenuClick();
+    ASSERT_TRUE(PollsEnded());
     ASSERT_FALSE(messages.asked.empty());
     EXPECT_EQ(platform::FromQ(messages.asked.front().text),
               LoadLangString(103) + "\n\n" + LoadLangString(104));
@@ -286,6 +295,7 @@ TEST_F(OnlineMenu, ConnectionSwitchIsRefusedWhileAnOnlineWindowIsOpen)
     ASSERT_NE(combo, nullptr);
 
     Action("FinOLMenu")->trigger();
+    ASSERT_TRUE(PollsEnded());
     combo->setCurrentIndex(1);
     form->Link().PripojeniComboClick(1);
     EXPECT_EQ(s.Current, 0);

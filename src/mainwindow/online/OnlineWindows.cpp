@@ -12,7 +12,6 @@
 #include "platform/IProgressDisplay.h"
 #include "records/closures/IClosureBracket.h"
 #include "users/TManUser.h"
-#include "widgets/ProgramWait.h"
 #include "widgets/ScreenPlacement.h"
 
 #include <initializer_list>
@@ -21,26 +20,14 @@ namespace {
 
 enum OnlineWindow { Financial = 1, Journal = 2, Plu = 3, Tables = 4 };
 
-// A silent poll waits for the register with the program's windows working, so that the other
-// online windows' timers run (and find the link busy) and nothing looks frozen.
-class WaitingSink : public ITransferUi {
-public:
-    void ShowProgress(const TransferProgress &) override {}
-    bool AskYesNo(const std::string &) override { return false; }
-    void Warn(const std::string &) override {}
-    void Pump() override { widgets::ProgramWait(0); }
-    bool StornoRequested() override { return false; }
-};
-
 } // namespace
 
 OnlineWindows::OnlineWindows(QWidget &window, IClosureBracket &closures, IProgressDisplay &progress,
                              IOpenFileSet &files, IOnlineWindowsHost &host, int pluSpeed)
     : m_closures(closures), m_progress(progress), m_files(files), m_host(host)
 {
-    m_sink = std::make_unique<WaitingSink>();
+    // The polls run from the event loop and show no progress: the runner has no sink.
     m_runner = std::make_unique<SilentTransfer>(host.Modem());
-    m_runner->SetProgressSink(m_sink.get());
     m_requests = std::make_unique<OnlineRequests>(static_cast<IOnlineHost &>(*this), *m_runner);
 
     m_finOL = new TFinOLDialog(&window);
@@ -70,6 +57,12 @@ OnlineWindows::~OnlineWindows()
     m_zurnalOL->Closed = nullptr;
     m_pluOL->Closed = nullptr;
     m_stolyOL->Closed = nullptr;
+    m_finOL->SetRequests(nullptr);
+    m_zurnalOL->SetRequests(nullptr);
+    m_pluOL->SetRequests(nullptr);
+    m_stolyOL->SetRequests(nullptr);
+    // A poll under way ends here, with the bracket and the flag let go, before the runner goes.
+    m_requests.reset();
 }
 
 void OnlineWindows::FinOLMenuClick()

@@ -8,7 +8,6 @@ class IClosureBracket;
 class IOnlineWindowsHost;
 class IOpenFileSet;
 class IProgressDisplay;
-class ITransferUi;
 class QWidget;
 class SilentTransfer;
 class TFinOLDialog;
@@ -77,7 +76,6 @@ private:
     IProgressDisplay &m_progress;
     IOpenFileSet &m_files;
     IOnlineWindowsHost &m_host;
-    std::unique_ptr<ITransferUi> m_sink;
     std::unique_ptr<SilentTransfer> m_runner;
     std::unique_ptr<OnlineRequests> m_requests;
     TFinOLDialog *m_finOL = nullptr;

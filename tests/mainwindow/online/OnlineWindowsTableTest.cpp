@@ -1,6 +1,6 @@
 // The online windows without the main window: which menu tick and barcode-reader call each
-// toggle gives, the window numbers the start may name, and the places the windows leave in the
-// layout when they close.
+// toggle gives, the window numbers the start may name, the places the windows leave in the
+// layout when they close, and what a poll under way leaves held when they go.
 
 #include "link/ModemSession.h"
 #include "link/TNastaveni.h"
@@ -15,9 +15,12 @@
 #include "model/files/IOpenFileSet.h"
 #include "platform/IProgressDisplay.h"
 #include "records/closures/IClosureBracket.h"
+#include "support/FileSets.h"
 #include "support/LanguageScope.h"
 #include "users/TManUser.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -63,6 +66,20 @@ public:
 
 class OnlineWindowsTable : public ::testing::Test {
 protected:
+    // The polls answer from the event loop (here: the closed port's error).
+    static bool PollsEnded(const OnlineWindows &online)
+    {
+        const auto running = [&online] {
+            return online.FinOLDialog()->Polling() || online.ZurnalOLDialog()->Polling() ||
+                   online.PluOLDialog()->Polling() || online.StolyOLDialog()->Polling();
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (running() && clock.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        return !running();
+    }
+
     LanguageScope language{27000};
     QWidget window;
     CountingClosures closures;
@@ -98,6 +115,7 @@ TEST_F(OnlineWindowsTable, EachToggleTicksItsItemAndThePluWindowDrivesTheReader)
         online.OpenOnlineWindow(c.Window); // a shown window stays shown
         EXPECT_TRUE(c.Dialog()->isVisible());
         EXPECT_EQ(host.Ticks, c.OpenTicks);
+        ASSERT_TRUE(PollsEnded(online));
         host.Ticks.clear();
         c.Dialog()->close(); // its own close box
         EXPECT_FALSE(c.Dialog()->isVisible());
@@ -123,6 +141,7 @@ TEST_F(OnlineWindowsTable, ClosingLeavesThePlacesInTheLayout)
     online.Place(placed);
     online.OpenOnlineWindow(2);
     ASSERT_TRUE(online.ZurnalOLDialog()->isVisible());
+    ASSERT_TRUE(PollsEnded(online));
     MainLayout left;
     online.Close(left);
     EXPECT_FALSE(online.AnyOnlineWindowOpen());
@@ -130,6 +149,25 @@ TEST_F(OnlineWindowsTable, ClosingLeavesThePlacesInTheLayout)
     EXPECT_EQ(left.ZurnalOL.size(), placed.ZurnalOL.size());
     EXPECT_EQ(left.PluOL, placed.PluOL);
     EXPECT_EQ(left.StolyOL.size(), placed.StolyOL.size());
+}
+
+// The main window goes while a poll runs: the windows outlive this object as its children, and
+// the poll ends with it, the flag and the closure bracket let go.
+TEST_F(OnlineWindowsTable, GoingMidPollLetsGoOfTheFlagAndTheBracket)
+{
+    files.Set = NewSet("ECR 707T/707TF");
+    auto online = std::make_unique<OnlineWindows>(window, closures, progress, files, host, 1);
+    TFinOLDialog *fin = online->FinOLDialog();
+    online->OpenOnlineWindow(1);
+    ASSERT_TRUE(fin->Polling());
+    EXPECT_TRUE(closures.Busy);
+    EXPECT_EQ(closures.Suspended, 1);
+    online.reset();
+    EXPECT_FALSE(closures.Busy);
+    EXPECT_EQ(closures.Resumed, 1);
+    fin->NacistTimerTimer(); // a tick that comes late asks nothing
+    QApplication::processEvents();
+    EXPECT_EQ(closures.BusyTaken, 1);
 }
 
 } // namespace
