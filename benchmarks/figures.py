@@ -67,6 +67,11 @@ def issue_figures(runs):
                     if way + "_added_cpu_ratio" in b:
                         out.append((label + " CPU beyond its pauses/ref CPU", b[way + "_added_cpu_ratio"], "x",
                                     2.0, "#67"))
+                    # The same goals against the minimal client keeping the same pauses.
+                    if way + "_paced_ref_ratio" in b:
+                        out.append((label + " wall/paced ref", b[way + "_paced_ref_ratio"], "x", 1.1, "#67"))
+                        out.append((label + " CPU/paced ref CPU", b[way + "_paced_ref_cpu_ratio"], "x", 2.0,
+                                    "#67"))
                 else:
                     out.append((label + " wall/ref", b[way + "_ratio"], "x", 1.1, "#67"))
     j = runs.get("BenchOnlineJournal", {})

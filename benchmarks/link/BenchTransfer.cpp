@@ -8,8 +8,13 @@
 // write pause the CPU of the pauses alone (as many as the transfer makes, the port's own way,
 // measured right after it), so that what the program adds beyond its pauses shows apart:
 // on a virtual machine a 1 ms sleep costs far more CPU than a minimal client's whole record.
+// With a write pause the minimal client also runs once keeping the same pause before each
+// write (the paced reference): the program's wall and CPU against it, since a round trip
+// after a pause costs more than one right after the last. Waits (voluntary context switches)
+// and preemptions per record come for all of them: unlike times, the load does not move them.
 //
-//   BenchTransfer [--benchmark_filter=...]     (python3 and tools/regsim from the source tree)
+//   [BENCH_TRANSFER_RECORDS=n] BenchTransfer [--benchmark_filter=...]
+//                                    (python3 and tools/regsim from the source tree)
 
 #include "link/LinkProtocolRules.h"
 #include "link/PortTransferLink.h"
@@ -36,6 +41,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -73,6 +79,44 @@ PauseCost MeasurePause(int pauseMs, int count)
     for (int i = 0; i < count; ++i)
         TPort::WritePause(pauseMs);
     return {Seconds(std::chrono::steady_clock::now() - start) / count, (ProcessCpuSeconds() - cpuBefore) / count};
+}
+
+// Wall and CPU time of one exchange, and how often the thread waited (voluntary context
+// switches) or was preempted meanwhile.
+struct Measured {
+    double Wall = 1e9;
+    double Cpu = 0;
+    long Waits = 0;
+    long Preempted = 0;
+
+    Measured Less(double sleptSeconds) const
+    {
+        Measured m = *this;
+        m.Wall -= sleptSeconds;
+        return m;
+    }
+    void KeepBest(const Measured &other)
+    {
+        if (other.Wall < Wall)
+            *this = other;
+    }
+};
+
+template <class Exchange> Measured Measure(Exchange &&exchange)
+{
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
+    const double cpuBefore = ProcessCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    exchange();
+    Measured m;
+    m.Wall = Seconds(std::chrono::steady_clock::now() - start);
+    m.Cpu = ProcessCpuSeconds() - cpuBefore;
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
+    m.Waits = after.ru_nvcsw - before.ru_nvcsw;
+    m.Preempted = after.ru_nivcsw - before.ru_nivcsw;
+    return m;
 }
 
 class Register {
@@ -142,7 +186,8 @@ public:
 // The reference: a blocking client that writes a frame and reads its answer, nothing else.
 class MinimalClient {
 public:
-    MinimalClient(int tcpPort, const std::string &device)
+    // pauseMs > 0: the same pause before every write as the program's port keeps.
+    MinimalClient(int tcpPort, const std::string &device, int pauseMs = 0) : m_pauseMs(pauseMs)
     {
         if (tcpPort != 0) {
             m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -176,6 +221,7 @@ public:
 
     void Write(const std::string &bytes)
     {
+        TPort::WritePause(m_pauseMs);
         if (write(m_fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
             throw std::runtime_error("reference: write failed");
     }
@@ -194,14 +240,15 @@ public:
 
 private:
     int m_fd = -1;
+    int m_pauseMs = 0;
 };
 
 // The same exchange as the program's transfer of the PLU file, bytes only (the images are
 // made beforehand, nothing is converted); false when the register answered otherwise.
 bool ReferenceTransfer(int tcpPort, const std::string &device, const TSoubory &set, const TSoubor &plu,
-                       const std::vector<std::string> &images, bool send)
+                       const std::vector<std::string> &images, bool send, int pauseMs)
 {
-    MinimalClient client(tcpPort, device);
+    MinimalClient client(tcpPort, device, pauseMs);
     const int recordSize = plu.Interpreter->RecordSize();
     if (send) {
         const std::string ack = AnswerFrame(set.DtxCode(), 0x06);
@@ -239,9 +286,18 @@ void LetTheRegisterSettle()
     QThread::msleep(1500);
 }
 
+// BENCH_TRANSFER_RECORDS=3000 takes that many records instead of the registered number: a
+// quicker run, or one that a loaded machine's simulator still gets through.
+int RecordCount(const benchmark::State &state)
+{
+    if (const char *count = std::getenv("BENCH_TRANSFER_RECORDS"); count && std::atoi(count) > 0)
+        return std::atoi(count);
+    return static_cast<int>(state.range(0));
+}
+
 void RunTransfer(benchmark::State &state, bool pty)
 {
-    const int records = static_cast<int>(state.range(0));
+    const int records = RecordCount(state);
     const int writePause = static_cast<int>(state.range(1));
     QTemporaryDir dir;
     Register sim(dir.path().toStdString(), pty);
@@ -276,70 +332,88 @@ void RunTransfer(benchmark::State &state, bool pty)
     // Program and reference take turns; the best of each counts, so that a burst of load on
     // the machine during one of them does not decide the ratio.
     const int rounds = writePause > 0 ? 1 : 3;
+    const int tcpPort = pty ? 0 : sim.Port;
+    auto reference = [&](bool send, int pauseMs) {
+        return [&, send, pauseMs] {
+            if (!ReferenceTransfer(tcpPort, sim.LinkPath, set, *plu, images, send, pauseMs))
+                throw std::runtime_error("the register answered otherwise");
+        };
+    };
     for (auto _ : state) {
         for (bool send : {true, false}) {
             const std::string dir = send ? "send_" : "read_";
-            double wall = 1e9;
-            double cpu = 0;
-            double reference = 1e9;
-            double referenceCpu = 0;
+            Measured program;
+            Measured plain;
+            Measured paced;
             PauseCost pause;
             for (int round = 0; round < rounds; ++round) {
-                {
+                double slept = 0;
+                TransferResults r;
+                const Measured took = Measure([&] {
                     ModemSession noModem;
                     PortTransferLink link(settings, noModem);
                     CountingClock clock;
                     TransferEngine engine(link, clock);
-                    const double cpuBefore = ProcessCpuSeconds();
-                    const auto start = std::chrono::steady_clock::now();
-                    const TransferResults r = engine.Run(JobFor(set, plu, send));
-                    const double took = Seconds(std::chrono::steady_clock::now() - start) - clock.Slept;
-                    if (took < wall) {
-                        wall = took;
-                        cpu = ProcessCpuSeconds() - cpuBefore;
-                    }
-                    if (r.ErrorCount != 0 || plu->RowCount() != records) {
-                        state.SkipWithError(("transfer failed: " + r.ErrorText).c_str());
-                        return;
-                    }
+                    r = engine.Run(JobFor(set, plu, send));
+                    slept = clock.Slept;
+                });
+                if (r.ErrorCount != 0 || plu->RowCount() != records) {
+                    state.SkipWithError(("transfer failed: " + r.ErrorText).c_str());
+                    return;
                 }
+                program.KeepBest(took.Less(slept));
                 // Under the same load as the transfer just made.
                 pause = MeasurePause(writePause, 1000);
                 LetTheRegisterSettle();
                 try {
-                    const double cpuBefore = ProcessCpuSeconds();
-                    const auto start = std::chrono::steady_clock::now();
-                    const bool ok =
-                        ReferenceTransfer(pty ? 0 : sim.Port, sim.LinkPath, set, *plu, images, send);
-                    const double took = Seconds(std::chrono::steady_clock::now() - start);
-                    if (took < reference) {
-                        reference = took;
-                        referenceCpu = ProcessCpuSeconds() - cpuBefore;
+                    plain.KeepBest(Measure(reference(send, 0)));
+                    LetTheRegisterSettle();
+                    // The minimal client keeping the same pause before each write: on a
+                    // virtual machine a round trip after a pause takes longer than one right
+                    // after the last, for the client, the register and the terminal's kernel
+                    // worker alike, which the sum of pauses and reference leaves out.
+                    if (writePause > 0) {
+                        paced.KeepBest(Measure(reference(send, writePause)));
+                        LetTheRegisterSettle();
                     }
-                    if (!ok)
-                        throw std::runtime_error("the register answered otherwise");
                 } catch (const std::exception &e) {
                     state.SkipWithError((std::string("reference failed: ") + e.what()).c_str());
                     return;
                 }
-                LetTheRegisterSettle();
             }
             // Writes: send = request + rows + end frame; receive = request + an answer per record.
             const double writes = send ? records + 2 : records + 1;
-            const double budget = writes * pause.Wall + reference;
-            state.counters[dir + "us_per_record"] = wall / records * 1e6;
-            state.counters[dir + "ref_us_per_record"] = reference / records * 1e6;
-            state.counters[dir + "pauses_us_per_record"] = writes * pause.Wall / records * 1e6;
+            const double budget = writes * pause.Wall + plain.Wall;
+            auto perRecord = [&](const std::string &name, double value) {
+                state.counters[dir + name] = value / records;
+            };
+            perRecord("us_per_record", program.Wall * 1e6);
+            perRecord("ref_us_per_record", plain.Wall * 1e6);
+            perRecord("pauses_us_per_record", writes * pause.Wall * 1e6);
             // Program against (writes x pause) + reference; the goal is at most 1.1.
-            state.counters[dir + "ratio"] = wall / budget;
-            state.counters[dir + "cpu_us_per_record"] = cpu / records * 1e6;
-            state.counters[dir + "ref_cpu_us_per_record"] = referenceCpu / records * 1e6;
-            state.counters[dir + "cpu_ratio"] = cpu / referenceCpu;
-            // The pauses alone, and what the program spends beyond them, against the reference.
-            const double pausesCpu = writes * pause.Cpu;
-            state.counters[dir + "pauses_cpu_us_per_record"] = pausesCpu / records * 1e6;
-            state.counters[dir + "added_cpu_us_per_record"] = (cpu - pausesCpu) / records * 1e6;
-            state.counters[dir + "added_cpu_ratio"] = (cpu - pausesCpu) / referenceCpu;
+            state.counters[dir + "ratio"] = program.Wall / budget;
+            perRecord("cpu_us_per_record", program.Cpu * 1e6);
+            perRecord("ref_cpu_us_per_record", plain.Cpu * 1e6);
+            state.counters[dir + "cpu_ratio"] = program.Cpu / plain.Cpu;
+            // Waits (voluntary switches) and preemptions a record costs: system calls and
+            // wake-ups, which the load of the machine does not change as it changes times.
+            perRecord("waits_per_record", static_cast<double>(program.Waits));
+            perRecord("ref_waits_per_record", static_cast<double>(plain.Waits));
+            perRecord("preempted_per_record", static_cast<double>(program.Preempted));
+            perRecord("ref_preempted_per_record", static_cast<double>(plain.Preempted));
+            if (writePause > 0) {
+                // The pauses alone, and what the program spends beyond them, against the reference.
+                const double pausesCpu = writes * pause.Cpu;
+                perRecord("pauses_cpu_us_per_record", pausesCpu * 1e6);
+                perRecord("added_cpu_us_per_record", (program.Cpu - pausesCpu) * 1e6);
+                state.counters[dir + "added_cpu_ratio"] = (program.Cpu - pausesCpu) / plain.Cpu;
+                // Program against the paced reference, wall and CPU.
+                perRecord("paced_ref_us_per_record", paced.Wall * 1e6);
+                perRecord("paced_ref_cpu_us_per_record", paced.Cpu * 1e6);
+                perRecord("paced_ref_waits_per_record", static_cast<double>(paced.Waits));
+                state.counters[dir + "paced_ref_ratio"] = program.Wall / paced.Wall;
+                state.counters[dir + "paced_ref_cpu_ratio"] = program.Cpu / paced.Cpu;
+            }
             // Bytes both ways and what they take on a serial line at 115200 Bd (10 bits a byte).
             const double bytes = static_cast<double>(records) * (recordSize + 4) + 13;
             state.counters[dir + "wire_115200_s"] = bytes * 10 / 115200;
@@ -351,7 +425,7 @@ void RunTransfer(benchmark::State &state, bool pty)
 // costs the program without any system call.
 void BM_PluProtocolOnly(benchmark::State &state)
 {
-    const int records = static_cast<int>(state.range(0));
+    const int records = RecordCount(state);
     TSoubory set;
     set.ModelName = "ECR 512T/512TF";
     set.ApplyModel();
