@@ -14,10 +14,11 @@ std::string HexPair(int value)
     return text;
 }
 
-std::string DecimalPair(int value)
+// Two digits of a number already within 0-99.
+std::string DecimalPair(unsigned value)
 {
     char text[3];
-    std::snprintf(text, sizeof text, "%02d", value % 100);
+    std::snprintf(text, sizeof text, "%02u", value % 100);
     return text;
 }
 

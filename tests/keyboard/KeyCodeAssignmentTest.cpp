@@ -13,7 +13,7 @@ namespace {
 std::string NumberedText(int blocks)
 {
     std::string text;
-    char block[8];
+    char block[16];
     for (int k = 1; k <= blocks; ++k) {
         std::snprintf(block, sizeof block, "%04d", k);
         text += block;

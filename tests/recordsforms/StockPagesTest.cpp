@@ -549,8 +549,9 @@ TEST_F(StockWindows, QuantityEntryByKeysOnlyInTheQuantityColumns)
         ScopedStockDialogRunner runner([&c, &opened](QDialog &d) {
             opened = true;
             auto &hodnota = dynamic_cast<THodnotaDialog &>(d);
-            if (c.key.at(0).isDigit())
+            if (c.key.at(0).isDigit()) {
                 EXPECT_EQ(hodnota.CisloEdit->text(), c.key);
+            }
             TypeText(hodnota.CisloEdit, QString::fromLatin1(c.typed));
             if (c.escape)
                 hodnota.Button2->click();

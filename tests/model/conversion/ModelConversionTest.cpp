@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> Codes(int count)
 {
     std::vector<std::string> codes;
-    char text[8];
+    char text[16];
     for (int i = 0; i < count; ++i) {
         std::snprintf(text, sizeof text, "%04X", i + 1);
         codes.push_back(text);
