@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QFrame>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -147,14 +149,20 @@ protected:
         page->SetDesignDialog(std::make_unique<FakeDesignDialog>(designRequests, true));
         page->SetColorChooser(std::make_unique<FakeChooser>(services, chooserInBracket));
         page->SetKeyboardSize();
+        // On a real X server the pointer would lie over the window (Xvfb puts it in the middle
+        // of the screen), and its enter and motion events would reach the page in the middle
+        // of a synthetic drag: it waits in the screen's corner, away from the window.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            QCursor::setPos(screen->geometry().bottomRight());
         page->show();
         window.show();
         // On a real X server the window is mapped and exposed some time after show(); its
         // map, expose and pointer-enter events arriving between a synthetic press and release
-        // would cost the click.
+        // would cost the click, and a late expose would paint once more than a test counts.
+        // After the exposure, a round trip to the server delivers every event it has sent.
         if (!QTest::qWaitForWindowExposed(&window))
             ADD_FAILURE() << "the window was not exposed";
-        QApplication::processEvents();
+        QGuiApplication::sync();
     }
     // Lets the event loop run until the state the next assertion needs has come.
     static bool Eventually(const std::function<bool()> &condition)

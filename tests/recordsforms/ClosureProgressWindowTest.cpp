@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -173,6 +174,9 @@ TEST(ClosureProgressWindow, ShownCentredAloneOrBesideTheTransferWindow)
         SCOPED_TRACE(detail);
         form.Show(detail);
         EXPECT_TRUE(form.isVisible());
+        // On a real X server the window takes its place when it is mapped and exposed.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QGuiApplication::sync();
         const QSize size = form.frameGeometry().size();
         EXPECT_EQ(form.frameGeometry().topLeft(),
                   ClosureProgressRules::Placement(screen, size, QSize(300, 200), detail));
@@ -197,6 +201,8 @@ TEST(ClosureProgressWindow, Screenshot)
         form.SetStep(step);
     form.ImageTimerTimer();
     form.Show(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QGuiApplication::sync();
     const QImage shot = form.grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(Shot("closure_progress")));

@@ -132,7 +132,7 @@ with tempfile.TemporaryDirectory() as tmp:
     sarc = os.path.join(tmp, "s.zip")
     r = run(["zip", sarc, "--store-empty-dirs", os.path.join(ssrc, "*")])
     check(r.stdout == b"compressed 4\n", "zip folders: %r %r" % (r.stdout, r.stderr))
-    names = subprocess.run(["python3", "-c", "import zipfile,sys; print(sorted(zipfile.ZipFile(sys.argv[1]).namelist()))", sarc],
+    names = subprocess.run([sys.executable, "-c", "import zipfile,sys; print(sorted(zipfile.ZipFile(sys.argv[1]).namelist()))", sarc],
                            capture_output=True).stdout
     check(names == b"['a.txt', 'b.txt', 'd/c.txt', 'empty/']\n", "names: %r" % names)
     r = run(["zip", sarc, "--rename", "a-old.txt", os.path.join(ssrc, "a.txt")])

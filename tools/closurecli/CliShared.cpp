@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstdio>
 
 namespace closurecli {
@@ -19,6 +20,18 @@ int Fail(const std::string &utf8)
 {
     std::fprintf(stderr, "closurecli: %s\n", utf8.c_str());
     return kFailed;
+}
+
+std::int64_t PausePassingClock::NowMs()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count() + m_passed;
+}
+
+void PausePassingClock::Sleep(int ms)
+{
+    if (ms > 0)
+        m_passed += ms;
 }
 
 std::optional<uint32_t> ParseNumber(const std::string &text)

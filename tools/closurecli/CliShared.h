@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ITransferLink.h"
 #include "link/TModemLink.h"
 #include "records/exchange/PluUpdateAfterClosure.h"
 #include "records/closures/TMoneyPLUList.h"
@@ -42,6 +43,18 @@ struct RegisterOptionSet {
 };
 // The options after the command word (argv[2] on); nullopt for a wrong command line.
 std::optional<RegisterOptions> ParseRegisterOptions(int argc, char **argv, RegisterOptionSet accepted);
+
+// The transfers' clock of a run on a clock of its own (--now, ticks): the protocol's pauses
+// between files pass at once (the clock skips them), the link's time-outs stay real. A
+// regulation pause matters to a real register only, and these runs face the simulated one.
+class PausePassingClock : public ITransferClock {
+public:
+    std::int64_t NowMs() override;
+    void Sleep(int ms) override;
+
+private:
+    std::int64_t m_passed = 0;
+};
 
 // The modem panel of a tool: nothing to show and nothing to ask; its notices go to standard error.
 class ConsoleModemServices : public IModemServices {

@@ -36,8 +36,9 @@
 //                                    the settings; prints "status S" (the closure's status bits)
 //                                    and exits 0 when the closure was completed, else 1. T
 //                                    starts a clock
-//                                    on which the closure's own waits pass at once; without it
-//                                    the real clock and real waits. LOG: the communication log.
+//                                    on which the closure's own waits and the pauses between
+//                                    the files of its transfers pass at once; without it the
+//                                    real clock and real waits. LOG: the communication log.
 //                                    VITM_CLOSURECLI_KILL_AFTER=STEP kills the tool (SIGKILL) once
 //                                    the run has done STEP: closure-file, import, index,
 //                                    reset-<code> or final (a run cut off there, for the tests).
@@ -51,7 +52,8 @@
 //                                    "queued N <time>" for each register queued and
 //                                    "closure N <time> status S" for each closure run (as run
 //                                    does it); a closure's own waits pass at once and move the
-//                                    clock on.
+//                                    clock on, the pauses between the files of its transfers
+//                                    pass at once.
 //   closurecli update-plu --register N [--now T] [--gol LOG]
 //                                    the PLU update after a completed closure of register
 //                                    entry N over the entry's link; the log lines also go to
@@ -490,6 +492,9 @@ int RunClosureCommand(int argc, char **argv)
     TModemLink modem(session, modemServices);
     SilentClosureLink link(settings, *set, session, &modem);
     RunClock clock(start);
+    PausePassingClock transferClock;
+    if (start)
+        link.Silent().SetClock(&transferClock);
     // The program log is dated by the same clock.
     if (start)
         platform::SystemEnvironment::SetClockForTesting([&clock] { return clock.Now(); });

@@ -183,6 +183,8 @@ int TicksCommand(int argc, char **argv)
     ClosureQueueRunner runner(host, [&](const TMoneyPokladna &entry, TSoubory &set) {
         const QDateTime started = clock.Now();
         SilentClosureLink link(host.Settings(), set, session, &modem);
+        PausePassingClock transferClock;
+        link.Silent().SetClock(&transferClock);
         ClosureRunnerPorts ports;
         ports.Clock = &clock;
         ports.Link = &link;

@@ -4,6 +4,7 @@ writes a file (installusers once wrote a users file named "--help"). The table m
 program that tools/*/CMakeLists.txt builds and every Python script there that runs as a program.
 Usage: usage_test.py BINDIR"""
 
+import concurrent.futures
 import glob
 import os
 import re
@@ -90,14 +91,17 @@ class UsageTest(unittest.TestCase):
         return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace"), left
 
     def check(self, command, wrong_calls):
-        for help_call in (["--help"], wrong_calls[-1][:1] + ["--help"]):
+        # The calls are independent (each in a folder of its own): they run together, which
+        # spares the wait for each program's start in turn.
+        help_calls = [["--help"], wrong_calls[-1][:1] + ["--help"]]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            results = list(pool.map(lambda call: self.run_tool(command, call), help_calls + wrong_calls))
+        for help_call, (rc, out, err, left) in zip(help_calls, results):
             with self.subTest(call=help_call):
-                rc, out, err, left = self.run_tool(command, help_call)
                 self.assertEqual((rc, err, left), (0, "", []), out)
                 self.assertTrue(out.startswith("usage: "), out)
-        for call in wrong_calls:
+        for call, (rc, out, err, left) in zip(wrong_calls, results[len(help_calls):]):
             with self.subTest(call=call):
-                rc, out, err, left = self.run_tool(command, call)
                 self.assertEqual((rc, out, left), (2, "", []), err)
                 self.assertIn("usage: ", err)
 
