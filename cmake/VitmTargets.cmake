@@ -74,14 +74,16 @@ endfunction()
 
 # Unity builds: each library and test program compiles its sources in batches of
 # VITM_UNITY_BATCH, so that the Qt and GoogleTest headers are read and their templates
-# instantiated once a batch rather than once a source. A source whose file-local names clash
-# with those of another source is left out of the batch with the source property
-# SKIP_UNITY_BUILD_INCLUSION beside its target. Off until every batch compiles and the tests
-# pass: -DVITM_UNITY_BUILD=ON.
-option(VITM_UNITY_BUILD "Compile the sources of each library and test program in batches" OFF)
+# instantiated once a batch rather than once a source, by far fewer compiler processes.
+# File-local names (anonymous namespaces, static functions) must therefore differ between the
+# sources of one target. The targets of VITM_UNITY_PENDING still have clashing names and compile
+# source by source. -DVITM_UNITY_BUILD=OFF compiles every source on its own.
+option(VITM_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
 set(VITM_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
+set(VITM_UNITY_PENDING records linkforms mainwindow recordsforms model_tests link_tests records_tests
+    keyboardforms_tests linkforms_tests mainwindow_tests printview_tests recordsforms_tests)
 function(vitm_unity target)
-  if(VITM_UNITY_BUILD)
+  if(VITM_UNITY_BUILD AND NOT target IN_LIST VITM_UNITY_PENDING)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VITM_UNITY_BATCH})
   endif()
 endfunction()
