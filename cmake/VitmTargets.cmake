@@ -5,6 +5,9 @@ function(vitm_warnings target)
   # GCC 12 reports false -Wrestrict overlaps inside std::string at -O2 (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
+    # Likewise -Wstringop-overflow: false positives inside std::string/std::vector at -O3 (a
+    # memcpy whose bound lies "between 9223372036854775810 and 18446744073709551615").
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
   endif()
   # Before GCC 14, designated initializers that leave members at their defaults (the binding
   # tables of the windows) are reported as missing initializers.
@@ -13,6 +16,14 @@ function(vitm_warnings target)
   endif()
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 endfunction()
+
+# lld links the many test programs, tools and benchmarks in a third of the time GNU ld takes.
+# (CMake 3.29's CMAKE_LINKER_TYPE would say the same; 3.25 is the oldest CMake we build with.)
+find_program(VITM_LLD_PROGRAM ld.lld)
+option(VITM_LINK_WITH_LLD "Link with lld where it is installed" ON)
+if(VITM_LINK_WITH_LLD AND VITM_LLD_PROGRAM AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_link_options(-fuse-ld=lld)
+endif()
 
 # Precompiled headers. Most of the compile time of a window or test source goes to the Qt
 # Widgets and GoogleTest headers; vitm_pch(TARGET KIND) lets the target reuse (REUSE_FROM) the
@@ -63,14 +74,16 @@ endfunction()
 
 # Unity builds: each library and test program compiles its sources in batches of
 # VITM_UNITY_BATCH, so that the Qt and GoogleTest headers are read and their templates
-# instantiated once a batch rather than once a source. A source whose file-local names clash
-# with those of another source is left out of the batch with the source property
-# SKIP_UNITY_BUILD_INCLUSION beside its target. Off until every batch compiles and the tests
-# pass: -DVITM_UNITY_BUILD=ON.
-option(VITM_UNITY_BUILD "Compile the sources of each library and test program in batches" OFF)
+# instantiated once a batch rather than once a source, by far fewer compiler processes.
+# File-local names (anonymous namespaces, static functions) must therefore differ between the
+# sources of one target. The targets of VITM_UNITY_PENDING still have clashing names and compile
+# source by source. -DVITM_UNITY_BUILD=OFF compiles every source on its own.
+option(VITM_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
 set(VITM_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
+set(VITM_UNITY_PENDING records linkforms mainwindow recordsforms model_tests link_tests records_tests
+    keyboardforms_tests linkforms_tests mainwindow_tests printview_tests recordsforms_tests)
 function(vitm_unity target)
-  if(VITM_UNITY_BUILD)
+  if(VITM_UNITY_BUILD AND NOT target IN_LIST VITM_UNITY_PENDING)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VITM_UNITY_BATCH})
   endif()
 endfunction()

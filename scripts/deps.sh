@@ -13,6 +13,7 @@ PACKAGES=(
   adwaita-icon-theme
   dpkg-dev file desktop-file-utils appstream shared-mime-info xdg-utils
   qt6-translations-l10n
+  lld
 )
 
 missing=()

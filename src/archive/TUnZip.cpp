@@ -41,7 +41,7 @@ std::string NameToUtf8(const std::string &stored, std::uint16_t flags, bool tran
 
 namespace {
 
-std::string FolderOf(const std::string &path)
+std::string FolderOrDot(const std::string &path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
@@ -177,7 +177,7 @@ bool TUnBase::DeleteFileTo(const std::string &fileName, bool toRecycleBin)
 int TUnBase::OpenTargetFolder(const std::string &path, bool create, const std::string &memberName, int failId)
 {
     TTargetFolders::Result result;
-    const int fd = folders_.Open(OutputRoot(), FolderOf(path), create, result);
+    const int fd = folders_.Open(OutputRoot(), FolderOrDot(path), create, result);
     if (fd < 0)
         DoError(memberName, result == TTargetFolders::ThroughLink ? kMsgThroughLink : failId);
     return fd;

@@ -39,7 +39,7 @@ std::vector<std::string> Segments(const std::string &name)
     return parts;
 }
 
-std::string FolderOf(const std::string &path)
+std::string FolderPrefix(const std::string &path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -314,7 +314,7 @@ void TZipCommon::SetExtractDir(const std::string &dir)
 {
     rootAt_.clear();
     if (dir.empty()) {
-        extractDir_ = ArchiveFile().empty() ? std::string() : FolderOf(fs::absolute(ArchiveFile()).string());
+        extractDir_ = ArchiveFile().empty() ? std::string() : FolderPrefix(fs::absolute(ArchiveFile()).string());
         return;
     }
     extractDir_ = IncludeTrailingBackslash(fs::absolute(dir).lexically_normal().string());
@@ -325,7 +325,7 @@ const std::string &TZipCommon::OutputRoot() const
     std::string dir = extractDir_;
     if (dir.empty()) {
         std::error_code ec;
-        dir = ArchiveFile().empty() ? fs::current_path(ec).string() : FolderOf(fs::absolute(ArchiveFile()).string());
+        dir = ArchiveFile().empty() ? fs::current_path(ec).string() : FolderPrefix(fs::absolute(ArchiveFile()).string());
     }
     // The folder's real path is looked up once per folder, not once per member.
     if (dir != rootOf_ || rootAt_.empty()) {

@@ -13,7 +13,7 @@ namespace {
 constexpr int kEraseMs = 1000;
 constexpr int kAnswerLength = 3;
 constexpr int kTries = 3;
-constexpr unsigned char kAck = 0x06;
+constexpr unsigned char kUploadAck = 0x06;
 constexpr unsigned char kNak = 0x15;
 constexpr unsigned char kRefused = 0x01;
 
@@ -97,7 +97,7 @@ int FirmwareUpload::Exchange(const std::string &frame)
         if (!CheckFrameChecksums(answer))
             throw EKomError(16);
         const auto code = static_cast<unsigned char>(answer[0]);
-        if (code == kAck || code == kRefused)
+        if (code == kUploadAck || code == kRefused)
             return code;
         if (code != kNak)
             throw EKomError(11);

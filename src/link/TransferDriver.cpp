@@ -13,7 +13,7 @@ namespace {
 // A link without a handle to wait on is looked at this often.
 constexpr int kLinkPollMs = 10;
 
-TransferResults FailedResults(const std::string &message)
+TransferResults FailedDriverResults(const std::string &message)
 {
     TransferResults results;
     results.FailureMessage = message;
@@ -57,7 +57,7 @@ void TransferDriver::Start(const TransferJob &job, Finished finished)
         m_engine.reset();
         // The caller hears of it from the event loop like of every other end.
         const std::string message = e.what();
-        QTimer::singleShot(0, this, [this, message] { Finish(FailedResults(message)); });
+        QTimer::singleShot(0, this, [this, message] { Finish(FailedDriverResults(message)); });
         return;
     }
     m_turnTimer->start(0);
@@ -85,11 +85,11 @@ void TransferDriver::Continue()
         }
     } catch (const std::exception &e) {
         m_inTurn = false;
-        Finish(FailedResults(e.what()));
+        Finish(FailedDriverResults(e.what()));
         return;
     } catch (...) {
         m_inTurn = false;
-        Finish(FailedResults("?"));
+        Finish(FailedDriverResults("?"));
         return;
     }
     m_inTurn = false;

@@ -2,6 +2,8 @@
 
 namespace platform {
 
+inline bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Value of one hex digit; any other character counts as 0, as the register's texts expect.
 inline int HexDigitValue(char c)
 {

@@ -13,7 +13,7 @@ namespace widgets {
 
 namespace {
 
-FileDialogHandler &Handler()
+FileDialogHandler &FileDialogHandlerSlot()
 {
     static FileDialogHandler handler;
     return handler;
@@ -65,7 +65,7 @@ FileDialogResult ShowReal(QWidget *parent, const FileDialogRequest &request)
 FileDialogResult ShowFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
     FileDialogResult result;
-    if (const FileDialogHandler &handler = Handler())
+    if (const FileDialogHandler &handler = FileDialogHandlerSlot())
         result = handler(parent, request);
     else
         result = ShowReal(parent, request);
@@ -125,10 +125,10 @@ QStringList QtNameFilters(const QString &windowsFilter)
 }
 
 ScopedFileDialogHandler::ScopedFileDialogHandler(FileDialogHandler handler)
-    : previous_(std::exchange(Handler(), std::move(handler)))
+    : previous_(std::exchange(FileDialogHandlerSlot(), std::move(handler)))
 {
 }
 
-ScopedFileDialogHandler::~ScopedFileDialogHandler() { Handler() = std::move(previous_); }
+ScopedFileDialogHandler::~ScopedFileDialogHandler() { FileDialogHandlerSlot() = std::move(previous_); }
 
 } // namespace widgets

@@ -8,7 +8,7 @@ namespace widgets {
 
 namespace {
 
-MessageHandler &Handler()
+MessageHandler &MessageHandlerSlot()
 {
     static MessageHandler handler;
     return handler;
@@ -27,7 +27,7 @@ QMessageBox::StandardButton ShowReal(QWidget *parent, const MessageRequest &requ
 
 QMessageBox::StandardButton ShowMessage(QWidget *parent, const MessageRequest &request)
 {
-    if (const MessageHandler &handler = Handler())
+    if (const MessageHandler &handler = MessageHandlerSlot())
         return handler(parent, request);
     return ShowReal(parent, request);
 }
@@ -56,10 +56,10 @@ bool AskYesNo(QWidget *parent, const QString &title, const QString &text,
 }
 
 ScopedMessageHandler::ScopedMessageHandler(MessageHandler handler)
-    : previous_(std::exchange(Handler(), std::move(handler)))
+    : previous_(std::exchange(MessageHandlerSlot(), std::move(handler)))
 {
 }
 
-ScopedMessageHandler::~ScopedMessageHandler() { Handler() = std::move(previous_); }
+ScopedMessageHandler::~ScopedMessageHandler() { MessageHandlerSlot() = std::move(previous_); }
 
 } // namespace widgets

@@ -13,7 +13,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long MsSince(Clock::time_point start)
+long long MsSinceStart(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
@@ -44,7 +44,7 @@ TEST(TcpClient, ConnectFailuresNameTheCause)
         std::string error;
         const auto start = Clock::now();
         EXPECT_FALSE(client.Connect("127.0.0.1", c.port, 300, &error));
-        EXPECT_LT(MsSince(start), 2000);
+        EXPECT_LT(MsSinceStart(start), 2000);
         EXPECT_FALSE(client.IsConnected());
         EXPECT_NE(error.find(c.cause), std::string::npos) << error;
         if (c.port != 0) {
@@ -83,7 +83,7 @@ TEST(TcpClient, ReadsWritesAndNoticesThePeerClosing)
     // Silence: the read gives up after its own time-out with nothing.
     auto start = Clock::now();
     EXPECT_EQ(client.Read(buffer, 64, 50, &error), 0);
-    EXPECT_GE(MsSince(start), 45);
+    EXPECT_GE(MsSinceStart(start), 45);
 
     // The last bytes still arrive, then the close shows at once instead of a time-out.
     got.clear();
@@ -95,7 +95,7 @@ TEST(TcpClient, ReadsWritesAndNoticesThePeerClosing)
     EXPECT_EQ(n, -1);
     EXPECT_TRUE(client.PeerClosed());
     EXPECT_FALSE(client.IsConnected());
-    EXPECT_LT(MsSince(start), 2000);
+    EXPECT_LT(MsSinceStart(start), 2000);
     EXPECT_NE(error.find("closed the connection"), std::string::npos) << error;
 
     EXPECT_FALSE(client.Write("more", 4, 500, &error));

@@ -4,16 +4,11 @@
 #include "model/files/TRadek.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
+#include "platform/HexDigits.h"
 
 #include <algorithm>
 
 namespace CellEditRules {
-
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-} // namespace
 
 KeyVerdict CheckKey(const TSloupec *column, char &c, char fieldSeparator)
 {
@@ -23,11 +18,11 @@ KeyVerdict CheckKey(const TSloupec *column, char &c, char fieldSeparator)
     switch (column->Type) {
     case TSloupec::TypeBcd:
     case TSloupec::TypeBinary:
-        return IsDigit(c) ? KeyVerdict::Accepted : KeyVerdict::Refused;
+        return platform::IsDecimalDigit(c) ? KeyVerdict::Accepted : KeyVerdict::Refused;
     case TSloupec::TypeDecimal:
         if (c == ',')
             c = '.';
-        return (IsDigit(c) || c == '-' || c == '.') ? KeyVerdict::Accepted : KeyVerdict::Refused;
+        return (platform::IsDecimalDigit(c) || c == '-' || c == '.') ? KeyVerdict::Accepted : KeyVerdict::Refused;
     case TSloupec::TypeText:
         if (u < 32)
             return KeyVerdict::Refused;
@@ -35,7 +30,7 @@ KeyVerdict CheckKey(const TSloupec *column, char &c, char fieldSeparator)
             return KeyVerdict::Separator;
         return KeyVerdict::Accepted;
     case TSloupec::TypeHex:
-        return (IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) ? KeyVerdict::Accepted
+        return (platform::IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) ? KeyVerdict::Accepted
                                                                                  : KeyVerdict::Refused;
     default:
         return KeyVerdict::Accepted;

@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
+#include "platform/HexDigits.h"
 
 #include <algorithm>
 
@@ -31,7 +32,6 @@ const Source Sources[] = {
     {43, 3, Source::Ports, 23, nullptr, 0},
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
@@ -106,7 +106,7 @@ std::vector<std::string> Items(const TSoubory &set, int fileNumber, int column,
                 break;
             case Source::Ports: {
                 const std::string port = row.GetCell(1);
-                if (port.size() < 2 || !IsDigit(port[0]) || !IsDigit(port[1]))
+                if (port.size() < 2 || !platform::IsDecimalDigit(port[0]) || !platform::IsDecimalDigit(port[1]))
                     break;
                 const auto index = static_cast<size_t>((port[0] - '0') * 10 + (port[1] - '0'));
                 if (index < portNames.size())

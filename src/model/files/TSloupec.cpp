@@ -1,6 +1,7 @@
 #include "model/files/TSloupec.h"
 
 #include "model/text/RegisterData.h"
+#include "platform/HexDigits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,14 +9,9 @@
 
 namespace {
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool IsHexDigit(char c)
 {
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    return platform::IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 // Digits of a decimal text without its leading zeros.
@@ -24,7 +20,7 @@ size_t SignificantDigits(const std::string &text)
     size_t count = 0;
     bool leading = true;
     for (char c : text) {
-        if (!IsDigit(c))
+        if (!platform::IsDecimalDigit(c))
             continue;
         if (leading && c == '0')
             continue;
@@ -94,17 +90,17 @@ bool TSloupec::IsValidValue(const std::string &text) const
     switch (Type) {
     case TypeBcd:
     case TypeBinary:
-        return std::all_of(text.begin(), text.end(), IsDigit);
+        return std::all_of(text.begin(), text.end(), platform::IsDecimalDigit);
     case TypeHex:
         return std::all_of(text.begin(), text.end(), IsHexDigit);
     case TypeDecimal: {
         const size_t n = text.size();
         if (n < 5 || text[n - 4] != '.')
             return false;
-        if (!std::all_of(text.end() - 3, text.end(), IsDigit))
+        if (!std::all_of(text.end() - 3, text.end(), platform::IsDecimalDigit))
             return false;
         const size_t from = text[0] == '-' ? 1 : 0;
-        return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from), text.end() - 4, IsDigit);
+        return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from), text.end() - 4, platform::IsDecimalDigit);
     }
     default:
         return true;
@@ -121,7 +117,7 @@ bool TSloupec::ValueFits(const std::string &text) const
             limit = (std::uint64_t(1) << (8 * std::max(0, Width))) - 1;
         std::uint64_t value = 0;
         for (char c : text) {
-            if (!IsDigit(c))
+            if (!platform::IsDecimalDigit(c))
                 return true; // not a number at all: IsValidValue's finding
             const unsigned digit = static_cast<unsigned>(c - '0');
             if (value > (limit - digit) / 10)
@@ -180,7 +176,7 @@ bool TSloupec::ImportText(const std::string &text, std::string &cell) const
         cell = text;
         return true;
     }
-    if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), IsDigit))
+    if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), platform::IsDecimalDigit))
         return false;
     const int value = std::stoi(text);
     if (value > 255)

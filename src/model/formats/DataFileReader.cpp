@@ -15,11 +15,6 @@ const char FileTag[] = "~FILE";
 const char FlashTag[] = "~FLASH";
 const char TextCommentTag[] = "~KOM";
 
-bool StartsWith(const std::string &text, const char *prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
 bool ParseInt32(const std::string &text, std::int32_t &value)
 {
     const char *end = text.data() + text.size();
@@ -272,9 +267,9 @@ DataFileReader::Item DataFileReader::Next(const std::function<bool(int fileNumbe
         std::string &line = *read;
         if (m_stream && (line == "ENDOFZEFA3FILE" || line == "ENDOFMRDFILE"))
             return Item::End;
-        if (!m_stream && StartsWith(line, TextCommentTag))
+        if (!m_stream && line.starts_with(TextCommentTag))
             continue;
-        if (StartsWith(line, FileTag)) {
+        if (line.starts_with(FileTag)) {
             m_section = RequireInteger(line.substr(sizeof(FileTag) - 1));
             m_fileSelected = m_section >= 1 && m_section <= 99 && hasFile(m_section);
             m_flash = false;

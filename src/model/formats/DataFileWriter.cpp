@@ -10,11 +10,6 @@
 
 namespace {
 
-bool StartsWith(const std::string &text, const char *prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
 // Hands the lines of a key-design record to the writer.
 class ForwardingLines : public ILineStream {
 public:
@@ -43,7 +38,7 @@ DataFileWriter::~DataFileWriter() = default;
 
 bool DataFileWriter::IsMarkLine(const std::string &line)
 {
-    return StartsWith(line, "~FILE") || line == "~FLASH" || line == "ENDOFZEFA3FILE" ||
+    return line.starts_with("~FILE") || line == "~FLASH" || line == "ENDOFZEFA3FILE" ||
            line == "ENDOFMRDFILE";
 }
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-const char KeyDesignTag[] = "~KLAVESYDESIGN";
-const size_t KeyDesignTagLength = sizeof(KeyDesignTag) - 1;
+const char KeyDesignSectionTag[] = "~KLAVESYDESIGN";
+const size_t KeyDesignTagLength = sizeof(KeyDesignSectionTag) - 1;
 
 std::string LangStringOr(int id, const char *english)
 {
@@ -266,7 +266,7 @@ std::string RecordTextFile::Write(const TSoubor &file, const IFileSetServices *f
     std::string out;
     if (file.Number == RegisterFile::Keyboard && !file.ResetFlag && fileSet) {
         const std::vector<std::string> designs = fileSet->KeyDesignTexts();
-        out += KeyDesignTag + std::to_string(designs.size()) + "\r\n";
+        out += KeyDesignSectionTag + std::to_string(designs.size()) + "\r\n";
         for (const std::string &design : designs)
             out += design + "\r\n";
     }
@@ -317,7 +317,7 @@ RecordTextFile::Content RecordTextFile::Read(const std::string &bytes, const TSo
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string &line = lines[i];
         const int lineNumber = static_cast<int>(i) + 1;
-        if (line.compare(0, KeyDesignTagLength, KeyDesignTag) == 0) {
+        if (line.compare(0, KeyDesignTagLength, KeyDesignSectionTag) == 0) {
             int count = 0;
             if (!StrToIntOrZero(line.substr(KeyDesignTagLength), count, true) || count < 0)
                 count = 0;

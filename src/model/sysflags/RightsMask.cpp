@@ -1,23 +1,9 @@
 #include "model/sysflags/RightsMask.h"
 
 #include "model/files/TSoubor.h"
+#include "platform/HexDigits.h"
 
 #include <algorithm>
-
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
-
-} // namespace
 
 std::vector<bool> RightsMask::Read(const std::string &mask, int count)
 {
@@ -25,7 +11,7 @@ std::vector<bool> RightsMask::Read(const std::string &mask, int count)
     for (size_t i = 0; i < switches.size(); ++i) {
         const size_t digit = i / 4;
         if (digit < mask.size())
-            switches[i] = (HexValue(mask[digit]) & (8 >> (i % 4))) != 0;
+            switches[i] = (platform::HexDigitValue(mask[digit]) & (8 >> (i % 4))) != 0;
     }
     return switches;
 }

@@ -1,8 +1,8 @@
 #include "model/sysflags/SysFlagCodec.h"
 
-namespace {
+#include "platform/HexDigits.h"
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 // Two digits at position and position + 1; None when either is missing or no digit.
 int ReadTwoDigits(const std::string &cell, int position)
@@ -12,7 +12,7 @@ int ReadTwoDigits(const std::string &cell, int position)
     return tens == SysFlagCodec::None || units == SysFlagCodec::None ? SysFlagCodec::None : tens * 10 + units;
 }
 
-std::string TwoDigits(int value)
+std::string TwoDigitText(int value)
 {
     return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
@@ -24,7 +24,7 @@ int SysFlagCodec::ReadDigit(const std::string &cell, int position)
     if (position < 1 || static_cast<size_t>(position) > cell.size())
         return None;
     const char c = cell[static_cast<size_t>(position - 1)];
-    return IsDigit(c) ? c - '0' : None;
+    return platform::IsDecimalDigit(c) ? c - '0' : None;
 }
 
 void SysFlagCodec::WriteChar(std::string &cell, int position, char c)
@@ -61,7 +61,7 @@ std::string SysFlagCodec::DateText(const QDate &date)
 {
     if (!date.isValid() || date.year() < 2000 || date.year() > 2099)
         return {};
-    return TwoDigits(date.year() - 2000) + TwoDigits(date.month()) + TwoDigits(date.day());
+    return TwoDigitText(date.year() - 2000) + TwoDigitText(date.month()) + TwoDigitText(date.day());
 }
 
 std::optional<QTime> SysFlagCodec::ReadTime(const std::string &cell)
@@ -79,7 +79,7 @@ std::string SysFlagCodec::TimeText(const QTime &time)
 {
     if (!time.isValid())
         return {};
-    return TwoDigits(time.hour()) + TwoDigits(time.minute()) + TwoDigits(time.second());
+    return TwoDigitText(time.hour()) + TwoDigitText(time.minute()) + TwoDigitText(time.second());
 }
 
 SysFlagCodec::DealerOptions SysFlagCodec::ReadDealerOptions(const std::string &cell)
@@ -145,7 +145,7 @@ bool SysFlagCodec::WritePeripheral(std::string &cell, int item)
 {
     if (item < 0 || item > 99)
         return false;
-    const std::string digits = TwoDigits(item);
+    const std::string digits = TwoDigitText(item);
     WriteChar(cell, 1, digits[0]);
     WriteChar(cell, 2, digits[1]);
     return true;
