@@ -8,6 +8,9 @@ function(vitm_warnings target)
     # Likewise -Wstringop-overflow: false positives inside std::string/std::vector at -O3 (a
     # memcpy whose bound lies "between 9223372036854775810 and 18446744073709551615").
     target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
+    # And -Warray-bounds on the memcpy of a std::string built from a literal at -O1 (the test
+    # programs): an offset "out of the bounds [0, 32]" of the string object itself.
+    target_compile_options(${target} PRIVATE -Wno-array-bounds)
   endif()
   # Before GCC 14, designated initializers that leave members at their defaults (the binding
   # tables of the windows) are reported as missing initializers.
