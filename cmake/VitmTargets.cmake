@@ -11,6 +11,8 @@ function(vitm_warnings target)
     # And -Warray-bounds on the memcpy of a std::string built from a literal at -O1 (the test
     # programs): an offset "out of the bounds [0, 32]" of the string object itself.
     target_compile_options(${target} PRIVATE -Wno-array-bounds)
+    # And -Wstringop-overread on the same memcpy ("reading 23 bytes from a region of size 16").
+    target_compile_options(${target} PRIVATE -Wno-stringop-overread)
   endif()
   # Before GCC 14, designated initializers that leave members at their defaults (the binding
   # tables of the windows) are reported as missing initializers.
@@ -88,6 +90,11 @@ set(VITM_UNITY_PENDING records linkforms mainwindow recordsforms model_tests lin
 function(vitm_unity target)
   if(VITM_UNITY_BUILD AND NOT target IN_LIST VITM_UNITY_PENDING)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VITM_UNITY_BATCH})
+    # A batch includes its sources, so GCC takes each for a header and reports a class of one
+    # source that uses a type of that source's anonymous namespace; within one batch it is not.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
