@@ -314,7 +314,8 @@ void TZipCommon::SetExtractDir(const std::string &dir)
 {
     rootAt_.clear();
     if (dir.empty()) {
-        extractDir_ = ArchiveFile().empty() ? std::string() : FolderPrefix(fs::absolute(ArchiveFile()).string());
+        extractDir_ =
+            ArchiveFile().empty() ? std::string() : FolderPrefix(fs::absolute(ArchiveFile()).string());
         return;
     }
     extractDir_ = IncludeTrailingBackslash(fs::absolute(dir).lexically_normal().string());
@@ -325,7 +326,8 @@ const std::string &TZipCommon::OutputRoot() const
     std::string dir = extractDir_;
     if (dir.empty()) {
         std::error_code ec;
-        dir = ArchiveFile().empty() ? fs::current_path(ec).string() : FolderPrefix(fs::absolute(ArchiveFile()).string());
+        dir = ArchiveFile().empty() ? fs::current_path(ec).string()
+                                    : FolderPrefix(fs::absolute(ArchiveFile()).string());
     }
     // The folder's real path is looked up once per folder, not once per member.
     if (dir != rootOf_ || rootAt_.empty()) {

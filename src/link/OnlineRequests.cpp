@@ -85,7 +85,8 @@ void OnlineRequests::Refuse(const OnlineResult &result, Answer answer, bool held
 }
 
 template <typename MakePhases>
-void OnlineRequests::Request(UserRight right, bool busyCursor, QObject *receiver, Done done, MakePhases makePhases)
+void OnlineRequests::Request(UserRight right, bool busyCursor, QObject *receiver, Done done,
+                             MakePhases makePhases)
 {
     Answer answer{receiver, receiver != nullptr, std::move(done)};
     // While another communication runs, it holds the closure bracket: the bracket is not
@@ -136,15 +137,16 @@ void OnlineRequests::RunNextPhase()
     request.Files = phase.Files;
     request.Send = phase.Send;
     request.Options.JournalLineLimit = phase.JournalLimit;
-    const bool started = m_runner.Start(m_host.Settings(), *active.Set, request, [this](SilentTransfer::Outcome outcome) {
-        if (!outcome.Ok()) {
-            OnlineResult failed;
-            failed.Error = outcome.ErrorText;
-            Finish(failed);
-            return;
-        }
-        RunNextPhase();
-    });
+    const bool started =
+        m_runner.Start(m_host.Settings(), *active.Set, request, [this](SilentTransfer::Outcome outcome) {
+            if (!outcome.Ok()) {
+                OnlineResult failed;
+                failed.Error = outcome.ErrorText;
+                Finish(failed);
+                return;
+            }
+            RunNextPhase();
+        });
     if (!started) {
         // Checked before the first phase; a second user of the runner would be a fault here.
         OnlineResult busy;
@@ -191,77 +193,83 @@ bool AddCopies(const TSoubory &set, std::vector<TSoubor *> &list, std::initializ
 
 void OnlineRequests::RequestFinOnline(QObject *receiver, Done done)
 {
-    Request(UserRight::OnlineReport, false, receiver, std::move(done), [](TSoubory &set, std::vector<Phase> &phases) {
-        Phase read;
-        phases.push_back(read);
-        return AddFiles(phases.back().Files, {set.GetSoubor(RegisterFile::ShortFinancial)});
-    });
+    Request(UserRight::OnlineReport, false, receiver, std::move(done),
+            [](TSoubory &set, std::vector<Phase> &phases) {
+                Phase read;
+                phases.push_back(read);
+                return AddFiles(phases.back().Files, {set.GetSoubor(RegisterFile::ShortFinancial)});
+            });
 }
 
 void OnlineRequests::RequestJournalOnline(int lastLine, bool firstPoll, QObject *receiver, Done done)
 {
     const UserRight right = UserRight::OnlineJournal;
-    Request(right, true, receiver, std::move(done), [lastLine, firstPoll](TSoubory &set, std::vector<Phase> &phases) {
-        Phase read;
-        read.JournalLimit = lastLine;
-        if (firstPoll && !AddCopies(set, read.Files, {1, 3, 4, 6, 8, 16, 30}))
-            return false;
-        phases.push_back(read);
-        return AddFiles(phases.back().Files, {set.GetSoubor(RegisterFile::OnlineJournal)});
-    });
+    Request(right, true, receiver, std::move(done),
+            [lastLine, firstPoll](TSoubory &set, std::vector<Phase> &phases) {
+                Phase read;
+                read.JournalLimit = lastLine;
+                if (firstPoll && !AddCopies(set, read.Files, {1, 3, 4, 6, 8, 16, 30}))
+                    return false;
+                phases.push_back(read);
+                return AddFiles(phases.back().Files, {set.GetSoubor(RegisterFile::OnlineJournal)});
+            });
 }
 
 void OnlineRequests::RequestPluOnlineStart(QObject *receiver, Done done)
 {
-    Request(UserRight::OnlinePlu, false, receiver, std::move(done), [](TSoubory &set, std::vector<Phase> &phases) {
-        phases.emplace_back();
-        return AddCopies(set, phases.back().Files, {3});
-    });
+    Request(UserRight::OnlinePlu, false, receiver, std::move(done),
+            [](TSoubory &set, std::vector<Phase> &phases) {
+                phases.emplace_back();
+                return AddCopies(set, phases.back().Files, {3});
+            });
 }
 
 void OnlineRequests::RequestPluOnline(const std::string &plu, QObject *receiver, Done done)
 {
-    Request(UserRight::OnlinePlu, false, receiver, std::move(done), [&plu](TSoubory &set, std::vector<Phase> &phases) {
-        TSoubor *request = set.GetSoubor(RegisterFile::OnlineRequest);
-        TSoubor *answer = set.GetSoubor(RegisterFile::OnlinePlu);
-        if (request == nullptr || answer == nullptr)
-            return false;
-        FillRequestRecord(*request, plu, "0");
-        Phase send;
-        send.Send = true;
-        send.Files = {request};
-        Phase read;
-        read.Files = {answer};
-        phases = {send, read};
-        return true;
-    });
+    Request(UserRight::OnlinePlu, false, receiver, std::move(done),
+            [&plu](TSoubory &set, std::vector<Phase> &phases) {
+                TSoubor *request = set.GetSoubor(RegisterFile::OnlineRequest);
+                TSoubor *answer = set.GetSoubor(RegisterFile::OnlinePlu);
+                if (request == nullptr || answer == nullptr)
+                    return false;
+                FillRequestRecord(*request, plu, "0");
+                Phase send;
+                send.Send = true;
+                send.Files = {request};
+                Phase read;
+                read.Files = {answer};
+                phases = {send, read};
+                return true;
+            });
 }
 
 void OnlineRequests::ReadOpenTables(bool firstPoll, QObject *receiver, Done done)
 {
-    Request(UserRight::OnlineTables, false, receiver, std::move(done), [firstPoll](TSoubory &set, std::vector<Phase> &phases) {
-        Phase read;
-        if (firstPoll && !AddCopies(set, read.Files, {1, 3, 6, 30}))
-            return false;
-        phases.push_back(read);
-        return AddFiles(phases.back().Files, {set.GetSoubor(RegisterFile::OpenTables)});
-    });
+    Request(UserRight::OnlineTables, false, receiver, std::move(done),
+            [firstPoll](TSoubory &set, std::vector<Phase> &phases) {
+                Phase read;
+                if (firstPoll && !AddCopies(set, read.Files, {1, 3, 6, 30}))
+                    return false;
+                phases.push_back(read);
+                return AddFiles(phases.back().Files, {set.GetSoubor(RegisterFile::OpenTables)});
+            });
 }
 
 void OnlineRequests::ReadTableDetail(const std::string &table, QObject *receiver, Done done)
 {
-    Request(UserRight::OnlineTables, false, receiver, std::move(done), [&table](TSoubory &set, std::vector<Phase> &phases) {
-        TSoubor *request = set.GetSoubor(RegisterFile::OnlineRequest);
-        TSoubor *answer = set.GetSoubor(RegisterFile::OpenTableDetail);
-        if (request == nullptr || answer == nullptr)
-            return false;
-        FillRequestRecord(*request, "0", table);
-        Phase send;
-        send.Send = true;
-        send.Files = {request};
-        Phase read;
-        read.Files = {answer};
-        phases = {send, read};
-        return true;
-    });
+    Request(UserRight::OnlineTables, false, receiver, std::move(done),
+            [&table](TSoubory &set, std::vector<Phase> &phases) {
+                TSoubor *request = set.GetSoubor(RegisterFile::OnlineRequest);
+                TSoubor *answer = set.GetSoubor(RegisterFile::OpenTableDetail);
+                if (request == nullptr || answer == nullptr)
+                    return false;
+                FillRequestRecord(*request, "0", table);
+                Phase send;
+                send.Send = true;
+                send.Files = {request};
+                Phase read;
+                read.Files = {answer};
+                phases = {send, read};
+                return true;
+            });
 }

@@ -72,7 +72,8 @@ void TFinOLDialog::NacistTimerTimer()
     // A tick while the poll runs starts none: its answer is on the way.
     if (m_requests == nullptr || m_poll.Running())
         return;
-    m_requests->RequestFinOnline(this, m_poll.Answer(this, [this](const OnlineResult &result) { ShowPoll(result); }));
+    m_requests->RequestFinOnline(
+        this, m_poll.Answer(this, [this](const OnlineResult &result) { ShowPoll(result); }));
 }
 
 void TFinOLDialog::ShowPoll(const OnlineResult &result)

@@ -213,8 +213,9 @@ void TPluOLDialog::ObnovitButtonClick()
         NamesRead({"?", false}, numbers);
         return;
     }
-    m_requests->RequestPluOnlineStart(
-        this, m_poll.Answer(this, [this, numbers](const OnlineResult &result) { NamesRead(result, numbers); }));
+    m_requests->RequestPluOnlineStart(this, m_poll.Answer(this, [this, numbers](const OnlineResult &result) {
+        NamesRead(result, numbers);
+    }));
 }
 
 void TPluOLDialog::NamesRead(const OnlineResult &result, const std::vector<std::string> &numbers)
@@ -257,14 +258,14 @@ void TPluOLDialog::OLTimerTimer()
     if (const size_t at = asking.find("%s"); at != std::string::npos)
         asking.replace(at, 2, plu);
     OLLabel->setText(ToQ(asking));
-    m_requests->RequestPluOnline(plu, this,
-                                 m_poll.Answer(this, [this, numbers, plu, row = m_row](const OnlineResult &result) {
-                                     PluRead(result, numbers, plu, row);
-                                 }));
+    m_requests->RequestPluOnline(
+        plu, this, m_poll.Answer(this, [this, numbers, plu, row = m_row](const OnlineResult &result) {
+            PluRead(result, numbers, plu, row);
+        }));
 }
 
-void TPluOLDialog::PluRead(const OnlineResult &result, const std::vector<std::string> &numbers, const std::string &plu,
-                           int row)
+void TPluOLDialog::PluRead(const OnlineResult &result, const std::vector<std::string> &numbers,
+                           const std::string &plu, int row)
 {
     if (result.Denied) {
         StopWatching();

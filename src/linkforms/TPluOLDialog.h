@@ -61,7 +61,8 @@ protected:
 private:
     void StopWatching();
     void NamesRead(const OnlineResult &result, const std::vector<std::string> &numbers);
-    void PluRead(const OnlineResult &result, const std::vector<std::string> &numbers, const std::string &plu, int row);
+    void PluRead(const OnlineResult &result, const std::vector<std::string> &numbers, const std::string &plu,
+                 int row);
     void SetDataRow(int row, const std::string cells[3]);
 
     OnlineRequests *m_requests = nullptr;

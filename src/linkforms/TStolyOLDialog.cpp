@@ -190,8 +190,8 @@ void TStolyOLDialog::Start()
 
 bool TStolyOLDialog::Polling() const
 {
-    return m_poll.Running() ||
-           std::any_of(m_details.begin(), m_details.end(), [](const TStulForm *form) { return form->Polling(); });
+    return m_poll.Running() || std::any_of(m_details.begin(), m_details.end(),
+                                           [](const TStulForm *form) { return form->Polling(); });
 }
 
 void TStolyOLDialog::NacistTimerTimer()
@@ -207,8 +207,8 @@ void TStolyOLDialog::NacistTimerTimer()
         WriteCommLog("Nacitam soubor 89 otevr. stolu");
         const bool firstPoll = m_firstPoll;
         m_firstPoll = false;
-        m_requests->ReadOpenTables(firstPoll, this,
-                                   m_poll.Answer(this, [this](const OnlineResult &result) { ShowTables(result); }));
+        m_requests->ReadOpenTables(
+            firstPoll, this, m_poll.Answer(this, [this](const OnlineResult &result) { ShowTables(result); }));
     } else {
         m_details[static_cast<size_t>(m_turn)]->RefreshDetail();
     }

@@ -94,8 +94,8 @@ void TStulForm::RefreshDetail()
         ShowDetail({"?", false});
         return;
     }
-    m_requests->ReadTableDetail(m_table, this,
-                                m_poll.Answer(this, [this](const OnlineResult &result) { ShowDetail(result); }));
+    m_requests->ReadTableDetail(
+        m_table, this, m_poll.Answer(this, [this](const OnlineResult &result) { ShowDetail(result); }));
 }
 
 void TStulForm::ShowDetail(const OnlineResult &result)

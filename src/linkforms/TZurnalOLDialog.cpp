@@ -63,8 +63,9 @@ void TZurnalOLDialog::NacistTimerTimer()
         return;
     const bool firstPoll = m_firstPoll;
     m_firstPoll = false;
-    m_requests->RequestJournalOnline(m_lastLine, firstPoll, this,
-                                     m_poll.Answer(this, [this](const OnlineResult &result) { ShowPoll(result); }));
+    m_requests->RequestJournalOnline(
+        m_lastLine, firstPoll, this,
+        m_poll.Answer(this, [this](const OnlineResult &result) { ShowPoll(result); }));
 }
 
 void TZurnalOLDialog::ShowPoll(const OnlineResult &result)

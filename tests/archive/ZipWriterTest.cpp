@@ -105,7 +105,9 @@ TEST(ZipWriter, PeersReadEveryLevelAndEncryptedMembers)
             EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), path}), 0);
             EXPECT_EQ(RunPeer(QStringLiteral("zip"), {QStringLiteral("-T"), path}), 0);
             EXPECT_EQ(RunPeer(QStringLiteral("7zz"), {QStringLiteral("t"), path}), 0);
-            EXPECT_EQ(RunPeer(QStringLiteral(VITM_PYTHON), {QStringLiteral("-m"), QStringLiteral("zipfile"), QStringLiteral("-t"), path}), 0);
+            EXPECT_EQ(RunPeer(QStringLiteral(VITM_PYTHON),
+                              {QStringLiteral("-m"), QStringLiteral("zipfile"), QStringLiteral("-t"), path}),
+                      0);
         } else {
             const QString pw = QString::fromStdString(c.password);
             EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), pw, path}), 0);
@@ -578,7 +580,9 @@ TEST(ZipWriterSlow, Zip64MembersAndManyFilesPassEveryPeer)
         EXPECT_EQ(RunPeer(QStringLiteral("unzip"), {QStringLiteral("-tq"), a}), 0);
         EXPECT_EQ(RunPeer(QStringLiteral("zip"), {QStringLiteral("-T"), a}), 0);
         EXPECT_EQ(RunPeer(QStringLiteral("7zz"), {QStringLiteral("t"), a}), 0);
-        EXPECT_EQ(RunPeer(QStringLiteral(VITM_PYTHON), {QStringLiteral("-m"), QStringLiteral("zipfile"), QStringLiteral("-t"), a}), 0);
+        EXPECT_EQ(RunPeer(QStringLiteral(VITM_PYTHON),
+                          {QStringLiteral("-m"), QStringLiteral("zipfile"), QStringLiteral("-t"), a}),
+                  0);
         EXPECT_EQ(arctest::Python("import zipfile\nz = zipfile.ZipFile('" + archive + "')\n"
                                   "l = sorted(z.infolist(), key=lambda i: i.filename)\n"
                                   "print(len(l), l[0].file_size)\n"),

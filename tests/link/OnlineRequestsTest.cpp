@@ -203,28 +203,34 @@ protected:
 
     OnlineResult Fin()
     {
-        return AwaitOnlineAnswer([&](OnlineRequests::Done done) { m_requests.RequestFinOnline(nullptr, done); });
+        return AwaitOnlineAnswer(
+            [&](OnlineRequests::Done done) { m_requests.RequestFinOnline(nullptr, done); });
     }
     OnlineResult Journal(int lastLine, bool firstPoll)
     {
-        return AwaitOnlineAnswer(
-            [&](OnlineRequests::Done done) { m_requests.RequestJournalOnline(lastLine, firstPoll, nullptr, done); });
+        return AwaitOnlineAnswer([&](OnlineRequests::Done done) {
+            m_requests.RequestJournalOnline(lastLine, firstPoll, nullptr, done);
+        });
     }
     OnlineResult PluStart()
     {
-        return AwaitOnlineAnswer([&](OnlineRequests::Done done) { m_requests.RequestPluOnlineStart(nullptr, done); });
+        return AwaitOnlineAnswer(
+            [&](OnlineRequests::Done done) { m_requests.RequestPluOnlineStart(nullptr, done); });
     }
     OnlineResult Plu(const std::string &plu)
     {
-        return AwaitOnlineAnswer([&](OnlineRequests::Done done) { m_requests.RequestPluOnline(plu, nullptr, done); });
+        return AwaitOnlineAnswer(
+            [&](OnlineRequests::Done done) { m_requests.RequestPluOnline(plu, nullptr, done); });
     }
     OnlineResult Tables(bool firstPoll)
     {
-        return AwaitOnlineAnswer([&](OnlineRequests::Done done) { m_requests.ReadOpenTables(firstPoll, nullptr, done); });
+        return AwaitOnlineAnswer(
+            [&](OnlineRequests::Done done) { m_requests.ReadOpenTables(firstPoll, nullptr, done); });
     }
     OnlineResult Table(const std::string &table)
     {
-        return AwaitOnlineAnswer([&](OnlineRequests::Done done) { m_requests.ReadTableDetail(table, nullptr, done); });
+        return AwaitOnlineAnswer(
+            [&](OnlineRequests::Done done) { m_requests.ReadTableDetail(table, nullptr, done); });
     }
 };
 
@@ -371,7 +377,8 @@ TEST(OnlineRequestsRefusal, BusyLinkAndMissingRightSendNothing)
     OnlineRequests requests(host, runner);
 
     host.Busy = true;
-    const OnlineResult busy = AwaitOnlineAnswer([&](OnlineRequests::Done done) { requests.RequestFinOnline(nullptr, done); });
+    const OnlineResult busy =
+        AwaitOnlineAnswer([&](OnlineRequests::Done done) { requests.RequestFinOnline(nullptr, done); });
     EXPECT_EQ(busy.Error, Cp("Obsazena komunikace s pokladnou"));
     EXPECT_FALSE(busy.Denied);
     EXPECT_TRUE(host.Busy);
@@ -381,7 +388,8 @@ TEST(OnlineRequestsRefusal, BusyLinkAndMissingRightSendNothing)
 
     host.Busy = false;
     host.Rights = {2};
-    const OnlineResult denied = AwaitOnlineAnswer([&](OnlineRequests::Done done) { requests.ReadTableDetail("12", nullptr, done); });
+    const OnlineResult denied =
+        AwaitOnlineAnswer([&](OnlineRequests::Done done) { requests.ReadTableDetail("12", nullptr, done); });
     EXPECT_TRUE(denied.Denied);
     EXPECT_EQ(denied.Error, Cp("K této činnosti nemáte přiděleno právo."));
     EXPECT_EQ(host.NoRightBoxes.size(), 1u);

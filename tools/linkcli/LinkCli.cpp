@@ -429,7 +429,8 @@ int Online(TNastaveni &settings, ModemSession &modem, TSoubory &set, const std::
     const std::string kind = what.substr(0, eq);
     const std::string value = eq == std::string::npos ? std::string() : what.substr(eq + 1);
     if (kind == "fin" && value.empty()) {
-        const OnlineResult result = Await([&](OnlineRequests::Done done) { requests.RequestFinOnline(nullptr, done); });
+        const OnlineResult result =
+            Await([&](OnlineRequests::Done done) { requests.RequestFinOnline(nullptr, done); });
         const online_view::FinancialTexts texts =
             online_view::Financial(result.Error, set.GetSoubor(RegisterFile::ShortFinancial));
         Show("caption", texts.Caption);
@@ -442,7 +443,9 @@ int Online(TNastaveni &settings, ModemSession &modem, TSoubory &set, const std::
         int last = -1;
         if (!value.empty() && !ParseNumber(value, last))
             return Fail("journal=LAST expects a line number");
-        const OnlineResult result = Await([&](OnlineRequests::Done done) { requests.RequestJournalOnline(last, value.empty(), nullptr, done); });
+        const OnlineResult result = Await([&](OnlineRequests::Done done) {
+            requests.RequestJournalOnline(last, value.empty(), nullptr, done);
+        });
         const TSoubor *file88 = set.GetSoubor(RegisterFile::OnlineJournal);
         if (!result.Ok() || file88 == nullptr) {
             Show("caption", online_view::ShownError(result.Error));
@@ -465,14 +468,16 @@ int Online(TNastaveni &settings, ModemSession &modem, TSoubory &set, const std::
                 return Fail("plu=N[,N...] expects PLU numbers");
             numbers.push_back(item);
         }
-        const OnlineResult start = Await([&](OnlineRequests::Done done) { requests.RequestPluOnlineStart(nullptr, done); });
+        const OnlineResult start =
+            Await([&](OnlineRequests::Done done) { requests.RequestPluOnlineStart(nullptr, done); });
         if (!start.Ok()) {
             Show("ErrorLabel", online_view::ShownError(start.Error));
             return 1;
         }
         int exitCode = 0;
         for (const std::string &plu : numbers) {
-            const OnlineResult result = Await([&](OnlineRequests::Done done) { requests.RequestPluOnline(plu, nullptr, done); });
+            const OnlineResult result =
+                Await([&](OnlineRequests::Done done) { requests.RequestPluOnline(plu, nullptr, done); });
             const online_view::PluAnswer answer =
                 online_view::Plu(result.Error, set.GetSoubor(RegisterFile::OnlinePlu), plu);
             Show("DataGrid", Joined({plu, online_view::WatchedName(set.JournalCopy(RegisterFile::Plu), plu),
@@ -485,7 +490,8 @@ int Online(TNastaveni &settings, ModemSession &modem, TSoubory &set, const std::
         return exitCode;
     }
     if ((kind == "tables" && value.empty()) || (kind == "table" && !value.empty())) {
-        const OnlineResult list = Await([&](OnlineRequests::Done done) { requests.ReadOpenTables(true, nullptr, done); });
+        const OnlineResult list =
+            Await([&](OnlineRequests::Done done) { requests.ReadOpenTables(true, nullptr, done); });
         const TSoubor *file89 = set.GetSoubor(RegisterFile::OpenTables);
         if (!list.Ok() || file89 == nullptr) {
             Show("caption", online_view::ShownError(list.Error));
@@ -505,7 +511,8 @@ int Online(TNastaveni &settings, ModemSession &modem, TSoubory &set, const std::
         if (!ParseNumber(value, table))
             return Fail("table=T expects a table number");
         const std::string number = std::to_string(table);
-        const OnlineResult detail = Await([&](OnlineRequests::Done done) { requests.ReadTableDetail(number, nullptr, done); });
+        const OnlineResult detail =
+            Await([&](OnlineRequests::Done done) { requests.ReadTableDetail(number, nullptr, done); });
         const TSoubor *file91 = set.GetSoubor(RegisterFile::OpenTableDetail);
         Show("StulLabel", LoadLangString(510) + " " + number);
         Show("ObsluhaLabel", online_view::ClerkLine(file89, set.JournalCopy(RegisterFile::Clerks), number));

@@ -22,7 +22,8 @@ KeyVerdict CheckKey(const TSloupec *column, char &c, char fieldSeparator)
     case TSloupec::TypeDecimal:
         if (c == ',')
             c = '.';
-        return (platform::IsDecimalDigit(c) || c == '-' || c == '.') ? KeyVerdict::Accepted : KeyVerdict::Refused;
+        return (platform::IsDecimalDigit(c) || c == '-' || c == '.') ? KeyVerdict::Accepted
+                                                                     : KeyVerdict::Refused;
     case TSloupec::TypeText:
         if (u < 32)
             return KeyVerdict::Refused;
@@ -30,8 +31,9 @@ KeyVerdict CheckKey(const TSloupec *column, char &c, char fieldSeparator)
             return KeyVerdict::Separator;
         return KeyVerdict::Accepted;
     case TSloupec::TypeHex:
-        return (platform::IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) ? KeyVerdict::Accepted
-                                                                                 : KeyVerdict::Refused;
+        return (platform::IsDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))
+                   ? KeyVerdict::Accepted
+                   : KeyVerdict::Refused;
     default:
         return KeyVerdict::Accepted;
     }

@@ -106,7 +106,8 @@ std::vector<std::string> Items(const TSoubory &set, int fileNumber, int column,
                 break;
             case Source::Ports: {
                 const std::string port = row.GetCell(1);
-                if (port.size() < 2 || !platform::IsDecimalDigit(port[0]) || !platform::IsDecimalDigit(port[1]))
+                if (port.size() < 2 || !platform::IsDecimalDigit(port[0]) ||
+                    !platform::IsDecimalDigit(port[1]))
                     break;
                 const auto index = static_cast<size_t>((port[0] - '0') * 10 + (port[1] - '0'));
                 if (index < portNames.size())

@@ -100,7 +100,8 @@ bool TSloupec::IsValidValue(const std::string &text) const
         if (!std::all_of(text.end() - 3, text.end(), platform::IsDecimalDigit))
             return false;
         const size_t from = text[0] == '-' ? 1 : 0;
-        return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from), text.end() - 4, platform::IsDecimalDigit);
+        return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from), text.end() - 4,
+                           platform::IsDecimalDigit);
     }
     default:
         return true;
