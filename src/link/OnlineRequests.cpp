@@ -215,6 +215,23 @@ void OnlineRequests::RequestJournalOnline(int lastLine, bool firstPoll, QObject 
             });
 }
 
+bool OnlineRequests::AskThenRead(TSoubory &set, std::vector<Phase> &phases, RegisterFile answerFile,
+                                 const std::string &plu, const std::string &table)
+{
+    TSoubor *request = set.GetSoubor(RegisterFile::OnlineRequest);
+    TSoubor *answer = set.GetSoubor(answerFile);
+    if (request == nullptr || answer == nullptr)
+        return false;
+    FillRequestRecord(*request, plu, table);
+    Phase send;
+    send.Send = true;
+    send.Files = {request};
+    Phase read;
+    read.Files = {answer};
+    phases = {send, read};
+    return true;
+}
+
 void OnlineRequests::RequestPluOnlineStart(QObject *receiver, Done done)
 {
     Request(UserRight::OnlinePlu, false, receiver, std::move(done),
@@ -228,18 +245,7 @@ void OnlineRequests::RequestPluOnline(const std::string &plu, QObject *receiver,
 {
     Request(UserRight::OnlinePlu, false, receiver, std::move(done),
             [&plu](TSoubory &set, std::vector<Phase> &phases) {
-                TSoubor *request = set.GetSoubor(RegisterFile::OnlineRequest);
-                TSoubor *answer = set.GetSoubor(RegisterFile::OnlinePlu);
-                if (request == nullptr || answer == nullptr)
-                    return false;
-                FillRequestRecord(*request, plu, "0");
-                Phase send;
-                send.Send = true;
-                send.Files = {request};
-                Phase read;
-                read.Files = {answer};
-                phases = {send, read};
-                return true;
+                return AskThenRead(set, phases, RegisterFile::OnlinePlu, plu, "0");
             });
 }
 
@@ -259,17 +265,6 @@ void OnlineRequests::ReadTableDetail(const std::string &table, QObject *receiver
 {
     Request(UserRight::OnlineTables, false, receiver, std::move(done),
             [&table](TSoubory &set, std::vector<Phase> &phases) {
-                TSoubor *request = set.GetSoubor(RegisterFile::OnlineRequest);
-                TSoubor *answer = set.GetSoubor(RegisterFile::OpenTableDetail);
-                if (request == nullptr || answer == nullptr)
-                    return false;
-                FillRequestRecord(*request, "0", table);
-                Phase send;
-                send.Send = true;
-                send.Files = {request};
-                Phase read;
-                read.Files = {answer};
-                phases = {send, read};
-                return true;
+                return AskThenRead(set, phases, RegisterFile::OpenTableDetail, "0", table);
             });
 }

@@ -92,6 +92,10 @@ private:
         bool Send = false;
         int JournalLimit = -1;
     };
+    // A question through file 67 (plu, table) and then the read of its answer file; false when
+    // the set lacks either file.
+    static bool AskThenRead(TSoubory &set, std::vector<Phase> &phases, RegisterFile answerFile,
+                            const std::string &plu, const std::string &table);
     // Who gets the answer: the callback runs only while the receiver lives.
     struct Answer {
         QPointer<QObject> Receiver;
