@@ -230,6 +230,25 @@ protected:
         return sections;
     }
 
+    // What the daily closure of the simulated register leaves: the closure file with its
+    // sections and PLU names, one index entry, the movement and the resets.
+    void ExpectTheDailyClosureKept()
+    {
+        TSoubory kept;
+        kept.ModelName = kModel;
+        kept.ApplyModel();
+        kept.LoadDescriptions();
+        EXPECT_EQ(Sections(kept), (std::vector<std::string>{"~FILE70 1", "~FILE72 0", "~FILE74 2", "~FILE77 0",
+                                                            "~FILE79 1", "~FILE83 0"}));
+        EXPECT_EQ(kept.GetSoubor(74)->Row(0).GetCell(1), "Rohlik");
+        EXPECT_EQ(kept.GetSoubor(74)->Row(1).GetCell(1), "PLU");
+        ASSERT_EQ(Index().size(), 1u);
+        EXPECT_EQ(Index()[0].Status, TMoneyUzaverka::StatusUnknownPLU);
+        EXPECT_DOUBLE_EQ(Index()[0].GrossTotal, 1234.56);
+        EXPECT_EQ(Movements(), std::vector<std::string>{"100"});
+        EXPECT_EQ(Resets(), (std::vector<std::string>{"reset 3", "reset 5", "reset 7", "reset 10", "reset 14"}));
+    }
+
     // The codes written to OZBOZI.DBF.
     std::vector<std::string> Movements() const
     {
@@ -267,22 +286,9 @@ TEST_F(ClosureRegSimTest, ADailyClosureKeepsTheDayAndResetsTheRegister)
     const ClosureRunner::Result result = Run();
     EXPECT_TRUE(result.Completed);
 
-    TSoubory kept;
-    kept.ModelName = kModel;
-    kept.ApplyModel();
-    kept.LoadDescriptions();
-    EXPECT_EQ(Sections(kept),
-              (std::vector<std::string>{"~FILE70 1", "~FILE72 0", "~FILE74 2", "~FILE77 0", "~FILE79 1", "~FILE83 0"}));
-    EXPECT_EQ(kept.GetSoubor(74)->Row(0).GetCell(1), "Rohlik");
-    EXPECT_EQ(kept.GetSoubor(74)->Row(1).GetCell(1), "PLU");
-
-    ASSERT_EQ(Index().size(), 1u);
-    EXPECT_EQ(Index()[0].Status, TMoneyUzaverka::StatusUnknownPLU);
-    EXPECT_DOUBLE_EQ(Index()[0].GrossTotal, 1234.56);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheDailyClosureKept());
     EXPECT_DOUBLE_EQ(Index()[0].GrossPLU, 15.0);
     EXPECT_EQ(Index()[0].Periodic, 0);
-    EXPECT_EQ(Movements(), std::vector<std::string>{"100"});
-    EXPECT_EQ(Resets(), (std::vector<std::string>{"reset 3", "reset 5", "reset 7", "reset 10", "reset 14"}));
     EXPECT_EQ(Errors(), (std::vector<std::string>{
                             "V pokladně je PLU s prodejním kódem/EAN \"200\", které nebylo zavedeno do programu."}));
     // The end, then the PLU update, which found no goods list of the accounting package.
@@ -318,17 +324,7 @@ TEST_F(ClosureRegSimTest, ADrivenClosureLeavesTheEventLoopTurningAndEndsLikeAWho
     EXPECT_TRUE(result->Completed);
     EXPECT_GT(ticksInTransfer, 0) << "no timer fired while a transfer ran (" << ticks << " ticks in all)";
 
-    TSoubory kept;
-    kept.ModelName = kModel;
-    kept.ApplyModel();
-    kept.LoadDescriptions();
-    EXPECT_EQ(Sections(kept),
-              (std::vector<std::string>{"~FILE70 1", "~FILE72 0", "~FILE74 2", "~FILE77 0", "~FILE79 1", "~FILE83 0"}));
-    ASSERT_EQ(Index().size(), 1u);
-    EXPECT_EQ(Index()[0].Status, TMoneyUzaverka::StatusUnknownPLU);
-    EXPECT_DOUBLE_EQ(Index()[0].GrossTotal, 1234.56);
-    EXPECT_EQ(Movements(), std::vector<std::string>{"100"});
-    EXPECT_EQ(Resets(), (std::vector<std::string>{"reset 3", "reset 5", "reset 7", "reset 10", "reset 14"}));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheDailyClosureKept());
     ASSERT_FALSE(m_log.empty());
     EXPECT_NE(m_log.back().Text.find("IZBOZI.DBF"), std::string::npos) << m_log.back();
 }
