@@ -85,8 +85,20 @@ endfunction()
 # source by source. -DVITM_UNITY_BUILD=OFF compiles every source on its own.
 option(VITM_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
 set(VITM_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
-set(VITM_UNITY_PENDING records linkforms mainwindow recordsforms model_tests link_tests records_tests
-    keyboardforms_tests linkforms_tests mainwindow_tests printview_tests recordsforms_tests)
+set(VITM_UNITY_PENDING
+    records
+    linkforms
+    mainwindow
+    recordsforms
+    model_tests
+    link_tests
+    records_tests
+    keyboardforms_tests
+    linkforms_tests
+    mainwindow_tests
+    printview_tests
+    recordsforms_tests
+)
 function(vitm_unity target)
   if(VITM_UNITY_BUILD AND NOT target IN_LIST VITM_UNITY_PENDING)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VITM_UNITY_BATCH})
