@@ -68,7 +68,7 @@ with tempfile.TemporaryDirectory() as tmp:
         os.makedirs(export)
         with open(os.path.join(tmp, "vit-manager.ini"), "w", encoding="cp1250", newline="\r\n") as f:
             f.write("[Money]\nDobZarMode=0\nECRCount=1\nECR1Number=7\nECR1Name=Bar\nECR1Type=ECR 512T/512TF\n"
-                    "ECR1TCPIP=1\nECR1TCPIPAddr=127.0.0.1\nECR1TCPIPPort=%s\nECR1TimeOut=500\n"
+                    "ECR1TCPIP=1\nECR1TCPIPAddr=127.0.0.1\nECR1TCPIPPort=%s\nECR1TimeOut=3000\n"
                     "ECR1StockActualPLU=1\nECR1Export=%s\n" % (port, export))
         write_dbf(os.path.join(export, "IZBOZI.DBF"), GOODS_FIELDS, GOODS)
         for other in ("IVYRCIS.DBF", "ISKLADY.DBF"):

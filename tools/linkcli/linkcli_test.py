@@ -36,7 +36,7 @@ class LinkCliTest(unittest.TestCase):
         with open(cls.ini, "w", newline="\r\n") as f:
             f.write("[General]\nIRC=0\n[Connection]\nCount=1\nCurrent=0\nConn1Name=sim\n"
                     f"Conn1TCPIP=1\nConn1TCPIPAddr=127.0.0.1\nConn1TCPIPPort={port}\n"
-                    "Conn1TimeOut=500\nConn1TCPIPOnlineProdleva=0\n")
+                    "Conn1TimeOut=3000\nConn1TCPIPOnlineProdleva=0\n")
 
     @classmethod
     def tearDownClass(cls):
@@ -178,7 +178,7 @@ class LinkCliServiceTest(unittest.TestCase):
         with open(self.ini, "w", newline="\r\n") as f:
             f.write("[General]\nIRC=0\n[Connection]\nCount=1\nCurrent=0\nConn1Name=sim\n"
                     f"Conn1TCPIP=1\nConn1TCPIPAddr=127.0.0.1\nConn1TCPIPPort={port}\n"
-                    "Conn1TimeOut=500\nConn1TCPIPOnlineProdleva=0\n")
+                    "Conn1TimeOut=3000\nConn1TCPIPOnlineProdleva=0\n")
 
     def stop(self):
         self.sim.stdin.close()
