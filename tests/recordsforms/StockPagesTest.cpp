@@ -795,8 +795,12 @@ TEST(StockHelp, AnOpenerThatEndsWithAnErrorIsReportedInTheUsersWords)
         const QString asked = bin.filePath(QStringLiteral("asked.txt"));
         QFile::remove(asked);
         const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+        // The note appears whole (renamed into place), so that the wait below never reads it half
+        // written.
         testing_env::WriteFile(opener.toStdString(), "#!/bin/sh\necho \"$1\" > '" + asked.toStdString() +
-                                                         "'\nexit " + std::to_string(c.exitCode) + "\n");
+                                                         ".part' && mv '" + asked.toStdString() + ".part' '" +
+                                                         asked.toStdString() + "'\nexit " +
+                                                         std::to_string(c.exitCode) + "\n");
         QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         ScriptedMessages messages;
         EXPECT_TRUE(HelpPage::Open(nullptr, QStringLiteral("VIT-Manager"), HelpPage::StockPage));
