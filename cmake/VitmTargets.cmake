@@ -167,9 +167,27 @@ function(vitm_test name)
   else()
     vitm_pch(${name}_tests test)
   endif()
-  gtest_discover_tests(${name}_tests NO_PRETTY_TYPES NO_PRETTY_VALUES
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  vitm_register_test_groups(${name}_tests)
+endfunction()
+
+# vitm_register_test_groups(TARGET): once TARGET is built, its GoogleTest cases are registered in
+# CTest, VITM_TEST_GROUP_SIZE cases of one suite to a test (cmake/VitmTestGroups.cmake).
+set(VITM_TEST_GROUP_SIZE 4 CACHE STRING "GoogleTest cases of one suite run by one CTest test (1: one case a test)")
+function(vitm_register_test_groups target)
+  set(groups ${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D OUTPUT=${groups}
+            -D GROUP_SIZE=${VITM_TEST_GROUP_SIZE} -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/VitmTestGroups.cmake
+    BYPRODUCTS ${groups}
+    VERBATIM)
+  # A change of the script links the program again, which registers its cases anew.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/VitmTestGroups.cmake)
+  file(WRITE ${include}
+       "if(EXISTS [==[${groups}]==])\n  include([==[${groups}]==])\n"
+       "else()\n  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # vitm_fuzz_target(NAME SOURCE file.cpp CORPUS dir LINKS lib...): the source defines
