@@ -4,6 +4,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
 
 #include <QHBoxLayout>
@@ -18,15 +19,8 @@ namespace {
 
 using platform::ToQ;
 
-QPushButton *Button(QWidget *parent, const char *name)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-constexpr int kProgressStart = 10;
-constexpr int kProgressMax = 275;
+constexpr int kModemSearchProgressStart = 10;
+constexpr int kModemSearchProgressMax = 275;
 
 } // namespace
 
@@ -40,13 +34,13 @@ THledatModemDialog::THledatModemDialog(QWidget *parent) : QDialog(parent)
     ModemListBox->setObjectName(QStringLiteral("ModemListBox"));
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, kProgressMax);
+    ProgressBar->setRange(0, kModemSearchProgressMax);
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
-    StartButton = Button(this, "StartButton");
-    StopButton = Button(this, "StopButton");
-    OKButton = Button(this, "OKButton");
-    StornoButton = Button(this, "StornoButton");
+    StartButton = widgets::Named<QPushButton>(this, "StartButton");
+    StopButton = widgets::Named<QPushButton>(this, "StopButton");
+    OKButton = widgets::Named<QPushButton>(this, "OKButton");
+    StornoButton = widgets::Named<QPushButton>(this, "StornoButton");
     TestTimer = new QTimer(this);
     TestTimer->setObjectName(QStringLiteral("TestTimer"));
     TestTimer->setInterval(100);
@@ -113,7 +107,7 @@ void THledatModemDialog::StartButtonClick()
     if (m_running)
         return;
     m_search.Start(m_settings);
-    ProgressBar->setValue(kProgressStart);
+    ProgressBar->setValue(kModemSearchProgressStart);
     ModemListBox->clear();
     m_notify = true;
     OKButton->setEnabled(false);
@@ -142,7 +136,7 @@ void THledatModemDialog::TestTimerTimer()
     if (!m_running)
         return;
     const ModemSearch::StepResult step = m_search.Step(Probe);
-    ProgressBar->setValue(std::min(ProgressBar->value() + 1, kProgressMax));
+    ProgressBar->setValue(std::min(ProgressBar->value() + 1, kModemSearchProgressMax));
     if (step.Added) {
         ModemListBox->addItem(ToQ(m_search.Items().back()));
         ModemListBox->setCurrentRow(ModemListBox->count() - 1);

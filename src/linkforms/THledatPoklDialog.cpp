@@ -4,6 +4,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
 
 #include <QComboBox>
@@ -23,15 +24,8 @@ namespace {
 
 using platform::ToQ;
 
-QPushButton *Button(QWidget *parent, const char *name)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-constexpr int kProgressStart = 10;
-constexpr int kProgressMax = 275;
+constexpr int kRegisterSearchProgressStart = 10;
+constexpr int kRegisterSearchProgressMax = 275;
 
 } // namespace
 
@@ -59,13 +53,13 @@ THledatPoklDialog::THledatPoklDialog(QWidget *parent) : QDialog(parent)
     PoklListBox->setObjectName(QStringLiteral("PoklListBox"));
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, kProgressMax);
+    ProgressBar->setRange(0, kRegisterSearchProgressMax);
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
-    StartButton = Button(this, "StartButton");
-    StopButton = Button(this, "StopButton");
-    OKButton = Button(this, "OKButton");
-    StornoButton = Button(this, "StornoButton");
+    StartButton = widgets::Named<QPushButton>(this, "StartButton");
+    StopButton = widgets::Named<QPushButton>(this, "StopButton");
+    OKButton = widgets::Named<QPushButton>(this, "OKButton");
+    StornoButton = widgets::Named<QPushButton>(this, "StornoButton");
     TestTimer = new QTimer(this);
     TestTimer->setObjectName(QStringLiteral("TestTimer"));
     TestTimer->setInterval(100);
@@ -152,7 +146,7 @@ void THledatPoklDialog::StartButtonClick()
         return;
     WriteCommLog("Zacatek hledani pokladny ");
     m_search.Start(m_base, NetIDUpDown->value(), ZEFAMeridanCombo->currentIndex() == 0);
-    ProgressBar->setValue(kProgressStart);
+    ProgressBar->setValue(kRegisterSearchProgressStart);
     PoklListBox->clear();
     m_notify = true;
     OKButton->setEnabled(false);
@@ -183,7 +177,7 @@ void THledatPoklDialog::TestTimerTimer()
         return;
     OKButton->setEnabled(false);
     const RegisterSearch::StepResult step = m_search.Step(Probe);
-    ProgressBar->setValue(std::min(ProgressBar->value() + 1, kProgressMax));
+    ProgressBar->setValue(std::min(ProgressBar->value() + 1, kRegisterSearchProgressMax));
     if (step.Added) {
         const std::string &text = m_search.Items().back().Text;
         PoklListBox->addItem(ToQ(text));

@@ -42,7 +42,7 @@ QString UiText(const std::string &cp1250)
     return text;
 }
 
-QString Lang(int id)
+QString LangText(int id)
 {
     return platform::ToQ(LoadLangString(id));
 }
@@ -136,7 +136,7 @@ TKomDialog::TKomDialog(ModemSession &modem, QWidget *parent) : QDialog(parent), 
 
     m_mainTitle = LoadLangString(236);
     widgets::ApplyWindowTexts(*this, LanguageTexts());
-    StornoButton->setText(Lang(136));
+    StornoButton->setText(LangText(136));
     resize(420, sizeHint().height());
 }
 
@@ -176,7 +176,7 @@ void TKomDialog::Prepare(const TransferOrder &order, const TNastaveni &settings)
     ProgressBar2->setRange(0, 1);
     ProgressBar2->setValue(0);
     StartButton->setEnabled(true);
-    StornoButton->setText(Lang(136));
+    StornoButton->setText(LangText(136));
     StornoButton->show();
     Panel1->show();
     ShowLinkImages(m_modem.DataLinkUp());
@@ -279,7 +279,7 @@ void TKomDialog::StartButtonClick()
     m_results = TransferResults{};
     m_results.ModelCode = m_order.ModelCode;
     StartButton->setEnabled(false);
-    StornoButton->setText(Lang(135));
+    StornoButton->setText(LangText(135));
     m_busy = true;
 
     try {
@@ -331,7 +331,7 @@ void TKomDialog::FinishTransfer(TransferResults results)
     const bool silent = Silent();
     m_busy = false;
     m_results = std::move(results);
-    StornoButton->setText(Lang(136));
+    StornoButton->setText(LangText(136));
 
     if (!silent && !m_results.FailureMessage.empty())
         widgets::ShowWarning(this, windowTitle(), UiText(LoadLangString(323) + " " + m_results.FailureMessage));

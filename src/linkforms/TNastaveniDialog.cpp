@@ -426,7 +426,7 @@ bool TNastaveniDialog::ValidateInput()
     fields.DatBitIndex = BCRDatBituCombo->currentIndex();
     fields.ParityIndex = BCRParitaCombo->currentIndex();
     fields.StopBitIndex = BCRStopBitCombo->currentIndex();
-    const std::optional<Finding> finding = SettingsRules::ValidateInput(fields);
+    const std::optional<SettingsRules::Finding> finding = SettingsRules::ValidateInput(fields);
     if (!finding)
         return true;
     PageControl->setCurrentWidget(BCRSheet);

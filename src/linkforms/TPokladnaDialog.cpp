@@ -10,6 +10,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
+#include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
 
 #include <QApplication>
@@ -60,13 +61,6 @@ QComboBox *Combo(QWidget *parent, const char *name, const std::vector<std::strin
     for (const std::string &item : items)
         combo->addItem(ToQ(item));
     return combo;
-}
-
-QPushButton *Button(QWidget *parent, const char *name)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
 }
 
 // Restores the cursor however the modem set-up ends.
@@ -182,20 +176,20 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
     m_toolRow = new QWidget(this);
     auto *tools = new QHBoxLayout(m_toolRow);
     tools->setContentsMargins(0, 0, 0, 0);
-    NastavModemButton = Button(m_toolRow, "NastavModemButton");
-    NastavModemPCButton = Button(m_toolRow, "NastavModemPCButton");
-    VyhledatButton = Button(m_toolRow, "VyhledatButton");
-    TestButton = Button(m_toolRow, "TestButton");
-    HledatModemButton = Button(m_toolRow, "HledatModemButton");
+    NastavModemButton = widgets::Named<QPushButton>(m_toolRow, "NastavModemButton");
+    NastavModemPCButton = widgets::Named<QPushButton>(m_toolRow, "NastavModemPCButton");
+    VyhledatButton = widgets::Named<QPushButton>(m_toolRow, "VyhledatButton");
+    TestButton = widgets::Named<QPushButton>(m_toolRow, "TestButton");
+    HledatModemButton = widgets::Named<QPushButton>(m_toolRow, "HledatModemButton");
     for (QPushButton *b : {VyhledatButton, HledatModemButton, TestButton, NastavModemButton, NastavModemPCButton})
         tools->addWidget(b);
     tools->addStretch();
     top->addWidget(m_toolRow);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    OKButton = Button(this, "OKButton");
+    OKButton = widgets::Named<QPushButton>(this, "OKButton");
     OKButton->setDefault(true);
-    StornoButton = Button(this, "StornoButton");
+    StornoButton = widgets::Named<QPushButton>(this, "StornoButton");
     buttons->addWidget(OKButton);
     buttons->addWidget(StornoButton);
     top->addLayout(buttons);
@@ -359,7 +353,7 @@ void TLinkDialog::OKButtonClick()
     accept();
 }
 
-bool TLinkDialog::ShowFinding(const std::optional<Finding> &finding)
+bool TLinkDialog::ShowFinding(const std::optional<LinkDialogRules::Finding> &finding)
 {
     if (!finding)
         return false;
@@ -609,10 +603,10 @@ TPokladnaDialog::TPokladnaDialog(QWidget *parent) : TLinkDialog(Window::Register
     folderGrid->setContentsMargins(0, 0, 0, 0);
     ExportMoneyEdit = new QLineEdit(folders);
     ExportMoneyEdit->setObjectName(QStringLiteral("ExportMoneyEdit"));
-    ExportMoneyButton = Button(folders, "ExportMoneyButton");
+    ExportMoneyButton = widgets::Named<QPushButton>(folders, "ExportMoneyButton");
     ImportMoneyEdit = new QLineEdit(folders);
     ImportMoneyEdit->setObjectName(QStringLiteral("ImportMoneyEdit"));
-    ImportMoneyButton = Button(folders, "ImportMoneyButton");
+    ImportMoneyButton = widgets::Named<QPushButton>(folders, "ImportMoneyButton");
     folderGrid->addWidget(Caption(folders, "ExportMoneyLabel"), 0, 0);
     folderGrid->addWidget(ExportMoneyEdit, 0, 1);
     folderGrid->addWidget(ExportMoneyButton, 0, 2);
@@ -740,7 +734,7 @@ void TPokladnaDialog::ApplyUserRights(bool configRight)
         w->setEnabled(configRight);
 }
 
-std::optional<Finding> TPokladnaDialog::Validate() const
+std::optional<LinkDialogRules::Finding> TPokladnaDialog::Validate() const
 {
     return ValidateRegister(GetFields(), FromQ(IRCEdit->text()));
 }
@@ -797,7 +791,7 @@ const widgets::WindowTexts &TPripojeniDialog::LanguageTexts()
 
 void TPripojeniDialog::ApplyLanguage() { widgets::ApplyWindowTexts(*this, LanguageTexts()); }
 
-std::optional<Finding> TPripojeniDialog::Validate() const
+std::optional<LinkDialogRules::Finding> TPripojeniDialog::Validate() const
 {
     return ValidateConnection(GetLinkFields(), FromQ(IRCEdit->text()));
 }

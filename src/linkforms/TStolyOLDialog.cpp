@@ -23,8 +23,8 @@ using namespace online_window;
 
 namespace {
 
-constexpr int kCaptionId = 509;
-constexpr int kPreparingId = 522;
+constexpr int kTablesCaptionId = 509;
+constexpr int kTablesPreparingId = 522;
 
 } // namespace
 
@@ -108,7 +108,7 @@ private:
 
 const widgets::WindowTexts &TStolyOLDialog::LanguageTexts()
 {
-    static const widgets::WindowTexts texts{.caption = kCaptionId};
+    static const widgets::WindowTexts texts{.caption = kTablesCaptionId};
     return texts;
 }
 
@@ -203,7 +203,7 @@ void TStolyOLDialog::NacistTimerTimer()
         m_turn = -1;
     if (m_turn == -1) {
         if (m_firstPoll)
-            setWindowTitle(Lang(kPreparingId));
+            setWindowTitle(Lang(kTablesPreparingId));
         WriteCommLog("Nacitam soubor 89 otevr. stolu");
         const bool firstPoll = m_firstPoll;
         m_firstPoll = false;
@@ -228,7 +228,7 @@ void TStolyOLDialog::ShowTables(const OnlineResult &result)
     if (!result.Ok()) {
         setWindowTitle(ToQ(online_view::ShownError(result.Error)));
     } else {
-        setWindowTitle(Lang(kCaptionId));
+        setWindowTitle(Lang(kTablesCaptionId));
         RefreshTables();
     }
 }

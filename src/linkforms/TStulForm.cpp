@@ -17,9 +17,9 @@ using namespace online_window;
 
 namespace {
 
-constexpr int kCaptionId = 516;
-constexpr int kTableId = 510;
-constexpr int kAmountId = 511;
+constexpr int kTableCaptionId = 516;
+constexpr int kTableNumberId = 510;
+constexpr int kTableAmountId = 511;
 
 } // namespace
 
@@ -84,8 +84,8 @@ void TStulForm::RefreshDetail()
     if (m_poll.Running())
         return;
     WriteCommLog("Obnovuji detail stolu " + m_table);
-    setWindowTitle(ToQ(LoadLangString(kCaptionId) + " " + m_table));
-    StulLabel->setText(ToQ(LoadLangString(kTableId) + " " + m_table));
+    setWindowTitle(ToQ(LoadLangString(kTableCaptionId) + " " + m_table));
+    StulLabel->setText(ToQ(LoadLangString(kTableNumberId) + " " + m_table));
     TSoubory *set = m_requests ? m_requests->Host().OpenSet() : nullptr;
     ObsluhaLabel->setText(
         ToQ(online_view::ClerkLine(set ? set->GetSoubor(RegisterFile::OpenTables) : nullptr,
@@ -107,7 +107,7 @@ void TStulForm::ShowDetail(const OnlineResult &result)
         PolGrid->setRowCount(1);
         for (int c = 0; c < 5; ++c)
             PolGrid->setItem(0, c, new QTableWidgetItem);
-        CastkaLabel->setText(ToQ(LoadLangString(kAmountId) + " " + FormatAmountWithCurrency("???")));
+        CastkaLabel->setText(ToQ(LoadLangString(kTableAmountId) + " " + FormatAmountWithCurrency("???")));
         return;
     }
     const online_view::TableDetail detail = online_view::Detail(*set, *file91);
@@ -119,7 +119,7 @@ void TStulForm::ShowDetail(const OnlineResult &result)
             PolGrid->setItem(r, c, item);
         }
     }
-    CastkaLabel->setText(ToQ(LoadLangString(kAmountId) + " " + online_view::AmountText(detail.Total)));
+    CastkaLabel->setText(ToQ(LoadLangString(kTableAmountId) + " " + online_view::AmountText(detail.Total)));
 }
 
 void TStulForm::resizeEvent(QResizeEvent *event)

@@ -2,11 +2,13 @@
 // OK checks in their order, the probe and its answers, the modem search item and the modem
 // set-up script.
 
+#include "link/FourByteAnswer.h"
 #include "link/LinkDialogRules.h"
 #include "link/TMoneyPokladna.h"
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 #include "support/SettingsSamples.h"
 
@@ -15,17 +17,6 @@
 using namespace LinkDialogRules;
 
 namespace {
-
-std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
-
-// A 4-byte answer [b0, b1, XOR, NEG].
-std::string Answer(int b0, int b1)
-{
-    std::string a{static_cast<char>(b0), static_cast<char>(b1)};
-    a += static_cast<char>(XorChecksum(a));
-    a += static_cast<char>(NegSumChecksum(a.substr(0, 2)));
-    return a;
-}
 
 // Czech texts for the messages that come from the string tables.
 class DialogRules : public testing::Test {

@@ -1,6 +1,7 @@
 // The register search and the modem search as machines, and the link test's exchange with its
 // counts: scripted ports stand in for the serial lines, so each case is one row.
 
+#include "link/FourByteAnswer.h"
 #include "link/LinkDialogRules.h"
 #include "link/LinkTest.h"
 #include "link/ModemSearch.h"
@@ -9,6 +10,7 @@
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +18,6 @@
 #include <map>
 
 namespace {
-
-std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
-
-std::string Answer(int b0, int b1)
-{
-    std::string a{static_cast<char>(b0), static_cast<char>(b1)};
-    a += static_cast<char>(XorChecksum(a));
-    a += static_cast<char>(NegSumChecksum(a.substr(0, 2)));
-    return a;
-}
 
 TNastaveni Base()
 {

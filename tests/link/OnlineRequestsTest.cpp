@@ -18,6 +18,7 @@
 #include "model/text/RegisterData.h"
 #include "model/text/TextRoutines.h"
 #include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 #include "support/CzechDecimalComma.h"
 #include "support/FileSets.h"
 #include "support/TestEnvironment.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr const char *kModel = "ECR 707T/707TF";
 
-std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 
 // The program's side of the requests: rights, the flag and the closure bracket as plain fields.
 class Host : public IOnlineHost {

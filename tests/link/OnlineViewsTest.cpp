@@ -7,6 +7,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/TextRoutines.h"
 #include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 #include "support/CzechDecimalComma.h"
 #include "support/FileSets.h"
 
@@ -19,8 +20,6 @@
 using namespace online_view;
 
 namespace {
-
-std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 
 void AddRows(TSoubor &file, const std::vector<std::string> &rows)
 {

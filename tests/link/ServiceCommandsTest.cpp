@@ -32,7 +32,7 @@ using namespace transfer_test;
 
 namespace {
 
-constexpr int kComPort = 11;
+constexpr int kServiceComPort = 11;
 const std::string kHeader = "ZF-1A-707T3005";
 
 std::string Hex(const std::string &bytes)
@@ -241,7 +241,7 @@ public:
     std::vector<std::pair<std::int64_t, std::int64_t>> Times;
 };
 
-enum class Wire { Serial, Tcp };
+enum class ServiceWire { Serial, Tcp };
 
 struct ServiceRun {
     std::string Dir;
@@ -251,7 +251,7 @@ struct ServiceRun {
 
 // A register in the given mode, and settings whose link leads to it. Over TCP the model is
 // one that takes firmware there.
-ServiceRun StartService(const std::string &name, Wire wire, std::vector<std::string> args,
+ServiceRun StartService(const std::string &name, ServiceWire wire, std::vector<std::string> args,
                         const std::string &faults = {})
 {
     ServiceRun run;
@@ -261,10 +261,10 @@ ServiceRun StartService(const std::string &name, Wire wire, std::vector<std::str
         args.push_back("--faults");
         args.push_back(run.Dir + "/faults.json");
     }
-    run.Sim = std::make_unique<RegSim>(run.Dir, args, wire == Wire::Serial);
-    if (wire == Wire::Serial) {
-        setenv(("VITM_COM" + std::to_string(kComPort)).c_str(), run.Sim->LinkPath().c_str(), 1);
-        run.Settings.Port[PortKindRegister] = static_cast<uint8_t>(kComPort);
+    run.Sim = std::make_unique<RegSim>(run.Dir, args, wire == ServiceWire::Serial);
+    if (wire == ServiceWire::Serial) {
+        setenv(("VITM_COM" + std::to_string(kServiceComPort)).c_str(), run.Sim->LinkPath().c_str(), 1);
+        run.Settings.Port[PortKindRegister] = static_cast<uint8_t>(kServiceComPort);
         run.Settings.Baud[PortKindRegister] = 115200;
         run.Settings.DatBit[PortKindRegister] = 8;
         run.Settings.Parity[PortKindRegister] = 'N';
@@ -296,14 +296,14 @@ struct UploadResult {
     QJsonObject Received;
 };
 
-UploadResult Upload(Wire wire, const std::string &name, const std::vector<std::string> &args,
+UploadResult Upload(ServiceWire wire, const std::string &name, const std::vector<std::string> &args,
                     const std::string &faults = {}, int lines = 8)
 {
     UploadResult result;
     ServiceRun run = StartService(name, wire, args, faults);
     EXPECT_TRUE(run.Sim->Ready()) << run.Sim->StartError();
     const std::optional<FirmwareFile> file = FirmwareFile::Parse(FirmwareText(lines));
-    const std::string model = wire == Wire::Tcp ? "ECR 707T/707TF" : "ECR 512T/512TF";
+    const std::string model = wire == ServiceWire::Tcp ? "ECR 707T/707TF" : "ECR 512T/512TF";
     TPort port;
     SkippingClock clock;
     const auto start = std::chrono::steady_clock::now();
@@ -321,7 +321,7 @@ UploadResult Upload(Wire wire, const std::string &name, const std::vector<std::s
     return result;
 }
 
-class FirmwareRegSimTest : public ::testing::TestWithParam<Wire> {};
+class FirmwareRegSimTest : public ::testing::TestWithParam<ServiceWire> {};
 
 TEST_P(FirmwareRegSimTest, WholeUploadArrives)
 {
@@ -414,7 +414,7 @@ TEST(FirmwareAnswersTest, EveryAnswerOfTheRegister)
     for (const Case &c : cases) {
         std::vector<std::string> args = {"--mode", "service"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        UploadResult r = Upload(Wire::Tcp, "fw-answers", args, c.faults);
+        UploadResult r = Upload(ServiceWire::Tcp, "fw-answers", args, c.faults);
         EXPECT_EQ(r.Outcome, c.outcome) << c.name;
         EXPECT_EQ(r.ErrorCode, c.error) << c.name;
         EXPECT_EQ(r.Received.value(QStringLiteral("records")).toArray().size(), c.s2Lines) << c.name;
@@ -424,19 +424,19 @@ TEST(FirmwareAnswersTest, EveryAnswerOfTheRegister)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Wires, FirmwareRegSimTest, ::testing::Values(Wire::Serial, Wire::Tcp),
-                         [](const auto &info) { return info.param == Wire::Serial ? "Serial" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(Wires, FirmwareRegSimTest, ::testing::Values(ServiceWire::Serial, ServiceWire::Tcp),
+                         [](const auto &info) { return info.param == ServiceWire::Serial ? "Serial" : "Tcp"; });
 
 TEST(FirmwareSilenceTest, NoAnswerEndsInBoundedTime)
 {
     // Over TCP with the link's short time-out; the serial service link waits its fixed 6 s.
-    UploadResult r = Upload(Wire::Tcp, "fw-silence", {"--mode", "service"},
+    UploadResult r = Upload(ServiceWire::Tcp, "fw-silence", {"--mode", "service"},
                             R"([{"direction":"firmware","record":2,"kind":"silence"}])");
     EXPECT_EQ(r.ErrorCode, 5);
     EXPECT_LT(r.Took, std::chrono::seconds(4));
 }
 
-class DumpRegSimTest : public ::testing::TestWithParam<Wire> {};
+class DumpRegSimTest : public ::testing::TestWithParam<ServiceWire> {};
 
 TEST_P(DumpRegSimTest, MemoryComesInBlocksUnchanged)
 {
@@ -467,10 +467,10 @@ TEST_P(DumpRegSimTest, MemoryComesInBlocksUnchanged)
     EXPECT_EQ(run.Sim->Stop(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wires, DumpRegSimTest, ::testing::Values(Wire::Serial, Wire::Tcp),
-                         [](const auto &info) { return info.param == Wire::Serial ? "Serial" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(Wires, DumpRegSimTest, ::testing::Values(ServiceWire::Serial, ServiceWire::Tcp),
+                         [](const auto &info) { return info.param == ServiceWire::Serial ? "Serial" : "Tcp"; });
 
-class RawSendRegSimTest : public ::testing::TestWithParam<Wire> {};
+class RawSendRegSimTest : public ::testing::TestWithParam<ServiceWire> {};
 
 TEST_P(RawSendRegSimTest, FileArrivesUnchangedInWritesOf512)
 {
@@ -505,8 +505,8 @@ TEST_P(RawSendRegSimTest, FileArrivesUnchangedInWritesOf512)
     EXPECT_EQ(writes, 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wires, RawSendRegSimTest, ::testing::Values(Wire::Serial, Wire::Tcp),
-                         [](const auto &info) { return info.param == Wire::Serial ? "Serial" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(Wires, RawSendRegSimTest, ::testing::Values(ServiceWire::Serial, ServiceWire::Tcp),
+                         [](const auto &info) { return info.param == ServiceWire::Serial ? "Serial" : "Tcp"; });
 
 TEST(RawSendDoublingTest, PortsOf14000To14009DoubleEveryFF)
 {

@@ -20,8 +20,8 @@ using testing_env::PtyPair;
 
 namespace {
 
-constexpr int kCom = 61;
-constexpr int kEnglish = 27000;
+constexpr int kModemCom = 61;
+constexpr int kEnglishBase = 27000;
 // The modem's guard time in these tests; the link's sleeps run at an eighth of what they
 // ask, so its 1000 ms guard is 125 ms here: room enough for a loaded machine.
 constexpr int kModemGuardMs = 40;
@@ -52,7 +52,7 @@ public:
 
 class ModemLink : public ::testing::Test {
 protected:
-    LanguageScope m_language{kEnglish};
+    LanguageScope m_language{kEnglishBase};
     void SetUp() override
     {
         auto table = std::make_shared<TsvStringTable>();
@@ -62,10 +62,10 @@ protected:
             {480, "Modem without answear"}, {189, "Baud rate: "},         {1100, "Bad number"},
         };
         for (const auto &[id, text] : texts)
-            table->Set(kEnglish + id, text);
+            table->Set(kEnglishBase + id, text);
         SetStringTable(table);
 
-        settings = SerialSettings(PortKindModem, kCom, 300);
+        settings = SerialSettings(PortKindModem, kModemCom, 300);
         settings.Modem = true;
         settings.ModemNumber = "0123456789";
         settings.ModemTone = true;
@@ -92,7 +92,7 @@ protected:
         ASSERT_EQ(session.State, ModemConnected);
     }
 
-    PtyPair pty{kCom};
+    PtyPair pty{kModemCom};
     ScriptedModem modem{pty, kModemGuardMs};
     RecordingServices services;
     std::vector<int> sleeps;
@@ -178,7 +178,7 @@ TEST_F(ModemLink, DialOutcomes)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        PtyPair casePty(kCom);
+        PtyPair casePty(kModemCom);
         ScriptedModem caseModem(casePty, kModemGuardMs);
         caseModem.On("ATX3D", c.dialReply, c.dialEcho, 40);
         caseModem.On("ATS86?", "\r\n004\r\n\r\nOK\r\n", c.s86Echo);
@@ -245,14 +245,14 @@ TEST_F(ModemLink, TheConnectionBelongsToItsSessionAlone)
     }
 
     // A second link over its own session dials and hangs up without touching this one.
-    PtyPair otherPty(kCom + 3);
+    PtyPair otherPty(kModemCom + 3);
     ScriptedModem otherModem(otherPty, kModemGuardMs);
     otherModem.On("ATX3D", "\r\nBUSY\r\n");
     otherModem.On("ATS2?", "\r\n043\r\n\r\nOK\r\n");
     otherModem.On("AT", "\r\nOK\r\n");
     otherModem.Start();
     TNastaveni otherSettings = settings;
-    otherSettings.Port[PortKindModem] = kCom + 3;
+    otherSettings.Port[PortKindModem] = kModemCom + 3;
     RecordingServices seen;
     TModemLink otherLink(other, seen, [](int) {});
     otherLink.SetAnswerGap(30);
@@ -283,7 +283,7 @@ TEST_F(ModemLink, ModemThatDoesNotAnswerTheFirstCommand)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        PtyPair casePty(kCom);
+        PtyPair casePty(kModemCom);
         ScriptedModem caseModem(casePty, kModemGuardMs);
         caseModem.On("AT", c.reply, c.echo);
         caseModem.Start();
@@ -358,7 +358,7 @@ TEST_F(ModemLink, HangUpOfAModemThatWentAwayStillFreesThePort)
 
 TEST_F(ModemLink, EscapeCharacterComesFromTheModem)
 {
-    PtyPair starPty(kCom);
+    PtyPair starPty(kModemCom);
     ScriptedModem starModem(starPty, kModemGuardMs, '*');
     starModem.On("ATX3D", "\r\nCONNECT 9600\r\n");
     starModem.On("ATS2?", "\r\n042\r\n\r\nOK\r\n");
@@ -497,10 +497,10 @@ TEST_F(ModemLink, ClosuresResumeOnEveryWayOut)
 
 TEST(ModemPanel, StateTextsEnablingAndVisibility)
 {
-    LanguageScope language(kEnglish);
+    LanguageScope language(kEnglishBase);
     auto table = std::make_shared<TsvStringTable>();
     for (int id = 472; id <= 477; ++id)
-        table->Set(kEnglish + id, "text" + std::to_string(id));
+        table->Set(kEnglishBase + id, "text" + std::to_string(id));
     SetStringTable(table);
 
     const struct {

@@ -10,6 +10,7 @@
 #include <thread>
 
 using port_test::CommLogCapture;
+using port_test::MsSince;
 using port_test::SerialSettings;
 using testing_env::PtyPair;
 
@@ -17,12 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long MsSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-constexpr int kCom = 51;
+constexpr int kPortCom = 51;
 
 TEST(TPortSerial, PortModeOfDataStopAndParity)
 {
@@ -41,7 +37,7 @@ TEST(TPortSerial, PortModeOfDataStopAndParity)
 
 TEST(TPortSerial, OpenTakesTheKindsParametersAndFlowControl)
 {
-    PtyPair pty(kCom);
+    PtyPair pty(kPortCom);
     const struct {
         const char *name;
         int kind;
@@ -58,7 +54,7 @@ TEST(TPortSerial, OpenTakesTheKindsParametersAndFlowControl)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TNastaveni s = SerialSettings(c.kind, kCom);
+        TNastaveni s = SerialSettings(c.kind, kPortCom);
         s.Baud[c.kind] = 19200;
         s.StopBit[c.kind] = 2;
         s.BCRRTS = c.bcrRts;
@@ -82,8 +78,8 @@ TEST(TPortSerial, OpenTakesTheKindsParametersAndFlowControl)
 
 TEST(TPortSerial, OpenFailuresNameCallCodeAndCause)
 {
-    PtyPair pty(kCom);
-    TNastaveni s = SerialSettings(PortKindRegister, kCom);
+    PtyPair pty(kPortCom);
+    TNastaveni s = SerialSettings(PortKindRegister, kPortCom);
 
     // An unknown rate is refused before the port is touched.
     s.Baud[PortKindRegister] = 14400;
@@ -95,8 +91,8 @@ TEST(TPortSerial, OpenFailuresNameCallCodeAndCause)
         EXPECT_STREQ(e.what(), "Unknown baud rate.");
     }
     EXPECT_FALSE(port.IsOpen());
-    ASSERT_EQ(platform::sio_open(kCom), platform::SioOk); // nobody holds it
-    platform::sio_close(kCom);
+    ASSERT_EQ(platform::sio_open(kPortCom), platform::SioOk); // nobody holds it
+    platform::sio_close(kPortCom);
 
     // The port is held by another user.
     s.Baud[PortKindRegister] = 9600;
@@ -133,11 +129,11 @@ class TPortOnPty : public ::testing::Test {
 protected:
     void Open(int kind, int timeOutMs = 100)
     {
-        port.Open(SerialSettings(kind, kCom, timeOutMs), kind);
+        port.Open(SerialSettings(kind, kPortCom, timeOutMs), kind);
         port.SetAnswerGap(30);
     }
 
-    PtyPair pty{kCom};
+    PtyPair pty{kPortCom};
     TPort port;
 };
 
@@ -178,7 +174,7 @@ TEST_F(TPortOnPty, EveryWriteWaitsThePauseFirst)
         {"write, 40 ms", 40, false}, {"write and read, 40 ms", 40, true}, {"no pause", 0, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TNastaveni settings = SerialSettings(PortKindRegister, kCom, 100);
+        TNastaveni settings = SerialSettings(PortKindRegister, kPortCom, 100);
         settings.PortWritePause = c.pauseMs;
         port.Open(settings, PortKindRegister);
         std::atomic<long long> arrivedAfter{-1};
@@ -359,7 +355,7 @@ TEST_F(TPortOnPty, SendCommandAnswerThatNeverEndsStopsAtTheTimeOut)
 TEST_F(TPortOnPty, CommunicationLogLines)
 {
     CommLogCapture log("port-serial.log");
-    TNastaveni s = SerialSettings(PortKindModem, kCom, 80);
+    TNastaveni s = SerialSettings(PortKindModem, kPortCom, 80);
     s.Baud[PortKindModem] = 38400;
     s.Parity[PortKindModem] = 'O';
     port.Open(s, PortKindModem);

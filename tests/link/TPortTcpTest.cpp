@@ -8,17 +8,13 @@
 #include <thread>
 
 using port_test::CommLogCapture;
+using port_test::MsSince;
 using port_test::TcpSettings;
 using testing_env::LoopbackServer;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long long MsSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 std::string Bytes(std::initializer_list<int> values)
 {

@@ -28,8 +28,8 @@ using namespace transfer_test;
 
 namespace {
 
-constexpr int kComPort = 9;
-constexpr int kTimeoutMs = 400;
+constexpr int kRegSimComPort = 9;
+constexpr int kRegSimTimeoutMs = 400;
 
 
 bool IsProgrammingFile(const TSoubor &file)
@@ -107,26 +107,26 @@ TransferJob JobFor(const TSoubory &set, bool send, const std::vector<TSoubor *> 
     return job;
 }
 
-TNastaveni TcpSettings(int port)
+TNastaveni RegSimTcpSettings(int port)
 {
     TNastaveni s;
     s.TCPIP = true;
     s.TCPIPAddr = "127.0.0.1";
     s.TCPIPPort = port;
-    s.TimeOut[PortKindRegister] = kTimeoutMs;
+    s.TimeOut[PortKindRegister] = kRegSimTimeoutMs;
     return s;
 }
 
-TNastaveni SerialSettings(const std::string &linkPath)
+TNastaveni RegSimSerialSettings(const std::string &linkPath)
 {
-    setenv(("VITM_COM" + std::to_string(kComPort)).c_str(), linkPath.c_str(), 1);
+    setenv(("VITM_COM" + std::to_string(kRegSimComPort)).c_str(), linkPath.c_str(), 1);
     TNastaveni s;
-    s.Port[PortKindRegister] = kComPort;
+    s.Port[PortKindRegister] = kRegSimComPort;
     s.Baud[PortKindRegister] = 9600;
     s.DatBit[PortKindRegister] = 8;
     s.Parity[PortKindRegister] = 'N';
     s.StopBit[PortKindRegister] = 1;
-    s.TimeOut[PortKindRegister] = kTimeoutMs;
+    s.TimeOut[PortKindRegister] = kRegSimTimeoutMs;
     return s;
 }
 
@@ -139,14 +139,14 @@ TransferResults RunOver(const TNastaveni &settings, const TransferJob &job)
     return engine.Run(job);
 }
 
-enum class Wire { Tcp, TcpDoubledFF, Serial };
+enum class RegSimWire { Tcp, TcpDoubledFF, Serial };
 
 // A register of the model on the wire; an FFh-doubling TCP port is one of 14000-14009.
-std::unique_ptr<RegSim> StartRegister(const std::string &dir, std::vector<std::string> args, Wire wire)
+std::unique_ptr<RegSim> StartRegister(const std::string &dir, std::vector<std::string> args, RegSimWire wire)
 {
-    if (wire == Wire::Serial)
+    if (wire == RegSimWire::Serial)
         return std::make_unique<RegSim>(dir, args, true);
-    if (wire == Wire::Tcp)
+    if (wire == RegSimWire::Tcp)
         return std::make_unique<RegSim>(dir, args);
     for (int port = 14000; port <= 14009; ++port) {
         auto sim = std::make_unique<RegSim>(dir, args, false, port);
@@ -156,9 +156,9 @@ std::unique_ptr<RegSim> StartRegister(const std::string &dir, std::vector<std::s
     return nullptr;
 }
 
-TNastaveni SettingsFor(const RegSim &sim, Wire wire)
+TNastaveni SettingsFor(const RegSim &sim, RegSimWire wire)
 {
-    return wire == Wire::Serial ? SerialSettings(sim.LinkPath()) : TcpSettings(sim.Port());
+    return wire == RegSimWire::Serial ? RegSimSerialSettings(sim.LinkPath()) : RegSimTcpSettings(sim.Port());
 }
 
 // ---- a whole programming ----------------------------------------------------------------------
@@ -169,7 +169,7 @@ struct RoundTrip {
     bool Fiscal;
     int Code;
     int FiscalCode;
-    Wire Link;
+    RegSimWire Link;
 };
 
 class WholeProgramming : public ::testing::TestWithParam<RoundTrip> {};
@@ -188,7 +188,7 @@ TEST_P(WholeProgramming, SentAndReadBackEqual)
     if (c.Fiscal)
         args.push_back("--fiscal");
     auto sim = StartRegister(dir, args, c.Link);
-    if (!sim && c.Link == Wire::TcpDoubledFF)
+    if (!sim && c.Link == RegSimWire::TcpDoubledFF)
         GTEST_SKIP() << "ports 14000-14009 are all taken on this machine";
     ASSERT_TRUE(sim && sim->Ready()) << (sim ? sim->StartError() : "");
     const TNastaveni settings = SettingsFor(*sim, c.Link);
@@ -217,12 +217,12 @@ TEST_P(WholeProgramming, SentAndReadBackEqual)
 
 INSTANTIATE_TEST_SUITE_P(
     Registers, WholeProgramming,
-    ::testing::Values(RoundTrip{"own_512T_tcp", "ECR 512T/512TF", false, 11, 12, Wire::Tcp},
+    ::testing::Values(RoundTrip{"own_512T_tcp", "ECR 512T/512TF", false, 11, 12, RegSimWire::Tcp},
                       RoundTrip{"own_fiscal_707T_tcp_doubled_ff", "ECR 707T/707TF", true, 18, 19,
-                                Wire::TcpDoubledFF},
-                      RoundTrip{"own_fiscal_514T_serial", "ECR 514T/514TF", true, 16, 17, Wire::Serial},
-                      RoundTrip{"meridan_2748F_serial", "KX-2748F", false, 1, 1, Wire::Serial},
-                      RoundTrip{"meridan_2736F_tcp", "KX-2736F", false, 2, 2, Wire::Tcp}),
+                                RegSimWire::TcpDoubledFF},
+                      RoundTrip{"own_fiscal_514T_serial", "ECR 514T/514TF", true, 16, 17, RegSimWire::Serial},
+                      RoundTrip{"meridan_2748F_serial", "KX-2748F", false, 1, 1, RegSimWire::Serial},
+                      RoundTrip{"meridan_2736F_tcp", "KX-2736F", false, 2, 2, RegSimWire::Tcp}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 // ---- doubled FFh split between reads ------------------------------------------------------------
@@ -251,14 +251,14 @@ TEST(DoubledFF, CopiesArrivingAfterTheReadSliceAreStillDropped)
     auto sim = StartRegister(dir,
                              {"--model", "ECR 512T/512TF", "--models", dir + "/models.json",
                               "--ff-copy-delay", std::to_string(4 * kSliceMs), "--piece-bytes", "7"},
-                             Wire::TcpDoubledFF);
+                             RegSimWire::TcpDoubledFF);
     if (!sim)
         GTEST_SKIP() << "ports 14000-14009 are all taken on this machine";
     ASSERT_TRUE(sim->Ready()) << sim->StartError();
 
     plu->ClearRows();
     ModemSession noModem;
-    PortTransferLink link(TcpSettings(sim->Port()), noModem);
+    PortTransferLink link(RegSimTcpSettings(sim->Port()), noModem);
     SkippingClock clock;
     TransferEngine engine(link, clock);
     engine.SetSliceMs(kSliceMs);
@@ -290,7 +290,7 @@ TEST(ModemTransfer, BadRowAnswerTakesTheModemBackToDataMode)
     ASSERT_TRUE(sim.Ready()) << sim.StartError();
 
     TNastaveni settings;
-    UseModemOnPort(settings, kComPort, sim.LinkPath(), 150);
+    UseModemOnPort(settings, kRegSimComPort, sim.LinkPath(), 150);
     QuietModemServices services;
     CappedClock clock(250);
     ModemSession session;
@@ -326,7 +326,7 @@ struct FaultCase {
     const char *Name;
     bool Send;
     std::string Fault; // one entry of the register's fault script
-    Wire Link;
+    RegSimWire Link;
     int Error;     // 0: the transfer succeeds
     int RowsAfter; // rows of the local table afterwards (receive) / rows taken (send)
     std::vector<std::string> Extra = {};
@@ -369,7 +369,7 @@ TEST_P(RegisterFaults, GiveTheirErrorInTimeAndLeaveTheTable)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
             .count();
 
-    EXPECT_LT(took, 6 * kTimeoutMs + 1000); // no wait beyond the repeats' time-outs
+    EXPECT_LT(took, 6 * kRegSimTimeoutMs + 1000); // no wait beyond the repeats' time-outs
     if (c.Error == 0) {
         EXPECT_EQ(r.ErrorCount, 0) << r.ErrorText;
     } else {
@@ -404,45 +404,45 @@ std::string SendFault(const std::string &record, const std::string &kind, const 
 INSTANTIATE_TEST_SUITE_P(
     Register, RegisterFaults,
     ::testing::Values(
-        FaultCase{"read_bad_check_once", false, ReadFault("2", "bad_check"), Wire::Tcp, 0, 3},
+        FaultCase{"read_bad_check_once", false, ReadFault("2", "bad_check"), RegSimWire::Tcp, 0, 3},
         FaultCase{"read_bad_check_always", false, ReadFault("2", "bad_check", ", \"times\": \"always\""),
-                  Wire::Tcp, 16, 1},
-        FaultCase{"read_short_record", false, ReadFault("2", "short"), Wire::Tcp, 5, 1},
-        FaultCase{"read_silence", false, ReadFault("2", "silence"), Wire::Tcp, 5, 1},
+                  RegSimWire::Tcp, 16, 1},
+        FaultCase{"read_short_record", false, ReadFault("2", "short"), RegSimWire::Tcp, 5, 1},
+        FaultCase{"read_silence", false, ReadFault("2", "silence"), RegSimWire::Tcp, 5, 1},
         FaultCase{"read_status_in_place_of_a_record", false,
-                  ReadFault("2", "status", ", \"status\": \"not_ready\""), Wire::Tcp, 5, 1},
-        FaultCase{"read_early_end", false, ReadFault("2", "eof"), Wire::Tcp, 0, 1},
+                  ReadFault("2", "status", ", \"status\": \"not_ready\""), RegSimWire::Tcp, 5, 1},
+        FaultCase{"read_early_end", false, ReadFault("2", "eof"), RegSimWire::Tcp, 0, 1},
         FaultCase{"request_irc_busy", false, ReadFault("\"request\"", "status", ", \"status\": \"busy_irc\""),
-                  Wire::Tcp, 29, 1},
+                  RegSimWire::Tcp, 29, 1},
         FaultCase{"request_irc_not_started", false,
-                  ReadFault("\"request\"", "status", ", \"status\": \"irc_not_started\""), Wire::Tcp, 30, 1},
+                  ReadFault("\"request\"", "status", ", \"status\": \"irc_not_started\""), RegSimWire::Tcp, 30, 1},
         FaultCase{"request_irc_no_answer", false,
-                  ReadFault("\"request\"", "status", ", \"status\": \"irc_no_answer\""), Wire::Tcp, 31, 1},
+                  ReadFault("\"request\"", "status", ", \"status\": \"irc_no_answer\""), RegSimWire::Tcp, 31, 1},
         FaultCase{"request_service_error", false,
-                  ReadFault("\"request\"", "status", ", \"status\": \"service_error\""), Wire::Tcp, 28, 1},
+                  ReadFault("\"request\"", "status", ", \"status\": \"service_error\""), RegSimWire::Tcp, 28, 1},
         FaultCase{"request_not_ready", false,
-                  ReadFault("\"request\"", "status", ", \"status\": \"not_ready\""), Wire::Tcp, 17, 1},
-        FaultCase{"request_bad_check", false, ReadFault("\"request\"", "bad_check"), Wire::Tcp, 16, 1},
-        FaultCase{"request_short", false, ReadFault("\"request\"", "short"), Wire::Tcp, 5, 1},
-        FaultCase{"request_silence", false, ReadFault("\"request\"", "silence"), Wire::Tcp, 5, 1},
+                  ReadFault("\"request\"", "status", ", \"status\": \"not_ready\""), RegSimWire::Tcp, 17, 1},
+        FaultCase{"request_bad_check", false, ReadFault("\"request\"", "bad_check"), RegSimWire::Tcp, 16, 1},
+        FaultCase{"request_short", false, ReadFault("\"request\"", "short"), RegSimWire::Tcp, 5, 1},
+        FaultCase{"request_silence", false, ReadFault("\"request\"", "silence"), RegSimWire::Tcp, 5, 1},
         FaultCase{"send_memory_full", true, SendFault("2", "status", ", \"status\": \"memory_full\""),
-                  Wire::Tcp, 26, 1},
+                  RegSimWire::Tcp, 26, 1},
         FaultCase{"send_sort_not_allowed", true,
-                  SendFault("2", "status", ", \"status\": \"sort_not_allowed\""), Wire::Tcp, 56, 1},
+                  SendFault("2", "status", ", \"status\": \"sort_not_allowed\""), RegSimWire::Tcp, 56, 1},
         FaultCase{"send_spoiled_acknowledge", true,
-                  SendFault("\"any\"", "bad_check", ", \"times\": \"always\""), Wire::Tcp, 16, 0},
-        FaultCase{"send_silence", true, SendFault("2", "silence"), Wire::Tcp, 5, 1},
+                  SendFault("\"any\"", "bad_check", ", \"times\": \"always\""), RegSimWire::Tcp, 16, 0},
+        FaultCase{"send_silence", true, SendFault("2", "silence"), RegSimWire::Tcp, 5, 1},
         FaultCase{"send_request_irc_busy", true,
-                  SendFault("\"request\"", "status", ", \"status\": \"busy_irc\""), Wire::Tcp, 29, 0},
-        FaultCase{"serial_read_silence", false, ReadFault("2", "silence"), Wire::Serial, 4, 1},
-        FaultCase{"serial_read_short_record", false, ReadFault("2", "short"), Wire::Serial, 4, 1},
-        FaultCase{"serial_read_bad_check_once", false, ReadFault("2", "bad_check"), Wire::Serial, 0, 3},
-        FaultCase{"serial_send_silence", true, SendFault("2", "silence"), Wire::Serial, 4, 1},
+                  SendFault("\"request\"", "status", ", \"status\": \"busy_irc\""), RegSimWire::Tcp, 29, 0},
+        FaultCase{"serial_read_silence", false, ReadFault("2", "silence"), RegSimWire::Serial, 4, 1},
+        FaultCase{"serial_read_short_record", false, ReadFault("2", "short"), RegSimWire::Serial, 4, 1},
+        FaultCase{"serial_read_bad_check_once", false, ReadFault("2", "bad_check"), RegSimWire::Serial, 0, 3},
+        FaultCase{"serial_send_silence", true, SendFault("2", "silence"), RegSimWire::Serial, 4, 1},
         // No fault of its own: the register of another number in the net does not answer.
         FaultCase{"other_register_in_the_irc_net",
                   false,
                   "{\"direction\": \"read\", \"file\": 99, \"kind\": \"eof\"}",
-                  Wire::Tcp,
+                  RegSimWire::Tcp,
                   31,
                   1,
                   {"--irc", "5"}}),

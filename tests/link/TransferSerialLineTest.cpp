@@ -17,12 +17,12 @@ using testing_env::PtyPair;
 
 namespace {
 
-constexpr int kCom = 63;
-constexpr int kTimeoutMs = 400;
+constexpr int kSerialLineCom = 63;
+constexpr int kSerialLineTimeoutMs = 400;
 
 TEST(SerialLine, RepeatAfterACutImageReadsTheImageWhole)
 {
-    PtyPair pty(kCom);
+    PtyPair pty(kSerialLineCom);
     auto file = MakeFile(2, "I2 T18", "Skupiny");
     const std::vector<std::string> images = {Image(*file, "1|Maso|"), Image(*file, "2|Zelenina|")};
     std::vector<std::string> heard;
@@ -38,7 +38,7 @@ TEST(SerialLine, RepeatAfterACutImageReadsTheImageWhole)
             heard.push_back(ToHex(frame));
             if (frame.size() == 5) {
                 pty.Send(Frame(0xD9, 0x20) + images[0].substr(0, 10));
-                std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs + 200));
+                std::this_thread::sleep_for(std::chrono::milliseconds(kSerialLineTimeoutMs + 200));
                 pty.Send(images[0].substr(10));
                 cut = false;
             } else if (frame == Frame(0xD9, 0x15) && !cut) {
@@ -49,7 +49,7 @@ TEST(SerialLine, RepeatAfterACutImageReadsTheImageWhole)
         }
     });
 
-    TNastaveni settings = port_test::SerialSettings(PortKindRegister, kCom, kTimeoutMs);
+    TNastaveni settings = port_test::SerialSettings(PortKindRegister, kSerialLineCom, kSerialLineTimeoutMs);
     TransferJob job = OwnJob(false);
     job.Files = {file.get()};
     TransferResults r;

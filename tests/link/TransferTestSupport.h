@@ -3,6 +3,7 @@
 #include "link/ScriptedLink.h"
 #include "model/text/EKomError.h"
 #include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 
 #include <QString>
 
@@ -10,11 +11,6 @@
 #include <utility>
 
 namespace transfer_test {
-
-inline std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 // The message of a protocol error as the user reads it, in Czech (12000) or English (27000);
 // the IRC number of the tests is 3.

@@ -11,6 +11,7 @@
 #include "linkforms/THledatPoklDialog.h"
 #include "linkforms/TPokladnaDialog.h"
 #include "linkforms/TTestDialog.h"
+#include "linkforms/LanguageText.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/LanguageScope.h"
@@ -36,8 +37,6 @@ using transfer_test::MakeDataDir;
 using transfer_test::RegSim;
 
 namespace {
-
-QString Text(int id) { return platform::ToQ(LoadLangString(id)); }
 
 // COM1..COM255 lead nowhere while it lives, except the ports given.
 class NoSerialPorts {

@@ -23,6 +23,7 @@
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "support/Cp1250Text.h"
 #include "support/CzechDecimalComma.h"
 #include "support/FileSets.h"
 #include "support/Screenshots.h"
@@ -48,7 +49,6 @@ namespace {
 constexpr const char *kModel = "ECR 707T/707TF";
 
 QString U(const char *utf8) { return QString::fromUtf8(utf8); }
-std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 
 class Host : public IOnlineHost {
 public:
@@ -177,7 +177,7 @@ template <typename Done> bool WaitForOnlineAnswers(Done done, int ms = 20000)
     return done();
 }
 
-QString Text(QWidget &window, const char *label) { return window.findChild<QLabel *>(QString::fromLatin1(label))->text(); }
+QString LabelText(QWidget &window, const char *label) { return window.findChild<QLabel *>(QString::fromLatin1(label))->text(); }
 
 } // namespace
 
@@ -191,15 +191,15 @@ TEST_F(OnlineWindows, FinancialWindowPollsWhenShownAndStopsWhenClosed)
     // The poll runs; the window is filled when its answer comes through the event loop.
     EXPECT_TRUE(window.Polling());
     EXPECT_TRUE(m_host.Busy);
-    EXPECT_EQ(Text(window, "Kc1Label"), QString());
+    EXPECT_EQ(LabelText(window, "Kc1Label"), QString());
     ASSERT_TRUE(WaitForOnlineAnswers([&] { return !window.Polling(); }));
     EXPECT_FALSE(m_host.Busy);
     EXPECT_FALSE(m_host.Suspended);
     EXPECT_EQ(window.windowTitle(), U("On-line finanční zpráva"));
-    EXPECT_EQ(Text(window, "Kc1Label"), U("125,50 Kč"));
-    EXPECT_EQ(Text(window, "Kc5Label"), U("75,50 Kč"));
-    EXPECT_EQ(Text(window, "Mnoz6Label"), U("1x"));
-    EXPECT_EQ(Text(window, "Popis1Label"), U("Celkový prodej"));
+    EXPECT_EQ(LabelText(window, "Kc1Label"), U("125,50 Kč"));
+    EXPECT_EQ(LabelText(window, "Kc5Label"), U("75,50 Kč"));
+    EXPECT_EQ(LabelText(window, "Mnoz6Label"), U("1x"));
+    EXPECT_EQ(LabelText(window, "Popis1Label"), U("Celkový prodej"));
     EXPECT_TRUE(window.NacistTimer->isActive());
     EXPECT_EQ(window.NacistTimer->interval(), 20000);
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -218,7 +218,7 @@ TEST_F(OnlineWindows, MissingRightIsToldOnceAndThePollingStops)
     EXPECT_EQ(m_host.NoRightBoxes, 1);
     ASSERT_TRUE(WaitForOnlineAnswers([&] { return !window.Polling(); }));
     EXPECT_FALSE(window.NacistTimer->isActive());
-    EXPECT_EQ(Text(window, "Mnoz8Label"), U("?x"));
+    EXPECT_EQ(LabelText(window, "Mnoz8Label"), U("?x"));
 }
 
 TEST_F(OnlineWindows, JournalWindowAppendsTheNewLinesAndStaysWhileBusy)
@@ -385,7 +385,7 @@ TEST_F(OnlineWindows, ATickOrClickWhileThePollRunsStartsNoSecondRequest)
     fin.NacistTimerTimer();
     EXPECT_EQ(m_host.RightChecks, started);
     ASSERT_TRUE(WaitForOnlineAnswers([&] { return !fin.Polling(); }));
-    EXPECT_EQ(Text(fin, "Kc1Label"), U("125,50 Kč"));
+    EXPECT_EQ(LabelText(fin, "Kc1Label"), U("125,50 Kč"));
     fin.NacistTimerTimer();
     EXPECT_EQ(m_host.RightChecks, started + 1) << "a tick after the answer polls again";
     ASSERT_TRUE(WaitForOnlineAnswers([&] { return !fin.Polling(); }));

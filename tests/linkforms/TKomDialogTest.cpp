@@ -13,6 +13,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/EKomError.h"
 #include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
@@ -35,10 +36,6 @@ using namespace transfer_test;
 
 namespace {
 
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 QString Q(const char *utf8)
 {
     return QString::fromUtf8(utf8);

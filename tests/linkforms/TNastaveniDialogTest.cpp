@@ -6,6 +6,7 @@
 #include "linkforms/TNastaveniDialog.h"
 #include "link/TNastaveni.h"
 #include "linkforms/TTestBCRDialog.h"
+#include "linkforms/LanguageText.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "model/text/AppLog.h"
@@ -35,8 +36,6 @@
 #include <deque>
 
 namespace {
-
-QString Text(int id) { return platform::ToQ(LoadLangString(id)); }
 
 // Stands in for the connection and register windows: records what it was given and answers
 // from a script (a function per call that may change the fields; it returns OK or not).

@@ -4,6 +4,7 @@
 // against a scripted modem on a pseudo-terminal.
 
 #include "linkforms/TPokladnaDialog.h"
+#include "linkforms/LanguageText.h"
 #include "link/ScriptedModem.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -28,8 +29,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Text(int id) { return platform::ToQ(LoadLangString(id)); }
 
 RegisterFields GoodRegister(int link)
 {

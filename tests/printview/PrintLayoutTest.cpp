@@ -51,7 +51,7 @@ int Count(const PrintLayout &layout, const QString &text)
     return count;
 }
 
-std::string TablePrint(int rows)
+std::string TwoColumnTablePrint(int rows)
 {
     std::string m = "TSKS1PH[VIT-Manager - PLU][TB0W100[CCW100]PF-01[[Vytisknuto programem VIT-Manager][#PP/#PT][#DT "
                     "#TM]][[~+04B~PLU]][[ ]][[[TB2W100H[RCW020,LCWMAX000][RC,LC]D[FTFBW050][H0[~I~Číslo][~I~Název]]";
@@ -66,7 +66,7 @@ std::string TablePrint(int rows)
 // the footer with its own page number; no row is lost or doubled and rows keep their order.
 TEST(PrintLayout, LongTableRepeatsHeadingAndNumbersFooters)
 {
-    const PrintLayout layout = Lay(TablePrint(300));
+    const PrintLayout layout = Lay(TwoColumnTablePrint(300));
     EXPECT_TRUE(layout.Landscape());
     const int pages = layout.PageCount();
     ASSERT_GE(pages, 2);

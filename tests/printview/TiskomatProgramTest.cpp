@@ -57,7 +57,7 @@ QString WriteCp1250(const QDir &dir, const QString &name, const QString &markup)
     return path;
 }
 
-QString TablePrint(int rows)
+QString FiveColumnTablePrint(int rows)
 {
     QString m = QStringLiteral(
         "TSKS1\r\nPH\r\n[VIT-Manager - PLU][TB0W100[CCW100]PF-01[[Vytisknuto programem VIT-Manager][#PP/#PT][#DT "
@@ -130,7 +130,7 @@ TEST(ViewerArguments, RelativePathsResolve)
 TEST(Tiskomat, DumpOfALongTablePrint)
 {
     QTemporaryDir dir;
-    const QString path = WriteCp1250(QDir(dir.path()), QStringLiteral("tisk.tmp"), TablePrint(300));
+    const QString path = WriteCp1250(QDir(dir.path()), QStringLiteral("tisk.tmp"), FiveColumnTablePrint(300));
     QFile before(path);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray original = before.readAll();
@@ -199,7 +199,7 @@ TEST(Tiskomat, PdfPagesOrientationAndTexts)
         return platform::ToQ(f.readAll().toStdString());
     };
     const Case cases[] = {
-        {"table", TablePrint(120),
+        {"table", FiveColumnTablePrint(120),
          {QStringLiteral("Žluťoučký kůň 1"), QStringLiteral("Žluťoučký kůň 120"), QStringLiteral("Poznámka"),
           QStringLiteral("Vytisknuto programem VIT-Manager")},
          true},
