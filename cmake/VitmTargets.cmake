@@ -88,14 +88,10 @@ set(VITM_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
 set(VITM_UNITY_PENDING
     records
     linkforms
-    mainwindow
     recordsforms
-    model_tests
     link_tests
     records_tests
-    keyboardforms_tests
     linkforms_tests
-    mainwindow_tests
     printview_tests
     recordsforms_tests
 )

@@ -19,14 +19,14 @@
 
 namespace {
 
-struct Language {
+struct TableLanguage {
     const char *name;
     int base;
 };
 
-const Language Languages[] = {{"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}};
+const TableLanguage Languages[] = {{"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}};
 
-void PrintTo(const Language &language, std::ostream *os) { *os << language.name; }
+void PrintTo(const TableLanguage &language, std::ostream *os) { *os << language.name; }
 
 std::string Utf8(const std::string &cp1250) { return platform::ToQ(cp1250).toStdString(); }
 
@@ -73,7 +73,7 @@ void ExpectSwitchesInside(const TPoklRegistry &switches, const std::string &what
     }
 }
 
-class DescriptionTablesTest : public ::testing::TestWithParam<Language> {
+class DescriptionTablesTest : public ::testing::TestWithParam<TableLanguage> {
 protected:
     void SetUp() override
     {
@@ -327,7 +327,7 @@ TEST(ModelWording, RenamedKeysAndOptionLinesKeepTheirCaptions)
     };
     SetStringTable(nullptr);
     int renamedModels = 0;
-    for (const Language &language : {Languages[0], Languages[1]}) {
+    for (const TableLanguage &language : {Languages[0], Languages[1]}) {
         ::Language::Current().SetBase(language.base);
         const bool czech = language.base == Languages[0].base;
         const std::unique_ptr<TSoubory> plain = NewSet("ECR 999X", false); // renames nothing
@@ -394,7 +394,7 @@ TEST(ResetNames, SayWhatTheRegisterClears)
     };
     static_assert(std::size(cases) == TSoubory::ResetCommandCount);
     SetStringTable(nullptr);
-    for (const Language &language : {Languages[0], Languages[1]}) {
+    for (const TableLanguage &language : {Languages[0], Languages[1]}) {
         ::Language::Current().SetBase(language.base);
         const bool czech = language.base == Languages[0].base;
         for (const std::string &model : {std::string("ECR 512T/512TF"), std::string("KX-2730F")}) {

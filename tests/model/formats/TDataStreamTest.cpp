@@ -1,8 +1,10 @@
 #include "model/formats/TDataStream.h"
 #include "model/formats/LineCipher.h"
+#include "model/DataFileFixture.h"
 #include "model/text/RegisterData.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +28,6 @@ std::string B(std::initializer_list<int> bytes)
     return s;
 }
 
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
-
 // A fresh empty folder per test.
 std::string Folder(const std::string &name)
 {
@@ -40,13 +37,7 @@ std::string Folder(const std::string &name)
     return path;
 }
 
-std::vector<std::string> FolderEntries(const std::string &folder)
-{
-    std::vector<std::string> names;
-    for (const QString &n : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden))
-        names.push_back(n.toStdString());
-    return names;
-}
+using data_file_fixture::FolderEntries;
 
 void WriteLines(const std::string &path, int mode, const std::vector<std::string> &lines)
 {
