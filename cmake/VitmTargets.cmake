@@ -87,12 +87,8 @@ option(VITM_UNITY_BUILD "Compile the sources of each library and test program in
 set(VITM_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
 set(VITM_UNITY_PENDING
     records
-    mainwindow
     recordsforms
-    model_tests
     records_tests
-    keyboardforms_tests
-    mainwindow_tests
     recordsforms_tests
 )
 function(vitm_unity target)

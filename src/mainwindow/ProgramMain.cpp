@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramMain.h"
 
+#include "mainwindow/ProgramVersion.h"
 #include "mainwindow/TLanguageDialog.h"
 #include "mainwindow/TStartForm.h"
 #include "model/text/AppLog.h"
@@ -24,10 +25,10 @@
 namespace {
 
 // Keeps the hourglass until the windows exist, also on a way out by an exception.
-class WaitCursor {
+class StartUpWaitCursor {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { Release(); }
+    StartUpWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~StartUpWaitCursor() { Release(); }
     void Release()
     {
         if (m_active)
@@ -75,7 +76,7 @@ int ProgramMain(const ProgramHooks &hooks)
     // the lines of its closing still go there.
     CommLog commLog;
     const CommLog::Use inCommLog(commLog);
-    WaitCursor cursor;
+    StartUpWaitCursor cursor;
     widgets::GridTitleEliding::Install();
 
     ReadLanguageBase();
@@ -110,7 +111,7 @@ int ProgramMain(const ProgramHooks &hooks)
                                           .arg(QDir::toNativeSeparators(QString::fromStdString(path)))));
 
     auto splash = std::make_unique<TStartForm>();
-    splash->VerzeLabel()->setText(QStringLiteral("3.04.05"));
+    splash->VerzeLabel()->setText(QString::fromLatin1(kProgramVersion));
     splash->show();
     splash->repaint();
     if (hooks.SplashShown)

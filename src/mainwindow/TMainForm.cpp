@@ -7,6 +7,7 @@
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/ConnectionSwitch.h"
 #include "mainwindow/MainCommandHost.h"
+#include "mainwindow/ProgramVersion.h"
 #include "mainwindow/StartDispatcher.h"
 #include "mainwindow/TransferCaptions.h"
 #include "mainwindow/UsersFileInstall.h"
@@ -66,8 +67,6 @@
 #include <utility>
 
 namespace {
-
-constexpr const char *kVersion = "3.04.05";
 
 // Commands whose code is not part of the program yet: they stay disabled.
 constexpr std::array<CommandControl, 0> kUnbuiltCommands{};
@@ -327,7 +326,7 @@ void TMainForm::CreateTimers()
 
 std::string TMainForm::ProductName() { return LoadLangString(236); }
 
-std::string TMainForm::MainTitle() { return LoadLangString(236) + " " + LoadLangString(65) + " " + kVersion; }
+std::string TMainForm::MainTitle() { return LoadLangString(236) + " " + LoadLangString(65) + " " + kProgramVersion; }
 
 void TMainForm::UpdateCommandEnabling()
 {

@@ -1,5 +1,6 @@
 #include "keyboardforms/KeyboardPainter.h"
 #include "keyboard/KeyboardPaintSize.h"
+#include "keyboardforms/KeyColours.h"
 #include "keyboardforms/KeyboardSets.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
@@ -18,14 +19,12 @@ namespace {
 
 const QColor Background(255, 0, 255);
 
-QColor FromWin(WinColor v)
-{
-    return QColor(v & 255, (v >> 8) & 255, (v >> 16) & 255);
-}
+using keyboard_test::AddDesign;
+using keyboard_test::FromWin;
 
 // A file set of the model with its default keyboard and a key-code file whose k-th code
 // is 1000 + k in decimal digits. By hand: "New" makes no model variant.
-std::unique_ptr<TSoubory> SetOf(const std::string &model, int variant = 0)
+std::unique_ptr<TSoubory> VariantSetOf(const std::string &model, int variant = 0)
 {
     auto set = std::make_unique<TSoubory>();
     set->ModelName = model;
@@ -34,15 +33,6 @@ std::unique_ptr<TSoubory> SetOf(const std::string &model, int variant = 0)
     set->BuildDefaultKeyboard();
     keyboard_test::AddNumberedKeyCodes(*set);
     return set;
-}
-
-void AddDesign(TSoubory &set, const std::string &name, WinColor face)
-{
-    auto d = std::make_unique<TKlavesaDesign>();
-    d->Name = name;
-    d->KeyColor = face;
-    d->TextColor = 0;
-    set.KeyDesigns.push_back(std::move(d));
 }
 
 QImage Render(TSoubory &set, int level, double zoom, std::vector<DrawnKey> *drawn = nullptr)
@@ -64,7 +54,7 @@ QPoint CentreOf(const TKlavesnice &k, int index, double zoom)
 
 TEST(KeyboardPainter, KeysWearTheirStoredDesignsOrTheDefaultLook)
 {
-    auto set = SetOf("ECR 511T");
+    auto set = VariantSetOf("ECR 511T");
     AddDesign(*set, "BON", 0x00C000);
     AddDesign(*set, "1001", 0x123456); // the first coded key
     AddDesign(*set, "1002", 0x654321);
@@ -102,7 +92,7 @@ TEST(KeyboardPainter, KeysWearTheirStoredDesignsOrTheDefaultLook)
 
 TEST(KeyboardPainter, UpperLevelsUseTheirOwnDesignsAndRoundedKeys)
 {
-    auto set = SetOf("ECR 906F");
+    auto set = VariantSetOf("ECR 906F");
     AddDesign(*set, "1001", 0x111111);  // level 0 name
     AddDesign(*set, "11221", 0x222222); // level 1: code read at 485, suffix "1"
     AddDesign(*set, "ZUR", 0x333333);
@@ -124,7 +114,7 @@ TEST(KeyboardPainter, UpperLevelsUseTheirOwnDesignsAndRoundedKeys)
 
 TEST(KeyboardPainter, NoKeyboardDrawsNothing)
 {
-    auto set = SetOf("ECR 999");
+    auto set = VariantSetOf("ECR 999");
     ASSERT_EQ(set->Keyboard, nullptr);
     std::vector<DrawnKey> drawn{{1, 1}};
     const QImage image = Render(*set, 0, 1.0, &drawn);
@@ -139,7 +129,7 @@ TEST(KeyboardPainter, EveryDrawnKeyGoesToTheCommunicationLog)
     const std::string log = testing_env::ProgramDir() + "painter-gol.txt";
     CommLog commLog(log);
     const CommLog::Use inCommLog(commLog);
-    auto set = SetOf("ECR 21T");
+    auto set = VariantSetOf("ECR 21T");
     Render(*set, 0, 0.2);
     commLog.SetFileName({});
     const std::string text = testing_env::ReadFile(log);

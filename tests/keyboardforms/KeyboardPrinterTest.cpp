@@ -1,6 +1,7 @@
 #include "keyboardforms/KeyboardPrinter.h"
 #include "keyboardforms/CzechTexts.h"
 #include "keyboardforms/KeyboardPrintCommand.h"
+#include "keyboardforms/KeyColours.h"
 #include "keyboardforms/KeyboardSets.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "model/files/TSoubory.h"
@@ -28,20 +29,9 @@ namespace {
 
 const QColor Paper(Qt::white);
 
-QColor FromWin(WinColor v)
-{
-    return QColor(v & 255, (v >> 8) & 255, (v >> 16) & 255);
-}
-
+using keyboard_test::AddDesign;
+using keyboard_test::FromWin;
 using keyboard_test::SetOf;
-
-void AddDesign(TSoubory &set, const std::string &name, WinColor face)
-{
-    auto d = std::make_unique<TKlavesaDesign>();
-    d->Name = name;
-    d->KeyColor = face;
-    set.KeyDesigns.push_back(std::move(d));
-}
 
 TEST(KeyboardPrinter, DrawsTheBaseLevelCentredWithFrameAndKeyFaces)
 {
@@ -119,7 +109,7 @@ TEST(KeyboardPrinter, NoKeyboardPrintsNothing)
 }
 
 // Counts the bracket's calls.
-class FakeServices : public IClosureBracket {
+class CountingBracket : public IClosureBracket {
 public:
     int suspended = 0, resumed = 0;
     void SuspendAutoClosure() override { ++suspended; }
@@ -139,7 +129,7 @@ TEST(KeyboardPrintCommand, PrintsOneLandscapePageIntoThePdfFileChosen)
 {
     const CzechTexts czech;
     auto set = SetOf("ECR 906F");
-    FakeServices services;
+    CountingBracket services;
     TTiskKlavesniceDialog dialog;
     ASSERT_TRUE(dialog.PrintsToPdf()); // no printer queue here
     ScriptedFileDialogs files;
@@ -201,7 +191,7 @@ TEST(KeyboardPrintCommand, PrintsOneLandscapePageIntoThePdfFileChosen)
 TEST(KeyboardPrintCommand, NothingWithoutKeyboardOrWhenCancelled)
 {
     const CzechTexts czech;
-    FakeServices services;
+    CountingBracket services;
     TTiskKlavesniceDialog dialog;
     int shown = 0;
     const auto cancel = [&](QDialog &) {
@@ -224,7 +214,7 @@ TEST(KeyboardPrintCommand, AnUnwritableFileIsReportedNotPrinted)
 {
     const CzechTexts czech;
     auto set = SetOf("ECR 21T");
-    FakeServices services;
+    CountingBracket services;
     TTiskKlavesniceDialog dialog;
     ScriptedFileDialogs files;
     files.Choose(QStringLiteral("/nonexistent-folder/sub/keyboard.pdf"));

@@ -33,7 +33,7 @@ std::string KeyCodeText(int keys)
     return text;
 }
 
-TKlavesaDesign &AddDesign(TSoubory &set, const std::string &name, WinColor face, WinColor ink)
+TKlavesaDesign &AddStyledDesign(TSoubory &set, const std::string &name, WinColor face, WinColor ink)
 {
     auto d = std::make_unique<TKlavesaDesign>();
     d->Name = name;
@@ -72,24 +72,24 @@ TEST(KeyboardScreenshots, ThreeModelsWithDesignsOfEveryKind)
 
         // Designs for the first coded keys, whatever their grid positions: read at 1, 5, 9 ...
         const auto code = [&text](int pos) { return text.substr(static_cast<size_t>(pos - 1), 4); };
-        TKlavesaDesign &bon = AddDesign(set, "BON", 0x00FFFF, 0);
+        TKlavesaDesign &bon = AddStyledDesign(set, "BON", 0x00FFFF, 0);
         bon.Line1 = "Posun", bon.Line2 = "\xFA\xE8tenky", bon.Rule1 = true; // "účtenky"
         bon.PictureCode = 6, bon.PictureAlign = 0, bon.Align1 = bon.Align2 = 0;
-        TKlavesaDesign &three = AddDesign(set, code(1), 0x80FF80, 0);
+        TKlavesaDesign &three = AddStyledDesign(set, code(1), 0x80FF80, 0);
         three.Line1 = "K\xE1va", three.Line2 = "velk\xE1", three.Line3 = "25 K\xE8"; // Káva velká 25 Kč
         three.Rule1 = three.Rule2 = true, three.Style1 = 2, three.Size1 = 2, three.Align3 = 2;
-        AddDesign(set, code(5), 0xFF8080, 0xFFFFFF).PictureCode = 1;
-        TKlavesaDesign &small = AddDesign(set, code(9), 0xC0C0C0, 0x0000FF);
+        AddStyledDesign(set, code(5), 0xFF8080, 0xFFFFFF).PictureCode = 1;
+        TKlavesaDesign &small = AddStyledDesign(set, code(9), 0xC0C0C0, 0x0000FF);
         small.Line1 = "Nahoru", small.PictureCode = 7, small.PictureAlign = 2, small.Align1 = 0;
-        TKlavesaDesign &big = AddDesign(set, code(13), 0x0000FF, 0xFFFFFF);
+        TKlavesaDesign &big = AddStyledDesign(set, code(13), 0x0000FF, 0xFFFFFF);
         big.Line1 = "\x8ELU\x8DOU\xC8K\xDD", big.Line2 = "k\xF9\xF2", big.Size1 = 3,
         big.Style2 = 1; // ŽLUŤOUČKÝ kůň
-        TKlavesaDesign &picture = AddDesign(set, code(17), 0xFFFFFF, 0);
+        TKlavesaDesign &picture = AddStyledDesign(set, code(17), 0xFFFFFF, 0);
         picture.PictureCode = TKlavesaDesign::BitmapPicture, picture.PictureFile = "flag.bmp";
         picture.LoadPicture();
         ASSERT_NE(picture.Picture, nullptr);
-        AddDesign(set, code(21), 0xFFFFFF, 0).PictureCode = 4;
-        AddDesign(set, code(25), 0xFFFFFF, 0x008000).PictureCode = 8;
+        AddStyledDesign(set, code(21), 0xFFFFFF, 0).PictureCode = 4;
+        AddStyledDesign(set, code(25), 0xFFFFFF, 0x008000).PictureCode = 8;
 
         set.Keyboard->Keys[4].Selected = set.Keyboard->Keys[5].Selected = true;
         const double zoom = 96.0 / 254 * 1.25;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyboard/TKlavesaDesign.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "support/FileSets.h"
@@ -32,6 +33,16 @@ inline std::unique_ptr<TSoubory> SetOf(const std::string &model, bool codes = tr
     if (codes)
         AddNumberedKeyCodes(*set);
     return set;
+}
+
+// Adds a key design of the face colour with black text.
+inline void AddDesign(TSoubory &set, const std::string &name, WinColor face)
+{
+    auto d = std::make_unique<TKlavesaDesign>();
+    d->Name = name;
+    d->KeyColor = face;
+    d->TextColor = 0;
+    set.KeyDesigns.push_back(std::move(d));
 }
 
 // The whole key-code file as one text.

@@ -1,6 +1,7 @@
 #include "keyboardforms/TKlavesaDesignDialog.h"
 #include "keyboard/KeyboardPictureFolder.h"
 #include "keyboardforms/CzechTexts.h"
+#include "keyboardforms/KeyColours.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
@@ -24,10 +25,7 @@
 
 namespace {
 
-QColor FromWin(WinColor v)
-{
-    return QColor(v & 255, (v >> 8) & 255, (v >> 16) & 255);
-}
+using keyboard_test::FromWin;
 
 // Answers the colour dialog from a script and counts the questions.
 class ScriptedColours : public KeyColorChooser {

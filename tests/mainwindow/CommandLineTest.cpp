@@ -22,7 +22,7 @@ TEST_P(CommandLineCases, GivesTheOptions)
     EXPECT_EQ(CommandLine::Parse(c.args), expected);
 }
 
-const SwitchCase kCases[] = {
+const SwitchCase kSwitchCases[] = {
     {"Nothing", {}, [](StartOptions &) {}},
     {"File", {"FILE", "/data/a.dat"}, [](StartOptions &o) { o.StartFileName = "/data/a.dat"; }},
     {"FileArgumentIsNotASwitch", {"FILE", "/ZURNAL"}, [](StartOptions &o) { o.StartFileName = "/ZURNAL"; }},
@@ -58,7 +58,7 @@ const SwitchCase kCases[] = {
     {"UnknownIgnored", {"/NOTHING", "x"}, [](StartOptions &) {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Switches, CommandLineCases, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Switches, CommandLineCases, ::testing::ValuesIn(kSwitchCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CommandLine, BadNumberKeepsTheValueGivenBefore)

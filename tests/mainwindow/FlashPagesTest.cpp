@@ -6,6 +6,7 @@
 #include "link/ServiceTexts.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/LoggedInUser.h"
+#include "mainwindow/MessageAsked.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/flash/FlashPages.h"
 #include "mainwindow/flash/FirmwarePage.h"
@@ -193,14 +194,7 @@ protected:
     QString dialogTitle;
 };
 
-bool Asked(const ScriptedMessages &messages, const std::string &cp1250)
-{
-    const QString text = platform::ToQ(cp1250);
-    for (const auto &request : messages.asked)
-        if (request.text.contains(text))
-            return true;
-    return false;
-}
+using main_window_test::Asked;
 
 TEST_F(FlashPages, BothPagesUnderTheFlashGroupAndWhatTheyShow)
 {

@@ -22,7 +22,7 @@ namespace {
 
 // Pictures of the start windows and of the main window in English and Czech, saved in the build
 // folder for a look by eye (build/screenshots).
-void Save(QWidget &widget, const char *name)
+void ShowAndSave(QWidget &widget, const char *name)
 {
     widget.show();
     QApplication::processEvents();
@@ -36,9 +36,9 @@ TEST(Screenshots, SplashAndLanguageDialog)
     TStartForm splash;
     splash.VerzeLabel()->setText(QStringLiteral("3.04.05"));
     EXPECT_EQ(splash.size(), QSize(400, 299));
-    Save(splash, "splash.png");
+    ShowAndSave(splash, "splash.png");
     TLanguageDialog dialog;
-    Save(dialog, "language.png");
+    ShowAndSave(dialog, "language.png");
 }
 
 TEST(Screenshots, MainWindowInEnglishAndCzech)
@@ -62,7 +62,7 @@ TEST(Screenshots, MainWindowInEnglishAndCzech)
         form.resize(1220, 700);
         form.ResumeAutoClosure();
         form.Link().ShowModemState(ModemConnected, false);
-        Save(form, base == 27000 ? "main-en.png" : "main-cs.png");
+        ShowAndSave(form, base == 27000 ? "main-en.png" : "main-cs.png");
         auto set = NewSet("ECR 512T/512TF", true);
         form.SuspendAutoClosure(); // as New does
         form.SetOpenSet(std::move(set));
@@ -70,7 +70,7 @@ TEST(Screenshots, MainWindowInEnglishAndCzech)
         form.ShowModelInStatusBar();
         form.BeginProgress(base == 27000 ? "Reading..." : "Na\xE8\xEDt\xE1n\xED...", 100);
         form.findChild<QProgressBar *>(QStringLiteral("ProgressBar"))->setValue(40);
-        Save(form, base == 27000 ? "main-en-progress.png" : "main-cs-progress.png");
+        ShowAndSave(form, base == 27000 ? "main-en-progress.png" : "main-cs-progress.png");
         form.Link().ShowModemState(ModemTerminated, false);
     }
     Language::Current().SetBase(0);

@@ -3,6 +3,7 @@
 
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
+#include "mainwindow/MessageAsked.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/transfer/ServiceCommands.h"
 #include "model/files/TSoubory.h"
@@ -65,14 +66,7 @@ protected:
     int dialogs = 0;
 };
 
-bool Asked(const ScriptedMessages &messages, const std::string &cp1250)
-{
-    const QString text = platform::ToQ(cp1250);
-    for (const auto &request : messages.asked)
-        if (request.text.contains(text))
-            return true;
-    return false;
-}
+using main_window_test::Asked;
 
 TEST_F(MainServiceCommands, MemoryDumpIntoAFile)
 {

@@ -38,7 +38,7 @@ TEST_P(StartDispatcherCases, RunsWhatTheStartAsks)
     EXPECT_EQ(calls, c.calls);
 }
 
-const DispatchCase kCases[] = {
+const DispatchCase kDispatchCases[] = {
     {"FileThatExists", {"a.dat", true, true, "512", 1}, 0, Start::OpenFile, {"open a.dat", "online 1"}},
     {"MissingFileAsIfNone", {"a.dat", false, false, "", 0}, 1, Start::Welcome, {"welcome", "new"}},
     {"JournalOnly", {"", false, true, "512", 0}, 0, Start::JournalOnly, {"new", "journal"}},
@@ -49,7 +49,7 @@ const DispatchCase kCases[] = {
     {"OnlineWindowOutOfRange", {"", false, false, "21", 5}, 0, Start::NewModel, {"new"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Starts, StartDispatcherCases, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Starts, StartDispatcherCases, ::testing::ValuesIn(kDispatchCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StartDispatcher, ModelCodesAreTheTwentyOneOfTheSwitch)

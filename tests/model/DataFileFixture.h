@@ -5,7 +5,7 @@
 
 #include "model/formats/TDataStream.h"
 #include "model/files/TSoubory.h"
-#include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,6 @@ protected:
     std::string Path(const std::string &name) const { return m_dir.path().toStdString() + "/" + name; }
     QTemporaryDir m_dir;
 };
-
-inline std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 inline std::string Number(double value, int digits = 17)
 {
@@ -139,6 +134,21 @@ inline std::vector<std::string> FolderEntries(const std::string &folder)
     for (const QString &n : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden))
         names.push_back(n.toStdString());
     return names;
+}
+
+// The first n cells of each row of a file, in the "|" form.
+inline std::vector<std::string> Heads(const TSoubor *file, int n)
+{
+    std::vector<std::string> heads;
+    if (!file)
+        return heads;
+    for (const auto &row : file->Rows()) {
+        std::string head;
+        for (int c = 0; c < n; ++c)
+            head += row->GetCell(c) + "|";
+        heads.push_back(head);
+    }
+    return heads;
 }
 
 // A set of the model with key functions applied and nothing else.

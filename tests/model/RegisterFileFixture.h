@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/files/TSoubor.h"
+#include "support/Cp1250Text.h"
 
 #include <initializer_list>
 #include <memory>
@@ -45,8 +46,5 @@ inline std::string Bytes(std::initializer_list<int> values)
         s.push_back(static_cast<char>(v));
     return s;
 }
-
-// Code page 1250 text from UTF-8 source text.
-std::string Cp1250(const char *utf8);
 
 } // namespace register_file_fixture

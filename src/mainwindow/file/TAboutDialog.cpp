@@ -1,5 +1,6 @@
 #include "mainwindow/file/TAboutDialog.h"
 
+#include "mainwindow/ProgramVersion.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/ShellOpener.h"
@@ -9,12 +10,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr const char *kVersion = "3.04.05";
-
-} // namespace
 
 const widgets::WindowTexts &TAboutDialog::LanguageTexts()
 {
@@ -70,7 +65,7 @@ TAboutDialog::TAboutDialog(QWidget *parent) : QDialog(parent)
 
 void TAboutDialog::FormActivate()
 {
-    m_nazev->setText(platform::ToQ(LoadLangString(236) + " " + LoadLangString(65) + " " + kVersion));
+    m_nazev->setText(platform::ToQ(LoadLangString(236) + " " + LoadLangString(65) + " " + kProgramVersion));
 }
 
 void TAboutDialog::showEvent(QShowEvent *event)

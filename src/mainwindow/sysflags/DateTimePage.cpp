@@ -24,22 +24,14 @@ constexpr int kTimeRecord = 2;
 constexpr int kOptionRecord = 3;
 
 // Lines of the file-14 option list: the label line, then the first and last item line.
-struct OptionLines {
+struct DateOptionLines {
     int label;
     int first;
     int last;
 };
-constexpr OptionLines kOptionLines[7] = {
+constexpr DateOptionLines kDateOptionLines[7] = {
     {0, 1, 4}, {5, 6, 11}, {12, 13, 14}, {15, 16, 18}, {19, 20, 22}, {23, 24, 26}, {27, 28, 33},
 };
-
-std::string Replace(std::string text, const std::string &value)
-{
-    const size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
 
 } // namespace
 
@@ -145,7 +137,7 @@ void DateTimePage::ApplyDescriptions(const TSoubory &set)
         return static_cast<size_t>(i) < lines.size() ? platform::ToQ(lines[static_cast<size_t>(i)]) : QString();
     };
     for (size_t i = 0; i < 7; ++i) {
-        const OptionLines &at = kOptionLines[i];
+        const DateOptionLines &at = kDateOptionLines[i];
         Labels[i]->setText(line(at.label));
         QComboBox *combo = Combos[i];
         const int current = combo->currentIndex();
@@ -154,7 +146,7 @@ void DateTimePage::ApplyDescriptions(const TSoubory &set)
             combo->addItem(line(l));
         combo->setCurrentIndex(current < combo->count() ? current : -1);
     }
-    F14WarnLabel->setText(platform::ToQ(Replace(LoadLangString(1071), SysFlagFileName(set, 14))));
+    F14WarnLabel->setText(platform::ToQ(SysFlagFileWarning(SysFlagFileName(set, 14))));
     // Neither the dealer's panel nor defaults and CSV exchange apply to the clock.
     for (QWidget *hidden : {static_cast<QWidget *>(F14DealerPanel), static_cast<QWidget *>(m_defaultsBevel),
                             static_cast<QWidget *>(VychoziButton), static_cast<QWidget *>(ImportCSVButton),
@@ -192,7 +184,7 @@ void DateTimePage::WarnTooFewRecords()
 {
     TSoubory *set = m_context.Set ? m_context.Set() : nullptr;
     const std::string name = set == nullptr ? std::string{} : SysFlagFileName(*set, 14);
-    widgets::ShowWarning(this, platform::ToQ(TMainForm::MainTitle()), platform::ToQ(Replace(LoadLangString(1071), name)));
+    widgets::ShowWarning(this, platform::ToQ(TMainForm::MainTitle()), platform::ToQ(SysFlagFileWarning(name)));
 }
 
 void DateTimePage::DatumPickerChange()

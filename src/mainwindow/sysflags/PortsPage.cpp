@@ -19,20 +19,12 @@ constexpr int kFirstPortLine = 15;   // else lines 15.. of the option list
 
 // Lines of the file-23 option list for F232 .. F236: label, first item, last item (-1 = to
 // the end of the list).
-struct OptionLines {
+struct PortOptionLines {
     int label;
     int first;
     int last;
 };
-constexpr OptionLines kOptionLines[5] = {{20, 21, -1}, {0, 1, 4}, {5, 6, 7}, {8, 9, 11}, {12, 13, 14}};
-
-std::string Replace(std::string text, const std::string &value)
-{
-    const size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
+constexpr PortOptionLines kPortOptionLines[5] = {{20, 21, -1}, {0, 1, 4}, {5, 6, 7}, {8, 9, 11}, {12, 13, 14}};
 
 } // namespace
 
@@ -128,7 +120,7 @@ void PortsPage::ApplyDescriptions(const TSoubory &set)
     F23ComCombo->setCurrentIndex(port >= 0 && port < F23ComCombo->count() ? port : (F23ComCombo->count() > 0 ? 0 : -1));
     const int count = static_cast<int>(lines.size());
     for (size_t i = 0; i < 5; ++i) {
-        const OptionLines &at = kOptionLines[i];
+        const PortOptionLines &at = kPortOptionLines[i];
         Labels[i]->setText(line(at.label));
         QComboBox *combo = Combos[i];
         combo->clear();
@@ -136,7 +128,7 @@ void PortsPage::ApplyDescriptions(const TSoubory &set)
         for (int l = at.first; l <= last; ++l)
             combo->addItem(line(l));
     }
-    F23WarnLabel->setText(platform::ToQ(Replace(LoadLangString(1071), SysFlagFileName(set, 23))));
+    F23WarnLabel->setText(platform::ToQ(SysFlagFileWarning(SysFlagFileName(set, 23))));
 }
 
 int PortsPage::PortRecord() const { return std::max(0, F23ComCombo->currentIndex()) + 1; }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kMargin = 8;
+constexpr int kListMargin = 8;
 constexpr int kLabelHeight = 18;
 constexpr int kListGap = 10;   // between the lists of a pair
 constexpr int kSlipLines = 8;  // SLIP printer lines before / after the logo: "0" .. "7"
@@ -172,13 +172,13 @@ void SwitchListPage::LayOut(int listWidth)
             listHeight = std::max(listHeight, list->count() * list->sizeHintForRow(0) + 2 * list->frameWidth() + 4);
     // Pairs side by side, one pair per band (file 13); files 18 and 19 in one band.
     const int perBand = FileNumber() == 13 ? 2 : lists;
-    int top = kMargin;
+    int top = kListMargin;
     for (int i = 0; i < lists; ++i) {
         const int inBand = i % perBand;
         if (i > 0 && inBand == 0)
-            top += kLabelHeight + listHeight + kMargin;
+            top += kLabelHeight + listHeight + kListMargin;
         QListWidget *list = ListViews[static_cast<size_t>(i)];
-        int left = kMargin;
+        int left = kListMargin;
         if (inBand > 0) {
             const QListWidget *partner = ListViews[static_cast<size_t>(i - 1)];
             left = partner->x() + partner->width() + kListGap;
@@ -186,28 +186,28 @@ void SwitchListPage::LayOut(int listWidth)
         list->setGeometry(left, top + kLabelHeight, listWidth, listHeight);
         ListLabels[static_cast<size_t>(i)]->setGeometry(left, top, listWidth, kLabelHeight);
     }
-    int bottom = top + kLabelHeight + listHeight + kMargin;
+    int bottom = top + kLabelHeight + listHeight + kListMargin;
     if (FileNumber() == 18) {
         QLabel *caption = ListLabels[2];
-        caption->setGeometry(kMargin, bottom, 2 * listWidth, kLabelHeight);
+        caption->setGeometry(kListMargin, bottom, 2 * listWidth, kLabelHeight);
         bottom += kLabelHeight + 4;
         const int labelWidth =
             std::max(F184Label->sizeHint().width(), F185Label->sizeHint().width());
-        const int comboLeft = kMargin + labelWidth + 6;
+        const int comboLeft = kListMargin + labelWidth + 6;
         const int comboHeight = F181Combo->sizeHint().height();
         const int comboWidth = F181Combo->sizeHint().width();
-        F184Label->setGeometry(kMargin, bottom, labelWidth, comboHeight);
+        F184Label->setGeometry(kListMargin, bottom, labelWidth, comboHeight);
         F181Combo->setGeometry(comboLeft, bottom, comboWidth, comboHeight);
         F184650Label->setGeometry(comboLeft + comboWidth + 6, bottom, F184650Label->sizeHint().width(), comboHeight);
         bottom += comboHeight + 6;
-        F185Label->setGeometry(kMargin, bottom, labelWidth, comboHeight);
+        F185Label->setGeometry(kListMargin, bottom, labelWidth, comboHeight);
         F182Combo->setGeometry(comboLeft, bottom, comboWidth, comboHeight);
-        bottom += comboHeight + kMargin;
+        bottom += comboHeight + kListMargin;
     }
     int right = 0;
     for (QWidget *child : m_sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         right = std::max(right, child->geometry().right());
-    m_sheet->resize(right + kMargin, bottom);
+    m_sheet->resize(right + kListMargin, bottom);
 }
 
 void SwitchListPage::Fill()

@@ -1,6 +1,7 @@
 #include "mainwindow/sysflags/SysFlagPage.h"
 
 #include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/ToolIcons.h"
 
@@ -140,4 +141,13 @@ std::string SysFlagFileName(const TSoubory &set, int fileNumber)
 {
     const TSoubor *file = set.GetSoubor(fileNumber);
     return file == nullptr ? std::string{} : file->Name;
+}
+
+std::string SysFlagFileWarning(const std::string &fileName)
+{
+    std::string text = LoadLangString(1071);
+    const size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, fileName);
+    return text;
 }

@@ -75,3 +75,6 @@ private:
 
 // The name of file n of the set, for the warnings ("" without the file).
 std::string SysFlagFileName(const TSoubory &set, int fileNumber);
+
+// The warning that the file of that name has to be read from the register first.
+std::string SysFlagFileWarning(const std::string &fileName);

@@ -136,8 +136,34 @@ void ShownFileView::ShowTable()
     QTableView *gridView = m_c.Grid;
     RegisterFileModel &fileModel = *m_c.FileModel;
     ReportTableModel &reportModel = *m_c.ReportModel;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_gridFilling = true;
+    // The hourglass, the bar and the fill flag go also when a fill throws (a report that
+    // cannot be built is reported by the caller and the window goes on).
+    class FillBracket {
+    public:
+        FillBracket(bool &filling, IProgressDisplay &progress) : m_filling(filling), m_progress(progress)
+        {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_filling = true;
+        }
+        ~FillBracket() { End(); }
+        FillBracket(const FillBracket &) = delete;
+        FillBracket &operator=(const FillBracket &) = delete;
+        void End()
+        {
+            if (m_ended)
+                return;
+            m_ended = true;
+            m_progress.EndProgress();
+            QGuiApplication::restoreOverrideCursor();
+            m_filling = false;
+        }
+
+    private:
+        bool &m_filling;
+        IProgressDisplay &m_progress;
+        bool m_ended = false;
+    };
+    FillBracket bracket(m_gridFilling, progressDisplay);
     const int records = file.RowCount();
     progressDisplay.BeginProgress(LoadLangString(71), records);
     m_c.NameLabel->setText(ToQ(TableFill::Caption(file, set ? set->ModelName : std::string())));
@@ -191,9 +217,7 @@ void ShownFileView::ShowTable()
         description += line + "\n";
     m_c.Description->setPlainText(ToQ(description));
     SizeDataSplitter();
-    progressDisplay.EndProgress();
-    QGuiApplication::restoreOverrideCursor();
-    m_gridFilling = false;
+    bracket.End();
     m_host.ApplyAvailability(CommandAvailability::ForTable(
         CommandAvailability::InputFor(file, !report, m_host.ClipboardEmpty(), m_host.JournalOnly())));
 }

@@ -10,6 +10,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/AllRights.h"
+#include "support/Cp1250Text.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
@@ -34,19 +35,13 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest> // qt_sendShortcutOverrideEvent: QtGui's own dispatch of a key to the shortcuts
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-// QtGui's own dispatch of a key to the shortcuts, as the test library uses it.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString &text = QString(), bool autorep = false,
-                                               ushort count = 1);
-
 namespace {
-
-std::string Cp1250(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 
 // An English main window, offscreen, with the PLU table of an ECR 904F set shown.
 class TableEditing : public ::testing::Test {
@@ -58,7 +53,7 @@ protected:
         auto set = ShopSet("ECR 904F");
         TSoubor *plu = set->GetSoubor(3);
         plu->ClearRows();
-        plu->AddRow(-1, "1|101|" + Cp1250("ČAJ NA CESTU") + "|");
+        plu->AddRow(-1, "1|101|" + Cp("ČAJ NA CESTU") + "|");
         plu->AddRow(-1, "2|102|KAVA|");
         plu->AddRow(-1, "3|103|^ASTRA|");
         form = std::make_unique<TMainForm>();
@@ -228,7 +223,7 @@ TEST_F(TableEditing, EscapePutsTheCellBack)
     EXPECT_EQ(Plu().Row(0).GetCell(2), "XY");
     Key(Editor(), Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_FALSE(Editing());
-    EXPECT_EQ(Plu().Row(0).GetCell(2), Cp1250("ČAJ NA CESTU"));
+    EXPECT_EQ(Plu().Row(0).GetCell(2), Cp("ČAJ NA CESTU"));
     EXPECT_EQ(Grid()->model()->data(Grid()->model()->index(0, 1)).toString(), QString::fromUtf8("ČAJ NA CESTU"));
     EXPECT_FALSE(form->OpenSet()->Modified);
     EXPECT_FALSE(Action("TucneMenu")->isEnabled());
@@ -283,7 +278,7 @@ TEST_F(TableEditing, KeyFilterPerColumnType)
     Type(Grid(), "Č");
     Type(Editor(), "|a");
     Key(Editor(), Qt::Key_Return);
-    EXPECT_EQ(Plu().Row(1).GetCell(2), Cp1250("Ča")) << "the separator is refused";
+    EXPECT_EQ(Plu().Row(1).GetCell(2), Cp("Ča")) << "the separator is refused";
 }
 
 TEST_F(TableEditing, ADuplicateCodeKeepsTheEditorOnTheCell)
@@ -402,7 +397,7 @@ TEST_F(TableEditing, FindThenFindNextToTheEnd)
     EXPECT_TRUE(Action("HledatDalsiMenu")->isEnabled());
     form->TableEditor().Find.HledatDalsiMenuClick();
     ASSERT_EQ(messages.asked.size(), 1u);
-    EXPECT_EQ(platform::FromQ(messages.asked[0].text).find(Cp1250("\"čaj\"")) != std::string::npos, true);
+    EXPECT_EQ(platform::FromQ(messages.asked[0].text).find(Cp("\"čaj\"")) != std::string::npos, true);
     EXPECT_FALSE(Action("HledatDalsiMenu")->isEnabled());
 }
 

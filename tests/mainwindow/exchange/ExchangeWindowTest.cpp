@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "support/AllRights.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedFileDialogs.h"
@@ -28,11 +29,6 @@
 using namespace exchange_test;
 
 namespace {
-
-std::string U(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 class ExchangeWindow : public ::testing::Test {
 protected:
@@ -83,7 +79,7 @@ protected:
 TEST_F(ExchangeWindow, ExportButtonOfAReportOffersTheReadableExport)
 {
     auto set = NewSet("ECR 707T/707TF");
-    SetRows(*set->GetSoubor(1), {U("1|Pečivo|"), U("2|Mléko|")});
+    SetRows(*set->GetSoubor(1), {Cp("1|Pečivo|"), Cp("2|Mléko|")});
     SetRows(*set->GetSoubor(72), {"1|0||1250|3|2.500|0|", "2|0||4500|2|1.250|1|"});
     Open(std::move(set));
     EXPECT_TRUE(Action("ImportMenu")->isEnabled());

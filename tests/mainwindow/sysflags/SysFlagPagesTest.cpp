@@ -1,6 +1,7 @@
 #include "mainwindow/sysflags/DateTimePage.h"
 #include "mainwindow/sysflags/PortsPage.h"
 #include "mainwindow/sysflags/SwitchListPage.h"
+#include "mainwindow/sysflags/SysFlagCells.h"
 #include "model/files/TPoklRegistry.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -26,17 +27,11 @@
 #include <memory>
 #include <tuple>
 
-namespace {
+// A named namespace: the fixture carries the name of the pages' own class, which the main
+// window's header uses.
+namespace sysflag_pages_test {
 
-void SetCells(TSoubor &file, const std::vector<std::string> &cells)
-{
-    file.ClearRows();
-    for (size_t i = 0; i < cells.size(); ++i) {
-        TRadek &row = file.AddRow(-1, "");
-        row.SetCell(0, std::to_string(i + 1));
-        row.SetCell(1, cells[i]);
-    }
-}
+using sysflag_test::SetCells;
 
 std::string Cell(const TSoubor &file, int record) { return file.Row(record - 1).GetCell(1); }
 
@@ -504,4 +499,4 @@ TEST_F(SysFlagPages, JunkValuesDoNotLeaveTheFillGuardSet)
     EXPECT_TRUE(set->Modified);
 }
 
-} // namespace
+} // namespace sysflag_pages_test

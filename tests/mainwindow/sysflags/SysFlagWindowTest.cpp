@@ -10,6 +10,7 @@
 #include "mainwindow/sysflags/F27Page.h"
 #include "mainwindow/sysflags/PortsPage.h"
 #include "mainwindow/sysflags/SwitchListPage.h"
+#include "mainwindow/sysflags/SysFlagCells.h"
 #include "model/files/TSoubory.h"
 #include "model/sysflags/SysFlagCodec.h"
 #include "model/text/LangStrings.h"
@@ -39,15 +40,7 @@
 
 namespace {
 
-void SetCells(TSoubor &file, const std::vector<std::string> &cells)
-{
-    file.ClearRows();
-    for (size_t i = 0; i < cells.size(); ++i) {
-        TRadek &row = file.AddRow(-1, "");
-        row.SetCell(0, std::to_string(i + 1));
-        row.SetCell(1, cells[i]);
-    }
-}
+using sysflag_test::SetCells;
 
 class SysFlagWindow : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "support/AllRights.h"
+#include "support/Cp1250Text.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 #include "support/Screenshots.h"
@@ -7,6 +8,7 @@
 #include "link/TNastaveni.h"
 #include "link/TransferEngine.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/table/GrabbedScreenshot.h"
 #include "mainwindow/table/ReportTableModel.h"
 #include "widgets/TableRoles.h"
 #include "model/files/TSoubory.h"
@@ -30,8 +32,6 @@ using transfer_test::SkippingClock;
 
 namespace {
 
-std::string U(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
-
 // One hourly record image without its check bytes: hour, amount (BCD, bytes 3-9 after the
 // sign byte 2), count (bytes 17-18).
 std::string HourRecord(int hour, long long amount, int count)
@@ -51,12 +51,7 @@ std::string HourRecord(int hour, long long amount, int count)
     return hex;
 }
 
-QImage Save(QWidget &widget, const char *name)
-{
-    const QImage image = widget.grab().toImage();
-    EXPECT_TRUE(image.save(ScreenshotPath(name)));
-    return image;
-}
+using table_test::SaveGrab;
 
 class ReportWindow : public ::testing::Test {
 protected:
@@ -137,15 +132,15 @@ TEST_F(ReportWindow, HourlyReportReadFromTheRegisterShowsAsTheReport)
     Show(std::move(set), 83);
     EXPECT_TRUE(form->GetSoubor(83)->Shown);
     EXPECT_EQ(GridRows(), (std::vector<std::vector<std::string>>{
-                              {" 9:00 -  9:59", "      3", U("      12,50 Kč")},
-                              {"17:00 - 17:59", "      41", U("      1 234,56 Kč")},
+                              {" 9:00 -  9:59", "      3", Cp("      12,50 Kč")},
+                              {"17:00 - 17:59", "      41", Cp("      1 234,56 Kč")},
                           }));
     // Every column is wide enough for its widest text; the names are painted in the register's
     // fixed pitch.
     const QFontMetrics metrics(Grid()->font());
     EXPECT_GE(Grid()->columnWidth(0), 13 * metrics.horizontalAdvance(QLatin1Char('A')));
     EXPECT_GE(Grid()->columnWidth(2), metrics.horizontalAdvance(QString::fromUtf8("      1 234,56 Kč")));
-    Save(*form, "report-hourly.png");
+    SaveGrab(*form, "report-hourly.png");
 }
 
 TEST_F(ReportWindow, FinancialDayAndDepartmentReportsForALook)
@@ -155,7 +150,7 @@ TEST_F(ReportWindow, FinancialDayAndDepartmentReportsForALook)
         TSoubor *file = set->GetSoubor(number);
         file->ClearRows();
         for (const char *row : rows)
-            file->AddRow(-1, U(row));
+            file->AddRow(-1, Cp(row));
     };
     fill(1, {"1|Pečivo|", "2|Mléko|", "3|Maso|", "4|Nápoje|"});
     fill(2, {"1|Potraviny|", "2|Nápoje|"});
@@ -177,12 +172,12 @@ TEST_F(ReportWindow, FinancialDayAndDepartmentReportsForALook)
     for (int line : {72, 73, 74, 76})
         set->GetSoubor(70)->AddRow(-1, "4|" + std::to_string(line) + "|POKLADNA|0|0||");
     Show(std::move(set), 70);
-    ASSERT_EQ(GridRows().front(), (std::vector<std::string>{"OBRAT", "", U("      1 200,00 Kč")}));
-    Save(*form, "report-financial-day.png");
+    ASSERT_EQ(GridRows().front(), (std::vector<std::string>{"OBRAT", "", Cp("      1 200,00 Kč")}));
+    SaveGrab(*form, "report-financial-day.png");
 
     form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileTree().FileNode(72));
     QApplication::processEvents();
     ASSERT_EQ(GridRows().size(), 9u);
     EXPECT_TRUE(Grid()->model()->index(4, 0).data(TableRoles::HeadingRow).toBool());
-    Save(*form, "report-departments.png");
+    SaveGrab(*form, "report-departments.png");
 }

@@ -352,6 +352,7 @@ TEST_F(TableDisplay, AFailingReportFillIsReportedAndTheWindowGoesOn)
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("report could not be filled"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stays after the failed fill";
     Click(form->FileTree().FileNode(3), Qt::LeftButton); // and clicks, through the tree's mouse handling
     EXPECT_TRUE(Grid()->isVisible());
     Click(form->FileTree().FileNode(72), Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include "support/Screenshots.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/table/GrabbedScreenshot.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 
@@ -17,15 +18,10 @@
 
 namespace {
 
+using table_test::SaveGrab;
+
 // Pictures of the tables as the user sees them, saved for a look by eye (build/screenshots):
 // the PLU table with a double-size letter and file 6 with its settings column.
-QImage Save(QWidget &widget, const char *name)
-{
-    const QImage image = widget.grab().toImage();
-    EXPECT_TRUE(image.save(ScreenshotPath(name)));
-    return image;
-}
-
 TEST(TableScreenshots, PluTableAndClerksWithTheirLinkColumn)
 {
     LanguageScope language(27000);
@@ -57,12 +53,12 @@ TEST(TableScreenshots, PluTableAndClerksWithTheirLinkColumn)
         tree->expandItem(form.FileTree().Group1Node());
         tree->setCurrentItem(form.FileTree().PluNode());
         QApplication::processEvents();
-        const QImage pluImage = Save(form, "table-plu.png");
+        const QImage pluImage = SaveGrab(form, "table-plu.png");
         auto *grid = form.findChild<QTableView *>(QStringLiteral("DataGrid"));
         EXPECT_GT(grid->viewport()->width(), 300);
         tree->setCurrentItem(form.FileTree().FileNode(6));
         QApplication::processEvents();
-        const QImage clerkImage = Save(form, "table-clerks.png");
+        const QImage clerkImage = SaveGrab(form, "table-clerks.png");
         EXPECT_NE(pluImage, clerkImage);
     }
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/users/TManLoginDialog.h"
 #include "mainwindow/users/TUserDialog.h"
 #include "mainwindow/users/TUsersDialog.h"
+#include "mainwindow/users/UsersWindowTexts.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
@@ -23,10 +24,7 @@ using namespace users_test;
 
 namespace {
 
-QString Lang(int id)
-{
-    return platform::ToQ(LoadLangString(id));
-}
+using users_window_test::Lang;
 
 // One users file in a folder of its own, the commands over it, a count of the closure bracket
 // and the dialogs that came up.

@@ -2,6 +2,7 @@
 #include "mainwindow/users/TManLoginDialog.h"
 #include "mainwindow/users/TUserDialog.h"
 #include "mainwindow/users/TUsersDialog.h"
+#include "mainwindow/users/UsersWindowTexts.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/LanguageScope.h"
@@ -32,10 +33,7 @@ protected:
     LanguageScope m_language{27000};
 };
 
-QString Lang(int id)
-{
-    return platform::ToQ(LoadLangString(id));
-}
+using users_window_test::Lang;
 
 std::string Field(const QLineEdit *edit)
 {

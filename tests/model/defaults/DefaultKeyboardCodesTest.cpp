@@ -28,7 +28,7 @@ using defaults_test::kModels;
 
 // A new data set of the model variant, as File > New makes it. By hand: "New" makes no model
 // variant, and the variant shapes the files from the start.
-std::unique_ptr<TSoubory> NewSet(const std::string &model, int variant)
+std::unique_ptr<TSoubory> NewVariantSet(const std::string &model, int variant)
 {
     auto set = std::make_unique<TSoubory>();
     set->ModelName = model;
@@ -135,7 +135,7 @@ TEST(DefaultKeyboardCodes, EveryKeyOfEveryModelsDefaultKeyboardHasACodeAfterTheD
         for (const char *model : kModels) {
             for (const DefaultData::Variant &variant : DefaultData::VariantsOf(model).Rows) {
                 const std::string where = std::string(model) + " " + variant.Key + " language " + std::to_string(base);
-                auto set = NewSet(model, variant.VariantCode);
+                auto set = NewVariantSet(model, variant.VariantCode);
                 ASSERT_NE(set->Keyboard, nullptr) << where;
                 const std::vector<std::string> *section = Section(*set, variant.Key);
                 ASSERT_NE(section, nullptr) << where;

@@ -19,16 +19,16 @@
 
 namespace {
 
-struct Language {
+struct TableLanguage {
     const char *name;
     int base;
 };
 
-const Language Languages[] = {{"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}};
+const TableLanguage Languages[] = {{"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}};
 
-void PrintTo(const Language &language, std::ostream *os) { *os << language.name; }
+void PrintTo(const TableLanguage &language, std::ostream *os) { *os << language.name; }
 
-std::string Utf8(const std::string &cp1250) { return platform::ToQ(cp1250).toStdString(); }
+std::string Utf8Text(const std::string &cp1250) { return platform::ToQ(cp1250).toStdString(); }
 
 bool Blank(const std::string &text) { return TrimRightCz(TrimLeftCz(text)).empty(); }
 
@@ -62,7 +62,7 @@ void ExpectSwitchesInside(const TPoklRegistry &switches, const std::string &what
     EXPECT_FALSE(switches.Switches().empty()) << what << " has no switches";
     std::set<std::pair<int, int>> seen; // (row and position, on-digit): two captions for one digit confuse
     for (const TPoklRegistr &item : switches.Switches()) {
-        const std::string caption = Utf8(item.Caption);
+        const std::string caption = Utf8Text(item.Caption);
         EXPECT_GE(item.Row, 1) << what << ": " << caption;
         EXPECT_LE(item.Row, switches.RowCount()) << what << ": " << caption;
         EXPECT_TRUE(item.Position == 1 || item.Position == 2) << what << ": " << caption;
@@ -73,7 +73,7 @@ void ExpectSwitchesInside(const TPoklRegistry &switches, const std::string &what
     }
 }
 
-class DescriptionTablesTest : public ::testing::TestWithParam<Language> {
+class DescriptionTablesTest : public ::testing::TestWithParam<TableLanguage> {
 protected:
     void SetUp() override
     {
@@ -102,7 +102,7 @@ TEST_P(DescriptionTablesTest, EveryModelGetsNamesCaptionsAndSwitches)
                 const std::string where = "file " + std::to_string(file->Number);
                 EXPECT_FALSE(Blank(file->Name)) << where;
                 // Only the description sets the group: group 0 means the file was not described.
-                EXPECT_TRUE(file->Group >= 1 && file->Group <= 3) << where << " " << Utf8(file->Name);
+                EXPECT_TRUE(file->Group >= 1 && file->Group <= 3) << where << " " << Utf8Text(file->Name);
                 for (int c = 0; c < file->ColumnCount(); ++c)
                     EXPECT_FALSE(Blank(file->GetColumn(c)->Caption)) << where << " column " << c;
 
@@ -275,7 +275,7 @@ TEST_P(DescriptionTablesTest, PageTextsAndTextLayouts)
                 copy.AddColumn(TSloupec::TypeBinary, 2);
                 copy.AddColumn(TSloupec::TypeText, 40);
                 for (const TPopisText &text : set->PopisTexty) {
-                    EXPECT_TRUE(text.Kind == "G" || text.Length > 0) << Utf8(text.Caption);
+                    EXPECT_TRUE(text.Kind == "G" || text.Length > 0) << Utf8Text(text.Caption);
                     text.SetText(copy, text.Caption);
                 }
                 for (const TPopisText &text : set->PopisTexty) {
@@ -327,7 +327,7 @@ TEST(ModelWording, RenamedKeysAndOptionLinesKeepTheirCaptions)
     };
     SetStringTable(nullptr);
     int renamedModels = 0;
-    for (const Language &language : {Languages[0], Languages[1]}) {
+    for (const TableLanguage &language : {Languages[0], Languages[1]}) {
         ::Language::Current().SetBase(language.base);
         const bool czech = language.base == Languages[0].base;
         const std::unique_ptr<TSoubory> plain = NewSet("ECR 999X", false); // renames nothing
@@ -347,7 +347,7 @@ TEST(ModelWording, RenamedKeysAndOptionLinesKeepTheirCaptions)
                     continue;
                 const TPopisKlavFunkce *function = set->KeyFunctions.FindFunction(k.code);
                 ASSERT_NE(function, nullptr) << k.code;
-                EXPECT_EQ(Utf8(function->Caption), czech ? k.cs : k.en) << k.code;
+                EXPECT_EQ(Utf8Text(function->Caption), czech ? k.cs : k.en) << k.code;
                 EXPECT_EQ(function->ListText, plain->KeyFunctions.FindFunction(k.code)->ListText) << k.code;
                 const std::string shown = set->KeyFunctions.KeyCodeToText(k.key, 0, set.get());
                 EXPECT_EQ(shown.rfind(set->KeyFunctions.FuncPrefix, 0), std::string::npos) << k.key << " " << shown;
@@ -394,16 +394,16 @@ TEST(ResetNames, SayWhatTheRegisterClears)
     };
     static_assert(std::size(cases) == TSoubory::ResetCommandCount);
     SetStringTable(nullptr);
-    for (const Language &language : {Languages[0], Languages[1]}) {
+    for (const TableLanguage &language : {Languages[0], Languages[1]}) {
         ::Language::Current().SetBase(language.base);
         const bool czech = language.base == Languages[0].base;
         for (const std::string &model : {std::string("ECR 512T/512TF"), std::string("KX-2730F")}) {
             std::unique_ptr<TSoubory> set = NewSet(model, true);
             for (const auto &c : cases)
-                EXPECT_EQ(Utf8(set->ResetCommand(c.number)->Name), czech ? c.cs : c.en)
+                EXPECT_EQ(Utf8Text(set->ResetCommand(c.number)->Name), czech ? c.cs : c.en)
                     << language.name << " " << model << " reset " << c.number;
-            EXPECT_EQ(Utf8(set->ResetTitles[0]), czech ? "Nulování pokladny" : "ECR reset");
-            EXPECT_EQ(Utf8(set->ResetTitles[1]), czech ? "Nulování uzávěrek" : "Report resets");
+            EXPECT_EQ(Utf8Text(set->ResetTitles[0]), czech ? "Nulování pokladny" : "ECR reset");
+            EXPECT_EQ(Utf8Text(set->ResetTitles[1]), czech ? "Nulování uzávěrek" : "Report resets");
         }
     }
 }

@@ -2,13 +2,12 @@
 #include "model/editing/ClipboardBlock.h"
 
 #include "model/RegisterFileFixture.h"
-#include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string Cp1250(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 using register_file_fixture::MakeFile;
 
 TEST(CellEditRules, KeysAndDefaultsPerColumnType)
@@ -25,7 +24,7 @@ TEST(CellEditRules, KeysAndDefaultsPerColumnType)
         {0, "12a4", "124", "0"},
         {1, "9x-8.", "98", "0"},
         {2, "1,5-x", "1.5-", "0.000"},
-        {3, Cp1250("Čaj 1|x"), Cp1250("Čaj 1x"), ""},
+        {3, Cp("Čaj 1|x"), Cp("Čaj 1x"), ""},
         {4, "0fGz9A", "0f9A", "00"},
     };
     for (const Case &c : cases) {
@@ -76,7 +75,7 @@ TEST(CellEditRules, EditTextsAreCheckedAgainstTheirColumn)
         {2, "1e3", Fault::RefusedCharacter, ""},
         {2, "12345.6", Fault::None, "12345.600"},
         {2, "123456.7", Fault::TooLong, ""},
-        {3, Cp1250("Čaj ^X"), Fault::None, Cp1250("Čaj ^X")},
+        {3, Cp("Čaj ^X"), Fault::None, Cp("Čaj ^X")},
         {3, "", Fault::None, ""},
         {3, "a|b", Fault::Separator, ""},
         {3, "a;b", Fault::Separator, ""}, // the set's separator below

@@ -4,6 +4,7 @@
 #include "model/RegisterFileFixture.h"
 #include "model/text/TextRoutines.h"
 #include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 
 #include <QCollator>
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-std::string Cp1250(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 using register_file_fixture::MakeFile;
 
 // A 4 x 3 grid of texts; row 0 the titles.
@@ -28,11 +28,11 @@ struct Grid {
 TEST(FindCursor, WalksRowsThenColumnsAndContinuesAfterTheLastMatch)
 {
     const Grid grid{{{"C0", "C1", "C2"},
-                     {"1", Cp1250("ČAJ NA CESTU"), "x"},
+                     {"1", Cp("ČAJ NA CESTU"), "x"},
                      {"2", "káva", "čaj"},
-                     {"3", "Caj", Cp1250("čaj")}}};
+                     {"3", "Caj", Cp("čaj")}}};
     FindCursor find;
-    find.Start(Cp1250("čaj"), false, false, 1, 2);
+    find.Start(Cp("čaj"), false, false, 1, 2);
     ASSERT_TRUE(find.Next(grid.Reader(), 3, 1, 2));
     EXPECT_EQ(find.Row, 1);
     EXPECT_EQ(find.Column, 1);
@@ -67,7 +67,7 @@ TEST(RecordSort, GivesTheSelectionSortOrderWithManyEqualKeys)
     file->MaxRows = 5000;
     for (int i = 0; i < 3000; ++i) {
         const std::string code = (i % 7 == 0) ? "x" : std::to_string(random() % 50);
-        file->AddRow(-1, std::to_string(i) + "|" + code + "|" + Cp1250(names[random() % 10]) + "|");
+        file->AddRow(-1, std::to_string(i) + "|" + code + "|" + Cp(names[random() % 10]) + "|");
     }
     for (int keyColumn : {1, 2}) {
         SCOPED_TRACE(keyColumn);

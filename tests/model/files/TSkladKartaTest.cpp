@@ -2,6 +2,7 @@
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
+#include "support/Cp1250Text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@
 #include <map>
 
 namespace {
-
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 TSkladKarta SampleCard()
 {

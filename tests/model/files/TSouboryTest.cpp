@@ -2,7 +2,7 @@
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
 #include "model/files/RegisterFileTable.h"
-#include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +11,7 @@
 
 namespace {
 
-std::string U(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
-
-std::unique_ptr<TSoubory> MakeSet(const std::string &model, bool fiscal = false,
+std::unique_ptr<TSoubory> ModelSet(const std::string &model, bool fiscal = false,
                                   TSoubory::EditRight rights = {})
 {
     auto set = std::make_unique<TSoubory>(std::move(rights));
@@ -51,7 +46,7 @@ protected:
     {
         SetStringTable(nullptr);
     }
-    void Text(int id, const char *utf8) { m_table->Set(27000 + id, U(utf8)); }
+    void Text(int id, const char *utf8) { m_table->Set(27000 + id, Cp(utf8)); }
 
     std::shared_ptr<TsvStringTable> m_table;
 };
@@ -100,7 +95,7 @@ TEST_F(TSouboryTest, NewSetBeforeAnyModel)
     EXPECT_EQ(InterpreterKindOf(*financial.Interpreter), InterpreterKind::Report70);
     EXPECT_EQ(financial.Interpreter->RecordSize(), 49);
     EXPECT_EQ(set.GetSoubor(1)->Name, "Departments (01)");
-    EXPECT_EQ(set.GetSoubor(25)->Name, U("Dlouhé názvy PLU (25)"));
+    EXPECT_EQ(set.GetSoubor(25)->Name, Cp("Dlouhé názvy PLU (25)"));
 }
 
 TEST_F(TSouboryTest, FilesOfHandPickedModels)
@@ -121,7 +116,7 @@ TEST_F(TSouboryTest, FilesOfHandPickedModels)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.model);
-        const auto set = MakeSet(c.model);
+        const auto set = ModelSet(c.model);
         for (int n : c.absent)
             EXPECT_EQ(set->GetSoubor(n), nullptr) << n;
         for (int n : c.present)
@@ -130,14 +125,14 @@ TEST_F(TSouboryTest, FilesOfHandPickedModels)
         EXPECT_EQ(set->PortCount, c.ports);
     }
 
-    const auto ecr21 = MakeSet("ECR 21T");
+    const auto ecr21 = ModelSet("ECR 21T");
     for (int n : {31, 32}) {
         EXPECT_EQ(ecr21->GetSoubor(n)->GetColumn(1)->TextKind, 3);
         EXPECT_EQ(ecr21->GetSoubor(n)->GetColumn(1)->TextWidth(false), 32)
             << "texts limited to 32 characters";
     }
 
-    const auto ecr903 = MakeSet("ECR 903F");
+    const auto ecr903 = ModelSet("ECR 903F");
     const TSoubor &plu = *ecr903->GetSoubor(3);
     ASSERT_EQ(plu.ColumnCount(), 16);
     EXPECT_EQ(plu.GetColumn(15)->Type, TSloupec::TypeDecimal);
@@ -153,7 +148,7 @@ TEST_F(TSouboryTest, FilesOfHandPickedModels)
     ASSERT_EQ(ecr903->NamedCopy(TSoubory::CopyNewPlu)->RowCount(), 1);
     EXPECT_EQ(ecr903->NamedCopy(TSoubory::CopyNewPlu)->Row(0).GetCell(15), "0.000");
 
-    const auto ecr707 = MakeSet("ECR 707T/707TF");
+    const auto ecr707 = ModelSet("ECR 707T/707TF");
     EXPECT_EQ(Layout(*ecr707->GetSoubor(42)), "I2 T32");
     EXPECT_EQ(ecr707->GetSoubor(24)->MaxRows, 57);
     EXPECT_EQ(InterpreterKindOf(*ecr707->GetSoubor(70)->Interpreter), InterpreterKind::Report70ECR22);
@@ -163,13 +158,13 @@ TEST_F(TSouboryTest, FilesOfHandPickedModels)
     EXPECT_EQ(Layout(*ecr707->NamedCopy(TSoubory::CopyJournalClerks)), "I2 T18 B2k1 B1 B2 B1 H1 H1 H1");
     EXPECT_FALSE(ecr707->NamedCopy(TSoubory::CopyJournalClerks)->OptionSwitches);
 
-    const auto kx620 = MakeSet("KX-620/622");
+    const auto kx620 = ModelSet("KX-620/622");
     EXPECT_TRUE(kx620->Meridan);
     EXPECT_EQ(kx620->GetSoubor(20)->MaxRows, 60);
     EXPECT_EQ(kx620->GetSoubor(24)->MaxRows, 151);
     EXPECT_EQ(InterpreterKindOf(*kx620->GetSoubor(70)->Interpreter), InterpreterKind::Report70);
 
-    const auto other = MakeSet("ECR 999");
+    const auto other = ModelSet("ECR 999");
     EXPECT_FALSE(other->Meridan);
     EXPECT_EQ(other->LineWidth, 0);
     EXPECT_EQ(other->GetSoubor(31)->GetColumn(1)->TextKind, 0) << "full 48 bytes";
@@ -187,7 +182,7 @@ TEST_F(TSouboryTest, CommandBytesByBrandAndFiscalFlag)
         {"ECR 999", true, 0xE9, 0xD3, 0xD7},
     };
     for (const auto &c : cases) {
-        const auto set = MakeSet(c.model, c.fiscal);
+        const auto set = ModelSet(c.model, c.fiscal);
         EXPECT_EQ(set->EnqCode(), c.enq) << c.model << c.fiscal;
         EXPECT_EQ(set->DtxCode(), c.dtx) << c.model << c.fiscal;
         EXPECT_EQ(set->DrqCode(), c.drq) << c.model << c.fiscal;
@@ -288,7 +283,7 @@ TEST_F(TSouboryTest, ApplyModelTwiceAddsNothingAndExtendsRows)
 
 TEST_F(TSouboryTest, ApplyingAnotherModelReshapesAndKeepsRows)
 {
-    auto set = MakeSet("ECR 903F");
+    auto set = ModelSet("ECR 903F");
     set->GetSoubor(3)->AddRow(-1, "1|123|Rohlik|0|0|0|0|0|0|0|0|0|0|0|00|12.500|");
     set->ModelName = "ECR 707T/707TF";
     set->ApplyModel();
@@ -313,7 +308,7 @@ TEST_F(TSouboryTest, ApplyingAnotherModelReshapesAndKeepsRows)
 
 TEST_F(TSouboryTest, LineNamesSurviveASecondApplyModel)
 {
-    auto set = MakeSet("ECR 707T/707TF");
+    auto set = ModelSet("ECR 707T/707TF");
     set->GetSoubor(70)->Interpreter->AddLineName("01 02 Cash");
     set->ApplyModel();
     EXPECT_EQ(set->GetSoubor(70)->Interpreter->LineName(1, 2), "Cash");
@@ -326,7 +321,7 @@ TEST_F(TSouboryTest, RightsDecideWhichFilesStayEditable)
         asked.push_back(n);
         return n != 3 && n != 7;
     };
-    auto set = MakeSet("ECR 21T", false, rights);
+    auto set = ModelSet("ECR 21T", false, rights);
     EXPECT_FALSE(set->GetSoubor(3)->Editable);
     EXPECT_TRUE(set->GetSoubor(1)->Editable);
     EXPECT_FALSE(set->GetSoubor(70)->Editable);
@@ -389,7 +384,7 @@ TEST_F(TSouboryTest, KeyFunctionsFlagsAndFiscalLimits)
         }
     }
 
-    auto set = MakeSet("ECR 512T/512TF");
+    auto set = ModelSet("ECR 512T/512TF");
     set->KeyFunctions.AddFromText("56;Fiscal;F;");
     EXPECT_FALSE(set->GetSoubor(30)->RequiredRows);
     EXPECT_EQ(set->GetSoubor(31)->MaxRows, 7);
@@ -509,7 +504,7 @@ TEST_F(TSouboryTest, KeyedHelpTexts)
 
 TEST_F(TSouboryTest, CellTextsThatWouldSplitARow)
 {
-    auto set = MakeSet("ECR 512T/512TF");
+    auto set = ModelSet("ECR 512T/512TF");
     set->Separator = ';';
     const struct {
         const char *text;
@@ -585,7 +580,7 @@ TEST_F(TSouboryTest, StockCards)
 TEST_F(TSouboryTest, NamesForKeyCaptions)
 {
     Text(234, "Pokladna|Hotovost");
-    auto set = MakeSet("ECR 512T/512TF");
+    auto set = ModelSet("ECR 512T/512TF");
     set->GetSoubor(8)->AddRow(-1, "1|Hotove|");
     set->GetSoubor(8)->AddRow(-1, "2|Karta|");
     EXPECT_EQ(set->GetTenderName(1), "Pokladna|Hotovost");
@@ -603,7 +598,7 @@ TEST_F(TSouboryTest, NamesForKeyCaptions)
                    {32, "Extra 32"},  {33, ""}, {0, ""}};
     for (const auto &c : cooking)
         EXPECT_EQ(set->GetCookingMessageName(c.n), c.name) << c.n;
-    EXPECT_EQ(MakeSet("ECR 21T")->GetCookingMessageName(1), "") << "no file 40";
+    EXPECT_EQ(ModelSet("ECR 21T")->GetCookingMessageName(1), "") << "no file 40";
 
     EXPECT_EQ(set->RegisterRowName(8, 2), std::optional<std::string>("Karta"));
     EXPECT_EQ(set->RegisterRowName(8, 3), std::nullopt);
@@ -638,7 +633,7 @@ TEST_F(TSouboryTest, NamesForKeyCaptions)
 
 TEST_F(TSouboryTest, JournalNamesComeFromTheCopies)
 {
-    auto set = MakeSet("ECR 512T/512TF");
+    auto set = ModelSet("ECR 512T/512TF");
     set->JournalCopy(1)->AddRow(-1, "1|CHLEBA|");
     set->JournalCopy(3)->AddRow(-1, "1|123|Rohlik|");
     set->JournalCopy(3)->AddRow(-1, "2|123|Rohlik maly|");

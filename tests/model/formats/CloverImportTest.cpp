@@ -32,18 +32,6 @@ std::string Block(int numberByte, size_t count, const std::vector<std::string> &
     return block;
 }
 
-std::vector<std::string> Heads(const TSoubor *file, int n)
-{
-    std::vector<std::string> heads;
-    for (const auto &row : file->Rows()) {
-        std::string head;
-        for (int c = 0; c < n; ++c)
-            head += row->GetCell(c) + "|";
-        heads.push_back(head);
-    }
-    return heads;
-}
-
 } // namespace
 
 TEST(CloverImport, BlocksBecomeRows)

@@ -16,21 +16,6 @@ using namespace data_file_fixture;
 
 namespace {
 
-// The first n cells of each row of a file, in the "|" form.
-std::vector<std::string> Heads(const TSoubor *file, int n)
-{
-    std::vector<std::string> heads;
-    if (!file)
-        return heads;
-    for (const auto &row : file->Rows()) {
-        std::string head;
-        for (int c = 0; c < n; ++c)
-            head += row->GetCell(c) + "|";
-        heads.push_back(head);
-    }
-    return heads;
-}
-
 class DataFileRead : public ::testing::Test {
 protected:
     std::string Put(const std::string &name, const std::string &bytes)

@@ -1,8 +1,10 @@
+#include "model/DataFileFixture.h"
 #include "model/RegisterFileFixture.h"
 
 #include "model/text/AppLog.h"
 #include "model/formats/RecordTextFile.h"
 #include "model/text/RegisterData.h"
+#include "support/Cp1250Text.h"
 #include "support/PythonOracle.h"
 #include "support/TestEnvironment.h"
 
@@ -11,7 +13,6 @@
 
 #include <cstdio>
 
-using register_file_fixture::Cp1250;
 using register_file_fixture::MakeFile;
 using Reason = ETextImportError::Reason;
 
@@ -44,13 +45,7 @@ std::unique_ptr<TSoubor> PluFile(const std::vector<std::string> &rows = {})
     return file;
 }
 
-std::vector<std::string> RowTexts(const TSoubor &file)
-{
-    std::vector<std::string> texts;
-    for (const auto &row : file.Rows())
-        texts.push_back(row->GetText());
-    return texts;
-}
+using data_file_fixture::RowTexts;
 
 std::string TempPath(const std::string &name)
 {
@@ -134,7 +129,7 @@ TEST(RecordTextFile, RegisterCodePageMatchesCp852)
     ASSERT_FALSE(oracle.empty()) << "python3 did not run";
     const std::string expected = HexToBytes(oracle) + "\r\n";
 
-    auto file = PluFile({"1|8590000000001|" + Cp1250("Žluťoučký kůň úpěl") + "|12.500|7|0A|"});
+    auto file = PluFile({"1|8590000000001|" + Cp("Žluťoučký kůň úpěl") + "|12.500|7|0A|"});
     const std::string path = TempPath("plu-852.csv");
     file->SaveToTextFile(path, TSoubor::CodePageRegister, false, nullptr, TSoubor::FormatSeparated, ';');
     EXPECT_EQ(BytesToHex(testing_env::ReadFile(path)), BytesToHex(expected));
@@ -158,7 +153,7 @@ TEST(RecordTextFile, RoundTripInBothFormatsAndCodePages)
         {TSoubor::FormatFixedWidth, TSoubor::CodePageRegister, ';'},
     };
     std::vector<std::string> rows = SampleRows;
-    rows.push_back("3|0|" + Cp1250(" Dvě mezery, čárka") + "|-1234.567|0|00|");
+    rows.push_back("3|0|" + Cp(" Dvě mezery, čárka") + "|-1234.567|0|00|");
     const auto file = PluFile(rows);
     for (const auto &c : cases) {
         const std::string path = TempPath("roundtrip.txt");
@@ -167,7 +162,7 @@ TEST(RecordTextFile, RoundTripInBothFormatsAndCodePages)
         loaded->LoadFromTextFile(path, c.codePage, nullptr, 1, c.format, c.separator);
         std::vector<std::string> expected = RowTexts(*file);
         if (c.format == TSoubor::FormatSeparated) // fields are trimmed on both sides
-            expected[2] = "3|0|" + Cp1250("Dvě mezery, čárka") + "|-1234.567|0|00|";
+            expected[2] = "3|0|" + Cp("Dvě mezery, čárka") + "|-1234.567|0|00|";
         EXPECT_EQ(RowTexts(*loaded), expected) << c.format << " " << c.codePage << " " << c.separator;
     }
 

@@ -1,8 +1,11 @@
 #include "model/formats/TDataStream.h"
 #include "model/formats/LineCipher.h"
+#include "model/DataFileFixture.h"
+#include "model/RegisterFileFixture.h"
 #include "model/text/RegisterData.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +21,7 @@
 
 namespace {
 
-std::string B(std::initializer_list<int> bytes)
-{
-    std::string s;
-    for (int b : bytes)
-        s.push_back(static_cast<char>(b));
-    return s;
-}
-
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
+using register_file_fixture::Bytes;
 
 // A fresh empty folder per test.
 std::string Folder(const std::string &name)
@@ -40,13 +32,7 @@ std::string Folder(const std::string &name)
     return path;
 }
 
-std::vector<std::string> FolderEntries(const std::string &folder)
-{
-    std::vector<std::string> names;
-    for (const QString &n : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden))
-        names.push_back(n.toStdString());
-    return names;
-}
+using data_file_fixture::FolderEntries;
 
 void WriteLines(const std::string &path, int mode, const std::vector<std::string> &lines)
 {
@@ -96,15 +82,15 @@ TEST(TDataStream, MaskedCodingStoresTheseExactBytes)
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {"magic", {"ZEFA4FILE"}, B({0x09, 0x00, 0xFF, 0xD7, 0x39, 0x2D, 0x6D, 0x00, 0x7A, 0x6C, 0x48})},
+        {"magic", {"ZEFA4FILE"}, Bytes({0x09, 0x00, 0xFF, 0xD7, 0x39, 0x2D, 0x6D, 0x00, 0x7A, 0x6C, 0x48})},
         // The mask runs on into the next line: the same text is stored differently.
-        {"mask runs on", {"A", "A"}, B({0x01, 0x00, 0xE4, 0x01, 0x00, 0xD3})},
+        {"mask runs on", {"A", "A"}, Bytes({0x01, 0x00, 0xE4, 0x01, 0x00, 0xD3})},
         // An empty line is a bare zero length and does not move the mask.
-        {"empty line", {"", "A"}, B({0x00, 0x00, 0x01, 0x00, 0xE4})},
+        {"empty line", {"", "A"}, Bytes({0x00, 0x00, 0x01, 0x00, 0xE4})},
         // The mask wraps below zero: byte 10 uses A5 - 9*13 = 0x2E, byte 11 wraps to 0x1B, ...
         {"mask wraps",
          {std::string(12, '\0')},
-         B({0x0C, 0x00, 0xA5, 0x92, 0x7F, 0x6C, 0x59, 0x46, 0x33, 0x20, 0x0D, 0xFA, 0xE7, 0xD4})},
+         Bytes({0x0C, 0x00, 0xA5, 0x92, 0x7F, 0x6C, 0x59, 0x46, 0x33, 0x20, 0x0D, 0xFA, 0xE7, 0xD4})},
     };
     const std::string folder = Folder("exact");
     for (const auto &c : cases) {
@@ -137,7 +123,7 @@ TEST(TDataStream, CipherKeyAndPieceMatchTheFixedValues)
     const std::string path = Folder("piece") + "f.dat";
     WriteLines(path, 1, {"0123456789"});
     EXPECT_EQ(testing_env::ReadFile(path),
-              B({0x02, 0x00, 0x10, 0x00}) + "1nY8tPQHVIM9/A==" + B({0x00, 0x00}));
+              Bytes({0x02, 0x00, 0x10, 0x00}) + "1nY8tPQHVIM9/A==" + Bytes({0x00, 0x00}));
 }
 
 TEST(TDataStream, EncipheredLineIsCutIntoPiecesOfTen)
@@ -281,28 +267,28 @@ std::string WithLowBitSet(std::string text, size_t at)
 
 TEST(TDataStream, DamagedEncipheredLinesAreRefused)
 {
-    auto piece = [](const std::string &text) { return B({static_cast<int>(text.size()), 0}) + text; };
+    auto piece = [](const std::string &text) { return Bytes({static_cast<int>(text.size()), 0}) + text; };
     LineCipher cipher(LineCipher::StreamPassphrase());
     const std::string full = cipher.EncryptPiece("0123456789");
-    const std::string good = B({1, 0}) + piece(cipher.EncryptPiece("abc"));
+    const std::string good = Bytes({1, 0}) + piece(cipher.EncryptPiece("abc"));
     struct Case {
         const char *name;
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {"no pieces", B({0, 0})},
-        {"not Base64", B({1, 0}) + piece("!!!!")},
-        {"Base64 without padding", B({1, 0}) + piece(cipher.EncryptPiece("abcd").substr(0, 6))},
+        {"no pieces", Bytes({0, 0})},
+        {"not Base64", Bytes({1, 0}) + piece("!!!!")},
+        {"Base64 without padding", Bytes({1, 0}) + piece(cipher.EncryptPiece("abcd").substr(0, 6))},
         // Only the writer's own form: other texts that some decoders accept are damage.
-        {"unused bits set, one byte", B({1, 0}) + piece(WithLowBitSet(cipher.EncryptPiece("a"), 1))},
-        {"unused bits set, two bytes", B({1, 0}) + piece(WithLowBitSet(cipher.EncryptPiece("ab"), 2))},
-        {"padding inside", B({1, 0}) + piece("AA==AAAA")},
-        {"one pad letter too few", B({1, 0}) + piece("AA=A")},
-        {"URL-safe letter", B({1, 0}) + piece("AA-_")},
-        {"line break", B({1, 0}) + piece("AAA\nAAAA")},
-        {"last piece of ten", B({1, 0}) + piece(full)},
-        {"short inner piece", B({2, 0}) + piece(cipher.EncryptPiece("abc")) + piece("")},
-        {"long piece", B({1, 0}) + piece(cipher.EncryptPiece("0123456789ABC"))},
+        {"unused bits set, one byte", Bytes({1, 0}) + piece(WithLowBitSet(cipher.EncryptPiece("a"), 1))},
+        {"unused bits set, two bytes", Bytes({1, 0}) + piece(WithLowBitSet(cipher.EncryptPiece("ab"), 2))},
+        {"padding inside", Bytes({1, 0}) + piece("AA==AAAA")},
+        {"one pad letter too few", Bytes({1, 0}) + piece("AA=A")},
+        {"URL-safe letter", Bytes({1, 0}) + piece("AA-_")},
+        {"line break", Bytes({1, 0}) + piece("AAA\nAAAA")},
+        {"last piece of ten", Bytes({1, 0}) + piece(full)},
+        {"short inner piece", Bytes({2, 0}) + piece(cipher.EncryptPiece("abc")) + piece("")},
+        {"long piece", Bytes({1, 0}) + piece(cipher.EncryptPiece("0123456789ABC"))},
     };
     for (const auto &c : cases) {
         TDataStream s("damaged.dat", 1);

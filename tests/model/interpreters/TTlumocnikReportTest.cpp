@@ -12,6 +12,7 @@
 #include "model/interpreters/TTlumocnikReport83.h"
 #include "model/interpreters/TTlumocnikReport84.h"
 #include "model/interpreters/TTlumocnikReport85.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <map>
 
 using register_file_fixture::Bytes;
-using register_file_fixture::Cp1250;
 using register_file_fixture::MakeFile;
 
 namespace {
@@ -87,9 +87,9 @@ TEST(TTlumocnikReport, LineNamesByRecordNumbers)
     EXPECT_EQ(z.ToB, 3);
 
     // Names are kept in the register code page, as the records carry them.
-    report.AddLineName("02 01 " + Cp1250("Tržba"));
-    EXPECT_EQ(report.LineName(2, 1), WinToRegisterStr(Cp1250("Tržba")));
-    EXPECT_NE(report.LineName(2, 1), Cp1250("Tržba"));
+    report.AddLineName("02 01 " + Cp("Tržba"));
+    EXPECT_EQ(report.LineName(2, 1), WinToRegisterStr(Cp("Tržba")));
+    EXPECT_NE(report.LineName(2, 1), Cp("Tržba"));
 
     // Only rules for x 0..0 serve as the fallback by y.
     report.AddLineName("00 01 - 05 02 W");
@@ -108,10 +108,10 @@ TEST(TTlumocnikReport, FinancialReportCellsDependOnTheLine)
     TTlumocnikReport70ECR22 ecr22;
     for (TTlumocnikReport *r :
          {static_cast<TTlumocnikReport *>(&standard), static_cast<TTlumocnikReport *>(&ecr22)}) {
-        r->AddLineName("03 07 " + Cp1250("Hotovost v zásuvce"));
+        r->AddLineName("03 07 " + Cp("Hotovost v zásuvce"));
         r->AddLineName("00 00 *");
     }
-    const std::string cash = Cp1250("Hotovost v zásuvce");
+    const std::string cash = Cp("Hotovost v zásuvce");
     const struct {
         int b0, b1;
         std::string standard, ecr22;
@@ -143,7 +143,7 @@ TEST(TTlumocnikReport, ReportRecordsToRows)
         {37, Bytes({0x03})},
         {38, Bytes({0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05})}, // -0.005
     };
-    const std::string dept = Cp1250("Oddělení");
+    const std::string dept = Cp("Oddělení");
     TTlumocnikReport72 r72;
     TTlumocnikReport72a r72a;
     TTlumocnikReport74 r74;
@@ -189,11 +189,11 @@ TEST_F(TTlumocnikReportCheck, CheckRecordNamesFieldAndRecord)
     auto financial = MakeFile(70, "I2 I2 T15 B7 B4 B7");
     financial->Name = "Financial day (70)";
     TTlumocnikReport70 r70;
-    r70.AddLineName("03 07 " + Cp1250("Hotovost v zásuvce"));
+    r70.AddLineName("03 07 " + Cp("Hotovost v zásuvce"));
     std::string bad = Financial(3, 7);
     bad[30] = '\x0A'; // a nibble A in C
     EXPECT_EQ(r70.CheckRecord(*financial, bad), "Error in ECR data:Financial day (70) 3-7 (" +
-                                                    Cp1250("Hotovost v zásuvce") +
+                                                    Cp("Hotovost v zásuvce") +
                                                     ") C5: \"01 0A 00 00 00 00 09 99 \"\r");
     EXPECT_THROW(r70.RecordToRow(bad), EConvertError);
     EXPECT_EQ(r70.CheckRecord(*financial, Financial(3, 7)), "");

@@ -3,12 +3,12 @@
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
 #include "model/interpreters/TTlumocnikSloupce.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
 using register_file_fixture::Bytes;
-using register_file_fixture::Cp1250;
 using register_file_fixture::MakeFile;
 
 namespace {
@@ -48,7 +48,7 @@ TEST(TTlumocnikSloupce, EveryCodingBothWays)
         {"D4", "-0.000", Bytes({0x80, 0x00, 0x00, 0x00}), "-0.000"},
         // T: "^" (double-size print) is byte FFh, blanks fill, register code page
         {"T5", "A^", Bytes({0x41, 0xFF, 0x20, 0x20, 0x20}), "A^"},
-        {"T5", Cp1250("Žluť"), Bytes({0xA6, 0x6C, 0x75, 0x9C, 0x20}), Cp1250("Žluť")},
+        {"T5", Cp("Žluť"), Bytes({0xA6, 0x6C, 0x75, 0x9C, 0x20}), Cp("Žluť")},
         {"T5", "ABCDEFG", "ABCDE", "ABCDE"},
         {"T3", "", "   ", ""},
         // H: hex pairs, nothing dropped
@@ -70,7 +70,7 @@ TEST(TTlumocnikSloupce, RegisterBytesThatNoEditorWrites)
 {
     const FieldCase cases[] = {
         {"T4", "", Bytes({0x41, 0x00, 0x20, 0x00}), "A"}, // zero bytes and blanks trimmed
-        {"T4", "", Bytes({0xFF, 0xFF, 0x85, 0xE5}), Cp1250("^^ůň")},
+        {"T4", "", Bytes({0xFF, 0xFF, 0x85, 0xE5}), Cp("^^ůň")},
         {"B2", "", Bytes({0x0A, 0x12}), "A12"},          // kept for validation to refuse
         {"D3", "", Bytes({0x10, 0x00, 0x01}), "-0.001"}, // any first digit but 0 is a sign
         {"I2", "", Bytes({0x34, 0x12}), "4660"},
@@ -108,20 +108,20 @@ TEST(TTlumocnikSloupce, WholeRecordImages)
     EXPECT_EQ(firstTwo.RecordSize(), 5);
     EXPECT_EQ(firstTwo.ConvertedColumns(), 2);
 
-    const TRadek &row = file->AddRow(-1, "258|42|" + Cp1250("Káva^ s mlékem") + "|");
+    const TRadek &row = file->AddRow(-1, "258|42|" + Cp("Káva^ s mlékem") + "|");
     const std::string image = all.RowToRecord(row);
     const std::string expected =
         Bytes({0x02, 0x01, 0x42, 0x4B, 0xA0, 0x76, 0x61, 0xFF, 0x20, 0x73, 0x20, 0x6D, 0x6C,
                0x82, 0x6B, 0x65, 0x6D, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0xD1, 0xEF});
     EXPECT_EQ(BytesToHex(image), BytesToHex(expected));
-    EXPECT_EQ(all.RecordToRow(image), "258|42|" + Cp1250("Káva^ s mlékem") + "|");
+    EXPECT_EQ(all.RecordToRow(image), "258|42|" + Cp("Káva^ s mlékem") + "|");
     EXPECT_EQ(BytesToHex(firstTwo.RowToRecord(row)), "02014241BB");
     EXPECT_EQ(firstTwo.RecordToRow(image), "258|42|");
 
     // The department file of the file table: I2 T18 B4 B4 B1 B1 B1 B2 H1 B1.
     auto departments = MakeFile(1, "I2 T18 B4 B4 B1 B1 B1 B2 H1 B1");
     TTlumocnikSloupce interpreter(departments->Columns());
-    const TRadek &milk = departments->AddRow(-1, "1|" + Cp1250("MLÉKO") + "|1250|0|1|0|0|0|0A|1|");
+    const TRadek &milk = departments->AddRow(-1, "1|" + Cp("MLÉKO") + "|1250|0|1|0|0|0|0A|1|");
     const std::string record =
         Bytes({0x01, 0x00, 0x4D, 0x4C, 0x90, 0x4B, 0x4F, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
                0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00, 0x00, 0x12, 0x50, 0x00, 0x00,

@@ -1,6 +1,6 @@
 #include "model/journal/JournalRecordLine.h"
 #include "model/text/LangStrings.h"
-#include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::string U(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 // The journal labels in Czech and English as the register prints them.
 const char kCzechLabels[] =
@@ -40,11 +35,11 @@ class FakeJournalNames : public IJournalNames {
 public:
     FakeJournalNames()
     {
-        m_rows[JournalNameFile::Departments] = {U("Pečivo"), U("Nápoje"), "DLOUHY NAZEV ODDELENI X"};
-        m_rows[JournalNameFile::Clerks] = {"Jana", U("Petr Novák"), "ABCDEFGHIJKLMNOPQRSTUV", "^BOSS"};
+        m_rows[JournalNameFile::Departments] = {Cp("Pečivo"), Cp("Nápoje"), "DLOUHY NAZEV ODDELENI X"};
+        m_rows[JournalNameFile::Clerks] = {"Jana", Cp("Petr Novák"), "ABCDEFGHIJKLMNOPQRSTUV", "^BOSS"};
         m_rows[JournalNameFile::Tenders] = {"HOTOVOST", "KARTA"};
         m_rows[JournalNameFile::Currencies] = {"EURO", "DOLAR USA AMERICKY X"};
-        m_rows[JournalNameFile::LinkPlu] = {"OBAL", "", "", "", U("ZÁLOHA LAHEV")};
+        m_rows[JournalNameFile::LinkPlu] = {"OBAL", "", "", "", Cp("ZÁLOHA LAHEV")};
         m_rows[JournalNameFile::VatRates] = {"2100", "1500", "0500"};
         m_plu = {{123, "ROHLIK"}, {4006381333931, "PIVO 0.5L"}, {777, "^MAXI"}};
         m_longNames = {{123, "ROHLIK TUKOVY 43G"}, {777, "^MAXI BAGETA"}};
@@ -379,9 +374,9 @@ TEST_P(JournalDecodeTest, Lines)
     LanguageScope language(c.lang);
     m_names.m_model = c.model;
     const JournalLines lines = JournalRecordLine(&m_names).Decode(c.record, c.names == On);
-    EXPECT_EQ(lines.main, U(c.main));
-    EXPECT_EQ(lines.second, U(c.second));
-    EXPECT_EQ(lines.third, U(c.third));
+    EXPECT_EQ(lines.main, Cp(c.main));
+    EXPECT_EQ(lines.second, Cp(c.second));
+    EXPECT_EQ(lines.third, Cp(c.third));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, JournalDecodeTest, ::testing::ValuesIn(kCases),
@@ -414,7 +409,7 @@ TEST_F(JournalRecordLineTest, FieldRenderers)
         // clang-format on
     };
     for (const auto &a : amounts)
-        EXPECT_EQ(JournalRecordLine::JournalAmount(a.record, a.position, a.width, a.digits), U(a.amount))
+        EXPECT_EQ(JournalRecordLine::JournalAmount(a.record, a.position, a.width, a.digits), Cp(a.amount))
             << a.record << " " << a.width;
 
     const struct {
@@ -508,7 +503,7 @@ TEST_F(JournalRecordLineTest, ReusedLinesStartEmpty)
                    true, lines);
     ASSERT_FALSE(lines.third.empty());
     decoder.Decode("4002000000001234", true, lines);
-    EXPECT_EQ(lines.main, U("PRODEJ        00001234         Petr Novák"));
+    EXPECT_EQ(lines.main, Cp("PRODEJ        00001234         Petr Novák"));
     EXPECT_EQ(lines.second, "");
     EXPECT_EQ(lines.third, "");
 }

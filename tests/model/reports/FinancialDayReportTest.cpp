@@ -93,7 +93,7 @@ Grid WithTop(std::initializer_list<std::vector<const char *>> rest)
 {
     Grid grid;
     for (const auto &row : Top)
-        grid.push_back({U(row[0]), U(row[1]), U(row[2])});
+        grid.push_back({Cp(row[0]), Cp(row[1]), Cp(row[2])});
     for (const auto &row : Expected(rest))
         grid.push_back(row);
     return grid;

@@ -163,7 +163,7 @@ TEST_F(ItemReports, ClerkAndHeadWaiterReports)
         // Payment 2 missing from file 8: the generic name.
         Fill(*set, 8, {"1|HOTOVOST|"});
         Grid generic = expected;
-        generic[5][0] = U("PLATBA 2");
+        generic[5][0] = Cp("PLATBA 2");
         EXPECT_EQ(Build(*set, 79).GridRows(), generic);
 
         Fill(*set, 81, {"1|1|PRODEJ|100|1||", "2|1|PRODEJ|100|1||"});

@@ -5,6 +5,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace report_fixture {
-
-inline std::string U(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 
 // A file set of the model with no rows; rows are added with Fill.
 inline std::unique_ptr<TSoubory> MakeSet(const std::string &model)
@@ -34,7 +33,7 @@ inline void Fill(TSoubory &set, int fileNumber, std::initializer_list<const char
     ASSERT_NE(file, nullptr) << "file " << fileNumber << " of " << set.ModelName;
     file->ClearRows();
     for (const char *row : rows)
-        file->AddRow(-1, U(row));
+        file->AddRow(-1, Cp(row));
 }
 
 using Grid = std::vector<std::vector<std::string>>;
@@ -46,7 +45,7 @@ inline Grid Expected(std::initializer_list<std::vector<const char *>> rows)
     for (const auto &row : rows) {
         std::vector<std::string> cells;
         for (const char *cell : row)
-            cells.push_back(U(cell));
+            cells.push_back(Cp(cell));
         grid.push_back(std::move(cells));
     }
     return grid;

@@ -36,7 +36,7 @@ TEST_F(ReportTest, NamesOfNumberedThingsFallBackToTheGenericWord)
         {names.HeadWaiter(1), "Vrchní"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(c.name, U(c.expected)) << c.expected;
+        EXPECT_EQ(c.name, Cp(c.expected)) << c.expected;
 
     // A set without the named files still names everything.
     TSoubory bare;

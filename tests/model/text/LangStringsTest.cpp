@@ -1,7 +1,7 @@
 #include "model/text/EKomError.h"
 #include "model/text/LangStrings.h"
-#include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@ protected:
     {
         SetStringTable(nullptr);
     }
-    static std::string U(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 };
 
 } // namespace
@@ -37,8 +36,8 @@ TEST_F(LangStringsTest, CurrencyWordComesFromCzechUnderEnglishAndGerman)
     } cases[] = {{12000, "Kč", "czech"}, {27000, "Kč", "english"}, {39000, "Sk", "slovak"}, {51000, "Kč", "german"}};
     for (const auto &c : cases) {
         Language::Current().SetBase(c.base);
-        EXPECT_EQ(LoadLangString(156), U(c.currency)) << c.base;
-        EXPECT_EQ(LoadLangString(156, 39000), U(c.currency)) << "the base argument is ignored for 156";
+        EXPECT_EQ(LoadLangString(156), Cp(c.currency)) << c.base;
+        EXPECT_EQ(LoadLangString(156, 39000), Cp(c.currency)) << "the base argument is ignored for 156";
         EXPECT_EQ(LoadLangString(100), c.text);
     }
     Language::Current().SetBase(27000);
@@ -108,18 +107,18 @@ TEST_F(LangStringsTest, LanguageIndexAndRegistryValue)
 TEST_F(LangStringsTest, CommunicationErrorTexts)
 {
     LanguageScope language(12000);
-    EXPECT_EQ(KomErrorText(4), U("#04:pokladna bez odpovědi"));
-    EXPECT_EQ(KomErrorText(29, "3"), U("#29:Pokladna číslo \"3\" je v síti IRC zaneprázdněna"));
+    EXPECT_EQ(KomErrorText(4), Cp("#04:pokladna bez odpovědi"));
+    EXPECT_EQ(KomErrorText(29, "3"), Cp("#29:Pokladna číslo \"3\" je v síti IRC zaneprázdněna"));
     EXPECT_EQ(KomErrorText(10), "#10:");
     EXPECT_EQ(KomErrorText(15), "#15:");
-    EXPECT_EQ(KomErrorText(58), U("#58:Klíč není v poloze OFF"));
+    EXPECT_EQ(KomErrorText(58), Cp("#58:Klíč není v poloze OFF"));
     Language::Current().SetBase(27000);
     EXPECT_EQ(KomErrorText(19), "#19:"); // empty in the English table
     EXPECT_EQ(KomErrorText(21), "#21:incorrect model of ECR");
     // A detail follows the text in brackets; a parameter goes only where the text has its place.
     EXPECT_STREQ(EKomError(21, KomErrorDetail{"ECR 21T / ECR 512T"}).what(), "#21:incorrect model of ECR (ECR 21T / ECR 512T)");
     EXPECT_EQ(KomErrorText(21, "3"), "#21:incorrect model of ECR");
-    EXPECT_EQ(KomErrorText(40), U("#40:chyba v komunikaci s PCS"));
+    EXPECT_EQ(KomErrorText(40), Cp("#40:chyba v komunikaci s PCS"));
     EXPECT_EQ(KomErrorText(48), "#48:not defined IP port");
     EXPECT_EQ(KomErrorText(20), "#20:"); // code 20 maps to 370, which no table holds
 

@@ -1,37 +1,35 @@
 #include "model/text/RegisterData.h"
 
+#include "model/RegisterFileFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-std::string B(std::initializer_list<int> bytes)
-{
-    std::string s;
-    for (int b : bytes)
-        s.push_back(static_cast<char>(b));
-    return s;
-}
+
+using register_file_fixture::Bytes;
+
 } // namespace
 
 TEST(RegisterData, CheckBytesOfFrames)
 {
-    EXPECT_EQ(XorChecksum(B({0xFF, 0xFF})), 0x00);
-    EXPECT_EQ(NegSumChecksum(B({0xFF, 0xFF})), 0x02);
-    EXPECT_EQ(EofFrame(), B({0xFF, 0xFF, 0x00, 0x02}));
+    EXPECT_EQ(XorChecksum(Bytes({0xFF, 0xFF})), 0x00);
+    EXPECT_EQ(NegSumChecksum(Bytes({0xFF, 0xFF})), 0x02);
+    EXPECT_EQ(EofFrame(), Bytes({0xFF, 0xFF, 0x00, 0x02}));
     EXPECT_TRUE(CheckFrameChecksums(EofFrame()));
     EXPECT_EQ(XorChecksum(""), 0);
     EXPECT_EQ(NegSumChecksum(""), 0);
-    EXPECT_EQ(NegSumChecksum(B({0x80, 0x80})), 0); // sum 0 modulo 256
+    EXPECT_EQ(NegSumChecksum(Bytes({0x80, 0x80})), 0); // sum 0 modulo 256
 
     // A record and its check bytes; any changed byte is caught.
-    const std::string frame = WithChecksums(B({0x01, 0x00, 0x12, 0x34, 0x41, 0x42}));
-    EXPECT_EQ(frame.substr(6), B({0x01 ^ 0x12 ^ 0x34 ^ 0x41 ^ 0x42, (256 - (0x01 + 0x12 + 0x34 + 0x41 + 0x42)) & 0xFF}));
+    const std::string frame = WithChecksums(Bytes({0x01, 0x00, 0x12, 0x34, 0x41, 0x42}));
+    EXPECT_EQ(frame.substr(6), Bytes({0x01 ^ 0x12 ^ 0x34 ^ 0x41 ^ 0x42, (256 - (0x01 + 0x12 + 0x34 + 0x41 + 0x42)) & 0xFF}));
     EXPECT_TRUE(CheckFrameChecksums(frame));
     for (size_t i = 0; i < frame.size(); ++i) {
         std::string bad = frame;
         bad[i] = static_cast<char>(bad[i] ^ 0x10);
         EXPECT_FALSE(CheckFrameChecksums(bad)) << "byte " << i;
     }
-    EXPECT_FALSE(CheckFrameChecksums(B({0x00})));
+    EXPECT_FALSE(CheckFrameChecksums(Bytes({0x00})));
 }
 
 TEST(RegisterData, HexPairsAndNibbles)
@@ -40,7 +38,7 @@ TEST(RegisterData, HexPairsAndNibbles)
     EXPECT_EQ(HexPairToByte("a5"), 0xA5);
     EXPECT_EQ(HexPairToByte("G5"), 0x05); // a foreign character counts as 0
     EXPECT_EQ(ByteToHexPair(0x0F), "0F");
-    EXPECT_EQ(HexToBytes(BytesToHex(B({0, 0x7F, 0x80, 0xFF}))), B({0, 0x7F, 0x80, 0xFF}));
+    EXPECT_EQ(HexToBytes(BytesToHex(Bytes({0, 0x7F, 0x80, 0xFF}))), Bytes({0, 0x7F, 0x80, 0xFF}));
     EXPECT_EQ(NibbleStrToInt("85"), 0x85);
     EXPECT_EQ(NibbleStrToInt("7"), 7);
     EXPECT_EQ(NibbleStrToInt(":?"), 0xAF);
@@ -53,21 +51,21 @@ TEST(RegisterData, BcdFields)
         bool isSigned;
         std::int64_t value;
     } cases[] = {
-        {B({0x00, 0x12, 0x34}), false, 1234},
-        {B({0x99, 0x99, 0x99, 0x99, 0x99}), false, 9999999999LL},
-        {B({0x00, 0x00, 0x12, 0x34}), true, 1234},
-        {B({0x01, 0x00, 0x12, 0x34}), true, -1234},
-        {B({0x80, 0x00, 0x00, 0x05}), true, -5},
-        {B({0x00}), false, 0},
+        {Bytes({0x00, 0x12, 0x34}), false, 1234},
+        {Bytes({0x99, 0x99, 0x99, 0x99, 0x99}), false, 9999999999LL},
+        {Bytes({0x00, 0x00, 0x12, 0x34}), true, 1234},
+        {Bytes({0x01, 0x00, 0x12, 0x34}), true, -1234},
+        {Bytes({0x80, 0x00, 0x00, 0x05}), true, -5},
+        {Bytes({0x00}), false, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BcdToInt64(c.bytes, c.isSigned), c.value) << BytesToHex(c.bytes);
 
     // A nibble A-F, an empty field or too many digits is a conversion error.
-    EXPECT_THROW(BcdToInt64(B({0x12, 0x3A}), false), EConvertError);
-    EXPECT_THROW(BcdToInt64(B({0x00, 0xF0}), true), EConvertError);
+    EXPECT_THROW(BcdToInt64(Bytes({0x12, 0x3A}), false), EConvertError);
+    EXPECT_THROW(BcdToInt64(Bytes({0x00, 0xF0}), true), EConvertError);
     EXPECT_THROW(BcdToInt64("", false), EConvertError);
-    EXPECT_THROW(BcdToInt64(B({0x01}), true), EConvertError);
+    EXPECT_THROW(BcdToInt64(Bytes({0x01}), true), EConvertError);
     EXPECT_THROW(BcdToInt64(std::string(10, '\x99'), false), EConvertError);
 }
 

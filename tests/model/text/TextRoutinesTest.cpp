@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SystemEnvironment.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
@@ -54,7 +55,6 @@ TEST(TextRoutines, AmountsWithCurrency)
     LanguageScope language;
     SetStringTable(nullptr);
     SystemEnvironment::SetDecimalSeparatorForTesting(',');
-    const auto U = [](const char *s) { return platform::FromQ(QString::fromUtf8(s)); };
     const struct {
         int base;
         const char *amount, *text;
@@ -66,11 +66,11 @@ TEST(TextRoutines, AmountsWithCurrency)
     };
     for (const auto &c : cases) {
         Language::Current().SetBase(c.base);
-        EXPECT_EQ(FormatAmountWithCurrency(c.amount), U(c.text)) << c.amount << " " << c.base;
+        EXPECT_EQ(FormatAmountWithCurrency(c.amount), Cp(c.text)) << c.amount << " " << c.base;
     }
     SystemEnvironment::SetDecimalSeparatorForTesting('.');
     Language::Current().SetBase(27000);
-    EXPECT_EQ(FormatAmountWithCurrency("1234567"), U("12 345.67 Kč"));
+    EXPECT_EQ(FormatAmountWithCurrency("1234567"), Cp("12 345.67 Kč"));
     SystemEnvironment::SetDecimalSeparatorForTesting('\0');
 }
 
