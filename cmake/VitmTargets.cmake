@@ -86,18 +86,14 @@ endfunction()
 option(VITM_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
 set(VITM_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
 set(VITM_UNITY_PENDING
-    records
     linkforms
     mainwindow
-    recordsforms
     model_tests
     link_tests
-    records_tests
     keyboardforms_tests
     linkforms_tests
     mainwindow_tests
     printview_tests
-    recordsforms_tests
 )
 function(vitm_unity target)
   if(VITM_UNITY_BUILD AND NOT target IN_LIST VITM_UNITY_PENDING)
