@@ -81,18 +81,13 @@ endfunction()
 # VITM_UNITY_BATCH, so that the Qt and GoogleTest headers are read and their templates
 # instantiated once a batch rather than once a source, by far fewer compiler processes.
 # File-local names (anonymous namespaces, static functions) must therefore differ between the
-# sources of one target. The targets of VITM_UNITY_PENDING still have clashing names and compile
-# source by source. -DVITM_UNITY_BUILD=OFF compiles every source on its own.
+# sources of one target; a name that two sources define apart, even an overload, can bind a call
+# to the other source's function without a word. -DVITM_UNITY_BUILD=OFF compiles every source on
+# its own.
 option(VITM_UNITY_BUILD "Compile the sources of each library and test program in batches" ON)
 set(VITM_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
-set(VITM_UNITY_PENDING
-    records
-    recordsforms
-    records_tests
-    recordsforms_tests
-)
 function(vitm_unity target)
-  if(VITM_UNITY_BUILD AND NOT target IN_LIST VITM_UNITY_PENDING)
+  if(VITM_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VITM_UNITY_BATCH})
     # A batch includes its sources, so GCC takes each for a header and reports a class of one
     # source that uses a type of that source's anonymous namespace; within one batch it is not.

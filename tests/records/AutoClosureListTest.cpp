@@ -5,7 +5,7 @@
 
 namespace {
 
-TMoneyPokladna Entry(int number, const char *days, double time = 0.5)
+TMoneyPokladna AutoEntry(int number, const char *days, double time = 0.5)
 {
     TMoneyPokladna p;
     p.Number = number;
@@ -19,7 +19,7 @@ TEST(AutoClosureList, RebuildSkipsRegistersWithoutClosureDaysAndKeepsLastRun)
     const QDateTime first(QDate(2026, 3, 2), QTime(8, 0));
     const QDateTime later(QDate(2026, 3, 2), QTime(12, 0));
     TNastaveni settings;
-    settings.MoneyPokladny = {Entry(1, "AAAAANN"), Entry(2, "NNNNNNN"), Entry(3, "NNNNNNA", 0.75)};
+    settings.MoneyPokladny = {AutoEntry(1, "AAAAANN"), AutoEntry(2, "NNNNNNN"), AutoEntry(3, "NNNNNNA", 0.75)};
     AutoClosureList list;
     list.Rebuild(settings, first);
     ASSERT_EQ(list.Entries.size(), 2u);
@@ -28,14 +28,14 @@ TEST(AutoClosureList, RebuildSkipsRegistersWithoutClosureDaysAndKeepsLastRun)
 
     list.Entries[0].LastRun = first.addSecs(600); // register 1 closed since
     list.Entries[0].LastQueued = first.addSecs(300);
-    settings.MoneyPokladny = {Entry(4, "AANNNNN"), Entry(1, "NAAAANN", 0.25), Entry(2, "ANNNNNN")};
+    settings.MoneyPokladny = {AutoEntry(4, "AANNNNN"), AutoEntry(1, "NAAAANN", 0.25), AutoEntry(2, "ANNNNNN")};
     list.Rebuild(settings, later);
     ASSERT_EQ(list.Entries.size(), 3u);
     EXPECT_EQ(list.Entries[0], (TMoneyPoklAutoUzav{4, "AANNNNN", 0.5, later}));
     EXPECT_EQ(list.Entries[1], (TMoneyPoklAutoUzav{1, "NAAAANN", 0.25, first.addSecs(600), first.addSecs(300)}));
     EXPECT_EQ(list.Entries[2], (TMoneyPoklAutoUzav{2, "ANNNNNN", 0.5, later}));
 
-    settings.MoneyPokladny = {Entry(2, "NNNNNNN")};
+    settings.MoneyPokladny = {AutoEntry(2, "NNNNNNN")};
     list.Rebuild(settings, later);
     EXPECT_TRUE(list.Empty());
 }

@@ -14,6 +14,7 @@
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureReportWriter.h"
+#include "support/Cp1250Text.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
@@ -30,11 +31,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 // The closure from the examples: register 5 on 3 February 2009 at 07:04:09.
 TMoneyUzaverka Closure(uint32_t number = 5)
@@ -76,7 +72,7 @@ TMoneyPokladna Entry(const std::string &model, bool fiscal, bool period)
 }
 
 // Lines of a line-stream file as the linestream tool prints them (UTF-8).
-Lines LinestreamDecode(const std::string &path)
+Lines ClosureLinestreamDecode(const std::string &path)
 {
     QProcess tool;
     tool.start(QStringLiteral(VITM_BINARY_DIR "/bin/linestream"),
@@ -105,7 +101,7 @@ Lines GoldenLines(const std::string &name)
     return lines;
 }
 
-void WriteLines(const std::string &path, const Lines &lines, std::uint8_t mode)
+void WriteClosureLines(const std::string &path, const Lines &lines, std::uint8_t mode)
 {
     TDataStream stream(path, mode);
     stream.OpenWrite();
@@ -165,7 +161,7 @@ TEST_F(ClosureFileTest, WrittenLinesAndReadBack)
         int pumped = 0;
         ASSERT_TRUE(SaveClosureReports(*set, entry, Closure(), c.journale, m_folder, [&] { ++pumped; }));
         const std::string path = ClosureFileName(Closure(), m_folder);
-        const Lines lines = LinestreamDecode(path);
+        const Lines lines = ClosureLinestreamDecode(path);
         if (qEnvironmentVariableIsSet("VITM_WRITE_GOLDEN")) {
             QFile out(
                 QString::fromStdString(testing_env::SourcePath("tests/records/data/closures/") + c.golden));
@@ -215,7 +211,7 @@ TEST_F(ClosureFileTest, VersionOfAFile)
         SCOPED_TRACE(c.name);
         const std::string path = Path(std::string(c.name) + ".uzv");
         if (c.mode >= 0)
-            WriteLines(path, c.lines, static_cast<std::uint8_t>(c.mode));
+            WriteClosureLines(path, c.lines, static_cast<std::uint8_t>(c.mode));
         EXPECT_EQ(ClosureFileReader::DetectFileVersion(path), c.version);
     }
     testing_env::WriteFile(Path("text.uzv"), "MONEYUZAVERKA2\r\n");
@@ -272,7 +268,7 @@ TEST_F(ClosureFileTest, LoadingStopsAndKeepsEarlierRows)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Path("load.uzv");
-        WriteLines(path, c.lines, 0);
+        WriteClosureLines(path, c.lines, 0);
         TSoubory set;
         const ClosureFileReader::Result result = ClosureFileReader::LoadClosureFile(path, set);
         EXPECT_EQ(set.GetSoubor(70)->RowCount(), c.rows70);

@@ -33,7 +33,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TMoneyUzaverka Record(uint32_t number, double when, int32_t status)
+TMoneyUzaverka IndexRecord(uint32_t number, double when, int32_t status)
 {
     return TMoneyUzaverka{number, when, 1234.5, 99999.99, status, static_cast<uint8_t>(number % 2)};
 }
@@ -79,26 +79,27 @@ TEST_F(ClosureIndexFile, AppendAndRewriteLast)
     EXPECT_TRUE(index.Read(&records, &error));
     EXPECT_TRUE(records.empty());
 
-    ASSERT_TRUE(index.Append(Record(1, 40000.5, -1), &error)) << error;
+    ASSERT_TRUE(index.Append(IndexRecord(1, 40000.5, -1), &error)) << error;
     EXPECT_EQ(FileBytes(Path()).size(), 36);
-    ASSERT_TRUE(index.Append(Record(2, 40001.5, -1), &error)) << error;
+    ASSERT_TRUE(index.Append(IndexRecord(2, 40001.5, -1), &error)) << error;
     EXPECT_EQ(FileBytes(Path()).size(), 72);
     const QByteArray firstRecord = FileBytes(Path()).left(36);
-    ASSERT_TRUE(index.RewriteLast(Record(2, 40001.5, 6), &error)) << error;
+    ASSERT_TRUE(index.RewriteLast(IndexRecord(2, 40001.5, 6), &error)) << error;
     const QByteArray after = FileBytes(Path());
     EXPECT_EQ(after.size(), 72);
     EXPECT_EQ(after.left(36), firstRecord);
-    EXPECT_EQ(after.mid(36), QByteArray::fromStdString(ClosureIndex::Pack(Record(2, 40001.5, 6))));
+    EXPECT_EQ(after.mid(36), QByteArray::fromStdString(ClosureIndex::Pack(IndexRecord(2, 40001.5, 6))));
     EXPECT_EQ(after.mid(33, 3), QByteArray(3, '\0')) << "padding is zero";
 
     ASSERT_TRUE(index.Read(&records, &error));
-    EXPECT_EQ(records, (std::vector<TMoneyUzaverka>{Record(1, 40000.5, -1), Record(2, 40001.5, 6)}));
+    EXPECT_EQ(records,
+              (std::vector<TMoneyUzaverka>{IndexRecord(1, 40000.5, -1), IndexRecord(2, 40001.5, 6)}));
 
     // The index was removed between the two writes of a closure: its record is not lost.
     QFile::remove(QString::fromStdString(Path()));
-    ASSERT_TRUE(index.RewriteLast(Record(3, 40002.5, 0), &error)) << error;
+    ASSERT_TRUE(index.RewriteLast(IndexRecord(3, 40002.5, 0), &error)) << error;
     ASSERT_TRUE(index.Read(&records, &error));
-    EXPECT_EQ(records, std::vector<TMoneyUzaverka>{Record(3, 40002.5, 0)});
+    EXPECT_EQ(records, std::vector<TMoneyUzaverka>{IndexRecord(3, 40002.5, 0)});
 }
 
 // Two closures of different registers overlap: the first one's final status replaces its own
@@ -107,13 +108,13 @@ TEST_F(ClosureIndexFile, FinalStatusReplacesTheClosuresOwnRecord)
 {
     ClosureIndex index(Path());
     std::string error;
-    ASSERT_TRUE(index.Append(Record(1, 40000.5, 2), &error)) << error;
-    ASSERT_TRUE(index.Append(Record(2, 40000.5, 2), &error)) << error;
-    ASSERT_TRUE(index.RewriteLast(Record(1, 40000.5, 0), &error)) << error;
-    ASSERT_TRUE(index.RewriteLast(Record(2, 40000.5, 1), &error)) << error;
+    ASSERT_TRUE(index.Append(IndexRecord(1, 40000.5, 2), &error)) << error;
+    ASSERT_TRUE(index.Append(IndexRecord(2, 40000.5, 2), &error)) << error;
+    ASSERT_TRUE(index.RewriteLast(IndexRecord(1, 40000.5, 0), &error)) << error;
+    ASSERT_TRUE(index.RewriteLast(IndexRecord(2, 40000.5, 1), &error)) << error;
     std::vector<TMoneyUzaverka> records;
     ASSERT_TRUE(index.Read(&records, &error)) << error;
-    EXPECT_EQ(records, (std::vector<TMoneyUzaverka>{Record(1, 40000.5, 0), Record(2, 40000.5, 1)}));
+    EXPECT_EQ(records, (std::vector<TMoneyUzaverka>{IndexRecord(1, 40000.5, 0), IndexRecord(2, 40000.5, 1)}));
     // The lock file goes with the change.
     EXPECT_EQ(QDir(QFileInfo(QString::fromStdString(Path())).path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(QString::fromStdString(Path())).fileName()});
@@ -126,7 +127,7 @@ TEST_F(ClosureIndexFile, BrokenTail)
     QTemporaryDir programDir;
     qputenv("VITM_PROGRAM_DIR", programDir.path().toUtf8());
     const std::string whole =
-        ClosureIndex::Pack(Record(1, 40000.5, 0)) + ClosureIndex::Pack(Record(2, 40001, 0));
+        ClosureIndex::Pack(IndexRecord(1, 40000.5, 0)) + ClosureIndex::Pack(IndexRecord(2, 40001, 0));
     struct Case {
         const char *name;
         int tail;
@@ -144,12 +145,12 @@ TEST_F(ClosureIndexFile, BrokenTail)
         EXPECT_NE(platform::ToQ(error).indexOf(QStringLiteral("%1 bajt").arg(c.tail)), -1) << error;
 
         // A rewrite gives the final status of the last closure, an append adds a new one.
-        const TMoneyUzaverka added = c.append ? Record(3, 40002, 2) : Record(2, 40001, 2);
+        const TMoneyUzaverka added = c.append ? IndexRecord(3, 40002, 2) : IndexRecord(2, 40001, 2);
         ASSERT_TRUE(c.append ? index.Append(added, &error) : index.RewriteLast(added, &error)) << error;
         EXPECT_TRUE(index.Read(&records, &error)) << error;
         EXPECT_EQ(records.size(), c.append ? 3u : 2u);
         EXPECT_EQ(records.back(), added);
-        EXPECT_EQ(records.front(), Record(1, 40000.5, 0));
+        EXPECT_EQ(records.front(), IndexRecord(1, 40000.5, 0));
     }
     const QString log = QString::fromUtf8(FileBytes(AppLogFileName()));
     EXPECT_EQ(log.count(QStringLiteral("!!! ")), 3) << log.toStdString();
@@ -165,7 +166,7 @@ TEST_F(ClosureIndexFile, UnreadableIndexIsAnError)
     std::string error;
     EXPECT_FALSE(index.Read(&records, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(index.Append(Record(1, 1, 0), &error));
+    EXPECT_FALSE(index.Append(IndexRecord(1, 1, 0), &error));
 }
 
 // Date-time numbers are wall time by calendar arithmetic, rounded to the millisecond.

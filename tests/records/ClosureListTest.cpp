@@ -6,6 +6,7 @@
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureListModel.h"
 
+#include "support/Cp1250Text.h"
 #include "support/CzechDecimalComma.h"
 
 #include <QFile>
@@ -14,11 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 TMoneyUzaverka Closure(uint32_t number, double when, double plu, double total, int32_t status)
 {

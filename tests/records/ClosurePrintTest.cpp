@@ -4,6 +4,7 @@
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosurePrintBuilder.h"
 
+#include "support/Cp1250Text.h"
 #include "support/CzechDecimalComma.h"
 
 #include <QTemporaryDir>
@@ -15,15 +16,10 @@
 
 namespace {
 
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
-
 using Lines = std::vector<std::string>;
 
 // A journal record block as the closure writer stores it: every item twice.
-Lines Record(const std::string &raw, const std::string &main, const std::string &second = {})
+Lines JournalRecordLines(const std::string &raw, const std::string &main, const std::string &second = {})
 {
     Lines lines = {raw, raw, main, main};
     if (!second.empty())
@@ -56,11 +52,11 @@ Lines JournalPart()
 {
     // A receipt (40 ... 80), a card line of each kind and a line out of any receipt.
     return Join({{"~ZURNAL"},
-                 Record("4000", "UCTENKA 1"),
-                 Record("1000", "KARTA1    123456 00000000012.50", "pokr."),
-                 Record("1000", "KARTA2    654321 00000000010.00 00000000007.25"),
-                 Record("8000", "CELKEM"),
-                 Record("2000", "MIMO"),
+                 JournalRecordLines("4000", "UCTENKA 1"),
+                 JournalRecordLines("1000", "KARTA1    123456 00000000012.50", "pokr."),
+                 JournalRecordLines("1000", "KARTA2    654321 00000000010.00 00000000007.25"),
+                 JournalRecordLines("8000", "CELKEM"),
+                 JournalRecordLines("2000", "MIMO"),
                  {"KONECZURNALU"}});
 }
 
@@ -277,23 +273,36 @@ TEST_F(ClosurePrint, Refusals)
     const std::string noJournal = Cp("V rámci této uzávěrky nebyl načten elektronický žurnál pokladny.");
     const std::vector<Case> cases = {
         {"not a closure file", {"MONEYPLUFILE", "LASTPLU"}, 0, Report::Financial, Cp("Soubor \"")},
-        {"journal without journal", Join({{"MONEYUZAVERKA2", "t"}, Reports(), {"~FILE0"}}), 0, Report::Journal,
+        {"journal without journal", Join({{"MONEYUZAVERKA2", "t"}, Reports(), {"~FILE0"}}), 0,
+         Report::Journal, noJournal},
+        {"cards without journal", Join({{"MONEYUZAVERKA2", "t"}, Reports(), {"~FILE0"}}), 1,
+         Report::CardPayments, noJournal},
+        {"copies without journal", Join({{"MONEYUZAVERKA2", "t"}, {"~FILE0"}}), 1, Report::ReceiptCopies,
          noJournal},
-        {"cards without journal", Join({{"MONEYUZAVERKA2", "t"}, Reports(), {"~FILE0"}}), 1, Report::CardPayments,
-         noJournal},
-        {"copies without journal", Join({{"MONEYUZAVERKA2", "t"}, {"~FILE0"}}), 1, Report::ReceiptCopies, noJournal},
         {"no card line",
-         Join({{"MONEYUZAVERKA2", "t", "~ZURNAL"}, Record("4000", "X"), {"KONECZURNALU", "~FILE0"}}), 1,
-         Report::CardPayments, Cp("V rámci této uzávěrky není v elektronickém žurnálu žádná platba kartou.")},
-        {"copies of a version-1 file", {"MONEYUZAVERKA", "t", "~FILE0"}, 0, Report::ReceiptCopies,
+         Join({{"MONEYUZAVERKA2", "t", "~ZURNAL"},
+               JournalRecordLines("4000", "X"),
+               {"KONECZURNALU", "~FILE0"}}),
+         1, Report::CardPayments,
+         Cp("V rámci této uzávěrky není v elektronickém žurnálu žádná platba kartou.")},
+        {"copies of a version-1 file",
+         {"MONEYUZAVERKA", "t", "~FILE0"},
+         0,
+         Report::ReceiptCopies,
          Cp("Soubor \"")},
         {"differing pair", differingPair, 1, Report::Journal,
          Cp("Při tisku elektronického žurnálu došlo k chybě: Chybný formát souboru.")},
         {"differing pair after SECOND", differingSecond, 1, Report::ReceiptCopies,
          Cp("Při tisku elektronického žurnálu došlo k chybě: ")},
-        {"short file", {"MONEYUZAVERKA2", "t", "~FILE70", "F", "1"}, 1, Report::Financial,
+        {"short file",
+         {"MONEYUZAVERKA2", "t", "~FILE70", "F", "1"},
+         1,
+         Report::Financial,
          Cp("Při zobrazování finančních zpráv došlo k chybě: ")},
-        {"bad count", {"MONEYUZAVERKA2", "t", "~FILE70", "F", "x", "~FILE0"}, 1, Report::Financial,
+        {"bad count",
+         {"MONEYUZAVERKA2", "t", "~FILE70", "F", "x", "~FILE0"},
+         1,
+         Report::Financial,
          Cp("Při zobrazování finančních zpráv došlo k chybě: ")},
     };
     for (const Case &c : cases) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-TMoneyPokladna Entry(int32_t number, const std::string &name)
+TMoneyPokladna QueueEntry(int32_t number, const std::string &name)
 {
     TMoneyPokladna entry;
     entry.Number = number;
@@ -88,7 +88,7 @@ class QueueRunner : public testing::Test {
 protected:
     QueueRunner()
     {
-        m_host.Live.MoneyPokladny = {Entry(3, "Bar"), Entry(4, "Kuchyně")};
+        m_host.Live.MoneyPokladny = {QueueEntry(3, "Bar"), QueueEntry(4, "Kuchyně")};
         m_host.OnDisk = m_host.Live;
     }
     ClosureQueueRunner Runner()
@@ -166,8 +166,8 @@ TEST_F(QueueRunner, UnknownNumberIsDroppedWithoutAClosure)
 
 TEST_F(QueueRunner, LastEntryOfTheNumberWinsAndIsLookedUpBeforeTheReload)
 {
-    m_host.Live.MoneyPokladny.push_back(Entry(3, "Terasa"));
-    m_host.OnDisk.MoneyPokladny = {Entry(3, "Z disku")};
+    m_host.Live.MoneyPokladny.push_back(QueueEntry(3, "Terasa"));
+    m_host.OnDisk.MoneyPokladny = {QueueEntry(3, "Z disku")};
     m_host.Queue = {3};
     ClosureQueueRunner runner = Runner();
     runner.Tick();
@@ -200,7 +200,7 @@ TEST_F(QueueRunner, TheUsersLinkComesBackAfterTheRunAlsoWhenItFails)
         user.Baud[PortKindRegister] = 9600;
         user.TimeOut[PortKindRegister] = 1500;
         user.TCPIPAddr = "10.0.0.9";
-        TMoneyPokladna tcp = Entry(3, "Bar");
+        TMoneyPokladna tcp = QueueEntry(3, "Bar");
         tcp.TCPIP = true;
         tcp.TCPIPAddr = "127.0.0.1";
         tcp.TCPIPPort = 4001;

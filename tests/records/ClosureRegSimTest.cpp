@@ -2,23 +2,24 @@
 // run leaves in the closure folder, the closure index, the register's reset log, the
 // accounting package's import folder and the program log.
 
+#include "link/ModemSession.h"
+#include "link/ModemTestSupport.h"
 #include "link/RegSim.h"
 #include "link/RegSimReports.h"
+#include "link/TModemLink.h"
 #include "link/TMoneyPokladna.h"
 #include "link/TNastaveni.h"
+#include "link/TransferEngine.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "records/ClosureRunnerFakes.h"
+#include "records/RegSimModel.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureRunner.h"
 #include "records/closures/SilentClosureLink.h"
-#include "link/ModemSession.h"
-#include "link/ModemTestSupport.h"
-#include "link/TModemLink.h"
-#include "link/TransferEngine.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/DbfTable.h"
 #include "records/exchange/GoodsTables.h"
@@ -43,7 +44,6 @@ using namespace transfer_test;
 
 namespace {
 
-const std::string kModel = "ECR 512T/512TF";
 constexpr int kGuardMs = 60;
 constexpr int kComPort = 9;
 

@@ -2,6 +2,7 @@
 // sums and lines as golden texts, the VAT labels by date, the model mixing rule, and the run
 // over closure files with its messages.
 
+#include "records/closures/ClosureReports.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/TDataStream.h"
@@ -9,7 +10,7 @@
 #include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureReportWriter.h"
-#include "records/closures/ClosureReports.h"
+#include "support/Cp1250Text.h"
 #include "support/CzechDecimalComma.h"
 
 #include <QDir>
@@ -23,11 +24,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 Lines CpLines(std::initializer_list<const char *> utf8)
 {

@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureRunner.h"
+#include "support/Cp1250Text.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,11 +19,6 @@
 #include <vector>
 
 namespace closure_test {
-
-inline std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 inline std::string Utf8(const std::string &cp1250)
 {

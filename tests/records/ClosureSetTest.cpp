@@ -8,7 +8,7 @@
 
 namespace {
 
-TMoneyPokladna Entry(const std::string &model, bool fiscal)
+TMoneyPokladna ModelEntry(const std::string &model, bool fiscal)
 {
     TMoneyPokladna entry;
     entry.Number = 3;
@@ -37,7 +37,7 @@ TEST_F(ClosureSet, ASetOfTheEntrysModelReadyForAReadAndNothingToSave)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.model) + (c.fiscal ? " fiscal" : ""));
-        const auto set = BuildClosureSet(Entry(c.model, c.fiscal));
+        const auto set = BuildClosureSet(ModelEntry(c.model, c.fiscal));
         ASSERT_NE(set, nullptr);
         EXPECT_EQ(set->ModelName, c.model);
         EXPECT_EQ(set->Fiscal, c.fiscal);
@@ -68,12 +68,12 @@ TEST_F(ClosureSet, ASetOfTheEntrysModelReadyForAReadAndNothingToSave)
 
 TEST_F(ClosureSet, TheUsersRightsDecideWhichFilesMayBeEdited)
 {
-    const auto open = BuildClosureSet(Entry("ECR 512T/512TF", false));
+    const auto open = BuildClosureSet(ModelEntry("ECR 512T/512TF", false));
     ASSERT_NE(open->GetSoubor(3), nullptr);
     EXPECT_TRUE(open->GetSoubor(3)->Editable);
     EXPECT_TRUE(open->GetSoubor(1)->Editable);
     const auto limited =
-        BuildClosureSet(Entry("ECR 512T/512TF", false), [](int number) { return number != 3; });
+        BuildClosureSet(ModelEntry("ECR 512T/512TF", false), [](int number) { return number != 3; });
     EXPECT_FALSE(limited->GetSoubor(3)->Editable);
     EXPECT_TRUE(limited->GetSoubor(1)->Editable);
 }

@@ -25,7 +25,7 @@ using Lines = std::vector<std::string>;
 using Fault = EJournalFileError::Fault;
 
 // The lines a stream holds, read back in mode.
-Lines ReadAllLines(const std::string &bytes, std::uint8_t mode)
+Lines ReadJournalLines(const std::string &bytes, std::uint8_t mode)
 {
     TDataStream stream("memory", mode);
     stream.OpenReadBytes(bytes);
@@ -42,10 +42,10 @@ Lines Written(const std::function<void(JournalFileWriter &)> &write)
     JournalFileWriter writer(stream);
     write(writer);
     stream.Close();
-    return ReadAllLines(stream.WrittenBytes(), 0);
+    return ReadJournalLines(stream.WrittenBytes(), 0);
 }
 
-std::string WriteLines(const std::string &name, const Lines &lines, std::uint8_t mode)
+std::string WriteJournalFile(const std::string &name, const Lines &lines, std::uint8_t mode)
 {
     const std::string path = testing_env::ProgramDir() + name;
     TDataStream stream(path, mode);
@@ -93,7 +93,8 @@ TEST_F(JournalFileFormatTest, Version2LinesAsWritten)
         Lines file = {"ZURNALZEFAMANAGERSOUBOR2", "0", "0"};
         file.insert(file.end(), lines.begin(), lines.end());
         file.push_back("KONECZURNALU");
-        const JournalFileContent read = JournalFileReader::ReadFile(WriteLines("block.zur", file, 0), 0);
+        const JournalFileContent read =
+            JournalFileReader::ReadFile(WriteJournalFile("block.zur", file, 0), 0);
         ASSERT_EQ(read.Records.size(), 1u);
         EXPECT_EQ(read.Records[0], c.block);
     }
@@ -101,10 +102,10 @@ TEST_F(JournalFileFormatTest, Version2LinesAsWritten)
 
 TEST_F(JournalFileFormatTest, ReaderTakesBothVersions)
 {
-    const std::string v1 = WriteLines("v1.zur",
-                                      {"ZURNALZEFAMANAGERSOUBOR", "A", "A", "SECOND", "A2", "A2", "B", "B",
-                                       "THIRD", "B3", "B3", "C", "C", "KONECZURNALU"},
-                                      0);
+    const std::string v1 = WriteJournalFile("v1.zur",
+                                            {"ZURNALZEFAMANAGERSOUBOR", "A", "A", "SECOND", "A2", "A2", "B",
+                                             "B", "THIRD", "B3", "B3", "C", "C", "KONECZURNALU"},
+                                            0);
     const JournalFileContent one = JournalFileReader::ReadFile(v1, 0);
     EXPECT_EQ(one.Version, 1);
     EXPECT_TRUE(one.Header.empty());
@@ -113,10 +114,10 @@ TEST_F(JournalFileFormatTest, ReaderTakesBothVersions)
 
     for (std::uint8_t mode : {0, 1}) {
         const std::string v2 =
-            WriteLines("v2.zur",
-                       {"ZURNALZEFAMANAGERSOUBOR2", "1", "1", "^FIRMA", "^FIRMA", "40", "40", "SALE", "SALE",
-                        "80", "80", "END", "END", "SECOND", "X", "X", "KONECZURNALU"},
-                       mode);
+            WriteJournalFile("v2.zur",
+                             {"ZURNALZEFAMANAGERSOUBOR2", "1", "1", "^FIRMA", "^FIRMA", "40", "40", "SALE",
+                              "SALE", "80", "80", "END", "END", "SECOND", "X", "X", "KONECZURNALU"},
+                             mode);
         const JournalFileContent two = JournalFileReader::ReadFile(v2, mode);
         EXPECT_EQ(two.Version, 2);
         EXPECT_EQ(two.Header, Lines{"^FIRMA"});
@@ -124,9 +125,10 @@ TEST_F(JournalFileFormatTest, ReaderTakesBothVersions)
                   (std::vector<JournalRecordBlock>{{"40", "SALE", "", ""}, {"80", "END", "X", ""}}));
     }
     // Empty journal.
-    EXPECT_TRUE(JournalFileReader::ReadFile(
-                    WriteLines("empty.zur", {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "KONECZURNALU"}, 0), 0)
-                    .Records.empty());
+    EXPECT_TRUE(
+        JournalFileReader::ReadFile(
+            WriteJournalFile("empty.zur", {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "KONECZURNALU"}, 0), 0)
+            .Records.empty());
 }
 
 TEST_F(JournalFileFormatTest, ReaderNamesEveryFault)
@@ -170,7 +172,7 @@ TEST_F(JournalFileFormatTest, ReaderNamesEveryFault)
         {"cut_inside_pair", {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "40"}, Fault::NoTerminator, ""},
     };
     for (const Case &c : cases) {
-        const std::string path = WriteLines(std::string(c.name) + ".zur", c.lines, 0);
+        const std::string path = WriteJournalFile(std::string(c.name) + ".zur", c.lines, 0);
         try {
             JournalFileReader::ReadFile(path, 0);
             ADD_FAILURE() << c.name << ": read without error";
@@ -203,15 +205,15 @@ TEST_F(JournalFileFormatTest, HeaderTellsVersionAndCoding)
         std::string magic;
     };
     const Case cases[] = {
-        {WriteLines("v2m1.zur", {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "KONECZURNALU"}, 1), true,
+        {WriteJournalFile("v2m1.zur", {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "KONECZURNALU"}, 1), true,
          "ZURNALZEFAMANAGERSOUBOR2"},
-        {WriteLines("v2m0.zur", {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "KONECZURNALU"}, 0), false,
+        {WriteJournalFile("v2m0.zur", {"ZURNALZEFAMANAGERSOUBOR2", "0", "0", "KONECZURNALU"}, 0), false,
          "ZURNALZEFAMANAGERSOUBOR2"},
-        {WriteLines("v1m0.zur", {"ZURNALZEFAMANAGERSOUBOR", "KONECZURNALU"}, 0), false,
+        {WriteJournalFile("v1m0.zur", {"ZURNALZEFAMANAGERSOUBOR", "KONECZURNALU"}, 0), false,
          "ZURNALZEFAMANAGERSOUBOR"},
         // Enciphered version-1 files were never written: not recognised.
-        {WriteLines("v1m1.zur", {"ZURNALZEFAMANAGERSOUBOR", "KONECZURNALU"}, 1), false, ""},
-        {WriteLines("other.zur", {"ZEFAMANAGER"}, 0), false, ""},
+        {WriteJournalFile("v1m1.zur", {"ZURNALZEFAMANAGERSOUBOR", "KONECZURNALU"}, 1), false, ""},
+        {WriteJournalFile("other.zur", {"ZEFAMANAGER"}, 0), false, ""},
         {dir + "plain.txt", false, ""},
         {dir + "empty.zur", false, ""},
         {dir + "missing.zur", false, ""},

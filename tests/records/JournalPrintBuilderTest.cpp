@@ -9,6 +9,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "records/journal/JournalFileFormat.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
@@ -23,12 +24,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using Kind = JournalPrintBuilder::Kind;
 
-std::string Cs(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
-
-std::string WriteLines(const std::string &name, const Lines &lines, std::uint8_t mode)
+std::string WritePrintJournal(const std::string &name, const Lines &lines, std::uint8_t mode)
 {
     const std::string path = testing_env::ProgramDir() + name;
     TDataStream stream(path, mode);
@@ -101,7 +97,7 @@ class JournalPrintTest : public ::testing::Test {
 protected:
     LanguageScope m_language{12000};
 
-    const std::string title = Cs("Elektronický žurnál");
+    const std::string title = Cp("Elektronický žurnál");
 };
 
 } // namespace
@@ -132,7 +128,7 @@ TEST_F(JournalPrintTest, SizeSets)
 TEST_F(JournalPrintTest, WholeVersion2FiscalAndNot)
 {
     for (const bool fiscal : {false, true}) {
-        const std::string path = WriteLines("v2.zur", Version2Journal(), fiscal ? 1 : 0);
+        const std::string path = WritePrintJournal("v2.zur", Version2Journal(), fiscal ? 1 : 0);
         const JournalPrintResult result = JournalPrintBuilder::Build(path, fiscal, Kind::Whole, 2, "VIT-Manager");
         ASSERT_FALSE(result.Refused()) << result.RefusalId << " " << result.Detail;
         Lines expected = {
@@ -143,7 +139,7 @@ TEST_F(JournalPrintTest, WholeVersion2FiscalAndNot)
             "[[[TB0W100[LCWMAX000]D[FTFBW050]",
         };
         if (fiscal)
-            expected.push_back(Cs("[[~+04B~Povinný subjekt (DIČ, DKP):]]"));
+            expected.push_back(Cp("[[~+04B~Povinný subjekt (DIČ, DKP):]]"));
         const Lines rest = {"[[~+04B~  OBCHOD U LIPY]]",
                             "[[~+04B~DIC CZ123]]",
                             "]]]",
@@ -166,10 +162,9 @@ TEST_F(JournalPrintTest, WholeVersion2FiscalAndNot)
 
 TEST_F(JournalPrintTest, WholeVersion1AndPlainText)
 {
-    const std::string v1 = WriteLines("v1.zur",
-                                      {"ZURNALZEFAMANAGERSOUBOR", "A^1", "A^1", "SECOND", "A2", "A2", "B", "B",
-                                       "KONECZURNALU"},
-                                      0);
+    const std::string v1 = WritePrintJournal(
+        "v1.zur", {"ZURNALZEFAMANAGERSOUBOR", "A^1", "A^1", "SECOND", "A2", "A2", "B", "B", "KONECZURNALU"},
+        0);
     const JournalPrintResult one = JournalPrintBuilder::Build(v1, false, Kind::Whole, 1, "VIT-Manager");
     ASSERT_FALSE(one.Refused()) << one.Detail;
     // No header block: the table of the head is left open.
@@ -180,23 +175,23 @@ TEST_F(JournalPrintTest, WholeVersion1AndPlainText)
                                        "]]]", "]"}));
 
     const std::string plain = testing_env::ProgramDir() + "plain.txt";
-    testing_env::WriteFile(plain, Cs("ÚČTENKA 1\r\nROHLÍK\r\n\r\nKONEC\n"));
+    testing_env::WriteFile(plain, Cp("ÚČTENKA 1\r\nROHLÍK\r\n\r\nKONEC\n"));
     const JournalPrintResult text = JournalPrintBuilder::Build(plain, true, Kind::Whole, 0, "VIT-Manager");
     ASSERT_FALSE(text.Refused()) << text.Detail;
     EXPECT_EQ(text.Text.Lines(),
               (Lines{"TSKS1F[Courier New,5][" + title + "]",
-                     "[TB0W100[CCW100]PF+02[[VIT-Manager][#PP/#PT][#DT #TM]]", "[[~+08B~" + title + "]]", "[[]]",
-                     "[[[TB0W100[LCWMAX000]D[FTFBW050]", Cs("[[ÚČTENKA 1]]"), Cs("[[ROHLÍK]]"), "[[]]",
-                     "[[KONEC]]", "]]]", "]"}));
+                     "[TB0W100[CCW100]PF+02[[VIT-Manager][#PP/#PT][#DT #TM]]", "[[~+08B~" + title + "]]",
+                     "[[]]", "[[[TB0W100[LCWMAX000]D[FTFBW050]", Cp("[[ÚČTENKA 1]]"), Cp("[[ROHLÍK]]"),
+                     "[[]]", "[[KONEC]]", "]]]", "]"}));
 }
 
 TEST_F(JournalPrintTest, ReceiptCopiesOfAVersion2File)
 {
-    const std::string path = WriteLines("v2.zur", Version2Journal(), 0);
+    const std::string path = WritePrintJournal("v2.zur", Version2Journal(), 0);
     const JournalPrintResult result =
         JournalPrintBuilder::Build(path, false, Kind::ReceiptCopies, 1, "VIT-Manager");
     ASSERT_FALSE(result.Refused()) << result.Detail;
-    const std::string copies = Cs("Kopie účtenek");
+    const std::string copies = Cp("Kopie účtenek");
     EXPECT_EQ(result.Text.Lines(),
               (Lines{"TSKS1F[Courier New,7][" + copies + "]",
                      "[TB0W100[CCW100]PF+00[[VIT-Manager][#PP/#PT][#DT #TM]]", "[[~+06B~" + copies + "]]", "[[]]",
@@ -290,22 +285,22 @@ TEST_F(JournalPrintTest, TypeAtAndPrintList)
 
 TEST_F(JournalPrintTest, Refusals)
 {
-    const std::string badFormat = Cs("Chybný formát souboru.");
-    const std::string v2 = WriteLines("r-v2.zur", Version2Journal(), 0);
-    const std::string v2fiscal = WriteLines("r-v2f.zur", Version2Journal(), 1);
+    const std::string badFormat = Cp("Chybný formát souboru.");
+    const std::string v2 = WritePrintJournal("r-v2.zur", Version2Journal(), 0);
+    const std::string v2fiscal = WritePrintJournal("r-v2f.zur", Version2Journal(), 1);
     const std::string v1 =
-        WriteLines("r-v1.zur", {"ZURNALZEFAMANAGERSOUBOR", "A", "A", "KONECZURNALU"}, 0);
+        WritePrintJournal("r-v1.zur", {"ZURNALZEFAMANAGERSOUBOR", "A", "A", "KONECZURNALU"}, 0);
     const std::string plain = testing_env::ProgramDir() + "r-plain.txt";
     testing_env::WriteFile(plain, "UCTENKA\r\n");
     Lines damagedRecord = Version2Journal();
     damagedRecord[9] = "UCTENKA 9";
-    const std::string badRecord = WriteLines("r-bad.zur", damagedRecord, 0);
+    const std::string badRecord = WritePrintJournal("r-bad.zur", damagedRecord, 0);
     Lines damagedSecond = Version2Journal();
     damagedSecond[17] = "POJ 112";
-    const std::string badSecond = WriteLines("r-bad2.zur", damagedSecond, 0);
+    const std::string badSecond = WritePrintJournal("r-bad2.zur", damagedSecond, 0);
     Lines noEnd = Version2Journal();
     noEnd.pop_back();
-    const std::string unterminated = WriteLines("r-noend.zur", noEnd, 0);
+    const std::string unterminated = WritePrintJournal("r-noend.zur", noEnd, 0);
 
     struct Case {
         const char *name;
@@ -342,11 +337,11 @@ TEST_F(JournalPrintTest, Refusals)
 
 TEST_F(JournalPrintTest, ViewerPrint)
 {
-    const PrintText text = JournalViewerPrint::Build({"UCTENKA^1", "", Cs("ROHLÍK")}, "/home/a/zurnal.txt");
-    EXPECT_EQ(text.Lines(), (Lines{"TSKS1F[Courier New,10]",
-                                   "[" + title + "][TB0W100[LCW100]D[FTFB]PF-01[[][#PP/#PT][]]",
-                                   "[[~+04B~" + title + "]]", "[[ze souboru: /home/a/zurnal.txt]]", "[[ ]]",
-                                   "[[UCTENKA 1]]", "[[]]", Cs("[[ROHLÍK]]"), "]"}));
+    const PrintText text = JournalViewerPrint::Build({"UCTENKA^1", "", Cp("ROHLÍK")}, "/home/a/zurnal.txt");
+    EXPECT_EQ(text.Lines(),
+              (Lines{"TSKS1F[Courier New,10]", "[" + title + "][TB0W100[LCW100]D[FTFB]PF-01[[][#PP/#PT][]]",
+                     "[[~+04B~" + title + "]]", "[[ze souboru: /home/a/zurnal.txt]]", "[[ ]]",
+                     "[[UCTENKA 1]]", "[[]]", Cp("[[ROHLÍK]]"), "]"}));
     LanguageScope language(27000); // English
     EXPECT_EQ(JournalViewerPrint::Build({}, "z.txt").Lines()[3], "[[from file: z.txt]]");
 }

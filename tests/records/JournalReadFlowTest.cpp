@@ -6,6 +6,7 @@
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
 #include "records/JournalFlowFakes.h"
+#include "records/RegSimModel.h"
 #include "records/journal/JournalFileReader.h"
 #include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
@@ -23,7 +24,6 @@ using Title = IJournalReadPorts::Title;
 
 const std::string kSale = "4002000000001234000000000000000000000000";
 const std::string kInsurer = "2000000001234567021178010112340000000000";
-const std::string kModel = "ECR 512T/512TF";
 
 std::string Lang(int id)
 {

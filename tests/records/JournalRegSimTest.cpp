@@ -11,6 +11,7 @@
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
 #include "records/JournalFlowFakes.h"
+#include "records/RegSimModel.h"
 #include "records/journal/EngineJournalTransfer.h"
 #include "records/journal/JournalFileReader.h"
 #include "support/LanguageScope.h"
@@ -28,7 +29,6 @@ using namespace journal_test;
 using namespace transfer_test;
 using Result = JournalReadFlow::Result;
 
-const std::string kModel = "ECR 512T/512TF";
 // Log-in, department sale, payment, change, log-out.
 const std::vector<std::string> kJournal = {"3026030500090701", "01000000000125500101", "210000000002000001",
                                            "22000000000074500000", "3126030500091501"};
@@ -57,7 +57,7 @@ private:
 };
 
 // Lines of a line-stream file as the linestream tool prints them (UTF-8).
-std::vector<std::string> LinestreamDecode(const std::string &path)
+std::vector<std::string> JournalLinestreamDecode(const std::string &path)
 {
     QProcess tool;
     tool.start(QStringLiteral(VITM_BINARY_DIR "/bin/linestream"),
@@ -72,7 +72,7 @@ std::vector<std::string> LinestreamDecode(const std::string &path)
     return lines;
 }
 
-std::string Utf8(const std::string &cp1250)
+std::string JournalUtf8(const std::string &cp1250)
 {
     return platform::ToQ(cp1250).toStdString();
 }
@@ -174,11 +174,12 @@ TEST_F(JournalRegSimTest, JournalFileFromTheRegister)
         for (size_t i = 0; i < kJournal.size(); ++i) {
             std::string raw = kJournal[i];
             raw.resize(40, '0');
-            expected.insert(expected.end(), {raw, raw, Utf8(decoded[i].main), Utf8(decoded[i].main)});
+            expected.insert(expected.end(),
+                            {raw, raw, JournalUtf8(decoded[i].main), JournalUtf8(decoded[i].main)});
             EXPECT_TRUE(decoded[i].second.empty());
         }
         expected.push_back("KONECZURNALU");
-        EXPECT_EQ(LinestreamDecode(m_ports->Target), expected);
+        EXPECT_EQ(JournalLinestreamDecode(m_ports->Target), expected);
         // The department's name came from the register's name table.
         EXPECT_NE(decoded[1].main.find("PE\xC8IVO"), std::string::npos) << decoded[1].main;
         // The names went into the copies; the real files stay untouched and 87 is empty again.

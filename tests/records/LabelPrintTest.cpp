@@ -7,17 +7,13 @@
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "platform/SystemEnvironment.h"
+#include "support/Cp1250Text.h"
 #include "support/CzechDecimalComma.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Cs(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 // A PLU-like file: number, name, second text, price; the texts carry double-size marks "^".
 std::unique_ptr<TSoubor> PluFile(int records)
@@ -29,15 +25,15 @@ std::unique_ptr<TSoubor> PluFile(int records)
     file->AddColumn(TSloupec::TypeText, 18);
     file->AddColumn(TSloupec::TypeBcd, 5);
     for (int i = 1; i <= records; ++i)
-        file->AddRow(-1, std::to_string(i) + "|" + Cs("Rohlík^") + std::to_string(i) + "|" + Cs("bí^lý") +
+        file->AddRow(-1, std::to_string(i) + "|" + Cp("Rohlík^") + std::to_string(i) + "|" + Cp("bí^lý") +
                              "|" + std::to_string(100 * i + 90) + "|");
     return file;
 }
 
 std::string Label(int i)
 {
-    return "[[TB0W100[LCWMAX000,RCWMIN][[~-04~][~-04~]][[" + Cs("Rohlík ") + std::to_string(i) + "$" +
-           Cs("bí lý") + "][~B+01~" + std::to_string(i) + Cs(",90 Kč") + "]]]]";
+    return "[[TB0W100[LCWMAX000,RCWMIN][[~-04~][~-04~]][[" + Cp("Rohlík ") + std::to_string(i) + "$" +
+           Cp("bí lý") + "][~B+01~" + std::to_string(i) + Cp(",90 Kč") + "]]]]";
 }
 
 class LabelPrint : public CzechPrintTest {};
@@ -63,7 +59,7 @@ TEST_F(LabelPrint, FourLabelsThreeAcrossFillTheSecondRowToPositionTwo)
                                  "12"
                                  "03"
                                  "04" +
-                                 Cs("[Štítky]") + "[TB0W100[LCW033,LCW034,LCW033][L[ $ ]" + Label(1) +
+                                 Cp("[Štítky]") + "[TB0W100[LCW033,LCW034,LCW033][L[ $ ]" + Label(1) +
                                  Label(2) + "][L" + Label(3) + "[ $ ]]]";
     const PrintText text = LabelPrintBuilder::Build(*file, sheet);
     EXPECT_EQ(text.Joined(), expected);
@@ -90,7 +86,7 @@ TEST_F(LabelPrint, CopiesAndMissingLabelsBreakRowsAlike)
                     "00"
                     "00"
                     "00" +
-                        Cs("[Štítky]") + "[TB0W100[LCW050,LCW050][L" + blank + blank + "][L" + blank +
+                        Cp("[Štítky]") + "[TB0W100[LCW050,LCW050][L" + blank + blank + "][L" + blank +
                         Label(1) + "][L" + Label(1) + Label(2) + "][L" + Label(2) + "]]");
     // Margins of three digits would break the six two-digit numbers: the dialog takes two.
     sheet.Across = 1;
@@ -103,7 +99,7 @@ TEST_F(LabelPrint, CopiesAndMissingLabelsBreakRowsAlike)
                                                                "00"
                                                                "00"
                                                                "00" +
-                                                                   Cs("[Štítky]") + "[TB0W100[LCW100][L" +
+                                                                   Cp("[Štítky]") + "[TB0W100[LCW100][L" +
                                                                    Label(1) + "][L" + Label(2) + "][L]]");
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Read(const std::string &path)
+std::string ReadWholeFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -76,7 +76,7 @@ TEST(PrintHelpers, CanCreateFileNeverDestroysWhatIsThere)
     struct stat before {};
     ASSERT_EQ(stat(existing.c_str(), &before), 0);
     EXPECT_TRUE(CanCreateFile(existing));
-    EXPECT_EQ(Read(existing), "TSKS1\r\n[keep me]\r\n");
+    EXPECT_EQ(ReadWholeFile(existing), "TSKS1\r\n[keep me]\r\n");
     struct stat after {};
     ASSERT_EQ(stat(existing.c_str(), &after), 0);
     EXPECT_EQ(after.st_size, before.st_size);

@@ -3,6 +3,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "records/print/PrintText.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ public:
     std::vector<std::string> arguments;
 };
 
-std::string Read(const QString &path)
+std::string ReadPrintFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -68,17 +69,12 @@ void Write(const QString &path, const std::string &bytes, bool executable = fals
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
 }
 
-std::string Cs(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
-
 // A print text with Czech letters, in code page 1250.
 PrintText SampleText()
 {
     PrintText text;
     text.Add("TSKS1");
-    text.Add(Cs("[Žluťoučký kůň]"));
+    text.Add(Cp("[Žluťoučký kůň]"));
     text.Add("[TB0W100[CCW100][[x]]]");
     return text;
 }
@@ -134,10 +130,10 @@ TEST_F(PrintLauncherTest, FakeViewerGetsFileAndTheAbsolutePathOfACodePage1250CrL
     while (!QFileInfo::exists(log) && clock.elapsed() < 5000)
         QThread::msleep(10);
     const std::string printFile = env.ProgramFolder + "tisk.tmp";
-    EXPECT_EQ(Read(log), "FILE\n" + printFile + "\n");
-    const std::string expected = "TSKS1\r\n" + Cs("[Žluťoučký kůň]") + "\r\n[TB0W100[CCW100][[x]]]\r\n";
-    EXPECT_EQ(Read(copy), expected);
-    EXPECT_EQ(Read(QString::fromStdString(printFile)), expected);
+    EXPECT_EQ(ReadPrintFile(log), "FILE\n" + printFile + "\n");
+    const std::string expected = "TSKS1\r\n" + Cp("[Žluťoučký kůň]") + "\r\n[TB0W100[CCW100][[x]]]\r\n";
+    EXPECT_EQ(ReadPrintFile(copy), expected);
+    EXPECT_EQ(ReadPrintFile(QString::fromStdString(printFile)), expected);
     EXPECT_EQ(expected.find('\xC5'), std::string::npos) << "UTF-8 instead of code page 1250";
     EXPECT_TRUE(messages.warnings.empty());
 }
@@ -162,7 +158,7 @@ TEST_F(PrintLauncherTest, NoViewerShowsUi130AndWritesNothing)
     EXPECT_EQ(Launcher().Launch(SampleText()), PrintLauncher::Result::NoViewer);
     ASSERT_EQ(messages.warnings.size(), 1u);
     EXPECT_EQ(messages.warnings[0].title, "Tisk");
-    EXPECT_EQ(messages.warnings[0].text, Cs("Nemohu najít soubor Tiskomat."));
+    EXPECT_EQ(messages.warnings[0].text, Cp("Nemohu najít soubor Tiskomat."));
     EXPECT_EQ(starter.starts, 0);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(env.ProgramFolder + "tisk.tmp")));
     // The table print asks first.
@@ -196,7 +192,7 @@ TEST_F(PrintLauncherTest, EachStepOfTheFileChoice)
     EXPECT_EQ(Launcher().Launch(SampleText()), PrintLauncher::Result::NoFile);
     ASSERT_EQ(messages.warnings.size(), 1u);
     EXPECT_EQ(messages.warnings[0].title, "Tisk");
-    EXPECT_EQ(messages.warnings[0].text, Cs("Nemohu vytvořit dočasný tiskový soubor."));
+    EXPECT_EQ(messages.warnings[0].text, Cp("Nemohu vytvořit dočasný tiskový soubor."));
     EXPECT_EQ(starter.starts, 0);
 }
 
@@ -221,9 +217,9 @@ TEST_F(PrintLauncherTest, AViewerThatDoesNotStartIsReportedWithItsCause)
     ASSERT_EQ(messages.warnings.size(), 1u);
     EXPECT_EQ(messages.warnings[0].title, "Tisk");
     EXPECT_EQ(messages.warnings[0].text,
-              Cs("Prohlížeč tisku Tiskomat se nepodařilo spustit: Permission denied"));
+              Cp("Prohlížeč tisku Tiskomat se nepodařilo spustit: Permission denied"));
     // The file was written all the same.
-    EXPECT_EQ(Read(QString::fromStdString(env.ProgramFolder + "tisk.tmp")), SampleText().FileBytes());
+    EXPECT_EQ(ReadPrintFile(QString::fromStdString(env.ProgramFolder + "tisk.tmp")), SampleText().FileBytes());
 
     // The real starter on a viewer that is no program.
     messages.warnings.clear();
@@ -231,9 +227,9 @@ TEST_F(PrintLauncherTest, AViewerThatDoesNotStartIsReportedWithItsCause)
     ProcessViewerStarter real;
     EXPECT_EQ(PrintLauncher(messages, real, env).Launch(SampleText()), PrintLauncher::Result::StartFailed);
     ASSERT_EQ(messages.warnings.size(), 1u);
-    EXPECT_NE(messages.warnings[0].text.find(Cs("se nepodařilo spustit: ")), std::string::npos);
+    EXPECT_NE(messages.warnings[0].text.find(Cp("se nepodařilo spustit: ")), std::string::npos);
     EXPECT_GT(messages.warnings[0].text.size(),
-              Cs("Prohlížeč tisku Tiskomat se nepodařilo spustit: ").size());
+              Cp("Prohlížeč tisku Tiskomat se nepodařilo spustit: ").size());
 }
 
 TEST_F(PrintLauncherTest, APlantedLinkIsReplacedAndItsTargetLeftAlone)
@@ -243,9 +239,9 @@ TEST_F(PrintLauncherTest, APlantedLinkIsReplacedAndItsTargetLeftAlone)
     const QString printFile = QString::fromStdString(env.ProgramFolder + "tisk.tmp");
     ASSERT_TRUE(QFile::link(target, printFile));
     EXPECT_EQ(Launcher().Launch(SampleText()), PrintLauncher::Result::Started);
-    EXPECT_EQ(Read(target), "precious");
+    EXPECT_EQ(ReadPrintFile(target), "precious");
     EXPECT_FALSE(QFileInfo(printFile).isSymLink());
-    EXPECT_EQ(Read(printFile), SampleText().FileBytes());
+    EXPECT_EQ(ReadPrintFile(printFile), SampleText().FileBytes());
 }
 
 TEST_F(PrintLauncherTest, AnUnwritablePrintFileIsReportedAndNothingStarts)
@@ -254,6 +250,6 @@ TEST_F(PrintLauncherTest, AnUnwritablePrintFileIsReportedAndNothingStarts)
     QDir(root).mkpath(QStringLiteral("program/tisk.tmp"));
     EXPECT_EQ(Launcher().Launch(SampleText()), PrintLauncher::Result::WriteFailed);
     ASSERT_EQ(messages.warnings.size(), 1u);
-    EXPECT_EQ(messages.warnings[0].text.rfind(Cs("Nemohu vytvořit dočasný tiskový soubor.\n\n"), 0), 0u);
+    EXPECT_EQ(messages.warnings[0].text.rfind(Cp("Nemohu vytvořit dočasný tiskový soubor.\n\n"), 0), 0u);
     EXPECT_EQ(starter.starts, 0);
 }

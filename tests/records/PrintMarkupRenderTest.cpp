@@ -13,8 +13,9 @@
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
 #include "printview/PrintMarkupParser.h"
-#include "support/Screenshots.h"
+#include "support/Cp1250Text.h"
 #include "support/CzechDecimalComma.h"
+#include "support/Screenshots.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,11 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Cs(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 struct Run {
     int exitCode = -1;
@@ -90,20 +86,20 @@ TEST_F(PrintRender, PluListRegisterTableAndReport)
     plu.FileColumns = 5;
     plu.Widths = {48, 180, 80, 60, 0};
     plu.TextColumns = {false, true, false, false, false};
-    plu.Cells.push_back({Cs("Číslo"), Cs("Název"), "Cena", "Skupina", "Skryto"});
+    plu.Cells.push_back({Cp("Číslo"), Cp("Název"), "Cena", "Skupina", "Skryto"});
     for (int i = 1; i <= 60; ++i)
-        plu.Cells.push_back({std::to_string(i), Cs("Žluťoučký^kůň ") + std::to_string(i),
+        plu.Cells.push_back({std::to_string(i), Cp("Žluťoučký^kůň ") + std::to_string(i),
                              std::to_string(i) + ",90", std::to_string(i % 7 + 1), "x"});
     Render(TablePrintBuilder::Build(plu, "VIT-Manager"), "print-plu-list");
 
     GridSnapshot report;
     report.FileNumber = 74;
-    report.FileName = Cs("Hodinová zpráva");
+    report.FileName = Cp("Hodinová zpráva");
     report.FileColumns = 3;
     report.Widths = {120, 40, 80};
     report.TextColumns = {true, false, false};
     report.Cells = {
-        {"~LHodina", Cs("Počet"), Cs("Tržba")}, {"08:00", "12", "1 250,00"}, {"09:00", "7", "640,50"}};
+        {"~LHodina", Cp("Počet"), Cp("Tržba")}, {"08:00", "12", "1 250,00"}, {"09:00", "7", "640,50"}};
     Render(TablePrintBuilder::Build(report, "VIT-Manager"), "print-report");
 }
 
@@ -116,7 +112,7 @@ TEST_F(PrintRender, LabelSheet)
     file.AddColumn(TSloupec::TypeText, 18);
     file.AddColumn(TSloupec::TypeBcd, 5);
     for (int i = 1; i <= 25; ++i)
-        file.AddRow(-1, std::to_string(i) + "|" + Cs("Rohlík tukový ") + std::to_string(i) + "|" + Cs("kus") +
+        file.AddRow(-1, std::to_string(i) + "|" + Cp("Rohlík tukový ") + std::to_string(i) + "|" + Cp("kus") +
                             "|" + std::to_string(390 + i * 10) + "|");
     LabelSheet sheet;
     sheet.Copies = 1;
@@ -131,7 +127,7 @@ TEST_F(PrintRender, LabelSheet)
     sheet.Across = 1;
     sheet.Missing = 0;
     file.ClearRows();
-    file.AddRow(-1, "1|" + Cs("Chléb") + "|kg|2990|");
+    file.AddRow(-1, "1|" + Cp("Chléb") + "|kg|2990|");
     Render(LabelPrintBuilder::Build(file, sheet), "print-labels-one-across");
 }
 
@@ -144,20 +140,23 @@ TEST_F(PrintRender, JournalWholeAndReceiptCopies)
         TDataStream stream(path, 0);
         stream.OpenWrite();
         JournalFileWriter writer(stream);
-        writer.WriteHeader({Cs("^^^Pekařství^U^Lípy"), "^^^DIC^CZ12345678"});
+        writer.WriteHeader({Cp("^^^Pekařství^U^Lípy"), "^^^DIC^CZ12345678"});
         const auto record = [&](const char *type, const std::string &main, const std::string &second = {}) {
             writer.WriteRecord({std::string(type) + std::string(38, '0'), main, second, ""});
         };
-        record("50", Cs("Otevření směny 06:00"));
+        record("50", Cp("Otevření směny 06:00"));
         for (int receipt = 1; receipt <= 7; ++receipt) {
-            record(receipt == 3 ? "41" : "40", Cs("ÚČTENKA č. ") + std::to_string(receipt));
+            record(receipt == 3 ? "41" : "40", Cp("ÚČTENKA č. ") + std::to_string(receipt));
             for (int item = 1; item <= receipt % 3 + 2; ++item)
-                record("20", Cs("Rohlík tukový ") + std::to_string(item) + "x   " + std::to_string(item * 3) + ",00",
-                       item == 2 ? Cs("Pojišťovna 111") : std::string());
-            record(receipt == 3 ? "81" : "80", "CELKEM    " + std::to_string(receipt * 11) + ",00" + Cs(" Kč"));
+                record("20",
+                       Cp("Rohlík tukový ") + std::to_string(item) + "x   " + std::to_string(item * 3) +
+                           ",00",
+                       item == 2 ? Cp("Pojišťovna 111") : std::string());
+            record(receipt == 3 ? "81" : "80",
+                   "CELKEM    " + std::to_string(receipt * 11) + ",00" + Cp(" Kč"));
             record("50", "----------------------------");
         }
-        record("43", Cs("Vklad do pokladny 500,00"));
+        record("43", Cp("Vklad do pokladny 500,00"));
         record("20", "HOTOVOST");
         record("80", "----------------------------");
         writer.WriteEnd();
@@ -187,18 +186,20 @@ TEST_F(PrintRender, SurgeryCopiesAndInsurerOverview)
         for (const char *line : {"1", "3", "2008", "8", "0", "31", "3", "2008", "18", "0", "1", "4", "2008", "10", "5", "7"})
             stream.WriteLine(line);
         JournalFileWriter writer(stream);
-        writer.WriteHeaderLines({Cs("^MUDr. Novák")});
+        writer.WriteHeaderLines({Cp("^MUDr. Novák")});
         const auto raw = [](std::string text) {
             text.resize(40, '0');
             return text;
         };
         const char *patients[] = {"01118001011234", "02017502021230", "01116512240011"};
         for (int n = 0; n < 12; ++n) {
-            writer.WriteRecord({raw("40000000" + std::to_string(10001234 + n)), Cs("ÚČTENKA č. ") + std::to_string(n + 1), "", ""});
+            writer.WriteRecord({raw("40000000" + std::to_string(10001234 + n)),
+                                Cp("ÚČTENKA č. ") + std::to_string(n + 1), "", ""});
             writer.WriteRecord({raw(std::string("2000000000000000") + patients[n % 3]), "RC", "", ""});
             for (int item = 1; item <= n % 3 + 1; ++item)
-                writer.WriteRecord({raw("050000000000" + std::to_string(1000 + 250 * item) + "00000000" + "00000000000001"),
-                                    Cs("05  Vyšetření ") + std::to_string(item), "", ""});
+                writer.WriteRecord(
+                    {raw("050000000000" + std::to_string(1000 + 250 * item) + "00000000" + "00000000000001"),
+                     Cp("05  Vyšetření ") + std::to_string(item), "", ""});
             writer.WriteRecord({raw("800803" + std::to_string(10 + n) + "000930"), "CELKEM", "", ""});
         }
         writer.WriteEnd();
@@ -211,7 +212,8 @@ TEST_F(PrintRender, SurgeryCopiesAndInsurerOverview)
     }
     const std::vector<TLekarSoubor> files = {TLekarSoubor(path)};
     InsurerList insurers;
-    insurers.Items = {{111, Cs("Všeobecná zdravotní pojišťovna")}, {201, Cs("Vojenská zdravotní pojišťovna")}};
+    insurers.Items = {{111, Cp("Všeobecná zdravotní pojišťovna")},
+                      {201, Cp("Vojenská zdravotní pojišťovna")}};
     const InsurerOverviewBuilder::Result overview =
         InsurerOverviewBuilder(files, insurers).Build({QDate(2008, 3, 1), QDate(2008, 3, 31), 0, 1});
     ASSERT_FALSE(overview.NoData);

@@ -36,12 +36,12 @@ using journal_test::FakeServices;
 using Title = IReceiptBackupPorts::Title;
 using Icon = IReceiptBackupPorts::Icon;
 
-std::string Utf8(const std::string &cp1250)
+std::string BackupUtf8(const std::string &cp1250)
 {
     return platform::ToQ(cp1250).toStdString();
 }
 
-std::string FreshDir(const std::string &dir)
+std::string FreshBackupDir(const std::string &dir)
 {
     QDir(QString::fromStdString(dir)).removeRecursively();
     QDir().mkpath(QString::fromStdString(dir));
@@ -167,12 +167,12 @@ public:
     }
     bool Ask(Title title, const std::string &text) override
     {
-        Messages.push_back({"ask", title, Utf8(text)});
+        Messages.push_back({"ask", title, BackupUtf8(text)});
         return Yes;
     }
     void Show(Icon icon, Title title, const std::string &text) override
     {
-        Messages.push_back({icon == Icon::Warning ? "warning" : "info", title, Utf8(text)});
+        Messages.push_back({icon == Icon::Warning ? "warning" : "info", title, BackupUtf8(text)});
     }
     QDateTime Now() override { return Clock; }
     platform::Path BackupFolderSetting() override { return platform::Path(Setting); }
@@ -208,9 +208,9 @@ protected:
     LanguageScope m_language{12000};
     void SetUp() override
     {
-        ports.Program = FreshDir(testing_env::ProgramDir() + "receipt-backup/");
-        lekar = FreshDir(ports.Program + "Lekar/");
-        out = FreshDir(ports.Program + "out/");
+        ports.Program = FreshBackupDir(testing_env::ProgramDir() + "receipt-backup/");
+        lekar = FreshBackupDir(ports.Program + "Lekar/");
+        out = FreshBackupDir(ports.Program + "out/");
     }
 
     void ThreeFiles()
@@ -258,7 +258,7 @@ TEST_F(ReceiptBackupTest, BackupHoldsEveryReceiptFileDeflatedUnderItsBareName)
 {
     ThreeFiles();
     testing_env::WriteFile(lekar + "other.bin", "not a receipt file");
-    FreshDir(lekar + "sub/");
+    FreshBackupDir(lekar + "sub/");
     WriteReceiptFile(lekar + "sub/Uctenky_20240101.bin", QDate(2024, 1, 1), QDate(2024, 1, 2));
     ports.Chosen = out + "backup.zip";
     ReceiptBackup backup(services, ports);
@@ -369,7 +369,7 @@ TEST_F(ReceiptBackupTest, FullDiskAtTheTargetSaysSoAndKeepsTheOlderBackup)
     ThreeFiles();
     for (const bool mounted : {true, false}) {
         SCOPED_TRACE(mounted ? "tmpfs" : "failing writes");
-        const std::string place = FreshDir(out + "small/");
+        const std::string place = FreshBackupDir(out + "small/");
         if (mounted) {
             if (::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") != 0)
                 continue; // no small file system here; the other way still runs
@@ -625,7 +625,7 @@ TEST_F(ReceiptBackupTest, ComponentErrorsAndExportTexts)
     EXPECT_EQ(ports.Messages[0].Text, "Při vytváření ZIP souboru došlo k chybě: 25268 Nothing to do");
     EXPECT_EQ(ports.Messages[0].Where, Title::Product);
     EXPECT_EQ(ports.Messages[1].Text, "Při rozbalování ZIP souboru došlo k chybě: 25118 Archive is damaged or incomplete");
-    EXPECT_EQ(Utf8(ReceiptBackup::ExportText()),
+    EXPECT_EQ(BackupUtf8(ReceiptBackup::ExportText()),
               "Export není prozatím funkční nebo jej obsahuje vyšší verze programu.");
 }
 

@@ -29,29 +29,32 @@ namespace {
 
 using namespace transfer_test;
 using journal_test::FakeServices;
-using Result = ReceiptRead::Result;
+using ReceiptResult = ReceiptRead::Result;
 using Title = IReceiptReadPorts::Title;
 
-const std::string kModel = "ECR 22T/24T";
+const std::string kSurgeryModel = "ECR 22T/24T";
 // Two receipts of a surgery: start, patient, item, stamp.
-const std::vector<std::string> kJournal = {
-    "4000000000001234", "200000000000000001118001011234",       "0500000000012345000000000000000000000001",
-    "80080315001429",   "4000000000001235",                     "0500000000002000000000000000000000000002",
-    "80080316001805"};
+const std::vector<std::string> kReceiptJournal = {"4000000000001234",
+                                                  "200000000000000001118001011234",
+                                                  "0500000000012345000000000000000000000001",
+                                                  "80080315001429",
+                                                  "4000000000001235",
+                                                  "0500000000002000000000000000000000000002",
+                                                  "80080316001805"};
 
-std::string Raw(const std::string &record)
+std::string RegisterRaw(const std::string &record)
 {
     std::string raw = record;
     raw.resize(40, '0');
     return raw;
 }
 
-std::string Utf8(const std::string &cp1250)
+std::string ReceiptUtf8(const std::string &cp1250)
 {
     return platform::ToQ(cp1250).toStdString();
 }
 
-struct Message {
+struct ShownMessage {
     std::string Kind; // "info", "warning", "error", "ask"
     Title TitleKind;
     std::string Text;
@@ -73,13 +76,13 @@ public:
     std::vector<std::string> Questions;
 };
 
-// Ports answering from fields. Without a register the transfer fills file 87 with Journal.
-class Ports : public IReceiptReadPorts, public IUserMessages {
+// ReceiptPorts answering from fields. Without a register the transfer fills file 87 with Journal.
+class ReceiptPorts : public IReceiptReadPorts, public IUserMessages {
 public:
     using Title = IUserMessages::Title;
     using Icon = IUserMessages::Icon;
     IUserMessages &UserMessages() override { return *this; }
-    Ports(TSoubory &set, FakeServices &services) : m_set(set), m_services(services) {}
+    ReceiptPorts(TSoubory &set, FakeServices &services) : m_set(set), m_services(services) {}
 
     bool CanAccessFile(int number) override { return number != 87 || MayUseJournal; }
     bool HasResetRight() override { return ResetRight; }
@@ -124,12 +127,12 @@ public:
     bool ClearAnswer = false;
     int Port = 0;
     KeyAnswer Key;
-    std::vector<std::string> Journal = kJournal;
+    std::vector<std::string> Journal = kReceiptJournal;
     JournalTransferOutcome ReadOutcome{true, 0, 0, {}};
     QDateTime Clock{QDate(2008, 3, 17), QTime(14, 29, 7)};
     std::string Folder;
 
-    std::vector<Message> Messages;
+    std::vector<ShownMessage> Messages;
     std::vector<JournalTransferRequest> Requests;
     std::vector<bool> BusyDuringTransfer;
     std::vector<std::string> Log;
@@ -140,7 +143,7 @@ private:
     FakeServices &m_services;
 };
 
-std::vector<std::string> LinestreamDecode(const std::string &path)
+std::vector<std::string> ReceiptLinestreamDecode(const std::string &path)
 {
     QProcess tool;
     tool.start(QStringLiteral(VITM_BINARY_DIR "/bin/linestream"), {QStringLiteral("decode"), QString::fromStdString(path)});
@@ -154,7 +157,7 @@ std::vector<std::string> LinestreamDecode(const std::string &path)
     return lines;
 }
 
-std::vector<std::string> RequestedFileBytes(const std::string &capture)
+std::vector<std::string> ReceiptRequestedFileBytes(const std::string &capture)
 {
     std::vector<std::string> bytes;
     for (const QByteArray &line : QByteArray::fromStdString(testing_env::ReadFile(capture)).split('\n')) {
@@ -180,8 +183,8 @@ protected:
     LanguageScope m_language{12000};
     void SetUp() override
     {
-        m_set = NewSet(kModel, false);
-        m_ports = std::make_unique<Ports>(*m_set, m_services);
+        m_set = NewSet(kSurgeryModel, false);
+        m_ports = std::make_unique<ReceiptPorts>(*m_set, m_services);
     }
 
     void UseFolder(const std::string &name)
@@ -198,15 +201,16 @@ protected:
         UseFolder(name);
         WriteModels(m_dir + "/models.json", *m_set, 15, 15);
         std::string journal;
-        for (const std::string &record : kJournal)
+        for (const std::string &record : kReceiptJournal)
             journal += record + "\n";
         testing_env::WriteFile(m_dir + "/journal.hex", journal);
         testing_env::WriteFile(m_dir + "/31.hex", RecordsHex(31, {"1|^MUDr. NOVAK|"}));
         // The financial report: its answer carries the key position.
         const int reportSize = m_set->GetSoubor(85)->Interpreter->RecordSize();
         testing_env::WriteFile(m_dir + "/85.hex", std::string(static_cast<size_t>(reportSize - 2) * 2, '0') + "\n");
-        std::vector<std::string> args = {"--model", kModel, "--models", m_dir + "/models.json", "--capture",
-                                         m_dir + "/capture.jsonl"};
+        std::vector<std::string> args = {"--model",   kSurgeryModel,
+                                         "--models",  m_dir + "/models.json",
+                                         "--capture", m_dir + "/capture.jsonl"};
         args.insert(args.end(), extra.begin(), extra.end());
         m_sim = std::make_unique<RegSim>(m_dir, args);
         ASSERT_TRUE(m_sim->Ready()) << m_sim->StartError();
@@ -224,11 +228,11 @@ protected:
         return text;
     }
 
-    Result Run() { return ReceiptRead(m_services, *m_ports).Run(*m_set); }
+    ReceiptResult Run() { return ReceiptRead(m_services, *m_ports).Run(*m_set); }
 
     std::unique_ptr<TSoubory> m_set;
     FakeServices m_services;
-    std::unique_ptr<Ports> m_ports;
+    std::unique_ptr<ReceiptPorts> m_ports;
     std::unique_ptr<RegSim> m_sim;
     std::string m_dir;
 };
@@ -237,7 +241,7 @@ TEST_F(ReceiptReadTest, ReceiptFileFromTheRegister)
 {
     StartRegister("receipts-file");
     m_ports->ClearAnswer = false;
-    ASSERT_EQ(Run(), Result::Written) << ::testing::PrintToString(m_ports->TransferErrors);
+    ASSERT_EQ(Run(), ReceiptResult::Written) << ::testing::PrintToString(m_ports->TransferErrors);
     EXPECT_EQ(m_sim->Stop(), 0);
     EXPECT_EQ(m_sim->Stderr(), "");
     const std::string file = m_dir + "/Lekar/Uctenky_20080317_142907.bin";
@@ -247,18 +251,19 @@ TEST_F(ReceiptReadTest, ReceiptFileFromTheRegister)
     std::vector<std::string> expected = {"LEKARZURNAL1", "15", "3", "2008", "14", "29", "16", "3", "2008", "18",
                                          "5",           "17", "3", "2008", "14", "29", "7",  "1", "1",
                                          "^MUDr. NOVAK", "^MUDr. NOVAK"};
-    for (const std::string &record : kJournal) {
-        const JournalLines lines = m_set->DecodeJournal(Raw(record), true);
-        expected.insert(expected.end(), {Raw(record), Raw(record), Utf8(lines.main), Utf8(lines.main)});
+    for (const std::string &record : kReceiptJournal) {
+        const JournalLines lines = m_set->DecodeJournal(RegisterRaw(record), true);
+        expected.insert(expected.end(), {RegisterRaw(record), RegisterRaw(record), ReceiptUtf8(lines.main),
+                                         ReceiptUtf8(lines.main)});
         for (const auto &[tag, line] : {std::pair{"SECOND", lines.second}, std::pair{"THIRD", lines.third}})
             if (!line.empty())
-                expected.insert(expected.end(), {tag, Utf8(line), Utf8(line)});
+                expected.insert(expected.end(), {tag, ReceiptUtf8(line), ReceiptUtf8(line)});
     }
     expected.push_back("KONECZURNALU");
-    EXPECT_EQ(LinestreamDecode(file), expected);
+    EXPECT_EQ(ReceiptLinestreamDecode(file), expected);
 
     // 85 first (the key position), the name copies, 31, 87; no reset after No.
-    const std::vector<std::string> bytes = RequestedFileBytes(m_dir + "/capture.jsonl");
+    const std::vector<std::string> bytes = ReceiptRequestedFileBytes(m_dir + "/capture.jsonl");
     ASSERT_GE(bytes.size(), 3u);
     EXPECT_EQ(bytes.front(), "85");
     EXPECT_EQ(bytes[bytes.size() - 2], "31");
@@ -293,9 +298,9 @@ TEST_F(ReceiptReadTest, YesClearsTheJournalAfterTheRead)
 {
     StartRegister("receipts-clear");
     m_ports->ClearAnswer = true;
-    ASSERT_EQ(Run(), Result::Written);
+    ASSERT_EQ(Run(), ReceiptResult::Written);
     EXPECT_EQ(m_sim->Stop(), 0);
-    const std::vector<std::string> bytes = RequestedFileBytes(m_dir + "/capture.jsonl");
+    const std::vector<std::string> bytes = ReceiptRequestedFileBytes(m_dir + "/capture.jsonl");
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.back(), "56");
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), "56"), 1);
@@ -312,17 +317,17 @@ TEST_F(ReceiptReadTest, KeyNotOffAsksAndNoStopsTheRead)
 {
     for (bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "yes" : "no");
-        m_set = NewSet(kModel, false);
-        m_ports = std::make_unique<Ports>(*m_set, m_services);
+        m_set = NewSet(kSurgeryModel, false);
+        m_ports = std::make_unique<ReceiptPorts>(*m_set, m_services);
         StartRegister(yes ? "receipts-key-yes" : "receipts-key-no", {"--key-position", "R"});
         m_ports->Key.Yes = yes;
         m_ports->ClearAnswer = true;
-        EXPECT_EQ(Run(), yes ? Result::Written : Result::NotRead);
+        EXPECT_EQ(Run(), yes ? ReceiptResult::Written : ReceiptResult::NotRead);
         EXPECT_EQ(m_sim->Stop(), 0);
         ASSERT_EQ(m_ports->Key.Questions.size(), 1u);
         EXPECT_EQ(m_ports->Key.Questions[0], LoadLangString(1049) + "\r\r" + LoadLangString(1050));
         EXPECT_EQ(FilesIn(m_dir + "/Lekar").size(), yes ? 1u : 0u);
-        const std::vector<std::string> bytes = RequestedFileBytes(m_dir + "/capture.jsonl");
+        const std::vector<std::string> bytes = ReceiptRequestedFileBytes(m_dir + "/capture.jsonl");
         EXPECT_EQ(std::find(bytes.begin(), bytes.end(), "87") != bytes.end(), yes);
         EXPECT_EQ(QFile::exists(QString::fromStdString(m_dir + "/resets.log")), yes);
         if (!yes) {
@@ -338,10 +343,10 @@ TEST_F(ReceiptReadTest, SilentRegisterWritesNothingAndClearsNothing)
         faults, R"({"faults": [{"direction": "read", "file": 87, "record": 2, "kind": "silence", "times": "always"}]})");
     StartRegister("receipts-silent", {"--faults", faults});
     m_ports->ClearAnswer = true;
-    EXPECT_EQ(Run(), Result::NotRead);
+    EXPECT_EQ(Run(), ReceiptResult::NotRead);
     EXPECT_EQ(m_sim->Stop(), 0);
     EXPECT_TRUE(FilesIn(m_dir + "/Lekar").empty());
-    const std::vector<std::string> bytes = RequestedFileBytes(m_dir + "/capture.jsonl");
+    const std::vector<std::string> bytes = ReceiptRequestedFileBytes(m_dir + "/capture.jsonl");
     EXPECT_EQ(std::find(bytes.begin(), bytes.end(), "56"), bytes.end());
     EXPECT_EQ(m_ports->Requests.size(), 1u);
     EXPECT_EQ(m_ports->Log, std::vector<std::string>{"Zurnal nenacten v poradku."});
@@ -371,7 +376,7 @@ TEST_F(ReceiptReadTest, RefusalsAskNothingOfTheRegister)
         m_ports->ResetRight = c.resetRight;
         m_services.Busy = c.busy;
         m_set->GetSoubor(87)->AddRow(-1, "1|4000000000000001|1|");
-        EXPECT_EQ(Run(), Result::Stopped);
+        EXPECT_EQ(Run(), ReceiptResult::Stopped);
         EXPECT_TRUE(m_ports->Requests.empty());
         // Nothing changed: the rows of 87 stay.
         EXPECT_EQ(m_set->GetSoubor(87)->RowCount(), 1);
@@ -402,14 +407,25 @@ TEST_F(ReceiptReadTest, FailedOrIncompleteReadsWriteNoFile)
         const char *name;
         JournalTransferOutcome outcome;
         std::vector<std::string> journal;
-        Result result;
+        ReceiptResult result;
         const char *log;
     } cases[] = {
-        {"errors", {true, 1, 0, "#03"}, kJournal, Result::NotRead, "Zurnal nenacten v poradku."},
-        {"not finished", {false, 0, 0, ""}, kJournal, Result::NotRead, "Zurnal nenacten v poradku."},
-        {"empty journal", {true, 0, 0, ""}, {}, Result::NotRead, "Zurnal nenacten v poradku."},
-        {"no stamp", {true, 0, 0, ""}, {"4000000000001234", "0500000000012345000000000000000000000001"},
-         Result::NoReceipts, "Zurnal v poradku nacten"},
+        {"errors",
+         {true, 1, 0, "#03"},
+         kReceiptJournal,
+         ReceiptResult::NotRead,
+         "Zurnal nenacten v poradku."},
+        {"not finished",
+         {false, 0, 0, ""},
+         kReceiptJournal,
+         ReceiptResult::NotRead,
+         "Zurnal nenacten v poradku."},
+        {"empty journal", {true, 0, 0, ""}, {}, ReceiptResult::NotRead, "Zurnal nenacten v poradku."},
+        {"no stamp",
+         {true, 0, 0, ""},
+         {"4000000000001234", "0500000000012345000000000000000000000001"},
+         ReceiptResult::NoReceipts,
+         "Zurnal v poradku nacten"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,10 +440,10 @@ TEST_F(ReceiptReadTest, FailedOrIncompleteReadsWriteNoFile)
         EXPECT_TRUE(FilesIn(m_ports->Folder).empty());
         EXPECT_EQ(m_ports->Requests.size(), 1u) << "no reset";
         EXPECT_EQ(m_ports->Log, std::vector<std::string>{c.log});
-        if (c.result == Result::NoReceipts) {
+        if (c.result == ReceiptResult::NoReceipts) {
             ASSERT_EQ(m_ports->Messages.size(), 1u);
             EXPECT_EQ(m_ports->Messages[0].TitleKind, Title::Product);
-            EXPECT_EQ(Utf8(m_ports->Messages[0].Text),
+            EXPECT_EQ(ReceiptUtf8(m_ports->Messages[0].Text),
                       "V pokladně není uložena žádná účtenka.\r\rNení třeba nyní načítat data z pokladny a "
                       "ukládat je to souboru.");
         } else {
@@ -442,7 +458,7 @@ TEST_F(ReceiptReadTest, DataErrorsKeepTheJournalInTheRegister)
     UseFolder("receipts-data-errors");
     m_ports->ReadOutcome = {true, 0, 2, ""};
     m_ports->ClearAnswer = true;
-    EXPECT_EQ(Run(), Result::Written);
+    EXPECT_EQ(Run(), ReceiptResult::Written);
     EXPECT_EQ(FilesIn(m_ports->Folder).size(), 1u);
     EXPECT_EQ(m_ports->Requests.size(), 1u);
     ASSERT_EQ(m_ports->Messages.size(), 1u);
@@ -456,13 +472,13 @@ TEST_F(ReceiptReadTest, FailedWriteLeavesNoFileAndKeepsTheRows)
     // A header line longer than a line of the stream can hold.
     m_set->GetSoubor(31)->AddRow(-1, "1|x|");
     m_ports->ClearAnswer = true;
-    m_ports->Journal = kJournal;
+    m_ports->Journal = kReceiptJournal;
     TSoubor &header = *m_set->GetSoubor(31);
     ASSERT_EQ(header.RowCount(), 1);
     header.Row(0).SetCell(1, std::string(TDataStream::MaxEncipheredLine + 1, 'x'));
-    EXPECT_EQ(Run(), Result::Failed);
+    EXPECT_EQ(Run(), ReceiptResult::Failed);
     EXPECT_TRUE(FilesIn(m_ports->Folder).empty());
-    EXPECT_EQ(m_set->GetSoubor(87)->RowCount(), static_cast<int>(kJournal.size()));
+    EXPECT_EQ(m_set->GetSoubor(87)->RowCount(), static_cast<int>(kReceiptJournal.size()));
     EXPECT_EQ(m_ports->Requests.size(), 1u);
     ASSERT_EQ(m_ports->Messages.size(), 1u);
     EXPECT_EQ(m_ports->Messages[0].Kind, "error");
@@ -474,9 +490,9 @@ TEST_F(ReceiptReadTest, FailedWriteLeavesNoFileAndKeepsTheRows)
 TEST_F(ReceiptReadTest, TwoReadingsInOneSecondKeepBothFiles)
 {
     UseFolder("receipts-same-second");
-    EXPECT_EQ(Run(), Result::Written);
+    EXPECT_EQ(Run(), ReceiptResult::Written);
     m_ports->Journal = {"4000000000001300", "80080401000800"};
-    EXPECT_EQ(Run(), Result::Written);
+    EXPECT_EQ(Run(), ReceiptResult::Written);
     EXPECT_EQ(FilesIn(m_ports->Folder),
               (std::vector<std::string>{"Uctenky_20080317_142907.bin", "Uctenky_20080317_142907_2.bin"}));
     const std::vector<TLekarSoubor> list = LekarFileList::Scan(m_ports->Folder);

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/CzechCase.h"
 #include "records/closures/TMoneyPLUList.h"
+#include "support/Cp1250Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 TMoneyPLU MakePlu(const std::string &code, int32_t seed)
 {
@@ -41,7 +37,7 @@ TMoneyPLU MakePlu(const std::string &code, int32_t seed)
     return plu;
 }
 
-void WriteLines(const std::string &path, const std::vector<std::string> &lines)
+void WriteSentLines(const std::string &path, const std::vector<std::string> &lines)
 {
     TDataStream stream(path, 0);
     stream.OpenWrite();
@@ -50,7 +46,7 @@ void WriteLines(const std::string &path, const std::vector<std::string> &lines)
     stream.Close();
 }
 
-std::vector<std::string> ReadAllLines(const std::string &path, std::uint8_t mode)
+std::vector<std::string> ReadSentLines(const std::string &path, std::uint8_t mode)
 {
     TDataStream stream(path, mode);
     stream.OpenRead();
@@ -104,7 +100,7 @@ TEST_F(SentPluList, RoundTrips)
             for (const std::string &line : PluLines(plu))
                 expected.push_back(line);
         expected.push_back("LASTPLU");
-        EXPECT_EQ(ReadAllLines(path, 0), expected);
+        EXPECT_EQ(ReadSentLines(path, 0), expected);
 
         TMoneyPLUList loaded;
         loaded.Add(MakePlu("stale", 9)); // a load starts from an empty list
@@ -154,7 +150,7 @@ TEST_F(SentPluList, LoadOfOutsideFiles)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Path("P01PLU.bin");
-        WriteLines(path, c.lines);
+        WriteSentLines(path, c.lines);
         TMoneyPLUList list;
         Raises raised = Raises::Nothing;
         std::string message;
@@ -355,7 +351,7 @@ TEST_F(SentPluList, IntegerLines)
         lines.insert(lines.end(), plu.begin(), plu.end());
         lines.push_back("LASTPLU");
         const std::string path = Path("P02PLU.bin");
-        WriteLines(path, lines);
+        WriteSentLines(path, lines);
         TMoneyPLUList list;
         if (value) {
             ASSERT_NO_THROW(list.LoadFromFile(path));
@@ -407,7 +403,7 @@ private:
     void (*m_signal)(int);
 };
 
-QByteArray FileBytes(const std::string &path)
+QByteArray SentFileBytes(const std::string &path)
 {
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -424,7 +420,7 @@ TEST_F(SentPluList, FailedSaveKeepsThePreviousFile)
     for (int i = 0; i < 20; ++i)
         list.Add(MakePlu("OLD" + std::to_string(i), i));
     list.SaveToFile(path);
-    const QByteArray before = FileBytes(path);
+    const QByteArray before = SentFileBytes(path);
     ASSERT_GT(before.size(), 0);
 
     for (int i = 0; i < 2000; ++i)
@@ -433,7 +429,7 @@ TEST_F(SentPluList, FailedSaveKeepsThePreviousFile)
         FileSizeLimit limit(static_cast<rlim_t>(before.size()) + 100);
         EXPECT_THROW(list.SaveToFile(path), EDataStreamWriteError);
     }
-    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(SentFileBytes(path), before);
     EXPECT_EQ(QDir(QString::fromStdString(m_dir.path().toStdString())).entryList(QDir::Files).size(), 1)
         << "no temporary file is left behind";
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Rows = std::vector<SalesLoad::ReportRow>;
+using LoadedRows = std::vector<SalesLoad::ReportRow>;
 
 class SalesLoadTest : public CzechPrintTest {
 protected:
@@ -37,7 +37,7 @@ protected:
             card->Links[i] = links[i];
         m_cards.Add(std::move(card));
     }
-    SalesLoad::Result Run(const Rows &rows, bool replace)
+    SalesLoad::Result Run(const LoadedRows &rows, bool replace)
     {
         SaleDocument::Heading heading = SaleDocument::Heading::FromLanguage();
         heading.Connection = "Pokladna 1";

@@ -8,12 +8,13 @@
 #include "model/files/TSoubor.h"
 #include "model/text/LangStrings.h"
 #include "records/JournalFlowFakes.h"
+#include "records/RegSimModel.h"
+#include "records/StockReportRecord.h"
 #include "records/journal/EngineJournalTransfer.h"
 #include "records/stock/SalesLoadFlow.h"
 #include "support/CzechDecimalComma.h"
 #include "support/StockUnits.h"
 #include "support/TestEnvironment.h"
-#include "records/StockReportRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@ namespace {
 using namespace journal_test;
 using namespace transfer_test;
 using stock_test::ReportRecord;
-
-const std::string kModel = "ECR 512T/512TF";
 
 class EnginePorts : public ISalesLoadPorts {
 public:

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string FreshDir(const std::string &name)
+std::string FreshSurgeryDir(const std::string &name)
 {
     const std::string dir = testing_env::ProgramDir() + name + "/";
     QDir(QString::fromStdString(dir)).removeRecursively();
@@ -28,7 +28,7 @@ std::string FreshDir(const std::string &name)
     return dir;
 }
 
-void WriteLines(const std::string &path, const std::vector<std::string> &lines, int mode = 1)
+void WriteSurgeryLines(const std::string &path, const std::vector<std::string> &lines, int mode = 1)
 {
     TDataStream stream(path, static_cast<std::uint8_t>(mode));
     stream.OpenWrite();
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(SurgeryFilesTest, ReceiptFileHeadAsTheListReadsIt)
 {
-    const std::string dir = FreshDir("lekar-head");
+    const std::string dir = FreshSurgeryDir("lekar-head");
     const std::vector<std::string> start = {"15", "3", "2008", "9", "5"};
     const std::vector<std::string> end = {"16", "3", "2008", "18", "30"};
     const std::vector<std::string> read = {"17", "3", "2008", "14", "29", "7"};
@@ -86,7 +86,7 @@ TEST_F(SurgeryFilesTest, ReceiptFileHeadAsTheListReadsIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir + c.name + ".bin";
-        WriteLines(path, c.lines, c.mode);
+        WriteSurgeryLines(path, c.lines, c.mode);
         const TLekarSoubor file(path);
         EXPECT_EQ(file.FileName, path);
         EXPECT_EQ(file.Key, c.key);
@@ -125,14 +125,19 @@ TEST_F(SurgeryFilesTest, PeriodTestsIncludeBothEnds)
 
 TEST_F(SurgeryFilesTest, ScanListsReceiptFilesSortedByKey)
 {
-    const std::string dir = FreshDir("lekar-scan");
+    const std::string dir = FreshSurgeryDir("lekar-scan");
     const std::vector<std::string> read = {"1", "4", "2008", "10", "0", "0"};
-    WriteLines(dir + "Uctenky_20080401_100000.bin", Head({"1", "3", "2008", "8", "0"}, {"31", "3", "2008", "9", "0"}, read));
-    WriteLines(dir + "UCTENKY_20080201_100000.BIN", Head({"1", "1", "2008", "8", "0"}, {"31", "1", "2008", "9", "0"}, read));
-    WriteLines(dir + "uctenky_x.bin", Head({"1", "1", "2008", "8", "0"}, {"2", "1", "2008", "9", "0"}, read));
-    WriteLines(dir + "Uctenky_damaged.bin", {"LEKARZURNAL1", "1"});
-    WriteLines(dir + "Zaloha_20080401.bin", Head({"1", "2", "2008", "8", "0"}, {"2", "2", "2008", "9", "0"}, read));
-    WriteLines(dir + "Uctenky_20080401.txt", Head({"1", "2", "2008", "8", "0"}, {"2", "2", "2008", "9", "0"}, read));
+    WriteSurgeryLines(dir + "Uctenky_20080401_100000.bin",
+                      Head({"1", "3", "2008", "8", "0"}, {"31", "3", "2008", "9", "0"}, read));
+    WriteSurgeryLines(dir + "UCTENKY_20080201_100000.BIN",
+                      Head({"1", "1", "2008", "8", "0"}, {"31", "1", "2008", "9", "0"}, read));
+    WriteSurgeryLines(dir + "uctenky_x.bin",
+                      Head({"1", "1", "2008", "8", "0"}, {"2", "1", "2008", "9", "0"}, read));
+    WriteSurgeryLines(dir + "Uctenky_damaged.bin", {"LEKARZURNAL1", "1"});
+    WriteSurgeryLines(dir + "Zaloha_20080401.bin",
+                      Head({"1", "2", "2008", "8", "0"}, {"2", "2", "2008", "9", "0"}, read));
+    WriteSurgeryLines(dir + "Uctenky_20080401.txt",
+                      Head({"1", "2", "2008", "8", "0"}, {"2", "2", "2008", "9", "0"}, read));
     const std::vector<TLekarSoubor> files = LekarFileList::Scan(dir);
     std::vector<std::pair<std::string, std::string>> got;
     for (const TLekarSoubor &f : files)
@@ -190,7 +195,7 @@ TEST_F(SurgeryFilesTest, PeriodFromTheReceiptStamps)
 
 TEST_F(SurgeryFilesTest, NameNeverReplacesAnEarlierReading)
 {
-    const std::string dir = FreshDir("lekar-names");
+    const std::string dir = FreshSurgeryDir("lekar-names");
     const QDateTime moment(QDate(2008, 3, 5), QTime(4, 2, 9));
     EXPECT_EQ(LekarReceiptFile::NewFileName(dir, moment), dir + "Uctenky_20080305_040209.bin");
     testing_env::WriteFile(dir + "Uctenky_20080305_040209.bin", "x");
@@ -215,7 +220,7 @@ TEST_F(SurgeryFilesTest, InsurerFileReadRules)
         {111, "V\xDAZP"}, {201, "VoZP;Praha"}, {-5, "Z\xE1porn\xE1"}, {211, ""}, {111, "Druh\xE1"}};
     EXPECT_EQ(InsurerList::Parse(bytes), expected);
 
-    const std::string dir = FreshDir("lekar-insurers");
+    const std::string dir = FreshSurgeryDir("lekar-insurers");
     InsurerList list;
     std::string cause;
     EXPECT_FALSE(list.Load(InsurerList::FilePath(dir), &cause));
@@ -250,7 +255,7 @@ TEST_F(SurgeryFilesTest, InsurerInsertedInCodeOrder)
 
 TEST_F(SurgeryFilesTest, FailedInsurerSaveKeepsTheOldFile)
 {
-    const std::string dir = FreshDir("lekar-insurers-save");
+    const std::string dir = FreshSurgeryDir("lekar-insurers-save");
     const std::string path = InsurerList::FilePath(dir);
     ASSERT_TRUE(InsurerList::Save(path, "111;VZP\r\n"));
     EXPECT_EQ(testing_env::ReadFile(path), "111;VZP\r\n");

@@ -10,6 +10,7 @@
 #include "records/surgery/InsurerOverviewBuilder.h"
 #include "records/surgery/ReceiptCopiesBuilder.h"
 #include "records/surgery/SurgeryPrintSize.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
 
@@ -20,11 +21,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string Cs(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 std::string Digits(long long value, int width)
 {
@@ -142,7 +138,8 @@ TEST_F(SurgeryPrintTest, AmountsAndPatientKeys)
     EXPECT_EQ(InsurerOverviewBuilder::PreviousMonth(QDate(2008, 3, 31)), (Period{QDate(2008, 2, 1), QDate(2008, 2, 29)}));
     EXPECT_EQ(InsurerOverviewBuilder::PreviousMonth(QDate(2100, 3, 1)), (Period{QDate(2100, 2, 1), QDate(2100, 2, 28)}));
     EXPECT_EQ(InsurerOverviewBuilder::InsurerChoices(InsurerList{{{111, "VZP"}, {7, "X"}}}),
-              (std::vector<std::pair<std::string, int>>{{Cs("všechny pojišťovny"), 0}, {"111 - VZP", 111}, {"007 - X", 7}}));
+              (std::vector<std::pair<std::string, int>>{
+                  {Cp("všechny pojišťovny"), 0}, {"111 - VZP", 111}, {"007 - X", 7}}));
     EXPECT_EQ(SurgeryPrintSize::IndexOfTag(1), 0);
     EXPECT_EQ(SurgeryPrintSize::IndexOfTag(5), 1);
     EXPECT_EQ(SurgeryPrintSize::IndexOfTag(6), 2);
@@ -272,15 +269,17 @@ TEST_F(SurgeryPrintTest, ChangedFilesPrintNothing)
         std::function<void(Lines &)> change;
         std::string error;
     } cases[] = {
-        {"main pair", [&](Lines &l) { l[find(l, "05  POLOZKA 2") + 1] = "05  POLOZKA 9"; }, Cs("Chybný formát souboru.")},
+        {"main pair", [&](Lines &l) { l[find(l, "05  POLOZKA 2") + 1] = "05  POLOZKA 9"; },
+         Cp("Chybný formát souboru.")},
         {"second pair",
          [&](Lines &l) {
              const size_t at = find(l, "UCTENKA 3") + 2;
              l.insert(l.begin() + static_cast<long>(at), {"SECOND", "A", "B"});
          },
          ""},
-        {"not a receipt file", [](Lines &l) { l[0] = "ZURNALZEFAMANAGERSOUBOR2"; }, Cs("Chybný formát souboru.")},
-        {"header pair", [&](Lines &l) { l[18] = "2"; }, Cs("Chybný formát souboru.")},
+        {"not a receipt file", [](Lines &l) { l[0] = "ZURNALZEFAMANAGERSOUBOR2"; },
+         Cp("Chybný formát souboru.")},
+        {"header pair", [&](Lines &l) { l[18] = "2"; }, Cp("Chybný formát souboru.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,7 +294,7 @@ TEST_F(SurgeryPrintTest, ChangedFilesPrintNothing)
     }
     const ReceiptCopiesBuilder::Result missing = ReceiptCopiesBuilder::Build(good + ".none", 1, "V");
     EXPECT_FALSE(missing.Printed);
-    EXPECT_EQ(missing.Error, Cs("Chybný formát souboru."));
+    EXPECT_EQ(missing.Error, Cp("Chybný formát souboru."));
 }
 
 // Overview lines of one patient's item: date, item text padded to 20, amount padded to 13.
@@ -324,7 +323,7 @@ protected:
     }
 
     std::vector<TLekarSoubor> m_files;
-    InsurerList m_insurers{{{111, Cs("VZP")}, {201, Cs("VoZP")}}};
+    InsurerList m_insurers{{{111, Cp("VZP")}, {201, Cp("VoZP")}}};
     int m_progress = 0;
 };
 
@@ -347,46 +346,46 @@ TEST_F(OverviewTest, PatientsByInsurerWithTotals)
     EXPECT_TRUE(all.Warnings.empty());
     EXPECT_EQ(m_progress, 1);
     const Lines expected = {
-        Cs("TSKS1F[Courier New,7][Přehled pro pojišťovnu]"),
+        Cp("TSKS1F[Courier New,7][Přehled pro pojišťovnu]"),
         "[TB0W100[CCW100]",
         "[[",
         "[TB0W100[LCW100]PF+00[[111 - VZP][#TP/#TT][ 1. 3.2008 - 31. 3.2008]]",
         "[[~+03B~111 - VZP]]",
         "[[~E02~]]",
         "[[]]",
-        Cs("[[~B~RČ: 651224/0011]]"),
+        Cp("[[~B~RČ: 651224/0011]]"),
         "[[   " + ItemLine("20. 3.2008", "RECEPT", "10,00") + "]]",
-        Cs("[[~B~   PACIENT CELKEM                      10,00 Kč]]"),
+        Cp("[[~B~   PACIENT CELKEM                      10,00 Kč]]"),
         "[[]]",
-        Cs("[[~B~RČ: 800101/1234]]"),
+        Cp("[[~B~RČ: 800101/1234]]"),
         "[[   " + ItemLine("15. 3.2008", "VYSETRENI", "123,45") + "]]",
         "[[" + std::string(13, ' ') + ItemLine("", "LEK", "20,00") + "]]",
         "[[" + std::string(13, ' ') + ItemLine("", "KONTROLA", "50,00") + "]]",
-        Cs("[[~B~   PACIENT CELKEM                     193,45 Kč]]"),
+        Cp("[[~B~   PACIENT CELKEM                     193,45 Kč]]"),
         "[[]]",
         "[[~E02~]]",
-        Cs("[[~B~   POJIŠŤOVNA CELKEM                  203,45 Kč]]"),
+        Cp("[[~B~   POJIŠŤOVNA CELKEM                  203,45 Kč]]"),
         "]]][PN[",
         "[TB0W100[LCW100]PF+00[[201 - VoZP][#TP/#TT][ 1. 3.2008 - 31. 3.2008]]",
         "[[~+03B~201 - VoZP]]",
         "[[~E02~]]",
         "[[]]",
-        Cs("[[~B~RČ: 750202/123]]"),
+        Cp("[[~B~RČ: 750202/123]]"),
         "[[   " + ItemLine("16. 3.2008", "OCKOVANI", "30,00") + "]]",
-        Cs("[[~B~   PACIENT CELKEM                      30,00 Kč]]"),
+        Cp("[[~B~   PACIENT CELKEM                      30,00 Kč]]"),
         "[[]]",
         "[[~E02~]]",
-        Cs("[[~B~   POJIŠŤOVNA CELKEM                   30,00 Kč]]"),
+        Cp("[[~B~   POJIŠŤOVNA CELKEM                   30,00 Kč]]"),
         "]]]",
     };
     EXPECT_EQ(all.Text.Lines(), expected);
 
     // One insurer; an insurer without receipts in the period says so and prints nothing.
     const InsurerOverviewBuilder::Result one = Build(201, 0);
-    EXPECT_EQ(one.Text.Lines().front(), Cs("TSKS1F[Courier New,5][Přehled pro pojišťovnu]"));
+    EXPECT_EQ(one.Text.Lines().front(), Cp("TSKS1F[Courier New,5][Přehled pro pojišťovnu]"));
     EXPECT_EQ(one.Text.Lines()[3], "[TB0W100[LCW100]PF+02[[201 - VoZP][#TP/#TT][ 1. 3.2008 - 31. 3.2008]]");
-    EXPECT_EQ(std::count(one.Text.Lines().begin(), one.Text.Lines().end(), Cs("[[~B~RČ: 750202/123]]")), 1);
-    EXPECT_EQ(std::count(one.Text.Lines().begin(), one.Text.Lines().end(), Cs("[[~B~RČ: 800101/1234]]")), 0);
+    EXPECT_EQ(std::count(one.Text.Lines().begin(), one.Text.Lines().end(), Cp("[[~B~RČ: 750202/123]]")), 1);
+    EXPECT_EQ(std::count(one.Text.Lines().begin(), one.Text.Lines().end(), Cp("[[~B~RČ: 800101/1234]]")), 0);
     const InsurerOverviewBuilder::Result none = Build(333);
     EXPECT_TRUE(none.NoData);
     EXPECT_TRUE(none.Text.Empty());
@@ -426,7 +425,7 @@ TEST_F(OverviewTest, EachReceiptCountsOnceAndOnlyByItsStamp)
     EXPECT_NE(joined.find("STORNO 43"), std::string::npos);
     EXPECT_EQ(joined.find("NULA"), std::string::npos);
     EXPECT_EQ(joined.find("MOC"), std::string::npos);
-    EXPECT_NE(joined.find(Cs("PACIENT CELKEM                      18,00 Kč")), std::string::npos) << joined;
+    EXPECT_NE(joined.find(Cp("PACIENT CELKEM                      18,00 Kč")), std::string::npos) << joined;
 }
 
 TEST_F(OverviewTest, ReceiptNumbersAbove65535KeepTheirOwnKey)
@@ -439,7 +438,7 @@ TEST_F(OverviewTest, ReceiptNumbersAbove65535KeepTheirOwnKey)
     const std::string joined = Build().Text.Joined();
     EXPECT_NE(joined.find("PRVNI"), std::string::npos);
     EXPECT_NE(joined.find("DRUHA"), std::string::npos);
-    EXPECT_NE(joined.find(Cs("PACIENT CELKEM                      20,00 Kč")), std::string::npos) << joined;
+    EXPECT_NE(joined.find(Cp("PACIENT CELKEM                      20,00 Kč")), std::string::npos) << joined;
 }
 
 TEST_F(OverviewTest, DamagedFileWarnsAndTheOthersCount)

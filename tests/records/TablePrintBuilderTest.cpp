@@ -1,18 +1,14 @@
 #include "records/print/TablePrintBuilder.h"
 
 #include "platform/CodePage.h"
+#include "support/Cp1250Text.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string Cs(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
-
-std::string Lines(std::initializer_list<std::string> lines)
+std::string PrintLines(std::initializer_list<std::string> lines)
 {
     std::string text;
     for (const std::string &line : lines)
@@ -34,8 +30,8 @@ GridSnapshot PluGrid(std::vector<int> widths)
     g.FileColumns = 4;
     g.Widths = std::move(widths);
     g.TextColumns = {false, true, false, false};
-    g.Cells = {{Cs("Číslo"), Cs("Název"), "Cena", "Skupina"},
-               {"1", Cs("Rohl^ík^^"), "5.90", "1"},
+    g.Cells = {{Cp("Číslo"), Cp("Název"), "Cena", "Skupina"},
+               {"1", Cp("Rohl^ík^^"), "5.90", "1"},
                {"2", "[Chleba]", "25.00", "2"}};
     return g;
 }
@@ -62,9 +58,9 @@ TEST(TablePrintBuilder, RegisterTableWithHeadingRowAndWidthShares)
         const PrintText text =
             TablePrintBuilder::Build(PluGrid(c.widths), "VIT-Manager", [&](int row) { rows.push_back(row); });
         EXPECT_EQ(text.Joined(),
-                  Lines({"TSKS1", "PH", kHead, "[[~+04B~PLU]]", "[[ ]]", c.columns, "[RC,LC,RC,RC]",
-                         "D[FTFBW050]", Cs("[H0[~I~Číslo][~I~Název][~I~Cena][~I~Skupina]]"),
-                         Cs("[D[1][Rohl ík  ][5.90][1]]"), "[[2][[Chleba]][25.00][2]]", "]]]", "]"}));
+                  PrintLines({"TSKS1", "PH", kHead, "[[~+04B~PLU]]", "[[ ]]", c.columns, "[RC,LC,RC,RC]",
+                              "D[FTFBW050]", Cp("[H0[~I~Číslo][~I~Název][~I~Cena][~I~Skupina]]"),
+                              Cp("[D[1][Rohl ík  ][5.90][1]]"), "[[2][[Chleba]][25.00][2]]", "]]]", "]"}));
         EXPECT_EQ(rows, (std::vector<int>{1, 2}));
     }
 }
@@ -93,7 +89,7 @@ TEST(TablePrintBuilder, ReportWithoutFixedRowsSetsOffItsHeadingRows)
 {
     GridSnapshot g;
     g.FileNumber = 70;
-    g.FileName = Cs("Finanční");
+    g.FileName = Cp("Finanční");
     g.FixedRows = 0;
     g.FileColumns = 3;
     g.Widths = {120, 40, 80};
@@ -102,12 +98,12 @@ TEST(TablePrintBuilder, ReportWithoutFixedRowsSetsOffItsHeadingRows)
     int progress = 0;
     const PrintText text = TablePrintBuilder::Build(g, "VIT-Manager", [&](int) { ++progress; });
     EXPECT_EQ(text.Joined(),
-              Lines({"TSKS1", "PV",
-                     Cs("[VIT-Manager - Finanční][TB0W100[CCW100]PF-01[[Vytisknuto programem "
-                        "VIT-Manager][#PP/#PT][#DT #TM]]"),
-                     Cs("[[~+04B~Finanční]]"), "[[ ]]", "[[[TB0W100[LCWMIN,RCWMIN,RCWMIN,LCWMAX000]",
-                     "[[~E02~Hotovost][~E02~][~E02~][]]", "[[Tr ba][12][150.00][]]",
-                     "[[~E02~][~E02~~L][~E02~x][]]", "]]]", "]"}));
+              PrintLines({"TSKS1", "PV",
+                          Cp("[VIT-Manager - Finanční][TB0W100[CCW100]PF-01[[Vytisknuto programem "
+                             "VIT-Manager][#PP/#PT][#DT #TM]]"),
+                          Cp("[[~+04B~Finanční]]"), "[[ ]]", "[[[TB0W100[LCWMIN,RCWMIN,RCWMIN,LCWMAX000]",
+                          "[[~E02~Hotovost][~E02~][~E02~][]]", "[[Tr ba][12][150.00][]]",
+                          "[[~E02~][~E02~~L][~E02~x][]]", "]]]", "]"}));
     EXPECT_EQ(progress, 3);
 }
 

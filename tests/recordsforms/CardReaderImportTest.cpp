@@ -16,6 +16,7 @@
 #include "recordsforms/RecordsLanguageWindows.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
 #include "recordsforms/journal/TZurnalDialog.h"
+#include "support/Cp1250Text.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 #include "support/Screenshots.h"
@@ -40,11 +41,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Cs(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 std::string Text(const QLabel *label)
 {
@@ -119,9 +115,9 @@ TEST_F(CardReaderImportTest, TheCommandIsThereInCzechAndSlovakOnly)
         EXPECT_EQ(platform::FromQ(dialog->ZurnalCheck->text()), LoadLangString(1965));
     }
     form->ApplyLanguage(12000);
-    EXPECT_EQ(platform::FromQ(menu->text()), Cs("Načíst soubor ze ZEFA MMC Readeru..."));
-    EXPECT_EQ(platform::FromQ(button->toolTip()), Cs("Načíst soubor ze ZEFA MMC Readeru"));
-    EXPECT_EQ(platform::FromQ(dialog->windowTitle()), Cs("Soubor ze ZEFA MMC Readeru"));
+    EXPECT_EQ(platform::FromQ(menu->text()), Cp("Načíst soubor ze ZEFA MMC Readeru..."));
+    EXPECT_EQ(platform::FromQ(button->toolTip()), Cp("Načíst soubor ze ZEFA MMC Readeru"));
+    EXPECT_EQ(platform::FromQ(dialog->windowTitle()), Cp("Soubor ze ZEFA MMC Readeru"));
     EXPECT_TRUE(widgets::MissingControls(*dialog, TMMCReaderDialog::LanguageTexts()).empty());
     EXPECT_TRUE(dialog->PrevestButton->isDefault());
     EXPECT_EQ(dialog, CardReaderDialog(*shell)) << "made once";
@@ -136,9 +132,9 @@ TEST_F(CardReaderImportTest, ConvertsAndShowsTheJournal)
         EXPECT_EQ(Text(dialog->lblSoubor), QDir::toNativeSeparators(QString::fromStdString(source)).toStdString());
         EXPECT_EQ(Text(dialog->lblModel), "ECR  512TF");
         EXPECT_EQ(Text(dialog->lblCislo), "A1234567");
-        EXPECT_EQ(Text(dialog->lblVytvoren), Cs("pátek 14.03.2025 10:20:30"));
-        EXPECT_EQ(Text(dialog->lblPrvni), Cs("sobota 01.03.2025 08:05"));
-        EXPECT_EQ(Text(dialog->lblPosledni), Cs("pátek 14.03.2025 09:59"));
+        EXPECT_EQ(Text(dialog->lblVytvoren), Cp("pátek 14.03.2025 10:20:30"));
+        EXPECT_EQ(Text(dialog->lblPrvni), Cp("sobota 01.03.2025 08:05"));
+        EXPECT_EQ(Text(dialog->lblPosledni), Cp("pátek 14.03.2025 09:59"));
         EXPECT_EQ(Text(dialog->lblPocet), "2");
         barHiddenBefore = dialog->pgbPrevod->isHidden();
         dialog->resize(460, 240);
@@ -161,7 +157,7 @@ TEST_F(CardReaderImportTest, ConvertsAndShowsTheJournal)
     form->findChild<QAction *>(QStringLiteral("MMCReaderMenu"))->trigger();
 
     ASSERT_EQ(dialogs.asked.size(), 2u);
-    EXPECT_EQ(platform::FromQ(dialogs.asked[0].title), Cs("Určete soubor ze ZEFA MMC Readeru"));
+    EXPECT_EQ(platform::FromQ(dialogs.asked[0].title), Cp("Určete soubor ze ZEFA MMC Readeru"));
     EXPECT_EQ(dialogs.asked[0].folder.Native(), ProgramFolder());
     EXPECT_EQ(dialogs.asked[0].defaultSuffix, QStringLiteral("srr"));
     EXPECT_TRUE(dialogs.asked[0].mustExist);
@@ -202,9 +198,9 @@ TEST_F(CardReaderImportTest, WithoutTheViewerTheSuccessMessageComes)
     EXPECT_EQ(dialogs.asked.at(0).folder.Native(), folder);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Information);
-    EXPECT_EQ(platform::FromQ(messages.asked[0].title), Cs("Soubor ze ZEFA MMC Readeru"));
+    EXPECT_EQ(platform::FromQ(messages.asked[0].title), Cp("Soubor ze ZEFA MMC Readeru"));
     EXPECT_EQ(platform::FromQ(messages.asked[0].text),
-              Cs("Obsah elektronického žurnálu se v pořádku převedl do souboru \"") + target + "\".");
+              Cp("Obsah elektronického žurnálu se v pořádku převedl do souboru \"") + target + "\".");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(viewer->ZurnalMemo->toPlainText().isEmpty());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(target)));
@@ -222,7 +218,7 @@ TEST_F(CardReaderImportTest, WithoutTheViewerTheSuccessMessageComes)
 
 TEST_F(CardReaderImportTest, FailuresAreReportedAndNothingIsLost)
 {
-    const std::string caption = Cs("Soubor ze ZEFA MMC Readeru");
+    const std::string caption = Cp("Soubor ze ZEFA MMC Readeru");
     // A head with a bad fiscal byte: reported, the dialog never shown.
     {
         SrrFixture bad = card;
@@ -239,7 +235,8 @@ TEST_F(CardReaderImportTest, FailuresAreReportedAndNothingIsLost)
         EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
         EXPECT_EQ(platform::FromQ(messages.asked[0].title), caption);
         EXPECT_EQ(platform::FromQ(messages.asked[0].text),
-                  Cs("Při načtení souboru \"") + path + Cs("\" s došlo k chybě: Chybný byte pro fikální/nefiskální verzi (3F)"));
+                  Cp("Při načtení souboru \"") + path +
+                      Cp("\" s došlo k chybě: Chybný byte pro fikální/nefiskální verzi (3F)"));
     }
     const std::string target = folder + "stary.txt";
     const std::string old = "the journal converted before";
@@ -271,7 +268,9 @@ TEST_F(CardReaderImportTest, FailuresAreReportedAndNothingIsLost)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].icon, QMessageBox::Warning);
     EXPECT_EQ(platform::FromQ(asked[1].title), caption);
-    EXPECT_EQ(platform::FromQ(asked[1].text).rfind(Cs("Při převodu do souboru \"") + target + Cs("\" s došlo k chybě: "), 0), 0u);
+    EXPECT_EQ(platform::FromQ(asked[1].text)
+                  .rfind(Cp("Při převodu do souboru \"") + target + Cp("\" s došlo k chybě: "), 0),
+              0u);
     EXPECT_EQ(testing_env::ReadFile(target), old);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFolder() + "SRR_Files/cut.srr")));
     EXPECT_NE(dialog->result(), QDialog::Accepted);
@@ -299,8 +298,8 @@ TEST_F(CardReaderImportTest, ACopyThatFailsIsReportedButTheConversionStays)
     dialog->PrevestButtonClick();
     QFile::remove(QString::fromStdString(ProgramFolder() + "SRR_Files"));
     ASSERT_EQ(messages.asked.size(), 2u);
-    EXPECT_EQ(platform::FromQ(messages.asked[0].text),
-              Cs("Nemohu vytvořit adresář \"") + ProgramFolder() + Cs("SRR_Files/\" pro uchování SRR souborů."));
+    EXPECT_EQ(platform::FromQ(messages.asked[0].text), Cp("Nemohu vytvořit adresář \"") + ProgramFolder() +
+                                                           Cp("SRR_Files/\" pro uchování SRR souborů."));
     EXPECT_EQ(messages.asked[1].icon, QMessageBox::Information);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(target)));
 }

@@ -18,6 +18,7 @@
 #include "recordsforms/closures/TUzaverkyDialog.h"
 #include "recordsforms/journal/JournalPage.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
@@ -40,11 +41,6 @@
 #include <tuple>
 
 namespace {
-
-std::string Cs(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 TMoneyUzaverka Closure(uint32_t number, double when, int32_t status)
 {
@@ -101,7 +97,7 @@ TEST_F(ClosureArchive, FromTheMainWindow)
     for (auto [number, name] : {std::pair{1, "Bar"}, std::pair{2, "Kuchyně"}}) {
         TMoneyPokladna entry;
         entry.Number = number;
-        entry.Name = Cs(name);
+        entry.Name = Cp(name);
         form->Nastaveni().MoneyPokladny.push_back(entry);
     }
     JournalPage *page = InstallJournalPage(*shell, *shell);
@@ -129,7 +125,7 @@ TEST_F(ClosureArchive, FromTheMainWindow)
         EXPECT_EQ(dialog->Filter(), 0u);
         ASSERT_EQ(dialog->Model().ClosureCount(), 3);
         EXPECT_EQ(dialog->Model().CellText(0, 4), "Chyba 5");
-        EXPECT_EQ(dialog->Model().CellText(1, 0), Cs("Kuchyně"));
+        EXPECT_EQ(dialog->Model().CellText(1, 0), Cp("Kuchyně"));
         EXPECT_TRUE(dialog->UzavTiskButton->isEnabled());
 
         QStringList order;
@@ -151,7 +147,7 @@ TEST_F(ClosureArchive, FromTheMainWindow)
         dialog->ZurnalTiskCombo->setCurrentIndex(2);
         dialog->findChild<QAction *>(QStringLiteral("UzavTisk6Menu"))->trigger();
         ASSERT_EQ(printed.size(), 1u);
-        EXPECT_EQ(printed[0].Lines().front(), "TSKS1F[Courier New,9][" + Cs("Elektronický žurnál") + "]");
+        EXPECT_EQ(printed[0].Lines().front(), "TSKS1F[Courier New,9][" + Cp("Elektronický žurnál") + "]");
         EXPECT_NE(std::find(printed[0].Lines().begin(), printed[0].Lines().end(), "[[~+01~Pokladna:][~B+02~Bar]]"),
                   printed[0].Lines().end())
             << "with all registers the register text is the row's";
@@ -256,7 +252,7 @@ TEST_F(ClosureArchive, ReportsOverTheChosenClosures)
     for (auto [number, name, model] : {std::tuple{1, "Bar", "ECR 22T/24T"}, std::tuple{2, "Kuchyně", "ECR 512T/512TF"}}) {
         TMoneyPokladna entry;
         entry.Number = number;
-        entry.Name = Cs(name);
+        entry.Name = Cp(name);
         entry.Type = model;
         settings.MoneyPokladny.push_back(entry);
     }
@@ -282,8 +278,8 @@ TEST_F(ClosureArchive, ReportsOverTheChosenClosures)
         trigger("UzavTisk4Menu");
         ASSERT_EQ(printed.size(), 1u);
         EXPECT_TRUE(find(printed[0], "[[Pokladna:][~B+02~Bar]]"));
-        EXPECT_TRUE(find(printed[0], Cs("[[ 1. (00:00 - 00:59)][1,00 Kč][1][]]")) ||
-                    find(printed[0], Cs("[[ 1. (00:00 - 00:59)][1.00 Kč][1][]]")));
+        EXPECT_TRUE(find(printed[0], Cp("[[ 1. (00:00 - 00:59)][1,00 Kč][1][]]")) ||
+                    find(printed[0], Cp("[[ 1. (00:00 - 00:59)][1.00 Kč][1][]]")));
 
         // A period over all three closures: both registers named, each once.
         range = [&](TTiskUzaverkyDialog &d) {
@@ -294,9 +290,9 @@ TEST_F(ClosureArchive, ReportsOverTheChosenClosures)
         };
         trigger("UzavTisk4Menu");
         ASSERT_EQ(printed.size(), 2u);
-        EXPECT_TRUE(find(printed[1], Cs("[[Pokladna:][~B+02~Bar,Kuchyně]]")));
-        EXPECT_TRUE(find(printed[1], Cs("[[ 1. (00:00 - 00:59)][4,00 Kč][3][]]")) ||
-                    find(printed[1], Cs("[[ 1. (00:00 - 00:59)][4.00 Kč][3][]]")));
+        EXPECT_TRUE(find(printed[1], Cp("[[Pokladna:][~B+02~Bar,Kuchyně]]")));
+        EXPECT_TRUE(find(printed[1], Cp("[[ 1. (00:00 - 00:59)][4,00 Kč][3][]]")) ||
+                    find(printed[1], Cp("[[ 1. (00:00 - 00:59)][4.00 Kč][3][]]")));
 
         {
             // Registers of the four models with others: refused.

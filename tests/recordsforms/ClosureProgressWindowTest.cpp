@@ -3,6 +3,7 @@
 #include "recordsforms/closures/ClosurePictures.h"
 #include "recordsforms/closures/ProgramClosureClock.h"
 #include "recordsforms/closures/TUzaverkaForm.h"
+#include "support/Cp1250Text.h"
 #include "support/Screenshots.h"
 
 #include <QDateTime>
@@ -20,11 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 // Per step "B" bold, ">" current mark, "+" done mark, "." neither; a mark that shows must be
 // the only one of its step.

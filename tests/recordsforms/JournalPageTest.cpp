@@ -13,14 +13,16 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
+#include "records/RegSimModel.h"
 #include "records/journal/JournalFileFormat.h"
-#include "recordsforms/journal/JournalPageInstaller.h"
+#include "records/print/PrintText.h"
 #include "recordsforms/journal/JournalOpenCommand.h"
+#include "recordsforms/journal/JournalPageInstaller.h"
 #include "recordsforms/journal/JournalPrintCommand.h"
 #include "recordsforms/journal/TZurnalDialog.h"
-#include "records/print/PrintText.h"
 #include "recordsforms/journal/TZurnalSouborDialog.h"
 #include "support/AllRights.h"
+#include "support/Cp1250Text.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 #include "support/Screenshots.h"
@@ -46,13 +48,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const std::string kModel = "ECR 512T/512TF";
-
-std::string Cs(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 std::string Text(const QAbstractButton *button)
 {
@@ -341,7 +336,7 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     ASSERT_EQ(printed.size(), 6u);
     const std::string title = LoadLangString(69);
     EXPECT_EQ(printed[0].rfind("TSKS1F[Courier New,9][" + title + "]", 0), 0u) << printed[0];
-    EXPECT_EQ(printed[1].rfind(Cs("TSKS1F[Courier New,9][Kopie účtenek]"), 0), 0u) << printed[1];
+    EXPECT_EQ(printed[1].rfind(Cp("TSKS1F[Courier New,9][Kopie účtenek]"), 0), 0u) << printed[1];
     EXPECT_NE(printed[1].find("[[[TB1W100[LTW100]"), std::string::npos);
     EXPECT_NE(printed[3].find("[[[TB1W100[LTW050,LTW050]"), std::string::npos);
     EXPECT_NE(printed[5].find("[[[TB1W100[LTW033,LTW033,LTW034]"), std::string::npos);

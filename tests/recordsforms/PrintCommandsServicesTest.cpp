@@ -10,6 +10,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "records/closures/IClosureBracket.h"
+#include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 
@@ -48,11 +49,6 @@ public:
     }
     int starts = 0;
 };
-
-std::string Cs(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
 
 std::string Read(const std::string &path)
 {
@@ -96,7 +92,7 @@ protected:
 
 TEST_F(PrintCommandsServices, AReportGridPrintsWithoutFixedRowsInsideTheClosureBracket)
 {
-    reportModel.SetRows(3, {{"~LHodina", Cs("Počet"), Cs("Tržba")}, {"08:00", "1^2", "10,00"}});
+    reportModel.SetRows(3, {{"~LHodina", Cp("Počet"), Cp("Tržba")}, {"08:00", "1^2", "10,00"}});
     grid->setModel(&reportModel);
     grid->horizontalHeader()->setVisible(false);
     grid->verticalHeader()->setVisible(false);
@@ -115,7 +111,7 @@ TEST_F(PrintCommandsServices, AReportGridPrintsWithoutFixedRowsInsideTheClosureB
     EXPECT_EQ(services.suspends, 1);
     EXPECT_EQ(services.resumes, 1);
     const std::string text = Read(printFile);
-    EXPECT_NE(text.find("[[[TB0W100[LCWMIN,RCWMIN,RCWMIN,LCWMAX000]\r\n[[~E02~Hodina][~E02~" + Cs("Počet")),
+    EXPECT_NE(text.find("[[[TB0W100[LCWMIN,RCWMIN,RCWMIN,LCWMAX000]\r\n[[~E02~Hodina][~E02~" + Cp("Počet")),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("[[08:00][1 2][10,00][]]\r\n]]]\r\n]\r\n"), std::string::npos) << text;
@@ -136,9 +132,9 @@ TEST_F(PrintCommandsServices, ARegisterGridGivesItsTitleRowAndFixedColumn)
     file.Number = 5;
     file.Name = "Skupiny";
     file.FixedColumns = 1;
-    file.AddColumn(TSloupec::TypeBcd, 2).Caption = Cs("Č.");
-    file.AddColumn(TSloupec::TypeText, 12).Caption = Cs("Název");
-    file.AddRow(-1, "1|" + Cs("Pe^čivo") + "|");
+    file.AddColumn(TSloupec::TypeBcd, 2).Caption = Cp("Č.");
+    file.AddColumn(TSloupec::TypeText, 12).Caption = Cp("Název");
+    file.AddRow(-1, "1|" + Cp("Pe^čivo") + "|");
     file.AddRow(-1, "2|Maso|");
     RegisterFileModel model;
     model.Reset(&file, nullptr);
@@ -152,8 +148,8 @@ TEST_F(PrintCommandsServices, ARegisterGridGivesItsTitleRowAndFixedColumn)
     EXPECT_EQ(snapshot.Widths, (std::vector<int>{30, 90}));
     EXPECT_EQ(snapshot.TextColumns, (std::vector<bool>{false, true}));
     ASSERT_EQ(snapshot.Cells.size(), 3u);
-    EXPECT_EQ(snapshot.Cells[0], (std::vector<std::string>{Cs("Č."), Cs("Název")}));
-    EXPECT_EQ(snapshot.Cells[1], (std::vector<std::string>{"1", Cs("Pe^čivo")}));
+    EXPECT_EQ(snapshot.Cells[0], (std::vector<std::string>{Cp("Č."), Cp("Název")}));
+    EXPECT_EQ(snapshot.Cells[1], (std::vector<std::string>{"1", Cp("Pe^čivo")}));
     EXPECT_EQ(snapshot.Cells[2], (std::vector<std::string>{"2", "Maso"}));
 
     // Without a shown file nothing is printed and nothing bracketed.

@@ -11,6 +11,7 @@
 #include "model/files/TSoubory.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SystemEnvironment.h"
+#include "records/RegSimModel.h"
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/GoodsTables.h"
@@ -31,8 +32,6 @@
 using namespace transfer_test;
 
 namespace {
-
-const std::string kModel = "ECR 512T/512TF";
 
 TMoneyPokladna Register(int32_t number, const std::string &folder, int port)
 {

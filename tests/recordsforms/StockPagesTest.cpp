@@ -57,8 +57,6 @@
 
 namespace {
 
-using journal_test::FakeServices;
-
 QString U(const char *utf8)
 {
     return QString::fromUtf8(utf8);
@@ -184,7 +182,7 @@ protected:
     QString ListText(int row, int column) const { return commands->ListPage()->Model->Text(row, column); }
     QString DefText(int row, int column) const { return commands->DefPage()->Model->Text(row, column); }
 
-    FakeServices services;
+    journal_test::FakeServices services;
     std::unique_ptr<QWidget> owner;
     std::unique_ptr<TSoubory> set;
     std::shared_ptr<FakeSalesPorts> ports;

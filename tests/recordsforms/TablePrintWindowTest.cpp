@@ -4,7 +4,6 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/PrintCommands.h"
-#include "widgets/TTiskForm.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -12,10 +11,12 @@
 #include "platform/SystemEnvironment.h"
 #include "records/print/LabelPrintBuilder.h"
 #include "support/AllRights.h"
+#include "support/Cp1250Text.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "widgets/TTiskForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,12 +40,7 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int 
 
 namespace {
 
-std::string Cs(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
-
-std::string Read(const std::string &path)
+std::string ReadPrintedFile(const std::string &path)
 {
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly))
@@ -113,7 +109,7 @@ protected:
             row.SetCell(0, std::to_string(i));
             if (number == 3) {
                 row.SetCell(1, "85940000000" + std::to_string(10 + i));
-                row.SetCell(2, Cs("Rohlík^") + std::to_string(i));
+                row.SetCell(2, Cp("Rohlík^") + std::to_string(i));
                 row.SetCell(3, std::to_string(100 * i + 90));
             }
         }
@@ -168,11 +164,11 @@ TEST_F(TablePrintWindow, CtrlTOnThePluTablePopsTheMenuBelowThePrintButton)
     Action("TiskPLU1Menu")->trigger();
     ASSERT_EQ(starter.starts.size(), 1u);
     EXPECT_EQ(starter.starts[0], (std::vector<std::string>{"FILE", printFile}));
-    const std::string text = Read(printFile);
+    const std::string text = ReadPrintedFile(printFile);
     EXPECT_EQ(text.rfind("TSKS1\r\nPH\r\n[VIT-Manager - ", 0), 0u) << text;
     EXPECT_NE(text.find("[[[TB2W100H[RCWMIN,"), std::string::npos) << text;
-    EXPECT_NE(text.find("[D[1][8594000000011][" + Cs("Rohlík 1") + "]"), std::string::npos) << text;
-    EXPECT_NE(text.find("\r\n[[2][8594000000012][" + Cs("Rohlík 2") + "]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[D[1][8594000000011][" + Cp("Rohlík 1") + "]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n[[2][8594000000012][" + Cp("Rohlík 2") + "]"), std::string::npos) << text;
 }
 
 TEST_F(TablePrintWindow, CtrlTOnAnotherTablePrintsAtOnceAndTheButtonDoesTheSame)
@@ -182,7 +178,7 @@ TEST_F(TablePrintWindow, CtrlTOnAnotherTablePrintsAtOnceAndTheButtonDoesTheSame)
     CtrlT();
     EXPECT_TRUE(popups.empty());
     ASSERT_EQ(starter.starts.size(), 1u);
-    const std::string text = Read(printFile);
+    const std::string text = ReadPrintedFile(printFile);
     EXPECT_EQ(text.rfind("TSKS1\r\nPV\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("[[~+04B~" + File(1).Name + "]]"), std::string::npos);
     form->findChild<QToolButton *>(QStringLiteral("TiskButton"))->click();
@@ -199,7 +195,7 @@ TEST_F(TablePrintWindow, TheGridAsShownIsWhatPrints)
     for (int c = 1; c < grid->model()->columnCount(); ++c)
         grid->setColumnWidth(c, 0);
     print->PrintTable();
-    const std::string text = Read(printFile);
+    const std::string text = ReadPrintedFile(printFile);
     // 200 of 250 pixels for grid column 1: 80 per cent; every 0-pixel column "000".
     auto align = [this](int c) { return File(3).GetColumn(c)->Type == TSloupec::TypeText ? "LCW" : "RCW"; };
     std::string columns = std::string("[[[TB2W100H[") + align(0) + "MIN," + align(1) + "080";
@@ -298,7 +294,7 @@ TEST_F(TablePrintWindow, LabelPrintAsksTheDialogStoresTheGeometryAndPrints)
     sheet.Across = 3;
     sheet.Down = 8;
     sheet.Top = 7;
-    EXPECT_EQ(Read(printFile), LabelPrintBuilder::Build(File(3), sheet).FileBytes());
+    EXPECT_EQ(ReadPrintedFile(printFile), LabelPrintBuilder::Build(File(3), sheet).FileBytes());
     for (const char *name : {"StitkyPLUChybi", "StitkyPLUSirka", "StitkyPLUVyska", "StitkyPLUHorni"})
         platform::Registry().DeleteValue(name);
 }

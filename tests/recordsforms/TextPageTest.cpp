@@ -93,7 +93,7 @@ Ink InkIn(const QImage &image, const QRect &cell, int width)
     return ink;
 }
 
-class FakeStarter : public IViewerStarter {
+class TextPageFakeStarter : public IViewerStarter {
 public:
     bool StartDetached(const std::string &, const std::vector<std::string> &arguments, std::string &) override
     {
@@ -178,7 +178,7 @@ protected:
 
     QTemporaryDir dir;
     std::string programFolder;
-    FakeStarter starter;
+    TextPageFakeStarter starter;
     Calls calls;
 };
 

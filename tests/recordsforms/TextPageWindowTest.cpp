@@ -27,7 +27,7 @@
 
 namespace {
 
-std::vector<std::string> Rows(const TSoubor &file)
+std::vector<std::string> PageRowTexts(const TSoubor &file)
 {
     std::vector<std::string> rows;
     for (int r = 0; r < file.RowCount(); ++r)
@@ -81,7 +81,7 @@ TEST_F(TextPageWindow, TranslationFileOfFile24GoesOutAndBackIn)
     ScriptedMessages messages;
     pages.F24->VychoziButton->click();
     ASSERT_GT(File24().RowCount(), 0);
-    const std::vector<std::string> rows = Rows(File24());
+    const std::vector<std::string> rows = PageRowTexts(File24());
     EXPECT_TRUE(form->grab().save(ScreenshotPath("text-page-24-main.png")));
 
     ScriptedFileDialogs dialogs;
@@ -97,7 +97,7 @@ TEST_F(TextPageWindow, TranslationFileOfFile24GoesOutAndBackIn)
     ASSERT_EQ(File24().RowCount(), 0);
     dialogs.Choose(QString::fromStdString(Path("f24.lng")));
     pages.F24->ImportCSVButton->click();
-    EXPECT_EQ(Rows(File24()), rows);
+    EXPECT_EQ(PageRowTexts(File24()), rows);
     EXPECT_TRUE(form->OpenSet()->Modified);
     EXPECT_EQ(messages.asked.back().icon, QMessageBox::Information);
 
@@ -109,10 +109,10 @@ TEST_F(TextPageWindow, TranslationFileOfFile24GoesOutAndBackIn)
     Open(NewSet("ECR 22T/24T"));
     pages.F24->VychoziButton->click();
     form->OpenSet()->Modified = false;
-    const std::vector<std::string> before = Rows(File24());
+    const std::vector<std::string> before = PageRowTexts(File24());
     dialogs.Choose(QString::fromStdString(Path("f707.lng")));
     pages.F24->ImportCSVButton->click();
-    EXPECT_EQ(Rows(File24()), before);
+    EXPECT_EQ(PageRowTexts(File24()), before);
     EXPECT_FALSE(form->OpenSet()->Modified);
     ASSERT_FALSE(messages.asked.empty());
     EXPECT_EQ(messages.asked.back().icon, QMessageBox::Warning);

@@ -1,21 +1,13 @@
 #include "records/closures/ClosureChoice.h"
 
 #include "platform/CodePage.h"
+#include "records/SourceText.h"
 
 #include <QString>
 
-namespace {
-
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
-
-} // namespace
-
 std::string ClosureChoice::NoneSelectedText()
 {
-    return Cp("Není vybrána žádná uzávěrka.");
+    return SourceText("Není vybrána žádná uzávěrka.");
 }
 
 ClosureChoice::Result ClosureChoice::Selected(const std::vector<double> &rowTimes, int selected)
@@ -41,7 +33,7 @@ ClosureChoice::Result ClosureChoice::Period(const std::vector<double> &rowTimes,
         }
     }
     if (first < 0) {
-        result.Message = Cp("Nebyla nalezena žádná uzávěrka v tomto období.");
+        result.Message = SourceText("Nebyla nalezena žádná uzávěrka v tomto období.");
         return result;
     }
     for (int row = first; row <= last; ++row)
@@ -51,5 +43,5 @@ ClosureChoice::Result ClosureChoice::Period(const std::vector<double> &rowTimes,
 
 std::string ClosureChoice::CheckPeriod(double start, double end)
 {
-    return end < start ? Cp("Datum konce období je dříve než datum začátku období.") : std::string();
+    return end < start ? SourceText("Datum konce období je dříve než datum začátku období.") : std::string();
 }

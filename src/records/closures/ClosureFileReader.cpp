@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string FirstLine(const std::string &path, std::uint8_t mode)
+std::string FirstClosureFileLine(const std::string &path, std::uint8_t mode)
 {
     try {
         TDataStream stream(path, mode);
@@ -55,9 +55,9 @@ int ReadCount(TDataStream &stream)
 
 int ClosureFileReader::DetectFileVersion(const std::string &path)
 {
-    if (FirstLine(path, 1) == ClosureReportWriter::Magic)
+    if (FirstClosureFileLine(path, 1) == ClosureReportWriter::Magic)
         return 3;
-    const std::string line = FirstLine(path, 0);
+    const std::string line = FirstClosureFileLine(path, 0);
     if (line == ClosureReportWriter::Magic)
         return 2;
     if (line == ClosureReportWriter::MagicVersion1)

@@ -3,6 +3,7 @@
 #include "link/TNastaveni.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
+#include "records/SourceText.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureIndex.h"
@@ -11,22 +12,13 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
-
-} // namespace
-
 ClosureListModel::ClosureListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 std::string ClosureListModel::HeaderText(int column)
 {
     static const char *const headers[ColumnCount] = {"LPokladna", "LDatum a čas", "RHrubá tržba PLU",
                                                      "RHrubá tržba celkem", "RStatus"};
-    return column >= 0 && column < ColumnCount ? Cp(headers[column]) : std::string();
+    return column >= 0 && column < ColumnCount ? SourceText(headers[column]) : std::string();
 }
 
 std::string ClosureListModel::StatusText(int32_t status)
@@ -54,7 +46,7 @@ std::string ClosureListModel::Load(const std::string &indexPath, uint32_t filter
         m_names.push_back(entry ? entry->Name : std::string());
     }
     endResetModel();
-    return ok ? std::string() : Cp("Při načítání uzávěrek došlo k chybě: ") + error;
+    return ok ? std::string() : SourceText("Při načítání uzávěrek došlo k chybě: ") + error;
 }
 
 int ClosureListModel::rowCount(const QModelIndex &parent) const
@@ -85,9 +77,9 @@ std::string ClosureListModel::CellText(int row, int column) const
     case 1:
         return platform::SystemEnvironment::FormatDateTime(closure_time::ToDateTime(closure->DateTime));
     case 2:
-        return FormatFixed(2, closure->GrossPLU) + Cp(" Kč");
+        return FormatFixed(2, closure->GrossPLU) + SourceText(" Kč");
     case 3:
-        return FormatFixed(2, closure->GrossTotal) + Cp(" Kč");
+        return FormatFixed(2, closure->GrossTotal) + SourceText(" Kč");
     case 4:
         return StatusText(closure->Status);
     default:

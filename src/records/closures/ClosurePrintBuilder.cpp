@@ -5,6 +5,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
+#include "records/SourceText.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureReportWriter.h"
@@ -25,17 +26,12 @@ namespace {
 constexpr int CardLine1StringId = 624; // "KARTA1"
 constexpr int CardLine2StringId = 625; // "KARTA2"
 
-std::string Cp(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
-
 std::string WithPath(const char *utf8Format, const std::string &path)
 {
     return platform::FromQ(QString::fromUtf8(utf8Format).arg(QString::fromStdString(path)));
 }
 
-std::string Trimmed(const std::string &text)
+std::string WithoutOuterBlanks(const std::string &text)
 {
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
@@ -52,20 +48,12 @@ std::string Chars(const std::string &text, size_t from, size_t to)
     return text.substr(from - 1, to - from + 1);
 }
 
-std::string Blanked(std::string text)
-{
-    for (char &c : text)
-        if (c == '^')
-            c = ' ';
-    return text;
-}
-
 bool StartsWith(const std::string &text, const std::string &prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-int ReadCount(TDataStream &stream)
+int ReadPrintLineCount(TDataStream &stream)
 {
     const std::string line = stream.ReadLine();
     bool ok = !line.empty() && line.size() <= 9;
@@ -127,7 +115,7 @@ void AddReportTable(PrintText &text, const ClosureFileParts::Report &report, boo
     if (heading) {
         std::string row = "[H0";
         for (const std::string &caption : report.Captions)
-            row += "[~IE02~" + Trimmed(caption) + "]";
+            row += "[~IE02~" + WithoutOuterBlanks(caption) + "]";
         text.Add(row + "[]]");
     }
     for (const std::string &stored : report.Rows) {
@@ -152,7 +140,7 @@ void AddJournalPart(PrintText &text, int size, const std::vector<std::string> &o
                     const std::vector<JournalRecordBlock> &records)
 {
     text.Add("[PN");
-    text.Add("[~" + PrintSizeCode(4, size) + "B~" + Cp("Elektronický žurnál") + "]]");
+    text.Add("[~" + PrintSizeCode(4, size) + "B~" + SourceText("Elektronický žurnál") + "]]");
     text.Add("[[]]");
     text.Add("[[[TB0W100[LCW100]D[W050]");
     AddObligedLines(text, size, obliged);
@@ -166,13 +154,13 @@ void AddJournalPart(PrintText &text, int size, const std::vector<std::string> &o
 
 std::string NoJournalText()
 {
-    return Cp("V rámci této uzávěrky nebyl načten elektronický žurnál pokladny.");
+    return SourceText("V rámci této uzávěrky nebyl načten elektronický žurnál pokladny.");
 }
 
 PrintText Financial(const ClosureFileParts &parts, int size, const std::string &productName)
 {
     PrintText text;
-    const std::string title = Cp("Finanční zprávy");
+    const std::string title = SourceText("Finanční zprávy");
     AddHead(text, size, title, productName);
     text.Add("[[]]");
     bool first = true;
@@ -201,7 +189,7 @@ PrintText Financial(const ClosureFileParts &parts, int size, const std::string &
 bool Journal(const ClosureFileParts &parts, int size, const std::string &registerText, double closureTime,
              const std::string &productName, PrintText &text)
 {
-    AddHead(text, size, Cp("Elektronický žurnál"), productName);
+    AddHead(text, size, SourceText("Elektronický žurnál"), productName);
     AddFacts(text, size, registerText, closureTime);
     bool found = false;
     if (parts.Version == 1) {
@@ -280,9 +268,9 @@ ClosureFileParts ClosurePrintBuilder::ReadParts(const std::string &path, const P
                                         ? -1
                                         : std::atoi(digits.c_str());
             part.Table.Name = stream.ReadLine();
-            for (int i = ReadCount(stream); i > 0; --i)
+            for (int i = ReadPrintLineCount(stream); i > 0; --i)
                 part.Table.Captions.push_back(stream.ReadLine());
-            for (int i = ReadCount(stream); i > 0; --i) {
+            for (int i = ReadPrintLineCount(stream); i > 0; --i) {
                 part.Table.Rows.push_back(stream.ReadLine());
                 tick();
             }
@@ -291,8 +279,8 @@ ClosureFileParts ClosurePrintBuilder::ReadParts(const std::string &path, const P
             part.Lines.push_back(stream.ReadLine());
             stream.ReadLine();
             stream.ReadLine();
-            for (int i = ReadCount(stream); i > 0; --i)
-                part.Lines.push_back(Blanked(stream.ReadLine()));
+            for (int i = ReadPrintLineCount(stream); i > 0; --i)
+                part.Lines.push_back(DoubleSizeMarksBlanked(stream.ReadLine()));
         } else if (line == ClosureReportWriter::JournalSection) {
             part.What = ClosureFileParts::Part::Kind::Journal;
             JournalFileReader reader(stream, 2);
@@ -312,7 +300,7 @@ ClosureFileParts ClosurePrintBuilder::ReadParts(const std::string &path, const P
 
 double ClosurePrintBuilder::ParseAmount(const std::string &text)
 {
-    std::string number = Trimmed(text);
+    std::string number = WithoutOuterBlanks(text);
     for (char &c : number)
         if (c == ',')
             c = '.';
@@ -332,7 +320,7 @@ bool ClosurePrintBuilder::ParseCardLine(const std::string &text, CardLine *line)
     line->Card = Chars(text, 11, 16);
     const double a = ParseAmount(Chars(text, 18, 31));
     line->Change = first ? a : ParseAmount(Chars(text, 33, 46)) - a;
-    line->Balance = Trimmed(Chars(text, 33, 46));
+    line->Balance = WithoutOuterBlanks(Chars(text, 33, 46));
     return true;
 }
 
@@ -353,8 +341,8 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
         return result;
     }
     const std::string failure = report == Report::Financial
-                                    ? Cp("Při zobrazování finančních zpráv došlo k chybě: ")
-                                    : Cp("Při tisku elektronického žurnálu došlo k chybě: ");
+                                    ? SourceText("Při zobrazování finančních zpráv došlo k chybě: ")
+                                    : SourceText("Při tisku elektronického žurnálu došlo k chybě: ");
     try {
         const ClosureFileParts parts = ReadParts(path, pump);
         PrintText &text = result.Text;
@@ -380,9 +368,9 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
                     for (const JournalRecordBlock &record : part.Records)
                         texts.push_back(record.Main);
             }
-            text.Add(Cp("TSKS1[Platby kartou]"));
+            text.Add(SourceText("TSKS1[Platby kartou]"));
             text.Add("[TB0W100[CCW100]PF-1[[Vytisknuto programem " + productName + "][#PP/#PT][#DT #TM]]");
-            text.Add(Cp("[[~+04B~Platby kartou]]"));
+            text.Add(SourceText("[[~+04B~Platby kartou]]"));
             text.Add("[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]");
             text.Add("[[Pokladna:][~B+02~" + registerText + "]]");
             text.Add("[[Datum:][" + DateText(closureTime) + "]]");
@@ -390,7 +378,7 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
             text.Add("]]]");
             text.Add("[[]]");
             text.Add("[[[TB0W100H[LCWMIN,RCWMIN,RCWMIN,RCWMIN,RCWMAX000][LC,RC,RC,RC,RC]D[W050]");
-            text.Add(Cp("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"));
+            text.Add(SourceText("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"));
             int found = 0;
             for (const std::string &journalText : texts) {
                 CardLine card;
@@ -403,7 +391,8 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
                 ++found;
             }
             if (found == 0) {
-                result.Error = Cp("V rámci této uzávěrky není v elektronickém žurnálu žádná platba kartou.");
+                result.Error =
+                    SourceText("V rámci této uzávěrky není v elektronickém žurnálu žádná platba kartou.");
                 break;
             }
             text.Add("]]]");

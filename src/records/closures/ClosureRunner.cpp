@@ -34,7 +34,7 @@ const char kOrdinary[] = "   ";
 const char kError[] = "!!!";
 
 // A code page 1250 text from the UTF-8 of the source, its "%s" and "%d" filled in order.
-std::string Text(const char *utf8, std::initializer_list<std::string> args = {})
+std::string FilledText(const char *utf8, std::initializer_list<std::string> args = {})
 {
     std::string text = platform::FromQ(QString::fromUtf8(utf8));
     size_t from = 0;
@@ -315,8 +315,8 @@ ClosureTask<bool> ClosureRunner::State::ReadTable(TSoubor *file, bool essential)
     request.Irc = s.Entry.IRC;
     request.Detail = s.Settings.Detail;
     // Built before the await: the compiler keeps no list of arguments across it.
-    std::string notAnswering = Text("Pokladna nekomunikuje (tabulka \"%s\").", {file->Name});
-    std::string afterException = Text(" (tabulka \"%s\")", {file->Name});
+    std::string notAnswering = FilledText("Pokladna nekomunikuje (tabulka \"%s\").", {file->Name});
+    std::string afterException = FilledText(" (tabulka \"%s\")", {file->Name});
     const std::string failure = co_await s.Attempt(request, std::move(notAnswering), std::move(afterException));
     if (failure.empty())
         co_return true;
@@ -347,11 +347,13 @@ ClosureTask<bool> ClosureRunner::State::ResetReport(int code, bool allowReset17)
     request.AllowReset17 = allowReset17;
     request.Irc = s.Entry.IRC;
     request.Detail = s.Settings.Detail;
-    std::string failure = Text("Pokladna nekomunikuje.\r\rNelze provést reset \"%s\".", {std::to_string(code)});
+    std::string failure =
+        FilledText("Pokladna nekomunikuje.\r\rNelze provést reset \"%s\".", {std::to_string(code)});
     if (file) {
         // Built before the await: the compiler keeps no list of arguments across it.
-        std::string notAnswering = Text("Pokladna nekomunikuje.\r\rNelze provést reset \"%s\".", {file->Name});
-        std::string afterException = Text("\r\rNelze provést reset \"%s\".", {file->Name});
+        std::string notAnswering =
+            FilledText("Pokladna nekomunikuje.\r\rNelze provést reset \"%s\".", {file->Name});
+        std::string afterException = FilledText("\r\rNelze provést reset \"%s\".", {file->Name});
         failure = co_await s.Attempt(request, std::move(notAnswering), std::move(afterException));
     }
     if (failure.empty())
@@ -391,8 +393,10 @@ void ClosureRunner::NamePluReport(TSoubor &report, const TSoubor *plu, const TSo
             text += suffix->second;
         row->SetCell(1, text);
         if (sentPlu.FindPLU(code) == nullptr) {
-            log(kError, Text("V pokladně je PLU s prodejním kódem/EAN \"%s\", které nebylo zavedeno do programu.",
-                             {code}));
+            log(kError,
+                FilledText(
+                    "V pokladně je PLU s prodejním kódem/EAN \"%s\", které nebylo zavedeno do programu.",
+                    {code}));
             *status |= TMoneyUzaverka::StatusUnknownPLU;
         }
     }
@@ -437,15 +441,16 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
     try {
         const QDateTime started = s.Ports.Clock->Now();
         s.Log(kOrdinary, std::string(87, '-'));
-        s.Log(kOrdinary, Text("Spuštění automatické uzávěrky pokladny \"%s\" čas: \"%s\"",
-                              {s.Entry.Name, platform::SystemEnvironment::FormatDateTime(started)}));
+        s.Log(kOrdinary, FilledText("Spuštění automatické uzávěrky pokladny \"%s\" čas: \"%s\"",
+                                    {s.Entry.Name, platform::SystemEnvironment::FormatDateTime(started)}));
 
         // 2. The closure folder.
         const std::string folder = s.ProgramFolder + "Uzaverky/";
         QDir().mkpath(QString::fromStdString(folder));
         if (!QFileInfo(QString::fromStdString(folder)).isDir()) {
-            s.Log(kError, Text("Nemohu vytvořit adresář \"%s\" pro uchování aktuálních finančních zpráv.",
-                               {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(folder)))}));
+            s.Log(kError,
+                  FilledText("Nemohu vytvořit adresář \"%s\" pro uchování aktuálních finančních zpráv.",
+                             {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(folder)))}));
             co_return result;
         }
 
@@ -456,17 +461,19 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
         const std::unique_ptr<platform::FileLock> runLock = platform::FileLock::TakeShort(
             InterruptedClosures::RunLockPath(s.ProgramFolder, s.Entry.Number), 0, &lockError, &busy);
         if (!runLock) {
-            s.Log(kError,
-                  busy ? Text("Uzávěrka pokladny \"%s\" již probíhá v jiném programu; tato se neprovede.",
-                              {s.Entry.Name})
-                       : platform::FromQ(QString::fromStdString(lockError)));
+            s.Log(
+                kError,
+                busy ? FilledText("Uzávěrka pokladny \"%s\" již probíhá v jiném programu; tato se neprovede.",
+                                  {s.Entry.Name})
+                     : platform::FromQ(QString::fromStdString(lockError)));
             co_return result;
         }
         for (const std::string &path :
              platform::StaleTemporaries::Remove({s.ProgramFolder, folder, s.Entry.Import.Native(), s.Entry.Export.Native()},
                                                 platform::StaleTemporaries::Threshold()))
-            s.Log(kOrdinary, Text("Odstraněn dočasný soubor \"%s\" přerušeného zápisu.",
-                                  {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(path)))}));
+            s.Log(kOrdinary,
+                  FilledText("Odstraněn dočasný soubor \"%s\" přerušeného zápisu.",
+                             {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(path)))}));
         InterruptedClosures::SetAside(s.ProgramFolder, s.Entry, log);
 
         // 3. The record and the PLU last sent.
@@ -486,8 +493,9 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
             if (progress) {
                 progress->StartAnimation();
                 progress->SetRegisterName(s.Entry.Name);
-                progress->SetStepCaption(1, s.Entry.Period ? Text("2. Načítám zprávu \"PLU periodická\"")
-                                                           : Text("2. Načítám zprávu \"PLU denní\""));
+                progress->SetStepCaption(1, s.Entry.Period
+                                                ? FilledText("2. Načítám zprávu \"PLU periodická\"")
+                                                : FilledText("2. Načítám zprávu \"PLU denní\""));
                 progress->SetStep(0);
                 progress->Show(s.Settings.Detail);
                 progress->Pump();
@@ -599,11 +607,12 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
                     MoneyImportWriter(log).Publish(s.Entry.Import, pendingImport, s.Ports.Clock->Now());
                 } else {
                     const std::string moved = InterruptedClosures::MoveAside(s.ProgramFolder, pendingPath);
-                    s.Log(kError,
-                          Text("Zpráva PLU nebyla vynulována, proto se přehled prodejů do Money nepředá; "
-                               "tytéž prodeje načte příští uzávěrka. Přehled byl odložen jako \"%s\".",
-                               {platform::FromQ(QDir::toNativeSeparators(
-                                   QString::fromStdString(moved.empty() ? pendingPath : moved)))}));
+                    s.Log(
+                        kError,
+                        FilledText("Zpráva PLU nebyla vynulována, proto se přehled prodejů do Money nepředá; "
+                                   "tytéž prodeje načte příští uzávěrka. Přehled byl odložen jako \"%s\".",
+                                   {platform::FromQ(QDir::toNativeSeparators(
+                                       QString::fromStdString(moved.empty() ? pendingPath : moved)))}));
                 }
                 pendingImport.clear();
             };
@@ -650,9 +659,9 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
                 for (const PlannedReset &reset : ResetPlan(input)) {
                     if (reset.UnreadFile != 0) {
                         TSoubor *command = s.Set.ResetCommand(reset.Code);
-                        s.Log(kError, Text("Zpráva \"%s\" nebyla načtena, reset \"%s\" se neprovede.",
-                                           {FileName(s.Set.GetSoubor(reset.UnreadFile)),
-                                            command ? command->Name : std::to_string(reset.Code)}));
+                        s.Log(kError, FilledText("Zpráva \"%s\" nebyla načtena, reset \"%s\" se neprovede.",
+                                                 {FileName(s.Set.GetSoubor(reset.UnreadFile)),
+                                                  command ? command->Name : std::to_string(reset.Code)}));
                         s.Record.Status |= TMoneyUzaverka::StatusResetFailed;
                         continue;
                     }
@@ -681,10 +690,10 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
                 if (progress)
                     progress->StopAnimation();
                 result.Completed = true;
-                s.Log(kOrdinary, Text("Konec uzávěrky pokladny \"%s\". Status: %d  čas: \"%s\"",
-                                      {s.Entry.Name, std::to_string(s.Record.Status),
-                                       platform::SystemEnvironment::FormatDateTime(
-                                           closure_time::ToDateTime(s.Record.DateTime))}));
+                s.Log(kOrdinary, FilledText("Konec uzávěrky pokladny \"%s\". Status: %d  čas: \"%s\"",
+                                            {s.Entry.Name, std::to_string(s.Record.Status),
+                                             platform::SystemEnvironment::FormatDateTime(
+                                                 closure_time::ToDateTime(s.Record.DateTime))}));
             }
         } catch (const std::exception &e) {
             s.Log(kError, e.what());

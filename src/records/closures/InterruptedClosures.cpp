@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Shown(const QString &path)
+std::string ShownClosurePath(const QString &path)
 {
     return platform::FromQ(QDir::toNativeSeparators(path));
 }
@@ -95,15 +95,17 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
             continue;
         const QString moved = ::MoveAside(closures + QLatin1Char('/') + name, aside);
         if (moved.isEmpty()) {
-            log("!!!", LogText("Soubor uzávěrky \"%s\" nemá záznam v \"%s\" a nepodařilo se jej odložit.",
-                               {Shown(closures + QLatin1Char('/') + name), ClosureIndex::FileName}));
+            log("!!!",
+                LogText("Soubor uzávěrky \"%s\" nemá záznam v \"%s\" a nepodařilo se jej odložit.",
+                        {ShownClosurePath(closures + QLatin1Char('/') + name), ClosureIndex::FileName}));
             continue;
         }
         ++count;
         log("!!!",
             LogText("Soubor uzávěrky \"%s\" nemá záznam v \"%s\": uzávěrka byla přerušena před nulováním "
                     "zpráv a její prodeje načte tato uzávěrka znovu. Soubor byl odložen jako \"%s\".",
-                    {Shown(closures + QLatin1Char('/') + name), ClosureIndex::FileName, Shown(moved)}));
+                    {ShownClosurePath(closures + QLatin1Char('/') + name), ClosureIndex::FileName,
+                     ShownClosurePath(moved)}));
     }
 
     if (!entry.Import.empty()) {
@@ -116,7 +118,7 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
             if (moved.isEmpty()) {
                 log("!!!",
                     LogText("Přehled prodejů pro Money \"%s\" z přerušené uzávěrky se nepodařilo odložit.",
-                            {Shown(path)}));
+                            {ShownClosurePath(path)}));
                 continue;
             }
             ++count;
@@ -127,13 +129,13 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
                         "Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena při nulování "
                         "zpráv; zda se zpráva PLU vynulovala, nelze zjistit, proto se do Money nepředá. "
                         "Zkontrolujte jej: byl odložen jako \"%s\".",
-                        {Shown(path), Shown(moved)}));
+                        {ShownClosurePath(path), ShownClosurePath(moved)}));
             else
                 log("!!!",
                     LogText("Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena před "
                             "nulováním zpráv; do Money se nepředá, protože tytéž prodeje načte tato uzávěrka "
                             "znovu. Byl odložen jako \"%s\".",
-                            {Shown(path), Shown(moved)}));
+                            {ShownClosurePath(path), ShownClosurePath(moved)}));
         }
     }
     return count;

@@ -41,7 +41,7 @@ std::string Number(double value, int decimals)
     return text;
 }
 
-constexpr const char *Error = "!!!";
+constexpr const char *ErrorMark = "!!!";
 
 } // namespace
 
@@ -98,10 +98,10 @@ bool GoodsListReader::Read(const std::string &path, const PluRowOptions &options
                 break;
             const PluRowBuild b = BuildPluRow(record, options);
             for (const std::string &line : b.Errors)
-                m_log(Error, line);
+                m_log(ErrorMark, line);
             if (!b.Skipped && b.Valid) {
                 if (const std::string refusal = Refusal(record, b, limits); !refusal.empty())
-                    m_log(Error, refusal);
+                    m_log(ErrorMark, refusal);
                 else
                     m_row(record, b);
             }

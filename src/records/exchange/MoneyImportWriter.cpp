@@ -3,6 +3,7 @@
 #include "model/files/TSoubor.h"
 #include "platform/CodePage.h"
 #include "platform/FindFileNoCase.h"
+#include "records/SourceText.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/DbfTable.h"
 
@@ -17,9 +18,7 @@
 
 namespace {
 
-std::string Text(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
-
-std::string Replace(std::string pattern, const std::string &value)
+std::string WithPlaceholderFilled(std::string pattern, const std::string &value)
 {
     const size_t at = pattern.find("%s");
     if (at != std::string::npos)
@@ -74,16 +73,19 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
     if (!pending && !MovePrevious(request.ImportFolder, request.Now))
         return false;
     if (!Exists(request.TemplatePath)) {
-        m_log("!!!", Replace(Text("Nebyl nalezen vzorový soubor \"%s\". Není možné pokračovat v uzávěrce."),
-                             Shown(request.TemplatePath)));
+        m_log("!!!", WithPlaceholderFilled(
+                         SourceText("Nebyl nalezen vzorový soubor \"%s\". Není možné pokračovat v uzávěrce."),
+                         Shown(request.TemplatePath)));
         return false;
     }
     // A work file left by an interrupted run is never booked; start over from the template.
     QFile::remove(PathToQ(work));
     if (!QFile::copy(PathToQ(request.TemplatePath), PathToQ(work)) || !Exists(work)) {
         m_log("!!!",
-              Replace(Text("Nepodařilo se vytvořit importní soubor \"%s\". Není možné pokračovat v uzávěrce."),
-                      Shown(target)));
+              WithPlaceholderFilled(
+                  SourceText(
+                      "Nepodařilo se vytvořit importní soubor \"%s\". Není možné pokračovat v uzávěrce."),
+                  Shown(target)));
         return false;
     }
     try {
@@ -98,7 +100,7 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
         return true;
     } catch (const std::exception &e) {
         QFile::remove(PathToQ(work));
-        m_log("!!!", Text("Pří vytváření přehledu pro Money došlo k chybě: ") + e.what());
+        m_log("!!!", SourceText("Pří vytváření přehledu pro Money došlo k chybě: ") + e.what());
         return false;
     }
 }
@@ -112,9 +114,10 @@ bool MoneyImportWriter::MovePrevious(const Path &importFolder, const QDateTime &
     const Path moved = JoinPath(importFolder, "OZBOZI_" + TimestampText(now) + ".DBF");
     QFile::rename(PathToQ(previous), PathToQ(moved));
     if (Exists(previous)) {
-        m_log("!!!", Replace(Text("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
-                                  "pokračovat v uzávěrce."),
-                             Shown(previous)));
+        m_log("!!!", WithPlaceholderFilled(
+                         SourceText("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
+                                    "pokračovat v uzávěrce."),
+                         Shown(previous)));
         return false;
     }
     return true;
@@ -126,10 +129,12 @@ bool MoneyImportWriter::Publish(const Path &importFolder, const std::string &pen
     const Path target = JoinPath(importFolder, TableName);
     if (MovePrevious(importFolder, now) && QFile::rename(PathToQ(pendingPath), PathToQ(target)))
         return true;
-    m_log("!!!",
-          Replace(Text("Přehled prodejů pro Money zůstal v souboru \"%s\"; nepodařilo se jej přejmenovat na "
+    m_log(
+        "!!!",
+        WithPlaceholderFilled(
+            SourceText("Přehled prodejů pro Money zůstal v souboru \"%s\"; nepodařilo se jej přejmenovat na "
                        "OZBOZI.DBF."),
-                  Shown(pendingPath)));
+            Shown(pendingPath)));
     return false;
 }
 

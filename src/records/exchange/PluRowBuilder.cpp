@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/CzechCase.h"
+#include "records/SourceText.h"
 #include "records/exchange/DbfTable.h"
 
 #include <QString>
@@ -11,9 +12,7 @@
 
 namespace {
 
-std::string Text(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
-
-std::string Replace(std::string pattern, const std::string &first, const std::string &second)
+std::string WithPlaceholdersFilled(std::string pattern, const std::string &first, const std::string &second)
 {
     size_t at = pattern.find("%s");
     if (at != std::string::npos) {
@@ -26,7 +25,7 @@ std::string Replace(std::string pattern, const std::string &first, const std::st
 }
 
 // A "|" or a control character would end a cell early and shift the price or VAT of the row.
-std::string Blanked(std::string text)
+std::string WithoutCellBreaks(std::string text)
 {
     for (char &c : text)
         if (c == '|' || static_cast<unsigned char>(c) < 32)
@@ -125,15 +124,16 @@ PluRowBuild BuildPluRow(const IzboziRecord &record, const PluRowOptions &options
     b.Valid = true;
     if (b.Code.size() > 13) {
         b.Valid = false;
-        b.Errors.push_back(Replace(Text("Prodejní kód \"%s\" zboží \"%s\" je delší než 13 znaků."), b.Code, record.Nazev));
+        b.Errors.push_back(WithPlaceholdersFilled(
+            SourceText("Prodejní kód \"%s\" zboží \"%s\" je delší než 13 znaků."), b.Code, record.Nazev));
     }
     if (b.Code.find_first_not_of("0123456789") != std::string::npos) {
         b.Valid = false;
-        b.Errors.push_back(
-            Replace(Text("Prodejní kód \"%s\" zboží \"%s\" obsahuje nepovolené znaky."), b.Code, record.Nazev));
+        b.Errors.push_back(WithPlaceholdersFilled(
+            SourceText("Prodejní kód \"%s\" zboží \"%s\" obsahuje nepovolené znaky."), b.Code, record.Nazev));
     }
 
-    std::string name = Blanked(record.Zkratka.empty() ? record.Nazev : record.Zkratka);
+    std::string name = WithoutCellBreaks(record.Zkratka.empty() ? record.Nazev : record.Zkratka);
     if (options.BigChars)
         name = UpperCaseCz(name);
     if (options.LongNames && name.size() > 18)
@@ -156,7 +156,7 @@ PluRowBuild BuildPluRow(const IzboziRecord &record, const PluRowOptions &options
     b.QuantityInRange = std::isfinite(quantity) && std::fabs(quantity) < 9.0e18;
     b.QuantityThousandths = b.QuantityInRange ? static_cast<long long>(quantity) : 0;
 
-    b.DobZarText = Blanked(record.DobZar);
+    b.DobZarText = WithoutCellBreaks(record.DobZar);
     b.DobZarNumber = WholeNumber(DbfNumberFromText(record.DobZar));
     b.Jednotek = record.Jednotek;
 

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileLock.h"
 #include "platform/FindFileNoCase.h"
+#include "records/SourceText.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/GoodsListReader.h"
 
@@ -15,8 +16,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::string Text(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 
 std::string Replace(std::string pattern, const std::string &first, const std::string &second = {})
 {
@@ -40,7 +39,10 @@ std::string JoinPath(const std::string &folder, const std::string &name)
 bool Exists(const std::string &path) { return QFileInfo::exists(QString::fromUtf8(path)); }
 
 // A folder as the log shows it, in the log's code page.
-std::string Shown(const platform::Path &folder) { return platform::FromQ(platform::PathToQ(folder)); }
+std::string ShownFolder(const platform::Path &folder)
+{
+    return platform::FromQ(platform::PathToQ(folder));
+}
 
 constexpr const char *Ordinary = "   ";
 constexpr const char *Error = "!!!";
@@ -56,7 +58,7 @@ void PluUpdater::Failed(const std::exception &e)
 {
     if (m_progress)
         m_progress({}, 0, -1);
-    m_log(Error, Text("Při automatické aktualizaci PLU v pokladně došlo k chybě: ") + e.what());
+    m_log(Error, SourceText("Při automatické aktualizaci PLU v pokladně došlo k chybě: ") + e.what());
 }
 
 void PluUpdater::Run(const PluUpdateRequest &request)
@@ -113,26 +115,29 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
         // The list is looked for first, so with both missing it is the one named.
         if (!Exists(request.SentPluPath))
             m_log(Ordinary,
-                  Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
-                       "nalezen soubor s posledně odeslanými PLU (") +
+                  SourceText(
+                      "Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
+                      "nalezen soubor s posledně odeslanými PLU (") +
                       request.SentPluPath + ")");
         else
             m_log(Ordinary,
-                  Text("Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
-                       "nalezen exportovaný soubor z MONEY (") +
-                      Shown(platform::Path(JoinPath(request.ExportFolder.Native(), GoodsTable))) + ")");
+                  SourceText(
+                      "Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
+                      "nalezen exportovaný soubor z MONEY (") +
+                      ShownFolder(platform::Path(JoinPath(request.ExportFolder.Native(), GoodsTable))) + ")");
         return false;
     }
-    m_log(Ordinary, Text("Spouští se automatická aktualizace PLU v pokladně po automatické uzávěrce"));
+    m_log(Ordinary, SourceText("Spouští se automatická aktualizace PLU v pokladně po automatické uzávěrce"));
 
     // The list is worked on apart; the program's list and the file change only after a good send.
     TMoneyPLUList &sent = pending.Sent;
     if (Exists(request.SentPluPath))
         sent.LoadFromFile(request.SentPluPath);
     else
-        m_log(Ordinary, Replace(Text("Soubor s posledně odeslanými PLU (%s) zatím neexistuje, vytvoří se po "
-                                     "odeslání PLU do pokladny."),
-                                request.SentPluPath));
+        m_log(Ordinary,
+              Replace(SourceText("Soubor s posledně odeslanými PLU (%s) zatím neexistuje, vytvoří se po "
+                                 "odeslání PLU do pokladny."),
+                      request.SentPluPath));
     TSoubor &plu = *request.PluFile;
     TSoubor &secondNames = *request.SecondNameFile;
     TSoubor &stock = *request.StockFile;
@@ -142,7 +147,7 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
     int pluCounter = 1, secondCounter = 1, stockCounter = 1;
     TMoneyPLUList &changes = pending.Changes;
 
-    m_log(Ordinary, Replace(Text("Načítání seznamu PLU ze souboru \"%s\""), goodsPath));
+    m_log(Ordinary, Replace(SourceText("Načítání seznamu PLU ze souboru \"%s\""), goodsPath));
     GoodsListReader reader(
         m_log,
         [&](const IzboziRecord &record, const PluRowBuild &b) {
@@ -152,7 +157,7 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
                 bool added = false;
                 changes.UpdatePLU(b.Plu, &added);
                 plu.AddRow(-1, b.RowText(pluCounter++, request.Options));
-                m_log(Ordinary, Replace(Text("Aktualizace PLU: %s \"%s\""), b.Code, record.Nazev));
+                m_log(Ordinary, Replace(SourceText("Aktualizace PLU: %s \"%s\""), b.Code, record.Nazev));
             }
             // Second names and stock go whether or not the PLU itself changed.
             if (!b.SecondName.empty())
@@ -188,7 +193,7 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
         if (request.SentPlu)
             request.SentPlu->Swap(sent);
         RemoveGoodsTables(request.ExportFolder);
-        m_log(Ordinary, Text("Není třeba aktualizovat žádné PLU v pokladně."));
+        m_log(Ordinary, SourceText("Není třeba aktualizovat žádné PLU v pokladně."));
         return false;
     }
 
@@ -205,7 +210,7 @@ void PluUpdater::AfterSend(const PluUpdateRequest &request, Pending &pending, bo
 {
     TMoneyPLUList &sent = pending.Sent;
     if (!ok) {
-        m_log(Error, Replace(Text("Při aktualizaci seznamu PLU na pokladně \"%s\" došlo k chybě: %s"),
+        m_log(Error, Replace(SourceText("Při aktualizaci seznamu PLU na pokladně \"%s\" došlo k chybě: %s"),
                              request.RegisterName, lastError));
         LogTablesKept(request.ExportFolder);
         // The program's list stays what the file holds.
@@ -213,15 +218,17 @@ void PluUpdater::AfterSend(const PluUpdateRequest &request, Pending &pending, bo
             request.SentPlu->LoadFromFile(request.SentPluPath);
         return;
     }
-    m_log(Ordinary, Replace(request.StockActualPLU
-                                ? Text("Seznam PLU na pokladně \"%s\" včetně stavu skladu byl úspěšně aktualizován")
-                                : Text("Seznam PLU na pokladně \"%s\" byl úspěšně aktualizován"),
-                            request.RegisterName));
+    m_log(
+        Ordinary,
+        Replace(request.StockActualPLU
+                    ? SourceText("Seznam PLU na pokladně \"%s\" včetně stavu skladu byl úspěšně aktualizován")
+                    : SourceText("Seznam PLU na pokladně \"%s\" byl úspěšně aktualizován"),
+                request.RegisterName));
     // The tables go only once the list knows what the register now holds; otherwise the next
     // closure sends the same goods again and tries the list once more.
     std::string saveError;
     if (!SaveSentList(request.SentPluPath, pending.Changes, &sent, &saveError)) {
-        m_log(Error, Replace(Text("Při uložení souboru \"%s\" s PLU v pokladně došlo k chybě: %s"),
+        m_log(Error, Replace(SourceText("Při uložení souboru \"%s\" s PLU v pokladně došlo k chybě: %s"),
                              request.SentPluPath, saveError));
         LogTablesKept(request.ExportFolder);
     } else {
@@ -257,7 +264,8 @@ bool PluUpdater::SaveSentList(const std::string &path, const TMoneyPLUList &chan
 
 void PluUpdater::LogTablesKept(const platform::Path &folder)
 {
-    m_log(Ordinary, Replace(Text("Tabulky zboží z MONEY zůstávají ve složce \"%s\" pro aktualizaci po příští "
-                                 "uzávěrce."),
-                            Shown(folder)));
+    m_log(Ordinary,
+          Replace(SourceText("Tabulky zboží z MONEY zůstávají ve složce \"%s\" pro aktualizaci po příští "
+                             "uzávěrce."),
+                  ShownFolder(folder)));
 }

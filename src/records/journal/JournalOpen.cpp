@@ -12,15 +12,9 @@
 
 #include <stdexcept>
 
-namespace {
-
-constexpr int NameFiles[] = {1, 3, 4, 6, 8, 16, 30};
-
-} // namespace
-
 void JournalOpen::RefreshNameCopies(TSoubory &set)
 {
-    for (const int number : NameFiles) {
+    for (const int number : NameCopyFiles) {
         TSoubor *copy = set.JournalCopy(number);
         const TSoubor *file = set.GetSoubor(number);
         if (copy == nullptr || file == nullptr)

@@ -14,6 +14,10 @@ class TSoubory;
 // window; afterwards they can be saved as readable text.
 class JournalOpen {
 public:
+    // The register files whose journal copies the decoder takes its names from, in the order
+    // they are read.
+    static constexpr int NameCopyFiles[] = {1, 3, 4, 6, 8, 16, 30};
+
     // The name copies of register files 1, 3, 4, 6, 8, 16 and 30 get the set's rows in place
     // of what they held, so names never come from an older journal.
     static void RefreshNameCopies(TSoubory &set);

@@ -41,14 +41,6 @@ std::string_view TextOf(const std::string &line)
     return line.size() <= 3 ? std::string_view{} : std::string_view(line).substr(3);
 }
 
-std::string Blanked(std::string text)
-{
-    for (char &c : text)
-        if (c == '^')
-            c = ' ';
-    return text;
-}
-
 // The lines of a plain text file as stored (code page 1250), CR LF or LF ended.
 std::vector<std::string> ReadTextLines(const std::string &path)
 {
@@ -294,7 +286,7 @@ JournalPrintResult JournalPrintBuilder::Build(const std::string &path, bool fisc
             if (fiscal)
                 text.Add("[[~" + size.TitleStyle + "~" + FiscalHeaderTitle + "]]");
             for (const std::string &line : headerLines)
-                text.Add("[[~" + size.TitleStyle + "~" + Blanked(line) + "]]");
+                text.Add("[[~" + size.TitleStyle + "~" + DoubleSizeMarksBlanked(line) + "]]");
             text.Add("]]]");
             for (int i = 0; i < 3; ++i)
                 text.Add("[[]]");

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "records/closures/IClosureBracket.h"
 #include "records/journal/JournalFileWriter.h"
+#include "records/journal/JournalOpen.h"
 #include "records/journal/PlainJournalWriter.h"
 
 #include <QDir>
@@ -17,11 +18,9 @@
 namespace {
 
 constexpr int JournalReset = 17;
-// The name copies the decoder takes its names from, in the order they are read.
-constexpr int NameFiles[] = {1, 3, 4, 6, 8, 16, 30};
 
 // File names appear in messages and log lines, which are code page 1250.
-std::string Shown(const std::string &path)
+std::string ShownJournalPath(const std::string &path)
 {
     return platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(path)));
 }
@@ -30,7 +29,7 @@ std::string WithName(int id, const std::string &path)
 {
     std::string text = LoadLangString(id);
     if (const size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, Shown(path));
+        text.replace(at, 2, ShownJournalPath(path));
     return text;
 }
 
@@ -98,12 +97,12 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
         return Result::Stopped;
     m_ports.WriteZurnalDir(platform::Path(FolderOf(path)));
 
-    m_ports.CommLog("nacitam zurnal do souboru " + Shown(path));
+    m_ports.CommLog("nacitam zurnal do souboru " + ShownJournalPath(path));
     JournalTransferOutcome read;
     {
         CommBusyScope busy(m_closures);
         JournalTransferRequest request;
-        for (int number : NameFiles)
+        for (int number : JournalOpen::NameCopyFiles)
             if (TSoubor *copy = set.JournalCopy(number))
                 request.Files.push_back(copy);
         if (TSoubor *header = set.GetSoubor(RegisterFile::LogoMessages))

@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr int TitleStringId = 69;
+constexpr int ViewerTitleStringId = 69;
 constexpr int FromFileStringId = 412;
 
 } // namespace
 
 PrintText JournalViewerPrint::Build(const std::vector<std::string> &lines, const std::string &sourceName)
 {
-    const std::string title = LoadLangString(TitleStringId);
+    const std::string title = LoadLangString(ViewerTitleStringId);
     PrintText text;
     text.Add("TSKS1F[Courier New,10]");
     text.Add("[" + title + "][TB0W100[LCW100]D[FTFB]PF-01[[][#PP/#PT][]]");

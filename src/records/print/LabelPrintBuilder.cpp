@@ -8,13 +8,6 @@
 
 namespace {
 
-// The register's double-size mark "^" prints as a blank, as in the table print.
-std::string Blanked(std::string text)
-{
-    std::replace(text.begin(), text.end(), '^', ' ');
-    return text;
-}
-
 // Keeps the count of labels in the current row and opens a new row when it is full.
 class RowFiller {
 public:
@@ -76,7 +69,8 @@ PrintText LabelPrintBuilder::Build(const TSoubor &file, const LabelSheet &sheet)
     for (int r = 0; r < file.RowCount(); ++r) {
         const TRadek &record = file.Row(r);
         const std::string label = "[[TB0W100[LCWMAX000,RCWMIN][[~-04~][~-04~]][[" +
-                                  Blanked(record.GetCell(1)) + "$" + Blanked(record.GetCell(2)) + "][~B+01~" +
+                                  DoubleSizeMarksBlanked(record.GetCell(1)) + "$" +
+                                  DoubleSizeMarksBlanked(record.GetCell(2)) + "][~B+01~" +
                                   FormatAmountWithCurrency(record.GetCell(3)) + "]]]]";
         for (int copy = 0; copy < sheet.Copies; ++copy)
             row.Add(label);

@@ -1,5 +1,6 @@
 #include "records/print/PrintHelpers.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -25,6 +26,12 @@ std::string PrintSizeCode(int level, int item)
         return {};
     const int column = item == 2 ? 0 : item == 1 ? 1 : 2;
     return kCodes[level + 1][column];
+}
+
+std::string DoubleSizeMarksBlanked(std::string text)
+{
+    std::replace(text.begin(), text.end(), '^', ' ');
+    return text;
 }
 
 bool CanCreateFile(const std::string &path)

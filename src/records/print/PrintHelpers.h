@@ -16,6 +16,9 @@ std::string IntToStrZero(long long value, int width);
 // level gives an empty text.
 std::string PrintSizeCode(int level, int item);
 
+// The text with each of the register's double-size marks "^" printed as a blank.
+std::string DoubleSizeMarksBlanked(std::string text);
+
 // True when a file of that name can be created or, when one is there already, opened for
 // writing. An existing file is neither truncated nor changed (a new one is created and removed
 // again). Never throws; a folder, a device or a pipe without reader counts as not creatable.

@@ -64,7 +64,7 @@ int RequiredInt(const std::string &text)
     return value;
 }
 
-[[noreturn]] void BadFormat()
+[[noreturn]] void BadOverviewFormat()
 {
     throw EJournalFileError(EJournalFileError::Fault::NotJournal, LoadLangString(journal_file::BadFormatStringId));
 }
@@ -169,7 +169,7 @@ void InsurerOverviewBuilder::ReadFile(const TLekarSoubor &file, std::int64_t fro
     TDataStream stream(file.FileName, 1);
     stream.OpenRead();
     if (stream.ReadLine() != LekarReceiptFile::Magic)
-        BadFormat();
+        BadOverviewFormat();
     for (int i = 0; i < 16; ++i)
         stream.ReadLine();
     JournalFileReader reader(stream, 2);

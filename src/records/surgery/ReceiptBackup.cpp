@@ -26,7 +26,7 @@ namespace {
 using Title = IReceiptBackupPorts::Title;
 using Icon = IReceiptBackupPorts::Icon;
 
-std::string Shown(const std::string &nativePath)
+std::string Cp1250FromUtf8(const std::string &nativePath)
 {
     return FromQ(QString::fromStdString(nativePath));
 }
@@ -173,8 +173,8 @@ void ReceiptBackup::ZipError(const std::string &, const std::string &, const std
 {
     m_ports.SetBusyCursor(false);
     m_ports.UserMessages().Show(Icon::Warning, Title::Product,
-                 Text(u"Při vytváření ZIP souboru došlo k chybě: ") + std::to_string(code) + " " +
-                     Shown(archive::ArcMessages::Text(code)));
+                                Text(u"Při vytváření ZIP souboru došlo k chybě: ") + std::to_string(code) +
+                                    " " + Cp1250FromUtf8(archive::ArcMessages::Text(code)));
     m_zipError = true;
 }
 
@@ -182,8 +182,8 @@ void ReceiptBackup::UnZipError(const std::string &, const std::string &, const s
 {
     m_ports.SetBusyCursor(false);
     m_ports.UserMessages().Show(Icon::Warning, Title::Product,
-                 Text(u"Při rozbalování ZIP souboru došlo k chybě: ") + std::to_string(code) + " " +
-                     Shown(archive::ArcMessages::Text(code)));
+                                Text(u"Při rozbalování ZIP souboru došlo k chybě: ") + std::to_string(code) +
+                                    " " + Cp1250FromUtf8(archive::ArcMessages::Text(code)));
     m_unzipError = true;
 }
 
@@ -197,7 +197,8 @@ bool ReceiptBackup::CopyToTarget(const std::string &temp, const std::string &tar
         return true;
     m_ports.SetBusyCursor(false);
     m_ports.UserMessages().Show(Icon::Information, Title::MainWindow,
-                 Text(u"ZIP soubor nelze zkopírovat do souboru \"") + Shown(target) + "\".\r\r" + Shown(cause));
+                                Text(u"ZIP soubor nelze zkopírovat do souboru \"") + Cp1250FromUtf8(target) +
+                                    "\".\r\r" + Cp1250FromUtf8(cause));
     return false;
 }
 
@@ -214,7 +215,7 @@ ReceiptBackup::Result ReceiptBackup::Backup()
     bool copied = false;
     try {
         if (!RemoveFile(temp))
-            throw std::runtime_error(Shown(temp));
+            throw std::runtime_error(Cp1250FromUtf8(temp));
         m_zip->SetArchiveFile(temp);
         m_zip->SetTempDir(m_ports.ProgramFolder().Native());
         m_zip->FileSpec.clear();
@@ -233,16 +234,18 @@ ReceiptBackup::Result ReceiptBackup::Backup()
         }
     } catch (const std::exception &e) {
         m_ports.SetBusyCursor(false);
-        m_ports.UserMessages().Show(Icon::Warning, Title::Product, Text(u"Při ukládání zálohy došlo k chybě: ") + Shown(e.what()));
+        m_ports.UserMessages().Show(Icon::Warning, Title::Product,
+                                    Text(u"Při ukládání zálohy došlo k chybě: ") + Cp1250FromUtf8(e.what()));
         copied = false;
     }
     RemoveFile(temp);
     m_ports.SetBusyCursor(false);
     if (!copied)
         return Result::Failed;
-    m_ports.UserMessages().Show(Icon::Information, Title::Product,
-                 Text(u"Záloha datových souborů s účtenkami se v pořádku uložila do souboru \"") + Shown(target) +
-                     "\".");
+    m_ports.UserMessages().Show(
+        Icon::Information, Title::Product,
+        Text(u"Záloha datových souborů s účtenkami se v pořádku uložila do souboru \"") +
+            Cp1250FromUtf8(target) + "\".");
     return Result::Done;
 }
 
@@ -263,9 +266,10 @@ ReceiptBackup::Result ReceiptBackup::Restore()
         const int m = m_unzip->Extract();
         m_ports.SetBusyCursor(false);
         if (!m_unzipError) {
-            m_ports.UserMessages().Show(Icon::Information, Title::MainWindow,
-                         Text(u"Proběhla v pořádku obnova dat ze záložního souboru ") + Shown(source) + ".\r\r" +
-                             Text(u"Počet obnovených souborů s účtenkami: ") + std::to_string(m));
+            m_ports.UserMessages().Show(
+                Icon::Information, Title::MainWindow,
+                Text(u"Proběhla v pořádku obnova dat ze záložního souboru ") + Cp1250FromUtf8(source) +
+                    ".\r\r" + Text(u"Počet obnovených souborů s účtenkami: ") + std::to_string(m));
             result = Result::Done;
         } else {
             m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow,
@@ -273,7 +277,8 @@ ReceiptBackup::Result ReceiptBackup::Restore()
         }
     } catch (const std::exception &e) {
         m_ports.SetBusyCursor(false);
-        m_ports.UserMessages().Show(Icon::Warning, Title::Product, Text(u"Při obnově zálohy došlo k chybě: ") + Shown(e.what()));
+        m_ports.UserMessages().Show(Icon::Warning, Title::Product,
+                                    Text(u"Při obnově zálohy došlo k chybě: ") + Cp1250FromUtf8(e.what()));
     }
     m_ports.SetBusyCursor(false);
     m_ports.ScanLekarFiles();

@@ -5,6 +5,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "records/closures/IClosureBracket.h"
+#include "records/journal/JournalOpen.h"
 #include "records/surgery/LekarReceiptFile.h"
 
 #include <QDir>
@@ -14,11 +15,9 @@
 
 namespace {
 
-constexpr int JournalReset = 17;
-// The name copies the journal decoder takes its names from, in the order they are read.
-constexpr int NameFiles[] = {1, 3, 4, 6, 8, 16, 30};
+constexpr int JournalResetCommand = 17;
 
-std::string Shown(const std::string &path)
+std::string ShownReceiptPath(const std::string &path)
 {
     return platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(path)));
 }
@@ -26,7 +25,7 @@ std::string Shown(const std::string &path)
 std::string WithName(std::string text, const std::string &path)
 {
     if (const size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, Shown(path));
+        text.replace(at, 2, ShownReceiptPath(path));
     return text;
 }
 
@@ -90,7 +89,7 @@ ReceiptRead::Result ReceiptRead::ReadAndWrite(TSoubory &set)
         JournalTransferRequest request;
         if (TSoubor *report = set.GetSoubor(RegisterFile::ShortFinancial))
             request.Files.push_back(report);
-        for (int number : NameFiles)
+        for (int number : JournalOpen::NameCopyFiles)
             if (TSoubor *copy = set.JournalCopy(number))
                 request.Files.push_back(copy);
         if (TSoubor *header = set.GetSoubor(RegisterFile::LogoMessages))
@@ -131,14 +130,14 @@ ReceiptRead::Result ReceiptRead::ReadAndWrite(TSoubory &set)
                          "\r\r" + LoadLangString(NotClearedStringId));
         return Result::Written;
     }
-    if (m_ports.UserMessages().Ask(Title::Product, ClearQuestionText(Shown(path))))
+    if (m_ports.UserMessages().Ask(Title::Product, ClearQuestionText(ShownReceiptPath(path))))
         ClearInRegister(set);
     return Result::Written;
 }
 
 void ReceiptRead::ClearInRegister(TSoubory &set)
 {
-    TSoubor *reset = set.ResetCommand(JournalReset);
+    TSoubor *reset = set.ResetCommand(JournalResetCommand);
     if (reset == nullptr)
         return;
     m_ports.CommLog("Mazu zurnal v kase");

@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr int SaveFilterStringId = 51;
-constexpr int SaveTitleStringId = 52;
-constexpr int NoConnectionStringId = 1945;
+constexpr int PageSaveFilterStringId = 51;
+constexpr int PageSaveTitleStringId = 52;
+constexpr int JournalNoConnectionStringId = 1945;
 
 using platform::ToQ;
 
@@ -53,9 +53,9 @@ public:
     {
         widgets::FileDialogRequest request;
         request.save = true;
-        request.title = ToQ(LoadLangString(SaveTitleStringId));
+        request.title = ToQ(LoadLangString(PageSaveTitleStringId));
         request.folder = folder;
-        request.filter = ToQ(LoadLangString(SaveFilterStringId));
+        request.filter = ToQ(LoadLangString(PageSaveFilterStringId));
         request.defaultSuffix = QStringLiteral("txt");
         request.overwritePrompt = false; // the journal read asks itself
         const widgets::FileDialogResult result = widgets::ShowFileDialog(m_shell.Window(), request);
@@ -96,7 +96,8 @@ JournalTransferOutcome RunJournalTransferWindow(IRecordsShell &shell, ITransferW
     if (set == nullptr || dialog == nullptr)
         return {false, 1, 0, {}};
     if (connection == nullptr) {
-        widgets::ShowWarning(shell.Window(), ToQ(shell.MainTitle()), ToQ(LoadLangString(NoConnectionStringId)));
+        widgets::ShowWarning(shell.Window(), ToQ(shell.MainTitle()),
+                             ToQ(LoadLangString(JournalNoConnectionStringId)));
         return {false, 1, 0, {}};
     }
     TransferOrder order = transfers.NewTransferOrder(*set, request.Send, request.Files);

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int OpenTitleStringId = 411; // "Otevřít el. žurnál ze souboru"
-constexpr int TextFilterStringId = 51;
+constexpr int PrintOpenTitleStringId = 411; // "Otevřít el. žurnál ze souboru"
+constexpr int PrintTextFilterStringId = 51;
 constexpr int ConversionFailedId = 641;
 
 using platform::ToQ;
@@ -34,9 +34,9 @@ void RunJournalPrint(IRecordsShell &shell, int tag, int sizeItem, const JournalP
     registry.WriteInteger("ZurnalTiskPismo", sizeItem);
 
     widgets::FileDialogRequest request;
-    request.title = ToQ(LoadLangString(OpenTitleStringId));
+    request.title = ToQ(LoadLangString(PrintOpenTitleStringId));
     request.folder = registry.ReadPath("ZurnalDir", shell.ProgramFolder());
-    request.filter = ToQ(LoadLangString(TextFilterStringId));
+    request.filter = ToQ(LoadLangString(PrintTextFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.mustExist = true;
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(shell.Window(), request);

@@ -25,11 +25,11 @@
 
 namespace {
 
-constexpr int CaptionStringId = 1963;
+constexpr int ReaderCaptionStringId = 1963;
 constexpr int ConvertStringId = 1964;
 constexpr int ShowJournalStringId = 1965;
 constexpr int CloseStringId = 136;
-constexpr int OpenTitleStringId = 1969;
+constexpr int ReaderOpenTitleStringId = 1969;
 constexpr int OpenFilterStringId = 1970;
 constexpr int LoadFailedStringId = 1972;
 constexpr int ConvertFailedStringId = 1973;
@@ -37,15 +37,15 @@ constexpr int ConvertedStringId = 1974;
 constexpr int NoFolderStringId = 1975;
 constexpr int CopyFailedStringId = 1976;
 constexpr int LabelCaptionsStringId = 1979;
-constexpr int SaveFilterStringId = 51;
-constexpr int SaveTitleStringId = 52;
-constexpr int ExistingFileStringId = 125;
+constexpr int ReaderSaveFilterStringId = 51;
+constexpr int ReaderSaveTitleStringId = 52;
+constexpr int ReaderExistingFileStringId = 125;
 constexpr int OverwriteStringId = 282;
 constexpr int NoRightStringId = 759;
 
 using platform::ToQ;
 
-std::string Shown(const QString &path)
+std::string ShownReaderPath(const QString &path)
 {
     return platform::FromQ(QDir::toNativeSeparators(path));
 }
@@ -118,7 +118,7 @@ TMMCReaderDialog::TMMCReaderDialog(QWidget *parent) : QDialog(parent)
 
 const widgets::WindowTexts &TMMCReaderDialog::LanguageTexts()
 {
-    static const widgets::WindowTexts texts{CaptionStringId,
+    static const widgets::WindowTexts texts{ReaderCaptionStringId,
                                             {{"PrevestButton", ConvertStringId},
                                              {"ZavritButton", CloseStringId},
                                              {"ZurnalCheck", ShowJournalStringId}},
@@ -156,7 +156,7 @@ bool TMMCReaderDialog::LoadSrrFile(const QString &fileName)
         lblPocet->setText(QString::number(head.LineCount));
         m_lineCount = head.LineCount;
     } catch (const std::exception &e) {
-        ShowWarning(WithTexts(LoadFailedStringId, {Shown(fileName), e.what()}));
+        ShowWarning(WithTexts(LoadFailedStringId, {ShownReaderPath(fileName), e.what()}));
         return false;
     }
     return true;
@@ -173,9 +173,9 @@ void TMMCReaderDialog::PrevestButtonClick()
     platform::Registry registry;
     widgets::FileDialogRequest request;
     request.save = true;
-    request.title = ToQ(LoadLangString(SaveTitleStringId));
+    request.title = ToQ(LoadLangString(ReaderSaveTitleStringId));
     request.folder = registry.ReadPath("ZurnalDir", programFolder);
-    request.filter = ToQ(LoadLangString(SaveFilterStringId));
+    request.filter = ToQ(LoadLangString(ReaderSaveFilterStringId));
     request.defaultSuffix = QStringLiteral("txt");
     request.overwritePrompt = false; // asked below
     const widgets::FileDialogResult chosen = widgets::ShowFileDialog(this, request);
@@ -185,8 +185,8 @@ void TMMCReaderDialog::PrevestButtonClick()
     registry.WritePath("ZurnalDir", platform::PathFromQ(QFileInfo(target).absolutePath() + QLatin1Char('/')));
     if (QFileInfo::exists(target) &&
         !widgets::AskYesNo(this, windowTitle(),
-                           ToQ(WithTexts(ExistingFileStringId, {Shown(target)}) + "\n\n" +
-                             LoadLangString(OverwriteStringId) + "?"),
+                           ToQ(WithTexts(ReaderExistingFileStringId, {ShownReaderPath(target)}) + "\n\n" +
+                               LoadLangString(OverwriteStringId) + "?"),
                            QMessageBox::No))
         return;
 
@@ -197,7 +197,7 @@ void TMMCReaderDialog::PrevestButtonClick()
         QProgressBar *bar;
         ~HideBar() { bar->setVisible(false); }
     } hide{pgbPrevod};
-    const std::string sourceName = Shown(m_source);
+    const std::string sourceName = ShownReaderPath(m_source);
     SrrToJournalConverter::Hooks hooks;
     hooks.Log = [this](const std::string &line) {
         if (m_services.CommLog)
@@ -209,7 +209,7 @@ void TMMCReaderDialog::PrevestButtonClick()
         lines = SrrToJournalConverter::Convert(m_source.toStdString(), target.toStdString(), hooks);
     } catch (const std::exception &e) {
         hooks.Log(std::string("Chyba: ") + e.what());
-        ShowWarning(WithTexts(ConvertFailedStringId, {Shown(target), e.what()}));
+        ShowWarning(WithTexts(ConvertFailedStringId, {ShownReaderPath(target), e.what()}));
         return;
     }
     pgbPrevod->setVisible(false);
@@ -220,7 +220,8 @@ void TMMCReaderDialog::PrevestButtonClick()
     } else {
         if (m_viewer != nullptr)
             m_viewer->Fill({}, sourceName);
-        widgets::ShowInformation(this, windowTitle(), ToQ(WithTexts(ConvertedStringId, {Shown(target)})));
+        widgets::ShowInformation(this, windowTitle(),
+                                 ToQ(WithTexts(ConvertedStringId, {ShownReaderPath(target)})));
     }
     done(QDialog::Accepted);
 }
@@ -233,7 +234,7 @@ void TMMCReaderDialog::KeepSrrCopy()
     if (result.Result == SrrCopyResult::Outcome::NoFolder)
         ShowWarning(WithTexts(NoFolderStringId, {folder}));
     else if (result.Result == SrrCopyResult::Outcome::CopyFailed)
-        ShowWarning(WithTexts(CopyFailedStringId, {Shown(m_source), folder}));
+        ShowWarning(WithTexts(CopyFailedStringId, {ShownReaderPath(m_source), folder}));
 }
 
 int TMMCReaderDialog::ShowModal()
@@ -245,7 +246,7 @@ void RunCardReaderImport(QWidget *parent, TMMCReaderDialog &dialog, const platfo
 {
     platform::Registry registry;
     widgets::FileDialogRequest request;
-    request.title = ToQ(LoadLangString(OpenTitleStringId));
+    request.title = ToQ(LoadLangString(ReaderOpenTitleStringId));
     request.folder = registry.ReadPath("MMCReader", programFolder);
     request.filter = ToQ(LoadLangString(OpenFilterStringId));
     request.defaultSuffix = QStringLiteral("srr");

@@ -41,7 +41,7 @@ constexpr int SettleQuestionStringId = 955;
 constexpr int SettleConfirmStringId = 956;
 constexpr int CurrencyStringId = 156;
 constexpr int ProductStringId = 236;
-constexpr int DefaultRowHeight = 20;
+constexpr int DefaultStockRowHeight = 20;
 
 using platform::ToQ;
 
@@ -184,8 +184,9 @@ void StockCommands::FillSklDefGrid(int select)
     // Rows of more than one link are taller; the others keep the default height.
     const int textHeight = QFontMetrics(grid->font()).height();
     for (int i = 0; i < set->SkladKarty.Count(); ++i) {
-        const int height = StockBook::DefinitionRowHeight(set->SkladKarty.Card(i), DefaultRowHeight, textHeight);
-        if (height != DefaultRowHeight)
+        const int height =
+            StockBook::DefinitionRowHeight(set->SkladKarty.Card(i), DefaultStockRowHeight, textHeight);
+        if (height != DefaultStockRowHeight)
             grid->setRowHeight(i, height);
     }
     const int row = book.RowOfNumber(select) - 1;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int NoConnectionStringId = 1945;
+constexpr int StockNoConnectionStringId = 1945;
 
 using platform::ToQ;
 
@@ -40,7 +40,8 @@ public:
         if (dialog == nullptr)
             return transfer;
         if (connection == nullptr) {
-            widgets::ShowWarning(m_shell.Window(), ToQ(m_shell.MainTitle()), ToQ(LoadLangString(NoConnectionStringId)));
+            widgets::ShowWarning(m_shell.Window(), ToQ(m_shell.MainTitle()),
+                                 ToQ(LoadLangString(StockNoConnectionStringId)));
             return transfer;
         }
         TransferOrder order = m_transfers.NewTransferOrder(set, false, {&report});

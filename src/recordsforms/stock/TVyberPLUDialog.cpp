@@ -16,13 +16,14 @@
 namespace {
 
 constexpr int EmptyPluStringId = 921;
-constexpr int CaptionStringId = 183;
+constexpr int PluChoiceCaptionStringId = 183;
 
 } // namespace
 
 const widgets::WindowTexts &TVyberPLUDialog::LanguageTexts()
 {
-    static const widgets::WindowTexts texts{CaptionStringId, {{"OKButton", 134}, {"StornoButton", 135}}};
+    static const widgets::WindowTexts texts{PluChoiceCaptionStringId,
+                                            {{"OKButton", 134}, {"StornoButton", 135}}};
     return texts;
 }
 
@@ -63,7 +64,7 @@ bool TVyberPLUDialog::Prepare(const TSoubory &set, const std::string &code)
 {
     const TSoubor *file = set.GetSoubor(RegisterFile::Plu);
     if (file == nullptr || file->RowCount() == 0) {
-        widgets::ShowWarning(parentWidget(), platform::ToQ(LoadLangString(CaptionStringId)),
+        widgets::ShowWarning(parentWidget(), platform::ToQ(LoadLangString(PluChoiceCaptionStringId)),
                              platform::ToQ(LoadLangString(EmptyPluStringId)));
         return false;
     }

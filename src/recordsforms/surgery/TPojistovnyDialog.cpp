@@ -17,7 +17,7 @@ namespace {
 
 using widgets::Named;
 
-std::string Shown(const std::string &path)
+std::string ShownInsurerPath(const std::string &path)
 {
     return platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(path)));
 }
@@ -82,7 +82,8 @@ void TPojistovnyDialog::LoadFromFile(const std::string &folder)
     InsurerList list;
     std::string cause;
     if (!list.Load(path, &cause)) {
-        widgets::ShowWarning(this, windowTitle(), platform::ToQ(InsurerList::LoadErrorText(Shown(path), cause)));
+        widgets::ShowWarning(this, windowTitle(),
+                             platform::ToQ(InsurerList::LoadErrorText(ShownInsurerPath(path), cause)));
         return;
     }
     SeznamGrid->clearContents();
@@ -115,7 +116,8 @@ void TPojistovnyDialog::NovaButtonClick()
     const std::string path = InsurerList::FilePath(m_folder);
     std::string cause;
     if (!InsurerList::Save(path, InsurerList::TextWithNew(Rows(), {Entry->Code, Entry->Name()}), &cause))
-        widgets::ShowWarning(this, windowTitle(), platform::ToQ(InsurerList::SaveErrorText(Shown(path), cause)));
+        widgets::ShowWarning(this, windowTitle(),
+                             platform::ToQ(InsurerList::SaveErrorText(ShownInsurerPath(path), cause)));
     LoadFromFile(m_folder);
 }
 

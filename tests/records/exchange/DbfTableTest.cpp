@@ -16,7 +16,7 @@ namespace {
 
 std::string PathIn(const QTemporaryDir &dir, const char *name) { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
 
-QByteArray Bytes(const std::string &path)
+QByteArray TableFileBytes(const std::string &path)
 {
     QFile f(QString::fromStdString(path));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -31,7 +31,7 @@ TEST(DbfTable, TemplateFieldsAsAnIndependentReaderSeesThem)
     std::string error;
     ASSERT_TRUE(WriteMoneyImportTemplate(path, &error)) << error;
 
-    const QByteArray bytes = Bytes(path);
+    const QByteArray bytes = TableFileBytes(path);
     ASSERT_GE(bytes.size(), 32);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x03);  // dBase III without memo
     EXPECT_EQ(static_cast<unsigned char>(bytes[29]), 0xC8); // Windows code page 1250
@@ -74,7 +74,7 @@ TEST(DbfTable, WritesCheckedCellsAndReadsThemBack)
         table->SetLastModifiedDate(2009, 2, 3);
         ASSERT_TRUE(table->Close(&error)) << error;
     }
-    const QByteArray bytes = Bytes(path);
+    const QByteArray bytes = TableFileBytes(path);
     ASSERT_GE(bytes.size(), 8);
     EXPECT_EQ(bytes.mid(1, 3), QByteArray("\x6D\x02\x03", 3)); // 2009-1900, February, 3
     EXPECT_EQ(bytes[4], 2);

@@ -14,6 +14,7 @@
 
 #include "link/TMoneyPokladna.h"
 #include "records/closures/TMoneyUzaverka.h"
+#include "support/Cp1250Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,9 +28,7 @@
 
 namespace {
 
-std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
-
-QByteArray Bytes(const QString &path)
+QByteArray ImportFileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -137,12 +136,12 @@ TEST_F(MoneyImportWriterTest, RowsOfSoldAndSentPluBesideTheKeptOldTable)
     ASSERT_TRUE(Run(&gross));
     EXPECT_TRUE(m_log.empty());
     EXPECT_DOUBLE_EQ(gross, 100 + 48.40 - 7.00 + 10.50);
-    EXPECT_EQ(Bytes(Import("OZBOZI_20090203070409.DBF")), old);
+    EXPECT_EQ(ImportFileBytes(Import("OZBOZI_20090203070409.DBF")), old);
     EXPECT_EQ(ImportFiles(), (QStringList{QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF")}));
 
     // The header is the template's except the date of the change and the record count.
-    const QByteArray table = Bytes(Import("OZBOZI.DBF"));
-    const QByteArray pattern = Bytes(QString::fromStdString(TemplatePath()));
+    const QByteArray table = ImportFileBytes(Import("OZBOZI.DBF"));
+    const QByteArray pattern = ImportFileBytes(QString::fromStdString(TemplatePath()));
     const int headerLength = static_cast<unsigned char>(pattern[8]) | static_cast<unsigned char>(pattern[9]) << 8;
     ASSERT_EQ(headerLength, 32 + 14 * 32 + 1);
     EXPECT_EQ(table[0], pattern[0]);
@@ -237,7 +236,7 @@ TEST_F(MoneyImportWriterTest, ClosureStepFindsNamesInAnyCaseAndAddsToTheRecord)
     EXPECT_TRUE(m_log.empty());
     EXPECT_DOUBLE_EQ(record.GrossPLU, 1 + 48.40);
     EXPECT_EQ(ImportFiles(), (QStringList{QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF")}));
-    EXPECT_EQ(Bytes(Import("OZBOZI_20090203070409.DBF")), QByteArray("booked"));
+    EXPECT_EQ(ImportFileBytes(Import("OZBOZI_20090203070409.DBF")), QByteArray("booked"));
 
     // Without a template (in no letter case) the closure stops with the record untouched.
     QFile::remove(folder + QStringLiteral("/MONEYIMP.BIN"));
@@ -258,10 +257,10 @@ TEST(MoneyImportTemplate, InstalledWhenMissingAndNeverOverAUsersOwn)
     std::string error;
     ASSERT_EQ(InstallMoneyImportTemplate(folder, &error), TemplateInstall::Written) << error;
     const QString path = dir.filePath(QStringLiteral("MoneyImp.bin"));
-    const QByteArray written = Bytes(path);
+    const QByteArray written = ImportFileBytes(path);
     const QString reference = dir.filePath(QStringLiteral("reference.dbf"));
     ASSERT_TRUE(WriteMoneyImportTemplate(reference.toStdString(), &error)) << error;
-    EXPECT_EQ(written.mid(4), Bytes(reference).mid(4)) << "the same table apart from its date";
+    EXPECT_EQ(written.mid(4), ImportFileBytes(reference).mid(4)) << "the same table apart from its date";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("MoneyImp.bin"), QStringLiteral("reference.dbf")}));
 
@@ -272,7 +271,7 @@ TEST(MoneyImportTemplate, InstalledWhenMissingAndNeverOverAUsersOwn)
         const QString own = dir.filePath(QString::fromUtf8(name));
         WriteBytes(own, "the user's own template");
         EXPECT_EQ(InstallMoneyImportTemplate(dir.path().toStdString(), &error), TemplateInstall::Present);
-        EXPECT_EQ(Bytes(own), QByteArray("the user's own template"));
+        EXPECT_EQ(ImportFileBytes(own), QByteArray("the user's own template"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8(name)});
     }
 

@@ -1,4 +1,4 @@
-// Goods records of the accounting package into the register's PLU rows: which code, which
+// GoodsRecord records of the accounting package into the register's PLU rows: which code, which
 // name, which VAT level and price, and where DOBZAR lands, by the settings.
 
 #include "records/exchange/PluRowBuilder.h"
@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "records/exchange/DbfReadOracle.h"
 #include "records/exchange/DbfTable.h"
+#include "support/Cp1250Text.h"
 
 #include <QTemporaryDir>
 
@@ -13,9 +14,7 @@
 
 namespace {
 
-std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
-
-IzboziRecord Goods(const char *barkod, const char *ukod, const char *nazev = "Voda")
+IzboziRecord GoodsRecord(const char *barkod, const char *ukod, const char *nazev = "Voda")
 {
     IzboziRecord r;
     r.Barkod = barkod;
@@ -50,7 +49,7 @@ TEST(PluRowBuilder, SaleCodes)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.barkod) + "/" + c.ukod);
-        const PluRowBuild b = BuildPluRow(Goods(c.barkod, c.ukod), {});
+        const PluRowBuild b = BuildPluRow(GoodsRecord(c.barkod, c.ukod), {});
         EXPECT_EQ(b.Skipped, c.skipped);
         EXPECT_EQ(b.Valid, c.valid);
         EXPECT_EQ(b.Code, c.code);
@@ -76,7 +75,7 @@ TEST(PluRowBuilder, NamesAndTheirSplit)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.nazev);
-        IzboziRecord r = Goods("1", "", c.nazev);
+        IzboziRecord r = GoodsRecord("1", "", c.nazev);
         r.Zkratka = Cp(c.zkratka);
         const PluRowBuild b = BuildPluRow(r, {0, c.longNames, c.bigChars});
         EXPECT_EQ(b.Name, Cp(c.name));
@@ -98,7 +97,7 @@ TEST(PluRowBuilder, VatLevelsAndPrice)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.price);
-        IzboziRecord r = Goods("1", "");
+        IzboziRecord r = GoodsRecord("1", "");
         r.Pcs0 = c.pcs0;
         r.PcsA = c.pcsA;
         r.PcsB = c.pcsB;
@@ -136,12 +135,12 @@ TEST(PluRowBuilder, RowTextByDobZarMode)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + c.dobzar);
-        IzboziRecord r = Goods("", "000123");
+        IzboziRecord r = GoodsRecord("", "000123");
         r.DobZar = c.dobzar;
         const PluRowBuild b = BuildPluRow(r, {c.mode, false, false});
         EXPECT_EQ(b.RowText(7, {c.mode, false, false}), c.row);
     }
-    IzboziRecord r = Goods("123", "", "Name of 25 characters abc");
+    IzboziRecord r = GoodsRecord("123", "", "Name of 25 characters abc");
     r.Jednotek = 12.3456;
     const PluRowBuild b = BuildPluRow(r, {0, true, false});
     EXPECT_EQ(b.SecondNameRowText(4), "4|123|ers abc|");

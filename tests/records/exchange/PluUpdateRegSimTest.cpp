@@ -16,8 +16,10 @@
 #include "model/interpreters/TTlumocnik.h"
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
+#include "records/RegSimModel.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/GoodsTables.h"
+#include "support/Cp1250Text.h"
 #include "support/FileSets.h"
 #include "support/TestEnvironment.h"
 
@@ -32,10 +34,6 @@
 using namespace transfer_test;
 
 namespace {
-
-std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
-
-const std::string kModel = "ECR 512T/512TF";
 
 // The program's side: log lines, progress calls, the flag and the main window's list.
 class Host : public IPluUpdateHost {
@@ -174,7 +172,7 @@ protected:
     std::unique_ptr<RegSim> m_sim;
 };
 
-const std::vector<Goods> kGoods = {
+const std::vector<Goods> kRegSimGoods = {
     {"300", "Chleba", 32.5, 12},
     {"100", "Rohlik", 3.5, 120},
     {"200", "Houska s makem a solí dlouhá", 4.2, 2.5},
@@ -183,7 +181,7 @@ const std::vector<Goods> kGoods = {
 TEST_F(PluUpdateOverTcp, FirstUpdateSendsTheThreeFilesAndKeepsWhatWasSent)
 {
     StartRegister("first");
-    WriteGoods(kGoods);
+    WriteGoods(kRegSimGoods);
     Run();
 
     // Bootstrap: no sent-PLU file yet; the first good send makes it.
@@ -240,14 +238,14 @@ TEST_F(PluUpdateOverTcp, FirstUpdateSendsTheThreeFilesAndKeepsWhatWasSent)
 TEST_F(PluUpdateOverTcp, NothingChangedSendsNothingAndAChangeSendsOnlyThatPlu)
 {
     StartRegister("again");
-    WriteGoods(kGoods);
+    WriteGoods(kRegSimGoods);
     Run();
     ASSERT_FALSE(ExportHas("IZBOZI.DBF"));
     const std::string sentPath = SentPluFileName(m_entry);
     const std::string before = testing_env::ReadFile(sentPath);
     const size_t framesAfterFirst = ReceivedFrames(m_dir).size();
 
-    WriteGoods(kGoods);
+    WriteGoods(kRegSimGoods);
     Run();
     EXPECT_TRUE(m_host.Logged(Cp("    Není třeba aktualizovat žádné PLU v pokladně.")))
         << ::testing::PrintToString(m_host.Lines);
@@ -257,7 +255,7 @@ TEST_F(PluUpdateOverTcp, NothingChangedSendsNothingAndAChangeSendsOnlyThatPlu)
     EXPECT_EQ(m_host.List.Count(), 3);
 
     // One price changes: file 3 holds that PLU alone.
-    std::vector<Goods> changed = kGoods;
+    std::vector<Goods> changed = kRegSimGoods;
     changed[1].price = 3.9;
     WriteGoods(changed);
     Run();
@@ -286,7 +284,7 @@ TEST_F(PluUpdateOverTcp, ARefusedSendKeepsTheTablesAndTheOldList)
         old.SaveToFile(SentPluFileName(m_entry));
     }
     const std::string before = testing_env::ReadFile(SentPluFileName(m_entry));
-    WriteGoods(kGoods);
+    WriteGoods(kRegSimGoods);
     Run();
     const bool refusedLogged = std::any_of(m_host.Lines.begin(), m_host.Lines.end(), [](const std::string &l) {
         return l.rfind(Cp("!!! Při aktualizaci seznamu PLU na pokladně \"Bar\" došlo k chybě: #"), 0) == 0;

@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/GoodsTables.h"
+#include "support/Cp1250Text.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -23,8 +24,6 @@
 #include <memory>
 
 namespace {
-
-std::string Cp(const char *utf8) { return platform::FromQ(QString::fromUtf8(utf8)); }
 
 using goods_test::Goods;
 using goods_test::WriteGoodsTables;
