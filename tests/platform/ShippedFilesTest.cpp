@@ -1,5 +1,6 @@
 #include "platform/ShippedFiles.h"
 #include "platform/ProgramFolder.h"
+#include "support/EnvironmentScope.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,10 @@ TEST(ShippedFiles, DataFolderIsBesideTheExecutablesFolder)
                                                                  ShippedFiles::DataFolder()}));
 
     // A program folder that is the executable's own folder is searched once.
-    qputenv("VITM_PROGRAM_DIR", bin.toUtf8());
-    EXPECT_EQ(ShippedFiles::Folders(), (std::vector<std::string>{Slash(bin), ShippedFiles::DataFolder()}));
-    qputenv("VITM_PROGRAM_DIR", QByteArray::fromStdString(testing_env::ProgramDir()));
+    {
+        EnvironmentScope programFolder("VITM_PROGRAM_DIR", bin.toUtf8());
+        EXPECT_EQ(ShippedFiles::Folders(), (std::vector<std::string>{Slash(bin), ShippedFiles::DataFolder()}));
+    }
     ShippedFiles::SetDataFolderForTesting(testing);
     EXPECT_EQ(ShippedFiles::DataFolder(), testing);
 }

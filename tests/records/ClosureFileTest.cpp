@@ -15,6 +15,7 @@
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureReportWriter.h"
 #include "support/Cp1250Text.h"
+#include "support/EnvironmentScope.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 #include "support/TestEnvironment.h"
@@ -286,7 +287,7 @@ TEST_F(ClosureFileTest, LoadingStopsAndKeepsEarlierRows)
 TEST_F(ClosureFileTest, FailedWriteLeavesNoFile)
 {
     QTemporaryDir programDir;
-    qputenv("VITM_PROGRAM_DIR", programDir.path().toUtf8());
+    EnvironmentScope programFolder("VITM_PROGRAM_DIR", programDir.path().toUtf8());
     const auto set = ClosureSet("ECR 707T/707TF", false, false, 3);
     const TMoneyPokladna entry = Entry("ECR 707T/707TF", false, false);
 
@@ -305,7 +306,6 @@ TEST_F(ClosureFileTest, FailedWriteLeavesNoFile)
     const std::string line = Cp("!!! Při ukládání souboru z aktuálními finančními zprávami došlo k chybě: ");
     EXPECT_NE(log.find(line + "disk gone"), std::string::npos) << log;
     EXPECT_NE(log.rfind(line), log.find(line)) << "both failures logged";
-    qunsetenv("VITM_PROGRAM_DIR");
 }
 
 TEST(FormatFixed, DecimalsAndSeparator)

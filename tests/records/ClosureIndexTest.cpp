@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureDateTime.h"
+#include "support/EnvironmentScope.h"
 #include "support/PythonOracle.h"
 
 #include <QDir>
@@ -125,7 +126,7 @@ TEST_F(ClosureIndexFile, FinalStatusReplacesTheClosuresOwnRecord)
 TEST_F(ClosureIndexFile, BrokenTail)
 {
     QTemporaryDir programDir;
-    qputenv("VITM_PROGRAM_DIR", programDir.path().toUtf8());
+    EnvironmentScope programFolder("VITM_PROGRAM_DIR", programDir.path().toUtf8());
     const std::string whole =
         ClosureIndex::Pack(IndexRecord(1, 40000.5, 0)) + ClosureIndex::Pack(IndexRecord(2, 40001, 0));
     struct Case {
@@ -154,7 +155,6 @@ TEST_F(ClosureIndexFile, BrokenTail)
     }
     const QString log = QString::fromUtf8(FileBytes(AppLogFileName()));
     EXPECT_EQ(log.count(QStringLiteral("!!! ")), 3) << log.toStdString();
-    qunsetenv("VITM_PROGRAM_DIR");
 }
 
 // An index that cannot be read is an error, not an empty list, and a change leaves it alone.

@@ -22,6 +22,7 @@
 #include "recordsforms/surgery/SurgeryPage.h"
 #include "recordsforms/surgery/SurgeryPageInstaller.h"
 #include "support/AllRights.h"
+#include "support/EnvironmentScope.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 #include "support/ScriptedFileDialogs.h"
@@ -311,13 +312,14 @@ TEST_F(CzechPathFlows, SurgeryFolderInsideAProgramFolderWithCzechLetters)
 {
     shell.reset();
     form.reset();
-    const QByteArray previous = qgetenv("VITM_PROGRAM_DIR");
     const QString program = folder + QStringLiteral("Program");
-    qputenv("VITM_PROGRAM_DIR", QFile::encodeName(program));
-    form = std::make_unique<TMainForm>();
-    shell = std::make_unique<MainRecordsShell>(*form);
-    SurgeryPage *page = InstallSurgeryPage(*shell, *shell);
-    qputenv("VITM_PROGRAM_DIR", previous);
+    SurgeryPage *page = nullptr;
+    {
+        EnvironmentScope programFolder("VITM_PROGRAM_DIR", QFile::encodeName(program));
+        form = std::make_unique<TMainForm>();
+        shell = std::make_unique<MainRecordsShell>(*form);
+        page = InstallSurgeryPage(*shell, *shell);
+    }
     EXPECT_EQ(form->ProgramFolder(), platform::PathFromQ(program + QLatin1Char('/')));
     ASSERT_EQ(form->LekarFolder(), platform::PathFromQ(program + QStringLiteral("/Lekar/")));
 

@@ -20,6 +20,7 @@
 #include "recordsforms/stock/TProdejSkladDialog.h"
 #include "recordsforms/stock/TSklKartaDialog.h"
 #include "recordsforms/stock/TVyberPLUDialog.h"
+#include "support/EnvironmentScope.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 #include "support/RecordingShellOpener.h"
@@ -718,7 +719,7 @@ TEST(StockHelp, OpensTheInstalledPageAndNamesWhyItDidNotInTheUsersWords)
 {
     LanguageScope language(12000);
     QTemporaryDir program;
-    qputenv("VITM_PROGRAM_DIR", program.path().toUtf8());
+    EnvironmentScope programFolder("VITM_PROGRAM_DIR", program.path().toUtf8());
     RecordingShellOpener shell;
     ScriptedMessages messages;
     // The page installed beside the test programs.
@@ -752,7 +753,6 @@ TEST(StockHelp, OpensTheInstalledPageAndNamesWhyItDidNotInTheUsersWords)
         << messages.asked[2].text.toStdString();
     for (const widgets::MessageRequest &asked : messages.asked)
         EXPECT_FALSE(asked.text.contains(QStringLiteral("ShellExecute"))) << asked.text.toStdString();
-    qunsetenv("VITM_PROGRAM_DIR");
 }
 
 } // namespace
@@ -785,9 +785,8 @@ TEST(StockHelp, AnOpenerThatEndsWithAnErrorIsReportedInTheUsersWords)
     const Case cases[] = {{"opened", 0, false}, {"no browser", 3, true}, {"action failed", 4, true}};
     LanguageScope language(12000);
     QTemporaryDir program, bin;
-    qputenv("VITM_PROGRAM_DIR", program.path().toUtf8());
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    EnvironmentScope programFolder("VITM_PROGRAM_DIR", program.path().toUtf8());
+    EnvironmentScope searchPath("PATH", bin.path().toUtf8() + ':' + qgetenv("PATH"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString asked = bin.filePath(QStringLiteral("asked.txt"));
@@ -820,8 +819,6 @@ TEST(StockHelp, AnOpenerThatEndsWithAnErrorIsReportedInTheUsersWords)
                       .arg(QUrl(url).toLocalFile()));
         EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
     }
-    qputenv("PATH", path);
-    qunsetenv("VITM_PROGRAM_DIR");
 }
 
 } // namespace
