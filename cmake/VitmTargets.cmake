@@ -159,7 +159,8 @@ endfunction()
 
 # vitm_register_test_groups(TARGET): once TARGET is built, its GoogleTest cases are registered in
 # CTest, VITM_TEST_GROUP_SIZE cases of one suite to a test (cmake/VitmTestGroups.cmake).
-set(VITM_TEST_GROUP_SIZE 4 CACHE STRING "GoogleTest cases of one suite run by one CTest test (1: one case a test)")
+set(VITM_TEST_GROUP_SIZE 4 CACHE STRING
+    "GoogleTest cases of one suite run by one CTest test (1: one case a test)")
 function(vitm_register_test_groups target)
   set(groups ${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake)
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)

@@ -40,7 +40,8 @@ inline TNastaveni TcpSettings(int port, int timeOutMs = 300, const std::string &
 // Milliseconds gone since start.
 inline long long MsSince(std::chrono::steady_clock::time_point start)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 // The communication log of one test, as with "/GOL=": a file of its own and a fixed clock,

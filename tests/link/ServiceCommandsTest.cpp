@@ -425,7 +425,9 @@ TEST(FirmwareAnswersTest, EveryAnswerOfTheRegister)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, FirmwareRegSimTest, ::testing::Values(ServiceWire::Serial, ServiceWire::Tcp),
-                         [](const auto &info) { return info.param == ServiceWire::Serial ? "Serial" : "Tcp"; });
+                         [](const auto &info) {
+                             return info.param == ServiceWire::Serial ? "Serial" : "Tcp";
+                         });
 
 TEST(FirmwareSilenceTest, NoAnswerEndsInBoundedTime)
 {
@@ -468,7 +470,9 @@ TEST_P(DumpRegSimTest, MemoryComesInBlocksUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, DumpRegSimTest, ::testing::Values(ServiceWire::Serial, ServiceWire::Tcp),
-                         [](const auto &info) { return info.param == ServiceWire::Serial ? "Serial" : "Tcp"; });
+                         [](const auto &info) {
+                             return info.param == ServiceWire::Serial ? "Serial" : "Tcp";
+                         });
 
 class RawSendRegSimTest : public ::testing::TestWithParam<ServiceWire> {};
 
@@ -506,7 +510,9 @@ TEST_P(RawSendRegSimTest, FileArrivesUnchangedInWritesOf512)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, RawSendRegSimTest, ::testing::Values(ServiceWire::Serial, ServiceWire::Tcp),
-                         [](const auto &info) { return info.param == ServiceWire::Serial ? "Serial" : "Tcp"; });
+                         [](const auto &info) {
+                             return info.param == ServiceWire::Serial ? "Serial" : "Tcp";
+                         });
 
 TEST(RawSendDoublingTest, PortsOf14000To14009DoubleEveryFF)
 {

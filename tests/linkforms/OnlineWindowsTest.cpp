@@ -177,7 +177,10 @@ template <typename Done> bool WaitForOnlineAnswers(Done done, int ms = 20000)
     return done();
 }
 
-QString LabelText(QWidget &window, const char *label) { return window.findChild<QLabel *>(QString::fromLatin1(label))->text(); }
+QString LabelText(QWidget &window, const char *label)
+{
+    return window.findChild<QLabel *>(QString::fromLatin1(label))->text();
+}
 
 } // namespace
 

@@ -35,7 +35,8 @@ TEST(ShippedFiles, DataFolderIsBesideTheExecutablesFolder)
     // A program folder that is the executable's own folder is searched once.
     {
         EnvironmentScope programFolder("VITM_PROGRAM_DIR", bin.toUtf8());
-        EXPECT_EQ(ShippedFiles::Folders(), (std::vector<std::string>{Slash(bin), ShippedFiles::DataFolder()}));
+        EXPECT_EQ(ShippedFiles::Folders(),
+                  (std::vector<std::string>{Slash(bin), ShippedFiles::DataFolder()}));
     }
     ShippedFiles::SetDataFolderForTesting(testing);
     EXPECT_EQ(ShippedFiles::DataFolder(), testing);

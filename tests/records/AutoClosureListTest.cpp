@@ -19,7 +19,8 @@ TEST(AutoClosureList, RebuildSkipsRegistersWithoutClosureDaysAndKeepsLastRun)
     const QDateTime first(QDate(2026, 3, 2), QTime(8, 0));
     const QDateTime later(QDate(2026, 3, 2), QTime(12, 0));
     TNastaveni settings;
-    settings.MoneyPokladny = {AutoEntry(1, "AAAAANN"), AutoEntry(2, "NNNNNNN"), AutoEntry(3, "NNNNNNA", 0.75)};
+    settings.MoneyPokladny = {AutoEntry(1, "AAAAANN"), AutoEntry(2, "NNNNNNN"),
+                              AutoEntry(3, "NNNNNNA", 0.75)};
     AutoClosureList list;
     list.Rebuild(settings, first);
     ASSERT_EQ(list.Entries.size(), 2u);
@@ -28,7 +29,8 @@ TEST(AutoClosureList, RebuildSkipsRegistersWithoutClosureDaysAndKeepsLastRun)
 
     list.Entries[0].LastRun = first.addSecs(600); // register 1 closed since
     list.Entries[0].LastQueued = first.addSecs(300);
-    settings.MoneyPokladny = {AutoEntry(4, "AANNNNN"), AutoEntry(1, "NAAAANN", 0.25), AutoEntry(2, "ANNNNNN")};
+    settings.MoneyPokladny = {AutoEntry(4, "AANNNNN"), AutoEntry(1, "NAAAANN", 0.25),
+                              AutoEntry(2, "ANNNNNN")};
     list.Rebuild(settings, later);
     ASSERT_EQ(list.Entries.size(), 3u);
     EXPECT_EQ(list.Entries[0], (TMoneyPoklAutoUzav{4, "AANNNNN", 0.5, later}));

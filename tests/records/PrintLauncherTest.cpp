@@ -219,7 +219,8 @@ TEST_F(PrintLauncherTest, AViewerThatDoesNotStartIsReportedWithItsCause)
     EXPECT_EQ(messages.warnings[0].text,
               Cp("Prohlížeč tisku Tiskomat se nepodařilo spustit: Permission denied"));
     // The file was written all the same.
-    EXPECT_EQ(ReadPrintFile(QString::fromStdString(env.ProgramFolder + "tisk.tmp")), SampleText().FileBytes());
+    EXPECT_EQ(ReadPrintFile(QString::fromStdString(env.ProgramFolder + "tisk.tmp")),
+              SampleText().FileBytes());
 
     // The real starter on a viewer that is no program.
     messages.warnings.clear();

@@ -184,7 +184,8 @@ void DateTimePage::WarnTooFewRecords()
 {
     TSoubory *set = m_context.Set ? m_context.Set() : nullptr;
     const std::string name = set == nullptr ? std::string{} : SysFlagFileName(*set, 14);
-    widgets::ShowWarning(this, platform::ToQ(TMainForm::MainTitle()), platform::ToQ(SysFlagFileWarning(name)));
+    widgets::ShowWarning(this, platform::ToQ(TMainForm::MainTitle()),
+                         platform::ToQ(SysFlagFileWarning(name)));
 }
 
 void DateTimePage::DatumPickerChange()

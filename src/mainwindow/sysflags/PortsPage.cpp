@@ -24,7 +24,8 @@ struct PortOptionLines {
     int first;
     int last;
 };
-constexpr PortOptionLines kPortOptionLines[5] = {{20, 21, -1}, {0, 1, 4}, {5, 6, 7}, {8, 9, 11}, {12, 13, 14}};
+constexpr PortOptionLines kPortOptionLines[5] = {
+    {20, 21, -1}, {0, 1, 4}, {5, 6, 7}, {8, 9, 11}, {12, 13, 14}};
 
 } // namespace
 

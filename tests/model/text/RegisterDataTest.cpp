@@ -22,7 +22,8 @@ TEST(RegisterData, CheckBytesOfFrames)
 
     // A record and its check bytes; any changed byte is caught.
     const std::string frame = WithChecksums(Bytes({0x01, 0x00, 0x12, 0x34, 0x41, 0x42}));
-    EXPECT_EQ(frame.substr(6), Bytes({0x01 ^ 0x12 ^ 0x34 ^ 0x41 ^ 0x42, (256 - (0x01 + 0x12 + 0x34 + 0x41 + 0x42)) & 0xFF}));
+    EXPECT_EQ(frame.substr(6),
+              Bytes({0x01 ^ 0x12 ^ 0x34 ^ 0x41 ^ 0x42, (256 - (0x01 + 0x12 + 0x34 + 0x41 + 0x42)) & 0xFF}));
     EXPECT_TRUE(CheckFrameChecksums(frame));
     for (size_t i = 0; i < frame.size(); ++i) {
         std::string bad = frame;
