@@ -38,14 +38,14 @@ endif()
 #   test    core and GoogleTest (the tests without windows)
 #   testgui widgets and GoogleTest (the window tests)
 # A header that does not fit a user (different macros) is skipped by the compiler, which then
-# reads the headers as usual; -Winvalid-pch says so. Off by default behind a compiler launcher
-# such as ccache, which caches whole sources and would pass every source using a precompiled
-# header on to the compiler unless its sloppiness allows otherwise.
-if(CMAKE_CXX_COMPILER_LAUNCHER)
-  option(VITM_PCH "Precompile the Qt and GoogleTest headers" OFF)
-else()
-  option(VITM_PCH "Precompile the Qt and GoogleTest headers" ON)
-endif()
+# reads the headers as usual; -Winvalid-pch says so.
+# Off by default: a unity batch reads the headers once anyway, while every compiler process that
+# loads a precompiled header maps some hundred megabytes of it and pays a page fault for each page
+# it touches. From a fresh clone on 8 cores the build took 288 s with them and 201 s without
+# (CPU 2,678 against 2,013 s for the whole CI run). With unity builds off, or where page faults
+# are cheap, they may still pay. Behind a compiler launcher such as ccache, which caches whole
+# sources, they would pass every source on to the compiler unless its sloppiness allows otherwise.
+option(VITM_PCH "Precompile the Qt and GoogleTest headers" OFF)
 set(VITM_PCH_CORE <algorithm> <functional> <map> <memory> <stdexcept> <string> <vector>
     <QByteArray> <QDir> <QFile> <QString>)
 set(VITM_PCH_WIDGETS <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFrame>
