@@ -326,10 +326,7 @@ void TMainForm::CreateTimers()
 
 std::string TMainForm::ProductName() { return LoadLangString(236); }
 
-std::string TMainForm::MainTitle()
-{
-    return LoadLangString(236) + " " + LoadLangString(65) + " " + kProgramVersion;
-}
+std::string TMainForm::MainTitle() { return ProgramTitle(); }
 
 void TMainForm::UpdateCommandEnabling()
 {

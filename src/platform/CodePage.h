@@ -37,6 +37,8 @@ public:
 inline QString ToQ(const std::string &cp1250) { return CodePage::Cp1250ToUnicode(cp1250); }
 inline std::string FromQ(const QString &text) { return CodePage::UnicodeToCp1250(text); }
 QString ToQ(const Path &) = delete;
+// A text the source writes as UTF-8 (messages, log lines, print templates), as code page 1250.
+inline std::string FromUtf8(const std::string &utf8) { return FromQ(QString::fromUtf8(utf8)); }
 // Register text whose lines end in "\r" (messages, register answers), with Qt's line breaks.
 inline QString ToQLines(const std::string &cp1250) { return ToQ(cp1250).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 

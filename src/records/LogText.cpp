@@ -7,5 +7,5 @@
 
 std::string LogText(const char *utf8, const std::vector<std::string> &args)
 {
-    return FillPlaceholders(platform::FromQ(QString::fromUtf8(utf8)), args);
+    return FillPlaceholders(platform::FromUtf8(utf8), args);
 }

@@ -81,11 +81,6 @@ private:
     IProgressDisplay &m_display;
 };
 
-std::string Utf8ToText(const std::string &utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
-
 std::string TextToUtf8(const std::string &cp1250)
 {
     return platform::ToQ(cp1250).toUtf8().toStdString();
@@ -276,7 +271,7 @@ void TableExchange::ExportText(ExportKind kind)
     }
     m_ports.Files().ShowFile();
     if (ok)
-        m_ports.Message(Icon::Information, m_ports.ProductName(), Format(kExportDone, Utf8ToText(path)));
+        m_ports.Message(Icon::Information, m_ports.ProductName(), Format(kExportDone, platform::FromUtf8(path)));
     else
         m_ports.Message(Icon::Warning, m_ports.ProductName(), Format(kExportFailed, error));
 }
@@ -327,7 +322,7 @@ bool TableExchange::ImportText(bool translation)
         m_ports.Message(Icon::Warning, m_ports.ProductName(), Format(kImportFailed, error));
         return false;
     }
-    m_ports.Message(Icon::Information, m_ports.ProductName(), Format(kImportDone, Utf8ToText(path->Native())));
+    m_ports.Message(Icon::Information, m_ports.ProductName(), Format(kImportDone, platform::FromUtf8(path->Native())));
     return true;
 }
 
@@ -356,7 +351,7 @@ void TableExchange::LogoButtonClick()
     }
     if (picture.Result == LogoPicture::Status::Unreadable) {
         m_ports.Message(Icon::Warning, file->Name,
-                        Format(kImportFailed, Utf8ToText(path->Native()) + ": " + picture.Error));
+                        Format(kImportFailed, platform::FromUtf8(path->Native()) + ": " + picture.Error));
         m_ports.ShowLogo();
         return;
     }

@@ -1,7 +1,6 @@
 #include "mainwindow/file/TAboutDialog.h"
 
 #include "mainwindow/ProgramVersion.h"
-#include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/ShellOpener.h"
 
@@ -65,7 +64,7 @@ TAboutDialog::TAboutDialog(QWidget *parent) : QDialog(parent)
 
 void TAboutDialog::FormActivate()
 {
-    m_nazev->setText(platform::ToQ(LoadLangString(236) + " " + LoadLangString(65) + " " + kProgramVersion));
+    m_nazev->setText(platform::ToQ(ProgramTitle()));
 }
 
 void TAboutDialog::showEvent(QShowEvent *event)

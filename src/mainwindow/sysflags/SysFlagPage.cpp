@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "model/text/TextRoutines.h"
 #include "platform/CodePage.h"
 #include "widgets/ToolIcons.h"
 
@@ -145,9 +146,5 @@ std::string SysFlagFileName(const TSoubory &set, int fileNumber)
 
 std::string SysFlagFileWarning(const std::string &fileName)
 {
-    std::string text = LoadLangString(1071);
-    const size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, fileName);
-    return text;
+    return FillPlaceholders(LoadLangString(1071), {fileName});
 }

@@ -12,14 +12,9 @@
 
 namespace {
 
-std::string Cp1250(const char *utf8)
-{
-    return platform::FromQ(QString::fromUtf8(utf8));
-}
-
 std::string FormatText(const char *utf8Format, const std::string &fileName, const std::string &detail)
 {
-    std::string text = Cp1250(utf8Format);
+    std::string text = platform::FromUtf8(utf8Format);
     const std::string name = platform::FromQ(QString::fromStdString(fileName));
     size_t at = text.find("%s");
     text.replace(at, 2, name);
@@ -64,14 +59,14 @@ const char WriteText[] = "Při zápisu do souboru \"%s\" došlo k chybě: %s";
 
 std::string DamagedLine(int lineNumber)
 {
-    return Cp1250("poškozený řádek ") + std::to_string(lineNumber);
+    return platform::FromUtf8("poškozený řádek ") + std::to_string(lineNumber);
 }
 
 } // namespace
 
 const std::string &TDataStream::EndOfFileDetail()
 {
-    static const std::string text = Cp1250("soubor končí předčasně");
+    static const std::string text = platform::FromUtf8("soubor končí předčasně");
     return text;
 }
 
@@ -325,15 +320,15 @@ void TDataStream::ReserveWrite(size_t bytes)
 void TDataStream::WriteLine(std::string_view line)
 {
     if (m_state == State::WriteFailed)
-        ThrowWrite(Cp1250("předchozí zápis selhal"));
+        ThrowWrite(platform::FromUtf8("předchozí zápis selhal"));
     if (m_state != State::Writing)
         return;
     ++m_lineNumber;
     // A longer line would not fit its 16-bit length and would damage every line after it.
     const size_t limit = m_mode == 0 ? MaxMaskedLine : MaxEncipheredLine;
     if (line.size() > limit)
-        ThrowWrite(Cp1250("řádek ") + std::to_string(m_lineNumber) + Cp1250(" je delší než ") +
-                   std::to_string(limit) + Cp1250(" bajtů"));
+        ThrowWrite(platform::FromUtf8("řádek ") + std::to_string(m_lineNumber) + platform::FromUtf8(" je delší než ") +
+                   std::to_string(limit) + platform::FromUtf8(" bajtů"));
     if (m_mode == 0) {
         WriteLength(line.size());
         const size_t at = m_out.size();

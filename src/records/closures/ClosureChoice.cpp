@@ -1,13 +1,12 @@
 #include "records/closures/ClosureChoice.h"
 
 #include "platform/CodePage.h"
-#include "records/SourceText.h"
 
 #include <QString>
 
 std::string ClosureChoice::NoneSelectedText()
 {
-    return SourceText("Není vybrána žádná uzávěrka.");
+    return platform::FromUtf8("Není vybrána žádná uzávěrka.");
 }
 
 ClosureChoice::Result ClosureChoice::Selected(const std::vector<double> &rowTimes, int selected)
@@ -33,7 +32,7 @@ ClosureChoice::Result ClosureChoice::Period(const std::vector<double> &rowTimes,
         }
     }
     if (first < 0) {
-        result.Message = SourceText("Nebyla nalezena žádná uzávěrka v tomto období.");
+        result.Message = platform::FromUtf8("Nebyla nalezena žádná uzávěrka v tomto období.");
         return result;
     }
     for (int row = first; row <= last; ++row)
@@ -43,5 +42,5 @@ ClosureChoice::Result ClosureChoice::Period(const std::vector<double> &rowTimes,
 
 std::string ClosureChoice::CheckPeriod(double start, double end)
 {
-    return end < start ? SourceText("Datum konce období je dříve než datum začátku období.") : std::string();
+    return end < start ? platform::FromUtf8("Datum konce období je dříve než datum začátku období.") : std::string();
 }

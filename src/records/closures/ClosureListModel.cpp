@@ -3,7 +3,6 @@
 #include "link/TNastaveni.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
-#include "records/SourceText.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureIndex.h"
@@ -18,7 +17,7 @@ std::string ClosureListModel::HeaderText(int column)
 {
     static const char *const headers[ColumnCount] = {"LPokladna", "LDatum a čas", "RHrubá tržba PLU",
                                                      "RHrubá tržba celkem", "RStatus"};
-    return column >= 0 && column < ColumnCount ? SourceText(headers[column]) : std::string();
+    return column >= 0 && column < ColumnCount ? platform::FromUtf8(headers[column]) : std::string();
 }
 
 std::string ClosureListModel::StatusText(int32_t status)
@@ -46,7 +45,7 @@ std::string ClosureListModel::Load(const std::string &indexPath, uint32_t filter
         m_names.push_back(entry ? entry->Name : std::string());
     }
     endResetModel();
-    return ok ? std::string() : SourceText("Při načítání uzávěrek došlo k chybě: ") + error;
+    return ok ? std::string() : platform::FromUtf8("Při načítání uzávěrek došlo k chybě: ") + error;
 }
 
 int ClosureListModel::rowCount(const QModelIndex &parent) const
@@ -77,9 +76,9 @@ std::string ClosureListModel::CellText(int row, int column) const
     case 1:
         return platform::SystemEnvironment::FormatDateTime(closure_time::ToDateTime(closure->DateTime));
     case 2:
-        return FormatFixed(2, closure->GrossPLU) + SourceText(" Kč");
+        return FormatFixed(2, closure->GrossPLU) + platform::FromUtf8(" Kč");
     case 3:
-        return FormatFixed(2, closure->GrossTotal) + SourceText(" Kč");
+        return FormatFixed(2, closure->GrossTotal) + platform::FromUtf8(" Kč");
     case 4:
         return StatusText(closure->Status);
     default:

@@ -5,7 +5,6 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
-#include "records/SourceText.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureReportWriter.h"
@@ -140,7 +139,7 @@ void AddJournalPart(PrintText &text, int size, const std::vector<std::string> &o
                     const std::vector<JournalRecordBlock> &records)
 {
     text.Add("[PN");
-    text.Add("[~" + PrintSizeCode(4, size) + "B~" + SourceText("Elektronický žurnál") + "]]");
+    text.Add("[~" + PrintSizeCode(4, size) + "B~" + platform::FromUtf8("Elektronický žurnál") + "]]");
     text.Add("[[]]");
     text.Add("[[[TB0W100[LCW100]D[W050]");
     AddObligedLines(text, size, obliged);
@@ -154,13 +153,13 @@ void AddJournalPart(PrintText &text, int size, const std::vector<std::string> &o
 
 std::string NoJournalText()
 {
-    return SourceText("V rámci této uzávěrky nebyl načten elektronický žurnál pokladny.");
+    return platform::FromUtf8("V rámci této uzávěrky nebyl načten elektronický žurnál pokladny.");
 }
 
 PrintText Financial(const ClosureFileParts &parts, int size, const std::string &productName)
 {
     PrintText text;
-    const std::string title = SourceText("Finanční zprávy");
+    const std::string title = platform::FromUtf8("Finanční zprávy");
     AddHead(text, size, title, productName);
     text.Add("[[]]");
     bool first = true;
@@ -189,7 +188,7 @@ PrintText Financial(const ClosureFileParts &parts, int size, const std::string &
 bool Journal(const ClosureFileParts &parts, int size, const std::string &registerText, double closureTime,
              const std::string &productName, PrintText &text)
 {
-    AddHead(text, size, SourceText("Elektronický žurnál"), productName);
+    AddHead(text, size, platform::FromUtf8("Elektronický žurnál"), productName);
     AddFacts(text, size, registerText, closureTime);
     bool found = false;
     if (parts.Version == 1) {
@@ -341,8 +340,8 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
         return result;
     }
     const std::string failure = report == Report::Financial
-                                    ? SourceText("Při zobrazování finančních zpráv došlo k chybě: ")
-                                    : SourceText("Při tisku elektronického žurnálu došlo k chybě: ");
+                                    ? platform::FromUtf8("Při zobrazování finančních zpráv došlo k chybě: ")
+                                    : platform::FromUtf8("Při tisku elektronického žurnálu došlo k chybě: ");
     try {
         const ClosureFileParts parts = ReadParts(path, pump);
         PrintText &text = result.Text;
@@ -368,9 +367,9 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
                     for (const JournalRecordBlock &record : part.Records)
                         texts.push_back(record.Main);
             }
-            text.Add(SourceText("TSKS1[Platby kartou]"));
+            text.Add(platform::FromUtf8("TSKS1[Platby kartou]"));
             text.Add("[TB0W100[CCW100]PF-1[[Vytisknuto programem " + productName + "][#PP/#PT][#DT #TM]]");
-            text.Add(SourceText("[[~+04B~Platby kartou]]"));
+            text.Add(platform::FromUtf8("[[~+04B~Platby kartou]]"));
             text.Add("[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]");
             text.Add("[[Pokladna:][~B+02~" + registerText + "]]");
             text.Add("[[Datum:][" + DateText(closureTime) + "]]");
@@ -378,7 +377,7 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
             text.Add("]]]");
             text.Add("[[]]");
             text.Add("[[[TB0W100H[LCWMIN,RCWMIN,RCWMIN,RCWMIN,RCWMAX000][LC,RC,RC,RC,RC]D[W050]");
-            text.Add(SourceText("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"));
+            text.Add(platform::FromUtf8("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"));
             int found = 0;
             for (const std::string &journalText : texts) {
                 CardLine card;
@@ -392,7 +391,7 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
             }
             if (found == 0) {
                 result.Error =
-                    SourceText("V rámci této uzávěrky není v elektronickém žurnálu žádná platba kartou.");
+                    platform::FromUtf8("V rámci této uzávěrky není v elektronickém žurnálu žádná platba kartou.");
                 break;
             }
             text.Add("]]]");

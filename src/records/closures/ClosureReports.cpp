@@ -6,7 +6,6 @@
 #include "model/reports/ReportBuilder.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
-#include "records/SourceText.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureReportWriter.h"
@@ -24,7 +23,7 @@ namespace {
 
 std::string Money(double value)
 {
-    return FormatFixed(2, value) + SourceText(" Kč");
+    return FormatFixed(2, value) + platform::FromUtf8(" Kč");
 }
 
 std::string Count(double value)
@@ -152,12 +151,12 @@ double ClosureReport::Quantity(const std::string &cell)
 
 std::string HourlyReport::Title() const
 {
-    return SourceText("Hodinová zpráva");
+    return platform::FromUtf8("Hodinová zpráva");
 }
 
 std::string HourlyReport::Heading() const
 {
-    return SourceText("HODINOVÁ ZPRÁVA");
+    return platform::FromUtf8("HODINOVÁ ZPRÁVA");
 }
 
 void HourlyReport::Add(const TSoubory &set, const TMoneyUzaverka &, const std::string &)
@@ -172,7 +171,7 @@ void HourlyReport::Add(const TSoubory &set, const TMoneyUzaverka &, const std::s
 bool HourlyReport::Body(PrintText &text, double, std::string *) const
 {
     text.Add("[[[TB0W100H[LCW025,RCW025,RCW025,LCW025][LC,RC,RC,CC]");
-    text.Add(SourceText("[H0[~E02~Hodina][~E02~Tržba][~E02~Počet][]]"));
+    text.Add(platform::FromUtf8("[H0[~E02~Hodina][~E02~Tržba][~E02~Počet][]]"));
     for (int hour = 1; hour <= 24; ++hour) {
         char label[32];
         std::snprintf(label, sizeof label, "%2d. (%02d:00 - %02d:59)", hour, hour - 1, hour - 1);
@@ -217,7 +216,7 @@ void PluSalesReport::Add(const TSoubory &set, const TMoneyUzaverka &closure, con
 bool PluSalesReport::Body(PrintText &text, double, std::string *) const
 {
     text.Add("[[[TB0W100H[LCWMIN,LCWMIN,RCWMIN,RCWMIN,LCWMAX000][LC,LC,RC,RC,CC]");
-    text.Add(SourceText("[H0[~E02~Název][~E02~Kód/EAN][~E02~Tržba][~E02~Prodej/Množství][]]"));
+    text.Add(platform::FromUtf8("[H0[~E02~Název][~E02~Kód/EAN][~E02~Tržba][~E02~Prodej/Množství][]]"));
     double turnover = 0;
     double quantity = 0;
     for (const TMoneyUzavPLU &line : m_lines) {
@@ -282,18 +281,18 @@ bool OperatorReport::Body(PrintText &text, double, std::string *) const
         auto amount = [&](int line) { return Money(sums->Total(line, 1)); };
         auto count = [&](int line) { return Count(sums->Total(line, 2)); };
         text.Add("[PA[[TB0W100H[LCW025,RCW025,RCW025,RCW025][LC,RC,RC,RC]");
-        text.Add(SourceText("[[~E02B+01~Obsluha č.") + std::to_string(op) +
-                 SourceText("][~E02~Částka][~E02~Počet][~E02~]]"));
+        text.Add(platform::FromUtf8("[[~E02B+01~Obsluha č.") + std::to_string(op) +
+                 platform::FromUtf8("][~E02~Částka][~E02~Počet][~E02~]]"));
         text.Add("[[Prodej][" + amount(1) + "][" + count(1) + "][]]");
         text.Add("[[Provize][" + amount(2) + "][][]]");
-        text.Add(SourceText("[[Zrušení/Storno][") + amount(3) + "][" + count(3) + "][]]");
-        text.Add(SourceText("[[Záloha/vrácení][") + amount(4) + "][" + count(4) + "][]]");
+        text.Add(platform::FromUtf8("[[Zrušení/Storno][") + amount(3) + "][" + count(3) + "][]]");
+        text.Add(platform::FromUtf8("[[Záloha/vrácení][") + amount(4) + "][" + count(4) + "][]]");
         text.Add("[[Vklad][" + amount(5) + "][" + count(5) + "][]]");
-        text.Add(SourceText("[[Výběr][") + amount(6) + "][" + count(6) + "][]]");
+        text.Add(platform::FromUtf8("[[Výběr][") + amount(6) + "][" + count(6) + "][]]");
         text.Add("[[Bezprodej][][" + count(7) + "][]]");
         text.Add("[[~-04E02~][~-04E02~][~-04E02~][~-04E02~]]");
         text.Add("[[][][][]]");
-        text.Add(SourceText("[[~E02~Platby][~E02~Tržba][~E02~Počet][~E02~Stav]]"));
+        text.Add(platform::FromUtf8("[[~E02~Platby][~E02~Tržba][~E02~Počet][~E02~Stav]]"));
         for (int line = 11; line <= TMoneyUzavObsluha::OperatorCount; ++line) {
             if (!sums->Flag(line))
                 continue;
@@ -311,17 +310,17 @@ bool OperatorReport::Body(PrintText &text, double, std::string *) const
 
 std::string TurnoverRecord::Title() const
 {
-    return SourceText("Evidence tržeb - Pokladní uzávěrka");
+    return platform::FromUtf8("Evidence tržeb - Pokladní uzávěrka");
 }
 
 std::string TurnoverRecord::Heading() const
 {
-    return SourceText("EVIDENCE TRŽEB - POKLADNÍ UZÁVĚRKA");
+    return platform::FromUtf8("EVIDENCE TRŽEB - POKLADNÍ UZÁVĚRKA");
 }
 
 std::string TurnoverRecord::MixedModelsText()
 {
-    return SourceText(
+    return platform::FromUtf8(
         "Nelze společně tisknout finanční zprávy z pokladen ECR 22T/24T, ECR 707T/707TF, ECR 708T/708TF a "
         "z ostatních modelů.");
 }
@@ -415,7 +414,7 @@ bool TurnoverRecord::Body(PrintText &text, double latest, std::string *error) co
     }
     text.Add("[[[TB0W100[RCWMIN,RCWMIN,LCWMAX000,LCW040]D[W050FTFB]");
     auto sum = [&](const char *label, double value) {
-        text.Add(SourceText(label) + "[~B+01~" + Money(value) + "][][]]");
+        text.Add(platform::FromUtf8(label) + "[~B+01~" + Money(value) + "][][]]");
     };
     sum("[[Hrubá tržba celkem:]", m_gross);
     sum("[[Čistá tržba celkem:]", m_net);
@@ -429,7 +428,7 @@ bool TurnoverRecord::Body(PrintText &text, double latest, std::string *error) co
 
     const VatLabelPair rates = VatLabels(latest);
     text.Add("[[[TB0W100[LCW010,RCW030,RCW030,RCW030]D[W050FTFB]");
-    text.Add(SourceText("[[][ZÁKLAD][DAŇ][CELKEM S DANÍ]]"));
+    text.Add(platform::FromUtf8("[[][ZÁKLAD][DAŇ][CELKEM S DANÍ]]"));
     text.Add("[[bez DPH][" + Money(m_vatBase[0]) + "][][" + Money(m_vatTotal[0]) + "]]");
     const std::string labels[8] = {"A (0%)",           "B (" + rates.Low + "%)", "C (" + rates.High + "%)",
                                    "D (0%)",           "E (" + rates.Low + "%)", "F (" + rates.High + "%)",
@@ -465,11 +464,11 @@ bool TurnoverRecord::Body(PrintText &text, double latest, std::string *error) co
         const std::pair<int, int> pairs[] = {{2, 5}, {3, 6}, {31, 7}, {32, 8}, {33, 9}, {34, 10}, {35, 71}};
         for (auto [left, right] : pairs) {
             const int a = right > 20 ? 4 : 3;
-            text.Add("[" + amountCell(3, left) + "[]" + amountCell(a, right) + SourceText("[][počet:][") +
+            text.Add("[" + amountCell(3, left) + "[]" + amountCell(a, right) + platform::FromUtf8("[][počet:][") +
                      Count(Stat(a, right).Count) + "]]");
         }
-        text.Add("[[][][]" + amountCell(4, 72) + SourceText("[][počet:][") + Count(Stat(4, 72).Count) + "]]");
-        text.Add("[[][][][" + Stat(4, 73).Label + SourceText("][][][počet:][") + Count(Stat(4, 73).Count) +
+        text.Add("[[][][]" + amountCell(4, 72) + platform::FromUtf8("[][počet:][") + Count(Stat(4, 72).Count) + "]]");
+        text.Add("[[][][][" + Stat(4, 73).Label + platform::FromUtf8("][][][počet:][") + Count(Stat(4, 73).Count) +
                  "]]");
         text.Add("]]]");
     }
@@ -478,7 +477,7 @@ bool TurnoverRecord::Body(PrintText &text, double latest, std::string *error) co
     text.Add("[[~B+02~DETAIL]]");
     text.Add("[[~-04~]]");
     text.Add("[[[TB0W100[LCW020,RCW020,LCW020,LCW020,RCW020]D[W050FTFB]");
-    text.Add(SourceText("[[~C01~Tržba Zbožních skupin:][][][~C01~Tržba Hlavních skupin:][]]"));
+    text.Add(platform::FromUtf8("[[~C01~Tržba Zbožních skupin:][][][~C01~Tržba Hlavních skupin:][]]"));
     auto name = [](const std::vector<std::string> &names, int n) {
         return static_cast<size_t>(n) <= names.size() ? names[static_cast<size_t>(n) - 1] : std::string();
     };
@@ -552,7 +551,7 @@ ClosureReportRun::Result ClosureReportRun::Run(ClosureReport &report, const std:
         ClosureReportFrame::Close(text);
         result.Text = std::move(text);
     } catch (const std::exception &e) {
-        result.Messages.push_back(SourceText("Při zobrazování finančních zpráv došlo k chybě: ") + e.what());
+        result.Messages.push_back(platform::FromUtf8("Při zobrazování finančních zpráv došlo k chybě: ") + e.what());
     }
     return result;
 }

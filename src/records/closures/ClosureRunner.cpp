@@ -36,7 +36,7 @@ const char kError[] = "!!!";
 // A code page 1250 text from the UTF-8 of the source, its "%s" and "%d" filled in order.
 std::string FilledText(const char *utf8, std::initializer_list<std::string> args = {})
 {
-    std::string text = platform::FromQ(QString::fromUtf8(utf8));
+    std::string text = platform::FromUtf8(utf8);
     size_t from = 0;
     for (const std::string &arg : args) {
         size_t at = text.find('%', from);

@@ -3,7 +3,6 @@
 #include "model/files/TSoubor.h"
 #include "platform/CodePage.h"
 #include "platform/FindFileNoCase.h"
-#include "records/SourceText.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/DbfTable.h"
 
@@ -74,7 +73,7 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
         return false;
     if (!Exists(request.TemplatePath)) {
         m_log("!!!", WithPlaceholderFilled(
-                         SourceText("Nebyl nalezen vzorový soubor \"%s\". Není možné pokračovat v uzávěrce."),
+                         platform::FromUtf8("Nebyl nalezen vzorový soubor \"%s\". Není možné pokračovat v uzávěrce."),
                          Shown(request.TemplatePath)));
         return false;
     }
@@ -83,7 +82,7 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
     if (!QFile::copy(PathToQ(request.TemplatePath), PathToQ(work)) || !Exists(work)) {
         m_log("!!!",
               WithPlaceholderFilled(
-                  SourceText(
+                  platform::FromUtf8(
                       "Nepodařilo se vytvořit importní soubor \"%s\". Není možné pokračovat v uzávěrce."),
                   Shown(target)));
         return false;
@@ -100,7 +99,7 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
         return true;
     } catch (const std::exception &e) {
         QFile::remove(PathToQ(work));
-        m_log("!!!", SourceText("Pří vytváření přehledu pro Money došlo k chybě: ") + e.what());
+        m_log("!!!", platform::FromUtf8("Pří vytváření přehledu pro Money došlo k chybě: ") + e.what());
         return false;
     }
 }
@@ -115,7 +114,7 @@ bool MoneyImportWriter::MovePrevious(const Path &importFolder, const QDateTime &
     QFile::rename(PathToQ(previous), PathToQ(moved));
     if (Exists(previous)) {
         m_log("!!!", WithPlaceholderFilled(
-                         SourceText("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
+                         platform::FromUtf8("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
                                     "pokračovat v uzávěrce."),
                          Shown(previous)));
         return false;
@@ -132,7 +131,7 @@ bool MoneyImportWriter::Publish(const Path &importFolder, const std::string &pen
     m_log(
         "!!!",
         WithPlaceholderFilled(
-            SourceText("Přehled prodejů pro Money zůstal v souboru \"%s\"; nepodařilo se jej přejmenovat na "
+            platform::FromUtf8("Přehled prodejů pro Money zůstal v souboru \"%s\"; nepodařilo se jej přejmenovat na "
                        "OZBOZI.DBF."),
             Shown(pendingPath)));
     return false;

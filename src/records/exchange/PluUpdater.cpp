@@ -4,7 +4,6 @@
 #include "platform/CodePage.h"
 #include "platform/FileLock.h"
 #include "platform/FindFileNoCase.h"
-#include "records/SourceText.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/GoodsListReader.h"
 
@@ -58,7 +57,7 @@ void PluUpdater::Failed(const std::exception &e)
 {
     if (m_progress)
         m_progress({}, 0, -1);
-    m_log(Error, SourceText("Při automatické aktualizaci PLU v pokladně došlo k chybě: ") + e.what());
+    m_log(Error, platform::FromUtf8("Při automatické aktualizaci PLU v pokladně došlo k chybě: ") + e.what());
 }
 
 void PluUpdater::Run(const PluUpdateRequest &request)
@@ -115,19 +114,19 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
         // The list is looked for first, so with both missing it is the one named.
         if (!Exists(request.SentPluPath))
             m_log(Ordinary,
-                  SourceText(
+                  platform::FromUtf8(
                       "Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
                       "nalezen soubor s posledně odeslanými PLU (") +
                       request.SentPluPath + ")");
         else
             m_log(Ordinary,
-                  SourceText(
+                  platform::FromUtf8(
                       "Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
                       "nalezen exportovaný soubor z MONEY (") +
                       ShownFolder(platform::Path(JoinPath(request.ExportFolder.Native(), GoodsTable))) + ")");
         return false;
     }
-    m_log(Ordinary, SourceText("Spouští se automatická aktualizace PLU v pokladně po automatické uzávěrce"));
+    m_log(Ordinary, platform::FromUtf8("Spouští se automatická aktualizace PLU v pokladně po automatické uzávěrce"));
 
     // The list is worked on apart; the program's list and the file change only after a good send.
     TMoneyPLUList &sent = pending.Sent;
@@ -135,7 +134,7 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
         sent.LoadFromFile(request.SentPluPath);
     else
         m_log(Ordinary,
-              Replace(SourceText("Soubor s posledně odeslanými PLU (%s) zatím neexistuje, vytvoří se po "
+              Replace(platform::FromUtf8("Soubor s posledně odeslanými PLU (%s) zatím neexistuje, vytvoří se po "
                                  "odeslání PLU do pokladny."),
                       request.SentPluPath));
     TSoubor &plu = *request.PluFile;
@@ -147,7 +146,7 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
     int pluCounter = 1, secondCounter = 1, stockCounter = 1;
     TMoneyPLUList &changes = pending.Changes;
 
-    m_log(Ordinary, Replace(SourceText("Načítání seznamu PLU ze souboru \"%s\""), goodsPath));
+    m_log(Ordinary, Replace(platform::FromUtf8("Načítání seznamu PLU ze souboru \"%s\""), goodsPath));
     GoodsListReader reader(
         m_log,
         [&](const IzboziRecord &record, const PluRowBuild &b) {
@@ -157,7 +156,7 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
                 bool added = false;
                 changes.UpdatePLU(b.Plu, &added);
                 plu.AddRow(-1, b.RowText(pluCounter++, request.Options));
-                m_log(Ordinary, Replace(SourceText("Aktualizace PLU: %s \"%s\""), b.Code, record.Nazev));
+                m_log(Ordinary, Replace(platform::FromUtf8("Aktualizace PLU: %s \"%s\""), b.Code, record.Nazev));
             }
             // Second names and stock go whether or not the PLU itself changed.
             if (!b.SecondName.empty())
@@ -193,7 +192,7 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
         if (request.SentPlu)
             request.SentPlu->Swap(sent);
         RemoveGoodsTables(request.ExportFolder);
-        m_log(Ordinary, SourceText("Není třeba aktualizovat žádné PLU v pokladně."));
+        m_log(Ordinary, platform::FromUtf8("Není třeba aktualizovat žádné PLU v pokladně."));
         return false;
     }
 
@@ -210,7 +209,7 @@ void PluUpdater::AfterSend(const PluUpdateRequest &request, Pending &pending, bo
 {
     TMoneyPLUList &sent = pending.Sent;
     if (!ok) {
-        m_log(Error, Replace(SourceText("Při aktualizaci seznamu PLU na pokladně \"%s\" došlo k chybě: %s"),
+        m_log(Error, Replace(platform::FromUtf8("Při aktualizaci seznamu PLU na pokladně \"%s\" došlo k chybě: %s"),
                              request.RegisterName, lastError));
         LogTablesKept(request.ExportFolder);
         // The program's list stays what the file holds.
@@ -221,14 +220,14 @@ void PluUpdater::AfterSend(const PluUpdateRequest &request, Pending &pending, bo
     m_log(
         Ordinary,
         Replace(request.StockActualPLU
-                    ? SourceText("Seznam PLU na pokladně \"%s\" včetně stavu skladu byl úspěšně aktualizován")
-                    : SourceText("Seznam PLU na pokladně \"%s\" byl úspěšně aktualizován"),
+                    ? platform::FromUtf8("Seznam PLU na pokladně \"%s\" včetně stavu skladu byl úspěšně aktualizován")
+                    : platform::FromUtf8("Seznam PLU na pokladně \"%s\" byl úspěšně aktualizován"),
                 request.RegisterName));
     // The tables go only once the list knows what the register now holds; otherwise the next
     // closure sends the same goods again and tries the list once more.
     std::string saveError;
     if (!SaveSentList(request.SentPluPath, pending.Changes, &sent, &saveError)) {
-        m_log(Error, Replace(SourceText("Při uložení souboru \"%s\" s PLU v pokladně došlo k chybě: %s"),
+        m_log(Error, Replace(platform::FromUtf8("Při uložení souboru \"%s\" s PLU v pokladně došlo k chybě: %s"),
                              request.SentPluPath, saveError));
         LogTablesKept(request.ExportFolder);
     } else {
@@ -265,7 +264,7 @@ bool PluUpdater::SaveSentList(const std::string &path, const TMoneyPLUList &chan
 void PluUpdater::LogTablesKept(const platform::Path &folder)
 {
     m_log(Ordinary,
-          Replace(SourceText("Tabulky zboží z MONEY zůstávají ve složce \"%s\" pro aktualizaci po příští "
+          Replace(platform::FromUtf8("Tabulky zboží z MONEY zůstávají ve složce \"%s\" pro aktualizaci po příští "
                              "uzávěrce."),
                   ShownFolder(folder)));
 }
