@@ -271,7 +271,8 @@ void TableExchange::ExportText(ExportKind kind)
     }
     m_ports.Files().ShowFile();
     if (ok)
-        m_ports.Message(Icon::Information, m_ports.ProductName(), Format(kExportDone, platform::FromUtf8(path)));
+        m_ports.Message(Icon::Information, m_ports.ProductName(),
+                        Format(kExportDone, platform::FromUtf8(path)));
     else
         m_ports.Message(Icon::Warning, m_ports.ProductName(), Format(kExportFailed, error));
 }
@@ -322,7 +323,8 @@ bool TableExchange::ImportText(bool translation)
         m_ports.Message(Icon::Warning, m_ports.ProductName(), Format(kImportFailed, error));
         return false;
     }
-    m_ports.Message(Icon::Information, m_ports.ProductName(), Format(kImportDone, platform::FromUtf8(path->Native())));
+    m_ports.Message(Icon::Information, m_ports.ProductName(),
+                    Format(kImportDone, platform::FromUtf8(path->Native())));
     return true;
 }
 

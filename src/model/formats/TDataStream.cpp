@@ -327,8 +327,9 @@ void TDataStream::WriteLine(std::string_view line)
     // A longer line would not fit its 16-bit length and would damage every line after it.
     const size_t limit = m_mode == 0 ? MaxMaskedLine : MaxEncipheredLine;
     if (line.size() > limit)
-        ThrowWrite(platform::FromUtf8("řádek ") + std::to_string(m_lineNumber) + platform::FromUtf8(" je delší než ") +
-                   std::to_string(limit) + platform::FromUtf8(" bajtů"));
+        ThrowWrite(platform::FromUtf8("řádek ") + std::to_string(m_lineNumber) +
+                   platform::FromUtf8(" je delší než ") + std::to_string(limit) +
+                   platform::FromUtf8(" bajtů"));
     if (m_mode == 0) {
         WriteLength(line.size());
         const size_t at = m_out.size();

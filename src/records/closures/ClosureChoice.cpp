@@ -42,5 +42,6 @@ ClosureChoice::Result ClosureChoice::Period(const std::vector<double> &rowTimes,
 
 std::string ClosureChoice::CheckPeriod(double start, double end)
 {
-    return end < start ? platform::FromUtf8("Datum konce období je dříve než datum začátku období.") : std::string();
+    return end < start ? platform::FromUtf8("Datum konce období je dříve než datum začátku období.")
+                       : std::string();
 }

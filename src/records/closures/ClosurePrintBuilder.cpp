@@ -377,7 +377,8 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
             text.Add("]]]");
             text.Add("[[]]");
             text.Add("[[[TB0W100H[LCWMIN,RCWMIN,RCWMIN,RCWMIN,RCWMAX000][LC,RC,RC,RC,RC]D[W050]");
-            text.Add(platform::FromUtf8("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"));
+            text.Add(
+                platform::FromUtf8("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"));
             int found = 0;
             for (const std::string &journalText : texts) {
                 CardLine card;
@@ -390,8 +391,8 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
                 ++found;
             }
             if (found == 0) {
-                result.Error =
-                    platform::FromUtf8("V rámci této uzávěrky není v elektronickém žurnálu žádná platba kartou.");
+                result.Error = platform::FromUtf8(
+                    "V rámci této uzávěrky není v elektronickém žurnálu žádná platba kartou.");
                 break;
             }
             text.Add("]]]");

@@ -464,12 +464,13 @@ bool TurnoverRecord::Body(PrintText &text, double latest, std::string *error) co
         const std::pair<int, int> pairs[] = {{2, 5}, {3, 6}, {31, 7}, {32, 8}, {33, 9}, {34, 10}, {35, 71}};
         for (auto [left, right] : pairs) {
             const int a = right > 20 ? 4 : 3;
-            text.Add("[" + amountCell(3, left) + "[]" + amountCell(a, right) + platform::FromUtf8("[][počet:][") +
-                     Count(Stat(a, right).Count) + "]]");
+            text.Add("[" + amountCell(3, left) + "[]" + amountCell(a, right) +
+                     platform::FromUtf8("[][počet:][") + Count(Stat(a, right).Count) + "]]");
         }
-        text.Add("[[][][]" + amountCell(4, 72) + platform::FromUtf8("[][počet:][") + Count(Stat(4, 72).Count) + "]]");
-        text.Add("[[][][][" + Stat(4, 73).Label + platform::FromUtf8("][][][počet:][") + Count(Stat(4, 73).Count) +
-                 "]]");
+        text.Add("[[][][]" + amountCell(4, 72) + platform::FromUtf8("[][počet:][") +
+                 Count(Stat(4, 72).Count) + "]]");
+        text.Add("[[][][][" + Stat(4, 73).Label + platform::FromUtf8("][][][počet:][") +
+                 Count(Stat(4, 73).Count) + "]]");
         text.Add("]]]");
     }
 
@@ -551,7 +552,8 @@ ClosureReportRun::Result ClosureReportRun::Run(ClosureReport &report, const std:
         ClosureReportFrame::Close(text);
         result.Text = std::move(text);
     } catch (const std::exception &e) {
-        result.Messages.push_back(platform::FromUtf8("Při zobrazování finančních zpráv došlo k chybě: ") + e.what());
+        result.Messages.push_back(platform::FromUtf8("Při zobrazování finančních zpráv došlo k chybě: ") +
+                                  e.what());
     }
     return result;
 }

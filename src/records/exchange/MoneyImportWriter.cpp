@@ -73,7 +73,8 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
         return false;
     if (!Exists(request.TemplatePath)) {
         m_log("!!!", WithPlaceholderFilled(
-                         platform::FromUtf8("Nebyl nalezen vzorový soubor \"%s\". Není možné pokračovat v uzávěrce."),
+                         platform::FromUtf8(
+                             "Nebyl nalezen vzorový soubor \"%s\". Není možné pokračovat v uzávěrce."),
                          Shown(request.TemplatePath)));
         return false;
     }
@@ -113,10 +114,11 @@ bool MoneyImportWriter::MovePrevious(const Path &importFolder, const QDateTime &
     const Path moved = JoinPath(importFolder, "OZBOZI_" + TimestampText(now) + ".DBF");
     QFile::rename(PathToQ(previous), PathToQ(moved));
     if (Exists(previous)) {
-        m_log("!!!", WithPlaceholderFilled(
-                         platform::FromUtf8("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
-                                    "pokračovat v uzávěrce."),
-                         Shown(previous)));
+        m_log("!!!",
+              WithPlaceholderFilled(
+                  platform::FromUtf8("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
+                                     "pokračovat v uzávěrce."),
+                  Shown(previous)));
         return false;
     }
     return true;
@@ -128,12 +130,12 @@ bool MoneyImportWriter::Publish(const Path &importFolder, const std::string &pen
     const Path target = JoinPath(importFolder, TableName);
     if (MovePrevious(importFolder, now) && QFile::rename(PathToQ(pendingPath), PathToQ(target)))
         return true;
-    m_log(
-        "!!!",
-        WithPlaceholderFilled(
-            platform::FromUtf8("Přehled prodejů pro Money zůstal v souboru \"%s\"; nepodařilo se jej přejmenovat na "
-                       "OZBOZI.DBF."),
-            Shown(pendingPath)));
+    m_log("!!!",
+          WithPlaceholderFilled(
+              platform::FromUtf8(
+                  "Přehled prodejů pro Money zůstal v souboru \"%s\"; nepodařilo se jej přejmenovat na "
+                  "OZBOZI.DBF."),
+              Shown(pendingPath)));
     return false;
 }
 

@@ -124,12 +124,14 @@ PluRowBuild BuildPluRow(const IzboziRecord &record, const PluRowOptions &options
     if (b.Code.size() > 13) {
         b.Valid = false;
         b.Errors.push_back(WithPlaceholdersFilled(
-            platform::FromUtf8("Prodejní kód \"%s\" zboží \"%s\" je delší než 13 znaků."), b.Code, record.Nazev));
+            platform::FromUtf8("Prodejní kód \"%s\" zboží \"%s\" je delší než 13 znaků."), b.Code,
+            record.Nazev));
     }
     if (b.Code.find_first_not_of("0123456789") != std::string::npos) {
         b.Valid = false;
         b.Errors.push_back(WithPlaceholdersFilled(
-            platform::FromUtf8("Prodejní kód \"%s\" zboží \"%s\" obsahuje nepovolené znaky."), b.Code, record.Nazev));
+            platform::FromUtf8("Prodejní kód \"%s\" zboží \"%s\" obsahuje nepovolené znaky."), b.Code,
+            record.Nazev));
     }
 
     std::string name = WithoutCellBreaks(record.Zkratka.empty() ? record.Nazev : record.Zkratka);

@@ -126,17 +126,18 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
                       ShownFolder(platform::Path(JoinPath(request.ExportFolder.Native(), GoodsTable))) + ")");
         return false;
     }
-    m_log(Ordinary, platform::FromUtf8("Spouští se automatická aktualizace PLU v pokladně po automatické uzávěrce"));
+    m_log(Ordinary,
+          platform::FromUtf8("Spouští se automatická aktualizace PLU v pokladně po automatické uzávěrce"));
 
     // The list is worked on apart; the program's list and the file change only after a good send.
     TMoneyPLUList &sent = pending.Sent;
     if (Exists(request.SentPluPath))
         sent.LoadFromFile(request.SentPluPath);
     else
-        m_log(Ordinary,
-              Replace(platform::FromUtf8("Soubor s posledně odeslanými PLU (%s) zatím neexistuje, vytvoří se po "
-                                 "odeslání PLU do pokladny."),
-                      request.SentPluPath));
+        m_log(Ordinary, Replace(platform::FromUtf8(
+                                    "Soubor s posledně odeslanými PLU (%s) zatím neexistuje, vytvoří se po "
+                                    "odeslání PLU do pokladny."),
+                                request.SentPluPath));
     TSoubor &plu = *request.PluFile;
     TSoubor &secondNames = *request.SecondNameFile;
     TSoubor &stock = *request.StockFile;
@@ -156,7 +157,8 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
                 bool added = false;
                 changes.UpdatePLU(b.Plu, &added);
                 plu.AddRow(-1, b.RowText(pluCounter++, request.Options));
-                m_log(Ordinary, Replace(platform::FromUtf8("Aktualizace PLU: %s \"%s\""), b.Code, record.Nazev));
+                m_log(Ordinary,
+                      Replace(platform::FromUtf8("Aktualizace PLU: %s \"%s\""), b.Code, record.Nazev));
             }
             // Second names and stock go whether or not the PLU itself changed.
             if (!b.SecondName.empty())
@@ -209,26 +211,28 @@ void PluUpdater::AfterSend(const PluUpdateRequest &request, Pending &pending, bo
 {
     TMoneyPLUList &sent = pending.Sent;
     if (!ok) {
-        m_log(Error, Replace(platform::FromUtf8("Při aktualizaci seznamu PLU na pokladně \"%s\" došlo k chybě: %s"),
-                             request.RegisterName, lastError));
+        m_log(Error,
+              Replace(platform::FromUtf8("Při aktualizaci seznamu PLU na pokladně \"%s\" došlo k chybě: %s"),
+                      request.RegisterName, lastError));
         LogTablesKept(request.ExportFolder);
         // The program's list stays what the file holds.
         if (request.SentPlu)
             request.SentPlu->LoadFromFile(request.SentPluPath);
         return;
     }
-    m_log(
-        Ordinary,
-        Replace(request.StockActualPLU
-                    ? platform::FromUtf8("Seznam PLU na pokladně \"%s\" včetně stavu skladu byl úspěšně aktualizován")
-                    : platform::FromUtf8("Seznam PLU na pokladně \"%s\" byl úspěšně aktualizován"),
-                request.RegisterName));
+    m_log(Ordinary,
+          Replace(request.StockActualPLU
+                      ? platform::FromUtf8(
+                            "Seznam PLU na pokladně \"%s\" včetně stavu skladu byl úspěšně aktualizován")
+                      : platform::FromUtf8("Seznam PLU na pokladně \"%s\" byl úspěšně aktualizován"),
+                  request.RegisterName));
     // The tables go only once the list knows what the register now holds; otherwise the next
     // closure sends the same goods again and tries the list once more.
     std::string saveError;
     if (!SaveSentList(request.SentPluPath, pending.Changes, &sent, &saveError)) {
-        m_log(Error, Replace(platform::FromUtf8("Při uložení souboru \"%s\" s PLU v pokladně došlo k chybě: %s"),
-                             request.SentPluPath, saveError));
+        m_log(Error,
+              Replace(platform::FromUtf8("Při uložení souboru \"%s\" s PLU v pokladně došlo k chybě: %s"),
+                      request.SentPluPath, saveError));
         LogTablesKept(request.ExportFolder);
     } else {
         RemoveGoodsTables(request.ExportFolder);
@@ -263,8 +267,8 @@ bool PluUpdater::SaveSentList(const std::string &path, const TMoneyPLUList &chan
 
 void PluUpdater::LogTablesKept(const platform::Path &folder)
 {
-    m_log(Ordinary,
-          Replace(platform::FromUtf8("Tabulky zboží z MONEY zůstávají ve složce \"%s\" pro aktualizaci po příští "
-                             "uzávěrce."),
-                  ShownFolder(folder)));
+    m_log(Ordinary, Replace(platform::FromUtf8(
+                                "Tabulky zboží z MONEY zůstávají ve složce \"%s\" pro aktualizaci po příští "
+                                "uzávěrce."),
+                            ShownFolder(folder)));
 }
