@@ -158,10 +158,47 @@ TEST_F(MoneyImportWriterTest, RowsOfSoldAndSentPluBesideTheKeptOldTable)
                     "2|45|3.5|3.5|3.0|3.0|0.0|3.5||8590001|ks|Rohlik||30\n");
 }
 
+// Tables kept in one second (registers sharing the folder, a clock set back) never replace one
+// another: each previous table takes the first free name, written or handed over.
+TEST_F(MoneyImportWriterTest, KeptTablesOfOneSecondEachGetTheirOwnName)
+{
+    WriteBytes(Import("OZBOZI.DBF"), "first");
+    WriteBytes(Import("OZBOZI_20090203070409.DBF"), "kept before");
+    AddSale("4840", "123", "2.000");
+    double gross = 0;
+    ASSERT_TRUE(Run(&gross));
+    EXPECT_TRUE(m_log.empty());
+    const QByteArray table = ImportFileBytes(Import("OZBOZI.DBF"));
+
+    // A pending table of a closure handed over in the same second.
+    WriteBytes(Import("~OZBOZI_P04_090203_070409.dbf"), "pending");
+    MoneyImportWriter writer([this](const std::string &tag, const std::string &text) {
+        m_log.push_back({tag, text});
+    });
+    ASSERT_TRUE(writer.Publish(platform::Path(Import("").toStdString()), "~OZBOZI_P04_090203_070409.dbf",
+                               QDateTime(QDate(2009, 2, 3), QTime(7, 4, 9))));
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(ImportFiles(),
+              (QStringList{QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF"),
+                           QStringLiteral("OZBOZI_20090203070409_2.DBF"),
+                           QStringLiteral("OZBOZI_20090203070409_3.DBF")}));
+    EXPECT_EQ(ImportFileBytes(Import("OZBOZI_20090203070409.DBF")), "kept before");
+    EXPECT_EQ(ImportFileBytes(Import("OZBOZI_20090203070409_2.DBF")), "first");
+    EXPECT_EQ(ImportFileBytes(Import("OZBOZI_20090203070409_3.DBF")), table);
+    EXPECT_EQ(ImportFileBytes(Import("OZBOZI.DBF")), "pending");
+}
+
 TEST_F(MoneyImportWriterTest, FailedStepsStopTheClosureAndLeaveNoTable)
 {
     enum Named { Target, Template, Nothing };
     const QStringList none;
+    // Every name the old table could be kept under.
+    QStringList keptNames{QStringLiteral("OZBOZI_20090203070409.DBF")};
+    for (int n = 2; n <= MoneyImportWriter::MaxKeptNames; ++n)
+        keptNames << QStringLiteral("OZBOZI_20090203070409_%1.DBF").arg(n);
+    QStringList blocked = keptNames;
+    blocked << QStringLiteral("OZBOZI.DBF");
+    blocked.sort();
     const struct {
         const char *name;
         std::function<void(MoneyImportWriterTest &)> arrange;
@@ -170,20 +207,23 @@ TEST_F(MoneyImportWriterTest, FailedStepsStopTheClosureAndLeaveNoTable)
         const char *after;
         QStringList files; // left in the import folder
     } cases[] = {
-        {"old table cannot move",
-         [](MoneyImportWriterTest &t) {
+        {"old table cannot move: every name to keep it under is taken",
+         [&keptNames](MoneyImportWriterTest &t) {
              WriteBytes(t.Import("OZBOZI.DBF"), "old");
-             WriteBytes(t.Import("OZBOZI_20090203070409.DBF"), "older");
+             for (const QString &name : keptNames)
+                 WriteBytes(t.Import(name.toUtf8().constData()), "older");
          },
          "Nepodařilo se přejmenovat předchozí importní soubor \"", Target,
-         "\". Není možné pokračovat v uzávěrce.",
-         {QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF")}},
-        {"no template", [](MoneyImportWriterTest &t) { QFile::remove(QString::fromStdString(t.TemplatePath())); },
+         "\". Není možné pokračovat v uzávěrce.", blocked},
+        {"no template",
+         [](MoneyImportWriterTest &t) { QFile::remove(QString::fromStdString(t.TemplatePath())); },
          "Nebyl nalezen vzorový soubor \"", Template, "\". Není možné pokračovat v uzávěrce.", none},
-        {"import folder gone", [](MoneyImportWriterTest &t) { QDir(t.m_dir->path()).rmdir(QStringLiteral("Import")); },
+        {"import folder gone",
+         [](MoneyImportWriterTest &t) { QDir(t.m_dir->path()).rmdir(QStringLiteral("Import")); },
          "Nepodařilo se vytvořit importní soubor \"", Target, "\". Není možné pokračovat v uzávěrce.", none},
         {"bad turnover cell", [](MoneyImportWriterTest &t) { t.AddSale("12x", "123", "1.000"); },
-         "Pří vytváření přehledu pro Money došlo k chybě: \"12x\" is not a valid turnover", Nothing, "", none},
+         "Pří vytváření přehledu pro Money došlo k chybě: \"12x\" is not a valid turnover", Nothing, "",
+         none},
         {"quantity too wide",
          [](MoneyImportWriterTest &t) {
              t.AddSale("100", "123", "1.000");
