@@ -18,6 +18,7 @@
 #include "records/exchange/DbfTable.h"
 #include "records/exchange/MoneyImportTemplate.h"
 #include "records/exchange/MoneyImportWriter.h"
+#include "support/FileBytes.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 
@@ -144,6 +145,18 @@ protected:
     }
 
     std::vector<TMoneyUzaverka> Index() const { return ReadClosureIndex(m_folder); }
+
+    // A sale of a sent PLU, with OZBOZI.DBF and a table kept in the closure's second already in
+    // the import folder; returns that folder with '/'.
+    QString SaleBesideTablesOfItsSecond(const QByteArray &kept)
+    {
+        SendPlu({"100"});
+        m_link->Rows["F74"] = {"1||1500|100|1.000|"};
+        const QString import = platform::PathToQ(m_entry.Import) + QLatin1Char('/');
+        WriteBytes(import + QStringLiteral("OZBOZI.DBF"), "booked before");
+        WriteBytes(import + QStringLiteral("OZBOZI_20090203070409.DBF"), kept);
+        return import;
+    }
 
     std::vector<std::string> Errors() const { return ErrorTexts(m_log); }
 
@@ -534,19 +547,6 @@ TEST_F(ClosureRunnerTest, OneClosureOfARegisterAtATime)
 
 namespace {
 
-QByteArray FileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void PutFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
 bool Logged(const std::vector<LogLine> &log, const std::string &tag, const std::string &start)
 {
     return std::any_of(log.begin(), log.end(),
@@ -560,11 +560,7 @@ bool Logged(const std::vector<LogLine> &log, const std::string &tag, const std::
 // closure's own table reaches the package.
 TEST_F(ClosureRunnerTest, APreviousTableOfTheSameSecondKeepsItsNameAndTheSalesGoIn)
 {
-    SendPlu({"100"});
-    m_link->Rows["F74"] = {"1||1500|100|1.000|"};
-    const QString import = platform::PathToQ(m_entry.Import) + QLatin1Char('/');
-    PutFile(import + QStringLiteral("OZBOZI.DBF"), "booked before");
-    PutFile(import + QStringLiteral("OZBOZI_20090203070409.DBF"), "kept before");
+    const QString import = SaleBesideTablesOfItsSecond("kept before");
 
     const ClosureRunner::Result result = Runner().RunClosure();
     EXPECT_TRUE(result.Completed);
@@ -583,14 +579,10 @@ TEST_F(ClosureRunnerTest, APreviousTableOfTheSameSecondKeepsItsNameAndTheSalesGo
 // and the next closure of the register hands it over and clears the mark.
 TEST_F(ClosureRunnerTest, AFailedHandOverMarksTheClosureAndTheNextOneHandsTheTableOver)
 {
-    SendPlu({"100"});
-    m_link->Rows["F74"] = {"1||1500|100|1.000|"};
-    const QString import = platform::PathToQ(m_entry.Import) + QLatin1Char('/');
+    const QString import = SaleBesideTablesOfItsSecond("kept");
     // Every name the previous table could be kept under is taken.
-    PutFile(import + QStringLiteral("OZBOZI.DBF"), "booked before");
-    PutFile(import + QStringLiteral("OZBOZI_20090203070409.DBF"), "kept");
     for (int n = 2; n <= MoneyImportWriter::MaxKeptNames; ++n)
-        PutFile(import + QStringLiteral("OZBOZI_20090203070409_%1.DBF").arg(n), "kept");
+        WriteBytes(import + QStringLiteral("OZBOZI_20090203070409_%1.DBF").arg(n), "kept");
 
     ClosureRunner::Result result = Runner().RunClosure();
     EXPECT_TRUE(result.Completed);
@@ -778,10 +770,10 @@ TEST_F(ClosureRunnerTest, AWaitingTableIsHandedOverOrSetAsideByItsClosuresRecord
         }
         const QString import = platform::PathToQ(m_entry.Import) + QLatin1Char('/');
         const QString pending = import + QStringLiteral("~OZBOZI_P05_090202_070409.dbf");
-        PutFile(pending, "the table");
-        PutFile(pending + QStringLiteral(".part"), "half of one");
-        PutFile(import + QStringLiteral("~OZBOZI_P06_090202_070409.dbf"), "another register's");
-        PutFile(import + QStringLiteral("OZBOZI.DBF"), "booked before");
+        WriteBytes(pending, "the table");
+        WriteBytes(pending + QStringLiteral(".part"), "half of one");
+        WriteBytes(import + QStringLiteral("~OZBOZI_P06_090202_070409.dbf"), "another register's");
+        WriteBytes(import + QStringLiteral("OZBOZI.DBF"), "booked before");
 
         std::vector<LogLine> log;
         InterruptedClosures::SetAside(m_folder, m_entry, m_clock.Time,

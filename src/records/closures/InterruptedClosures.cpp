@@ -125,9 +125,10 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
     if (!entry.Import.empty()) {
         const QString import = platform::PathToQ(entry.Import);
         // Work files of a table the killed run was still writing: never a whole table.
-        const QStringList unfinished = QDir(import).entryList(
-            {QStringLiteral("~OZBOZI_") + prefix + QStringLiteral("*.dbf") + QLatin1String(MoneyImportWriter::WorkSuffix)},
-            QDir::Files, QDir::Name);
+        const QStringList unfinished =
+            QDir(import).entryList({QStringLiteral("~OZBOZI_") + prefix + QStringLiteral("*.dbf") +
+                                    QLatin1String(MoneyImportWriter::WorkSuffix)},
+                                   QDir::Files, QDir::Name);
         for (const QString &name : unfinished)
             if (QFile::remove(QDir(import).filePath(name)))
                 log("   ", LogText("Odstraněn dočasný soubor \"%s\" přerušeného zápisu.",

@@ -15,6 +15,7 @@
 #include "link/TMoneyPokladna.h"
 #include "records/closures/TMoneyUzaverka.h"
 #include "support/Cp1250Text.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,19 +28,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray ImportFileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 struct Line {
     std::string tag, text;
@@ -136,12 +124,12 @@ TEST_F(MoneyImportWriterTest, RowsOfSoldAndSentPluBesideTheKeptOldTable)
     ASSERT_TRUE(Run(&gross));
     EXPECT_TRUE(m_log.empty());
     EXPECT_DOUBLE_EQ(gross, 100 + 48.40 - 7.00 + 10.50);
-    EXPECT_EQ(ImportFileBytes(Import("OZBOZI_20090203070409.DBF")), old);
+    EXPECT_EQ(FileBytes(Import("OZBOZI_20090203070409.DBF")), old);
     EXPECT_EQ(ImportFiles(), (QStringList{QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF")}));
 
     // The header is the template's except the date of the change and the record count.
-    const QByteArray table = ImportFileBytes(Import("OZBOZI.DBF"));
-    const QByteArray pattern = ImportFileBytes(QString::fromStdString(TemplatePath()));
+    const QByteArray table = FileBytes(Import("OZBOZI.DBF"));
+    const QByteArray pattern = FileBytes(QString::fromStdString(TemplatePath()));
     const int headerLength = static_cast<unsigned char>(pattern[8]) | static_cast<unsigned char>(pattern[9]) << 8;
     ASSERT_EQ(headerLength, 32 + 14 * 32 + 1);
     EXPECT_EQ(table[0], pattern[0]);
@@ -168,7 +156,7 @@ TEST_F(MoneyImportWriterTest, KeptTablesOfOneSecondEachGetTheirOwnName)
     double gross = 0;
     ASSERT_TRUE(Run(&gross));
     EXPECT_TRUE(m_log.empty());
-    const QByteArray table = ImportFileBytes(Import("OZBOZI.DBF"));
+    const QByteArray table = FileBytes(Import("OZBOZI.DBF"));
 
     // A pending table of a closure handed over in the same second.
     WriteBytes(Import("~OZBOZI_P04_090203_070409.dbf"), "pending");
@@ -182,10 +170,10 @@ TEST_F(MoneyImportWriterTest, KeptTablesOfOneSecondEachGetTheirOwnName)
               (QStringList{QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF"),
                            QStringLiteral("OZBOZI_20090203070409_2.DBF"),
                            QStringLiteral("OZBOZI_20090203070409_3.DBF")}));
-    EXPECT_EQ(ImportFileBytes(Import("OZBOZI_20090203070409.DBF")), "kept before");
-    EXPECT_EQ(ImportFileBytes(Import("OZBOZI_20090203070409_2.DBF")), "first");
-    EXPECT_EQ(ImportFileBytes(Import("OZBOZI_20090203070409_3.DBF")), table);
-    EXPECT_EQ(ImportFileBytes(Import("OZBOZI.DBF")), "pending");
+    EXPECT_EQ(FileBytes(Import("OZBOZI_20090203070409.DBF")), "kept before");
+    EXPECT_EQ(FileBytes(Import("OZBOZI_20090203070409_2.DBF")), "first");
+    EXPECT_EQ(FileBytes(Import("OZBOZI_20090203070409_3.DBF")), table);
+    EXPECT_EQ(FileBytes(Import("OZBOZI.DBF")), "pending");
 }
 
 TEST_F(MoneyImportWriterTest, FailedStepsStopTheClosureAndLeaveNoTable)
@@ -276,7 +264,7 @@ TEST_F(MoneyImportWriterTest, ClosureStepFindsNamesInAnyCaseAndAddsToTheRecord)
     EXPECT_TRUE(m_log.empty());
     EXPECT_DOUBLE_EQ(record.GrossPLU, 1 + 48.40);
     EXPECT_EQ(ImportFiles(), (QStringList{QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF")}));
-    EXPECT_EQ(ImportFileBytes(Import("OZBOZI_20090203070409.DBF")), QByteArray("booked"));
+    EXPECT_EQ(FileBytes(Import("OZBOZI_20090203070409.DBF")), QByteArray("booked"));
 
     // Without a template (in no letter case) the closure stops with the record untouched.
     QFile::remove(folder + QStringLiteral("/MONEYIMP.BIN"));
@@ -297,10 +285,10 @@ TEST(MoneyImportTemplate, InstalledWhenMissingAndNeverOverAUsersOwn)
     std::string error;
     ASSERT_EQ(InstallMoneyImportTemplate(folder, &error), TemplateInstall::Written) << error;
     const QString path = dir.filePath(QStringLiteral("MoneyImp.bin"));
-    const QByteArray written = ImportFileBytes(path);
+    const QByteArray written = FileBytes(path);
     const QString reference = dir.filePath(QStringLiteral("reference.dbf"));
     ASSERT_TRUE(WriteMoneyImportTemplate(reference.toStdString(), &error)) << error;
-    EXPECT_EQ(written.mid(4), ImportFileBytes(reference).mid(4)) << "the same table apart from its date";
+    EXPECT_EQ(written.mid(4), FileBytes(reference).mid(4)) << "the same table apart from its date";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("MoneyImp.bin"), QStringLiteral("reference.dbf")}));
 
@@ -311,7 +299,7 @@ TEST(MoneyImportTemplate, InstalledWhenMissingAndNeverOverAUsersOwn)
         const QString own = dir.filePath(QString::fromUtf8(name));
         WriteBytes(own, "the user's own template");
         EXPECT_EQ(InstallMoneyImportTemplate(dir.path().toStdString(), &error), TemplateInstall::Present);
-        EXPECT_EQ(ImportFileBytes(own), QByteArray("the user's own template"));
+        EXPECT_EQ(FileBytes(own), QByteArray("the user's own template"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8(name)});
     }
 
