@@ -589,6 +589,8 @@ TEST_F(ClosureRunnerTest, AFailedHandOverMarksTheClosureAndTheNextOneHandsTheTab
     EXPECT_EQ(result.Record.Status, TMoneyUzaverka::StatusNotHandedOver);
     ASSERT_EQ(Index().size(), 1u);
     EXPECT_EQ(Index()[0].Status, TMoneyUzaverka::StatusNotHandedOver);
+    EXPECT_EQ(Errors().at(0), "Nepodařilo se přejmenovat předchozí importní soubor \"" +
+                                  (import + QStringLiteral("OZBOZI.DBF")).toStdString() + "\".");
     EXPECT_TRUE(Logged(m_log, "!!!", "Přehled prodejů pro Money zůstal v souboru"));
     EXPECT_TRUE(
         Logged(m_log, "!!!", "Přehled prodejů se předá při příští uzávěrce pokladny \"Bar U Lípy\"."));

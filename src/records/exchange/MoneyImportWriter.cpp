@@ -103,7 +103,7 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
     const bool pending = !request.PendingName.empty();
     // A closure's own work file: registers sharing the folder may write their tables at once.
     const Path work = JoinPath(request.ImportFolder, pending ? request.PendingName + WorkSuffix : WorkName);
-    if (!pending && !MovePrevious(request.ImportFolder, request.Now))
+    if (!pending && !MovePrevious(request.ImportFolder, request.Now, true))
         return false;
     if (!Exists(request.TemplatePath)) {
         m_log("!!!", WithPlaceholderFilled(
@@ -139,7 +139,7 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
     }
 }
 
-bool MoneyImportWriter::MovePrevious(const Path &importFolder, const QDateTime &now)
+bool MoneyImportWriter::MovePrevious(const Path &importFolder, const QDateTime &now, bool closureStops)
 {
     // The package may have left the previous table in another letter case.
     const Path previous(platform::FindFileNoCase(importFolder.Native(), TableName));
@@ -160,8 +160,10 @@ bool MoneyImportWriter::MovePrevious(const Path &importFolder, const QDateTime &
     if (Exists(previous)) {
         m_log("!!!",
               WithPlaceholderFilled(
-                  platform::FromUtf8("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
-                                     "pokračovat v uzávěrce."),
+                  platform::FromUtf8(closureStops ? "Nepodařilo se přejmenovat předchozí importní soubor "
+                                                    "\"%s\". Není možné pokračovat v uzávěrce."
+                                                  : "Nepodařilo se přejmenovat předchozí importní soubor "
+                                                    "\"%s\"."),
                   Shown(previous)));
         return false;
     }
@@ -174,7 +176,7 @@ bool MoneyImportWriter::Publish(const Path &importFolder, const std::string &pen
     const Path target = JoinPath(importFolder, TableName);
     // Another closure sharing the folder may hand its table over between the two renames: that
     // one is kept like the previous one and the table goes in after it.
-    for (int attempt = 0; attempt < MaxKeptNames && MovePrevious(importFolder, now); ++attempt) {
+    for (int attempt = 0; attempt < MaxKeptNames && MovePrevious(importFolder, now, false); ++attempt) {
         int error = 0;
         if (RenameNoReplace(pendingPath, target, &error))
             return true;

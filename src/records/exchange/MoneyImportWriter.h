@@ -56,7 +56,9 @@ public:
     bool Publish(const platform::Path &importFolder, const std::string &pendingName, const QDateTime &now);
 
 private:
-    bool MovePrevious(const platform::Path &importFolder, const QDateTime &now);
+    // closureStops: the failure ends the closure (a table written), else it only keeps a
+    // finished table waiting (a hand-over); the log line says which.
+    bool MovePrevious(const platform::Path &importFolder, const QDateTime &now, bool closureStops);
     // Appends the rows; throws std::runtime_error with the cause on a bad report cell or a
     // failed write. Returns the turnover written.
     double WriteRows(const MoneyImportRequest &request, const platform::Path &path);
