@@ -654,7 +654,8 @@ TEST_F(ClosureRunnerTest, ASecondClosureOfTheSameSecondGetsItsOwnFile)
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(m_folder + "Uzaverky/P05_090203_070410.uzv")));
         EXPECT_TRUE(Logged(m_log, "!!!",
                            "Soubor uzávěrky \"" + first.toStdString() +
-                               "\" již existuje; tato uzávěrka bude uložena s časem"));
+                               "\" již patří jiné uzávěrce této pokladny; tato uzávěrka bude uložena s časem "
+                               "\"3.2.2009 7:04:10\"."));
     }
 }
 

@@ -511,7 +511,8 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
         if (!taken.empty())
             s.Log(
                 kError,
-                FilledText("Soubor uzávěrky \"%s\" již existuje; tato uzávěrka bude uložena s časem \"%s\".",
+                FilledText("Soubor uzávěrky \"%s\" již patří jiné uzávěrce této pokladny; tato uzávěrka bude "
+                           "uložena s časem \"%s\".",
                            {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(taken))),
                             platform::SystemEnvironment::FormatDateTime(dated)}));
 

@@ -19,7 +19,7 @@ class TMoneyPokladna;
 //   run did not record the PLU report's reset as done: handing it to the accounting package
 //   now could book those sales twice.
 // A table's work file left by a kill ("~OZBOZI_<closure>.dbf.part") is removed.
-// Nothing is deleted. The caller holds the register's closure lock, so no closure of this
+// Nothing else is deleted. The caller holds the register's closure lock, so no closure of this
 // register is writing them at the same time; the index is read under its own lock.
 class InterruptedClosures {
 public:

@@ -18,7 +18,8 @@ struct TMoneyUzaverka {
     // The closure's sales table is not (yet) in the accounting package: in a final record, its
     // hand-over failed and the next closure of the register hands it over.
     static constexpr int32_t StatusNotHandedOver = 8;
-    // Only while a run is under way: the reset of the PLU report is not yet recorded as done.
+    // Only in the record of a run under way (or killed): the PLU report's reset is not yet
+    // recorded as done.
     static constexpr int32_t StatusPluResetOpen = 16;
 
     bool operator==(const TMoneyUzaverka &) const = default;
