@@ -10,15 +10,20 @@
 #include "model/text/LangStrings.h"
 #include "platform/FileLock.h"
 #include "records/ClosureRunnerFakes.h"
+#include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureReportWriter.h"
 #include "records/closures/InterruptedClosures.h"
 #include "records/closures/TMoneyPLUList.h"
+#include "records/exchange/DbfTable.h"
 #include "records/exchange/MoneyImportTemplate.h"
+#include "records/exchange/MoneyImportWriter.h"
+#include "support/FileBytes.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -31,6 +36,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 
 using namespace closure_test;
 
@@ -139,6 +145,18 @@ protected:
     }
 
     std::vector<TMoneyUzaverka> Index() const { return ReadClosureIndex(m_folder); }
+
+    // A sale of a sent PLU, with OZBOZI.DBF and a table kept in the closure's second already in
+    // the import folder; returns that folder with '/'.
+    QString SaleBesideTablesOfItsSecond(const QByteArray &kept)
+    {
+        SendPlu({"100"});
+        m_link->Rows["F74"] = {"1||1500|100|1.000|"};
+        const QString import = platform::PathToQ(m_entry.Import) + QLatin1Char('/');
+        WriteBytes(import + QStringLiteral("OZBOZI.DBF"), "booked before");
+        WriteBytes(import + QStringLiteral("OZBOZI_20090203070409.DBF"), kept);
+        return import;
+    }
 
     std::vector<std::string> Errors() const { return ErrorTexts(m_log); }
 
@@ -525,4 +543,269 @@ TEST_F(ClosureRunnerTest, OneClosureOfARegisterAtATime)
     EXPECT_EQ(m_log.back(),
               (LogLine{"!!!",
                        "Uzávěrka pokladny \"Bar U Lípy\" již probíhá v jiném programu; tato se neprovede."}));
+}
+
+namespace {
+
+bool Logged(const std::vector<LogLine> &log, const std::string &tag, const std::string &start)
+{
+    return std::any_of(log.begin(), log.end(),
+                       [&](const LogLine &l) { return l.Tag == tag && l.Text.rfind(start, 0) == 0; });
+}
+
+} // namespace
+
+// Tables kept from earlier closures of the same second (another register on the import folder,
+// a clock set back) stay as they are: the previous table takes the next free name and the
+// closure's own table reaches the package.
+TEST_F(ClosureRunnerTest, APreviousTableOfTheSameSecondKeepsItsNameAndTheSalesGoIn)
+{
+    const QString import = SaleBesideTablesOfItsSecond("kept before");
+
+    const ClosureRunner::Result result = Runner().RunClosure();
+    EXPECT_TRUE(result.Completed);
+    EXPECT_EQ(result.Record.Status, 0);
+    ASSERT_EQ(Index().size(), 1u);
+    EXPECT_EQ(Index()[0].Status, 0);
+    EXPECT_EQ(QDir(import).entryList(QDir::Files),
+              (QStringList{QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF"),
+                           QStringLiteral("OZBOZI_20090203070409_2.DBF")}));
+    EXPECT_EQ(FileBytes(import + QStringLiteral("OZBOZI_20090203070409.DBF")), "kept before");
+    EXPECT_EQ(FileBytes(import + QStringLiteral("OZBOZI_20090203070409_2.DBF")), "booked before");
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// A table that cannot be handed over after the PLU report was zeroed is an error of its closure,
+// and the next closure of the register hands it over and clears the mark.
+TEST_F(ClosureRunnerTest, AFailedHandOverMarksTheClosureAndTheNextOneHandsTheTableOver)
+{
+    const QString import = SaleBesideTablesOfItsSecond("kept");
+    // Every name the previous table could be kept under is taken.
+    for (int n = 2; n <= MoneyImportWriter::MaxKeptNames; ++n)
+        WriteBytes(import + QStringLiteral("OZBOZI_20090203070409_%1.DBF").arg(n), "kept");
+
+    ClosureRunner::Result result = Runner().RunClosure();
+    EXPECT_TRUE(result.Completed);
+    EXPECT_EQ(result.Record.Status, TMoneyUzaverka::StatusNotHandedOver);
+    ASSERT_EQ(Index().size(), 1u);
+    EXPECT_EQ(Index()[0].Status, TMoneyUzaverka::StatusNotHandedOver);
+    EXPECT_EQ(Errors().at(0), "Nepodařilo se přejmenovat předchozí importní soubor \"" +
+                                  (import + QStringLiteral("OZBOZI.DBF")).toStdString() + "\".");
+    EXPECT_TRUE(Logged(m_log, "!!!", "Přehled prodejů pro Money zůstal v souboru"));
+    EXPECT_TRUE(
+        Logged(m_log, "!!!", "Přehled prodejů se předá při příští uzávěrce pokladny \"Bar U Lípy\"."));
+    EXPECT_EQ(m_log.back().Text.rfind("Konec uzávěrky pokladny \"Bar U Lípy\". Status: 8", 0), 0u)
+        << m_log.back().Text;
+    const QString pending = import + QStringLiteral("~OZBOZI_P05_090203_070409.dbf");
+    ASSERT_TRUE(QFileInfo::exists(pending));
+    const QByteArray table = FileBytes(pending);
+
+    // The next day the names are free again: the waiting table goes in first.
+    for (int n = 2; n <= MoneyImportWriter::MaxKeptNames; ++n)
+        QFile::remove(import + QStringLiteral("OZBOZI_20090203070409_%1.DBF").arg(n));
+    m_clock.Time = m_clock.Time.addDays(1);
+    m_log.clear();
+    result = Runner().RunClosure();
+    EXPECT_TRUE(result.Completed);
+    EXPECT_EQ(result.Record.Status, 0);
+    ASSERT_EQ(Index().size(), 2u);
+    EXPECT_EQ(Index()[0].Status, 0);
+    EXPECT_TRUE(
+        Logged(m_log, "   ", "Přehled prodejů pro Money \"" + pending.toStdString() + "\" uzávěrky z"));
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    EXPECT_FALSE(QFileInfo::exists(pending));
+    EXPECT_FALSE(QDir(QString::fromStdString(m_folder + "Uzaverky/Odlozene")).exists());
+    // The first closure's table, kept when the second closure's own went in.
+    EXPECT_EQ(FileBytes(import + QStringLiteral("OZBOZI_20090204070409.DBF")), "booked before");
+    EXPECT_EQ(FileBytes(import + QStringLiteral("OZBOZI_20090204070409_2.DBF")), table);
+    EXPECT_TRUE(QFileInfo::exists(import + QStringLiteral("OZBOZI.DBF")));
+}
+
+// A closure in a second that a closure of the register already has (the clock was set back)
+// takes the next free second: no closure file is replaced and every record names its own file.
+TEST_F(ClosureRunnerTest, ASecondClosureOfTheSameSecondGetsItsOwnFile)
+{
+    struct Case {
+        const char *what;
+        bool removeFirstFile; // the first closure's file was deleted, its record stays
+    };
+    for (const Case &c : {Case{"file and record", false}, Case{"record only", true}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        m_link->Rows["F70"] = {"3|4||100|"};
+        ASSERT_TRUE(Runner().RunClosure().Completed);
+        const QString first = QString::fromStdString(m_folder + "Uzaverky/P05_090203_070409.uzv");
+        if (c.removeFirstFile) {
+            ASSERT_TRUE(QFile::remove(first));
+        }
+        const QByteArray firstBytes = FileBytes(first);
+
+        m_link->Rows["F70"] = {"3|4||200|"};
+        m_log.clear();
+        const ClosureRunner::Result result = Runner().RunClosure();
+        EXPECT_TRUE(result.Completed);
+        const std::vector<TMoneyUzaverka> index = Index();
+        ASSERT_EQ(index.size(), 2u);
+        EXPECT_EQ(ClosureFileName(index[0], m_folder), m_folder + "Uzaverky/P05_090203_070409.uzv");
+        EXPECT_EQ(ClosureFileName(index[1], m_folder), m_folder + "Uzaverky/P05_090203_070410.uzv");
+        EXPECT_DOUBLE_EQ(index[1].GrossTotal, 2.00);
+        EXPECT_EQ(FileBytes(first), firstBytes);
+        EXPECT_EQ(QFileInfo::exists(first), !c.removeFirstFile);
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(m_folder + "Uzaverky/P05_090203_070410.uzv")));
+        EXPECT_TRUE(Logged(m_log, "!!!",
+                           "Soubor uzávěrky \"" + first.toStdString() +
+                               "\" již patří jiné uzávěrce této pokladny; tato uzávěrka bude uložena s časem "
+                               "\"3.2.2009 7:04:10\"."));
+    }
+}
+
+// A closure killed after each of its steps, and the next one: every sale reaches the package
+// exactly once. Killed after the PLU report's reset was recorded, the next run hands the table
+// over; killed before, it sets the table aside, since the register still holds those sales.
+TEST_F(ClosureRunnerTest, AClosureKilledAfterAnyStepLeavesEverySaleHandedOverOnce)
+{
+    struct Case {
+        const char *step;
+        bool handedOverByNext; // the killed closure's table reaches the package at the next run
+        bool setAside;
+    };
+    const std::vector<Case> cases = {
+        {"closure-file", false, false}, {"import", false, true},    {"index", false, true},
+        {"reset-5", false, true},       {"reset-7", true, false},   {"hand-over", false, false},
+        {"reset-10", false, false},     {"reset-14", false, false}, {"final", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        SetUp();
+        SendPlu({"100"});
+        m_link->Rows["F74"] = {"1||1500|100|1.000|"};
+        const pid_t child = fork();
+        if (child == 0) {
+            ClosureRunnerPorts ports;
+            ports.Clock = &m_clock;
+            ports.Link = m_link.get();
+            ports.Log = [](const std::string &, const std::string &) {};
+            ports.StepDone = [&c](const std::string &done) {
+                if (done == c.step)
+                    std::raise(SIGKILL);
+            };
+            ClosureRunner(m_settings, m_entry, *m_set, platform::Path(m_folder), std::move(ports))
+                .RunClosure();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        // What the register keeps after the kill: the sales, unless the PLU report was zeroed.
+        const bool pluZeroed = c.handedOverByNext || std::string(c.step) == "hand-over" ||
+                               std::string(c.step) == "reset-10" || std::string(c.step) == "reset-14" ||
+                               std::string(c.step) == "final";
+        m_link->Rows["F74"] = pluZeroed ? std::vector<std::string>{} : m_link->Rows["F74"];
+        m_clock.Time = m_clock.Time.addDays(1);
+        const ClosureRunner::Result result = Runner().RunClosure();
+        EXPECT_TRUE(result.Completed);
+
+        const QString import = platform::PathToQ(m_entry.Import) + QLatin1Char('/');
+        const QStringList tables = QDir(import).entryList({QStringLiteral("OZBOZI*")}, QDir::Files);
+        double sold = 0;
+        for (const QString &name : tables) {
+            std::string error;
+            const std::unique_ptr<DbfTable> table =
+                DbfTable::Open((import + name).toStdString(), false, &error);
+            ASSERT_TRUE(table) << error;
+            for (int r = 0; r < table->RecordCount(); ++r)
+                sold += table->Number(r, table->FieldIndex("JEDNOTEK"));
+        }
+        EXPECT_DOUBLE_EQ(sold, 1.0) << tables.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(QDir(import).entryList({QStringLiteral("~*")}, QDir::Files).isEmpty());
+        const QString aside =
+            QString::fromStdString(m_folder + "Uzaverky/Odlozene/~OZBOZI_P05_090203_070409.dbf");
+        EXPECT_EQ(QFileInfo::exists(aside), c.setAside);
+        EXPECT_EQ(Logged(m_log, "   ",
+                         "Přehled prodejů pro Money \"" + (import.toStdString()) +
+                             "~OZBOZI_P05_090203_070409.dbf\" uzávěrky z"),
+                  c.handedOverByNext);
+        if (c.handedOverByNext) {
+            ASSERT_GE(Index().size(), 1u);
+            EXPECT_EQ(Index()[0].Status & TMoneyUzaverka::StatusNotHandedOver, 0);
+        }
+        m_log.clear();
+    }
+}
+
+// What the next closure does with a table an earlier closure of its register left waiting, by
+// that closure's record: hands it over when the record shows the PLU report zeroed, else sets it
+// aside saying why.
+TEST_F(ClosureRunnerTest, AWaitingTableIsHandedOverOrSetAsideByItsClosuresRecord)
+{
+    using U = TMoneyUzaverka;
+    struct Case {
+        const char *what;
+        std::optional<int32_t> status; // the record's; none: no record
+        bool handedOver;
+        const char *reason; // the set-aside line's words after the table's path
+        int32_t statusAfter;
+    };
+    const std::vector<Case> cases = {
+        {"finished, all resets through", 0, true, "", 0},
+        {"finished, hand-over failed", U::StatusNotHandedOver | U::StatusUnknownPLU, true, "",
+         U::StatusUnknownPLU},
+        {"killed after the PLU reset was recorded", U::StatusResetFailed | U::StatusNotHandedOver, true, "",
+         U::StatusResetFailed},
+        {"killed before the PLU reset was recorded",
+         U::StatusResetFailed | U::StatusNotHandedOver | U::StatusPluResetOpen, false,
+         " patří uzávěrce, která byla přerušena při nulování zpráv;",
+         U::StatusResetFailed | U::StatusNotHandedOver | U::StatusPluResetOpen},
+        {"a reset failed or killed, without marks", U::StatusResetFailed, false,
+         " patří uzávěrce, u níž se vynulování zpráv nepotvrdilo", U::StatusResetFailed},
+        {"no record", std::nullopt, false, " patří uzávěrce, která byla přerušena před nulováním zpráv;", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        TMoneyUzaverka record;
+        record.Number = 5;
+        record.DateTime = closure_time::FromDateTime(QDateTime(QDate(2009, 2, 2), QTime(7, 4, 9)));
+        std::string error;
+        if (c.status) {
+            record.Status = *c.status;
+            ASSERT_TRUE(ClosureIndex(m_folder + ClosureIndex::FileName).Append(record, &error)) << error;
+        }
+        const QString import = platform::PathToQ(m_entry.Import) + QLatin1Char('/');
+        const QString pending = import + QStringLiteral("~OZBOZI_P05_090202_070409.dbf");
+        WriteBytes(pending, "the table");
+        WriteBytes(pending + QStringLiteral(".part"), "half of one");
+        WriteBytes(import + QStringLiteral("~OZBOZI_P06_090202_070409.dbf"), "another register's");
+        WriteBytes(import + QStringLiteral("OZBOZI.DBF"), "booked before");
+
+        std::vector<LogLine> log;
+        InterruptedClosures::SetAside(m_folder, m_entry, m_clock.Time,
+                                      [&log](const std::string &tag, const std::string &text) {
+                                          log.push_back({tag, Utf8(text)});
+                                      });
+        EXPECT_FALSE(QFileInfo::exists(pending));
+        EXPECT_FALSE(QFileInfo::exists(pending + QStringLiteral(".part")));
+        EXPECT_TRUE(Logged(log, "   ", "Odstraněn dočasný soubor \"" + pending.toStdString() + ".part\""));
+        EXPECT_TRUE(QFileInfo::exists(import + QStringLiteral("~OZBOZI_P06_090202_070409.dbf")));
+        const QString aside =
+            QString::fromStdString(m_folder + "Uzaverky/Odlozene/~OZBOZI_P05_090202_070409.dbf");
+        if (c.handedOver) {
+            EXPECT_EQ(FileBytes(import + QStringLiteral("OZBOZI.DBF")), "the table");
+            EXPECT_EQ(FileBytes(import + QStringLiteral("OZBOZI_20090203070409.DBF")), "booked before");
+            EXPECT_TRUE(Logged(log, "   ",
+                               "Přehled prodejů pro Money \"" + pending.toStdString() + "\" uzávěrky z \""))
+                << (log.empty() ? "" : log[0].Text);
+            EXPECT_FALSE(QFileInfo::exists(aside));
+        } else {
+            EXPECT_EQ(FileBytes(import + QStringLiteral("OZBOZI.DBF")), "booked before");
+            EXPECT_EQ(FileBytes(aside), "the table");
+            EXPECT_TRUE(
+                Logged(log, "!!!", "Přehled prodejů pro Money \"" + pending.toStdString() + "\"" + c.reason))
+                << (ErrorTexts(log).empty() ? "" : ErrorTexts(log)[0]);
+        }
+        if (c.status) {
+            ASSERT_EQ(Index().size(), 1u);
+            EXPECT_EQ(Index()[0].Status, c.statusAfter);
+        }
+    }
 }

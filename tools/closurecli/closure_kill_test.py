@@ -1,19 +1,19 @@
 """A closure killed after each of its steps (the closure file, the goods-movement table, the
-index record, the resets, the final status) and the next closure of the same register: the
-next run's log says what it found and set aside, stale temporary files of the killed run are
-removed and logged, and the accounting package gets the day's sales exactly once over both
-runs. Arguments: the closurecli program, regsim.py, the template MoneyImp.bin the build made
-and the linestream program."""
+index record, each reset, the hand-over of the table, the final status) and the next closure of
+the same register: the next run's log says what it found and handed over or set aside, stale
+temporary files of the killed run are removed and logged, and the accounting package gets the
+day's sales exactly once over both runs. Arguments: the closurecli program, regsim.py, the
+template MoneyImp.bin the build made and the linestream program."""
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from closure_setup import Register, closure_folders, one_register_settings  # noqa: E402
+from closure_setup import (Register, closure_folders, one_register_settings, table_rows,  # noqa: E402
+                           write_sent_plu)
 from tooltest import check, failures  # noqa: E402
 
 TOOL, REGSIM, TEMPLATE, LINESTREAM = sys.argv[1:5]
@@ -22,21 +22,7 @@ FIRST, NEXT = "2009-02-03 07:04:09", "2009-02-04 07:04:09"
 
 def sold_quantity(path):
     """The sum of JEDNOTEK over the rows of a goods-movement table."""
-    with open(path, "rb") as f:
-        data = f.read()
-    count, header, size = struct.unpack("<IHH", data[4:12])
-    fields, at = [], 32
-    while data[at] != 0x0D:
-        fields.append((data[at:at + 11].split(b"\0")[0].decode("ascii"), data[at + 16]))
-        at += 32
-    total = 0.0
-    for r in range(count):
-        record, pos = data[header + r * size:header + (r + 1) * size], 1
-        for name, width in fields:
-            if name == "JEDNOTEK":
-                total += float(record[pos:pos + width])
-            pos += width
-    return total
+    return sum(float(row["JEDNOTEK"]) for row in table_rows(path))
 
 
 def log_text(program):
@@ -52,8 +38,14 @@ CASES = [
     ("import", ['!!! Soubor uzávěrky "%s" nemá záznam v "Uzaverky.bin"',
                 '!!! Přehled prodejů pro Money "%s" patří uzávěrce, která byla přerušena před nulováním zpráv']),
     ("index", ['!!! Přehled prodejů pro Money "%s" patří uzávěrce, která byla přerušena při nulování zpráv']),
+    ("reset-3", ['!!! Přehled prodejů pro Money "%s" patří uzávěrce, která byla přerušena při nulování '
+                 'zpráv']),
     ("reset-5", ['!!! Přehled prodejů pro Money "%s" patří uzávěrce, která byla přerušena při nulování zpráv']),
-    ("reset-7", []),
+    # The PLU report's reset recorded, the table not yet handed over: the next run hands it over.
+    ("reset-7", ['    Přehled prodejů pro Money "%s" uzávěrky z "']),
+    ("hand-over", []),
+    ("reset-10", []),
+    ("reset-14", []),
     ("final", []),
 ]
 
@@ -63,11 +55,8 @@ for step, expected in CASES:
         imp = os.path.join(program, "imp")
         closure_file = os.path.join(program, "Uzaverky", "P04_090203_070409.uzv")
         pending = os.path.join(imp, "~OZBOZI_P04_090203_070409.dbf")
-        r = subprocess.run([LINESTREAM, "encode", "--mode", "0", os.path.join(program, "exp", "P04PLU.bin")],
-                           input="\n".join(["MONEYPLUFILE", "100", "12", "3", "2000", "21", "100", "ks", "Chleba",
-                                            "", "0", "LASTPLU", ""]).encode("utf-8"),
-                           capture_output=True, env=env, timeout=60)
-        check(r.returncode == 0, "%s: the sent-PLU list: %r" % (step, r.stderr))
+        check(write_sent_plu(LINESTREAM, env, os.path.join(program, "exp", "P04PLU.bin"), "100"),
+              "%s: the sent-PLU list" % step)
         register = Register(REGSIM, data)
         one_register_settings(program, register.port)
         killed = subprocess.Popen([TOOL, "run", "--register", "4", "--now", FIRST], stdout=subprocess.PIPE,
@@ -94,6 +83,8 @@ for step, expected in CASES:
         if not expected:
             check("nemá záznam" not in log and "Přehled prodejů pro Money" not in log,
                   "%s: nothing set aside:\n%s" % (step, log))
+        check(" nelze zjistit" not in log or step in ("index", "reset-3", "reset-5"),
+              "%s: no doubt about the PLU report:\n%s" % (step, log))
         for path in stale:
             check(not os.path.exists(path), "%s: %s removed" % (step, path))
             check('Odstraněn dočasný soubor "%s" přerušeného zápisu.' % path in log,

@@ -3,6 +3,7 @@ the program folder with its import and export folders and the template MoneyImp.
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -50,3 +51,31 @@ def one_register_settings(folder, port):
                  "ECR1IRC=3\r\nECR1TCPIP=1\r\nECR1TCPIPAddr=127.0.0.1\r\nECR1TCPIPPort=%d\r\nECR1TimeOut=300\r\n"
                  "ECR1Import=%s\r\nECR1Export=%s\r\n"
                  % (port, os.path.join(folder, "imp"), os.path.join(folder, "exp"))).encode("cp1250"))
+
+
+def write_sent_plu(linestream, env, path, code):
+    """The sent-PLU file at path holding the one PLU code (card 12, stock 3, 20.00, 21 %)."""
+    r = subprocess.run([linestream, "encode", "--mode", "0", path],
+                       input="\n".join(["MONEYPLUFILE", code, "12", "3", "2000", "21", "100", "ks", "Chleba",
+                                        "", "0", "LASTPLU", ""]).encode("utf-8"),
+                       capture_output=True, env=env, timeout=60)
+    return r.returncode == 0
+
+
+def table_rows(path):
+    """The rows of a goods-movement table, each a dict of its cells as text."""
+    with open(path, "rb") as f:
+        data = f.read()
+    count, header, size = struct.unpack("<IHH", data[4:12])
+    fields, at = [], 32
+    while data[at] != 0x0D:
+        fields.append((data[at:at + 11].split(b"\0")[0].decode("ascii"), data[at + 16]))
+        at += 32
+    rows = []
+    for r in range(count):
+        record, pos, row = data[header + r * size:header + (r + 1) * size], 1, {}
+        for name, width in fields:
+            row[name] = record[pos:pos + width].decode("cp1250").strip()
+            pos += width
+        rows.append(row)
+    return rows

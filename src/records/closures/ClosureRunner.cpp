@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -53,6 +54,35 @@ std::string FilledText(const char *utf8, std::initializer_list<std::string> args
 std::string FileName(const TSoubor *file)
 {
     return file ? file->Name : std::string();
+}
+
+// The moment a closure is dated with: the run's start, or, when a closure of the register
+// already has that second (its file or its record: a clock set back), the first later second
+// that none has. Its file then replaces no other and no two records name one file. taken gets
+// the first name found taken, if any.
+QDateTime FreeClosureMoment(const std::string &programFolder, uint32_t number, const QDateTime &started,
+                            std::string *taken)
+{
+    std::vector<TMoneyUzaverka> records;
+    std::string error;
+    ClosureIndex(programFolder + ClosureIndex::FileName).Read(&records, &error); // a cut one: its records
+    std::set<std::string> names;
+    for (const TMoneyUzaverka &record : records)
+        if (record.Number == number)
+            names.insert(ClosureFileName(record, programFolder));
+    TMoneyUzaverka probe;
+    probe.Number = number;
+    for (int later = 0; later < 24 * 3600; ++later) {
+        const QDateTime moment = started.addSecs(later);
+        probe.DateTime = closure_time::FromDateTime(moment);
+        const std::string name = ClosureFileName(probe, programFolder);
+        // Something else under the name (a folder) is no closure: writing there fails the run.
+        if (!names.count(name) && !QFileInfo(QString::fromStdString(name)).isFile())
+            return moment;
+        if (taken->empty())
+            *taken = name;
+    }
+    return started;
 }
 
 } // namespace
@@ -474,14 +504,24 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
             s.Log(kOrdinary,
                   FilledText("Odstraněn dočasný soubor \"%s\" přerušeného zápisu.",
                              {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(path)))}));
-        InterruptedClosures::SetAside(s.ProgramFolder, s.Entry, log);
+        InterruptedClosures::SetAside(s.ProgramFolder, s.Entry, s.Ports.Clock->Now(), log);
+        std::string taken;
+        const QDateTime dated =
+            FreeClosureMoment(s.ProgramFolder, static_cast<uint32_t>(s.Entry.Number), started, &taken);
+        if (!taken.empty())
+            s.Log(
+                kError,
+                FilledText("Soubor uzávěrky \"%s\" již patří jiné uzávěrce této pokladny; tato uzávěrka bude "
+                           "uložena s časem \"%s\".",
+                           {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(taken))),
+                            platform::SystemEnvironment::FormatDateTime(dated)}));
 
         // 3. The record and the PLU last sent.
         if (s.Ports.SetClosureRunning)
             s.Ports.SetClosureRunning(true);
         s.Record = TMoneyUzaverka{};
         s.Record.Number = static_cast<uint32_t>(s.Entry.Number);
-        s.Record.DateTime = closure_time::FromDateTime(started);
+        s.Record.DateTime = closure_time::FromDateTime(dated);
         s.Record.Periodic = s.Entry.Period ? 1 : 0;
         s.FirstRead = true;
         s.UnreadFiles.clear();
@@ -594,6 +634,19 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
             }
             if (go)
                 s.Done("import");
+            // Until the final status replaces it, the index record carries what is still open:
+            // a run killed among the resets leaves a record that does not claim them done, and
+            // the next closure of the register learns from it whether the PLU report was zeroed
+            // and the table handed over.
+            int32_t open = TMoneyUzaverka::StatusResetFailed | TMoneyUzaverka::StatusPluResetOpen |
+                           (pendingImport.empty() ? 0 : TMoneyUzaverka::StatusNotHandedOver);
+            const auto recordOpen = [&] {
+                TMoneyUzaverka provisional = s.Record;
+                provisional.Status |= open;
+                std::string error;
+                if (!ClosureIndex(s.ProgramFolder + ClosureIndex::FileName).RewriteLast(provisional, &error))
+                    s.Log(kError, error);
+            };
             // The sales go to the package once the register's PLU report is zeroed, so that the
             // next closure does not read them again; else the table is set aside.
             const auto handImport = [&](bool pluReportReset) {
@@ -604,7 +657,17 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
                     (importFolder.empty() || importFolder.back() == '/' ? importFolder : importFolder + "/") +
                     pendingImport;
                 if (pluReportReset) {
-                    MoneyImportWriter(log).Publish(s.Entry.Import, pendingImport, s.Ports.Clock->Now());
+                    if (MoneyImportWriter(log).Publish(s.Entry.Import, pendingImport, s.Ports.Clock->Now())) {
+                        open &= ~TMoneyUzaverka::StatusNotHandedOver;
+                        recordOpen();
+                    } else {
+                        // The table waits for the next closure, which hands it over.
+                        s.Record.Status |= TMoneyUzaverka::StatusNotHandedOver;
+                        s.Log(kError,
+                              FilledText("Přehled prodejů se předá při příští uzávěrce pokladny \"%s\".",
+                                         {s.Entry.Name}));
+                    }
+                    s.Done("hand-over");
                 } else {
                     const std::string moved = InterruptedClosures::MoveAside(s.ProgramFolder, pendingPath);
                     s.Log(
@@ -630,10 +693,8 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
                 s.Record.GrossTotal = static_cast<double>(hundredths) / 100.0;
                 ClosureIndex index(s.ProgramFolder + ClosureIndex::FileName);
                 std::string error;
-                // Until the final status replaces it, the record says a reset failed: a run
-                // killed among the resets leaves a record that does not claim them done.
                 TMoneyUzaverka provisional = s.Record;
-                provisional.Status |= TMoneyUzaverka::StatusResetFailed;
+                provisional.Status |= open;
                 if (index.Append(provisional, &error)) {
                     result.IndexWritten = true;
                     s.Done("index");
@@ -667,9 +728,17 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
                     }
                     // The journal of a fiscal register may be cleared: this run read and kept it.
                     const bool done = co_await s.ResetReport(reset.Code, reset.Code == 17);
-                    if (reset.Code == (s.Entry.Period ? PluReportResetPeriodic : PluReportResetDaily))
-                        handImport(done);
+                    const bool pluReport =
+                        reset.Code == (s.Entry.Period ? PluReportResetPeriodic : PluReportResetDaily);
+                    if (pluReport && done) {
+                        // Recorded before the hand-over: killed in between, the next closure
+                        // knows the sales are in no register report and hands the table over.
+                        open &= ~TMoneyUzaverka::StatusPluResetOpen;
+                        recordOpen();
+                    }
                     s.Done("reset-" + std::to_string(reset.Code));
+                    if (pluReport)
+                        handImport(done);
                 }
                 handImport(false);
 

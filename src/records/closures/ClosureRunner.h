@@ -140,7 +140,8 @@ struct ClosureRunnerPorts {
     // uses UpdatePlu; RunClosure always does.
     std::function<void(std::function<void()> done)> StartUpdatePlu;
     // Told each step that changed a file or the register, once it is done: "closure-file",
-    // "import", "index", "reset-<code>", "final" (tests stop a run there).
+    // "import", "index", "reset-<code>" (for the PLU report's reset: once it is recorded),
+    // "hand-over", "final" (tests stop a run there).
     std::function<void(const std::string &step)> StepDone;
 };
 
@@ -151,10 +152,14 @@ struct ClosureRunnerPorts {
 //
 // A run may be killed at any point, so the order is what keeps every sale counted once: the
 // closure file, then the goods-movement table under a pending name, then the index record
-// (marked as with a failed reset until the resets are through), then the resets; the table goes
-// to the accounting package only once the PLU report's reset went through. Before it starts,
-// a run removes the program's stale temporary files and sets aside what an interrupted closure
-// of its register left (InterruptedClosures); one closure of a register runs at a time.
+// (marked as with a failed reset, an open PLU reset and a table not handed over until each is
+// through), then the resets; the PLU report's reset is recorded the moment it went through, and
+// only then does the table go to the accounting package. A table that cannot be handed over is
+// an error of the closure (StatusNotHandedOver) and waits for the next closure of the register.
+// Before it starts, a run removes the program's stale temporary files and hands over or sets
+// aside what an earlier closure of its register left (InterruptedClosures); one closure of a
+// register runs at a time. A closure is dated with a second no other closure of its register
+// has, so that no closure file is ever replaced.
 class ClosureRunner {
 public:
     // Waits of the read and reset policy.

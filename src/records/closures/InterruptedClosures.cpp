@@ -3,16 +3,19 @@
 #include "link/TMoneyPokladna.h"
 #include "platform/CodePage.h"
 #include "platform/FileLock.h"
+#include "platform/SystemEnvironment.h"
 #include "records/LogText.h"
+#include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureReportWriter.h"
+#include "records/exchange/MoneyImportWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 
-#include <set>
+#include <map>
 #include <vector>
 
 namespace {
@@ -41,6 +44,16 @@ QString MoveAside(const QString &file, const QString &folder)
     return QFile::rename(file, target) ? target : QString();
 }
 
+// Whether a closure's record shows its register's PLU report zeroed, so that its sales are in
+// no later closure: a record that marks the hand-over says so by its own bit; an older one
+// only when no reset failed.
+bool PluReportZeroed(int32_t status)
+{
+    if (status & TMoneyUzaverka::StatusPluResetOpen)
+        return false;
+    return (status & TMoneyUzaverka::StatusNotHandedOver) || !(status & TMoneyUzaverka::StatusResetFailed);
+}
+
 } // namespace
 
 std::string InterruptedClosures::PendingImportName(const std::string &closureFilePath)
@@ -62,7 +75,7 @@ std::string InterruptedClosures::RunLockPath(const std::string &programFolder, i
 }
 
 int InterruptedClosures::SetAside(const std::string &programFolder, const TMoneyPokladna &entry,
-                                  const Log &log)
+                                  const QDateTime &now, const Log &log)
 {
     const QString closures = QString::fromStdString(programFolder + "Uzaverky");
     const QString aside = closures + QLatin1Char('/') + QString::fromUtf8(SetAsideFolder);
@@ -70,7 +83,8 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
         QStringLiteral("P") + QString::fromStdString(TwoDigits(entry.Number)) + QLatin1Char('_');
     int count = 0;
 
-    std::set<QString> known;
+    // The register's closures by their file names; of two records of one file, the later.
+    std::map<QString, TMoneyUzaverka> known;
     {
         ClosureIndex index(programFolder + ClosureIndex::FileName);
         std::string error;
@@ -84,8 +98,8 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
         }
         for (const TMoneyUzaverka &record : records)
             if (record.Number == static_cast<uint32_t>(entry.Number))
-                known.insert(
-                    QFileInfo(QString::fromStdString(ClosureFileName(record, programFolder))).fileName());
+                known[QFileInfo(QString::fromStdString(ClosureFileName(record, programFolder))).fileName()] =
+                    record;
     }
 
     const QStringList files =
@@ -110,10 +124,43 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
 
     if (!entry.Import.empty()) {
         const QString import = platform::PathToQ(entry.Import);
+        // Work files of a table the killed run was still writing: never a whole table.
+        const QStringList unfinished =
+            QDir(import).entryList({QStringLiteral("~OZBOZI_") + prefix + QStringLiteral("*.dbf") +
+                                    QLatin1String(MoneyImportWriter::WorkSuffix)},
+                                   QDir::Files, QDir::Name);
+        for (const QString &name : unfinished)
+            if (QFile::remove(QDir(import).filePath(name)))
+                log("   ", LogText("Odstraněn dočasný soubor \"%s\" přerušeného zápisu.",
+                                   {ShownClosurePath(QDir(import).filePath(name))}));
         const QStringList pending = QDir(import).entryList(
             {QStringLiteral("~OZBOZI_") + prefix + QStringLiteral("*.dbf")}, QDir::Files, QDir::Name);
         for (const QString &name : pending) {
             const QString path = QDir(import).filePath(name);
+            const QString closureFile = name.mid(8, name.size() - 8 - 4) + QStringLiteral(".uzv");
+            const auto record = known.find(closureFile);
+            if (record != known.end() && PluReportZeroed(record->second.Status)) {
+                // Its closure zeroed the PLU report: these sales are in no other table.
+                if (!MoneyImportWriter(log).Publish(entry.Import, name.toStdString(), now)) {
+                    log("!!!", LogText("Přehled prodejů se předá při příští uzávěrce pokladny \"%s\".",
+                                       {entry.Name}));
+                    continue;
+                }
+                ++count;
+                log("   ",
+                    LogText(
+                        "Přehled prodejů pro Money \"%s\" uzávěrky z \"%s\", která vynulovala zprávu PLU, "
+                        "byl předán jako OZBOZI.DBF.",
+                        {ShownClosurePath(path), platform::SystemEnvironment::FormatDateTime(
+                                                     closure_time::ToDateTime(record->second.DateTime))}));
+                TMoneyUzaverka handed = record->second;
+                handed.Status &= ~TMoneyUzaverka::StatusNotHandedOver;
+                std::string error;
+                if (handed.Status != record->second.Status &&
+                    !ClosureIndex(programFolder + ClosureIndex::FileName).RewriteLast(handed, &error))
+                    log("!!!", error);
+                continue;
+            }
             const QString moved = ::MoveAside(path, aside);
             if (moved.isEmpty()) {
                 log("!!!",
@@ -122,8 +169,13 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
                 continue;
             }
             ++count;
-            const QString closureFile = name.mid(8, name.size() - 8 - 4) + QStringLiteral(".uzv");
-            if (known.count(closureFile))
+            if (record == known.end())
+                log("!!!",
+                    LogText("Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena před "
+                            "nulováním zpráv; do Money se nepředá, protože tytéž prodeje načte tato uzávěrka "
+                            "znovu. Byl odložen jako \"%s\".",
+                            {ShownClosurePath(path), ShownClosurePath(moved)}));
+            else if (record->second.Status & TMoneyUzaverka::StatusPluResetOpen)
                 log("!!!",
                     LogText(
                         "Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena při nulování "
@@ -132,9 +184,10 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
                         {ShownClosurePath(path), ShownClosurePath(moved)}));
             else
                 log("!!!",
-                    LogText("Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena před "
-                            "nulováním zpráv; do Money se nepředá, protože tytéž prodeje načte tato uzávěrka "
-                            "znovu. Byl odložen jako \"%s\".",
+                    LogText("Přehled prodejů pro Money \"%s\" patří uzávěrce, u níž se vynulování zpráv "
+                            "nepotvrdilo (byla přerušena nebo se reset nepodařil); zda se zpráva PLU "
+                            "vynulovala, nelze zjistit, proto se do Money nepředá. Zkontrolujte jej: byl "
+                            "odložen jako \"%s\".",
                             {ShownClosurePath(path), ShownClosurePath(moved)}));
         }
     }

@@ -15,6 +15,12 @@ struct TMoneyUzaverka {
     static constexpr int32_t StatusUnknownPLU = 1;    // a PLU sold that was never sent
     static constexpr int32_t StatusResetFailed = 2;   // at least one reset failed
     static constexpr int32_t StatusReportMissing = 4; // a report the closure can do without
+    // The closure's sales table is not (yet) in the accounting package: in a final record, its
+    // hand-over failed and the next closure of the register hands it over.
+    static constexpr int32_t StatusNotHandedOver = 8;
+    // Only in the record of a run under way (or killed): the PLU report's reset is not yet
+    // recorded as done.
+    static constexpr int32_t StatusPluResetOpen = 16;
 
     bool operator==(const TMoneyUzaverka &) const = default;
 };

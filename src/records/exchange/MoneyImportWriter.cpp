@@ -9,11 +9,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +43,35 @@ Path JoinPath(const Path &folder, const std::string &name)
     if (native.empty() || native.back() == '/')
         return Path(native + name);
     return Path(native + "/" + name);
+}
+
+// Renames a file unless the new name is taken; false with errno's value in *error (EEXIST: the
+// name is taken). Closures of registers sharing an import folder rename there at the same
+// moment: a table found under a name must never be overwritten by another.
+bool RenameNoReplace(const Path &from, const Path &to, int *error)
+{
+    if (::renameat2(AT_FDCWD, from.Native().c_str(), AT_FDCWD, to.Native().c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    *error = errno;
+    if (*error != EINVAL && *error != ENOSYS)
+        return false;
+    // A file system without it (a network share): a link fails on a taken name as well.
+    if (::link(from.Native().c_str(), to.Native().c_str()) == 0) {
+        ::unlink(from.Native().c_str());
+        return true;
+    }
+    *error = errno;
+    if (*error == EEXIST || *error == ENOENT)
+        return false;
+    // Neither: the plain rename, after a look at the name.
+    if (Exists(to)) {
+        *error = EEXIST;
+        return false;
+    }
+    if (::rename(from.Native().c_str(), to.Native().c_str()) == 0)
+        return true;
+    *error = errno;
+    return false;
 }
 
 int64_t ReadInt64(const std::string &text, const char *what)
@@ -67,9 +100,10 @@ MoneyImportWriter::MoneyImportWriter(ExchangeLog log) : m_log(std::move(log)) {}
 bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPLU)
 {
     const Path target = JoinPath(request.ImportFolder, TableName);
-    const Path work = JoinPath(request.ImportFolder, WorkName);
     const bool pending = !request.PendingName.empty();
-    if (!pending && !MovePrevious(request.ImportFolder, request.Now))
+    // A closure's own work file: registers sharing the folder may write their tables at once.
+    const Path work = JoinPath(request.ImportFolder, pending ? request.PendingName + WorkSuffix : WorkName);
+    if (!pending && !MovePrevious(request.ImportFolder, request.Now, true))
         return false;
     if (!Exists(request.TemplatePath)) {
         m_log("!!!", WithPlaceholderFilled(
@@ -105,19 +139,31 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
     }
 }
 
-bool MoneyImportWriter::MovePrevious(const Path &importFolder, const QDateTime &now)
+bool MoneyImportWriter::MovePrevious(const Path &importFolder, const QDateTime &now, bool closureStops)
 {
     // The package may have left the previous table in another letter case.
     const Path previous(platform::FindFileNoCase(importFolder.Native(), TableName));
     if (previous.empty())
         return true;
-    const Path moved = JoinPath(importFolder, "OZBOZI_" + TimestampText(now) + ".DBF");
-    QFile::rename(PathToQ(previous), PathToQ(moved));
+    // A table kept before under the same second (another register sharing the folder, a clock
+    // set back) keeps its name: this one takes the first free one.
+    const std::string kept = "OZBOZI_" + TimestampText(now);
+    for (int n = 1; n <= MaxKeptNames; ++n) {
+        const Path moved =
+            JoinPath(importFolder, kept + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".DBF");
+        int error = 0;
+        if (RenameNoReplace(previous, moved, &error))
+            return true;
+        if (error != EEXIST)
+            break; // gone meanwhile (another closure kept it), or cannot be renamed
+    }
     if (Exists(previous)) {
         m_log("!!!",
               WithPlaceholderFilled(
-                  platform::FromUtf8("Nepodařilo se přejmenovat předchozí importní soubor \"%s\". Není možné "
-                                     "pokračovat v uzávěrce."),
+                  platform::FromUtf8(closureStops ? "Nepodařilo se přejmenovat předchozí importní soubor "
+                                                    "\"%s\". Není možné pokračovat v uzávěrce."
+                                                  : "Nepodařilo se přejmenovat předchozí importní soubor "
+                                                    "\"%s\"."),
                   Shown(previous)));
         return false;
     }
@@ -128,8 +174,15 @@ bool MoneyImportWriter::Publish(const Path &importFolder, const std::string &pen
 {
     const Path pendingPath = JoinPath(importFolder, pendingName);
     const Path target = JoinPath(importFolder, TableName);
-    if (MovePrevious(importFolder, now) && QFile::rename(PathToQ(pendingPath), PathToQ(target)))
-        return true;
+    // Another closure sharing the folder may hand its table over between the two renames: that
+    // one is kept like the previous one and the table goes in after it.
+    for (int attempt = 0; attempt < MaxKeptNames && MovePrevious(importFolder, now, false); ++attempt) {
+        int error = 0;
+        if (RenameNoReplace(pendingPath, target, &error))
+            return true;
+        if (error != EEXIST)
+            break;
+    }
     m_log("!!!",
           WithPlaceholderFilled(
               platform::FromUtf8(

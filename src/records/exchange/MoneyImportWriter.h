@@ -30,13 +30,18 @@ struct MoneyImportRequest {
 };
 
 // Writes the PLU sales of a closure as OZBOZI.DBF into the import folder, where the accounting
-// package books them. The previous table is kept under a timestamped name first. The new table
+// package books them. The previous table is kept under a timestamped name first, never over
+// another kept table (a second one of the same second gets "_2" and so on). The new table
 // is built under a temporary name and renamed only when every row is written, so the package
 // never sees half a table; on any failure the temporary file is removed and the closure stops.
 class MoneyImportWriter {
 public:
     static constexpr const char *TableName = "OZBOZI.DBF";
     static constexpr const char *WorkName = "~OZBOZI.dbf";
+    // A pending table is built under its own name with this suffix.
+    static constexpr const char *WorkSuffix = ".part";
+    // Names tried for a kept table of one second ("OZBOZI_<time>.DBF", then "_2" to "_<n>").
+    static constexpr int MaxKeptNames = 1000;
 
     explicit MoneyImportWriter(ExchangeLog log);
 
@@ -45,12 +50,15 @@ public:
     bool Write(const MoneyImportRequest &request, double *grossPLU);
 
     // Hands a pending table to the package: the previous OZBOZI.DBF is kept under its
-    // timestamped name and the pending table becomes OZBOZI.DBF. False (logged) when either
-    // rename fails; the pending table then stays where it is.
+    // timestamped name and the pending table becomes OZBOZI.DBF, never replacing a table that
+    // another closure put there meanwhile. False (logged) when either rename fails; the pending
+    // table then stays where it is.
     bool Publish(const platform::Path &importFolder, const std::string &pendingName, const QDateTime &now);
 
 private:
-    bool MovePrevious(const platform::Path &importFolder, const QDateTime &now);
+    // closureStops: the failure ends the closure (a table written), else it only keeps a
+    // finished table waiting (a hand-over); the log line says which.
+    bool MovePrevious(const platform::Path &importFolder, const QDateTime &now, bool closureStops);
     // Appends the rows; throws std::runtime_error with the cause on a bad report cell or a
     // failed write. Returns the turnover written.
     double WriteRows(const MoneyImportRequest &request, const platform::Path &path);

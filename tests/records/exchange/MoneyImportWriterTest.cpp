@@ -15,6 +15,7 @@
 #include "link/TMoneyPokladna.h"
 #include "records/closures/TMoneyUzaverka.h"
 #include "support/Cp1250Text.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,19 +28,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray ImportFileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 struct Line {
     std::string tag, text;
@@ -136,12 +124,12 @@ TEST_F(MoneyImportWriterTest, RowsOfSoldAndSentPluBesideTheKeptOldTable)
     ASSERT_TRUE(Run(&gross));
     EXPECT_TRUE(m_log.empty());
     EXPECT_DOUBLE_EQ(gross, 100 + 48.40 - 7.00 + 10.50);
-    EXPECT_EQ(ImportFileBytes(Import("OZBOZI_20090203070409.DBF")), old);
+    EXPECT_EQ(FileBytes(Import("OZBOZI_20090203070409.DBF")), old);
     EXPECT_EQ(ImportFiles(), (QStringList{QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF")}));
 
     // The header is the template's except the date of the change and the record count.
-    const QByteArray table = ImportFileBytes(Import("OZBOZI.DBF"));
-    const QByteArray pattern = ImportFileBytes(QString::fromStdString(TemplatePath()));
+    const QByteArray table = FileBytes(Import("OZBOZI.DBF"));
+    const QByteArray pattern = FileBytes(QString::fromStdString(TemplatePath()));
     const int headerLength = static_cast<unsigned char>(pattern[8]) | static_cast<unsigned char>(pattern[9]) << 8;
     ASSERT_EQ(headerLength, 32 + 14 * 32 + 1);
     EXPECT_EQ(table[0], pattern[0]);
@@ -158,10 +146,47 @@ TEST_F(MoneyImportWriterTest, RowsOfSoldAndSentPluBesideTheKeptOldTable)
                     "2|45|3.5|3.5|3.0|3.0|0.0|3.5||8590001|ks|Rohlik||30\n");
 }
 
+// Tables kept in one second (registers sharing the folder, a clock set back) never replace one
+// another: each previous table takes the first free name, written or handed over.
+TEST_F(MoneyImportWriterTest, KeptTablesOfOneSecondEachGetTheirOwnName)
+{
+    WriteBytes(Import("OZBOZI.DBF"), "first");
+    WriteBytes(Import("OZBOZI_20090203070409.DBF"), "kept before");
+    AddSale("4840", "123", "2.000");
+    double gross = 0;
+    ASSERT_TRUE(Run(&gross));
+    EXPECT_TRUE(m_log.empty());
+    const QByteArray table = FileBytes(Import("OZBOZI.DBF"));
+
+    // A pending table of a closure handed over in the same second.
+    WriteBytes(Import("~OZBOZI_P04_090203_070409.dbf"), "pending");
+    MoneyImportWriter writer([this](const std::string &tag, const std::string &text) {
+        m_log.push_back({tag, text});
+    });
+    ASSERT_TRUE(writer.Publish(platform::Path(Import("").toStdString()), "~OZBOZI_P04_090203_070409.dbf",
+                               QDateTime(QDate(2009, 2, 3), QTime(7, 4, 9))));
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(ImportFiles(),
+              (QStringList{QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF"),
+                           QStringLiteral("OZBOZI_20090203070409_2.DBF"),
+                           QStringLiteral("OZBOZI_20090203070409_3.DBF")}));
+    EXPECT_EQ(FileBytes(Import("OZBOZI_20090203070409.DBF")), "kept before");
+    EXPECT_EQ(FileBytes(Import("OZBOZI_20090203070409_2.DBF")), "first");
+    EXPECT_EQ(FileBytes(Import("OZBOZI_20090203070409_3.DBF")), table);
+    EXPECT_EQ(FileBytes(Import("OZBOZI.DBF")), "pending");
+}
+
 TEST_F(MoneyImportWriterTest, FailedStepsStopTheClosureAndLeaveNoTable)
 {
     enum Named { Target, Template, Nothing };
     const QStringList none;
+    // Every name the old table could be kept under.
+    QStringList keptNames{QStringLiteral("OZBOZI_20090203070409.DBF")};
+    for (int n = 2; n <= MoneyImportWriter::MaxKeptNames; ++n)
+        keptNames << QStringLiteral("OZBOZI_20090203070409_%1.DBF").arg(n);
+    QStringList blocked = keptNames;
+    blocked << QStringLiteral("OZBOZI.DBF");
+    blocked.sort();
     const struct {
         const char *name;
         std::function<void(MoneyImportWriterTest &)> arrange;
@@ -170,20 +195,23 @@ TEST_F(MoneyImportWriterTest, FailedStepsStopTheClosureAndLeaveNoTable)
         const char *after;
         QStringList files; // left in the import folder
     } cases[] = {
-        {"old table cannot move",
-         [](MoneyImportWriterTest &t) {
+        {"old table cannot move: every name to keep it under is taken",
+         [&keptNames](MoneyImportWriterTest &t) {
              WriteBytes(t.Import("OZBOZI.DBF"), "old");
-             WriteBytes(t.Import("OZBOZI_20090203070409.DBF"), "older");
+             for (const QString &name : keptNames)
+                 WriteBytes(t.Import(name.toUtf8().constData()), "older");
          },
          "Nepodařilo se přejmenovat předchozí importní soubor \"", Target,
-         "\". Není možné pokračovat v uzávěrce.",
-         {QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF")}},
-        {"no template", [](MoneyImportWriterTest &t) { QFile::remove(QString::fromStdString(t.TemplatePath())); },
+         "\". Není možné pokračovat v uzávěrce.", blocked},
+        {"no template",
+         [](MoneyImportWriterTest &t) { QFile::remove(QString::fromStdString(t.TemplatePath())); },
          "Nebyl nalezen vzorový soubor \"", Template, "\". Není možné pokračovat v uzávěrce.", none},
-        {"import folder gone", [](MoneyImportWriterTest &t) { QDir(t.m_dir->path()).rmdir(QStringLiteral("Import")); },
+        {"import folder gone",
+         [](MoneyImportWriterTest &t) { QDir(t.m_dir->path()).rmdir(QStringLiteral("Import")); },
          "Nepodařilo se vytvořit importní soubor \"", Target, "\". Není možné pokračovat v uzávěrce.", none},
         {"bad turnover cell", [](MoneyImportWriterTest &t) { t.AddSale("12x", "123", "1.000"); },
-         "Pří vytváření přehledu pro Money došlo k chybě: \"12x\" is not a valid turnover", Nothing, "", none},
+         "Pří vytváření přehledu pro Money došlo k chybě: \"12x\" is not a valid turnover", Nothing, "",
+         none},
         {"quantity too wide",
          [](MoneyImportWriterTest &t) {
              t.AddSale("100", "123", "1.000");
@@ -236,7 +264,7 @@ TEST_F(MoneyImportWriterTest, ClosureStepFindsNamesInAnyCaseAndAddsToTheRecord)
     EXPECT_TRUE(m_log.empty());
     EXPECT_DOUBLE_EQ(record.GrossPLU, 1 + 48.40);
     EXPECT_EQ(ImportFiles(), (QStringList{QStringLiteral("OZBOZI.DBF"), QStringLiteral("OZBOZI_20090203070409.DBF")}));
-    EXPECT_EQ(ImportFileBytes(Import("OZBOZI_20090203070409.DBF")), QByteArray("booked"));
+    EXPECT_EQ(FileBytes(Import("OZBOZI_20090203070409.DBF")), QByteArray("booked"));
 
     // Without a template (in no letter case) the closure stops with the record untouched.
     QFile::remove(folder + QStringLiteral("/MONEYIMP.BIN"));
@@ -257,10 +285,10 @@ TEST(MoneyImportTemplate, InstalledWhenMissingAndNeverOverAUsersOwn)
     std::string error;
     ASSERT_EQ(InstallMoneyImportTemplate(folder, &error), TemplateInstall::Written) << error;
     const QString path = dir.filePath(QStringLiteral("MoneyImp.bin"));
-    const QByteArray written = ImportFileBytes(path);
+    const QByteArray written = FileBytes(path);
     const QString reference = dir.filePath(QStringLiteral("reference.dbf"));
     ASSERT_TRUE(WriteMoneyImportTemplate(reference.toStdString(), &error)) << error;
-    EXPECT_EQ(written.mid(4), ImportFileBytes(reference).mid(4)) << "the same table apart from its date";
+    EXPECT_EQ(written.mid(4), FileBytes(reference).mid(4)) << "the same table apart from its date";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("MoneyImp.bin"), QStringLiteral("reference.dbf")}));
 
@@ -271,7 +299,7 @@ TEST(MoneyImportTemplate, InstalledWhenMissingAndNeverOverAUsersOwn)
         const QString own = dir.filePath(QString::fromUtf8(name));
         WriteBytes(own, "the user's own template");
         EXPECT_EQ(InstallMoneyImportTemplate(dir.path().toStdString(), &error), TemplateInstall::Present);
-        EXPECT_EQ(ImportFileBytes(own), QByteArray("the user's own template"));
+        EXPECT_EQ(FileBytes(own), QByteArray("the user's own template"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8(name)});
     }
 
