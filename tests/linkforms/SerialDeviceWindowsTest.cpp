@@ -6,6 +6,7 @@
 
 #include "link/RegSim.h"
 #include "linkforms/LanguageText.h"
+#include "linkforms/THledatPoklDialog.h"
 #include "linkforms/TPokladnaDialog.h"
 #include "linkforms/TSerialDeviceDialog.h"
 #include "linkforms/TTestDialog.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -63,7 +65,7 @@ void ThreeDevices(FakeSerialDevices &fake)
 struct Mapped {
     ~Mapped()
     {
-        for (int com : {3, 5, 57})
+        for (int com : {1, 3, 5, 57})
             SerialDevices::StoreDevice(com, {});
     }
 };
@@ -187,6 +189,45 @@ TEST(SerialDeviceLinkTest, NamesTheDeviceItOpenedOrWhyItCouldNot)
     t.TestTimerTimer();
     EXPECT_EQ(t.Counts().Successes(), 1) << t.Counts().LastError();
     t.StopButtonClick();
+    EXPECT_EQ(sim.Stop(), 0) << sim.Stderr();
+}
+
+TEST(SerialDeviceSearch, ANewAdapterIsTriedUnderAFreeNumberAndKeepsItWhenTaken)
+{
+    LanguageScope language(12000);
+    FakeSerialDevices fake(Folder("fake-search"));
+    Mapped cleanup;
+    const std::string dir = transfer_test::MakeDataDir("search-usb");
+    transfer_test::RegSim sim(dir, {"--model", "ECR 707T/707TF", "--firmware", "65"}, true);
+    ASSERT_TRUE(sim.Ready()) << sim.StartError();
+    // Plugged in, never chosen: no COM number means it yet.
+    const std::string link = fake.Link(kFtdi, std::filesystem::canonical(sim.LinkPath()).string());
+
+    THledatPoklDialog d;
+    TNastaveni base;
+    base.Baud[PortKindRegister] = 9600;
+    base.TimeOut[PortKindRegister] = 300;
+    d.Prepare(base, 0);
+    ScriptedMessages messages;
+    messages.answers = {QMessageBox::Yes};
+    d.StartButtonClick();
+    for (int i = 0; i < 20 && d.Running(); ++i)
+        d.TestTimerTimer();
+    ASSERT_FALSE(d.Running());
+    ASSERT_EQ(d.PoklListBox->count(), 1);
+    EXPECT_EQ(d.PoklListBox->item(0)->text(),
+              QStringLiteral("Na COM1 nalezena pokladna ECR  707T (BIOS 2.65 FISKÁLNÍ VERZE) - ") +
+                  QString::fromStdString(link));
+    // Only that device was tried, in both passes.
+    EXPECT_EQ(d.ProgressBar->value(), 10 + 2);
+    EXPECT_EQ(d.ProgressBar->maximum(), 10 + 2);
+
+    // Taken: COM1 means the adapter from now on, in the settings.
+    d.PoklListBox->setCurrentRow(0);
+    d.OKButtonClick();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(SerialDevices::StoredDevice(1).Native(), link);
+    EXPECT_EQ(SerialDevices::DeviceOfCom(1).Native(), link);
     EXPECT_EQ(sim.Stop(), 0) << sim.Stderr();
 }
 
