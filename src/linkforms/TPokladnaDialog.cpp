@@ -154,6 +154,10 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
     com->addWidget(COMDeviceButton, 0, 3);
     COMDeviceLabel = Caption(COMPanel, "COMDeviceLabel");
     COMDeviceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    COMDeviceLabel->setWordWrap(true);
+    // Room for a stable name that takes a second line, so that the window keeps its height.
+    COMDeviceLabel->setMinimumHeight(2 * COMDeviceLabel->fontMetrics().lineSpacing());
+    COMDeviceLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     com->addWidget(COMDeviceLabel, row, 0, 1, 4);
     group->addWidget(COMPanel);
 
@@ -397,7 +401,8 @@ TSerialDeviceDialog &TLinkDialog::DeviceDialog()
 void TLinkDialog::UpdateDeviceLine()
 {
     const int port = GetComPort();
-    COMDeviceLabel->setText(port > 0 ? ToQ(SerialDeviceChoice::DeviceLine(port)) : QString());
+    COMDeviceLabel->setText(port > 0 ? TSerialDeviceDialog::BreakableLine(SerialDeviceChoice::DeviceLine(port))
+                                     : QString());
 }
 
 void TLinkDialog::COMDeviceButtonClick()

@@ -8,8 +8,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using platform::ToQ;
 
@@ -44,7 +47,7 @@ TSerialDeviceDialog::TSerialDeviceDialog(QWidget *parent) : QDialog(parent)
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(DeviceGrid, &QTableWidget::cellDoubleClicked, this, [this] { OKButtonClick(); });
     ApplyLanguage();
-    resize(720, 300);
+    resize(640, 300);
 }
 
 const widgets::WindowTexts &TSerialDeviceDialog::LanguageTexts()
@@ -79,15 +82,31 @@ void TSerialDeviceDialog::Prepare(const SerialDeviceChoice &choice)
     DeviceGrid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const SerialDeviceChoice::Row &row = rows[static_cast<size_t>(r)];
-        DeviceGrid->setItem(r, 0, new QTableWidgetItem(ToQ(row.Device)));
-        DeviceGrid->setItem(r, 1, new QTableWidgetItem(ToQ(row.Description)));
-        DeviceGrid->setItem(r, 2, new QTableWidgetItem(ToQ(row.UsbIdentity)));
+        DeviceGrid->setItem(r, 0, new QTableWidgetItem(ToQ(row.Description)));
+        DeviceGrid->setItem(r, 1, new QTableWidgetItem(ToQ(row.UsbIdentity)));
+        DeviceGrid->setItem(r, 2, new QTableWidgetItem(ToQ(row.Device)));
     }
     DeviceGrid->resizeColumnsToContents();
+    // Wide enough for the description and identity and as much of the path as the screen gives.
+    int wanted = 2 * DeviceGrid->frameWidth() + 40;
+    for (int c = 0; c < DeviceGrid->columnCount(); ++c)
+        wanted += DeviceGrid->columnWidth(c);
+    if (const QScreen *screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() - 40);
+    resize(std::max(width(), wanted), height());
     DeviceGrid->clearSelection();
     if (m_choice->CurrentRow() >= 0)
         DeviceGrid->selectRow(m_choice->CurrentRow());
     OKButton->setEnabled(!rows.empty());
+}
+
+QString TSerialDeviceDialog::BreakableLine(const std::string &line)
+{
+    QString text = ToQ(line);
+    static const QString zeroWidthSpace(QChar(0x200B));
+    for (const QChar separator : {QLatin1Char('/'), QLatin1Char('-'), QLatin1Char('_')})
+        text.replace(separator, QString(separator) + zeroWidthSpace);
+    return text;
 }
 
 bool TSerialDeviceDialog::OKButtonClick()

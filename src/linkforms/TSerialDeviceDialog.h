@@ -30,6 +30,10 @@ public:
     // The chosen row stored for the COM number; false when nothing was chosen.
     bool OKButtonClick();
 
+    // A device line as a label shows it: it may break after the separators of the path, so
+    // that a long stable name takes a second line instead of widening the window.
+    static QString BreakableLine(const std::string &line);
+
     // Shows the window modally; tests answer it instead of a person.
     std::function<int(QDialog &)> RunModal;
     int Run();

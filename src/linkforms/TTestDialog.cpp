@@ -5,6 +5,7 @@
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "linkforms/LinkPictures.h"
+#include "linkforms/TSerialDeviceDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
@@ -80,6 +81,8 @@ TTestDialog::TTestDialog(QWidget *parent) : QDialog(parent)
     DeviceLabel = NamedLabel(this, "DeviceLabel");
     DeviceLabel->setAlignment(Qt::AlignCenter);
     DeviceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    DeviceLabel->setWordWrap(true);
+    DeviceLabel->setMinimumHeight(2 * DeviceLabel->fontMetrics().lineSpacing());
     CelkemLabel = NamedLabel(this, "CelkemLabel");
     UspLabel = NamedLabel(this, "UspLabel");
     NeuspLabel = NamedLabel(this, "NeuspLabel");
@@ -236,7 +239,8 @@ void TTestDialog::StartButtonClick()
         }
         m_port = std::move(port);
         if (!m_port->IsTcp())
-            DeviceLabel->setText(ToQ(SerialDeviceChoice::DeviceLine(m_settings->Port[PortKindRegister])));
+            DeviceLabel->setText(TSerialDeviceDialog::BreakableLine(
+                SerialDeviceChoice::DeviceLine(m_settings->Port[PortKindRegister])));
     }
     DratImage->show();
     ShowState(0);

@@ -105,7 +105,7 @@ TEST(SerialDeviceChoice, ListsThePresentDevicesAndStoresTheChosenOne)
 
     SerialDeviceChoice choice(3, SerialDevices::Present());
     EXPECT_EQ(choice.Prompt(), "Choose the device for COM3:");
-    EXPECT_EQ(choice.ColumnCaptions(), (std::vector<std::string>{"Device", "Description", "USB identity"}));
+    EXPECT_EQ(choice.ColumnCaptions(), (std::vector<std::string>{"Description", "USB identity", "Device"}));
     struct Row {
         std::string device, description, usb;
     };

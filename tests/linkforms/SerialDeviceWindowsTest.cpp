@@ -22,10 +22,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -43,9 +45,17 @@ std::string Folder(const std::string &name)
     return testing_env::RunDir().path().toStdString() + "/" + name;
 }
 
+// A device line as the label holds it, without the places where it may break.
+QString Shown(const QLabel *label)
+{
+    return label->text().remove(QChar(0x200B));
+}
+
 // The windows stay up for a picture of the screen when asked to.
 void HoldForScreen()
 {
+    if (!qEnvironmentVariableIsSet("VITM_SCREEN_HOLD_MS"))
+        return;
     const int ms = qEnvironmentVariableIntValue("VITM_SCREEN_HOLD_MS");
     QElapsedTimer held;
     held.start();
@@ -89,7 +99,7 @@ TEST_P(SerialDeviceWindows, DeviceLineAndChooserMapTheAdapterToTheComNumber)
     fields.PortText = "COM3";
     d.SetFields(fields);
     // Nothing stored: COM3 is the third built-in port, which has no UART here.
-    EXPECT_EQ(d.COMDeviceLabel->text(), QStringLiteral("COM3 = /dev/ttyS2, ") + absent);
+    EXPECT_EQ(Shown(d.COMDeviceLabel), QStringLiteral("COM3 = /dev/ttyS2, ") + absent);
     EXPECT_EQ(d.COMDeviceButton->text(), Text(1316));
     EXPECT_TRUE(d.COMDeviceButton->isVisible() || d.isHidden());
 
@@ -101,39 +111,41 @@ TEST_P(SerialDeviceWindows, DeviceLineAndChooserMapTheAdapterToTheComNumber)
                                                      : QStringLiteral("Choose the device for COM3:"));
         EXPECT_EQ(chooser.windowTitle(), Text(1317));
         listed = chooser.DeviceGrid->rowCount() == 3 &&
-                 chooser.DeviceGrid->item(1, 0)->text() == QString::fromStdString(ftdi) &&
-                 chooser.DeviceGrid->item(1, 1)->text() == QStringLiteral("FTDI FT232R USB UART (ttyUSB0)") &&
-                 chooser.DeviceGrid->item(1, 2)->text() == QStringLiteral("0403:6001, A50285BI");
+                 chooser.DeviceGrid->item(1, 0)->text() == QStringLiteral("FTDI FT232R USB UART (ttyUSB0)") &&
+                 chooser.DeviceGrid->item(1, 1)->text() == QStringLiteral("0403:6001, A50285BI") &&
+                 chooser.DeviceGrid->item(1, 2)->text() == QString::fromStdString(ftdi);
         EXPECT_TRUE(chooser.DeviceGrid->selectedItems().isEmpty()); // COM3 means none of them
         chooser.DeviceGrid->selectRow(1);
         if (qEnvironmentVariableIsSet("VITM_SCREEN_HOLD_MS")) {
             d.show();
             d.move(10, 10);
             chooser.show();
-            chooser.move(d.x() + d.width() / 3, d.y() + 120);
+            chooser.move(std::max(0, chooser.screen()->geometry().width() - chooser.frameGeometry().width()),
+                         d.y() + 10);
             HoldForScreen();
         }
         EXPECT_TRUE(chooser.OKButtonClick());
         return chooser.result();
     };
     d.COMDeviceButtonClick();
+    HoldForScreen(); // the line after the choice
     EXPECT_TRUE(listed);
     EXPECT_EQ(SerialDevices::StoredDevice(3).Native(), ftdi);
-    EXPECT_EQ(d.COMDeviceLabel->text(),
+    EXPECT_EQ(Shown(d.COMDeviceLabel),
               QStringLiteral("COM3 = ") + QString::fromStdString(ftdi) + QStringLiteral(", ") + connected);
 
     // Another number shows its own device; back on COM3 the adapter, and after unplugging it
     // the same name, not connected.
     d.COMEdit->setText(QStringLiteral("COM5"));
-    EXPECT_EQ(d.COMDeviceLabel->text(), QStringLiteral("COM5 = /dev/ttyS4, ") + absent);
+    EXPECT_EQ(Shown(d.COMDeviceLabel), QStringLiteral("COM5 = /dev/ttyS4, ") + absent);
     d.COMEdit->setText(QStringLiteral("COM3"));
     fake.Unlink(kFtdi);
     d.ApplyLanguage();
-    EXPECT_EQ(d.COMDeviceLabel->text(),
+    EXPECT_EQ(Shown(d.COMDeviceLabel),
               QStringLiteral("COM3 = ") + QString::fromStdString(ftdi) + QStringLiteral(", ") + absent);
     // No valid number, no line.
     d.COMEdit->setText(QStringLiteral("CO"));
-    EXPECT_TRUE(d.COMDeviceLabel->text().isEmpty());
+    EXPECT_TRUE(Shown(d.COMDeviceLabel).isEmpty());
 
     // The connection window has the same line.
     TPripojeniDialog c;
@@ -141,7 +153,7 @@ TEST_P(SerialDeviceWindows, DeviceLineAndChooserMapTheAdapterToTheComNumber)
     LinkFields link = LinkFields::ForNewConnection();
     link.PortText = "COM3";
     c.SetLinkFields(link);
-    EXPECT_EQ(c.COMDeviceLabel->text(),
+    EXPECT_EQ(Shown(c.COMDeviceLabel),
               QStringLiteral("COM3 = ") + QString::fromStdString(ftdi) + QStringLiteral(", ") + absent);
 }
 
@@ -181,10 +193,10 @@ TEST(SerialDeviceLinkTest, NamesTheDeviceItOpenedOrWhyItCouldNot)
     TTestDialog t;
     t.Delay = [](int) {};
     t.Prepare(&settings, nullptr, 0);
-    EXPECT_TRUE(t.DeviceLabel->text().isEmpty());
+    EXPECT_TRUE(Shown(t.DeviceLabel).isEmpty());
     t.StartButtonClick();
     ASSERT_TRUE(t.Running());
-    EXPECT_EQ(t.DeviceLabel->text(),
+    EXPECT_EQ(Shown(t.DeviceLabel),
               QStringLiteral("COM5 = ") + QString::fromStdString(ftdi) + QStringLiteral(", připojeno"));
     t.TestTimerTimer();
     EXPECT_EQ(t.Counts().Successes(), 1) << t.Counts().LastError();
