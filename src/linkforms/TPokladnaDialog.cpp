@@ -401,8 +401,8 @@ TSerialDeviceDialog &TLinkDialog::DeviceDialog()
 void TLinkDialog::UpdateDeviceLine()
 {
     const int port = GetComPort();
-    COMDeviceLabel->setText(port > 0 ? TSerialDeviceDialog::BreakableLine(SerialDeviceChoice::DeviceLine(port))
-                                     : QString());
+    const std::string line = port > 0 ? SerialDeviceChoice::DeviceLine(port) : std::string();
+    COMDeviceLabel->setText(TSerialDeviceDialog::BreakableLine(line));
 }
 
 void TLinkDialog::COMDeviceButtonClick()

@@ -4,16 +4,17 @@
 // error in bounded time and leaving the local table as it was.
 
 #include "link/ModemTestSupport.h"
+#include "link/PortTestSupport.h"
 #include "link/PortTransferLink.h"
 #include "link/RegSim.h"
 #include "link/RegisterFileHex.h"
+#include "link/RegisterSearch.h"
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "link/TransferTestSupport.h"
 #include "model/files/TSoubory.h"
 #include "model/interpreters/TTlumocnikSloupce.h"
-#include "link/RegisterSearch.h"
 #include "model/text/AppLog.h"
 #include "platform/SerialDevices.h"
 #include "support/FakeSerialDevices.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr int kRegSimComPort = 9;
 constexpr int kRegSimTimeoutMs = 400;
-
 
 bool IsProgrammingFile(const TSoubor &file)
 {
@@ -127,14 +127,7 @@ TNastaveni RegSimTcpSettings(int port)
 TNastaveni RegSimSerialSettings(const std::string &linkPath)
 {
     setenv(("VITM_COM" + std::to_string(kRegSimComPort)).c_str(), linkPath.c_str(), 1);
-    TNastaveni s;
-    s.Port[PortKindRegister] = kRegSimComPort;
-    s.Baud[PortKindRegister] = 9600;
-    s.DatBit[PortKindRegister] = 8;
-    s.Parity[PortKindRegister] = 'N';
-    s.StopBit[PortKindRegister] = 1;
-    s.TimeOut[PortKindRegister] = kRegSimTimeoutMs;
-    return s;
+    return port_test::SerialSettings(PortKindRegister, kRegSimComPort, kRegSimTimeoutMs);
 }
 
 TransferResults RunOver(const TNastaveni &settings, const TransferJob &job)
@@ -496,14 +489,7 @@ protected:
 
     TNastaveni Settings() const
     {
-        TNastaveni s;
-        s.Port[PortKindRegister] = kCom;
-        s.Baud[PortKindRegister] = 9600;
-        s.DatBit[PortKindRegister] = 8;
-        s.Parity[PortKindRegister] = 'N';
-        s.StopBit[PortKindRegister] = 1;
-        s.TimeOut[PortKindRegister] = kRegSimTimeoutMs;
-        return s;
+        return port_test::SerialSettings(PortKindRegister, kCom, kRegSimTimeoutMs);
     }
 
     std::string m_dir;
@@ -573,9 +559,9 @@ TEST_F(UsbAdapter, UnpluggedMidTransferEndsWithTheLinkErrorAndPluggedBackWorksAg
     });
     const auto start = std::chrono::steady_clock::now();
     const TransferResults r = RunOver(Settings(), JobFor(*m_set, false, {m_file}));
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now() - start)
-                          .count();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     unplug.join();
     sim->Stop();
 
