@@ -1,5 +1,6 @@
 #include "link/TPort.h"
 
+#include "link/SerialDeviceTexts.h"
 #include "link/TNastaveni.h"
 #include "model/text/AppLog.h"
 #include "model/text/NetAddress.h"
@@ -97,7 +98,14 @@ int TPort::PortMode(int datBit, int stopBit, char parity)
 std::string TPort::SioFailure(const char *call, int code) const
 {
     std::string text = std::string(call) + ": " + Num(code);
-    const std::string cause = sio_ErrorText(m_comPort);
+    std::string cause = sio_ErrorText(m_comPort);
+    // The user reads the cause in the user's words; the log keeps the system's.
+    const std::string told = SerialDeviceTexts::Problem(code, std::string(call) == "sio_open", m_comPort,
+                                                        platform::Path(sio_DevicePath(m_comPort)));
+    if (!told.empty()) {
+        WriteCommLog(cause);
+        cause = told;
+    }
     if (!cause.empty())
         text += " (" + cause + ")";
     return text;

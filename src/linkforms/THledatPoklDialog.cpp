@@ -145,7 +145,10 @@ void THledatPoklDialog::StartButtonClick()
     if (m_running)
         return;
     WriteCommLog("Zacatek hledani pokladny ");
-    m_search.Start(m_base, NetIDUpDown->value(), ZEFAMeridanCombo->currentIndex() == 0);
+    m_search.Start(m_base, NetIDUpDown->value(), ZEFAMeridanCombo->currentIndex() == 0,
+                   Targets ? Targets() : std::vector<RegisterSearch::Target>{});
+    // The bar fills over the probes both passes may take.
+    ProgressBar->setRange(0, kRegisterSearchProgressStart + std::max(1, m_search.MaxSteps()));
     ProgressBar->setValue(kRegisterSearchProgressStart);
     PoklListBox->clear();
     m_notify = true;
@@ -177,7 +180,7 @@ void THledatPoklDialog::TestTimerTimer()
         return;
     OKButton->setEnabled(false);
     const RegisterSearch::StepResult step = m_search.Step(Probe);
-    ProgressBar->setValue(std::min(ProgressBar->value() + 1, kRegisterSearchProgressMax));
+    ProgressBar->setValue(std::min(ProgressBar->value() + 1, ProgressBar->maximum()));
     if (step.Added) {
         const std::string &text = m_search.Items().back().Text;
         PoklListBox->addItem(ToQ(text));
@@ -211,13 +214,19 @@ void THledatPoklDialog::Finish()
     OKButton->setEnabled(true);
 }
 
-const TNastaveni *THledatPoklDialog::SelectedSettings() const
+const RegisterSearch::Item *THledatPoklDialog::SelectedItem() const
 {
     const int row = PoklListBox->currentRow();
     if (row < 0 || !PoklListBox->currentItem() || !PoklListBox->currentItem()->isSelected() ||
         row >= static_cast<int>(m_search.Items().size()))
         return nullptr;
-    return &m_search.Items()[static_cast<size_t>(row)].Settings;
+    return &m_search.Items()[static_cast<size_t>(row)];
+}
+
+const TNastaveni *THledatPoklDialog::SelectedSettings() const
+{
+    const RegisterSearch::Item *item = SelectedItem();
+    return item ? &item->Settings : nullptr;
 }
 
 void THledatPoklDialog::OKButtonClick()
@@ -226,11 +235,13 @@ void THledatPoklDialog::OKButtonClick()
         widgets::ShowWarning(this, windowTitle(), ToQ(LoadLangString(178)));
         return;
     }
+    RegisterSearch::KeepDevice(*SelectedItem());
     accept();
 }
 
 void THledatPoklDialog::done(int result)
 {
     StopButtonClick();
+    RegisterSearch::ForgetTargets();
     QDialog::done(result);
 }

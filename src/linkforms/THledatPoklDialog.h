@@ -20,10 +20,11 @@ namespace widgets {
 struct WindowTexts;
 }
 
-// The automatic register search: probes the serial ports one per timer tick in two passes
-// (RegisterSearch) and lists every register that answers with the line parameters it answered
-// under. The caller gives the base settings and the IRC number and, after OK, takes the
-// selected register's settings.
+// The automatic register search: probes the serial ports whose devices are there, one per
+// timer tick in two passes (RegisterSearch), and lists every register that answers with the
+// device and the line parameters it answered under. The caller gives the base settings and the
+// IRC number and, after OK, takes the selected register's settings; a device the search gave
+// a free COM number keeps that number from then on.
 class THledatPoklDialog : public QDialog {
     Q_OBJECT
 public:
@@ -45,9 +46,12 @@ public:
     bool Running() const { return m_running; }
     // The settings of the selected item; nullptr when none is selected.
     const TNastaveni *SelectedSettings() const;
+    const RegisterSearch::Item *SelectedItem() const;
 
     // How a candidate is probed; tests put a scripted register in its place.
     RegisterSearch::Prober Probe = &RegisterSearch::ProbePort;
+    // The ports a search tries: those whose devices are there when it starts.
+    std::function<std::vector<RegisterSearch::Target>()> Targets = &RegisterSearch::PresentTargets;
     // Shows the window modally; tests answer it instead of a person.
     std::function<int(QDialog &)> RunModal;
     int Run();

@@ -1,11 +1,13 @@
 #include "linkforms/TPokladnaDialog.h"
 
+#include "link/SerialDeviceChoice.h"
 #include "link/SettingsRules.h"
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "linkforms/THledatModemDialog.h"
 #include "linkforms/THledatPoklDialog.h"
+#include "linkforms/TSerialDeviceDialog.h"
 #include "linkforms/TTestDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -147,6 +149,16 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
         ++row;
     }
     com->addWidget(COMUpDown, 0, 2);
+    // Which device the number means on this computer, and a chooser of the devices there.
+    COMDeviceButton = widgets::Named<QPushButton>(COMPanel, "COMDeviceButton");
+    com->addWidget(COMDeviceButton, 0, 3);
+    COMDeviceLabel = Caption(COMPanel, "COMDeviceLabel");
+    COMDeviceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    COMDeviceLabel->setWordWrap(true);
+    // Room for a stable name that takes a second line, so that the window keeps its height.
+    COMDeviceLabel->setMinimumHeight(2 * COMDeviceLabel->fontMetrics().lineSpacing());
+    COMDeviceLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    com->addWidget(COMDeviceLabel, row, 0, 1, 4);
     group->addWidget(COMPanel);
 
     TCPIPPanel = new QWidget(GroupBox1);
@@ -214,6 +226,7 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
     connect(TestButton, &QPushButton::clicked, this, [this] { TestButtonClick(); });
     connect(VyhledatButton, &QPushButton::clicked, this, [this] { VyhledatButtonClick(); });
     connect(HledatModemButton, &QPushButton::clicked, this, [this] { HledatModemButtonClick(); });
+    connect(COMDeviceButton, &QPushButton::clicked, this, [this] { COMDeviceButtonClick(); });
     TypKomComboClick();
 }
 
@@ -312,6 +325,7 @@ void TLinkDialog::COMUpDownClick()
 
 void TLinkDialog::COMEditChange()
 {
+    UpdateDeviceLine();
     const int port = GetComPort();
     if (port > 0 && COMUpDown->value() != port) {
         const QSignalBlocker block(COMUpDown);
@@ -375,6 +389,33 @@ THledatPoklDialog &TLinkDialog::SearchDialog()
     if (!m_searchDialog)
         m_searchDialog = new THledatPoklDialog(this);
     return *m_searchDialog;
+}
+
+TSerialDeviceDialog &TLinkDialog::DeviceDialog()
+{
+    if (!m_deviceDialog)
+        m_deviceDialog = new TSerialDeviceDialog(this);
+    return *m_deviceDialog;
+}
+
+void TLinkDialog::UpdateDeviceLine()
+{
+    const int port = GetComPort();
+    const std::string line = port > 0 ? SerialDeviceChoice::DeviceLine(port) : std::string();
+    COMDeviceLabel->setText(TSerialDeviceDialog::BreakableLine(line));
+}
+
+void TLinkDialog::COMDeviceButtonClick()
+{
+    const int port = GetComPort();
+    if (port < 1)
+        return;
+    TSerialDeviceDialog &chooser = DeviceDialog();
+    // Made once and kept; the language may have changed since.
+    chooser.ApplyLanguage();
+    chooser.Prepare(SerialDeviceChoice(port, platform::SerialDevices::Present()));
+    chooser.Run();
+    UpdateDeviceLine();
 }
 
 THledatModemDialog &TLinkDialog::ModemSearchDialog()
@@ -632,7 +673,7 @@ TPokladnaDialog::TPokladnaDialog(QWidget *parent) : TLinkDialog(Window::Register
 namespace {
 
 // The link part's texts, the same in both windows.
-// ui: 134, 135, 167, 188-193, 206, 207, 344-348, 478, 481-483, 485, 644, 658, 659, 661, 666-668, 1073
+// ui: 134, 135, 167, 188-193, 206, 207, 344-348, 478, 481-483, 485, 644, 658, 659, 661, 666-668, 1073, 1316
 const std::vector<widgets::TextBinding> &LinkControlTexts()
 {
     static const std::vector<widgets::TextBinding> controls{
@@ -643,7 +684,8 @@ const std::vector<widgets::TextBinding> &LinkControlTexts()
         {"TestButton", 207},        {"HledatModemButton", 483},  {"NastavModemButton", 485},
         {"NastavModemPCButton", 644}, {"OKButton", 134},         {"StornoButton", 135},
         {"GroupBox1", 661},         {"IPAdresaLabel", 658},      {"IPPortLabel", 659},
-        {"IPOnlineProdlevaLabel", 1073}};
+        {"IPOnlineProdlevaLabel", 1073},
+        {"COMDeviceButton", 1316}};
     return controls;
 }
 
@@ -680,7 +722,11 @@ const widgets::WindowTexts &TPokladnaDialog::LanguageTexts()
     return texts;
 }
 
-void TPokladnaDialog::ApplyLanguage() { widgets::ApplyWindowTexts(*this, LanguageTexts()); }
+void TPokladnaDialog::ApplyLanguage()
+{
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+    UpdateDeviceLine();
+}
 
 void TPokladnaDialog::SetFields(const RegisterFields &f)
 {
@@ -789,7 +835,11 @@ const widgets::WindowTexts &TPripojeniDialog::LanguageTexts()
     return texts;
 }
 
-void TPripojeniDialog::ApplyLanguage() { widgets::ApplyWindowTexts(*this, LanguageTexts()); }
+void TPripojeniDialog::ApplyLanguage()
+{
+    widgets::ApplyWindowTexts(*this, LanguageTexts());
+    UpdateDeviceLine();
+}
 
 std::optional<LinkDialogRules::Finding> TPripojeniDialog::Validate() const
 {

@@ -24,6 +24,7 @@ class ModemSession;
 class THledatModemDialog;
 class THledatPoklDialog;
 class TNastaveni;
+class TSerialDeviceDialog;
 class TTestDialog;
 
 namespace widgets {
@@ -56,6 +57,10 @@ public:
     void TestButtonClick();
     void VyhledatButtonClick();
     void HledatModemButtonClick();
+    // The device chooser for the COM number shown; the device line follows the choice.
+    void COMDeviceButtonClick();
+    // The device line: the device the COM number shown means and whether it is there.
+    void UpdateDeviceLine();
 
     // Shows the window modally; tests answer it instead of a person.
     std::function<int(QDialog &)> RunModal;
@@ -73,6 +78,7 @@ public:
     TTestDialog &TestDialog();
     THledatPoklDialog &SearchDialog();
     THledatModemDialog &ModemSearchDialog();
+    TSerialDeviceDialog &DeviceDialog();
 
     QLineEdit *NazevEdit;
     QLineEdit *IRCEdit;
@@ -82,6 +88,8 @@ public:
     QWidget *COMPanel;
     QLineEdit *COMEdit;
     QSpinBox *COMUpDown;
+    QPushButton *COMDeviceButton;
+    QLabel *COMDeviceLabel;
     QComboBox *RychlostCombo;
     QComboBox *DatBituCombo;
     QComboBox *ParitaCombo;
@@ -129,6 +137,7 @@ private:
     TTestDialog *m_testDialog = nullptr;
     THledatPoklDialog *m_searchDialog = nullptr;
     THledatModemDialog *m_modemSearchDialog = nullptr;
+    TSerialDeviceDialog *m_deviceDialog = nullptr;
     bool m_configRight = true;
 };
 

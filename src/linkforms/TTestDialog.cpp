@@ -1,9 +1,11 @@
 #include "linkforms/TTestDialog.h"
 
 #include "link/ModemSession.h"
+#include "link/SerialDeviceChoice.h"
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
 #include "linkforms/LinkPictures.h"
+#include "linkforms/TSerialDeviceDialog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
@@ -76,6 +78,11 @@ TTestDialog::TTestDialog(QWidget *parent) : QDialog(parent)
     PrubehLabel->setAlignment(Qt::AlignCenter);
     PrubehLabel->setMinimumHeight(fontMetrics().height() + 4);
     PokladnaLabel = NamedLabel(this, "PokladnaLabel");
+    DeviceLabel = NamedLabel(this, "DeviceLabel");
+    DeviceLabel->setAlignment(Qt::AlignCenter);
+    DeviceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    DeviceLabel->setWordWrap(true);
+    DeviceLabel->setMinimumHeight(2 * DeviceLabel->fontMetrics().lineSpacing());
     CelkemLabel = NamedLabel(this, "CelkemLabel");
     UspLabel = NamedLabel(this, "UspLabel");
     NeuspLabel = NamedLabel(this, "NeuspLabel");
@@ -114,6 +121,7 @@ TTestDialog::TTestDialog(QWidget *parent) : QDialog(parent)
     picture->addStretch(1);
     layout->addLayout(picture);
     layout->addWidget(PrubehLabel);
+    layout->addWidget(DeviceLabel);
     auto *grid = new QGridLayout;
     grid->addWidget(NamedLabel(this, "Label1"), 0, 0);
     grid->addWidget(PokladnaLabel, 0, 1, 1, 3);
@@ -192,6 +200,7 @@ void TTestDialog::Prepare(const TNastaveni *settings, ModemSession *modem, int i
     m_test.Reset();
     PokladnaLabel->clear();
     ChybaLabel->clear();
+    DeviceLabel->clear();
     ShowCounts();
     NetIDUpDown->setValue(irc);
     NetIDEdit->setText(QString::number(irc));
@@ -229,6 +238,9 @@ void TTestDialog::StartButtonClick()
             return;
         }
         m_port = std::move(port);
+        if (!m_port->IsTcp())
+            DeviceLabel->setText(TSerialDeviceDialog::BreakableLine(
+                SerialDeviceChoice::DeviceLine(m_settings->Port[PortKindRegister])));
     }
     DratImage->show();
     ShowState(0);

@@ -68,6 +68,7 @@ public:
     QLabel *Stav3Image;
     QLabel *Stav4Image;
     QLabel *PrubehLabel;
+    QLabel *DeviceLabel; // the serial device the test opened
     QLabel *PokladnaLabel;
     QLabel *CelkemLabel;
     QLabel *UspLabel;

@@ -1,5 +1,7 @@
 #include "platform/Sio.h"
 
+#include "platform/SerialDevices.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -208,10 +210,7 @@ bool sio_ModeFlags(int mode, unsigned int &flags)
 
 std::string sio_DevicePath(int port)
 {
-    const std::string var = "VITM_COM" + std::to_string(port);
-    if (const char *mapped = std::getenv(var.c_str()); mapped && *mapped)
-        return mapped;
-    return "/dev/ttyS" + std::to_string(port - 1);
+    return SerialDevices::DeviceOfCom(port).Native();
 }
 
 int sio_open(int port)

@@ -3,9 +3,9 @@
 #include <string>
 
 // The serial-port library the link layer drives: COM ports by number, each call returning 0
-// or a positive count on success and a negative code on failure. On Linux COM n is
-// /dev/ttyS<n-1> unless the environment variable VITM_COM<n> names another device (a USB
-// adapter, or a pseudo-terminal in tests). A port is held exclusively while it is open, as
+// or a positive count on success and a negative code on failure. On Linux COM n is the device
+// SerialDevices::DeviceOfCom gives (the one stored for it in the settings, /dev/ttyS<n-1>
+// by default), looked up at every open. A port is held exclusively while it is open, as
 // COM ports are on Windows, so no other program (nor a second opener in this one) can
 // share it. All calls come from one thread.
 
@@ -50,7 +50,7 @@ int sio_BaudOfCode(int code);   // -1 for an unknown code
 // false for a mode with unknown bits.
 bool sio_ModeFlags(int mode, unsigned int &flags);
 
-// The device that COM port n stands for.
+// The device that COM port n stands for (SerialDevices::DeviceOfCom).
 std::string sio_DevicePath(int port);
 
 int sio_open(int port);

@@ -35,7 +35,8 @@ namespace {
 constexpr int kServiceComPort = 11;
 const std::string kHeader = "ZF-1A-707T3005";
 
-std::string Hex(const std::string &bytes)
+// Named apart from the hex-to-bytes helper of the transfer tests, which share its unity batch.
+std::string BytesAsHex(const std::string &bytes)
 {
     std::string text;
     for (unsigned char c : bytes) {
@@ -120,7 +121,7 @@ TEST(FirmwareFileTest, OtherLinesAreCountedButCarryNoFrame)
     ASSERT_TRUE(file);
     ASSERT_EQ(file->LineCount(), 4);
     EXPECT_EQ(file->Frames[0], "");
-    EXPECT_EQ(Hex(file->Frames[1]), "08 01 23 45 AA BB CC DD");
+    EXPECT_EQ(BytesAsHex(file->Frames[1]), "08 01 23 45 AA BB CC DD");
     EXPECT_EQ(file->Frames[2], "");
     EXPECT_EQ(file->Frames[3], "");
     EXPECT_EQ(FirmwareFile::Parse(kHeader + "\r\n")->LineCount(), 0);
@@ -158,15 +159,15 @@ TEST(FirmwareFileTest, DamagedS2LinesRefuseTheWholeFile)
 
 TEST(FirmwareUploadTest, Frames)
 {
-    EXPECT_EQ(Hex(FirmwareUpload::CheckFrame("ZF-1A-707T3005")),
+    EXPECT_EQ(BytesAsHex(FirmwareUpload::CheckFrame("ZF-1A-707T3005")),
               "E9 03 5A 46 2D 31 41 2D 37 30 37 54 33 30 30 35 E4 EE");
-    EXPECT_EQ(Hex(FirmwareUpload::DataFrame(*FirmwareFile::S2FrameBytes("S208012345AABBCCDD80"))),
+    EXPECT_EQ(BytesAsHex(FirmwareUpload::DataFrame(*FirmwareFile::S2FrameBytes("S208012345AABBCCDD80"))),
               "08 01 23 45 AA BB CC DD 6F 81");
-    EXPECT_EQ(Hex(FirmwareUpload::DateFrame(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)))),
+    EXPECT_EQ(BytesAsHex(FirmwareUpload::DateFrame(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)))),
               "54 31 12 26 23 59 58 73 6F");
-    EXPECT_EQ(Hex(FirmwareUpload::DateFrame(QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5)))).substr(0, 20),
+    EXPECT_EQ(BytesAsHex(FirmwareUpload::DateFrame(QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5)))).substr(0, 20),
               "54 02 01 27 03 04 05");
-    EXPECT_EQ(Hex(MemoryDump::RequestFrame()), "D9 00 59 80 CE");
+    EXPECT_EQ(BytesAsHex(MemoryDump::RequestFrame()), "D9 00 59 80 CE");
 }
 
 TEST(FirmwareUploadTest, ProgressAndRemainingTime)

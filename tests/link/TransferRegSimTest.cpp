@@ -4,9 +4,11 @@
 // error in bounded time and leaving the local table as it was.
 
 #include "link/ModemTestSupport.h"
+#include "link/PortTestSupport.h"
 #include "link/PortTransferLink.h"
 #include "link/RegSim.h"
 #include "link/RegisterFileHex.h"
+#include "link/RegisterSearch.h"
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "link/TPort.h"
@@ -14,6 +16,8 @@
 #include "model/files/TSoubory.h"
 #include "model/interpreters/TTlumocnikSloupce.h"
 #include "model/text/AppLog.h"
+#include "platform/SerialDevices.h"
+#include "support/FakeSerialDevices.h"
 #include "support/FileSets.h"
 
 #include <QFile>
@@ -22,7 +26,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <thread>
+
+#include <signal.h>
 
 using namespace transfer_test;
 
@@ -30,7 +38,6 @@ namespace {
 
 constexpr int kRegSimComPort = 9;
 constexpr int kRegSimTimeoutMs = 400;
-
 
 bool IsProgrammingFile(const TSoubor &file)
 {
@@ -120,14 +127,7 @@ TNastaveni RegSimTcpSettings(int port)
 TNastaveni RegSimSerialSettings(const std::string &linkPath)
 {
     setenv(("VITM_COM" + std::to_string(kRegSimComPort)).c_str(), linkPath.c_str(), 1);
-    TNastaveni s;
-    s.Port[PortKindRegister] = kRegSimComPort;
-    s.Baud[PortKindRegister] = 9600;
-    s.DatBit[PortKindRegister] = 8;
-    s.Parity[PortKindRegister] = 'N';
-    s.StopBit[PortKindRegister] = 1;
-    s.TimeOut[PortKindRegister] = kRegSimTimeoutMs;
-    return s;
+    return port_test::SerialSettings(PortKindRegister, kRegSimComPort, kRegSimTimeoutMs);
 }
 
 TransferResults RunOver(const TNastaveni &settings, const TransferJob &job)
@@ -450,5 +450,135 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {"--irc", "5"}}),
     [](const auto &info) { return std::string(info.param.Name); });
+
+// --- A USB serial adapter under its stable name ----------------------------------------------
+
+// The register behind a USB adapter as Linux names it: a folder standing in for
+// /dev/serial/by-id with the adapter's name linked to the simulator's pseudo-terminal, the COM
+// number's device stored in the settings, no VITM_COM in the environment.
+class UsbAdapter : public ::testing::Test {
+protected:
+    static constexpr int kCom = 9;
+    static constexpr const char *kName = "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+
+    void SetUp() override
+    {
+        unsetenv(("VITM_COM" + std::to_string(kCom)).c_str());
+        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_dir = MakeDataDir(std::string("usb-") + test);
+        m_fake.emplace(m_dir + "/fake");
+        m_link = m_fake->ByIdFolder() + "/" + kName;
+        platform::SerialDevices::StoreDevice(kCom, platform::Path(m_link));
+        m_set = NewSet("ECR 512T/512TF", false);
+        m_file = m_set->GetSoubor(1);
+        ASSERT_NE(m_file, nullptr);
+        WriteModels(m_dir + "/models.json", *m_set, 11, 12);
+    }
+    void TearDown() override { platform::SerialDevices::StoreDevice(kCom, {}); }
+
+    // The adapter plugged in: a register on a new pseudo-terminal behind the stable name.
+    std::unique_ptr<RegSim> PlugIn(std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> args = {"--model", "ECR 512T/512TF", "--models", m_dir + "/models.json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto sim = std::make_unique<RegSim>(m_dir, args, true);
+        if (sim->Ready())
+            m_fake->Link(kName, std::filesystem::canonical(sim->LinkPath()).string());
+        return sim;
+    }
+
+    TNastaveni Settings() const
+    {
+        return port_test::SerialSettings(PortKindRegister, kCom, kRegSimTimeoutMs);
+    }
+
+    std::string m_dir;
+    std::optional<testing_env::FakeSerialDevices> m_fake;
+    std::string m_link;
+    std::unique_ptr<TSoubory> m_set;
+    TSoubor *m_file = nullptr;
+};
+
+TEST_F(UsbAdapter, MappedComNumberReceivesSendsAndIsFoundBySearch)
+{
+    LanguageScope language(12000);
+    ASSERT_EQ(std::getenv("VITM_COM9"), nullptr);
+    const std::vector<std::string> registerRows = {"1|Maso|", "2|Zelenina|", "3|Ovoce|"};
+    testing_env::WriteFile(m_dir + "/01.hex", RecordsHex(*m_file, registerRows));
+    auto sim = PlugIn();
+    ASSERT_TRUE(sim->Ready()) << sim->StartError();
+    EXPECT_EQ(platform::SerialDevices::DeviceOfCom(kCom).Native(), m_link);
+
+    m_file->ClearRows();
+    const TransferResults read = RunOver(Settings(), JobFor(*m_set, false, {m_file}));
+    EXPECT_EQ(read.ErrorCount, 0) << read.ErrorText;
+    ASSERT_EQ(m_file->RowCount(), 3);
+    EXPECT_EQ(m_file->Row(1).GetCell(1), "Zelenina");
+
+    m_file->Row(1).SetCell(1, Cp("Pečivo"));
+    const TransferResults sent = RunOver(Settings(), JobFor(*m_set, true, {m_file}));
+    EXPECT_EQ(sent.ErrorCount, 0) << sent.ErrorText;
+    for (int i = 0; i < m_file->RowCount(); ++i)
+        EXPECT_TRUE(m_file->Row(i).Sent) << i;
+
+    // The search tries the mapped device (and nothing else here) and says which device found it.
+    RegisterSearch search;
+    search.Start(Settings(), 0, true, RegisterSearch::PresentTargets());
+    EXPECT_EQ(search.MaxSteps(), 2);
+    while (!search.Finished())
+        search.Step(&RegisterSearch::ProbePort);
+    RegisterSearch::ForgetTargets();
+    ASSERT_EQ(search.Items().size(), 1u);
+    EXPECT_EQ(search.Items()[0].Port, kCom);
+    EXPECT_EQ(search.Items()[0].Device.Native(), m_link);
+    const std::string &text = search.Items()[0].Text;
+    EXPECT_EQ(text.rfind("Na COM9 nalezena pokladna ECR", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - m_link.size() - 3), " - " + m_link) << text;
+    EXPECT_EQ(sim->Stop(), 0) << sim->Stderr();
+}
+
+TEST_F(UsbAdapter, UnpluggedMidTransferEndsWithTheLinkErrorAndPluggedBackWorksAgain)
+{
+    LanguageScope language(12000);
+    std::vector<std::string> registerRows;
+    for (int i = 1; i <= 40; ++i)
+        registerRows.push_back(std::to_string(i) + "|Oddeleni " + std::to_string(i) + "|");
+    testing_env::WriteFile(m_dir + "/01.hex", RecordsHex(*m_file, registerRows));
+    m_file->ClearRows();
+    m_file->AddRow(-1, "77|Moje|");
+    const std::vector<std::string> before = RowTexts(*m_file);
+
+    // Slow enough that the adapter goes while records still come.
+    auto sim = PlugIn({"--piece-bytes", "4", "--piece-delay", "15"});
+    ASSERT_TRUE(sim->Ready()) << sim->StartError();
+    const qint64 pid = sim->ProcessId();
+    std::thread unplug([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        m_fake->Unlink(kName);
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const TransferResults r = RunOver(Settings(), JobFor(*m_set, false, {m_file}));
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    unplug.join();
+    sim->Stop();
+
+    EXPECT_LT(took, 6000); // no hang
+    EXPECT_EQ(r.ErrorCount, 1);
+    // The link error of a vanished port, naming the device, and the table as it was.
+    const std::string gone = Cp("Zařízení ") + m_link + Cp(" (COM9) přestalo odpovídat");
+    EXPECT_NE(r.ErrorText.find(gone), std::string::npos) << r.ErrorText;
+    EXPECT_EQ(RowTexts(*m_file), before);
+
+    // Plugged in again (a new pseudo-terminal behind the same name): the next transfer works.
+    auto again = PlugIn();
+    ASSERT_TRUE(again->Ready()) << again->StartError();
+    const TransferResults next = RunOver(Settings(), JobFor(*m_set, false, {m_file}));
+    EXPECT_EQ(next.ErrorCount, 0) << next.ErrorText;
+    EXPECT_EQ(m_file->RowCount(), 40);
+    EXPECT_EQ(again->Stop(), 0) << again->Stderr();
+}
 
 } // namespace

@@ -124,7 +124,9 @@ TEST_F(LinkTools, RegisterSearchFindsTheRegisterOnceAndFillsThePort)
 
     // Found in the first pass (9600 baud) and again in the second (38400): listed once.
     EXPECT_EQ(listed, 1);
-    const QString item = QStringLiteral("Na COM3 nalezena pokladna ECR  707T (BIOS 2.65 FISKÁLNÍ VERZE)");
+    // The item says which device found the register.
+    const QString item = QStringLiteral("Na COM3 nalezena pokladna ECR  707T (BIOS 2.65 FISKÁLNÍ VERZE) - ") +
+                         QString::fromStdString(sim.LinkPath());
     ASSERT_EQ(messages.asked.size(), 2u);
     EXPECT_EQ(messages.asked[0].text, item + QStringLiteral("\r\n\r\n") + Text(173));
     EXPECT_EQ(messages.asked[1].text, Text(175));
@@ -141,6 +143,13 @@ TEST_F(LinkTools, RegisterSearchStopNoAndOk)
     base.Baud[PortKindRegister] = 9600;
     d.Prepare(base, 1);
     EXPECT_EQ(d.NetIDUpDown->value(), 1);
+    // Every number, as on a machine with a device behind each.
+    d.Targets = [] {
+        std::vector<RegisterSearch::Target> every;
+        for (int port = 1; port <= RegisterSearch::kLastPort; ++port)
+            every.push_back({port, {}});
+        return every;
+    };
     int probes = 0;
     d.Probe = [&probes](const TNastaveni &s, const std::string &) {
         ++probes;

@@ -31,8 +31,8 @@
 //                                    "GrossPLU <x.xx>". T starts the clock of the file and the log.
 //   closurecli run --register N [--now T] [--gol LOG]
 //                                    an unattended closure of register N over the link its entry
-//                                    names (TCP/IP, modem or serial port; VITM_COM<n> maps the
-//                                    port), then the PLU update, with the program's log beside
+//                                    names (TCP/IP, modem or serial port; the port's device as
+//                                    the program maps it), then the PLU update, with the program's log beside
 //                                    the settings; prints "status S" (the closure's status bits)
 //                                    and exits 0 when the closure was completed, else 1. T
 //                                    starts a clock

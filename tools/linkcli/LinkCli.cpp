@@ -607,6 +607,11 @@ int Run(int argc, char **argv)
         const TransferResults results = engine.Run(job);
         PrintLines(stdout, results.ErrorText);
         PrintLines(stdout, results.DataErrorText);
+        // A silent transfer only logs the failure that ended it (a port that would not open);
+        // the tool must still say it and not end as if all went well.
+        const bool endedByFailure = results.ErrorCount == 0 && !results.FailureMessage.empty();
+        if (endedByFailure)
+            PrintLines(stdout, results.FailureMessage + "\r");
         if (!job.SendMode) {
             for (TSoubor *file : job.Files)
                 std::printf("file %d: %d rows\n", file->Number, file->RowCount());
@@ -614,7 +619,7 @@ int Run(int argc, char **argv)
         }
         std::printf("key position: %s\nmodel code: %d\nfinished: %s\n", Utf8(results.KeyPosition).c_str(),
                     results.ModelCode, results.Finished ? "yes" : "no");
-        exitCode = results.ErrorCount;
+        exitCode = endedByFailure ? 1 : results.ErrorCount;
     }
 
     if (session.State == ModemConnected)

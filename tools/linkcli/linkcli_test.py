@@ -3,6 +3,8 @@ command lines. Usage: linkcli_test.py LINKCLI REGSIM_PY"""
 
 import json
 import os
+import pty
+import pwd
 import shutil
 import subprocess
 import sys
@@ -308,11 +310,53 @@ class LinkCliModemTest(unittest.TestCase):
         self.sim.kill()
         out, err = cli.communicate(timeout=60)
         self.assertEqual(cli.returncode, 1, out + err)  # one failed file, no abort
-        self.assertIn("the device hung up", out)
+        self.assertIn("přestalo odpovídat", out)  # the device went away, in the user's words
         self.assertIn("finished: no", out)
         self.assertTrue(os.path.getsize(saved) > 0)
         # hung up all the same: terminating, then terminated
         self.assertEqual(err.splitlines()[-2:], ["modem: Ukončuje se spojení...", "modem: Modem odpojen."])
+
+
+class SerialDevicePermissionTest(unittest.TestCase):
+    """A serial device the user may not open: the transfer names the device, its COM number
+    and the remedy on Debian. The COM number means a stable name under a folder standing in
+    for /dev/serial/by-id, stored in the settings file; nothing in the environment maps it."""
+
+    def test_permission_denied_names_the_device_and_the_remedy(self):
+        d = tempfile.mkdtemp(prefix="linkcli-perm-")
+        self.addCleanup(shutil.rmtree, d, True)
+        master, slave = pty.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        device = os.ttyname(slave)
+        byid = os.path.join(d, "by-id")
+        os.mkdir(byid)
+        link = os.path.join(byid, "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0")
+        os.symlink(device, link)
+        os.mkdir(os.path.join(d, "Ferrovant"))
+        with open(os.path.join(d, "Ferrovant", "VIT-Manager.conf"), "w") as f:
+            f.write(f"[Ver2]\nSerialDeviceCOM4={link}\n")
+        ini = os.path.join(d, "settings.ini")
+        with open(ini, "w", newline="\r\n") as f:
+            f.write("[General]\nIRC=0\n[Connection]\nCount=1\nCurrent=0\nConn1Name=usb\nConn1Port=4\n"
+                    "Conn1BaudRate=9600\nConn1TimeOut=500\n")
+        env = {k: v for k, v in os.environ.items() if not k.startswith("VITM_COM")}
+        env.update(VITM_PROGRAM_DIR=d, HOME=d, XDG_CONFIG_HOME=d, VITM_SERIAL_BY_ID=byid)
+        command = [LINKCLI, "--ini", ini, "--model", "ECR 512T/512TF", "--receive", "1"]
+        if os.geteuid() == 0:
+            # Root opens every device: the device belongs to root alone, the check runs as nobody.
+            os.chmod(device, 0o600)
+            os.chmod(d, 0o777)
+            user = "nobody"
+            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *command]
+        else:
+            os.chmod(device, 0)
+            user = pwd.getpwuid(os.geteuid()).pw_name
+        p = subprocess.run(command, capture_output=True, text=True, timeout=60, env=env)
+        self.assertNotEqual(p.returncode, 0, p.stdout + p.stderr)
+        self.assertIn(f"Uživatel {user} nesmí otevřít zařízení {link} (COM4).", p.stdout, p.stdout + p.stderr)
+        self.assertIn(f"(příkazem sudo adduser {user} ", p.stdout)
+        self.assertIn("pak se odhlaste a znovu přihlaste.", p.stdout)
 
 
 if __name__ == "__main__":
