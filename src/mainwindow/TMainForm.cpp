@@ -18,8 +18,8 @@
 #include "mainwindow/commands/MainSettingsHost.h"
 #include "mainwindow/commands/PrintCommands.h"
 #include "mainwindow/commands/SettingsCommand.h"
-#include "mainwindow/file/DescriptionCommand.h"
 #include "mainwindow/exchange/TableExchange.h"
+#include "mainwindow/file/DescriptionCommand.h"
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/flash/FlashPages.h"
 #include "mainwindow/online/OnlineWindows.h"
@@ -29,9 +29,8 @@
 #include "mainwindow/transfer/MainTransferHost.h"
 #include "mainwindow/transfer/ServiceCommands.h"
 #include "mainwindow/transfer/TransferCommands.h"
-#include "model/files/TSloupec.h"
-#include "model/files/TSoubor.h"
 #include "mainwindow/users/UsersCommands.h"
+#include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
@@ -62,14 +61,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <array>
 #include <utility>
 
 namespace {
-
-// Commands whose code is not part of the program yet: they stay disabled.
-constexpr std::array<CommandControl, 0> kUnbuiltCommands{};
 
 using platform::ToQ;
 
@@ -85,8 +79,6 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     // Key pictures and receipt files stay where they are whatever the language.
     SetKeyboardPictureFolder(m_programFolder.Native() + "Klavesy/");
     m_lekarFolder = platform::Path(m_programFolder.Native() + "Lekar/");
-    m_firstStart = true;
-    m_closing = false;
     m_usersFileName = platform::Path(UsersFileInstall::UsersFileName(m_programFolder.Native()));
     // The users file, the login and the users commands; tests may replace the login and the
     // commands through SetLoginHook and SetUsersCommand.
@@ -141,11 +133,6 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
         m_menus->ShowJournalOnly();
     }
 
-    // The two auxiliary columns of the report tables live in a file of their own.
-    m_reportColumns = std::make_unique<TSoubor>();
-    m_reportColumns->AddColumn(TSloupec::TypeText, 0);
-    m_reportColumns->AddColumn(TSloupec::TypeBcd, 0);
-
     const SettingsFileResult loaded = m_nastaveni.Load();
     if (!loaded.Ok)
         widgets::ShowWarning(this, ToQ(loaded.MessageId == 663 ? ProductName() : MainTitle()),
@@ -155,7 +142,6 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     UpdateCommandEnabling();
     m_commBusy = false;
     m_openSet.reset();
-    TableWindowIndex = -1;
     m_linkPanel->ShowModemControls();
     ApplyCurrentConnection();
 
@@ -189,7 +175,6 @@ TMainForm::~TMainForm()
     // Modem port first: hanging up talks to the panel.
     if (m_linkPanel->Modem().Session().Port)
         m_linkPanel->Modem().HangUpModem();
-    m_reportColumns.reset();
     m_autoClosures.Entries.clear();
     m_autoClosures.Queue.clear();
     WriteCommLog("FileTree.Clear");
@@ -198,8 +183,6 @@ TMainForm::~TMainForm()
     m_shownFile->ReleaseShownFile();
     m_openSet.reset();
     WriteCommLog("Nastaveni.Free");
-    m_lekarSoubory.clear();
-    m_pojistovny.clear();
     WriteCommLog("Form destroy OK");
 }
 
@@ -330,8 +313,6 @@ std::string TMainForm::MainTitle() { return ProgramTitle(); }
 
 void TMainForm::UpdateCommandEnabling()
 {
-    for (CommandControl control : kUnbuiltCommands)
-        m_shellControls->ApplyCommandState(control, false, false);
     const bool settings = m_settingsCommand && !m_options.SettingsLocked;
     const bool users = m_usersCommand && !m_options.SettingsLocked;
     m_actions.at(ActionId::NastaveniMenu)->setEnabled(settings);
@@ -342,11 +323,6 @@ void TMainForm::UpdateCommandEnabling()
     m_actions.at(ActionId::UzaverkyMenu)->setEnabled(static_cast<bool>(m_closureArchive));
     m_actions.at(ActionId::MMCReaderMenu)->setEnabled(static_cast<bool>(m_cardReader));
     m_buttons.at(ButtonId::MMCReaderButton)->setEnabled(static_cast<bool>(m_cardReader));
-}
-
-bool TMainForm::IsUnbuiltCommand(CommandControl control)
-{
-    return std::find(kUnbuiltCommands.begin(), kUnbuiltCommands.end(), control) != kUnbuiltCommands.end();
 }
 
 void TMainForm::RunCommand(const std::function<void()> &command)
@@ -394,7 +370,7 @@ void TMainForm::ShowRestored() { m_windowLayout.ShowRestored(*this); }
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (!m_closeQueryPassed && !m_fileCommands->FormCloseQuery()) {
+    if (!m_fileCommands->FormCloseQuery()) {
         event->ignore();
         return;
     }
@@ -405,11 +381,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
     m_windowLayout.Write();
     WriteCommLog("Form Close OK");
     event->accept();
-}
-
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
-{
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::UpdatePanelsForFile()
@@ -591,7 +562,3 @@ void TMainForm::ZacatekTimerTimer()
     if (m_startFinished)
         m_startFinished();
 }
-
-TSloupec *TMainForm::ReportColumnText() const { return m_reportColumns->GetColumn(0); }
-
-TSloupec *TMainForm::ReportColumnBcd() const { return m_reportColumns->GetColumn(1); }
