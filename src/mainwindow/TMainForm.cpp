@@ -273,10 +273,6 @@ void TMainForm::CreateDataArea()
     pageColumn->addWidget(m_pageHost, 1);
     m_dataStack->addWidget(m_tablePage);
 
-    m_modemMemo = new QPlainTextEdit(m_dataPanel);
-    m_modemMemo->setObjectName(QStringLiteral("ModemMemo"));
-    m_modemMemo->setVisible(false);
-
     m_fileSplitter->setStretchFactor(1, 1);
     column->addWidget(m_fileSplitter, 1);
     setCentralWidget(central);

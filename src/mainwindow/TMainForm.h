@@ -442,7 +442,6 @@ private:
     TablePageHooks m_pageHooks;
     std::function<void(QMenu *, const QPoint &)> m_menuPopup;
     QPlainTextEdit *m_dataPopisMemo = nullptr;
-    QPlainTextEdit *m_modemMemo = nullptr;
     std::unique_ptr<MainStatusBar> m_statusBar;
     ControlRegistry<TimerId, QTimer> m_timers;
     TKomDialog *m_komDialog = nullptr;
