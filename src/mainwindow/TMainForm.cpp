@@ -86,10 +86,6 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
                                               m_usersFileName.Native());
     m_users->SuspendAutoClosure = [this] { SuspendAutoClosure(); };
     m_users->ResumeAutoClosure = [this] { ResumeAutoClosure(); };
-    m_login = [this](const std::string &) { return m_users->LoadUsersAndLogin(); };
-    m_usersCommand = [this] { m_users->UsersMenuClick(); };
-    m_usersButtonCommand = [this] { m_users->UsersButtonClick(); };
-    m_passwordCommand = [this] { m_users->HesloMenuClick(); };
     // The tree asks the logged-in user at the moment it is built.
     m_treeUser = {
         [this](int right) { return CurrentUser().HasRight(static_cast<UserRight>(right)); },
@@ -197,13 +193,15 @@ void TMainForm::ConnectShellCommands()
 {
     // The commands other features hand in later; a menu item or button runs the one set then.
     const std::pair<ActionId, const std::function<void()> *> menuCommands[] = {
-        {ActionId::MMCReaderMenu, &m_cardReader},   {ActionId::NastaveniMenu, &m_settingsCommand},
-        {ActionId::UsersMenu, &m_usersCommand},     {ActionId::HesloMenu, &m_passwordCommand},
+        {ActionId::MMCReaderMenu, &m_cardReader},
+        {ActionId::NastaveniMenu, &m_settingsCommand},
+        {ActionId::UsersMenu, &m_users->Commands().UsersMenu},
+        {ActionId::HesloMenu, &m_users->Commands().PasswordMenu},
         {ActionId::UzaverkyMenu, &m_closureArchive}};
     for (const auto &[id, command] : menuCommands)
         connect(m_actions.at(id), &QAction::triggered, this, [this, command] { RunCommand(*command); });
     const std::pair<ButtonId, const std::function<void()> *> buttonCommands[] = {
-        {ButtonId::UsersButton, &m_usersButtonCommand},
+        {ButtonId::UsersButton, &m_users->Commands().UsersButton},
         {ButtonId::Zurnal5Button, &m_journalImport},
         {ButtonId::MMCReaderButton, &m_cardReader}};
     for (const auto &[id, command] : buttonCommands)
@@ -310,7 +308,7 @@ std::string TMainForm::MainTitle() { return ProgramTitle(); }
 void TMainForm::UpdateCommandEnabling()
 {
     const bool settings = m_settingsCommand && !m_options.SettingsLocked;
-    const bool users = m_usersCommand && !m_options.SettingsLocked;
+    const bool users = m_users->Commands().UsersMenu && !m_options.SettingsLocked;
     m_actions.at(ActionId::NastaveniMenu)->setEnabled(settings);
     m_buttons.at(ButtonId::NastaveniButton)->setEnabled(settings);
     m_actions.at(ActionId::UsersMenu)->setEnabled(users);
@@ -338,10 +336,15 @@ void TMainForm::SetSettingsCommand(std::function<void()> command)
     UpdateCommandEnabling();
 }
 
+void TMainForm::SetLoginHook(LoginHook hook)
+{
+    m_users->Commands().Login = std::move(hook);
+}
+
 void TMainForm::SetUsersCommand(std::function<void()> command)
 {
-    m_usersCommand = command;
-    m_usersButtonCommand = std::move(command);
+    m_users->Commands().UsersMenu = command;
+    m_users->Commands().UsersButton = std::move(command);
     UpdateCommandEnabling();
 }
 
@@ -509,7 +512,8 @@ bool TMainForm::StartAfterLogin()
         widgets::ShowWarning(this, ToQ(ProductName()), ToQ(LoadLangString(727)));
         return false;
     }
-    if (!m_login || !m_login(m_usersFileName.Native()))
+    const LoginHook &login = m_users->Commands().Login;
+    if (!login || !login(m_usersFileName.Native()))
         return false;
     ApplyUserMenus();
     m_timers.at(TimerId::StartDelayTimer)->start();

@@ -149,7 +149,7 @@ public:
     void SetLayoutScreen(const LayoutScreen &screen) { m_windowLayout.SetScreen(screen); }
     // Users file check and login; true when the program may run.
     bool StartAfterLogin();
-    void SetLoginHook(LoginHook hook) { m_login = std::move(hook); }
+    void SetLoginHook(LoginHook hook);
     // Shows the window in the state the layout asked for.
     void ShowRestored();
 
@@ -386,13 +386,9 @@ private:
     std::unique_ptr<TSoubory> m_openSet;
     AutoClosureList m_autoClosures;
     MainWindowLayout m_windowLayout;
-    LoginHook m_login;
     StartHooks m_startHooks;
     std::function<void()> m_startFinished;
     std::function<void()> m_settingsCommand;
-    std::function<void()> m_usersCommand;
-    std::function<void()> m_usersButtonCommand;
-    std::function<void()> m_passwordCommand;
     std::function<void()> m_journalImport;
     std::function<void()> m_closureArchive;
     std::function<void()> m_cardReader;
