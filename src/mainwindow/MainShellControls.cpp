@@ -32,10 +32,9 @@ void MainShellControls::ApplyCommandState(CommandControl control, bool on, bool 
                 return m_form.m_buttons.at(id);
         },
         control);
-    // A command that is not part of the program yet stays disabled whatever the file allows;
-    // so does printing while no feature gave the table print.
+    // Printing stays disabled whatever the file allows while no feature gave the table print.
     const bool printing = control == CommandControl{ActionId::TiskMenu} || control == CommandControl{ButtonId::TiskButton};
-    const bool enabled = on && !TMainForm::IsUnbuiltCommand(control) && !(printing && !m_form.m_print->HasTablePrint());
+    const bool enabled = on && !(printing && !m_form.m_print->HasTablePrint());
     if (auto *action = qobject_cast<QAction *>(object)) {
         if (visibility)
             action->setVisible(on);

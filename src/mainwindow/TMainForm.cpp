@@ -18,8 +18,8 @@
 #include "mainwindow/commands/MainSettingsHost.h"
 #include "mainwindow/commands/PrintCommands.h"
 #include "mainwindow/commands/SettingsCommand.h"
-#include "mainwindow/file/DescriptionCommand.h"
 #include "mainwindow/exchange/TableExchange.h"
+#include "mainwindow/file/DescriptionCommand.h"
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/flash/FlashPages.h"
 #include "mainwindow/online/OnlineWindows.h"
@@ -29,9 +29,8 @@
 #include "mainwindow/transfer/MainTransferHost.h"
 #include "mainwindow/transfer/ServiceCommands.h"
 #include "mainwindow/transfer/TransferCommands.h"
-#include "model/files/TSloupec.h"
-#include "model/files/TSoubor.h"
 #include "mainwindow/users/UsersCommands.h"
+#include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
@@ -62,14 +61,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <array>
 #include <utility>
 
 namespace {
-
-// Commands whose code is not part of the program yet: they stay disabled.
-constexpr std::array<CommandControl, 0> kUnbuiltCommands{};
 
 using platform::ToQ;
 
@@ -85,8 +79,6 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     // Key pictures and receipt files stay where they are whatever the language.
     SetKeyboardPictureFolder(m_programFolder.Native() + "Klavesy/");
     m_lekarFolder = platform::Path(m_programFolder.Native() + "Lekar/");
-    m_firstStart = true;
-    m_closing = false;
     m_usersFileName = platform::Path(UsersFileInstall::UsersFileName(m_programFolder.Native()));
     // The users file, the login and the users commands; tests may replace the login and the
     // commands through SetLoginHook and SetUsersCommand.
@@ -94,10 +86,6 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
                                               m_usersFileName.Native());
     m_users->SuspendAutoClosure = [this] { SuspendAutoClosure(); };
     m_users->ResumeAutoClosure = [this] { ResumeAutoClosure(); };
-    m_login = [this](const std::string &) { return m_users->LoadUsersAndLogin(); };
-    m_usersCommand = [this] { m_users->UsersMenuClick(); };
-    m_usersButtonCommand = [this] { m_users->UsersButtonClick(); };
-    m_passwordCommand = [this] { m_users->HesloMenuClick(); };
     // The tree asks the logged-in user at the moment it is built.
     m_treeUser = {
         [this](int right) { return CurrentUser().HasRight(static_cast<UserRight>(right)); },
@@ -141,11 +129,6 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
         m_menus->ShowJournalOnly();
     }
 
-    // The two auxiliary columns of the report tables live in a file of their own.
-    m_reportColumns = std::make_unique<TSoubor>();
-    m_reportColumns->AddColumn(TSloupec::TypeText, 0);
-    m_reportColumns->AddColumn(TSloupec::TypeBcd, 0);
-
     const SettingsFileResult loaded = m_nastaveni.Load();
     if (!loaded.Ok)
         widgets::ShowWarning(this, ToQ(loaded.MessageId == 663 ? ProductName() : MainTitle()),
@@ -155,7 +138,6 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     UpdateCommandEnabling();
     m_commBusy = false;
     m_openSet.reset();
-    TableWindowIndex = -1;
     m_linkPanel->ShowModemControls();
     ApplyCurrentConnection();
 
@@ -189,7 +171,6 @@ TMainForm::~TMainForm()
     // Modem port first: hanging up talks to the panel.
     if (m_linkPanel->Modem().Session().Port)
         m_linkPanel->Modem().HangUpModem();
-    m_reportColumns.reset();
     m_autoClosures.Entries.clear();
     m_autoClosures.Queue.clear();
     WriteCommLog("FileTree.Clear");
@@ -198,8 +179,6 @@ TMainForm::~TMainForm()
     m_shownFile->ReleaseShownFile();
     m_openSet.reset();
     WriteCommLog("Nastaveni.Free");
-    m_lekarSoubory.clear();
-    m_pojistovny.clear();
     WriteCommLog("Form destroy OK");
 }
 
@@ -214,13 +193,15 @@ void TMainForm::ConnectShellCommands()
 {
     // The commands other features hand in later; a menu item or button runs the one set then.
     const std::pair<ActionId, const std::function<void()> *> menuCommands[] = {
-        {ActionId::MMCReaderMenu, &m_cardReader},   {ActionId::NastaveniMenu, &m_settingsCommand},
-        {ActionId::UsersMenu, &m_usersCommand},     {ActionId::HesloMenu, &m_passwordCommand},
+        {ActionId::MMCReaderMenu, &m_cardReader},
+        {ActionId::NastaveniMenu, &m_settingsCommand},
+        {ActionId::UsersMenu, &m_users->Commands().UsersMenu},
+        {ActionId::HesloMenu, &m_users->Commands().PasswordMenu},
         {ActionId::UzaverkyMenu, &m_closureArchive}};
     for (const auto &[id, command] : menuCommands)
         connect(m_actions.at(id), &QAction::triggered, this, [this, command] { RunCommand(*command); });
     const std::pair<ButtonId, const std::function<void()> *> buttonCommands[] = {
-        {ButtonId::UsersButton, &m_usersButtonCommand},
+        {ButtonId::UsersButton, &m_users->Commands().UsersButton},
         {ButtonId::Zurnal5Button, &m_journalImport},
         {ButtonId::MMCReaderButton, &m_cardReader}};
     for (const auto &[id, command] : buttonCommands)
@@ -290,10 +271,6 @@ void TMainForm::CreateDataArea()
     pageColumn->addWidget(m_pageHost, 1);
     m_dataStack->addWidget(m_tablePage);
 
-    m_modemMemo = new QPlainTextEdit(m_dataPanel);
-    m_modemMemo->setObjectName(QStringLiteral("ModemMemo"));
-    m_modemMemo->setVisible(false);
-
     m_fileSplitter->setStretchFactor(1, 1);
     column->addWidget(m_fileSplitter, 1);
     setCentralWidget(central);
@@ -330,10 +307,8 @@ std::string TMainForm::MainTitle() { return ProgramTitle(); }
 
 void TMainForm::UpdateCommandEnabling()
 {
-    for (CommandControl control : kUnbuiltCommands)
-        m_shellControls->ApplyCommandState(control, false, false);
     const bool settings = m_settingsCommand && !m_options.SettingsLocked;
-    const bool users = m_usersCommand && !m_options.SettingsLocked;
+    const bool users = m_users->Commands().UsersMenu && !m_options.SettingsLocked;
     m_actions.at(ActionId::NastaveniMenu)->setEnabled(settings);
     m_buttons.at(ButtonId::NastaveniButton)->setEnabled(settings);
     m_actions.at(ActionId::UsersMenu)->setEnabled(users);
@@ -342,11 +317,6 @@ void TMainForm::UpdateCommandEnabling()
     m_actions.at(ActionId::UzaverkyMenu)->setEnabled(static_cast<bool>(m_closureArchive));
     m_actions.at(ActionId::MMCReaderMenu)->setEnabled(static_cast<bool>(m_cardReader));
     m_buttons.at(ButtonId::MMCReaderButton)->setEnabled(static_cast<bool>(m_cardReader));
-}
-
-bool TMainForm::IsUnbuiltCommand(CommandControl control)
-{
-    return std::find(kUnbuiltCommands.begin(), kUnbuiltCommands.end(), control) != kUnbuiltCommands.end();
 }
 
 void TMainForm::RunCommand(const std::function<void()> &command)
@@ -366,10 +336,15 @@ void TMainForm::SetSettingsCommand(std::function<void()> command)
     UpdateCommandEnabling();
 }
 
+void TMainForm::SetLoginHook(LoginHook hook)
+{
+    m_users->Commands().Login = std::move(hook);
+}
+
 void TMainForm::SetUsersCommand(std::function<void()> command)
 {
-    m_usersCommand = command;
-    m_usersButtonCommand = std::move(command);
+    m_users->Commands().UsersMenu = command;
+    m_users->Commands().UsersButton = std::move(command);
     UpdateCommandEnabling();
 }
 
@@ -394,7 +369,7 @@ void TMainForm::ShowRestored() { m_windowLayout.ShowRestored(*this); }
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (!m_closeQueryPassed && !m_fileCommands->FormCloseQuery()) {
+    if (!m_fileCommands->FormCloseQuery()) {
         event->ignore();
         return;
     }
@@ -405,11 +380,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
     m_windowLayout.Write();
     WriteCommLog("Form Close OK");
     event->accept();
-}
-
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
-{
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::UpdatePanelsForFile()
@@ -542,7 +512,8 @@ bool TMainForm::StartAfterLogin()
         widgets::ShowWarning(this, ToQ(ProductName()), ToQ(LoadLangString(727)));
         return false;
     }
-    if (!m_login || !m_login(m_usersFileName.Native()))
+    const LoginHook &login = m_users->Commands().Login;
+    if (!login || !login(m_usersFileName.Native()))
         return false;
     ApplyUserMenus();
     m_timers.at(TimerId::StartDelayTimer)->start();
@@ -591,7 +562,3 @@ void TMainForm::ZacatekTimerTimer()
     if (m_startFinished)
         m_startFinished();
 }
-
-TSloupec *TMainForm::ReportColumnText() const { return m_reportColumns->GetColumn(0); }
-
-TSloupec *TMainForm::ReportColumnBcd() const { return m_reportColumns->GetColumn(1); }

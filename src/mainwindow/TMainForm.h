@@ -99,7 +99,6 @@ class ServiceCommands;
 class TransferCommands;
 class TPort;
 class TModelDialog;
-class TSloupec;
 class TSoubor;
 class TSoubory;
 class TTiskKlavesniceDialog;
@@ -150,7 +149,7 @@ public:
     void SetLayoutScreen(const LayoutScreen &screen) { m_windowLayout.SetScreen(screen); }
     // Users file check and login; true when the program may run.
     bool StartAfterLogin();
-    void SetLoginHook(LoginHook hook) { m_login = std::move(hook); }
+    void SetLoginHook(LoginHook hook);
     // Shows the window in the state the layout asked for.
     void ShowRestored();
 
@@ -283,7 +282,6 @@ public:
     AutoClosureList &AutoClosures() { return m_autoClosures; }
     bool AutoClosureAllowed() const { return m_autoClosures.Allowed; }
     bool BarcodePortConflict() const { return m_barcodePortConflict; }
-    bool FirstStart() const { return m_firstStart; }
     bool Closing() const { return m_closing; }
     // Keyboard drawing scale in pixels per tenth of a millimetre; never 0 or below.
     double KlavScale() const { return m_windowLayout.Values().KlavScale; }
@@ -291,14 +289,11 @@ public:
     const MainLayout &Layout() const { return m_windowLayout.Values(); }
     // The stored layout, with what the journal and stock pages keep there.
     MainWindowLayout &WindowLayout() { return m_windowLayout; }
-    int TableWindowIndex = -1;
     TKomDialog *KomDialog() const { return m_komDialog; }
     // The keyboard page's dialogs and the model-variant choice.
     TKlavesaDesignDialog *KlavesaDesignDialog() const { return m_klavesaDesignDialog; }
     TModelDialog *ModelDialog() const { return m_modelDialog; }
     TTiskKlavesniceDialog *TiskKlavesniceDialog() const { return m_tiskKlavesniceDialog; }
-    TSloupec *ReportColumnText() const;
-    TSloupec *ReportColumnBcd() const;
     QTimer *Timer(TimerId id) const { return m_timers.at(id); }
 
     // --- Service commands ---
@@ -337,7 +332,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormClose
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class MainFileCommandPorts;
@@ -360,8 +354,6 @@ private:
     void CreateDataArea();
     void CreateTimers();
     void UpdateCommandEnabling();
-    // A command whose code is not part of the program yet; it stays disabled.
-    static bool IsUnbuiltCommand(CommandControl control);
     // Runs a command of another feature; an error it lets out is shown, not passed to Qt.
     void RunCommand(const std::function<void()> &command);
     void StartDelayTimerTimer();
@@ -392,16 +384,11 @@ private:
     platform::Path m_lekarFolder;
     TNastaveni m_nastaveni;
     std::unique_ptr<TSoubory> m_openSet;
-    std::unique_ptr<TSoubor> m_reportColumns; // ReportColumnText (0) and ReportColumnBcd (1)
     AutoClosureList m_autoClosures;
     MainWindowLayout m_windowLayout;
-    LoginHook m_login;
     StartHooks m_startHooks;
     std::function<void()> m_startFinished;
     std::function<void()> m_settingsCommand;
-    std::function<void()> m_usersCommand;
-    std::function<void()> m_usersButtonCommand;
-    std::function<void()> m_passwordCommand;
     std::function<void()> m_journalImport;
     std::function<void()> m_closureArchive;
     std::function<void()> m_cardReader;
@@ -419,8 +406,6 @@ private:
     std::unique_ptr<LanguageSwitch> m_language;
     std::unique_ptr<ClosureTimers> m_closureTimers;
     std::unique_ptr<SettingsCommand> m_settings;
-    std::vector<std::string> m_lekarSoubory;
-    std::vector<std::string> m_pojistovny;
 
     // Controls by id, each named as the rest of the program knows it; the constructor ends
     // with every id given its object.
@@ -453,7 +438,6 @@ private:
     TablePageHooks m_pageHooks;
     std::function<void(QMenu *, const QPoint &)> m_menuPopup;
     QPlainTextEdit *m_dataPopisMemo = nullptr;
-    QPlainTextEdit *m_modemMemo = nullptr;
     std::unique_ptr<MainStatusBar> m_statusBar;
     ControlRegistry<TimerId, QTimer> m_timers;
     TKomDialog *m_komDialog = nullptr;
@@ -485,5 +469,4 @@ private:
     std::unique_ptr<SysFlagPages> m_sysFlags;
     std::unique_ptr<FlashPages> m_flash;
     std::unique_ptr<KeyboardPageCommands> m_keyboardCommands;
-    bool m_closeQueryPassed = false;
 };

@@ -22,7 +22,7 @@ void TMainForm::ConnectTransferCommands()
     m_transferHost = std::make_unique<MainTransferHost>(*this);
     m_transfers = std::make_unique<TransferCommands>(*this, *this, *m_transferHost);
     m_serviceCommands = std::make_unique<ServiceCommands>(*this, *this, *this, *m_transferHost);
-    m_linkPanel = std::make_unique<LinkPanel>(*this, *this, *m_transferHost);
+    m_linkPanel = std::make_unique<LinkPanel>(*this, *this, *m_transferHost, m_dataPanel);
 
     TransferCommands &transfers = *m_transfers;
     const auto bind = [this](ActionId id, std::function<void()> command) {

@@ -1,6 +1,5 @@
 #include "mainwindow/commands/LanguageSwitch.h"
 
-#include "mainwindow/LanguageWindowList.h"
 #include "model/files/IOpenFileSet.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -43,7 +42,7 @@ void LanguageSwitch::Apply(int base)
     // Qt's own buttons and file dialogs speak the language too.
     widgets::QtTranslations::Follow(base);
     const widgets::LanguageRuleSet rules = widgets::LanguageRules(base, m_host.ReadRamMode());
-    RegisterLanguageWindows();
+    m_host.RegisterLanguageWindows();
     widgets::ApplyLanguageToWindows(rules);
     m_host.LanguageApplied();
 }

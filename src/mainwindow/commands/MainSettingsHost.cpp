@@ -1,5 +1,6 @@
 #include "mainwindow/commands/MainSettingsHost.h"
 
+#include "mainwindow/LanguageWindowList.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/LanguageSwitch.h"
 #include "mainwindow/table/RegisterFileModel.h"
@@ -74,6 +75,11 @@ void MainSettingsHost::ShowCaption()
     // The title stands alone: the desktop would append an application display name to the title
     // of every window, so none is set.
     m_form.setWindowTitle(caption);
+}
+
+void MainSettingsHost::RegisterLanguageWindows()
+{
+    ::RegisterLanguageWindows();
 }
 
 void MainSettingsHost::LanguageApplied()

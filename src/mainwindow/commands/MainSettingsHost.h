@@ -40,6 +40,7 @@ public:
     // ILanguageHost
     bool ReadRamMode() const override;
     void ShowCaption() override;
+    void RegisterLanguageWindows() override;
     void LanguageApplied() override;
     void ShowSetTexts() override;
 

@@ -263,7 +263,7 @@ void TableExchange::ExportText(ExportKind kind)
             if (!platform::AtomicFile::Write(path, GridAsText(m_ports.GridTexts()), &error))
                 throw ETextFileError(ETextFileError::Writing, path, error);
         } else {
-            file->SaveToTextFile(path, TSoubor::CodePageWindows, false, set, TSoubor::FormatSeparated, ';');
+            RecordTextFile::Save(*file, path, {}, set);
         }
     } catch (const std::exception &e) {
         ok = false;
@@ -310,8 +310,7 @@ bool TableExchange::ImportText(bool translation)
         if (translation)
             ZefaExportFile::Import(*file, path->Native(), file->TextStartColumn() > 0, *set);
         else
-            file->LoadFromTextFile(path->Native(), TSoubor::CodePageWindows, set, file->TextStartColumn(),
-                                   TSoubor::FormatSeparated, ';');
+            RecordTextFile::Load(*file, path->Native(), {.startColumn = file->TextStartColumn()}, set);
         set->Modified = true;
     } catch (const std::exception &e) {
         error = e.what();

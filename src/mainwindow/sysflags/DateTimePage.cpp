@@ -1,6 +1,6 @@
 #include "mainwindow/sysflags/DateTimePage.h"
 
-#include "mainwindow/TMainForm.h"
+#include "mainwindow/ProgramVersion.h"
 #include "model/files/TSoubory.h"
 #include "model/sysflags/SysFlagCodec.h"
 #include "model/text/LangStrings.h"
@@ -184,8 +184,7 @@ void DateTimePage::WarnTooFewRecords()
 {
     TSoubory *set = m_context.Set ? m_context.Set() : nullptr;
     const std::string name = set == nullptr ? std::string{} : SysFlagFileName(*set, 14);
-    widgets::ShowWarning(this, platform::ToQ(TMainForm::MainTitle()),
-                         platform::ToQ(SysFlagFileWarning(name)));
+    widgets::ShowWarning(this, platform::ToQ(ProgramTitle()), platform::ToQ(SysFlagFileWarning(name)));
 }
 
 void DateTimePage::DatumPickerChange()

@@ -19,7 +19,6 @@ public:
     // ModemLabel, the dial and hang-up commands, ModemPopisPanel.
     virtual void ShowModemView(const ModemStateView &view) = 0;
     virtual void SetStornoButtonVisible(bool visible) = 0; // ModemStornoButton
-    virtual void AddMemoLine(const std::string &line) = 0; // ModemMemo, the AT terminal
     // The connection combo back on the current connection.
     virtual void ShowConnectionIndex(int index) = 0;
     // The current connection changed: combo, link settings, modem panel.

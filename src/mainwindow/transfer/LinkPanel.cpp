@@ -4,17 +4,28 @@
 #include "mainwindow/ConnectionChoice.h"
 #include "mainwindow/transfer/ILinkPanelHost.h"
 #include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
 #include "platform/IProgressDisplay.h"
 #include "platform/IniFile.h"
 #include "records/closures/IClosureBracket.h"
 #include "widgets/ProgramWait.h"
 
-LinkPanel::LinkPanel(IClosureBracket &closures, IProgressDisplay &progress, ILinkPanelHost &host)
-    : m_closures(closures), m_progress(progress), m_host(host),
-      m_modem(std::make_unique<TModemLink>(m_session, static_cast<IModemServices &>(*this)))
-{}
+#include <QPlainTextEdit>
 
-LinkPanel::~LinkPanel() = default;
+LinkPanel::LinkPanel(IClosureBracket &closures, IProgressDisplay &progress, ILinkPanelHost &host,
+                     QWidget *memoParent)
+    : m_closures(closures), m_progress(progress), m_host(host),
+      m_modem(std::make_unique<TModemLink>(m_session, static_cast<IModemServices &>(*this))),
+      m_memo(new QPlainTextEdit(memoParent))
+{
+    m_memo->setObjectName(QStringLiteral("ModemMemo"));
+    m_memo->setVisible(false);
+}
+
+LinkPanel::~LinkPanel()
+{
+    delete m_memo.data();
+}
 
 void LinkPanel::ShowModemControls()
 {
@@ -102,7 +113,7 @@ void LinkPanel::SetStornoButtonVisible(bool visible)
 
 void LinkPanel::AddMemoLine(const std::string &line)
 {
-    m_host.AddMemoLine(line);
+    m_memo->appendPlainText(platform::ToQ(line));
 }
 
 void LinkPanel::SetBusyCursor(bool busy)

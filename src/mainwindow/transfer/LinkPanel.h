@@ -2,20 +2,26 @@
 
 #include "link/TModemLink.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <string>
 
 class IClosureBracket;
 class ILinkPanelHost;
 class IProgressDisplay;
+class QPlainTextEdit;
+class QWidget;
 
 // The tool bar's link controls: the connection choice and the modem panel (dial, hang up,
 // Storno, the state shown). It owns the program's modem session and the modem link over it,
-// and lends the link what the dial needs of the window; the controls themselves belong to the
-// window, reached through the host.
+// and the modem's hidden AT terminal (ModemMemo), and lends the link what the dial needs of
+// the window; the other controls belong to the window, reached through the host.
 class LinkPanel : private IModemServices {
 public:
-    LinkPanel(IClosureBracket &closures, IProgressDisplay &progress, ILinkPanelHost &host);
+    // The terminal is made on memoParent (the data area); without one it stands alone.
+    LinkPanel(IClosureBracket &closures, IProgressDisplay &progress, ILinkPanelHost &host,
+              QWidget *memoParent = nullptr);
     ~LinkPanel() override;
 
     // The modem controls shown exactly when the active link is a modem.
@@ -51,4 +57,5 @@ private:
     ILinkPanelHost &m_host;
     ModemSession m_session; // outlives m_modem, which works on it
     std::unique_ptr<TModemLink> m_modem;
+    QPointer<QPlainTextEdit> m_memo;
 };

@@ -221,11 +221,6 @@ void MainTransferHost::SetStornoButtonVisible(bool visible)
     m_form.m_toolBar->LayoutToolBar();
 }
 
-void MainTransferHost::AddMemoLine(const std::string &line)
-{
-    m_form.m_modemMemo->appendPlainText(ToQ(line));
-}
-
 void MainTransferHost::ShowConnectionIndex(int index)
 {
     m_form.m_toolBar->PripojeniCombo()->setCurrentIndex(index);

@@ -43,7 +43,6 @@ public:
     void ShowModemPanel(bool modem) override;
     void ShowModemView(const ModemStateView &view) override;
     void SetStornoButtonVisible(bool visible) override;
-    void AddMemoLine(const std::string &line) override;
     void ShowConnectionIndex(int index) override;
     void ApplyCurrentConnection() override;
     bool AnyOnlineWindowOpen() const override;

@@ -62,7 +62,12 @@ UsersMenuState UsersMenuState::For(const TManUser &user)
 
 UsersCommands::UsersCommands(QWidget *parent, TManUsers &users, TManUser &current, std::string usersFileName)
     : m_parent(parent), m_users(users), m_current(current), m_fileName(std::move(usersFileName))
-{}
+{
+    m_hooks.UsersMenu = [this] { UsersMenuClick(); };
+    m_hooks.UsersButton = [this] { UsersButtonClick(); };
+    m_hooks.PasswordMenu = [this] { HesloMenuClick(); };
+    m_hooks.Login = [this](const std::string &) { return LoadUsersAndLogin(); };
+}
 
 QString UsersCommands::Title() const
 {

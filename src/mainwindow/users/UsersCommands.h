@@ -37,6 +37,17 @@ public:
     // How the dialogs are shown; tests fill them in place of a person.
     users_ui::DialogRunner RunDialog;
 
+    // What the users menu, the users button, the password menu and the login at start run.
+    // Each starts as the command of this class; the program's start or a test may put another
+    // in its place, and an empty one leaves its control disabled.
+    struct Hooks {
+        std::function<void()> UsersMenu;
+        std::function<void()> UsersButton;
+        std::function<void()> PasswordMenu;
+        std::function<bool(const std::string &usersFileName)> Login;
+    };
+    Hooks &Commands() { return m_hooks; }
+
     // Reads the users file (a read error is shown and leaves the list empty, so that only the
     // service login gets in) and logs a user in: the only user without a password at once,
     // else through the login dialog. True when a user is logged in; cancelled, the current
@@ -57,4 +68,5 @@ private:
     TManUsers &m_users;
     TManUser &m_current;
     std::string m_fileName;
+    Hooks m_hooks;
 };

@@ -1,15 +1,7 @@
 #include "model/files/TSoubor.h"
 
 #include "model/files/RegisterFileNo.h"
-#include "model/text/AppLog.h"
-#include "model/formats/RecordTextFile.h"
-#include "model/text/RegisterData.h"
-#include "model/text/TextRoutines.h"
-#include "platform/AtomicFile.h"
-#include "platform/CodePage.h"
 
-#include <QFile>
-#include <QString>
 #include <algorithm>
 #include <limits>
 
@@ -224,52 +216,6 @@ int TSoubor::TextStartColumn() const
                              Number == RegisterFile::DepartmentGroups || Number == RegisterFile::LinkPlu ||
                              Number == RegisterFile::GroupPlu || Number == RegisterFile::LinkPluStock;
     return (Editable && !keepsNumber) ? 1 : 0;
-}
-
-void TSoubor::LoadFromTextFile(const std::string &fileName, int codePage, IFileSetServices *fileSet,
-                               int startColumn, int format, char separator, const TProgressFn &progress)
-{
-    QFile file(QString::fromUtf8(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw ETextFileError(ETextFileError::Reading, fileName, platform::FromQ(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ETextFileError(ETextFileError::Reading, fileName, platform::FromQ(file.errorString()));
-    file.close();
-
-    RecordTextFile::Options options;
-    options.codePage = codePage;
-    options.format = format;
-    options.separator = separator;
-    options.startColumn = startColumn;
-    options.fieldSeparator = fileSet ? fileSet->FieldSeparator() : '|';
-    RecordTextFile::Content content = RecordTextFile::Read(bytes.toStdString(), *this, options, progress);
-
-    // Everything parsed: only now does the file (and the set's key designs) change.
-    if (content.hasKeyDesigns && fileSet)
-        fileSet->ReplaceKeyDesigns(content.keyDesigns);
-    ReplaceRows(std::move(content.rows));
-}
-
-void TSoubor::SaveToTextFile(const std::string &fileName, int codePage, bool reverse,
-                             const IFileSetServices *fileSet, int format, char separator,
-                             const TProgressFn &progress) const
-{
-    WriteCommLog("Uloz begin");
-    WriteCommLog("AssignFile \"" + fileName + "\"");
-    WriteCommLog("Rewrite");
-    WriteCommLog("Rewrite OK");
-    RecordTextFile::Options options;
-    options.codePage = codePage;
-    options.format = format;
-    options.separator = separator;
-    options.reverse = reverse;
-    const std::string bytes = RecordTextFile::Write(*this, fileSet, options, progress);
-    WriteCommLog("Close");
-    std::string error;
-    if (!platform::AtomicFile::Write(fileName, bytes, &error))
-        throw ETextFileError(ETextFileError::Writing, fileName, error);
-    WriteCommLog("Close OK");
 }
 
 std::string TSoubor::ReadTextBlock(int start, int length) const

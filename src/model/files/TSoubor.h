@@ -15,20 +15,6 @@ class TPoklRegistry; // option switches of a file, kept by the description table
 // Progress of a long model operation: position of maximum. May be empty.
 using TProgressFn = std::function<void(int position, int maximum)>;
 
-// What a register file's text import and export need from the file set that holds the
-// file: the data file's field separator (no cell may hold it) and the key designs that
-// the text file of the keyboard file carries in front of its rows. The file set
-// implements it; the key designs are kept as their one-line text form.
-class IFileSetServices {
-public:
-    virtual ~IFileSetServices() = default;
-    virtual char FieldSeparator() const = 0;
-    // Text form of every key design, in list order.
-    virtual std::vector<std::string> KeyDesignTexts() const = 0;
-    // Frees the key designs and builds new ones from the text forms.
-    virtual void ReplaceKeyDesigns(const std::vector<std::string> &texts) = 0;
-};
-
 // Where Validate found the first fault of a file; code 0 = none.
 struct TValidationResult {
     int Code = 0;
@@ -46,12 +32,6 @@ public:
     static constexpr std::uint8_t GroupProgramming = 1;
     static constexpr std::uint8_t GroupReports = 2;
     static constexpr std::uint8_t GroupSystem = 3;
-
-    // Text file formats and code pages of LoadFromTextFile / SaveToTextFile.
-    static constexpr int FormatSeparated = 1;
-    static constexpr int FormatFixedWidth = 2;
-    static constexpr int CodePageWindows = 1250; // Windows text, no conversion
-    static constexpr int CodePageRegister = 852; // texts in the register code page
 
     TSoubor();
     ~TSoubor();
@@ -120,15 +100,6 @@ public:
     // First column written to text and exchange files: the row number is left out of an
     // editable file unless it is file 1, 2, 4, 5 or 66.
     int TextStartColumn() const;
-
-    // Text and CSV import and export of the rows. The import reads the whole file first
-    // and changes nothing unless every line is sound (ETextImportError names the line);
-    // the export writes the file whole or not at all (ETextFileError). fileSet may be null.
-    void LoadFromTextFile(const std::string &fileName, int codePage, IFileSetServices *fileSet,
-                          int startColumn, int format, char separator, const TProgressFn &progress = {});
-    void SaveToTextFile(const std::string &fileName, int codePage, bool reverse,
-                        const IFileSetServices *fileSet, int format, char separator,
-                        const TProgressFn &progress = {}) const;
 
     // Column 1 of the rows read as one text from position start (1-based).
     std::string ReadTextBlock(int start, int length) const;

@@ -405,10 +405,119 @@ void TSoubory::ApplyModelKeyFunctions()
 void TSoubory::LoadDescriptions()
 {
     NameCopies();
-    ModelDescriptionReader reader(*this);
-    if (const int base = Language::Current().Base(); base != 0)
-        reader.ReadBlock(base + ModelDescriptionReader::BlockId);
-    reader.ReadBlock(ModelDescriptionReader::BlockId);
+    ModelDescriptionReader::Model model{ModelName, Fiscal, {}};
+    for (int set = 1; set <= OptionSetCount; ++set)
+        model.optionSetSections.push_back(OptionSetSection(set));
+    ModelDescriptionReader reader(std::move(model));
+    try {
+        if (const int base = Language::Current().Base(); base != 0)
+            reader.ReadBlock(base + ModelDescriptionReader::BlockId);
+        reader.ReadBlock(ModelDescriptionReader::BlockId);
+    } catch (...) {
+        ApplyDescription(reader.Description());
+        throw;
+    }
+    ApplyDescription(reader.Description());
+}
+
+void TSoubory::ApplyDescription(const ModelDescription &description)
+{
+    const auto take = [](std::vector<std::string> &target,
+                         const std::optional<std::vector<std::string>> &lines) {
+        if (lines)
+            target = *lines;
+    };
+    for (const auto &[number, text] : description.Files) {
+        TSoubor *file = GetSoubor(number);
+        if (!file)
+            continue;
+        if (text.Name) {
+            file->Name = *text.Name;
+            file->Group = static_cast<std::uint8_t>(text.Group);
+        }
+        // The second column of the message files is edited in place: its caption is as
+        // wide as the text.
+        const bool message = number == RegisterFile::LogoMessages || number == RegisterFile::AdMessages ||
+                             number == RegisterFile::OrderMessages || number == RegisterFile::GcpLogo;
+        for (const auto &[index, caption] : text.ColumnCaptions)
+            if (TSloupec *column = file->GetColumn(index))
+                column->Caption = message && index == 1
+                                      ? PadRightTo(caption, static_cast<size_t>(column->TextWidth(false)))
+                                      : caption;
+        take(file->Descriptions, text.Help);
+        if (text.Switches && file->OptionSwitches) {
+            file->OptionSwitches->Clear();
+            for (const std::string &line : *text.Switches)
+                file->OptionSwitches->AddFromText(line);
+        }
+        if (text.LineNames && file->Interpreter) {
+            file->Interpreter->ClearLineNames();
+            for (const std::string &name : *text.LineNames)
+                file->Interpreter->AddLineName(name);
+        }
+    }
+    for (size_t group = 0; group < GroupCaptions.size(); ++group)
+        if (description.GroupCaptions[group])
+            GroupCaptions[group] = *description.GroupCaptions[group];
+
+    if (description.KeyFunctions) {
+        KeyFunctions.FuncPrefix = description.KeyFunctions->Heading;
+        KeyFunctions.Functions.clear();
+        for (const std::string &line : description.KeyFunctions->Lines)
+            KeyFunctions.AddFromText(line);
+    }
+    if (description.Kitchen) {
+        KeyFunctions.CookPrefix = description.Kitchen->Heading;
+        KeyFunctions.KitchenNames = description.Kitchen->Lines;
+    }
+    const std::pair<std::string *, const std::optional<std::string> *> prefixes[] = {
+        {&KeyFunctions.TenderPrefix, &description.TenderPrefix},
+        {&KeyFunctions.ClerkPrefix, &description.ClerkPrefix},
+        {&KeyFunctions.GroupPrefix, &description.GroupPrefix},
+        {&KeyFunctions.PLUPrefix, &description.PLUPrefix},
+        {&KeyFunctions.DeptPrefix, &description.DeptPrefix},
+        {&KeyFunctions.BonCaption, &description.BonCaption},
+        {&KeyFunctions.JournalCaption, &description.JournalCaption},
+        {&ResetsCaption, &description.ResetsCaption},
+        {&ResetTitles[0], &description.ResetTitles[0]},
+        {&ResetTitles[1], &description.ResetTitles[1]},
+    };
+    for (const auto &[target, text] : prefixes)
+        if (*text)
+            *target = **text;
+    for (const auto &[index, name] : description.ResetNames)
+        if (TSoubor *reset = ResetCommand(index))
+            reset->Name = name;
+
+    take(SRegisterTexts, description.SRegisterTexts);
+    take(File18Texts, description.File18Texts);
+    take(ComPortTexts, description.ComPortTexts);
+    take(PortNames, description.PortNames);
+    take(JournalTexts, description.JournalTexts);
+    take(Report72Texts, description.Report72Texts);
+    take(Report74Texts, description.Report74Texts);
+    take(HelpTexts, description.HelpTexts);
+    if (description.PopisTexty)
+        PopisTexty = *description.PopisTexty;
+    if (description.Texts28)
+        Texts28 = *description.Texts28;
+    for (const std::string &line : description.GridTextLines)
+        ParseGridTextLine(line);
+    for (const DefaultData &data : description.DefaultData) {
+        auto it = std::find_if(DefaultDataLists.begin(), DefaultDataLists.end(),
+                               [&](const DefaultData &list) { return list.Key == data.Key; });
+        if (it == DefaultDataLists.end())
+            DefaultDataLists.push_back(data);
+        else
+            it->Lines = data.Lines;
+    }
+    for (size_t set = 0; set < description.OptionSets.size() && set < m_optionSets.size(); ++set) {
+        if (!description.OptionSets[set])
+            continue;
+        m_optionSets[set].Clear();
+        for (const std::string &line : *description.OptionSets[set])
+            m_optionSets[set].AddFromText(line);
+    }
 }
 
 TSoubor *TSoubory::GetSoubor(int number)

@@ -4,14 +4,16 @@
 #include "keyboard/TKlavFunkce.h"
 #include "keyboard/TKlavesaDesign.h"
 #include "keyboard/TKlavesnice.h"
-#include "model/journal/JournalRecordLine.h"
-#include "model/files/TPoklRegistry.h"
+#include "model/descriptions/ModelDescription.h"
 #include "model/descriptions/TPopisText.h"
+#include "model/descriptions/Text28Layout.h"
+#include "model/files/IFileSetServices.h"
 #include "model/files/RegisterFileNo.h"
+#include "model/files/TPoklRegistry.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSkladKarta.h"
 #include "model/files/TSoubor.h"
-#include "model/descriptions/Text28Layout.h"
+#include "model/journal/JournalRecordLine.h"
 
 #include <array>
 #include <cstdint>
@@ -180,6 +182,9 @@ public:
     // set. Throws EConvertError (naming the line) when a file number of a keyword is no
     // number; what was read before stays.
     void LoadDescriptions();
+    // Takes what a description names: captions, help and switches of the files the set has,
+    // the set's texts and key functions. What it does not name stays as it is.
+    void ApplyDescription(const ModelDescription &description);
 
     // --- Description texts ---
     std::array<std::string, 3> GroupCaptions; // file groups 1 programming, 2 reports, 3 system
@@ -194,10 +199,7 @@ public:
     std::vector<TPopisText> PopisTexty; // text fields of file 24
     Text28Layout Texts28;               // text layout of file 28
     std::vector<std::string> GridTexts; // 7 x 8 texts of the file-26 page, row by row
-    struct DefaultData {
-        std::string Key; // the section line, e.g. "~DEF512TFO"
-        std::vector<std::string> Lines;
-    };
+    using DefaultData = DefaultDataSection;
     std::vector<DefaultData> DefaultDataLists;
     // The lines of a default-data section; null when the description has none.
     const std::vector<std::string> *FindDefaultData(const std::string &key) const;

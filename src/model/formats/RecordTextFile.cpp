@@ -5,8 +5,10 @@
 #include "model/text/LangStrings.h"
 #include "model/text/RegisterData.h"
 #include "model/text/TextRoutines.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 
+#include <QFile>
 #include <QString>
 #include <algorithm>
 
@@ -40,7 +42,7 @@ public:
 
     std::string RowText(std::string line, int lineNumber, int rowNumber) const
     {
-        std::vector<std::string> cells = m_options.format == TSoubor::FormatFixedWidth
+        std::vector<std::string> cells = m_options.format == RecordTextFile::FormatFixedWidth
                                              ? FixedWidthCells(line, lineNumber)
                                              : SeparatedCells(line, lineNumber);
         std::string text = m_start > 0 ? std::to_string(rowNumber) + "|" : std::string();
@@ -70,7 +72,7 @@ private:
         }
         if (line.empty() || line.back() != separator)
             line += separator;
-        if (m_options.codePage == TSoubor::CodePageRegister)
+        if (m_options.codePage == RecordTextFile::CodePageRegister)
             line = RegisterToWinStr(line);
         std::vector<std::string> fields;
         std::string gathered;
@@ -93,7 +95,7 @@ private:
 
     std::vector<std::string> FixedWidthCells(std::string line, int lineNumber) const
     {
-        if (m_options.codePage == TSoubor::CodePageRegister)
+        if (m_options.codePage == RecordTextFile::CodePageRegister)
             line = RegisterToWinStr(line);
         // The line is in the widths this program writes or in the wider widths an earlier
         // build wrote. These only grow, so two layouts of one length are the same layout.
@@ -262,7 +264,7 @@ std::string RecordTextFile::Write(const TSoubor &file, const IFileSetServices *f
                                   const Options &options, const TProgressFn &progress)
 {
     const int start = file.TextStartColumn();
-    const bool fixedWidth = options.format == TSoubor::FormatFixedWidth;
+    const bool fixedWidth = options.format == FormatFixedWidth;
     std::string out;
     if (file.Number == RegisterFile::Keyboard && !file.ResetFlag && fileSet) {
         const std::vector<std::string> designs = fileSet->KeyDesignTexts();
@@ -295,7 +297,7 @@ std::string RecordTextFile::Write(const TSoubor &file, const IFileSetServices *f
             line += column.Type == TSloupec::TypeText ? cell + blanks : blanks + cell;
         }
         WriteCommLog("Kodovani");
-        if (options.codePage == TSoubor::CodePageRegister)
+        if (options.codePage == CodePageRegister)
             line = WinToRegisterStr(line);
         if (!fixedWidth)
             std::replace(line.begin(), line.end(), '|', options.separator);
@@ -335,4 +337,41 @@ RecordTextFile::Content RecordTextFile::Read(const std::string &bytes, const TSo
             progress(static_cast<int>(i) + 1, static_cast<int>(lines.size()));
     }
     return content;
+}
+
+void RecordTextFile::Load(TSoubor &file, const std::string &fileName, const Options &options,
+                          IFileSetServices *fileSet, const TProgressFn &progress)
+{
+    QFile source(QString::fromUtf8(fileName));
+    if (!source.open(QIODevice::ReadOnly))
+        throw ETextFileError(ETextFileError::Reading, fileName, platform::FromQ(source.errorString()));
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        throw ETextFileError(ETextFileError::Reading, fileName, platform::FromQ(source.errorString()));
+    source.close();
+
+    Options read = options;
+    if (fileSet)
+        read.fieldSeparator = fileSet->FieldSeparator();
+    Content content = Read(bytes.toStdString(), file, read, progress);
+
+    // Everything parsed: only now does the file (and the set's key designs) change.
+    if (content.hasKeyDesigns && fileSet)
+        fileSet->ReplaceKeyDesigns(content.keyDesigns);
+    file.ReplaceRows(std::move(content.rows));
+}
+
+void RecordTextFile::Save(const TSoubor &file, const std::string &fileName, const Options &options,
+                          const IFileSetServices *fileSet, const TProgressFn &progress)
+{
+    WriteCommLog("Uloz begin");
+    WriteCommLog("AssignFile \"" + fileName + "\"");
+    WriteCommLog("Rewrite");
+    WriteCommLog("Rewrite OK");
+    const std::string bytes = Write(file, fileSet, options, progress);
+    WriteCommLog("Close");
+    std::string error;
+    if (!platform::AtomicFile::Write(fileName, bytes, &error))
+        throw ETextFileError(ETextFileError::Writing, fileName, error);
+    WriteCommLog("Close OK");
 }

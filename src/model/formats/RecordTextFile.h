@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/text/EKomError.h"
+#include "model/files/IFileSetServices.h"
 #include "model/files/TSoubor.h"
+#include "model/text/EKomError.h"
 
 #include <memory>
 #include <stdexcept>
@@ -54,17 +55,24 @@ public:
 
 // The text and CSV form of one register file's rows (format 1: every cell followed by the
 // separator; format 2: fixed-width fields), optionally with the texts in the register
-// code page, and for the keyboard file the key designs in front. Works on bytes in
-// memory; TSoubor::LoadFromTextFile and SaveToTextFile do the file I/O around it.
+// code page, and for the keyboard file the key designs in front. Read and Write work on
+// bytes in memory; Load and Save do the file I/O around them. The register file gives the
+// shape of the rows and is the only thing Load changes.
 class RecordTextFile {
 public:
+    // Formats and code pages of the text file.
+    static constexpr int FormatSeparated = 1;
+    static constexpr int FormatFixedWidth = 2;
+    static constexpr int CodePageWindows = 1250; // Windows text, no conversion
+    static constexpr int CodePageRegister = 852; // texts in the register code page
+
     struct Options {
-        int codePage = TSoubor::CodePageWindows;
-        int format = TSoubor::FormatSeparated;
+        int codePage = CodePageWindows;
+        int format = FormatSeparated;
         char separator = ';';
         int startColumn = 0;       // import: above 0 the file leaves out the row number
         bool reverse = false;      // export: last row first
-        char fieldSeparator = '|'; // import: the file set's data-file separator
+        char fieldSeparator = '|'; // import: the data-file separator when there is no file set
     };
     struct Content {
         std::vector<std::unique_ptr<TRadek>> rows;
@@ -79,6 +87,17 @@ public:
     // first line that cannot be taken. The file itself is not changed.
     static Content Read(const std::string &bytes, const TSoubor &file, const Options &options,
                         const TProgressFn &progress = {});
+
+    // Reads the whole file first and changes nothing unless every line is sound
+    // (ETextImportError names the line); then the file's rows, and the set's key designs when
+    // the text carries them, are replaced. The field separator is the set's when there is
+    // one. Throws ETextFileError when the file cannot be read. fileSet may be null.
+    static void Load(TSoubor &file, const std::string &fileName, const Options &options,
+                     IFileSetServices *fileSet = nullptr, const TProgressFn &progress = {});
+    // Writes the file whole or not at all (ETextFileError). fileSet may be null.
+    static void Save(const TSoubor &file, const std::string &fileName, const Options &options,
+                     const IFileSetServices *fileSet = nullptr, const TProgressFn &progress = {});
+
     // Lines of a text file: CR LF, LF or CR end a line; a last line terminator adds no
     // empty line.
     static std::vector<std::string> SplitLines(const std::string &bytes);

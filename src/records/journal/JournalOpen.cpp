@@ -3,6 +3,7 @@
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
+#include "model/formats/RecordTextFile.h"
 #include "model/journal/JournalRecordLine.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ std::vector<std::string> JournalOpen::LoadAndDecode(TSoubory &set, const std::st
     TSoubor *journal = set.GetSoubor(RegisterFile::Journal);
     if (journal == nullptr)
         throw std::runtime_error("register file 87 is missing");
-    journal->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, 1, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Load(*journal, path, {.startColumn = 1});
     std::vector<std::string> lines;
     for (int i = 0; i < journal->RowCount(); ++i) {
         const std::string raw = journal->Row(i).GetCell(1);

@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     const std::string bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
     static const char separators[] = {';', '\t', ',', '|'};
     RecordTextFile::Options options;
-    options.format = (selector & 1) ? TSoubor::FormatFixedWidth : TSoubor::FormatSeparated;
-    options.codePage = (selector & 2) ? TSoubor::CodePageRegister : TSoubor::CodePageWindows;
+    options.format = (selector & 1) ? RecordTextFile::FormatFixedWidth : RecordTextFile::FormatSeparated;
+    options.codePage = (selector & 2) ? RecordTextFile::CodePageRegister : RecordTextFile::CodePageWindows;
     options.separator = separators[(selector >> 2) & 3];
     options.fieldSeparator = (selector & 16) ? '#' : '|';
     options.startColumn = 1;

@@ -3,6 +3,7 @@
 
 #include "mainwindow/commands/LanguageSwitch.h"
 
+#include "mainwindow/LanguageWindowList.h"
 #include "mainwindow/commands/SettingsHostFakes.h"
 #include "model/files/TSoubor.h"
 #include "model/text/LangStrings.h"
@@ -24,6 +25,8 @@ public:
     IOpenFileSet &Files() override { return files; }
     IUserMessages &Messages() override { return messages; }
     bool ReadRamMode() const override { return false; }
+    // The program's own windows, as the main window registers them.
+    void RegisterLanguageWindows() override { ::RegisterLanguageWindows(); }
     void ShowCaption() override
     {
         languageAtCaption = Language::Current().Base();

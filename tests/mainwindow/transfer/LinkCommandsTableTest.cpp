@@ -36,7 +36,6 @@ public:
     void ShowModemPanel(bool modem) override { Panel.push_back(modem); }
     void ShowModemView(const ModemStateView &view) override { Views.push_back(view.Text); }
     void SetStornoButtonVisible(bool) override {}
-    void AddMemoLine(const std::string &) override {}
     void ShowConnectionIndex(int index) override { ComboIndex.push_back(index); }
     void ApplyCurrentConnection() override { ++Applied; }
     bool AnyOnlineWindowOpen() const override { return OnlineOpen; }

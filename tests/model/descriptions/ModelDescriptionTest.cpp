@@ -1,8 +1,9 @@
 // The description reader over small tables put in place of the program's string tables.
-#include "model/text/LangStrings.h"
-#include "model/text/RegisterData.h"
+#include "model/descriptions/ModelDescriptionReader.h"
 #include "model/files/TSoubory.h"
 #include "model/interpreters/TTlumocnikReport.h"
+#include "model/text/LangStrings.h"
+#include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
@@ -376,4 +377,95 @@ TEST_F(ModelDescriptionTest, TablesWithoutDescriptionsKeepTheFileTableCaptions)
         EXPECT_TRUE(set.HelpTexts.empty());
         EXPECT_EQ(set.FindKeyedText("HL01"), "");
     }
+}
+
+// The reader is told the model and knows no file set: what it read is kept by file number,
+// whether or not a set of that model has the file.
+TEST_F(ModelDescriptionTest, TheDescriptionIsReadWithoutASet)
+{
+    Block(LanguageBlock, {"~SKUPINA 2",
+                          "Reports",
+                          "~SOUBOR 64",
+                          "Stock",
+                          "No.",
+                          "Amount",
+                          "~RADKY",
+                          "00 00 Every model",
+                          "#14ECR 707T/707TF01 01 Model seven",
+                          "~REGISTRY 13",
+                          "11;1;Plain",
+                          "~FISKALREGISTRY 13",
+                          "21;1;Fiscal",
+                          "~POPIS14",
+                          "p14",
+                          "~KX620POPIS14",
+                          "kx14",
+                          "~OPTSET B",
+                          "11;1;Set B",
+                          "~TISK3958X",
+                          "1;;Group",
+                          "~ENDOF3958X"});
+    const struct {
+        const char *model;
+        bool fiscal;
+        Lines lineNames, switches13, sRegister;
+    } cases[] = {
+        {"ECR 707T/707TF", false, {"00 00 Every model", "01 01 Model seven"}, {"11;1;Plain"}, {"p14"}},
+        {"ECR 707T/707TF", true, {"00 00 Every model", "01 01 Model seven"}, {"21;1;Fiscal"}, {"p14"}},
+        {"KX-620/622", false, {"00 00 Every model"}, {"11;1;Plain"}, {"kx14"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + (c.fiscal ? " fiscal" : ""));
+        ModelDescriptionReader reader({c.model, c.fiscal, {"~OPTSET A", "~OPTSET B"}});
+        reader.ReadBlock(LanguageBlock);
+        const ModelDescription &d = reader.Description();
+        ASSERT_EQ(d.Files.count(64), 1u);
+        const FileDescription &stock = d.Files.at(64);
+        EXPECT_EQ(stock.Name, "Stock");
+        EXPECT_EQ(stock.Group, 2);
+        EXPECT_EQ(stock.ColumnCaptions, (std::map<int, std::string>{{0, "No."}, {1, "Amount"}}));
+        EXPECT_EQ(stock.LineNames, c.lineNames);
+        EXPECT_EQ(d.Files.at(13).Switches, c.switches13);
+        EXPECT_EQ(d.SRegisterTexts, c.sRegister);
+        ASSERT_EQ(d.OptionSets.size(), 2u);
+        EXPECT_FALSE(d.OptionSets[0]);
+        EXPECT_EQ(d.OptionSets[1], Lines{"11;1;Set B"});
+        ASSERT_TRUE(d.Texts28);
+        EXPECT_EQ(d.Texts28->Entries().size(), 4u) << "built: copied for sections 2 to 4";
+        EXPECT_EQ(d.GroupCaptions[1], "Reports");
+        EXPECT_FALSE(d.GroupCaptions[0]) << "a group the tables do not name";
+        EXPECT_FALSE(d.HelpTexts);
+        EXPECT_FALSE(d.KeyFunctions);
+    }
+}
+
+// A set takes what a description names and keeps what it does not; a part named empty
+// empties the set's.
+TEST(ModelDescription, WhatADescriptionDoesNotNameStays)
+{
+    TSoubory set;
+    set.ModelName = "ECR 707T/707TF";
+    set.ApplyModel();
+    set.HelpTexts = {"HL01 kept"};
+    set.File18Texts = {"old"};
+    set.GroupCaptions = {"One", "Two", "Three"};
+    set.KeyFunctions.PLUPrefix = "PLU kept";
+    set.GetSoubor(1)->Name = "Departments kept";
+
+    ModelDescription d;
+    d.File18Texts = Lines{};
+    d.GroupCaptions[1] = "Reports";
+    d.DeptPrefix = "DEP";
+    d.Files[1].Help = Lines{"help"};
+    d.Files[64].Name = "a file the set lacks";
+    set.ApplyDescription(d);
+
+    EXPECT_EQ(set.HelpTexts, Lines{"HL01 kept"});
+    EXPECT_TRUE(set.File18Texts.empty());
+    EXPECT_EQ(set.GroupCaptions, (std::array<std::string, 3>{"One", "Reports", "Three"}));
+    EXPECT_EQ(set.KeyFunctions.PLUPrefix, "PLU kept");
+    EXPECT_EQ(set.KeyFunctions.DeptPrefix, "DEP");
+    EXPECT_EQ(set.GetSoubor(1)->Name, "Departments kept");
+    EXPECT_EQ(set.GetSoubor(1)->Descriptions, Lines{"help"});
+    EXPECT_EQ(set.GetSoubor(64), nullptr);
 }

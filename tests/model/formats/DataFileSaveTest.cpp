@@ -1,11 +1,12 @@
 #include "model/DataFileFixture.h"
+#include "model/files/RegisterFileTable.h"
 #include "model/formats/DataFileType.h"
 #include "model/formats/EDataFileError.h"
-#include "model/text/RegisterData.h"
-#include "model/files/RegisterFileTable.h"
+#include "model/formats/RecordTextFile.h"
 #include "model/formats/SingleFileExport.h"
 #include "model/formats/ZefaDataFile.h"
 #include "model/formats/ZefaExportFile.h"
+#include "model/text/RegisterData.h"
 
 #include <gtest/gtest.h>
 
@@ -296,9 +297,10 @@ TEST_F(DataFileSave, TargetThatIsNoRegularFileIsRefused)
     } writers[] = {
         {"data file", [&](const std::string &path) { ZefaDataFile::Save(*set, path); }},
         {"single-file export", [&](const std::string &path) { SingleFileExport::Export(*set, 1, path); }},
-        {"exchange export", [&](const std::string &path) { ZefaExportFile::Export(*set->GetSoubor(3), path, *set); }},
+        {"exchange export",
+         [&](const std::string &path) { ZefaExportFile::Export(*set->GetSoubor(3), path, *set); }},
         {"text export",
-         [&](const std::string &path) { set->GetSoubor(1)->SaveToTextFile(path, 1250, false, set.get(), 1, ';'); }},
+         [&](const std::string &path) { RecordTextFile::Save(*set->GetSoubor(1), path, {}, set.get()); }},
     };
     const std::string fifo = Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

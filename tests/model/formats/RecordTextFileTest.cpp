@@ -1,8 +1,8 @@
 #include "model/DataFileFixture.h"
 #include "model/RegisterFileFixture.h"
 
-#include "model/text/AppLog.h"
 #include "model/formats/RecordTextFile.h"
+#include "model/text/AppLog.h"
 #include "model/text/RegisterData.h"
 #include "support/Cp1250Text.h"
 #include "support/PythonOracle.h"
@@ -86,13 +86,13 @@ TEST(RecordTextFile, ExportSeparatedAndFixedWidth)
     const auto file = PluFile(SampleRows);
     const std::string path = TempPath("plu-export.csv");
 
-    file->SaveToTextFile(path, TSoubor::CodePageWindows, false, nullptr, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Save(*file, path, {});
     EXPECT_EQ(testing_env::ReadFile(path), "8590000000001;Rohl\xED"
                                            "k;12.500;7;0A;\r\n12;Chl\xE9"
                                            "b^;-1.000;255;FF;\r\n");
 
     std::vector<std::pair<int, int>> progress;
-    file->SaveToTextFile(path, TSoubor::CodePageWindows, true, nullptr, TSoubor::FormatSeparated, '\t',
+    RecordTextFile::Save(*file, path, {.separator = '\t', .reverse = true}, nullptr,
                          [&](int position, int maximum) { progress.emplace_back(position, maximum); });
     EXPECT_EQ(testing_env::ReadFile(path), "12\tChl\xE9"
                                            "b^\t-1.000\t255\tFF\t\r\n8590000000001\tRohl\xED"
@@ -100,7 +100,7 @@ TEST(RecordTextFile, ExportSeparatedAndFixedWidth)
     EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
 
     // Fixed width: numbers right-aligned, texts left-aligned; a binary byte gets three places.
-    file->SaveToTextFile(path, TSoubor::CodePageWindows, false, nullptr, TSoubor::FormatFixedWidth, ';');
+    RecordTextFile::Save(*file, path, {.format = RecordTextFile::FormatFixedWidth});
     EXPECT_EQ(testing_env::ReadFile(path), " 8590000000001Rohl\xED"
                                            "k               12.500  70A\r\n"
                                            "            12Chl\xE9"
@@ -109,12 +109,11 @@ TEST(RecordTextFile, ExportSeparatedAndFixedWidth)
     // A file that keeps its row number in the text (file 1) and one that is not editable.
     auto departments = MakeFile(1, "I2 T18");
     departments->AddRow(-1, "1|Pekarna|");
-    departments->SaveToTextFile(path, TSoubor::CodePageWindows, false, nullptr, TSoubor::FormatSeparated,
-                                ';');
+    RecordTextFile::Save(*departments, path, {});
     EXPECT_EQ(testing_env::ReadFile(path), "1;Pekarna;\r\n");
     auto tables = MakeFile(89, "I2 H1x B7", false);
     tables->AddRow(-1, "4|0B|1250|");
-    tables->SaveToTextFile(path, TSoubor::CodePageWindows, false, nullptr, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Save(*tables, path, {});
     EXPECT_EQ(testing_env::ReadFile(path), "4;11;1250;\r\n"); // the table number as a decimal
 }
 
@@ -131,11 +130,11 @@ TEST(RecordTextFile, RegisterCodePageMatchesCp852)
 
     auto file = PluFile({"1|8590000000001|" + Cp("Žluťoučký kůň úpěl") + "|12.500|7|0A|"});
     const std::string path = TempPath("plu-852.csv");
-    file->SaveToTextFile(path, TSoubor::CodePageRegister, false, nullptr, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Save(*file, path, {.codePage = RecordTextFile::CodePageRegister});
     EXPECT_EQ(BytesToHex(testing_env::ReadFile(path)), BytesToHex(expected));
 
     auto loaded = PluFile();
-    loaded->LoadFromTextFile(path, TSoubor::CodePageRegister, nullptr, 1, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Load(*loaded, path, {.codePage = RecordTextFile::CodePageRegister, .startColumn = 1});
     EXPECT_EQ(RowTexts(*loaded), RowTexts(*file));
 }
 
@@ -146,22 +145,25 @@ TEST(RecordTextFile, RoundTripInBothFormatsAndCodePages)
         int codePage;
         char separator;
     } cases[] = {
-        {TSoubor::FormatSeparated, TSoubor::CodePageWindows, ';'},
-        {TSoubor::FormatSeparated, TSoubor::CodePageRegister, '\t'},
-        {TSoubor::FormatSeparated, TSoubor::CodePageRegister, '|'},
-        {TSoubor::FormatFixedWidth, TSoubor::CodePageWindows, ';'},
-        {TSoubor::FormatFixedWidth, TSoubor::CodePageRegister, ';'},
+        {RecordTextFile::FormatSeparated, RecordTextFile::CodePageWindows, ';'},
+        {RecordTextFile::FormatSeparated, RecordTextFile::CodePageRegister, '\t'},
+        {RecordTextFile::FormatSeparated, RecordTextFile::CodePageRegister, '|'},
+        {RecordTextFile::FormatFixedWidth, RecordTextFile::CodePageWindows, ';'},
+        {RecordTextFile::FormatFixedWidth, RecordTextFile::CodePageRegister, ';'},
     };
     std::vector<std::string> rows = SampleRows;
     rows.push_back("3|0|" + Cp(" Dvě mezery, čárka") + "|-1234.567|0|00|");
     const auto file = PluFile(rows);
     for (const auto &c : cases) {
         const std::string path = TempPath("roundtrip.txt");
-        file->SaveToTextFile(path, c.codePage, false, nullptr, c.format, c.separator);
+        RecordTextFile::Save(*file, path,
+                             {.codePage = c.codePage, .format = c.format, .separator = c.separator});
         auto loaded = PluFile({"9|9|old|0.000|0|00|"});
-        loaded->LoadFromTextFile(path, c.codePage, nullptr, 1, c.format, c.separator);
+        RecordTextFile::Load(
+            *loaded, path,
+            {.codePage = c.codePage, .format = c.format, .separator = c.separator, .startColumn = 1});
         std::vector<std::string> expected = RowTexts(*file);
-        if (c.format == TSoubor::FormatSeparated) // fields are trimmed on both sides
+        if (c.format == RecordTextFile::FormatSeparated) // fields are trimmed on both sides
             expected[2] = "3|0|" + Cp("Dvě mezery, čárka") + "|-1234.567|0|00|";
         EXPECT_EQ(RowTexts(*loaded), expected) << c.format << " " << c.codePage << " " << c.separator;
     }
@@ -170,20 +172,20 @@ TEST(RecordTextFile, RoundTripInBothFormatsAndCodePages)
     auto tcp = MakeFile(21, "I2 I1 I1 I1 I1");
     tcp->AddRow(-1, "1|192|168|1|255|");
     const std::string path = TempPath("tcp.txt");
-    tcp->SaveToTextFile(path, TSoubor::CodePageWindows, false, nullptr, TSoubor::FormatFixedWidth, ';');
+    RecordTextFile::Save(*tcp, path, {.format = RecordTextFile::FormatFixedWidth});
     EXPECT_EQ(testing_env::ReadFile(path), "192168  1255\r\n");
     auto back = MakeFile(21, "I2 I1 I1 I1 I1");
-    back->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, 1, TSoubor::FormatFixedWidth, ';');
+    RecordTextFile::Load(*back, path, {.format = RecordTextFile::FormatFixedWidth, .startColumn = 1});
     EXPECT_EQ(RowTexts(*back), RowTexts(*tcp));
 
     // Open tables: the decimal table number goes back into its hex pair.
     auto tables = MakeFile(89, "I2 H1x B7", false);
     tables->AddRow(-1, "4|0B|1250|");
     tables->AddRow(-1, "5|FF|0|");
-    for (int format : {TSoubor::FormatSeparated, TSoubor::FormatFixedWidth}) {
-        tables->SaveToTextFile(path, TSoubor::CodePageWindows, false, nullptr, format, ';');
+    for (int format : {RecordTextFile::FormatSeparated, RecordTextFile::FormatFixedWidth}) {
+        RecordTextFile::Save(*tables, path, {.format = format});
         auto loaded = MakeFile(89, "I2 H1x B7", false);
-        loaded->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, 0, format, ';');
+        RecordTextFile::Load(*loaded, path, {.format = format});
         EXPECT_EQ(RowTexts(*loaded), RowTexts(*tables)) << format;
     }
 }
@@ -198,12 +200,11 @@ TEST(RecordTextFile, FixedWidthLinesInTheFormatsLayout)
         const char *layout;
         bool editable;
         int startColumn;
-        std::string line;     // as written by hand, every column from the start column
-        std::string widened;  // the same row as earlier builds wrote it
+        std::string line;    // as written by hand, every column from the start column
+        std::string widened; // the same row as earlier builds wrote it
     } cases[] = {
         // Departments: I2 4, T18 18, B4 8, B4 8, B1 2, B1 2, B1 2, B2 4, H1 2, B1 2 = 52.
-        {1, "I2 T18 B4 B4 B1 B1 B1 B2 H1 B1", true, 0,
-         "  12Pecivo                1234       5 1 0 2  1501 3",
+        {1, "I2 T18 B4 B4 B1 B1 B1 B2 H1 B1", true, 0, "  12Pecivo                1234       5 1 0 2  1501 3",
          "   12Pecivo                1234       5 1 0 2  1501 3"},
         {2, "I2 T18", true, 0, "   7Napoje            ", "    7Napoje            "},
         {4, "I2 T18 B4 B4 B1 B1 B1 B1", true, 0, "  50Obal                   500      12 1 0 9 2",
@@ -230,17 +231,17 @@ TEST(RecordTextFile, FixedWidthLinesInTheFormatsLayout)
         testing_env::WriteFile(path, c.line + "\r\n");
         auto file = MakeFile(c.number, c.layout, c.editable);
         ASSERT_EQ(file->TextStartColumn(), c.startColumn);
-        file->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, c.startColumn, TSoubor::FormatFixedWidth,
-                               ';');
+        RecordTextFile::Load(*file, path,
+                             {.format = RecordTextFile::FormatFixedWidth, .startColumn = c.startColumn});
         ASSERT_EQ(file->RowCount(), 1);
-        file->SaveToTextFile(path, TSoubor::CodePageWindows, false, nullptr, TSoubor::FormatFixedWidth, ';');
+        RecordTextFile::Save(*file, path, {.format = RecordTextFile::FormatFixedWidth});
         EXPECT_EQ(testing_env::ReadFile(path), c.line + "\r\n");
         if (c.widened.empty())
             continue;
         testing_env::WriteFile(path, c.widened + "\r\n");
         auto old = MakeFile(c.number, c.layout, c.editable);
-        old->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, c.startColumn, TSoubor::FormatFixedWidth,
-                              ';');
+        RecordTextFile::Load(*old, path,
+                             {.format = RecordTextFile::FormatFixedWidth, .startColumn = c.startColumn});
         EXPECT_EQ(RowTexts(*old), RowTexts(*file));
     }
 }
@@ -253,8 +254,7 @@ TEST(RecordTextFile, ImportOfHandWrittenCsv)
     testing_env::WriteFile(path, " 12,5 ; Pivo ;1.000;1;0a\n12;x;-0.500;0;00;\n3.456;;0.000;255;FF\n");
     auto file = PluFile();
     int calls = 0;
-    file->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, 1, TSoubor::FormatSeparated, ';',
-                           [&](int, int) { ++calls; });
+    RecordTextFile::Load(*file, path, {.startColumn = 1}, nullptr, [&](int, int) { ++calls; });
     EXPECT_EQ(RowTexts(*file), (std::vector<std::string>{"1|1250|Pivo|1.000|1|0a|", "2|12|x|-0.500|0|00|",
                                                          "3|345||0.000|255|FF|"}));
     EXPECT_EQ(calls, 3);
@@ -262,18 +262,18 @@ TEST(RecordTextFile, ImportOfHandWrittenCsv)
     // Start column 0: the file holds column 0 itself.
     testing_env::WriteFile(path, "7;Maso;\r\n");
     auto departments = MakeFile(1, "I2 T18");
-    departments->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, 0, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Load(*departments, path, {});
     EXPECT_EQ(RowTexts(*departments), (std::vector<std::string>{"7|Maso|"}));
 
     // A text kind keeps the first characters only, and no blank at their end.
     testing_env::WriteFile(path, "ab cd;\r\nxyz;\r\n");
     auto logo = MakeFile(31, "I2 T48k1");
-    logo->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, 1, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Load(*logo, path, {.startColumn = 1});
     EXPECT_EQ(RowTexts(*logo), (std::vector<std::string>{"1|ab|", "2|xyz|"}));
 
     // An empty file empties the table.
     testing_env::WriteFile(path, "");
-    departments->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, 0, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Load(*departments, path, {});
     EXPECT_EQ(departments->RowCount(), 0);
 }
 
@@ -286,20 +286,20 @@ TEST(RecordTextFile, BadFilesLeaveTableAndKeyDesignsAlone)
         Reason reason;
         int field;
     } cases[] = {
-        {"too_many_fields.csv", TSoubor::FormatSeparated, 2, Reason::FieldCount, 0},
-        {"too_few_fields.csv", TSoubor::FormatSeparated, 3, Reason::FieldCount, 0},
-        {"blank_line.csv", TSoubor::FormatSeparated, 2, Reason::FieldCount, 0},
-        {"bar_in_text.csv", TSoubor::FormatSeparated, 2, Reason::RowSeparatorInText, 2},
-        {"binary_300_in_one_byte.csv", TSoubor::FormatSeparated, 1, Reason::ValueTooLarge, 4},
-        {"decimal_reaches_sign_nibble.csv", TSoubor::FormatSeparated, 2, Reason::ValueTooLarge, 3},
-        {"decimal_malformed.csv", TSoubor::FormatSeparated, 1, Reason::InvalidValue, 3},
-        {"bcd_letters.csv", TSoubor::FormatSeparated, 1, Reason::InvalidValue, 1},
-        {"bcd_too_long.csv", TSoubor::FormatSeparated, 1, Reason::ValueTooLong, 1},
-        {"text_too_long.csv", TSoubor::FormatSeparated, 1, Reason::ValueTooLong, 2},
-        {"hex_invalid.csv", TSoubor::FormatSeparated, 4, Reason::InvalidValue, 5},
-        {"key_designs_cut.csv", TSoubor::FormatSeparated, 1, Reason::KeyDesignsCut, 0},
-        {"fixed_one_short.txt", TSoubor::FormatFixedWidth, 2, Reason::LineLength, 0},
-        {"fixed_bar_in_text.txt", TSoubor::FormatFixedWidth, 1, Reason::RowSeparatorInText, 2},
+        {"too_many_fields.csv", RecordTextFile::FormatSeparated, 2, Reason::FieldCount, 0},
+        {"too_few_fields.csv", RecordTextFile::FormatSeparated, 3, Reason::FieldCount, 0},
+        {"blank_line.csv", RecordTextFile::FormatSeparated, 2, Reason::FieldCount, 0},
+        {"bar_in_text.csv", RecordTextFile::FormatSeparated, 2, Reason::RowSeparatorInText, 2},
+        {"binary_300_in_one_byte.csv", RecordTextFile::FormatSeparated, 1, Reason::ValueTooLarge, 4},
+        {"decimal_reaches_sign_nibble.csv", RecordTextFile::FormatSeparated, 2, Reason::ValueTooLarge, 3},
+        {"decimal_malformed.csv", RecordTextFile::FormatSeparated, 1, Reason::InvalidValue, 3},
+        {"bcd_letters.csv", RecordTextFile::FormatSeparated, 1, Reason::InvalidValue, 1},
+        {"bcd_too_long.csv", RecordTextFile::FormatSeparated, 1, Reason::ValueTooLong, 1},
+        {"text_too_long.csv", RecordTextFile::FormatSeparated, 1, Reason::ValueTooLong, 2},
+        {"hex_invalid.csv", RecordTextFile::FormatSeparated, 4, Reason::InvalidValue, 5},
+        {"key_designs_cut.csv", RecordTextFile::FormatSeparated, 1, Reason::KeyDesignsCut, 0},
+        {"fixed_one_short.txt", RecordTextFile::FormatFixedWidth, 2, Reason::LineLength, 0},
+        {"fixed_bar_in_text.txt", RecordTextFile::FormatFixedWidth, 1, Reason::RowSeparatorInText, 2},
     };
     for (const auto &c : cases) {
         auto file = PluFile(SampleRows);
@@ -308,8 +308,8 @@ TEST(RecordTextFile, BadFilesLeaveTableAndKeyDesignsAlone)
         FakeFileSet set;
         set.designs = {"old design~"};
         try {
-            file->LoadFromTextFile(std::string(VITM_TEST_DATA_DIR) + "/recordtextfile/" + c.file,
-                                   TSoubor::CodePageWindows, &set, 1, c.format, ';');
+            RecordTextFile::Load(*file, std::string(VITM_TEST_DATA_DIR) + "/recordtextfile/" + c.file,
+                                 {.format = c.format, .startColumn = 1}, &set);
             ADD_FAILURE() << c.file << " was taken";
         } catch (const ETextImportError &e) {
             EXPECT_EQ(e.Code(), 22) << c.file;
@@ -346,7 +346,7 @@ TEST(RecordTextFile, TheDataFileSeparatorIsRefusedInCells)
     testing_env::WriteFile(path, "1\tPivo; 10\t1.000\t1\t00\t\r\n");
     auto file = PluFile(SampleRows);
     try {
-        file->LoadFromTextFile(path, TSoubor::CodePageWindows, &set, 1, TSoubor::FormatSeparated, '\t');
+        RecordTextFile::Load(*file, path, {.separator = '\t', .startColumn = 1}, &set);
         ADD_FAILURE() << "taken";
     } catch (const ETextImportError &e) {
         EXPECT_EQ(e.GetReason(), Reason::FieldSeparatorInText);
@@ -354,7 +354,7 @@ TEST(RecordTextFile, TheDataFileSeparatorIsRefusedInCells)
     }
     EXPECT_EQ(file->RowCount(), 2);
     set.separator = '|';
-    file->LoadFromTextFile(path, TSoubor::CodePageWindows, &set, 1, TSoubor::FormatSeparated, '\t');
+    RecordTextFile::Load(*file, path, {.separator = '\t', .startColumn = 1}, &set);
     EXPECT_EQ(file->Row(0).GetCell(2), "Pivo; 10");
 }
 
@@ -366,29 +366,28 @@ TEST(RecordTextFile, KeyDesignsTravelWithTheKeyboardFile)
     FakeFileSet set;
     set.designs = {"PLU 1~1~2~", "PLU 2~|~"};
     const std::string path = TempPath("keyboard.csv");
-    keyboard->SaveToTextFile(path, TSoubor::CodePageWindows, false, &set, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Save(*keyboard, path, {}, &set);
     EXPECT_EQ(testing_env::ReadFile(path), "~KLAVESYDESIGN2\r\nPLU 1~1~2~\r\nPLU 2~|~\r\n0A0B;\r\n0C0D;\r\n");
 
     auto loaded = MakeFile(15, "I2 H2");
     FakeFileSet target;
     target.designs = {"old~"};
-    loaded->LoadFromTextFile(path, TSoubor::CodePageWindows, &target, 1, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Load(*loaded, path, {.startColumn = 1}, &target);
     EXPECT_EQ(target.designs, set.designs);
     EXPECT_EQ(target.replaced, 1);
     EXPECT_EQ(RowTexts(*loaded), RowTexts(*keyboard)); // rows numbered from 1, design lines not counted
 
     // Without a file set the designs are passed over; a count that is no number is 0.
     auto alone = MakeFile(15, "I2 H2");
-    alone->LoadFromTextFile(path, TSoubor::CodePageWindows, nullptr, 1, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Load(*alone, path, {.startColumn = 1});
     EXPECT_EQ(RowTexts(*alone), RowTexts(*keyboard));
     testing_env::WriteFile(path, "~KLAVESYDESIGNxy\r\n0A0B;\r\n");
-    loaded->LoadFromTextFile(path, TSoubor::CodePageWindows, &target, 1, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Load(*loaded, path, {.startColumn = 1}, &target);
     EXPECT_TRUE(target.designs.empty());
     EXPECT_EQ(RowTexts(*loaded), (std::vector<std::string>{"1|0A0B|"}));
 
     // Other files write no designs.
-    PluFile(SampleRows)
-        ->SaveToTextFile(path, TSoubor::CodePageWindows, false, &set, TSoubor::FormatSeparated, ';');
+    RecordTextFile::Save(*PluFile(SampleRows), path, {}, &set);
     EXPECT_EQ(testing_env::ReadFile(path).find("~KLAVESYDESIGN"), std::string::npos);
 }
 
@@ -397,15 +396,13 @@ TEST(RecordTextFile, FileErrorsNameTheFile)
     auto file = PluFile(SampleRows);
     const std::string missing = TempPath("no-such-folder/plu.csv");
     try {
-        file->LoadFromTextFile(missing, TSoubor::CodePageWindows, nullptr, 1, TSoubor::FormatSeparated, ';');
+        RecordTextFile::Load(*file, missing, {.startColumn = 1});
         ADD_FAILURE() << "read a missing file";
     } catch (const ETextFileError &e) {
         EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
     }
     EXPECT_EQ(file->RowCount(), 2);
-    EXPECT_THROW(file->SaveToTextFile(missing, TSoubor::CodePageWindows, false, nullptr,
-                                      TSoubor::FormatSeparated, ';'),
-                 ETextFileError);
+    EXPECT_THROW(RecordTextFile::Save(*file, missing, {}), ETextFileError);
 }
 
 TEST(RecordTextFile, ExportStepsGoToTheCommunicationLog)
@@ -415,8 +412,8 @@ TEST(RecordTextFile, ExportStepsGoToTheCommunicationLog)
     CommLog commLog(log);
     const CommLog::Use inCommLog(commLog);
     const std::string path = TempPath("logged.csv");
-    PluFile(SampleRows)
-        ->SaveToTextFile(path, TSoubor::CodePageWindows, true, nullptr, TSoubor::FormatFixedWidth, ';');
+    RecordTextFile::Save(*PluFile(SampleRows), path,
+                         {.format = RecordTextFile::FormatFixedWidth, .reverse = true});
     commLog.SetFileName({});
 
     const std::string text = testing_env::ReadFile(log);
