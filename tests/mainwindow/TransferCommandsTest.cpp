@@ -4,6 +4,7 @@
 // refusals that must leave the wire silent (a running transfer, no chosen connection, a
 // table that fails its check, a missing right).
 
+#include "link/ForbiddenLink.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
@@ -143,10 +144,7 @@ public: // the refusal cases prepare the window through the fixture
     // A link that must never be opened.
     void ForbidLink()
     {
-        form->KomDialog()->SetLinkFactory([this](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
-            ++linkOpened;
-            throw std::runtime_error("no transfer expected");
-        });
+        form->KomDialog()->SetLinkFactory(transfer_test::ForbiddenLink(&linkOpened));
     }
     void Show(int fileNumber)
     {
