@@ -95,6 +95,21 @@ public:
         m_sim = std::make_unique<transfer_test::RegSim>(
             m_dir, std::vector<std::string>{"--model", kModel, "--models", m_dir + "/models.json", "--capture",
                                             m_dir + "/capture.jsonl"});
+        // A second register that misbehaves now and then: bad check bytes (repeated), short
+        // frames, silence and a busy net, in both directions.
+        m_faultyDir = m_dir + "/faulty";
+        QDir().mkpath(QString::fromStdString(m_faultyDir));
+        testing_env::WriteFile(m_faultyDir + "/faults.json", R"({"faults": [
+            {"direction": "read", "record": 2, "kind": "bad_check", "times": 60},
+            {"direction": "send", "record": 3, "kind": "bad_check", "times": 60},
+            {"direction": "read", "record": 1, "kind": "short", "times": 20},
+            {"direction": "send", "file": 6, "kind": "silence", "times": 10},
+            {"direction": "any", "record": "request", "kind": "status", "status": "busy_irc", "times": 10}
+        ]})");
+        m_faultySim = std::make_unique<transfer_test::RegSim>(
+            m_faultyDir, std::vector<std::string>{"--model", kModel, "--models", m_dir + "/models.json", "--capture",
+                                                  m_faultyDir + "/capture.jsonl", "--faults",
+                                                  m_faultyDir + "/faults.json"});
 
         m_messages = std::make_unique<widgets::ScopedMessageHandler>(
             [this](QWidget *, const widgets::MessageRequest &request) { return Answer(request); });
@@ -124,10 +139,12 @@ public:
         form.reset();
         if (m_sim)
             m_sim->Stop();
+        if (m_faultySim)
+            m_faultySim->Stop();
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 
-    bool Ready() const { return m_sim && m_sim->Ready(); }
+    bool Ready() const { return m_sim && m_sim->Ready() && m_faultySim && m_faultySim->Ready(); }
 
     // Runs step `index`; its text in text. An empty result when every invariant holds.
     std::optional<std::pair<std::string, std::string>> Step(int index, std::string &text)
@@ -401,9 +418,12 @@ private:
     {
         TSoubor *shown = form->CurrentFile;
         const bool send = Chance(65);
-        if (send && shown != nullptr) {
-            m_sendChecks.push_back({shown->Number, CaptureText().size()});
-        }
+        // The connection as the user keeps it (a set opened reloads the settings).
+        const bool faulty = Chance(30);
+        Connect(faulty);
+        m_text << (faulty ? " faulty register" : "");
+        if (send && shown != nullptr)
+            m_sendChecks.push_back({shown->Number, faulty, CaptureText(faulty).size()});
         Trigger(send ? "OdeslatMenu" : "NacistMenu");
         const TransferResults &results = form->KomDialog()->Results();
         if (results.ErrorCount > 0 || !results.FailureMessage.empty())
@@ -538,7 +558,7 @@ private:
                 m_modalActedOn = modal;
                 m_earlyClose = Chance(10);
             }
-            if (!m_earlyClose && (kom->IsBusy() || m_modalSince.elapsed() < 400))
+            if (!m_earlyClose && (kom->IsBusy() || m_modalSince.elapsed() < 250))
                 return;
         }
         if (auto *find = qobject_cast<THledatDialog *>(modal))
@@ -576,7 +596,15 @@ private:
         return b;
     }
 
-    std::string CaptureText() const { return testing_env::ReadFile(m_dir + "/capture.jsonl"); }
+    std::string CaptureText(bool faulty) const
+    {
+        return testing_env::ReadFile((faulty ? m_faultyDir : m_dir) + "/capture.jsonl");
+    }
+    // A record the register asked for again goes twice; so may a row, in a file without numbers.
+    static void DropRepeats(std::vector<std::string> &images)
+    {
+        images.erase(std::unique(images.begin(), images.end()), images.end());
+    }
 
     using Broken = std::optional<std::pair<std::string, std::string>>;
     static Broken Fail(const std::string &invariant, const std::string &detail)
@@ -666,12 +694,12 @@ private:
     // in this step, image by image.
     Broken CheckSends()
     {
-        for (const auto &[number, from] : m_sendChecks) {
+        for (const auto &[number, faulty, from] : m_sendChecks) {
             TSoubory *set = form->OpenSet();
             TSoubor *file = set != nullptr ? set->GetSoubor(number) : nullptr;
             if (file == nullptr || file->Interpreter == nullptr)
                 continue;
-            const std::string capture = CaptureText();
+            const std::string capture = CaptureText(faulty);
             std::vector<std::string> records;
             bool inSend = false;
             bool complete = false;
@@ -703,9 +731,13 @@ private:
             std::vector<std::string> rows;
             for (int r = 0; r < file->RowCount(); ++r)
                 rows.push_back(BytesToHex(file->Interpreter->RowToRecord(file->Row(r))));
+            if (faulty) {
+                DropRepeats(records);
+                DropRepeats(rows);
+            }
             if (records != rows) {
                 std::ostringstream detail;
-                detail << "file " << number << ": " << records.size() << " records on the wire, " << rows.size()
+                detail << (faulty ? "faulty register, " : "") << "file " << number << ": " << records.size() << " records on the wire, " << rows.size()
                        << " rows";
                 for (std::size_t i = 0; i < std::max(records.size(), rows.size()); ++i) {
                     const std::string wire = i < records.size() ? records[i] : "-";
@@ -727,6 +759,8 @@ private:
     std::string m_startFile;
     std::vector<std::string> m_savedFiles;
     std::unique_ptr<transfer_test::RegSim> m_sim;
+    std::unique_ptr<transfer_test::RegSim> m_faultySim;
+    std::string m_faultyDir;
     std::unique_ptr<widgets::ScopedMessageHandler> m_messages;
     std::unique_ptr<widgets::ScopedFileDialogHandler> m_fileDialogs;
     std::mt19937_64 m_random;
@@ -744,10 +778,15 @@ private:
     int m_saveQuestions = 0;
     bool m_saveYes = false;
     bool m_closedWithoutQuestion = false;
-    std::vector<std::pair<int, std::size_t>> m_sendChecks;
+    struct SendCheck {
+        int File;
+        bool Faulty;
+        std::size_t From; // capture bytes before the step
+    };
+    std::vector<SendCheck> m_sendChecks;
 
 public:
-    void Connect()
+    void Connect(bool faulty = false)
     {
         TNastaveni &s = form->Nastaveni();
         s.NotConfirm = true;
@@ -758,7 +797,7 @@ public:
         s.Current = 0;
         s.TCPIP = true;
         s.TCPIPAddr = "127.0.0.1";
-        s.TCPIPPort = m_sim->Port();
+        s.TCPIPPort = (faulty ? m_faultySim : m_sim)->Port();
         s.TimeOut[PortKindRegister] = 400;
     }
 };
