@@ -430,6 +430,13 @@ private:
             m_text << " {" << platform::ToQ(results.ErrorText).left(80).simplified().toStdString() << "}";
     }
 
+    // Table export and import, the CLOVER import (a data file of ours is not one).
+    void Exchange()
+    {
+        static const char *const commands[] = {"ExportCSVMenu", "ImportCSVMenu", "ImportMenu"};
+        Trigger(commands[Pick(3)]);
+    }
+
     void Language()
     {
         const int base = kLanguageBases[Pick(4)];
@@ -448,7 +455,7 @@ private:
             {"node", 10, &Walk::ChooseNode}, {"type", 30, &Walk::TypeCell},  {"rows", 12, &Walk::Rows},
             {"clipboard", 8, &Walk::Clipboard}, {"find", 4, &Walk::Find},    {"sort", 3, &Walk::Sort},
             {"bold", 4, &Walk::Bold},        {"generate", 3, &Walk::GeneratePlu}, {"file", 6, &Walk::FileCommand},
-            {"transfer", 8, &Walk::Transfer}, {"language", 1, &Walk::Language},
+            {"transfer", 8, &Walk::Transfer}, {"language", 1, &Walk::Language}, {"exchange", 3, &Walk::Exchange},
         };
         int total = 0;
         for (const Kind &k : kinds)
@@ -495,12 +502,18 @@ private:
             m_text << " [file dialog: cancel]";
             return {};
         }
+        // Tables go to and come from CSV files; now and then the user picks the wrong kind.
+        const bool table = request.filter.contains(QStringLiteral("csv"), Qt::CaseInsensitive) && Chance(85);
+        std::vector<std::string> &files = table ? m_csvFiles : m_savedFiles;
         std::string path;
-        if (!request.save) {
-            path = m_savedFiles[static_cast<std::size_t>(Pick(static_cast<int>(m_savedFiles.size())))];
+        if (!request.save && !files.empty()) {
+            path = files[static_cast<std::size_t>(Pick(static_cast<int>(files.size())))];
+        } else if (!request.save) {
+            path = m_savedFiles.front();
         } else {
-            path = m_dir + "/saved-" + std::to_string(Pick(4)) + ".vit";
-            m_savedFiles.push_back(path);
+            path = m_dir + (table ? "/table-" : "/saved-") + std::to_string(Pick(4)) + (table ? ".csv" : ".vit");
+            if (std::find(files.begin(), files.end(), path) == files.end())
+                files.push_back(path);
         }
         m_text << " [file dialog: " << path.substr(path.rfind('/') + 1) << "]";
         return {true, platform::PathFromQ(QString::fromStdString(path)), 1};
@@ -758,6 +771,7 @@ private:
     std::string m_dir;
     std::string m_startFile;
     std::vector<std::string> m_savedFiles;
+    std::vector<std::string> m_csvFiles;
     std::unique_ptr<transfer_test::RegSim> m_sim;
     std::unique_ptr<transfer_test::RegSim> m_faultySim;
     std::string m_faultyDir;
