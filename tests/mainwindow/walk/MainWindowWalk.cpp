@@ -29,6 +29,7 @@
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -46,6 +47,7 @@
 #include <QTableView>
 #include <QTest> // qt_sendShortcutOverrideEvent: a key goes to the window's shortcuts first
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -430,6 +432,27 @@ private:
             m_text << " {" << platform::ToQ(results.ErrorText).left(80).simplified().toStdString() << "}";
     }
 
+    // A button of the page the tree shows (a special page's receive, defaults, CSV, resets...),
+    // clicked or pressed with Enter while it has the focus.
+    void PageButton()
+    {
+        std::vector<QAbstractButton *> buttons;
+        for (QAbstractButton *button : form->centralWidget()->findChildren<QAbstractButton *>())
+            if (button->isVisible() && button->isEnabled() && qobject_cast<QToolButton *>(button) == nullptr)
+                buttons.push_back(button);
+        if (buttons.empty())
+            return;
+        QAbstractButton *button = buttons[static_cast<std::size_t>(Pick(static_cast<int>(buttons.size())))];
+        m_text << " " << button->objectName().toStdString() << " \"" << button->text().toStdString() << "\"";
+        if (Chance(30)) {
+            m_text << " Enter";
+            button->setFocus();
+            Key(button, Qt::Key_Return, QStringLiteral("\r"));
+        } else {
+            button->click();
+        }
+    }
+
     // Table export and import, the CLOVER import (a data file of ours is not one).
     void Exchange()
     {
@@ -456,6 +479,7 @@ private:
             {"clipboard", 8, &Walk::Clipboard}, {"find", 4, &Walk::Find},    {"sort", 3, &Walk::Sort},
             {"bold", 4, &Walk::Bold},        {"generate", 3, &Walk::GeneratePlu}, {"file", 6, &Walk::FileCommand},
             {"transfer", 8, &Walk::Transfer}, {"language", 1, &Walk::Language}, {"exchange", 3, &Walk::Exchange},
+            {"page", 5, &Walk::PageButton},
         };
         int total = 0;
         for (const Kind &k : kinds)
@@ -802,17 +826,8 @@ private:
 public:
     void Connect(bool faulty = false)
     {
-        TNastaveni &s = form->Nastaveni();
-        s.NotConfirm = true;
-        s.Connections.clear();
-        TPripojeni connection;
-        connection.Name = "walk";
-        s.Connections.push_back(connection);
-        s.Current = 0;
-        s.TCPIP = true;
-        s.TCPIPAddr = "127.0.0.1";
-        s.TCPIPPort = (faulty ? m_faultySim : m_sim)->Port();
-        s.TimeOut[PortKindRegister] = 400;
+        transfer_test::ChooseOneConnection(form->Nastaveni(), "walk");
+        transfer_test::LinkToRegister(form->Nastaveni(), (faulty ? m_faultySim : m_sim)->Port());
     }
 };
 
