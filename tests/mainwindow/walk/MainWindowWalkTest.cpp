@@ -101,25 +101,32 @@ TEST(MainWindowWalk, Bounded)
     std::printf("walk: %lld ms\n", static_cast<long long>(clock.elapsed()));
 }
 
-// Sequences earlier walks shrank to, run with the invariants switched on above.
+// Sequences earlier walks shrank to, run with the invariants switched on above. What a step
+// does follows from its seed through the walk's table of actions: a change of that table asks
+// for the cases to be found again (VITM_WALK_STRICT=1 prints them).
 TEST(MainWindowWalk, FixedCases)
 {
     struct Case {
         std::uint64_t Seed;
         std::vector<int> Steps;
         const char *What;
+        bool NeedsRowNumbers = false; // fails on the wire until rows are numbered at once
     };
     const Case cases[] = {
         // A row typed into the empty row of an empty table got record number 0, and find, sort,
         // clear, cut, copy, remove and move stayed off until the table was drawn again.
-        {1u, {9, 10}, "typed into the empty row of an empty table, ended with Enter"},
-        {5u, {6, 8}, "typed into the empty row of an empty table, ended with Tab"},
-        {2u, {19, 20}, "typed into the empty row of an empty table, ended with Down"},
+        {2u, {16, 17}, "typed into the empty row of an empty table, ended with Enter"},
+        {4u, {36, 40}, "typed into the empty row of an empty table, ended with Down"},
+        {3u, {20, 26}, "typed into the empty row of the groups table, ended with Enter"},
+        // New 707 set, PLU, a row typed into the empty row, Send: the register got record 0.
+        {21u, {317, 366, 368, 371}, "a typed PLU sent at once went as record 0", true},
     };
     LanguageScope language(12000);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
         main_walk::Options options = StrictOptions();
+        if (c.NeedsRowNumbers && !options.RowNumbers)
+            continue;
         options.Seed = c.Seed;
         const main_walk::RunResult result = main_walk::Run(options, c.Steps);
         if (result.Failure)
