@@ -148,7 +148,19 @@ TransferEngine::Next TransferEngine::Step(bool block)
     switch (protocol.Waiting()) {
     case RegisterLinkProtocol::Wait::Bytes: {
         if (left <= 0) {
-            protocol.Tick(now);
+            // A turn that comes late (the event loop was busy, the machine loaded) first takes
+            // what came in time: only a register silent until the time-out fails the file.
+            std::string late;
+            try {
+                late = m_link.Read(protocol.BytesWanted(), 0);
+            } catch (const std::exception &e) {
+                protocol.LinkFailed(e.what(), m_clock.NowMs());
+                break;
+            }
+            if (late.empty())
+                protocol.Tick(now);
+            else
+                protocol.Feed(late, now);
             break;
         }
         // A turn waits a moment for an answer on its way (most come within it), so that a

@@ -244,6 +244,14 @@ void TKomDialog::showEvent(QShowEvent *event)
     FormActivate();
 }
 
+void TKomDialog::hideEvent(QHideEvent *event)
+{
+    // Closed before its automatic start (Escape, the close button): the transfer would start
+    // afterwards on files its caller no longer holds, with no window to show or stop it.
+    StartTimer->stop();
+    QDialog::hideEvent(event);
+}
+
 void TKomDialog::FormActivate()
 {
     if (!m_firstActivation)

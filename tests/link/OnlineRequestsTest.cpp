@@ -4,6 +4,7 @@
 // request holds while it runs from the event loop, when a second one comes, when its receiver
 // goes and when the requests themselves go.
 
+#include "link/ForbiddenLink.h"
 #include "link/ModemSession.h"
 #include "link/OnlineRequests.h"
 #include "link/OnlineViews.h"
@@ -370,10 +371,7 @@ TEST(OnlineRequestsRefusal, BusyLinkAndMissingRightSendNothing)
     host.Set = NewSet(kModel);
     ModemSession modem;
     SilentTransfer runner(modem);
-    runner.SetLinkFactory([](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
-        ADD_FAILURE() << "no transfer may start";
-        return nullptr;
-    });
+    runner.SetLinkFactory(ForbiddenLink());
     OnlineRequests requests(host, runner);
 
     host.Busy = true;

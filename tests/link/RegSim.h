@@ -1,6 +1,8 @@
 #pragma once
 
 #include "link/ITransferLink.h"
+#include "link/TNastaveni.h"
+#include "link/TPripojeni.h"
 #include "model/files/TSoubory.h"
 #include "model/interpreters/TTlumocnik.h"
 #include "support/TestEnvironment.h"
@@ -108,6 +110,26 @@ public:
     void Sleep(int ms) override { Skipped += ms; }
     std::int64_t Skipped = 0;
 };
+
+// One connection, chosen, and transfers that start without asking: what a window test sends over.
+inline void ChooseOneConnection(TNastaveni &settings, const std::string &name)
+{
+    settings.NotConfirm = true;
+    settings.Connections.clear();
+    TPripojeni connection;
+    connection.Name = name;
+    settings.Connections.push_back(connection);
+    settings.Current = 0;
+}
+
+// The settings' link is the simulated register on a loopback port, with a short time-out.
+inline void LinkToRegister(TNastaveni &settings, int port)
+{
+    settings.TCPIP = true;
+    settings.TCPIPAddr = "127.0.0.1";
+    settings.TCPIPPort = port;
+    settings.TimeOut[PortKindRegister] = 400;
+}
 
 // A fresh folder for the register's memory.
 inline std::string MakeDataDir(const std::string &name)

@@ -584,6 +584,52 @@ TEST(FileGuard, TcpLinkIsReopenedAndRestsBeforeTheNextFile)
     }
 }
 
+// A link that never says bytes are waiting: each turn of the event loop ends when nothing has
+// come yet, as the window's transfer does.
+class TurnByTurnLink : public ScriptedLink {
+public:
+    bool InputReady() override { return false; }
+};
+
+// The event loop may come back to a transfer late: a page opened for the first time paints, the
+// machine is loaded. The answer that came in time is then waiting on the link and is taken;
+// only a register that stayed silent until the time-out fails the file.
+TEST(FileGuard, ALateTurnTakesTheAnswerThatCameInTime)
+{
+    for (LinkKind kind : {LinkKind::Tcp, LinkKind::Serial}) {
+        SCOPED_TRACE(kind == LinkKind::Tcp ? "TCP/IP" : "serial");
+        auto file = MakeFile(2, "I2 T18", "Skupiny");
+        RecordServer server(0xD9, Images(*file, {"1|Maso|"}));
+        const ScriptedLink::Responder respond = server.Responder();
+        TurnByTurnLink link;
+        link.LinkType = kind;
+        link.Respond = [&](const std::string &written) {
+            Replies replies = respond(written);
+            if (written.size() == 5 && !replies.empty())
+                replies.front().DelayMs = 100; // the answer comes well within the time-out
+            return replies;
+        };
+        TransferJob job = OwnJob(false);
+        job.Files = {file.get()};
+        TransferEngine engine(link, link);
+        engine.Begin(job);
+        // Turns as the event loop gives them until the request is out (a pause passes on the clock).
+        for (int turn = 0; turn < 100 && link.Requests().empty(); ++turn) {
+            const TransferEngine::Next next = engine.Turn();
+            if (next.What == TransferEngine::Next::Kind::Time)
+                link.Now += next.InMs;
+        }
+        ASSERT_EQ(link.Requests().size(), 1u);
+        link.Now += 5 * link.Timeout; // the next turn comes long after the answer did
+        for (int turn = 0; turn < 1000 && engine.Turn().What != TransferEngine::Next::Kind::Done; ++turn) {
+        }
+        const TransferResults r = engine.End();
+        EXPECT_EQ(r.ErrorCount, 0) << r.ErrorText;
+        EXPECT_EQ(file->RowCount(), 1);
+        EXPECT_EQ(server.Heard, (std::vector<std::string>{"request", "ack"}));
+    }
+}
+
 TEST(FileGuard, PortThatDoesNotOpenFailsTheTransferWithItsCause)
 {
     for (bool silent : {false, true}) {

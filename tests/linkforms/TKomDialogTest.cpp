@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -525,6 +526,36 @@ TEST_F(DialogTest, AutoStartRunsAfterShowingAndClosesWhenFinished)
     EXPECT_EQ(dialog.exec(), 1);
     EXPECT_TRUE(dialog.Results().Finished);
     EXPECT_EQ(link->Writes.size(), 1u);
+}
+
+// A window the user closes (Escape, its close button) in the moment before the automatic start
+// starts nothing afterwards: the transfer would run on files its caller no longer holds, with
+// no window to show it or to stop it, and keep the link busy for the next one.
+TEST_F(DialogTest, ClosedBeforeItsAutomaticStartStartsNothing)
+{
+    auto file = FileWithRows(2, "Skupiny", 0);
+    link->Respond = [](const std::string &) -> Replies { return {{EofFrame()}}; };
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close button");
+        TransferOrder order = Order({file.get()});
+        order.AutoStart = true;
+        QTimer::singleShot(0, &dialog, [this, escape] {
+            if (escape) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&dialog, &key);
+            } else {
+                dialog.close();
+            }
+        });
+        const TransferResults results = dialog.Run(order, settings);
+        EXPECT_FALSE(results.Finished);
+        QEventLoop later;
+        QTimer::singleShot(500, &later, &QEventLoop::quit);
+        later.exec();
+        EXPECT_TRUE(link->Events.empty()) << "a transfer started after its window was closed: "
+                                          << (link->Events.empty() ? "" : link->Events.front());
+        EXPECT_FALSE(dialog.IsBusy());
+    }
 }
 
 // Run is the whole hand-over: the order in, the window shown, the results out. A window closed

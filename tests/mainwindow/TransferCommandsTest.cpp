@@ -4,6 +4,7 @@
 // refusals that must leave the wire silent (a running transfer, no chosen connection, a
 // table that fails its check, a missing right).
 
+#include "link/ForbiddenLink.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
@@ -103,13 +104,7 @@ public: // the refusal cases prepare the window through the fixture
         form->Users().Current = UserWithAllRights();
         form->SetOpenSet(MakeSet(model, fiscal, variant));
         form->BuildFileTree();
-        TNastaveni &s = form->Nastaveni();
-        s.NotConfirm = true;
-        s.Connections.clear();
-        TPripojeni connection;
-        connection.Name = "shop";
-        s.Connections.push_back(connection);
-        s.Current = 0;
+        transfer_test::ChooseOneConnection(form->Nastaveni(), "shop");
         form->Transfers().AskPluSendMode = [this](bool &update) {
             ++pluModeAsked;
             update = pluUpdate;
@@ -129,11 +124,7 @@ public: // the refusal cases prepare the window through the fixture
         args.insert(args.end(), extra.begin(), extra.end());
         sim = std::make_unique<RegSim>(dir, args);
         ASSERT_TRUE(sim->Ready()) << sim->StartError();
-        TNastaveni &s = form->Nastaveni();
-        s.TCPIP = true;
-        s.TCPIPAddr = "127.0.0.1";
-        s.TCPIPPort = sim->Port();
-        s.TimeOut[PortKindRegister] = 400;
+        transfer_test::LinkToRegister(form->Nastaveni(), sim->Port());
     }
     std::vector<std::string> Requests()
     {
@@ -143,10 +134,7 @@ public: // the refusal cases prepare the window through the fixture
     // A link that must never be opened.
     void ForbidLink()
     {
-        form->KomDialog()->SetLinkFactory([this](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
-            ++linkOpened;
-            throw std::runtime_error("no transfer expected");
-        });
+        form->KomDialog()->SetLinkFactory(transfer_test::ForbiddenLink(&linkOpened));
     }
     void Show(int fileNumber)
     {

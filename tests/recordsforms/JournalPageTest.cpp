@@ -3,6 +3,7 @@
 // simulated register; screenshots in Czech and English.
 
 #include "recordsforms/journal/JournalPage.h"
+#include "link/ForbiddenLink.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
@@ -377,10 +378,7 @@ TEST_F(JournalPageTest, RefusalsInTheWindowLeaveTheRegisterAlone)
     Login("XXXXXXXX");
     OpenWindow(false);
     int linkOpened = 0;
-    form->KomDialog()->SetLinkFactory([&linkOpened](const TNastaveni &) -> std::unique_ptr<ITransferLink> {
-        ++linkOpened;
-        throw std::runtime_error("no transfer expected");
-    });
+    form->KomDialog()->SetLinkFactory(transfer_test::ForbiddenLink(&linkOpened));
     form->Nastaveni().Connections.clear();
     ShowJournalNode();
     const std::string target = testing_env::ProgramDir() + "refused.txt";

@@ -6,8 +6,25 @@
 
 #include <QDir>
 #ifdef VITM_TEST_GUI
+#include "support/ModalWatchdog.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
+
+namespace {
+
+// Every case of a window library runs under the watchdog: a modal wait that no script answers
+// fails that case instead of hanging the program.
+class ModalWatchdogListener : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo &) override { m_watchdog.Start(); }
+    void OnTestEnd(const ::testing::TestInfo &) override { m_watchdog.Stop(); }
+
+private:
+    ModalWatchdog m_watchdog{ModalWatchdog::DefaultLimitMs()};
+};
+
+} // namespace
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
@@ -30,5 +47,15 @@ int main(int argc, char **argv)
 
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef VITM_TEST_GUI
+    ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
+    auto *watchdog = new ModalWatchdogListener;
+    listeners.Append(watchdog);
+    const int result = RUN_ALL_TESTS();
+    // Its timer goes while the application still exists.
+    delete listeners.Release(watchdog);
+    return result;
+#else
     return RUN_ALL_TESTS();
+#endif
 }

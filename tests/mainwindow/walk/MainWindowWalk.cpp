@@ -1,0 +1,912 @@
+#include "mainwindow/walk/MainWindowWalk.h"
+
+#include "link/RegSim.h"
+#include "link/TNastaveni.h"
+#include "link/TPripojeni.h"
+#include "linkforms/TChybyDialog.h"
+#include "linkforms/TKomDialog.h"
+#include "mainwindow/EditDialogs.h"
+#include "mainwindow/LoggedInUser.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/LanguageSwitch.h"
+#include "mainwindow/file/FileCommands.h"
+#include "mainwindow/file/TNovyDialog.h"
+#include "mainwindow/table/CommandAvailability.h"
+#include "mainwindow/table/FileTreeNavigator.h"
+#include "mainwindow/table/GridCommands.h"
+#include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/transfer/TransferCommands.h"
+#include "model/files/TRadek.h"
+#include "model/files/TSoubor.h"
+#include "model/files/TSoubory.h"
+#include "model/formats/ZefaDataFile.h"
+#include "model/interpreters/TTlumocnik.h"
+#include "model/text/LangStrings.h"
+#include "model/text/RegisterData.h"
+#include "platform/CodePage.h"
+#include "support/AllRights.h"
+#include "support/TestEnvironment.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest> // qt_sendShortcutOverrideEvent: a key goes to the window's shortcuts first
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+
+namespace main_walk {
+namespace {
+
+constexpr const char *kModel = "ECR 707T/707TF";
+constexpr int kStepLimitMs = 5000;
+constexpr int kSaveQuestionId = 72;
+constexpr int kLanguageBases[] = {12000, 27000, 39000, 51000};
+
+// What a user types into a cell: digits, letters, Czech letters, and keys that a column
+// refuses (separators, letters in number columns, the bold mark).
+const QString kTypedKeys = QString::fromUtf8("0123456789,.-ABCXYZabcxyz ČŘŠŽÝÁÍÉŮÚčřšžýáíéůú|;^%");
+
+std::mt19937_64 StepGenerator(std::uint64_t seed, int step)
+{
+    std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                           static_cast<std::uint32_t>(step), 0x5A1Fu};
+    return std::mt19937_64(sequence);
+}
+
+// One run: the register, its data folder, the window and the scripts that answer it.
+class Walk {
+public:
+    Walk(const Options &options, std::size_t runNumber) : m_options(options)
+    {
+        m_dir = transfer_test::MakeDataDir("walk-" + std::to_string(options.Seed) + "-" +
+                                           std::to_string(runNumber));
+        auto set = FileCommands::BuildNewSet(kModel, false, {});
+        transfer_test::WriteModels(m_dir + "/models.json", *set, 18, 19);
+        TSoubor *plu = set->GetSoubor(3);
+        plu->ClearRows();
+        plu->AddRow(-1, "1|101|" + platform::FromQ(QString::fromUtf8("ČAJ")) + "|");
+        plu->AddRow(-1, "2|102|KAVA|");
+        plu->AddRow(-1, "3|103|^PIVO|");
+        m_startFile = m_dir + "/start.vit";
+        ZefaDataFile::Save(*set, m_startFile);
+        m_savedFiles.push_back(m_startFile);
+
+        m_sim = std::make_unique<transfer_test::RegSim>(
+            m_dir, std::vector<std::string>{"--model", kModel, "--models", m_dir + "/models.json", "--capture",
+                                            m_dir + "/capture.jsonl"});
+        // A second register that misbehaves now and then: bad check bytes (repeated), short
+        // frames, silence and a busy net, in both directions.
+        m_faultyDir = m_dir + "/faulty";
+        QDir().mkpath(QString::fromStdString(m_faultyDir));
+        testing_env::WriteFile(m_faultyDir + "/faults.json", R"({"faults": [
+            {"direction": "read", "record": 2, "kind": "bad_check", "times": 60},
+            {"direction": "send", "record": 3, "kind": "bad_check", "times": 60},
+            {"direction": "read", "record": 1, "kind": "short", "times": 20},
+            {"direction": "send", "file": 6, "kind": "silence", "times": 10},
+            {"direction": "any", "record": "request", "kind": "status", "status": "busy_irc", "times": 10}
+        ]})");
+        m_faultySim = std::make_unique<transfer_test::RegSim>(
+            m_faultyDir, std::vector<std::string>{"--model", kModel, "--models", m_dir + "/models.json", "--capture",
+                                                  m_faultyDir + "/capture.jsonl", "--faults",
+                                                  m_faultyDir + "/faults.json"});
+
+        m_messages = std::make_unique<widgets::ScopedMessageHandler>(
+            [this](QWidget *, const widgets::MessageRequest &request) { return Answer(request); });
+        m_fileDialogs = std::make_unique<widgets::ScopedFileDialogHandler>(
+            [this](QWidget *, const widgets::FileDialogRequest &request) { return AnswerFile(request); });
+
+        form = std::make_unique<TMainForm>();
+        form->resize(1100, 700);
+        form->Users().Current = UserWithAllRights();
+        form->SetFileTreeUser(AllRights());
+        form->SetMenuPopupForTesting([this](QMenu *menu, const QPoint &) { m_popup = menu; });
+        form->SetDialogRunnerForTesting([this](QDialog &dialog) { return RunDialog(dialog); });
+        form->Transfers().AskPluSendMode = [this](bool &update) {
+            update = Pick(2) == 0;
+            return Pick(8) != 0;
+        };
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        form->FileMenu().OpenDataFile(platform::PathFromQ(QString::fromStdString(m_startFile)));
+        Connect();
+        m_modalAnswerer.setInterval(10);
+        QObject::connect(&m_modalAnswerer, &QTimer::timeout, [this] { AnswerModal(); });
+    }
+    ~Walk()
+    {
+        m_modalAnswerer.stop();
+        form.reset();
+        if (m_sim)
+            m_sim->Stop();
+        if (m_faultySim)
+            m_faultySim->Stop();
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    }
+
+    bool Ready() const { return m_sim && m_sim->Ready() && m_faultySim && m_faultySim->Ready(); }
+
+    // Runs step `index`; its text in text. An empty result when every invariant holds.
+    std::optional<std::pair<std::string, std::string>> Step(int index, std::string &text)
+    {
+        m_random = StepGenerator(m_options.Seed, index);
+        m_text.str({});
+        m_saveQuestions = 0;
+        m_saveYes = false;
+        m_stuckModal.clear();
+        m_sendChecks.clear();
+        m_modalActedOn = nullptr;
+        Before before = Snapshot();
+        QElapsedTimer clock;
+        clock.start();
+        m_modalAnswerer.start();
+        DoStep();
+        QApplication::processEvents();
+        m_modalAnswerer.stop();
+        const qint64 took = clock.elapsed();
+        text = m_text.str();
+        if (m_options.Trace)
+            std::printf("walk %llu step %d: %s (%lld ms)\n", static_cast<unsigned long long>(m_options.Seed), index,
+                        text.c_str(), static_cast<long long>(took));
+        if (!m_stuckModal.empty())
+            return std::make_pair(std::string("modal window left waiting"), m_stuckModal);
+        if (took > kStepLimitMs)
+            return std::make_pair(std::string("step took longer than 5 s"), std::to_string(took) + " ms");
+        return Check(before);
+    }
+
+    std::unique_ptr<TMainForm> form;
+
+private:
+    struct Before {
+        TSoubory *Set = nullptr;
+        bool Modified = false;
+        std::string FileName;
+        long long CaptureSize = 0;
+    };
+
+    // --- the user's actions --------------------------------------------------------------------
+
+    int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(m_random() % static_cast<std::uint64_t>(n)); }
+    bool Chance(int percent) { return Pick(100) < percent; }
+
+    QTableView *Grid() const { return form->findChild<QTableView *>(QStringLiteral("DataGrid")); }
+    QTreeWidget *Tree() const { return form->findChild<QTreeWidget *>(QStringLiteral("FileTree")); }
+    QAction *Action(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
+    RegisterFileModel *GridModel() const { return dynamic_cast<RegisterFileModel *>(Grid()->model()); }
+    QLineEdit *Editor() const
+    {
+        QLineEdit *edit = form->TableEditor().Edit.CellEditor();
+        return edit != nullptr && edit->isVisible() ? edit : nullptr;
+    }
+    // The shown file's table is on screen in the grid.
+    bool TableShown() const
+    {
+        const RegisterFileModel *model = GridModel();
+        return form->CurrentFile != nullptr && Grid()->isVisible() && model != nullptr &&
+               model->File() == form->CurrentFile;
+    }
+
+    static void Key(QWidget *target, int key, const QString &text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        if (target == nullptr)
+            return;
+        if (qt_sendShortcutOverrideEvent(target, 0, key, mods, text))
+            return;
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(target, &press);
+    }
+    QString RandomText(int maxLength)
+    {
+        QString text;
+        const int length = 1 + Pick(maxLength);
+        for (int i = 0; i < length; ++i)
+            text += kTypedKeys.at(Pick(static_cast<int>(kTypedKeys.size())));
+        return text;
+    }
+    // A cell of the grid (the empty row below the records among them).
+    std::optional<QModelIndex> RandomCell()
+    {
+        if (!TableShown())
+            return std::nullopt;
+        const auto *model = Grid()->model();
+        if (model->rowCount() == 0 || model->columnCount() == 0)
+            return std::nullopt;
+        return model->index(Pick(model->rowCount()), Pick(model->columnCount()));
+    }
+    void Select(const QModelIndex &index)
+    {
+        Grid()->setCurrentIndex(index);
+        Grid()->setFocus();
+    }
+    void SelectBlock()
+    {
+        const auto cell = RandomCell();
+        if (!cell)
+            return;
+        const auto *model = Grid()->model();
+        Select(*cell);
+        const int bottom = std::min(model->rowCount() - 1, cell->row() + Pick(3));
+        const int right = std::min(model->columnCount() - 1, cell->column() + Pick(3));
+        Grid()->selectionModel()->select(QItemSelection(*cell, model->index(bottom, right)),
+                                         QItemSelectionModel::ClearAndSelect);
+        m_text << " block r" << cell->row() << "-" << bottom << " c" << cell->column() << "-" << right;
+    }
+    void Trigger(const char *name)
+    {
+        // A user reaches only an item that is there and enabled (trigger() itself asks neither).
+        QAction *action = Action(name);
+        const bool reachable = action != nullptr && action->isEnabled() && action->isVisible();
+        m_text << " " << name << (reachable ? "" : "(off)");
+        if (reachable)
+            action->trigger();
+    }
+
+    void ChooseNode()
+    {
+        std::vector<QTreeWidgetItem *> nodes;
+        TSoubory *set = form->OpenSet();
+        if (set != nullptr)
+            for (int n = 1; n <= 99; ++n)
+                if (QTreeWidgetItem *node = form->FileTree().FileNode(n)) {
+                    nodes.push_back(node);
+                    if (n == 3 || n == 1 || n == 6) // the tables a user works in most
+                        nodes.insert(nodes.end(), 6, node);
+                }
+        for (int i = 0; i < Tree()->topLevelItemCount(); ++i)
+            nodes.push_back(Tree()->topLevelItem(i));
+        if (nodes.empty())
+            return;
+        QTreeWidgetItem *node = nodes[static_cast<std::size_t>(Pick(static_cast<int>(nodes.size())))];
+        // The online group's windows poll the register on their own: not part of this walk.
+        if (node->parent() == nullptr && node->text(0) == platform::ToQ(LoadLangString(67)))
+            return;
+        m_text << " node \"" << node->text(0).toStdString() << "\"";
+        Tree()->setCurrentItem(node);
+    }
+
+    void TypeCell()
+    {
+        const auto cell = RandomCell();
+        if (!cell)
+            return;
+        Select(*cell);
+        const QString text = RandomText(8);
+        m_text << " r" << cell->row() << " c" << cell->column() << " \"" << text.toStdString() << "\"";
+        if (Chance(20)) {
+            Key(Grid(), Qt::Key_F2);
+            for (QChar c : text)
+                Key(Editor(), 0, QString(c));
+        } else {
+            Key(Grid(), 0, QString(text.at(0)));
+            for (QChar c : text.mid(1))
+                Key(Editor(), 0, QString(c));
+        }
+        if (Editor() == nullptr)
+            return;
+        switch (Pick(10)) {
+        case 0: case 1: m_text << " Tab"; Key(Editor(), Qt::Key_Tab); break;
+        case 2: case 3: m_text << " Esc"; Key(Editor(), Qt::Key_Escape, QStringLiteral("\x1b")); break;
+        case 4: m_text << " Down"; Key(Editor(), Qt::Key_Down); break;
+        default: m_text << " Enter"; Key(Editor(), Qt::Key_Return, QStringLiteral("\r")); break;
+        }
+        QApplication::processEvents();
+        // A refused value (a duplicate code) keeps the editor open; the user gives up.
+        if (Editor() != nullptr) {
+            m_text << " Esc";
+            Key(Editor(), Qt::Key_Escape, QStringLiteral("\x1b"));
+        }
+    }
+
+    void Bold()
+    {
+        const auto cell = RandomCell();
+        if (!cell)
+            return;
+        Select(*cell);
+        Key(Grid(), Qt::Key_F2);
+        if (QLineEdit *edit = Editor()) {
+            const int length = static_cast<int>(edit->text().size());
+            if (length > 0 && Chance(80)) {
+                const int start = Pick(length);
+                edit->setSelection(start, 1 + Pick(length - start));
+            } else {
+                edit->deselect();
+            }
+            m_text << " r" << cell->row() << " c" << cell->column() << " sel \"" << edit->selectedText().toStdString()
+                   << "\"";
+        }
+        Trigger("TucneMenu");
+        if (Editor() != nullptr)
+            Key(Editor(), Qt::Key_Return, QStringLiteral("\r"));
+    }
+
+    void Rows()
+    {
+        if (const auto cell = RandomCell())
+            Select(*cell);
+        static const char *const commands[] = {"VlozitMenu", "OdebratMenu", "NahoruMenu", "DoluMenu"};
+        const char *command = commands[Pick(4)];
+        if (std::string(command) == "OdebratMenu" && TableShown()) {
+            const auto *model = Grid()->model();
+            const int first = Pick(std::max(1, model->rowCount()));
+            const int last = std::min(model->rowCount() - 1, first + Pick(3));
+            Grid()->selectionModel()->select(QItemSelection(model->index(first, 0), model->index(last, 0)),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_text << " rows " << first << "-" << last;
+        }
+        Trigger(command);
+    }
+
+    void Clipboard()
+    {
+        SelectBlock();
+        static const char *const commands[] = {"CopyMenu", "CutMenu", "PasteMenu", "VymazatMenu"};
+        Trigger(commands[Pick(4)]);
+    }
+
+    void Find()
+    {
+        if (Chance(30)) {
+            Trigger("HledatDalsiMenu");
+            return;
+        }
+        m_findText = Chance(50) ? RandomText(3) : QStringLiteral("A");
+        Trigger("HledatMenu");
+    }
+
+    void Sort()
+    {
+        m_popup = nullptr;
+        Trigger("SetriditMenu");
+        if (m_popup != nullptr && !m_popup->actions().isEmpty()) {
+            const QList<QAction *> items = m_popup->actions();
+            QAction *item = items.at(Pick(static_cast<int>(items.size())));
+            m_text << " by " << item->objectName().toStdString();
+            item->trigger();
+        }
+    }
+
+    void GeneratePlu()
+    {
+        m_genFrom = 1 + Pick(40);
+        m_genTo = m_genFrom + Pick(6) - 1;
+        m_text << " " << m_genFrom << ".." << m_genTo;
+        Trigger("GenPLUMenu");
+    }
+
+    void FileCommand()
+    {
+        switch (Pick(5)) {
+        case 0: Trigger("NovyMenu"); break;
+        case 1: Trigger("OtevritMenu"); break;
+        case 2: Trigger("UlozitMenu"); break;
+        case 3: Trigger("UlozitJakoMenu"); break;
+        default: {
+            // The window's own close button: the close query, but this walk's window stays.
+            m_text << " close query";
+            const bool mayClose = form->FileMenu().FormCloseQuery();
+            m_text << (mayClose ? " (may close)" : " (stays)");
+            if (mayClose && form->OpenSet() != nullptr)
+                m_closedWithoutQuestion = form->OpenSet()->Modified;
+            break;
+        }
+        }
+    }
+
+    void Transfer()
+    {
+        TSoubor *shown = form->CurrentFile;
+        const bool send = Chance(65);
+        // The connection as the user keeps it (a set opened reloads the settings).
+        const bool faulty = Chance(30);
+        Connect(faulty);
+        m_text << (faulty ? " faulty register" : "");
+        if (send && shown != nullptr)
+            m_sendChecks.push_back({shown->Number, faulty, CaptureText(faulty).size()});
+        Trigger(send ? "OdeslatMenu" : "NacistMenu");
+        const TransferResults &results = form->KomDialog()->Results();
+        if (results.ErrorCount > 0 || !results.FailureMessage.empty())
+            m_text << " {" << platform::ToQ(results.ErrorText).left(80).simplified().toStdString() << "}";
+    }
+
+    // A button of the page the tree shows (a special page's receive, defaults, CSV, resets...),
+    // clicked or pressed with Enter while it has the focus.
+    void PageButton()
+    {
+        std::vector<QAbstractButton *> buttons;
+        for (QAbstractButton *button : form->centralWidget()->findChildren<QAbstractButton *>())
+            if (button->isVisible() && button->isEnabled() && qobject_cast<QToolButton *>(button) == nullptr)
+                buttons.push_back(button);
+        if (buttons.empty())
+            return;
+        QAbstractButton *button = buttons[static_cast<std::size_t>(Pick(static_cast<int>(buttons.size())))];
+        m_text << " " << button->objectName().toStdString() << " \"" << button->text().toStdString() << "\"";
+        if (Chance(30)) {
+            m_text << " Enter";
+            button->setFocus();
+            Key(button, Qt::Key_Return, QStringLiteral("\r"));
+        } else {
+            button->click();
+        }
+    }
+
+    // Table export and import, the CLOVER import (a data file of ours is not one).
+    void Exchange()
+    {
+        static const char *const commands[] = {"ExportCSVMenu", "ImportCSVMenu", "ImportMenu"};
+        Trigger(commands[Pick(3)]);
+    }
+
+    void Language()
+    {
+        const int base = kLanguageBases[Pick(4)];
+        m_text << " language " << base;
+        form->Language().Change(base);
+    }
+
+    void DoStep()
+    {
+        struct Kind {
+            const char *Name;
+            int Weight;
+            void (Walk::*Act)();
+        };
+        static const Kind kinds[] = {
+            {"node", 10, &Walk::ChooseNode}, {"type", 30, &Walk::TypeCell},  {"rows", 12, &Walk::Rows},
+            {"clipboard", 8, &Walk::Clipboard}, {"find", 4, &Walk::Find},    {"sort", 3, &Walk::Sort},
+            {"bold", 4, &Walk::Bold},        {"generate", 3, &Walk::GeneratePlu}, {"file", 6, &Walk::FileCommand},
+            {"transfer", 8, &Walk::Transfer}, {"language", 1, &Walk::Language}, {"exchange", 3, &Walk::Exchange},
+            {"page", 5, &Walk::PageButton},
+        };
+        int total = 0;
+        for (const Kind &k : kinds)
+            total += k.Weight;
+        int roll = Pick(total);
+        for (const Kind &k : kinds) {
+            if (roll < k.Weight) {
+                m_text << k.Name << ":";
+                (this->*k.Act)();
+                return;
+            }
+            roll -= k.Weight;
+        }
+    }
+
+    // --- what answers the window ---------------------------------------------------------------
+
+    QMessageBox::StandardButton Answer(const widgets::MessageRequest &request)
+    {
+        const QString save = platform::ToQ(LoadLangString(kSaveQuestionId));
+        if (request.text.contains(save)) {
+            ++m_saveQuestions;
+            static const QMessageBox::StandardButton answers[] = {QMessageBox::Yes, QMessageBox::No,
+                                                                  QMessageBox::Cancel};
+            const QMessageBox::StandardButton answer = answers[Pick(3)];
+            m_saveYes |= answer == QMessageBox::Yes;
+            m_text << " [save question: " << (answer == QMessageBox::Yes ? "yes" : answer == QMessageBox::No ? "no" : "cancel")
+                   << "]";
+            return answer;
+        }
+        m_text << " [box \"" << request.text.left(40).toStdString() << "\"]";
+        std::vector<QMessageBox::StandardButton> offered;
+        for (int bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1)
+            if (request.buttons.testFlag(static_cast<QMessageBox::StandardButton>(bit)))
+                offered.push_back(static_cast<QMessageBox::StandardButton>(bit));
+        if (!offered.empty() && Chance(30))
+            return offered[static_cast<std::size_t>(Pick(static_cast<int>(offered.size())))];
+        return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
+    }
+
+    widgets::FileDialogResult AnswerFile(const widgets::FileDialogRequest &request)
+    {
+        if (Chance(15)) {
+            m_text << " [file dialog: cancel]";
+            return {};
+        }
+        // Tables go to and come from CSV files; now and then the user picks the wrong kind.
+        const bool table = request.filter.contains(QStringLiteral("csv"), Qt::CaseInsensitive) && Chance(85);
+        std::vector<std::string> &files = table ? m_csvFiles : m_savedFiles;
+        std::string path;
+        if (!request.save && !files.empty()) {
+            path = files[static_cast<std::size_t>(Pick(static_cast<int>(files.size())))];
+        } else if (!request.save) {
+            path = m_savedFiles.front();
+        } else {
+            path = m_dir + (table ? "/table-" : "/saved-") + std::to_string(Pick(4)) + (table ? ".csv" : ".vit");
+            if (std::find(files.begin(), files.end(), path) == files.end())
+                files.push_back(path);
+        }
+        m_text << " [file dialog: " << path.substr(path.rfind('/') + 1) << "]";
+        return {true, platform::PathFromQ(QString::fromStdString(path)), 1};
+    }
+
+    int RunDialog(QDialog &dialog)
+    {
+        if (auto *novy = qobject_cast<TNovyDialog *>(&dialog)) {
+            if (Chance(15)) {
+                m_text << " [model: cancel]";
+                return QDialog::Rejected;
+            }
+            novy->PoklListViewFlash()->setCurrentRow(3); // ECR 707T/707TF, the register's model
+            novy->FiskalRadioGroup()->button(0)->setChecked(true);
+            m_text << " [model: 707]";
+            return QDialog::Accepted;
+        }
+        m_text << " [dialog " << dialog.metaObject()->className() << ": cancel]";
+        return QDialog::Rejected;
+    }
+
+    // Modal windows that run their own event loop: filled and closed as a user would, with
+    // Enter, Escape or the window's close button.
+    void AnswerModal()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            m_modalSince.invalidate();
+            return;
+        }
+        if (!m_modalSince.isValid() || m_modal != modal) {
+            m_modalSince.start();
+            m_modal = modal;
+        }
+        if (m_modalSince.elapsed() > kStepLimitMs) {
+            m_stuckModal = std::string(modal->metaObject()->className()) + " \"" + modal->windowTitle().toStdString() + "\"";
+            if (auto *kom = qobject_cast<TKomDialog *>(modal))
+                m_stuckModal += std::string(kom->IsBusy() ? ", transfer running" : ", no transfer running") +
+                                (kom->StartButton->isEnabled() ? ", Start enabled" : ", Start disabled") + ", " +
+                                kom->Popis1Label->text().toStdString() + " / " + kom->Popis2Label->text().toStdString() +
+                                (kom->Results().Finished ? ", finished" : ", not finished") + ", errors " +
+                                std::to_string(kom->Results().ErrorCount) + " " + kom->Results().FailureMessage;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->QDialog::done(QDialog::Rejected);
+            else
+                modal->close();
+            return;
+        }
+        if (qobject_cast<TTrideniDialog *>(modal) != nullptr)
+            return; // closes itself when sorted
+        if (auto *kom = qobject_cast<TKomDialog *>(modal)) {
+            // Now and then the user closes the window before the transfer starts by itself;
+            // otherwise a running transfer is left alone and a window that stays after it closed.
+            if (m_modalActedOn != modal) {
+                m_modalActedOn = modal;
+                m_earlyClose = Chance(10);
+            }
+            if (!m_earlyClose && (kom->IsBusy() || m_modalSince.elapsed() < 250))
+                return;
+        }
+        if (auto *find = qobject_cast<THledatDialog *>(modal))
+            find->HledatEdit->setText(m_findText);
+        if (auto *generate = qobject_cast<TGenPLUDialog *>(modal)) {
+            generate->CisloOdEdit->setText(QString::number(m_genFrom));
+            generate->CisloDoEdit->setText(QString::number(m_genTo));
+        }
+        QWidget *target = modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
+        switch (Pick(qobject_cast<TKomDialog *>(modal) != nullptr ? 10 : 3)) {
+        case 0:
+            m_text << " [" << modal->metaObject()->className() << ": Enter]";
+            Key(target, Qt::Key_Return, QStringLiteral("\r"));
+            break;
+        case 1:
+            m_text << " [" << modal->metaObject()->className() << ": close button]";
+            modal->close();
+            break;
+        default:
+            m_text << " [" << modal->metaObject()->className() << ": Esc]";
+            Key(target, Qt::Key_Escape, QStringLiteral("\x1b"));
+            break;
+        }
+    }
+
+    // --- invariants ----------------------------------------------------------------------------
+
+    Before Snapshot()
+    {
+        Before b;
+        b.Set = form->OpenSet();
+        b.Modified = b.Set != nullptr && b.Set->Modified;
+        b.FileName = b.Set != nullptr ? b.Set->FileName : std::string();
+        m_closedWithoutQuestion = false;
+        return b;
+    }
+
+    std::string CaptureText(bool faulty) const
+    {
+        return testing_env::ReadFile((faulty ? m_faultyDir : m_dir) + "/capture.jsonl");
+    }
+    // A record the register asked for again goes twice; so may a row, in a file without numbers.
+    static void DropRepeats(std::vector<std::string> &images)
+    {
+        images.erase(std::unique(images.begin(), images.end()), images.end());
+    }
+
+    using Broken = std::optional<std::pair<std::string, std::string>>;
+    static Broken Fail(const std::string &invariant, const std::string &detail)
+    {
+        return std::make_pair(invariant, detail);
+    }
+
+    Broken Check(const Before &before)
+    {
+        TSoubory *set = form->OpenSet();
+        // A modified set is never replaced, cleared or given up without the save question.
+        if (before.Modified) {
+            if (set != before.Set && m_saveQuestions == 0)
+                return Fail("modified set replaced without the save question",
+                            "the set of " + before.FileName + " went");
+            if (set == before.Set && set != nullptr && !set->Modified && m_saveQuestions == 0 &&
+                m_text.str().find("UlozitMenu") == std::string::npos &&
+                m_text.str().find("UlozitJakoMenu") == std::string::npos)
+                return Fail("modified set marked unmodified without a save", "");
+            if (m_closedWithoutQuestion && m_saveQuestions == 0)
+                return Fail("close query let a modified set go without the save question", "");
+        }
+        if (set != nullptr && !set->FileName.empty() &&
+            !form->windowTitle().contains(QString::fromStdString(set->FileName)))
+            return Fail("caption without the set's file name", form->windowTitle().toStdString());
+        // The shown file belongs to the open set.
+        if (form->CurrentFile != nullptr &&
+            (set == nullptr || set->GetSoubor(form->CurrentFile->Number) != form->CurrentFile))
+            return Fail("shown file not of the open set", "");
+        // The grid shows exactly the set's rows.
+        if (TableShown()) {
+            const TSoubor &file = *form->CurrentFile;
+            const int expected = file.RowCount() + (file.Editable ? 1 : 0);
+            if (Grid()->model()->rowCount() != expected)
+                return Fail("grid rows differ from the set's rows",
+                            "file " + std::to_string(file.Number) + ": grid " +
+                                std::to_string(Grid()->model()->rowCount()) + ", set " + std::to_string(expected));
+        }
+        if (Broken wire = CheckSends())
+            return wire;
+        if (m_options.RowNumbers)
+            if (Broken numbers = CheckRecordNumbers())
+                return numbers;
+        if (m_options.CommandStates)
+            if (Broken states = CheckCommandStates())
+                return states;
+        return std::nullopt;
+    }
+
+    Broken CheckRecordNumbers() const
+    {
+        TSoubory *set = form->OpenSet();
+        if (set == nullptr)
+            return std::nullopt;
+        for (TSoubor *file : set->Files()) {
+            if (!file->Numbered || file->Editable == false)
+                continue;
+            for (int r = 0; r < file->RowCount(); ++r)
+                if (file->Row(r).GetCell(0) != std::to_string(r + 1))
+                    return Fail("record numbers not 1..n", "file " + std::to_string(file->Number) + " row " +
+                                                               std::to_string(r) + " holds \"" +
+                                                               file->Row(r).GetCell(0) + "\"");
+        }
+        return std::nullopt;
+    }
+
+    Broken CheckCommandStates() const
+    {
+        if (!TableShown() || Editor() != nullptr)
+            return std::nullopt;
+        const CommandAvailability expected = CommandAvailability::ForTable(
+            CommandAvailability::InputFor(*form->CurrentFile, true, form->ClipboardEmpty, false));
+        for (const auto &[control, on] : expected.EnabledItems()) {
+            if (!std::holds_alternative<ActionId>(control) || control == CommandControl{ActionId::TiskMenu})
+                continue; // printing depends on the print feature being there
+            const QAction *action = Action(std::string(ControlName(control)).c_str());
+            if (action != nullptr && action->isEnabled() != on)
+                return Fail("command state differs from the availability rules",
+                            std::string(ControlName(control)) + (on ? " should be on" : " should be off") +
+                                " for file " + std::to_string(form->CurrentFile->Number) + " with " +
+                                std::to_string(form->CurrentFile->RowCount()) + " rows");
+        }
+        return std::nullopt;
+    }
+
+    // What a send put on the wire equals the rows sent: the records of the last send of the file
+    // in this step, image by image.
+    Broken CheckSends()
+    {
+        for (const auto &[number, faulty, from] : m_sendChecks) {
+            TSoubory *set = form->OpenSet();
+            TSoubor *file = set != nullptr ? set->GetSoubor(number) : nullptr;
+            if (file == nullptr || file->Interpreter == nullptr)
+                continue;
+            const std::string capture = CaptureText(faulty);
+            std::vector<std::string> records;
+            bool inSend = false;
+            bool complete = false;
+            std::istringstream lines(capture.substr(std::min(from, capture.size())));
+            std::string line;
+            const QString fileByte = QStringLiteral("%1").arg((number / 10) * 16 + number % 10, 2, 16, QLatin1Char('0')).toUpper();
+            while (std::getline(lines, line)) {
+                const QJsonObject frame = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+                const QString kind = frame.value(QStringLiteral("kind")).toString();
+                if (frame.value(QStringLiteral("dir")).toString() != QStringLiteral("rx"))
+                    continue;
+                if (kind == QStringLiteral("request")) {
+                    const QString fb = frame.value(QStringLiteral("file_byte")).toString();
+                    const bool send = frame.value(QStringLiteral("cmd")).toString() == QStringLiteral("D0");
+                    inSend = send && (fb == fileByte || (number == 3 && fb == QStringLiteral("61")));
+                    if (inSend) {
+                        records.clear();
+                        complete = false;
+                    }
+                } else if (inSend && kind == QStringLiteral("record") && !frame.contains(QStringLiteral("bad_check"))) {
+                    records.push_back(frame.value(QStringLiteral("hex")).toString().remove(QLatin1Char(' ')).toStdString());
+                } else if (inSend && kind == QStringLiteral("eof")) {
+                    complete = true;
+                    inSend = false;
+                }
+            }
+            if (!complete)
+                continue; // refused, cancelled or failed: nothing whole went
+            std::vector<std::string> rows;
+            for (int r = 0; r < file->RowCount(); ++r)
+                rows.push_back(BytesToHex(file->Interpreter->RowToRecord(file->Row(r))));
+            if (faulty) {
+                DropRepeats(records);
+                DropRepeats(rows);
+            }
+            if (records != rows) {
+                std::ostringstream detail;
+                detail << (faulty ? "faulty register, " : "") << "file " << number << ": " << records.size() << " records on the wire, " << rows.size()
+                       << " rows";
+                for (std::size_t i = 0; i < std::max(records.size(), rows.size()); ++i) {
+                    const std::string wire = i < records.size() ? records[i] : "-";
+                    const std::string row = i < rows.size() ? rows[i] : "-";
+                    if (wire != row) {
+                        detail << "; first difference at record " << i + 1 << ": wire " << wire.substr(0, 24)
+                               << " row " << row.substr(0, 24);
+                        break;
+                    }
+                }
+                return Fail("records on the wire differ from the rows sent", detail.str());
+            }
+        }
+        return std::nullopt;
+    }
+
+    Options m_options;
+    std::string m_dir;
+    std::string m_startFile;
+    std::vector<std::string> m_savedFiles;
+    std::vector<std::string> m_csvFiles;
+    std::unique_ptr<transfer_test::RegSim> m_sim;
+    std::unique_ptr<transfer_test::RegSim> m_faultySim;
+    std::string m_faultyDir;
+    std::unique_ptr<widgets::ScopedMessageHandler> m_messages;
+    std::unique_ptr<widgets::ScopedFileDialogHandler> m_fileDialogs;
+    std::mt19937_64 m_random;
+    std::ostringstream m_text;
+    QTimer m_modalAnswerer;
+    QElapsedTimer m_modalSince;
+    QWidget *m_modal = nullptr;
+    QWidget *m_modalActedOn = nullptr;
+    bool m_earlyClose = false;
+    std::string m_stuckModal;
+    QMenu *m_popup = nullptr;
+    QString m_findText;
+    int m_genFrom = 1;
+    int m_genTo = 1;
+    int m_saveQuestions = 0;
+    bool m_saveYes = false;
+    bool m_closedWithoutQuestion = false;
+    struct SendCheck {
+        int File;
+        bool Faulty;
+        std::size_t From; // capture bytes before the step
+    };
+    std::vector<SendCheck> m_sendChecks;
+
+public:
+    void Connect(bool faulty = false)
+    {
+        transfer_test::ChooseOneConnection(form->Nastaveni(), "walk");
+        transfer_test::LinkToRegister(form->Nastaveni(), (faulty ? m_faultySim : m_sim)->Port());
+    }
+};
+
+std::size_t g_runs = 0;
+
+} // namespace
+
+std::vector<int> FirstSteps(int count)
+{
+    std::vector<int> steps(static_cast<std::size_t>(std::max(0, count)));
+    for (int i = 0; i < count; ++i)
+        steps[static_cast<std::size_t>(i)] = i;
+    return steps;
+}
+
+RunResult Run(const Options &options, const std::vector<int> &steps)
+{
+    RunResult result;
+    Walk walk(options, ++g_runs);
+    if (!walk.Ready()) {
+        result.Failure = Finding{0, -1, "register did not start", ""};
+        return result;
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::string text;
+        const auto broken = walk.Step(steps[i], text);
+        result.Texts.push_back(text);
+        ++result.StepsRun;
+        if (broken) {
+            result.Failure = Finding{i, steps[i], broken->first, broken->second};
+            break;
+        }
+    }
+    return result;
+}
+
+std::vector<int> Shrink(const Options &options, const std::vector<int> &failing, const Finding &first, int budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<int> best(failing.begin(), failing.begin() + static_cast<std::ptrdiff_t>(first.Position) + 1);
+    const auto stillFails = [&](const std::vector<int> &steps) {
+        const RunResult r = Run(options, steps);
+        return r.Failure && r.Failure->Invariant == first.Invariant;
+    };
+    // Chunks first, then single steps, from the end towards the start; never the failing step.
+    for (std::size_t chunk = std::max<std::size_t>(1, best.size() / 4); chunk >= 1; chunk /= 2) {
+        for (std::size_t end = best.size() - 1; end > 0 && clock.elapsed() < budgetMs;) {
+            const std::size_t begin = end >= chunk ? end - chunk : 0;
+            std::vector<int> candidate = best;
+            candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(begin),
+                            candidate.begin() + static_cast<std::ptrdiff_t>(end));
+            if (stillFails(candidate))
+                best = std::move(candidate);
+            end = begin;
+        }
+        if (chunk == 1)
+            break;
+    }
+    return best;
+}
+
+std::string Report(const Options &options, const Finding &first, const std::vector<int> &shrunk,
+                   const RunResult &shrunkRun)
+{
+    std::ostringstream out;
+    out << "walk seed " << options.Seed << (options.RowNumbers ? " (row numbers)" : "")
+        << (options.CommandStates ? " (command states)" : "")
+        << ": step " << first.Step << " broke \"" << first.Invariant << "\" " << first.Detail << "\n";
+    out << "shortest failing sequence, " << shrunk.size() << " steps:\n";
+    for (std::size_t i = 0; i < shrunk.size(); ++i)
+        out << "  step " << shrunk[i] << ": " << (i < shrunkRun.Texts.size() ? shrunkRun.Texts[i] : "?") << "\n";
+    if (shrunkRun.Failure)
+        out << "  -> " << shrunkRun.Failure->Invariant << " " << shrunkRun.Failure->Detail << "\n";
+    out << "fixed case: {" << options.Seed << "u, {";
+    for (std::size_t i = 0; i < shrunk.size(); ++i)
+        out << (i ? ", " : "") << shrunk[i];
+    out << "}}\n";
+    return out.str();
+}
+
+} // namespace main_walk

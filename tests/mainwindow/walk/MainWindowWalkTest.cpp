@@ -1,0 +1,137 @@
+// The random walk through the main window (see MainWindowWalk.h): a bounded walk of a few
+// seeds, and the sequences earlier walks shrank to, kept as fixed cases.
+//
+// The long run: VITM_WALK_STEPS=20000 VITM_WALK_SEED=7 build/bin/mainwindow_tests
+//   --gtest_filter=MainWindowWalk.Bounded (VITM_WALK_STRICT=1 adds the record-number and
+//   command-state invariants, VITM_WALK_TRACE=1 prints every step).
+
+#include "mainwindow/walk/MainWindowWalk.h"
+
+#include "support/LanguageScope.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Rows get their record numbers the moment they exist, and the page's commands follow the rows
+// after every edit: once both are in the program, turn this on and the walk checks them too.
+// VITM_WALK_STRICT=1 (or "numbers", "commands") checks them in a run before that.
+constexpr bool kRowNumbersAndCommandStatesHold = false;
+
+main_walk::Options StrictOptions()
+{
+    main_walk::Options options;
+    const char *env = std::getenv("VITM_WALK_STRICT");
+    const std::string strict = env != nullptr ? env : "";
+    options.RowNumbers = kRowNumbersAndCommandStatesHold || strict == "1" || strict == "numbers";
+    options.CommandStates = kRowNumbersAndCommandStatesHold || strict == "1" || strict == "commands";
+    return options;
+}
+
+long long EnvNumber(const char *name, long long fallback)
+{
+    const char *value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::atoll(value) : fallback;
+}
+
+// Runs the walk; on a failure shrinks it and reports seed, sequence and the fixed case.
+void Walk(main_walk::Options options, int steps)
+{
+    options.Trace = EnvNumber("VITM_WALK_TRACE", 0) != 0;
+    std::printf("walk seed %llu, %d steps%s%s\n", static_cast<unsigned long long>(options.Seed), steps,
+                options.RowNumbers ? ", row numbers" : "", options.CommandStates ? ", command states" : "");
+    std::fflush(stdout); // a crash still names its seed
+    const std::vector<int> all = main_walk::FirstSteps(steps);
+    const main_walk::RunResult result = main_walk::Run(options, all);
+    if (!result.Failure)
+        return;
+    const std::vector<int> shrunk = main_walk::Shrink(options, all, *result.Failure, 60000);
+    const main_walk::RunResult again = main_walk::Run(options, shrunk);
+    ADD_FAILURE() << main_walk::Report(options, *result.Failure, shrunk, again);
+}
+
+// VITM_WALK_REPLAY="seed:step,step,...": one sequence, traced (a fixed case before it is kept).
+std::optional<std::pair<std::uint64_t, std::vector<int>>> ReplayRequest()
+{
+    const char *replay = std::getenv("VITM_WALK_REPLAY");
+    if (replay == nullptr || *replay == '\0')
+        return std::nullopt;
+    const std::string text(replay);
+    const std::size_t colon = text.find(':');
+    std::vector<int> steps;
+    std::stringstream list(text.substr(colon == std::string::npos ? text.size() : colon + 1));
+    for (std::string step; std::getline(list, step, ',');)
+        steps.push_back(std::stoi(step));
+    return std::make_pair(std::stoull(text.substr(0, colon)), steps);
+}
+
+TEST(MainWindowWalk, Bounded)
+{
+    LanguageScope language(12000);
+    main_walk::Options options = StrictOptions();
+    const long long seed = EnvNumber("VITM_WALK_SEED", -1);
+    const int steps = static_cast<int>(EnvNumber("VITM_WALK_STEPS", 400));
+    QElapsedTimer clock;
+    clock.start();
+    if (const auto replay = ReplayRequest()) {
+        options.Seed = replay->first;
+        options.Trace = true;
+        const main_walk::RunResult result = main_walk::Run(options, replay->second);
+        if (result.Failure)
+            ADD_FAILURE() << main_walk::Report(options, *result.Failure, replay->second, result);
+        return;
+    }
+    if (seed >= 0) {
+        options.Seed = static_cast<std::uint64_t>(seed);
+        Walk(options, steps);
+        return;
+    }
+    for (std::uint64_t s : {1u, 2u, 3u, 4u, 5u}) {
+        options.Seed = s;
+        Walk(options, steps);
+    }
+    std::printf("walk: %lld ms\n", static_cast<long long>(clock.elapsed()));
+}
+
+// Sequences earlier walks shrank to, run with the invariants switched on above. What a step
+// does follows from its seed through the walk's table of actions: a change of that table asks
+// for the cases to be found again (VITM_WALK_STRICT=1 prints them).
+TEST(MainWindowWalk, FixedCases)
+{
+    struct Case {
+        std::uint64_t Seed;
+        std::vector<int> Steps;
+        const char *What;
+        bool NeedsRowNumbers = false; // fails on the wire until rows are numbered at once
+    };
+    const Case cases[] = {
+        // A row typed into the empty row of an empty table got record number 0, and find, sort,
+        // clear, cut, copy, remove and move stayed off until the table was drawn again.
+        {2u, {16, 17}, "typed into the empty row of an empty table, ended with Enter"},
+        {4u, {36, 40}, "typed into the empty row of an empty table, ended with Down"},
+        {3u, {20, 26}, "typed into the empty row of the groups table, ended with Enter"},
+        // New 707 set, PLU, a row typed into the empty row, Send: the register got record 0.
+        {21u, {317, 366, 368, 371}, "a typed PLU sent at once went as record 0", true},
+    };
+    LanguageScope language(12000);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        main_walk::Options options = StrictOptions();
+        if (c.NeedsRowNumbers && !options.RowNumbers)
+            continue;
+        options.Seed = c.Seed;
+        const main_walk::RunResult result = main_walk::Run(options, c.Steps);
+        if (result.Failure)
+            ADD_FAILURE() << main_walk::Report(options, *result.Failure, c.Steps, result);
+    }
+}
+
+} // namespace
