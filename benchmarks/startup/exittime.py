@@ -13,9 +13,7 @@ import argparse
 import ctypes
 import ctypes.util
 import json
-import os
 import pathlib
-import shutil
 import statistics
 import subprocess
 import sys
@@ -23,7 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from startup import start_x_server  # noqa: E402
+from startup import missing_tool, program_environment, start_x_server  # noqa: E402
 
 MAIN_TITLE = "VIT-Manager v\\. 3\\.04\\.05"
 START_TITLE = "Start"  # the window a start shows over the main window, in English
@@ -119,23 +117,13 @@ def main():
     parser.add_argument("--json")
     parser.add_argument("--goal", type=float, default=0.5)
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is missing (scripts/deps.sh installs it)", file=sys.stderr)
-            return 2
+    if missing_tool():
+        return 2
 
     server, display = start_x_server()
     try:
         with tempfile.TemporaryDirectory() as root:
-            config = pathlib.Path(root, "config")
-            (config / "Ferrovant").mkdir(parents=True)
-            (config / "Ferrovant" / "VIT-Manager.conf").write_text("[Ver2]\nJazyk=10000\n")
-            runtime = pathlib.Path(root, "runtime")
-            runtime.mkdir(mode=0o700)
-            env = dict(os.environ, DISPLAY=display, HOME=root, XDG_CONFIG_HOME=str(config),
-                       XDG_RUNTIME_DIR=str(runtime), VITM_PROGRAM_DIR=str(pathlib.Path(root, "program")))
-            env.pop("QT_QPA_PLATFORM", None)
-            env.pop("WAYLAND_DISPLAY", None)
+            env = program_environment(root, display, 10000)  # English: the start window is "Start"
             one_exit(args.program, env)  # the first start installs the users file
             times = [one_exit(args.program, env) for _ in range(args.repetitions)]
     finally:
