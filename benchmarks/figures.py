@@ -90,11 +90,15 @@ def issue_figures(runs):
     if program and bare:
         out.append(("Start-up CPU to the welcome window / bare main window", ms(program, "cpu_time") /
                     ms(bare, "cpu_time"), "x", 1.5, "#67"))
+    exit_time = runs.get("BenchExit", {}).get("BM_ExitTime")
+    if exit_time:
+        out.append(("Exit from the close of the main window until the process ended",
+                    ms(exit_time, "real_time"), "ms", 500, "#80"))
     return out
 
 
 COVERED = {"BenchDataFile": {"BM_SaveLargestSet", "BM_LoadLargestSet"}, "BenchTransfer": None,
-           "BenchOnlineJournal": None, "BenchStartup": None}
+           "BenchOnlineJournal": None, "BenchStartup": None, "BenchExit": None}
 
 
 def main():

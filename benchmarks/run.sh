@@ -41,6 +41,12 @@ if [[ "BenchStartup" =~ $only ]] && [ -x "$bin/vit-manager" ] && [ -x "$bin/Bare
     --json "$out/BenchStartup.json" >/dev/null 2>"$out/BenchStartup.err" ||
     [ -s "$out/BenchStartup.json" ] || echo "BenchStartup: failed ($(tail -1 "$out/BenchStartup.err"))" >&2
 fi
+# The exit time: from the close of the main window until the process has ended (goal 0.5 s).
+if [[ "BenchExit" =~ $only ]] && [ -x "$bin/vit-manager" ]; then
+  python3 "$here/startup/exittime.py" "$bin/vit-manager" --repetitions "$repetitions" \
+    --json "$out/BenchExit.json" >/dev/null 2>"$out/BenchExit.err" ||
+    [ -s "$out/BenchExit.json" ] || echo "BenchExit: failed ($(tail -1 "$out/BenchExit.err"))" >&2
+fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 # RECORD=1 writes the CPU times of this run into recorded.tsv.
 python3 "$here/figures.py" "$out" "$here/recorded.tsv" ${RECORD:+--record}

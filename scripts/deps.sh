@@ -11,8 +11,8 @@ PACKAGES=(
   fonts-liberation2 poppler-utils
   zip unzip 7zip
   adwaita-icon-theme
-  dpkg-dev file desktop-file-utils appstream shared-mime-info xdg-utils
-  qt6-translations-l10n
+  dpkg-dev file desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+  qt6-translations-l10n help2man lintian
   lld
 )
 

@@ -39,6 +39,30 @@ def start_x_server():
     return server, ":" + number
 
 
+def missing_tool():
+    """The first of the tools the window benchmarks need that is not installed, or None."""
+    for tool in ("Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            print(f"{tool} is missing (scripts/deps.sh installs it)", file=sys.stderr)
+            return tool
+    return None
+
+
+def program_environment(root, display, stored_language):
+    """The environment of a start on display with its folders below root and the language chosen
+    (the registry value "Jazyk")."""
+    config = pathlib.Path(root, "config")
+    (config / "Ferrovant").mkdir(parents=True, exist_ok=True)
+    (config / "Ferrovant" / "VIT-Manager.conf").write_text(f"[Ver2]\nJazyk={stored_language}\n")
+    runtime = pathlib.Path(root, "runtime")
+    runtime.mkdir(mode=0o700, exist_ok=True)
+    env = dict(os.environ, DISPLAY=display, HOME=root, XDG_CONFIG_HOME=str(config),
+               XDG_RUNTIME_DIR=str(runtime), VITM_PROGRAM_DIR=str(pathlib.Path(root, "program")))
+    env.pop("QT_QPA_PLATFORM", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
 def cpu_seconds(pid):
     """CPU time of every thread of pid so far, in seconds (nanosecond counters)."""
     total = 0
@@ -80,21 +104,13 @@ def main():
     parser.add_argument("--json")
     parser.add_argument("--goal", type=float, default=1.5)
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is missing (scripts/deps.sh installs it)", file=sys.stderr)
-            return 2
+    if missing_tool():
+        return 2
 
     server, display = start_x_server()
     try:
         with tempfile.TemporaryDirectory() as root:
-            config = pathlib.Path(root, "config")
-            (config / "Ferrovant").mkdir(parents=True)
-            (config / "Ferrovant" / "VIT-Manager.conf").write_text("[Ver2]\nJazyk=5000\n")
-            env = dict(os.environ, DISPLAY=display, HOME=root, XDG_CONFIG_HOME=str(config),
-                       XDG_RUNTIME_DIR=root, VITM_PROGRAM_DIR=str(pathlib.Path(root, "program")))
-            env.pop("QT_QPA_PLATFORM", None)
-            env.pop("WAYLAND_DISPLAY", None)
+            env = program_environment(root, display, 5000)
             one_start([args.program], WELCOME_TITLE, env)  # the first start installs the users file
             program, bare = [], []
             for _ in range(args.repetitions):

@@ -13,9 +13,9 @@
 #include "model/text/Language.h"
 #include "records/exchange/MoneyImportTemplate.h"
 #include "platform/FileSizeLimitSignal.h"
+#include "widgets/ApplicationIcon.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +23,32 @@
 #include <memory>
 
 namespace {
+
+// What "--help" prints (and what the manual page is made from).
+constexpr char kUsageText[] =
+    "usage: vit-manager [FILE DATAFILE] [SWITCH...]\n"
+    "Programs and runs ZEFA and MERIDAN cash registers: edits a register's programming as tables,\n"
+    "sends it to the register and reads it back, reads the electronic journal and runs closures.\n"
+    "\n"
+    "  FILE DATAFILE          open the data file (*.zfd, *.wvt, *.mrd) at the start\n"
+    "  /MODEL=MODEL           start with a new data file of the register model\n"
+    "  /ONLINE=N              open an online window at the start: 1 financial report, 2 journal,\n"
+    "                         3 PLU, 4 tables\n"
+    "  /GOL=LOGFILE           write every step of a link exchange to the communication log\n"
+    "  /COMPARE               transfers compare the register's data with the table\n"
+    "  /SST=MS                pause in milliseconds before every write to the register port\n"
+    "  /RYCHLOSTONLINEPLU=N   speed of the online PLU watch\n"
+    "  /ZURNAL                only the journal window\n"
+    "  /IMPORTZURNAL          show the journal import button\n"
+    "  /READRAM               show the memory-dump button\n"
+    "  /ODESLATBINDATA        show the button that sends a file unchanged\n"
+    "  /LOGMOD                a higher tool bar\n"
+    "  /COM=N                 the settings and users cannot be changed in this run\n"
+    "  --version              print the name and version and end\n"
+    "  --help                 print this text and end\n"
+    "\n"
+    "Settings, users and closures are kept in the program folder: beside the program when that is\n"
+    "writable, else ~/.local/share/Ferrovant/VIT-Manager (VITM_PROGRAM_DIR names another).\n";
 
 bool HasArgument(int argc, char *argv[], const char *name)
 {
@@ -49,21 +75,15 @@ bool DisplayAvailable(int argc, char *argv[])
 #endif
 }
 
-// Sizes drawn for the window's title bar and the task bar.
-QIcon ApplicationIcon()
-{
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/vit-manager.png").arg(size),
-                     QSize(size, size));
-    return icon;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     platform::IgnoreFileSizeLimitSignal();
+    if (HasArgument(argc, argv, "--help")) {
+        std::fputs(kUsageText, stdout);
+        return 0;
+    }
     if (HasArgument(argc, argv, "--version")) {
         std::puts("VIT-Manager 3.04.05");
         return 0;
@@ -81,7 +101,7 @@ int main(int argc, char *argv[])
     Language language;
     const Language::Use inLanguage(language);
     QApplication::setOrganizationName(QStringLiteral("Ferrovant"));
-    QApplication::setWindowIcon(ApplicationIcon());
+    QApplication::setWindowIcon(widgets::ApplicationIcon());
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.ferrovant.vitmanager"));
     // Start checks of an installation: once the start has opened what the command line names,

@@ -36,6 +36,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
 #include "platform/SystemEnvironment.h"
 #include "users/TManUser.h"
 #include "users/TManUsers.h"
@@ -375,9 +376,13 @@ void TMainForm::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     WriteCommLog("Save Registr");
-    m_windowLayout.Take(*this, *m_fileSplitter, *m_fileTree, *m_dataPopisMemo);
-    m_online->Close(m_windowLayout.Values());
-    m_windowLayout.Write();
+    {
+        // The layout's values reach the disk in one write, not one each.
+        const platform::Registry::Batch oneWrite;
+        m_windowLayout.Take(*this, *m_fileSplitter, *m_fileTree, *m_dataPopisMemo);
+        m_online->Close(m_windowLayout.Values());
+        m_windowLayout.Write();
+    }
     WriteCommLog("Form Close OK");
     event->accept();
 }

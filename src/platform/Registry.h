@@ -2,7 +2,10 @@
 
 #include "platform/Path.h"
 
+#include <memory>
 #include <string>
+
+class QSettings;
 
 namespace platform {
 
@@ -27,6 +30,22 @@ public:
     void WriteInteger(const std::string &name, int value);
     void WriteBool(const std::string &name, bool value);
     void DeleteValue(const std::string &name);
+
+    // While a Batch lives, every Registry of the thread reads and writes one store that is
+    // written to disk once, when the batch ends: the store's file is written whole, with its lock
+    // and a flush to disk, so a window's forty layout values would otherwise cost forty writes.
+    // A value written unchanged never touches the file, batch or not.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        std::unique_ptr<QSettings> m_store;
+        QSettings *m_outer = nullptr;
+    };
 
 private:
     std::string m_section;

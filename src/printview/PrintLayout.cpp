@@ -155,8 +155,9 @@ QString ReplaceAll(QString text, const char *what, const QString &with)
 
 class LayoutBuilder {
 public:
-    LayoutBuilder(PrintLayout &out, const PrintDocument &doc, const TextMeasure &measure, const QDateTime &now)
-        : out_(out), doc_(doc), m_(measure), now_(now)
+    LayoutBuilder(PrintLayout &out, const PrintDocument &doc, const TextMeasure &measure,
+                  const QDateTime &now, const QLocale &locale)
+        : out_(out), doc_(doc), m_(measure), now_(now), locale_(locale)
     {
         base_.sizePt = doc.fontSize;
     }
@@ -721,7 +722,7 @@ private:
                 sectionPages.resize(static_cast<size_t>(page.section) + 1, 0);
             page.sectionPage = ++sectionPages[static_cast<size_t>(page.section)];
         }
-        const QString date = QLocale::system().toString(now_.date(), QLocale::ShortFormat);
+        const QString date = locale_.toString(now_.date(), QLocale::ShortFormat);
         const QString time = now_.toString(QStringLiteral("hh:mm"));
         const double width = out_.pageWidth_ - 2 * PrintLayout::kMargin;
         for (int p = 0; p < pages; ++p) {
@@ -848,6 +849,7 @@ private:
     const PrintDocument &doc_;
     const TextMeasure &m_;
     QDateTime now_;
+    QLocale locale_;
     FontKey base_;
     std::vector<Band> bands_;
     std::vector<FooterDef> footers_;
@@ -855,9 +857,10 @@ private:
     int nextGroup_ = 0;
 };
 
-PrintLayout::PrintLayout(const PrintDocument &doc, const TextMeasure &measure, const QDateTime &now)
+PrintLayout::PrintLayout(const PrintDocument &doc, const TextMeasure &measure, const QDateTime &now,
+                         const QLocale &locale)
 {
-    LayoutBuilder builder(*this, doc, measure, now);
+    LayoutBuilder builder(*this, doc, measure, now, locale);
     builder.Run();
 }
 

@@ -4,6 +4,7 @@
 #include "printview/TextMeasure.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <string>
@@ -55,8 +56,9 @@ public:
     static constexpr double kPadY = 0.3;
     static constexpr double kMinFontPt = 4;
 
+    // The footer's "#DT" is the date of now in the locale's short format.
     PrintLayout(const PrintDocument &doc, const TextMeasure &measure,
-                const QDateTime &now = QDateTime::currentDateTime());
+                const QDateTime &now = QDateTime::currentDateTime(), const QLocale &locale = QLocale());
 
     double PageWidth() const { return pageWidth_; }
     double PageHeight() const { return pageHeight_; }

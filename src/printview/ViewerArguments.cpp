@@ -54,13 +54,23 @@ QString ViewerArguments::Resolve(const QString &file, const QString &viewerDir, 
 
 QString ViewerArguments::Usage()
 {
-    return QStringLiteral("usage: Tiskomat FILE <print file> [--pdf OUT.pdf | --dump | --screenshot OUT.png]");
+    return QStringLiteral(
+        "usage: Tiskomat FILE <print file> [--pdf OUT.pdf | --dump | --screenshot OUT.png]\n"
+        "Shows a print file of VIT-Manager in a print preview, from which it is printed or saved as PDF.\n"
+        "\n"
+        "  FILE <print file>      the print file to show; \"FILE <print file>\" as one argument too\n"
+        "  --pdf OUT.pdf          write every page into a PDF and end\n"
+        "  --dump                 print the document tree and the text runs of every page and end\n"
+        "  --screenshot OUT.png   show the window, save a picture of it and end\n"
+        "  --help                 print this text and end");
 }
 
-bool ViewerArguments::ReadFile(const QString &path, std::string &bytes, QString &error)
+bool ViewerArguments::ReadFile(const QString &path, std::string &bytes, QString &error, QString *cause)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        if (cause)
+            *cause = file.errorString();
         error = QStringLiteral("Nemohu přečíst tiskový soubor \"%1\": %2").arg(QDir::toNativeSeparators(path),
                                                                                 file.errorString());
         return false;

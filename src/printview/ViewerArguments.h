@@ -21,8 +21,9 @@ struct ViewerArguments {
     // A relative path is looked for in the viewer's folder first, then the working folder.
     static QString Resolve(const QString &file, const QString &viewerDir, const QString &workingDir);
     static QString Usage();
-    // The bytes of the print file; false and the message for the user when it cannot be read.
-    static bool ReadFile(const QString &path, std::string &bytes, QString &error);
+    // The bytes of the print file; false and the message for the command line when it cannot be
+    // read, with the system's cause alone in cause (the window says it in the user's language).
+    static bool ReadFile(const QString &path, std::string &bytes, QString &error, QString *cause = nullptr);
 };
 
 } // namespace printview

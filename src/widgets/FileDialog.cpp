@@ -1,11 +1,13 @@
 #include "widgets/FileDialog.h"
 
 #include "platform/CodePage.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -31,7 +33,9 @@ QStringList FilterPatterns(const QString &windowsFilter, int index)
 
 FileDialogResult ShowReal(QWidget *parent, const FileDialogRequest &request)
 {
-    QFileDialog dialog(parent, request.title, platform::PathToQ(request.folder));
+    const platform::Path start =
+        DialogStartFolder(request.folder, platform::Path(platform::ProgramFolder::Path()), DocumentsFolder());
+    QFileDialog dialog(parent, request.title, platform::PathToQ(start));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile
@@ -77,6 +81,31 @@ FileDialogResult ShowFileDialog(QWidget *parent, const FileDialogRequest &reques
             result.path = platform::PathFromQ(platform::PathToQ(result.path) + QLatin1Char('.') + suffix);
     }
     return result;
+}
+
+platform::Path DialogStartFolder(const platform::Path &requested, const platform::Path &programFolder,
+                                 const platform::Path &documents)
+{
+    if (requested.empty() || programFolder.empty() || documents.empty())
+        return requested;
+    const QString program = QDir::cleanPath(platform::PathToQ(programFolder));
+    const QString asked = QDir::cleanPath(platform::PathToQ(requested));
+    if (asked == program)
+        return documents;
+    // A name with a closing slash is a folder, whether it exists yet or not.
+    const QFileInfo proposed(asked);
+    const bool folder = requested.Native().back() == '/' || proposed.isDir();
+    if (!folder && QDir::cleanPath(proposed.path()) == program)
+        return platform::PathFromQ(QDir(platform::PathToQ(documents)).filePath(proposed.fileName()));
+    return requested;
+}
+
+platform::Path DocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return platform::PathFromQ(documents);
+    return platform::PathFromQ(QDir::homePath());
 }
 
 QString SuffixForFilter(const QString &windowsFilter, int filterIndex, const QString &fallback)

@@ -39,6 +39,16 @@ using FileDialogHandler = std::function<FileDialogResult(QWidget *parent, const 
 
 FileDialogResult ShowFileDialog(QWidget *parent, const FileDialogRequest &request);
 
+// Where the dialog opens for a requested folder. The program folder keeps the program's own
+// files (settings, log, users, closures) and on Linux is usually hidden in the user's data
+// folder, so a dialog asked to start there, or to propose a name there, starts in documents
+// instead (with the same name proposed). Every other folder, sub-folders of the program folder
+// included, is kept.
+platform::Path DialogStartFolder(const platform::Path &requested, const platform::Path &programFolder,
+                                 const platform::Path &documents);
+// The user's documents folder (XDG DOCUMENTS) when it exists, else the home folder.
+platform::Path DocumentsFolder();
+
 // "desc|pat;pat|..." as Qt's name filters: "desc (pat pat)". A description that already ends
 // with its patterns in brackets ("data files (*.zfd, *.wvt)") shows them once, in Qt's form. An
 // odd last part is a description without patterns and gets "*".

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -49,6 +51,40 @@ TEST(Registry, ValuesRoundTripAsTextWithDefaults)
     again.DeleteValue("TestNumber");
     EXPECT_FALSE(again.ValueExists("TestNumber"));
     EXPECT_TRUE(Registry("Other").ReadString("TestText").empty());
+}
+
+// The store's file is written whole, with a lock and a flush to disk, on each change: a value
+// written unchanged leaves it alone, and a batch of values (a window's layout at exit) writes it
+// once, when the batch ends, while every read in between sees the new values.
+TEST(Registry, UnchangedValuesAndBatchesWriteTheFileOnce)
+{
+    const std::string file = std::string(qgetenv("XDG_CONFIG_HOME").constData()) + "/Ferrovant/VIT-Manager.conf";
+    auto inode = [&file] {
+        struct stat info {};
+        return ::stat(file.c_str(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    Registry reg("Ver2");
+    reg.WriteInteger("TestBatchA", 1);
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    reg.WriteInteger("TestBatchA", 1);
+    reg.WriteString("TestBatchA", "1");
+    reg.DeleteValue("TestBatchMissing");
+    EXPECT_EQ(inode(), first) << "an unchanged value rewrote the file";
+    {
+        const Registry::Batch batch;
+        for (int i = 0; i < 40; ++i)
+            Registry("Ver2").WriteInteger("TestBatch" + std::to_string(i), 100 + i);
+        EXPECT_EQ(Registry("Ver2").ReadInteger("TestBatch39"), 139);
+        EXPECT_EQ(inode(), first) << "a batch wrote the file before it ended";
+    }
+    EXPECT_NE(inode(), first);
+    // What the batch wrote is on disk once it has ended.
+    QFile written(QString::fromStdString(file));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("TestBatch39=139"));
+    for (int i = 0; i < 40; ++i)
+        reg.DeleteValue("TestBatch" + std::to_string(i));
 }
 
 TEST(AtomicFile, WritesWholeFileAndKeepsOldOneOnFailure)

@@ -3,18 +3,33 @@
 #include "printview/PrintMarkupParser.h"
 
 #include "platform/CodePage.h"
+#include "platform/Registry.h"
 #include "support/ScriptedMessages.h"
+#include "widgets/FileDialog.h"
+#include "widgets/LanguageRules.h"
+#include "widgets/QtTranslations.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace printview;
 
@@ -155,4 +170,176 @@ TEST(PrintViewWindow, UnreadableFileGivesAWarningAndNoWindow)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Náhled"));
     EXPECT_EQ(messages.asked.size(), 1u);
+}
+
+namespace {
+
+QStringList ToolTexts(const PrintViewWindow &window)
+{
+    QStringList texts;
+    for (const QAction *action : window.ToolBar()->actions())
+        if (!action->isSeparator() && !action->text().isEmpty())
+            texts << action->text();
+    for (const QLabel *label : window.ToolBar()->findChildren<QLabel *>())
+        texts << label->text();
+    return texts;
+}
+
+// Stores a language the way the program does, and forgets it when the test ends.
+class StoredLanguage {
+public:
+    explicit StoredLanguage(int stored) { platform::Registry("Ver2").WriteInteger("Jazyk", stored); }
+    ~StoredLanguage() { platform::Registry("Ver2").DeleteValue("Jazyk"); }
+};
+
+} // namespace
+
+// The viewer speaks the language the program stored: the texts of its tool bar, its page
+// counter, its messages and the dates of its prints. Its table has every text in all four.
+TEST(PrintViewWindow, SpeaksTheLanguageTheProgramStored)
+{
+    EXPECT_EQ(ViewerTexts::Incomplete(), QStringList());
+    EXPECT_GE(ViewerTexts::Names().size(), 15);
+    struct Case {
+        int stored; // registry value "Jazyk"
+        int base;
+        QStringList tools;
+        const char *date; // 14 December 2026 in the language's short form
+        const char *cannotRead;
+    };
+    const Case cases[] = {
+        {5000,
+         widgets::kCzechBase,
+         {QStringLiteral("Tisk…"), QStringLiteral("Uložit jako PDF…"), QStringLiteral("První"),
+          QStringLiteral("Předchozí"), QStringLiteral("Další"), QStringLiteral("Poslední"),
+          QStringLiteral("Zvětšit"), QStringLiteral("Zmenšit"), QStringLiteral("Celá strana"),
+          QStringLiteral("Na šířku"), QStringLiteral("Strana 1 z 3")},
+         "14.12.26",
+         "Nemohu přečíst tiskový soubor"},
+        {15000,
+         widgets::kSlovakBase,
+         {QStringLiteral("Tlač…"), QStringLiteral("Uložiť ako PDF…"), QStringLiteral("Prvá"),
+          QStringLiteral("Predchádzajúca"), QStringLiteral("Ďalšia"), QStringLiteral("Posledná"),
+          QStringLiteral("Zväčšiť"), QStringLiteral("Zmenšiť"), QStringLiteral("Celá strana"),
+          QStringLiteral("Na šírku"), QStringLiteral("Strana 1 z 3")},
+         "14. 12. 2026",
+         "Nemôžem prečítať tlačový súbor"},
+        {10000,
+         widgets::kEnglishBase,
+         {QStringLiteral("Print…"), QStringLiteral("Save as PDF…"), QStringLiteral("First"),
+          QStringLiteral("Previous"), QStringLiteral("Next"), QStringLiteral("Last"),
+          QStringLiteral("Zoom in"), QStringLiteral("Zoom out"), QStringLiteral("Whole page"),
+          QStringLiteral("Fit width"), QStringLiteral("Page 1 of 3")},
+         "14/12/2026",
+         "Cannot read the print file"},
+        {20000,
+         widgets::kGermanBase,
+         {QStringLiteral("Drucken…"), QStringLiteral("Als PDF speichern…"), QStringLiteral("Erste"),
+          QStringLiteral("Vorherige"), QStringLiteral("Nächste"), QStringLiteral("Letzte"),
+          QStringLiteral("Vergrößern"), QStringLiteral("Verkleinern"), QStringLiteral("Ganze Seite"),
+          QStringLiteral("Seitenbreite"), QStringLiteral("Seite 1 von 3")},
+         "14.12.26",
+         "Die Druckdatei"},
+    };
+    const QDateTime now(QDate(2026, 12, 14), QTime(9, 30));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const StoredLanguage stored(c.stored);
+        const ViewerTexts texts = ViewerTexts::Stored();
+        EXPECT_EQ(texts.Base(), c.base);
+
+        PrintViewWindow window(LayoutOf(ThreePages()), QStringLiteral("Tři strany"), texts);
+        window.show();
+        window.Preview()->updatePreview();
+        Settle();
+        EXPECT_EQ(ToolTexts(window), c.tools);
+        EXPECT_FALSE(window.windowIcon().isNull());
+
+        static const QtTextMeasure measure(FontFamilyFor(QString()));
+        const PrintLayout dated(PrintMarkupParser::Parse("TSKS1[TB0W100[CCW100]PF[[#DT #TM]][[x]]]"), measure,
+                                now, texts.Locale());
+        EXPECT_NE(dated.Dump().find(std::string(" ") + c.date + " 09:30\n"), std::string::npos)
+            << dated.Dump();
+
+        ScriptedMessages messages;
+        QTemporaryDir dir;
+        EXPECT_EQ(PrintViewWindow::Open(QDir(dir.path()).filePath(QStringLiteral("tisk.tmp")), texts),
+                  nullptr);
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_TRUE(messages.asked[0].text.startsWith(QString::fromUtf8(c.cannotRead)))
+            << messages.asked[0].text.toStdString();
+    }
+    // No language chosen yet: the program's first language.
+    EXPECT_EQ(ViewerTexts::Stored().Base(), widgets::kCzechBase);
+}
+
+// Qt's own save dialog speaks the language too, where Qt's catalogue of it is installed
+// (qt6-translations-l10n), and opens in the documents folder with the print's title proposed.
+TEST(PrintViewWindow, SavePdfDialogInTheProgramsLanguage)
+{
+    if (!widgets::QtTranslations::Follow(widgets::kCzechBase))
+        GTEST_SKIP() << "Qt's Czech catalogue is not installed";
+    // A user with a documents folder (the test's home has none of its own).
+    ASSERT_TRUE(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    PrintViewWindow window(LayoutOf(ThreePages()), QStringLiteral("Tři strany"),
+                           ViewerTexts(widgets::kCzechBase));
+    QString title, accept, cancel, proposed, folder;
+    QTimer::singleShot(200, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        const auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_NE(buttons, nullptr);
+        accept = buttons->button(QDialogButtonBox::Save) ? buttons->button(QDialogButtonBox::Save)->text()
+                                                         : buttons->buttons().value(0)->text();
+        cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+        proposed = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    QTimer::singleShot(5000, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    window.SavePdfAction()->trigger();
+    widgets::QtTranslations::Follow(widgets::kEnglishBase);
+    EXPECT_EQ(title, QStringLiteral("Uložit jako PDF"));
+    EXPECT_EQ(accept.remove(QLatin1Char('&')), QStringLiteral("Uložit"));
+    EXPECT_EQ(cancel.remove(QLatin1Char('&')), QStringLiteral("Zrušit"));
+    EXPECT_EQ(proposed, QStringLiteral("Tři strany.pdf"));
+    const QString documents = QDir(platform::PathToQ(widgets::DocumentsFolder())).absolutePath();
+    EXPECT_TRUE(documents.endsWith(QStringLiteral("/Documents"))) << documents.toStdString();
+    EXPECT_EQ(folder.toStdString(), documents.toStdString());
+}
+
+// A keyboard user: Tab from the pages reaches every button of the tool bar, Escape closes.
+TEST(PrintViewWindow, ToolBarByTabAndEscapeCloses)
+{
+    PrintViewWindow window(LayoutOf(ThreePages()), QStringLiteral("Tři strany"),
+                           ViewerTexts(widgets::kEnglishBase));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    Settle();
+    window.Preview()->setFocus(Qt::OtherFocusReason);
+    Settle();
+    QSet<QWidget *> reached;
+    for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        reached.insert(QApplication::focusWidget());
+    }
+    int buttons = 0;
+    for (QToolButton *button : window.ToolBar()->findChildren<QToolButton *>()) {
+        if (!button->isVisible() || button->defaultAction() == nullptr)
+            continue;
+        ++buttons;
+        EXPECT_TRUE(reached.contains(button)) << button->text().toStdString();
+    }
+    EXPECT_EQ(buttons, 10);
+
+    ASSERT_TRUE(window.isVisible());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &window, &escape);
+    EXPECT_FALSE(window.isVisible());
 }

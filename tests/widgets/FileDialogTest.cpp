@@ -1,3 +1,4 @@
+#include "support/EnvironmentScope.h"
 #include "support/ScriptedFileDialogs.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -150,4 +152,61 @@ TEST(FileDialog, RealDialogOpensInAFolderWithCzechLettersAndAnswersThere)
     ASSERT_TRUE(result.accepted);
     EXPECT_EQ(result.path, platform::PathFromQ(folder + QStringLiteral("/daně.csv")));
     EXPECT_EQ(result.path.Native(), (folder + QStringLiteral("/daně.csv")).toStdString());
+}
+
+// The program folder keeps the program's own files: a dialog that would open there, or propose a
+// name there, opens in the documents folder; every other folder stays as asked.
+TEST(FileDialog, DialogsThatWouldStartInTheProgramFolderStartInDocuments)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("share/Ferrovant/VIT-Manager"));
+    const QString documents = dir.filePath(QStringLiteral("Dokumenty"));
+    ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/Uzaverky")));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    struct Case {
+        QString requested;
+        QString start;
+    };
+    const Case cases[] = {
+        {program + QLatin1Char('/'), documents},
+        {program, documents},
+        {program + QStringLiteral("/./"), documents},
+        {program + QStringLiteral("/Zaloha_uctenky_2026.zip"),
+         documents + QStringLiteral("/Zaloha_uctenky_2026.zip")},
+        {program + QStringLiteral("/tisk.pdf"), documents + QStringLiteral("/tisk.pdf")},
+        // The program's own sub-folders, existing or not yet, and folders the user chose.
+        {program + QStringLiteral("/Uzaverky"), program + QStringLiteral("/Uzaverky")},
+        {program + QStringLiteral("/zalohy/"), program + QStringLiteral("/zalohy/")},
+        {dir.filePath(QStringLiteral("Účetnictví/")), dir.filePath(QStringLiteral("Účetnictví/"))},
+        {dir.filePath(QStringLiteral("share/Ferrovant/shop.zfd")),
+         dir.filePath(QStringLiteral("share/Ferrovant/shop.zfd"))},
+        {QString(), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::PathToQ(widgets::DialogStartFolder(
+                      platform::PathFromQ(c.requested), platform::PathFromQ(program + QLatin1Char('/')),
+                      platform::PathFromQ(documents))),
+                  c.start)
+            << c.requested.toStdString();
+
+    // The real dialog asked for the program folder opens in the documents folder.
+    const EnvironmentScope programDir("VITM_PROGRAM_DIR", QFile::encodeName(program));
+    widgets::FileDialogRequest request;
+    request.title = QStringLiteral("Open");
+    request.folder = platform::PathFromQ(program + QLatin1Char('/'));
+    request.filter = QStringLiteral("data|*.zfd");
+    QString shownFolder;
+    QTimer::singleShot(100, [&shownFolder] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownFolder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    QTimer::singleShot(3000, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    EXPECT_FALSE(widgets::ShowFileDialog(nullptr, request).accepted);
+    EXPECT_EQ(shownFolder, QDir(platform::PathToQ(widgets::DocumentsFolder())).absolutePath());
+    EXPECT_NE(shownFolder, QDir(program).absolutePath());
 }

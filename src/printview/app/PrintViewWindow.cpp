@@ -6,11 +6,13 @@
 #include "printview/ViewerArguments.h"
 
 #include "platform/CodePage.h"
+#include "widgets/ApplicationIcon.h"
+#include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -20,10 +22,13 @@
 
 namespace printview {
 
-PrintViewWindow::PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QString &title, QWidget *parent)
-    : QMainWindow(parent), layout_(std::move(layout)), title_(title), printer_(QPrinter::HighResolution)
+PrintViewWindow::PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QString &title,
+                                 const ViewerTexts &texts, QWidget *parent)
+    : QMainWindow(parent), layout_(std::move(layout)), title_(title), texts_(texts),
+      printer_(QPrinter::HighResolution)
 {
     setWindowTitle(title_.isEmpty() ? QStringLiteral("Tiskomat") : title_);
+    setWindowIcon(widgets::ApplicationIcon());
     printer_.setDocName(windowTitle());
     PrintRenderer::SetPaper(*layout_, printer_);
     printer_.setFullPage(true);
@@ -33,45 +38,62 @@ PrintViewWindow::PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QStr
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, &PrintViewWindow::PaintPages);
     connect(preview_, &QPrintPreviewWidget::previewChanged, this, &PrintViewWindow::UpdatePageLabel);
 
-    QToolBar *bar = addToolBar(QStringLiteral("Náhled"));
-    bar->setMovable(false);
-    QAction *print = bar->addAction(QStringLiteral("Tisk…"), this, &PrintViewWindow::PrintDocument);
-    print->setShortcut(QKeySequence::Print);
-    savePdf_ = bar->addAction(QStringLiteral("Uložit jako PDF…"), this, &PrintViewWindow::SavePdf);
-    bar->addSeparator();
-    bar->addAction(QStringLiteral("První"), this, [this] {
+    bar_ = addToolBar(texts_.Text("ToolBar"));
+    bar_->setMovable(false);
+    AddTool("Print", [this] { PrintDocument(); })->setShortcut(QKeySequence::Print);
+    savePdf_ = AddTool("SavePdf", [this] { SavePdf(); });
+    bar_->addSeparator();
+    AddTool("First", [this] {
         preview_->setCurrentPage(1);
         UpdatePageLabel();
     });
-    previous_ = bar->addAction(QStringLiteral("Předchozí"), this, [this] {
+    previous_ = AddTool("Previous", [this] {
         preview_->setCurrentPage(preview_->currentPage() - 1);
         UpdatePageLabel();
     });
     previous_->setShortcut(QKeySequence::MoveToPreviousPage);
-    next_ = bar->addAction(QStringLiteral("Další"), this, [this] {
+    next_ = AddTool("Next", [this] {
         preview_->setCurrentPage(preview_->currentPage() + 1);
         UpdatePageLabel();
     });
     next_->setShortcut(QKeySequence::MoveToNextPage);
-    bar->addAction(QStringLiteral("Poslední"), this, [this] {
+    AddTool("Last", [this] {
         preview_->setCurrentPage(preview_->pageCount());
         UpdatePageLabel();
     });
     pageLabel_ = new QLabel(this);
-    bar->addWidget(pageLabel_);
-    bar->addSeparator();
-    QAction *zoomIn = bar->addAction(QStringLiteral("Zvětšit"), this, [this] { preview_->zoomIn(); });
-    zoomIn->setShortcut(QKeySequence::ZoomIn);
-    QAction *zoomOut = bar->addAction(QStringLiteral("Zmenšit"), this, [this] { preview_->zoomOut(); });
-    zoomOut->setShortcut(QKeySequence::ZoomOut);
-    bar->addAction(QStringLiteral("Celá strana"), this, [this] { preview_->fitInView(); });
-    bar->addAction(QStringLiteral("Na šířku"), this, [this] { preview_->fitToWidth(); });
-
+    pageLabel_->setContentsMargins(6, 0, 6, 0);
+    bar_->addWidget(pageLabel_);
+    bar_->addSeparator();
+    AddTool("ZoomIn", [this] { preview_->zoomIn(); })->setShortcut(QKeySequence::ZoomIn);
+    AddTool("ZoomOut", [this] { preview_->zoomOut(); })->setShortcut(QKeySequence::ZoomOut);
+    AddTool("WholePage", [this] { preview_->fitInView(); });
+    AddTool("FitWidth", [this] { preview_->fitToWidth(); });
     resize(900, 1000);
     UpdatePageLabel();
 }
 
+QAction *PrintViewWindow::AddTool(const char *text, const std::function<void()> &run)
+{
+    QAction *action = bar_->addAction(texts_.Text(text));
+    connect(action, &QAction::triggered, this, run);
+    // Tool bar buttons take no focus by default; a keyboard user reaches them with Tab.
+    if (QWidget *button = bar_->widgetForAction(action))
+        button->setFocusPolicy(Qt::TabFocus);
+    return action;
+}
+
 PrintViewWindow::~PrintViewWindow() = default;
+
+void PrintViewWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the viewer as it closes a dialog; the window has nothing else to cancel.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
 
 void PrintViewWindow::showEvent(QShowEvent *event)
 {
@@ -79,17 +101,20 @@ void PrintViewWindow::showEvent(QShowEvent *event)
     widgets::KeepOnScreen(*this);
 }
 
-std::unique_ptr<PrintViewWindow> PrintViewWindow::Open(const QString &path)
+std::unique_ptr<PrintViewWindow> PrintViewWindow::Open(const QString &path, const ViewerTexts &texts)
 {
     std::string bytes;
     QString error;
-    if (!ViewerArguments::ReadFile(path, bytes, error)) {
-        widgets::ShowWarning(nullptr, QStringLiteral("Tiskomat"), error);
+    QString cause;
+    if (!ViewerArguments::ReadFile(path, bytes, error, &cause)) {
+        widgets::ShowWarning(nullptr, QStringLiteral("Tiskomat"),
+                             texts.Text("CannotRead").arg(QDir::toNativeSeparators(path), cause));
         return nullptr;
     }
     const printview::PrintDocument doc = PrintMarkupParser::Parse(bytes);
     const QtTextMeasure measure(FontFamilyFor(platform::ToQ(doc.fontName)));
-    return std::make_unique<PrintViewWindow>(std::make_unique<PrintLayout>(doc, measure), platform::ToQ(doc.title));
+    auto layout = std::make_unique<PrintLayout>(doc, measure, QDateTime::currentDateTime(), texts.Locale());
+    return std::make_unique<PrintViewWindow>(std::move(layout), platform::ToQ(doc.title), texts);
 }
 
 int PrintViewWindow::CurrentPage() const { return preview_->currentPage(); }
@@ -107,14 +132,14 @@ void PrintViewWindow::PaintPages(QPrinter *printer)
 
 void PrintViewWindow::UpdatePageLabel()
 {
-    pageLabel_->setText(QStringLiteral(" Strana %1 z %2 ").arg(preview_->currentPage()).arg(layout_->PageCount()));
+    pageLabel_->setText(texts_.Text("PageOf").arg(preview_->currentPage()).arg(layout_->PageCount()));
 }
 
 void PrintViewWindow::PrintDocument()
 {
     try {
         QPrintDialog dialog(&printer_, this);
-        dialog.setWindowTitle(QStringLiteral("Tisk"));
+        dialog.setWindowTitle(texts_.Text("PrintTitle"));
         if (dialog.exec() == QDialog::Accepted)
             PrintRenderer::PrintAll(*layout_, printer_);
     } catch (const std::exception &e) {
@@ -122,21 +147,32 @@ void PrintViewWindow::PrintDocument()
     }
 }
 
+QString PrintViewWindow::AskPdfFile(const QString &suggested)
+{
+    widgets::FileDialogRequest request;
+    request.save = true;
+    request.title = texts_.Text("SavePdfTitle");
+    request.folder = platform::PathFromQ(suggested);
+    request.filter = texts_.Text("PdfFilter") + QStringLiteral("|*.pdf");
+    request.defaultSuffix = QStringLiteral("pdf");
+    const widgets::FileDialogResult result = widgets::ShowFileDialog(this, request);
+    return result.accepted ? platform::PathToQ(result.path) : QString();
+}
+
 void PrintViewWindow::SavePdf()
 {
     try {
-        QString name = title_.isEmpty() ? QStringLiteral("tisk") : title_;
+        QString name = title_.isEmpty() ? texts_.Text("DefaultName") : title_;
         name.replace(QLatin1Char('/'), QLatin1Char('-'));
-        const QString suggested = QDir::home().filePath(name + QStringLiteral(".pdf"));
-        const QString path = chooser_ ? chooser_(this, suggested)
-                                      : QFileDialog::getSaveFileName(this, QStringLiteral("Uložit jako PDF"), suggested,
-                                                                     QStringLiteral("PDF (*.pdf)"));
+        const QString suggested =
+            QDir(platform::PathToQ(widgets::DocumentsFolder())).filePath(name + QStringLiteral(".pdf"));
+        const QString path = chooser_ ? chooser_(this, suggested) : AskPdfFile(suggested);
         if (path.isEmpty())
             return;
         QString error;
         if (!PrintRenderer::WritePdf(*layout_, windowTitle(), path, &error))
             widgets::ShowWarning(this, windowTitle(),
-                                 QStringLiteral("Soubor \"%1\" nelze uložit: %2").arg(QDir::toNativeSeparators(path), error));
+                                 texts_.Text("CannotSave").arg(QDir::toNativeSeparators(path), error));
     } catch (const std::exception &e) {
         widgets::ShowError(this, windowTitle(), QString::fromLocal8Bit(e.what()));
     }

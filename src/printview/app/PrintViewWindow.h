@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printview/PrintLayout.h"
+#include "printview/app/ViewerTexts.h"
 
 #include <QMainWindow>
 #include <QPrinter>
@@ -11,22 +12,27 @@
 class QAction;
 class QLabel;
 class QPrintPreviewWidget;
+class QToolBar;
 
 namespace printview {
 
 // The viewer's window: the laid-out pages in a print preview with page navigation, zoom,
-// printing and saving as PDF. It owns the layout; the title is the document's title.
+// printing and saving as PDF. It owns the layout; the title is the document's title. Its texts
+// are those of the program's UI language (ViewerTexts); Escape closes it, and Tab reaches every
+// button of its tool bar.
 class PrintViewWindow : public QMainWindow {
     Q_OBJECT
 public:
     // Asks for the PDF file name (empty: cancelled). Tests answer it without a dialog.
     using SaveFileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
 
-    PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QString &title, QWidget *parent = nullptr);
+    PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QString &title,
+                    const ViewerTexts &texts = ViewerTexts::Stored(), QWidget *parent = nullptr);
     ~PrintViewWindow() override;
-    // Reads, parses and lays out a print file for the window. A file that cannot be read is
-    // reported in a message box and gives no window.
-    static std::unique_ptr<PrintViewWindow> Open(const QString &path);
+    // Reads, parses and lays out a print file for the window, its dates in the language of texts.
+    // A file that cannot be read is reported in a message box and gives no window.
+    static std::unique_ptr<PrintViewWindow> Open(const QString &path,
+                                                 const ViewerTexts &texts = ViewerTexts::Stored());
 
     void SetSaveFileChooser(SaveFileChooser chooser) { chooser_ = std::move(chooser); }
     QPrintPreviewWidget *Preview() const { return preview_; }
@@ -35,6 +41,7 @@ public:
     QAction *NextPageAction() const { return next_; }
     QAction *PreviousPageAction() const { return previous_; }
     QAction *SavePdfAction() const { return savePdf_; }
+    QToolBar *ToolBar() const { return bar_; }
 
 private slots:
     void PaintPages(QPrinter *printer);
@@ -46,12 +53,18 @@ protected:
     // The page-high default size is for a tall screen; shown on a smaller one, the window
     // shrinks and moves onto it.
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QAction *AddTool(const char *text, const std::function<void()> &run);
+    QString AskPdfFile(const QString &suggested);
+
     std::unique_ptr<PrintLayout> layout_;
     QString title_;
+    ViewerTexts texts_;
     QPrinter printer_;
     QPrintPreviewWidget *preview_ = nullptr;
+    QToolBar *bar_ = nullptr;
     QLabel *pageLabel_ = nullptr;
     QAction *next_ = nullptr;
     QAction *previous_ = nullptr;

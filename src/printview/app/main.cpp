@@ -8,6 +8,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileSizeLimitSignal.h"
+#include "widgets/ApplicationIcon.h"
+#include "widgets/QtTranslations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +26,11 @@ void PrintError(const QString &text) { std::fprintf(stderr, "Tiskomat: %s\n", te
 
 int Run(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("%s\n", printview::ViewerArguments::Usage().toLocal8Bit().constData());
+            return 0;
+        }
     bool headless = false;
     for (int i = 1; i < argc; ++i)
         headless = headless || std::strcmp(argv[i], "--pdf") == 0 || std::strcmp(argv[i], "--dump") == 0;
@@ -32,6 +39,10 @@ int Run(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tiskomat"));
+    QApplication::setWindowIcon(widgets::ApplicationIcon());
+    // The program's UI language: the viewer's own texts, Qt's dialogs and the dates of the prints.
+    const printview::ViewerTexts texts = printview::ViewerTexts::Stored();
+    widgets::QtTranslations::Follow(texts.Base());
     using printview::ViewerArguments;
     const ViewerArguments args = ViewerArguments::Parse(QApplication::arguments().mid(1));
     if (!args.error.isEmpty()) {
@@ -40,7 +51,7 @@ int Run(int argc, char **argv)
     }
     const QString path = ViewerArguments::Resolve(args.file, QApplication::applicationDirPath(), QDir::currentPath());
     if (args.mode == ViewerArguments::Mode::Window) {
-        const auto window = printview::PrintViewWindow::Open(path);
+        const auto window = printview::PrintViewWindow::Open(path, texts);
         if (!window) {
             PrintError(QStringLiteral("cannot read \"%1\"").arg(QDir::toNativeSeparators(path)));
             return 2;
@@ -58,7 +69,8 @@ int Run(int argc, char **argv)
     const printview::PrintDocument doc = printview::PrintMarkupParser::Parse(bytes);
     const QString title = platform::ToQ(doc.title);
     const printview::QtTextMeasure measure(printview::FontFamilyFor(platform::ToQ(doc.fontName)));
-    auto layout = std::make_unique<printview::PrintLayout>(doc, measure);
+    auto layout =
+        std::make_unique<printview::PrintLayout>(doc, measure, QDateTime::currentDateTime(), texts.Locale());
 
     switch (args.mode) {
     case ViewerArguments::Mode::Dump: {
@@ -75,7 +87,7 @@ int Run(int argc, char **argv)
         return 0;
     }
     case ViewerArguments::Mode::Screenshot: {
-        printview::PrintViewWindow window(std::move(layout), title);
+        printview::PrintViewWindow window(std::move(layout), title, texts);
         window.show();
         window.Preview()->updatePreview();
         // Grabbed from the event loop once it has had a few rounds to lay the window out and
