@@ -2,6 +2,7 @@
 
 #include "archive/ArcMessages.h"
 #include "archive/EArcError.h"
+#include "platform/StaleTemporaries.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -72,7 +73,7 @@ int MakeArcTempFileAt(int folderFd, std::string &name)
     static std::mt19937 random{std::random_device{}()};
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = "arc";
+        name = std::string(platform::StaleTemporaries::Mark) + "arc";
         for (int i = 0; i < 6; ++i)
             name += letters[random() % (sizeof letters - 1)];
         name += ".tmp";
@@ -89,7 +90,8 @@ int MakeArcTempFile(const std::string &folder, std::string &name)
     std::string dir = folder.empty() ? SystemTempDir() : folder;
     if (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
-    std::string pattern = (dir == "/" ? std::string() : dir) + "/arcXXXXXX.tmp";
+    std::string pattern =
+        (dir == "/" ? std::string() : dir) + "/" + platform::StaleTemporaries::Mark + "arcXXXXXX.tmp";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     const int fd = ::mkstemps(buf.data(), 4);
