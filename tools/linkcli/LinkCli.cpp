@@ -615,6 +615,11 @@ int Run(int argc, char **argv)
         std::printf("key position: %s\nmodel code: %d\nfinished: %s\n", Utf8(results.KeyPosition).c_str(),
                     results.ModelCode, results.Finished ? "yes" : "no");
         exitCode = results.ErrorCount;
+        // A silent transfer counts no error of its own; the tool still says what ended it.
+        if (exitCode == 0 && !results.FailureMessage.empty()) {
+            PrintLines(stdout, results.FailureMessage + "\r");
+            exitCode = 1;
+        }
     }
 
     if (session.State == ModemConnected)
