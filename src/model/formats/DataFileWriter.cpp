@@ -150,7 +150,7 @@ void DataFileWriter::WriteHeader()
     Line(m_set.Fiscal ? "FISKAL" : "");
     // Only 852 converts the rows; every other set holds Windows text (a new set may not
     // have its code page set yet), which the reader knows as 1250.
-    Line(m_set.CodePage == 852 ? "852" : "1250");
+    Line(std::to_string(m_set.CodePage));
     Line(std::string(1, m_separator));
 }
 

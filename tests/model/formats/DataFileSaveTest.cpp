@@ -101,6 +101,7 @@ TEST_F(DataFileSave, WrittenLines)
     const std::vector<Case> cases = {
         {"ECR 904F", true, 852, "ZEFA4FILE", "ENDOFZEFA3FILE"},
         {"KX-2736F", false, 1250, "MRD4", "ENDOFMRDFILE"},
+        {"ECR 904F", false, 437, "ZEFA4FILE", "ENDOFZEFA3FILE"}, // kept as the file gave it
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.model);
