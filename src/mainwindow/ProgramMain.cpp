@@ -12,8 +12,8 @@
 #include "platform/Registry.h"
 #include "platform/StaleTemporaries.h"
 #include "records/surgery/ReceiptBackup.h"
-#include "widgets/MessageBox.h"
 #include "widgets/GridTitleEliding.h"
+#include "widgets/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -349,7 +349,8 @@ TEST_F(ProgramStart, AnInstanceLockThatCannotBeTakenEndsTheStartWithItsCause)
     EXPECT_TRUE(events.empty());
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(messages.asked[0].text.startsWith(QStringLiteral("The program cannot lock its program folder (")))
+    EXPECT_TRUE(
+        messages.asked[0].text.startsWith(QStringLiteral("The program cannot lock its program folder (")))
         << messages.asked[0].text.toStdString();
     EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("symbolic link")));
     EXPECT_EQ(testing_env::ReadFile(precious), "keep me");

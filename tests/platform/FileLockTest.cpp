@@ -332,12 +332,14 @@ TEST_F(SecondOsUser, InstanceLockFollowsTheUmaskAndKeepsTheOtherUserOutAsBusy)
     const std::string path = m_shared + ".vit-manager.lock";
     std::unique_ptr<platform::FileLock> held;
     char first = 0, second = 0;
-    const pid_t a = AsUser(0, 002, [&] { return Instance(path, held); }, &first);
+    const pid_t a = AsUser(
+        0, 002, [&] { return Instance(path, held); }, &first);
     ASSERT_EQ(first, 'L');
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0664u) << "the umask's mode, like every file of the folder";
-    const pid_t b = AsUser(1, 002, [&] { return Instance(path, held); }, &second);
+    const pid_t b = AsUser(
+        1, 002, [&] { return Instance(path, held); }, &second);
     EXPECT_EQ(second, 'B') << "the second user's program must see the first one running";
     Kill(b);
     Kill(a);
@@ -349,23 +351,29 @@ TEST_F(SecondOsUser, AShortLockFileTheOtherUserLeftLocksAllTheSame)
     std::unique_ptr<platform::FileLock> held;
     char first = 0, second = 0;
     // Killed while holding: its file stays, owned by it, not writable by the other user.
-    const pid_t a = AsUser(0, 022, [&] {
-        std::string error;
-        held = platform::FileLock::TakeShort(path, 0, &error);
-        return held ? 'L' : 'E';
-    }, &first);
+    const pid_t a = AsUser(
+        0, 022,
+        [&] {
+            std::string error;
+            held = platform::FileLock::TakeShort(path, 0, &error);
+            return held ? 'L' : 'E';
+        },
+        &first);
     ASSERT_EQ(first, 'L');
     Kill(a);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     ASSERT_EQ(info.st_mode & 0777, 0644u);
-    const pid_t b = AsUser(1, 002, [&] {
-        std::string error;
-        held = platform::FileLock::TakeShort(path, 1000, &error);
-        if (!held)
-            std::fprintf(stderr, "%s\n", error.c_str());
-        return held ? 'L' : 'E';
-    }, &second);
+    const pid_t b = AsUser(
+        1, 002,
+        [&] {
+            std::string error;
+            held = platform::FileLock::TakeShort(path, 1000, &error);
+            if (!held)
+                std::fprintf(stderr, "%s\n", error.c_str());
+            return held ? 'L' : 'E';
+        },
+        &second);
     EXPECT_EQ(second, 'L');
     Kill(b);
 }
@@ -408,9 +416,15 @@ TEST(StaleTemporaries, OnlyMarkedNamesOlderThanTheLockOfProcessesGone)
     QTemporaryDir dir;
     const std::string alive = platform::StaleTemporaries::AtomicTempName("P05.uzv", getpid(), 0);
     const QDateTime old = QDateTime::currentDateTime().addSecs(-7200);
-    const std::vector<std::string> files = {".vitm~Uzaverky.bin.999999.0.tmp", alive, "vitm~arcAbC123.tmp",
-                                            "ZalohaLekar.tmp", "keep.txt", "vitm~arcNeW456.tmp",
-                                            "download.zip.part", "arcAbC123.tmp", ".foo.999999.1.tmp"};
+    const std::vector<std::string> files = {".vitm~Uzaverky.bin.999999.0.tmp",
+                                            alive,
+                                            "vitm~arcAbC123.tmp",
+                                            "ZalohaLekar.tmp",
+                                            "keep.txt",
+                                            "vitm~arcNeW456.tmp",
+                                            "download.zip.part",
+                                            "arcAbC123.tmp",
+                                            ".foo.999999.1.tmp"};
     for (const std::string &name : files) {
         QFile f(QString::fromStdString(PathIn(dir, name.c_str())));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -421,9 +435,9 @@ TEST(StaleTemporaries, OnlyMarkedNamesOlderThanTheLockOfProcessesGone)
     const std::vector<std::string> removed = platform::StaleTemporaries::Remove(
         {dir.path().toStdString(), PathIn(dir, "missing")}, std::time(nullptr) - 60,
         {PathIn(dir, "ZalohaLekar.tmp"), PathIn(dir, "missing.tmp")});
-    EXPECT_EQ(removed, (std::vector<std::string>{PathIn(dir, ".vitm~Uzaverky.bin.999999.0.tmp"),
-                                                 PathIn(dir, "vitm~arcAbC123.tmp"),
-                                                 PathIn(dir, "ZalohaLekar.tmp")}));
+    EXPECT_EQ(removed,
+              (std::vector<std::string>{PathIn(dir, ".vitm~Uzaverky.bin.999999.0.tmp"),
+                                        PathIn(dir, "vitm~arcAbC123.tmp"), PathIn(dir, "ZalohaLekar.tmp")}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral(".foo.999999.1.tmp"), QString::fromStdString(alive),
                            QStringLiteral("arcAbC123.tmp"), QStringLiteral("download.zip.part"),

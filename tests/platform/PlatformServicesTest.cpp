@@ -42,9 +42,15 @@ TEST(ProgramFolder, AProgramInASystemPrefixKeepsItsFilesInTheUsersDataFolder)
     const struct {
         const char *folder;
         bool system;
-    } cases[] = {{"/usr/bin", true},     {"/usr/local/bin", true},     {"/opt/vit-manager", true},
-                 {"/usr", true},         {"/bin", true},               {"/home/eva/vit-manager", false},
-                 {"/usrx/bin", false},   {"/optical/vit-manager", false}, {"/srv/opt/vit-manager", false}};
+    } cases[] = {{"/usr/bin", true},
+                 {"/usr/local/bin", true},
+                 {"/opt/vit-manager", true},
+                 {"/usr", true},
+                 {"/bin", true},
+                 {"/home/eva/vit-manager", false},
+                 {"/usrx/bin", false},
+                 {"/optical/vit-manager", false},
+                 {"/srv/opt/vit-manager", false}};
     for (const auto &c : cases)
         EXPECT_EQ(ProgramFolder::InSystemPrefix(c.folder), c.system) << c.folder;
 

@@ -69,7 +69,8 @@ TEST_F(DataFileRead, EveryVersion)
         // A NUL separator is a separator like any: the row keeps its cells.
         {"version 5, NUL separator",
          StreamBytes({"ZEFA4FILE", "7", "ECR 904F", "", "1250", std::string(1, '\0'), "~FILE1",
-                      std::string("1\0FOOD\0", 7), std::string("2\0", 2) + zlut + std::string(1, '\0'), "ENDOFZEFA3FILE"}),
+                      std::string("1\0FOOD\0", 7), std::string("2\0", 2) + zlut + std::string(1, '\0'),
+                      "ENDOFZEFA3FILE"}),
          5,
          "ECR 904F",
          "ECR 904F",
