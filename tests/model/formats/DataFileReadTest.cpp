@@ -470,10 +470,10 @@ TEST_F(DataFileRead, StockCardFieldsThatDoNotReadAreZeroWithAWarning)
         {"empty q1", withField(14, ""), "stock card 7, field 14 (q1): \"\" is no whole number, read as 0",
          [](const TSkladKarta &c) { EXPECT_EQ(c.OpeningStock, StockQuantity()); }},
         {"17 fields", good.substr(0, good.rfind('~', good.size() - 2) + 1),
-         "stock card 7, field 18 (price) is missing, read as 0", [](const TSkladKarta &c) { EXPECT_EQ(c.Price, 0); }},
+         "stock card 7, field 18 (price) is missing, read as 0", [](const TSkladKarta &c) { EXPECT_EQ(c.Price, StockQuantity()); }},
         {"no closing ~", good.substr(0, good.size() - 1),
          "stock card 7, field 18 (price): \"19900\" has no closing \"~\", read as 0",
-         [](const TSkladKarta &c) { EXPECT_EQ(c.Price, 0); }},
+         [](const TSkladKarta &c) { EXPECT_EQ(c.Price, StockQuantity()); }},
         {"number no number", withField(1, "x"), "stock card 0, field 1 (number): \"x\" is no whole number",
          [](const TSkladKarta &c) { EXPECT_EQ(c.Number, 0); }},
     };
