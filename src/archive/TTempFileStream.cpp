@@ -1,5 +1,6 @@
 #include "archive/TTempFileStream.h"
 
+#include "archive/ArcHelpers.h"
 #include "archive/ArcMessages.h"
 #include "archive/EArcError.h"
 #include "platform/StaleTemporaries.h"
@@ -133,11 +134,14 @@ int ReplaceFileFromStream(TStream32 &source, const std::string &target, std::int
             if (progress)
                 progress(done, total);
         }
-    } catch (const EArcError &) {
-        return fail(kMsgWriteError);
+    } catch (const EArcError &e) {
+        // A full disk says so, not only that a write failed.
+        return fail(e.MessageId == kMsgDiskFull ? kMsgDiskFull : kMsgWriteError);
     }
-    if (::fchmod(out.Handle(), ModeFor(target)) != 0 || !out.Flush())
+    if (::fchmod(out.Handle(), ModeFor(target)) != 0)
         return fail(kMsgWriteError);
+    if (!out.Flush())
+        return fail(IsNoRoomError(out.LastSystemError()) ? kMsgDiskFull : kMsgWriteError);
     out.Close();
     if (::rename(sibling.c_str(), target.c_str()) != 0)
         return fail(kMsgWriteError);
