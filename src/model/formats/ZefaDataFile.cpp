@@ -62,7 +62,8 @@ std::unique_ptr<TSoubory> ZefaDataFile::LoadBytes(const std::string &bytes, cons
     // Rows of a code page other than 852 were read unconverted; the number stays as read, so
     // that saving the set does not claim a conversion that never happened.
     set->CodePage = header.CodePage;
-    set->Separator = header.Separator;
+    // A NUL cut the rows; the set keeps "|", which a save writes for a set without separator.
+    set->Separator = header.Separator == '\0' ? '|' : header.Separator;
     if (header.NamesModel)
         set->ApplyModel();
 

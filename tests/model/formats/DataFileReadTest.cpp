@@ -78,7 +78,7 @@ TEST_F(DataFileRead, EveryVersion)
          false,
          false,
          1250,
-         '\0',
+         '|',
          1,
          {"1|FOOD|", "2|" + zlut + "|"},
          {}},
