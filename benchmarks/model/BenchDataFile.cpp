@@ -78,8 +78,8 @@ std::unique_ptr<TSoubory> LargestSet()
         card->Number = i;
         card->Name = "STOCK " + std::to_string(i);
         card->Unit = "kg";
-        card->Price = 19.9 + i;
-        card->Links[0] = {std::to_string(1000 + i), 1.5};
+        card->Price = StockQuantity::FromThousandths(19900 + i * 1000LL);
+        card->Links[0] = {std::to_string(1000 + i), StockQuantity::FromThousandths(1500)};
         card->OpeningStock = StockQuantity::FromThousandths(1000000500 + i * 1000LL);
         card->Receipts = StockQuantity::FromThousandths(100000);
         card->Sales = StockQuantity::FromThousandths(3125);

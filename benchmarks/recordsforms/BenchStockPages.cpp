@@ -47,10 +47,11 @@ std::unique_ptr<TSoubory> StockSet()
         card->Number = kCards - i;
         card->Name = "Karta " + std::to_string(i);
         card->Unit = "ks";
-        card->Price = 10.5;
+        card->Price = StockQuantity::FromThousandths(10500);
         card->OpeningStock = StockQuantity::FromThousandths(i * 1000LL);
         for (int l = 0; l <= i % 3; ++l)
-            card->Links[static_cast<size_t>(l)] = {std::to_string(1000 + (i * 7 + l) % kReportRows), 0.5 + l};
+            card->Links[static_cast<size_t>(l)] = {std::to_string(1000 + (i * 7 + l) % kReportRows),
+                                                   StockQuantity::FromThousandths(500 + l * 1000LL)};
         set->SkladKarty.Add(std::move(card));
     }
     return set;

@@ -1,7 +1,9 @@
 #include "archive/TTempFileStream.h"
 
+#include "archive/ArcHelpers.h"
 #include "archive/ArcMessages.h"
 #include "archive/EArcError.h"
+#include "platform/StaleTemporaries.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -72,7 +74,7 @@ int MakeArcTempFileAt(int folderFd, std::string &name)
     static std::mt19937 random{std::random_device{}()};
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = "arc";
+        name = std::string(platform::StaleTemporaries::Mark) + "arc";
         for (int i = 0; i < 6; ++i)
             name += letters[random() % (sizeof letters - 1)];
         name += ".tmp";
@@ -89,7 +91,8 @@ int MakeArcTempFile(const std::string &folder, std::string &name)
     std::string dir = folder.empty() ? SystemTempDir() : folder;
     if (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
-    std::string pattern = (dir == "/" ? std::string() : dir) + "/arcXXXXXX.tmp";
+    std::string pattern =
+        (dir == "/" ? std::string() : dir) + "/" + platform::StaleTemporaries::Mark + "arcXXXXXX.tmp";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     const int fd = ::mkstemps(buf.data(), 4);
@@ -131,11 +134,14 @@ int ReplaceFileFromStream(TStream32 &source, const std::string &target, std::int
             if (progress)
                 progress(done, total);
         }
-    } catch (const EArcError &) {
-        return fail(kMsgWriteError);
+    } catch (const EArcError &e) {
+        // A full disk says so, not only that a write failed.
+        return fail(e.MessageId == kMsgDiskFull ? kMsgDiskFull : kMsgWriteError);
     }
-    if (::fchmod(out.Handle(), ModeFor(target)) != 0 || !out.Flush())
+    if (::fchmod(out.Handle(), ModeFor(target)) != 0)
         return fail(kMsgWriteError);
+    if (!out.Flush())
+        return fail(IsNoRoomError(out.LastSystemError()) ? kMsgDiskFull : kMsgWriteError);
     out.Close();
     if (::rename(sibling.c_str(), target.c_str()) != 0)
         return fail(kMsgWriteError);

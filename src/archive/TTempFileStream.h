@@ -7,7 +7,7 @@
 
 namespace archive {
 
-// The temporary file a new archive is built in. It is created as "arcXXXXXX.tmp" in the
+// The temporary file a new archive is built in. It is created as "vitm~arcXXXXXX.tmp" in the
 // temporary folder and takes the archive's place only through Commit(), which the writer
 // calls after the end record was written whole. Commit renames the file over the archive
 // (same file system) or copies it to a sibling temporary file beside the archive, flushes it
@@ -45,10 +45,10 @@ private:
     bool committed_ = false;
 };
 
-// Makes a new empty temporary file "arcXXXXXX.tmp" in folder; returns its descriptor (or -1)
+// Makes a new empty temporary file "vitm~arcXXXXXX.tmp" in folder; returns its descriptor (or -1)
 // and its name. Only the owner may read it while it is being built.
 int MakeArcTempFile(const std::string &folder, std::string &name);
-// Makes a new empty file "arcXXXXXX.tmp" in the folder open as folderFd, with the mode a new
+// Makes a new empty file "vitm~arcXXXXXX.tmp" in the folder open as folderFd, with the mode a new
 // file of this process gets (0666 less the umask), never through a link; returns its
 // descriptor (or -1 with errno) and its name within the folder.
 int MakeArcTempFileAt(int folderFd, std::string &name);

@@ -93,7 +93,7 @@ public:
     // (Yes creates it, No empties the value). Kept with a trailing "/".
     const std::string &TempDir() const;
     void SetTempDir(const std::string &dir);
-    // A fresh "arcXXXXXX.tmp" in TempDir; "" when it cannot be made.
+    // A fresh "vitm~arcXXXXXX.tmp" in TempDir; "" when it cannot be made.
     std::string MakeTempFileName();
     std::uint32_t FileDateFor(std::uint32_t dosDate) const;
     // True when an ExcludeSpec mask matches: with RecurseDirs a mask holding "/" is matched

@@ -5,13 +5,15 @@
 #include "mainwindow/TStartForm.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
+#include "model/text/TextRoutines.h"
 #include "platform/CodePage.h"
 #include "platform/FileLock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/StaleTemporaries.h"
-#include "widgets/MessageBox.h"
+#include "records/surgery/ReceiptBackup.h"
 #include "widgets/GridTitleEliding.h"
+#include "widgets/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +43,7 @@ private:
 };
 
 constexpr int SecondInstanceTextId = 1250;
+constexpr int NoInstanceLockTextId = 1251;
 
 // Where the program's own temporary files may have stayed: beside the program (also the
 // archive streams of the surgery backup), its closures, the accounting folders of the register
@@ -100,12 +103,21 @@ int ProgramMain(const ProgramHooks &hooks)
                              platform::ToQ(LoadLangString(SecondInstanceTextId)));
         return 1;
     }
-    if (!instance)
-        AppendLogFile("!!!", platform::FromQ(QString::fromStdString(lockError)));
+    // Unlocked, a second program would start beside this one unseen: a folder where the lock
+    // cannot be taken is no place to run.
+    if (!instance) {
+        const std::string cause = platform::FromQ(QString::fromStdString(lockError));
+        AppendLogFile("!!!", cause);
+        cursor.Release();
+        widgets::ShowWarning(nullptr, platform::ToQ(TMainForm::ProductName()),
+                             platform::ToQ(FillPlaceholders(LoadLangString(NoInstanceLockTextId), {cause})));
+        return 1;
+    }
     // What a killed run left of its temporary files goes now; only files from before this
     // start, so a tool at work beside the program keeps its own.
     for (const std::string &path : platform::StaleTemporaries::Remove(
-             StartTemporaryFolders(), instance ? platform::StaleTemporaries::Threshold() : std::time_t(0)))
+             StartTemporaryFolders(), platform::StaleTemporaries::Threshold(),
+             {platform::ProgramFolder::Path() + ReceiptBackup::TempArchiveName}))
         AppendLogFile("   ",
                       platform::FromQ(QString::fromUtf8("Odstraněn dočasný soubor \"%1\" přerušeného zápisu.")
                                           .arg(QDir::toNativeSeparators(QString::fromStdString(path)))));

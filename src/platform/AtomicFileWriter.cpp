@@ -1,5 +1,7 @@
 #include "platform/AtomicFileWriter.h"
 
+#include "platform/StaleTemporaries.h"
+
 #include <atomic>
 #include <cerrno>
 
@@ -58,14 +60,14 @@ bool AtomicFileWriter::Open()
         return Fail("Cannot save", AtomicFile::NotRegularCause());
     m_mode = existing.st_mode & 07777;
 
-    // A name no one else uses, beside the target so the rename stays on one filesystem.
+    // A name no one else uses, beside the target so the rename stays on one filesystem, with
+    // the program's mark so that a killed run's leftover is known for ours.
     static std::atomic<unsigned> counter{0};
     const size_t slash = m_target.rfind('/');
     const std::string base = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
     const std::string folder = slash == std::string::npos ? std::string() : m_target.substr(0, slash + 1);
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        m_temp =
-            folder + "." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
+        m_temp = folder + StaleTemporaries::AtomicTempName(base, getpid(), counter++);
         m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd < 0 && errno != EEXIST)
             return Fail("Cannot create", AtomicFile::ErrnoText(errno));

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,16 +15,39 @@ namespace platform {
 
 namespace {
 
+std::function<void(const std::string &)> &OpenedHook()
+{
+    static std::function<void(const std::string &)> hook;
+    return hook;
+}
+
 std::string Cause(const std::string &path, int errnum)
 {
+    if (errnum == ELOOP)
+        return path + ": is a symbolic link, which a lock file never is";
     return path + ": " + std::strerror(errnum);
 }
 
+// Read access is enough for flock, so a lock file left by another user of a shared folder
+// locks as well; 0666 leaves the mode to the umask like every other file of the folder.
+// O_NONBLOCK keeps a planted FIFO from blocking the open.
 int OpenLockFile(const std::string &path, std::string *error)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 && error)
-        *error = Cause(path, errno);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (error)
+            *error = Cause(path, errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (error)
+            *error = path + ": is not a plain file, which a lock file always is";
+        ::close(fd);
+        return -1;
+    }
+    if (OpenedHook())
+        OpenedHook()(path);
     return fd;
 }
 
@@ -70,14 +94,8 @@ std::unique_ptr<FileLock> FileLock::TakeInstance(const std::string &path, bool *
         return nullptr;
     }
     // The file's time is now this run's start: temporaries older than it are left from before.
-    const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) != 0 ||
-        ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
-        if (error)
-            *error = Cause(path, errno);
-        ::close(fd);
-        return nullptr;
-    }
+    // Another user's lock file may refuse it; its older time then only spares more files.
+    ::futimens(fd, nullptr);
     return std::unique_ptr<FileLock>(new FileLock(fd, path, false));
 }
 
@@ -116,6 +134,11 @@ std::unique_ptr<FileLock> FileLock::TakeShort(const std::string &path, int timeo
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
+}
+
+void FileLock::SetOpenedHookForTest(std::function<void(const std::string &path)> hook)
+{
+    OpenedHook() = std::move(hook);
 }
 
 std::string FileLock::LockPathFor(const std::string &dataPath)

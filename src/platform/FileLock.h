@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,11 @@ namespace platform {
 // of a shared file (the closure index, a sent-PLU list) and removes its file on release; a
 // waiter that got the lock on a file just removed takes it again on the new one. Locks do not
 // nest: the same process taking a lock it holds waits for itself until the time-out.
+//
+// A lock file is opened for reading only, never through a symbolic link and only when it is a
+// plain file; it is made with the mode the umask gives and nothing is ever written into it. So
+// a lock file another user of a shared folder left behind locks as well as one's own, and a
+// link planted in its place fails the lock instead of reaching the file it points to.
 class FileLock {
 public:
     ~FileLock();
@@ -21,7 +27,8 @@ public:
     FileLock &operator=(const FileLock &) = delete;
 
     // Tries once. Null when another process holds the lock (*busy set) or the file cannot be
-    // opened (*error names the path and the cause). The file then holds this process's id.
+    // opened or locked (*error names the path and the cause). The file's time becomes now
+    // where this user may set it.
     static std::unique_ptr<FileLock> TakeInstance(const std::string &path, bool *busy, std::string *error);
 
     // Waits up to timeoutMs (0: tries once) for the lock. Null with *error naming the file and
@@ -37,6 +44,10 @@ public:
     static constexpr int ShortTimeoutMs = 60000;
 
     const std::string &Path() const { return m_path; }
+
+    // Called between opening a lock file and locking it, for tests that make the holder go in
+    // that gap; empty in the program.
+    static void SetOpenedHookForTest(std::function<void(const std::string &path)> hook);
 
 private:
     FileLock(int fd, std::string path, bool removeOnRelease);

@@ -34,12 +34,22 @@ std::string ProgramFolder::Path()
     QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                   : QDir::currentPath();
     QFileInfo info(exeDir);
-    if (info.isDir() && info.isWritable())
+    if (info.isDir() && info.isWritable() && !InSystemPrefix(info.canonicalFilePath().toStdString()))
         return WithSlash(exeDir);
     QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                    QStringLiteral("/Ferrovant/VIT-Manager");
     QDir().mkpath(data);
     return WithSlash(data);
+}
+
+bool ProgramFolder::InSystemPrefix(const std::string &folder)
+{
+    for (const char *prefix : {"/usr", "/opt", "/bin", "/sbin", "/lib"}) {
+        const std::string p(prefix);
+        if (folder.compare(0, p.size(), p) == 0 && (folder.size() == p.size() || folder[p.size()] == '/'))
+            return true;
+    }
+    return false;
 }
 
 std::string ProgramFolder::ExecutableName()

@@ -43,11 +43,15 @@ std::time_t StaleTemporaries::Threshold()
     return std::time(nullptr);
 }
 
+std::string StaleTemporaries::AtomicTempName(const std::string &base, long pid, unsigned long n)
+{
+    return "." + std::string(Mark) + base + "." + std::to_string(pid) + "." + std::to_string(n) + ".tmp";
+}
+
 bool StaleTemporaries::IsOwnPattern(const std::string &name, long *pid)
 {
-    static const std::regex atomic(R"(^\..+\.([0-9]{1,10})\.[0-9]+\.tmp$)");
-    static const std::regex arc(R"(^arc[A-Za-z0-9]{6}\.tmp$)");
-    static const std::regex part(R"(^.+\.[zZ][iI][pP]\.part$)");
+    static const std::regex atomic(R"(^\.vitm~.+\.([0-9]{1,10})\.[0-9]+\.tmp$)");
+    static const std::regex arc(R"(^vitm~arc[A-Za-z0-9]{6}\.tmp$)");
     if (pid)
         *pid = 0;
     std::smatch m;
@@ -56,11 +60,25 @@ bool StaleTemporaries::IsOwnPattern(const std::string &name, long *pid)
             *pid = std::stol(m[1].str());
         return true;
     }
-    return std::regex_match(name, arc) || std::regex_match(name, part);
+    return std::regex_match(name, arc);
 }
 
+namespace {
+
+// Removes a plain file (never a link's target) older than olderThan whose maker is gone.
+bool RemoveIfStale(const std::string &path, std::time_t olderThan, long pid)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_mtime >= olderThan)
+        return false;
+    return !ProcessRunning(pid) && std::remove(path.c_str()) == 0;
+}
+
+} // namespace
+
 std::vector<std::string> StaleTemporaries::Remove(const std::vector<std::string> &folders,
-                                                  std::time_t olderThan)
+                                                  std::time_t olderThan,
+                                                  const std::vector<std::string> &ownFiles)
 {
     std::vector<std::string> removed;
     std::set<std::string> seen;
@@ -78,18 +96,13 @@ std::vector<std::string> StaleTemporaries::Remove(const std::vector<std::string>
         std::sort(names.begin(), names.end());
         for (const std::string &name : names) {
             long pid = 0;
-            if (!IsOwnPattern(name, &pid))
-                continue;
-            const std::string path = folder + name;
-            struct stat info {};
-            if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_mtime >= olderThan)
-                continue;
-            if (ProcessRunning(pid))
-                continue;
-            if (std::remove(path.c_str()) == 0)
-                removed.push_back(path);
+            if (IsOwnPattern(name, &pid) && RemoveIfStale(folder + name, olderThan, pid))
+                removed.push_back(folder + name);
         }
     }
+    for (const std::string &path : ownFiles)
+        if (RemoveIfStale(path, olderThan, 0))
+            removed.push_back(path);
     return removed;
 }
 

@@ -7,10 +7,12 @@
 namespace platform {
 
 // The temporary files this program makes and removes itself, found where a killed run left
-// them: ".<name>.<pid>.<n>.tmp" of AtomicFile, "arcXXXXXX.tmp" of the archive streams and
-// "<archive>.zip.part" of the receipt backup. Only files of these patterns are touched, only
-// when older than the program's instance lock (made before the running program started) and,
-// where the name carries the maker's process id, only when that process is gone.
+// them. Every one carries the program's mark at the start of its name: ".vitm~<name>.<pid>.<n>.tmp"
+// of AtomicFile and "vitm~arcXXXXXX.tmp" of the archive streams. Folders the user chose hold
+// other programs' files too, so nothing is taken by a generic pattern: only marked names, and
+// the fixed names of our own that a caller names whole (the backup's "ZalohaLekar.tmp").
+// Only files older than the program's instance lock (made before the running program started)
+// go and, where the name carries the maker's process id, only when that process is gone.
 class StaleTemporaries {
 public:
     // The program's instance lock file in the program folder.
@@ -19,12 +21,19 @@ public:
     // else (no program has run here) now.
     static std::time_t Threshold();
 
-    // Whether a file name is one of the patterns (the process id, if any, in *pid; 0 else).
+    // The mark at the start of every temporary file name (after the dot of a hidden one).
+    static constexpr const char *Mark = "vitm~";
+    // The name of AtomicFile's temporary for the file named base.
+    static std::string AtomicTempName(const std::string &base, long pid, unsigned long n);
+
+    // Whether a file name is one of the marked patterns (the process id, if any, in *pid; 0 else).
     static bool IsOwnPattern(const std::string &name, long *pid = nullptr);
 
-    // Removes the stale temporaries of each folder (native paths, not recursive) and returns
-    // the paths removed. Folders that do not exist are passed over.
-    static std::vector<std::string> Remove(const std::vector<std::string> &folders, std::time_t olderThan);
+    // Removes the stale temporaries of each folder (native paths, not recursive) and the stale
+    // ones of ownFiles (whole paths of fixed-name temporaries) and returns the paths removed.
+    // Folders that do not exist are passed over.
+    static std::vector<std::string> Remove(const std::vector<std::string> &folders, std::time_t olderThan,
+                                           const std::vector<std::string> &ownFiles = {});
 };
 
 } // namespace platform

@@ -57,14 +57,14 @@ inline std::string Hex(const std::string &bytes)
     return h;
 }
 
-// Names of "arc*.tmp" files left in folder.
+// Names of "vitm~arc*.tmp" files left in folder.
 inline int CountArcTemps(const std::string &folder)
 {
     int n = 0;
     std::error_code ec;
     for (const auto &e : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = e.path().filename().string();
-        if (name.rfind("arc", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".tmp")
+        if (name.rfind("vitm~arc", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".tmp")
             ++n;
     }
     return n;

@@ -45,7 +45,7 @@ TEST(TempArchive, CommitReplacesTheArchiveOnTheSameAndOnAnotherFileSystem)
             TTempFileStream temp(tempDir, archive);
             ASSERT_GE(temp.Handle(), 0);
             tempName = temp.TempFileName();
-            EXPECT_EQ(std::filesystem::path(tempName).filename().string().substr(0, 3), "arc");
+            EXPECT_EQ(std::filesystem::path(tempName).filename().string().substr(0, 8), "vitm~arc");
             if (tempDir == target.Path()) {
                 EXPECT_EQ(arctest::CountArcTemps(tempDir), 1);
             }

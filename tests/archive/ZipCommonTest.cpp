@@ -113,7 +113,7 @@ TEST(ZipCommon, ExtraFieldsFoldersAndLists)
     EXPECT_EQ(c.TempDir(), dir / "new/");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "new"));
     const std::string temp = c.MakeTempFileName();
-    EXPECT_EQ(temp.substr(0, (dir / "new/arc").size()), dir / "new/arc");
+    EXPECT_EQ(temp.substr(0, (dir / "new/vitm~arc").size()), dir / "new/vitm~arc");
     c.SetTempDir(dir / "refused");
     EXPECT_FALSE(std::filesystem::exists(dir / "refused"));
     EXPECT_EQ(asked, 2);

@@ -503,7 +503,7 @@ TEST(ZipWriter, ACommitThatFailsOnAFullDriveKeepsTheOldArchive)
     platform::DriveProvider::SetCurrent(nullptr);
     EXPECT_TRUE(moveBegun);
     EXPECT_EQ(n, 0);
-    EXPECT_EQ(codes, std::vector<int>{25136});
+    EXPECT_EQ(codes, std::vector<int>{25160}) << "the full drive is named";
     EXPECT_EQ(testing_env::ReadFile(archive), before);
     EXPECT_EQ(arctest::CountArcTemps(disk.Folder), 0);
     EXPECT_EQ(arctest::CountArcTemps("/dev/shm/"), shmTemps);

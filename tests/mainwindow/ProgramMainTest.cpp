@@ -285,29 +285,40 @@ TEST_F(ProgramStart, ASecondProgramOnTheSameFolderSaysSoAndEnds)
 }
 
 // A program killed in the middle of a write left its temporary files; the next start removes
-// the program's own ones from before it, logs each, and leaves every other file alone.
+// the program's own ones from before it, logs each, and leaves every other file alone: also
+// other programs' files of generic names, two hours old, in the folders the user chose.
 TEST_F(ProgramStart, StaleTemporariesOfAKilledRunGoAtTheNextStart)
 {
     LanguageScope language(27000);
     WriteLanguageBase();
     const std::string folder = platform::ProgramFolder::Path();
+    QTemporaryDir journal, backup;
+    platform::Registry().WritePath("ZurnalDir", platform::Path(journal.path().toStdString()));
+    platform::Registry().WritePath("ZalohaLekar",
+                                   platform::Path(backup.filePath(QStringLiteral("z.zip")).toStdString()));
     QDir().mkpath(QString::fromStdString(folder + "Uzaverky"));
-    const std::vector<std::string> stale = {folder + ".Uzaverky.bin.999999.0.tmp",
-                                            folder + "Uzaverky/.P05_090203_070409.uzv.999999.3.tmp",
-                                            folder + "arcA1b2C3.tmp", folder + "z.zip.part"};
-    const std::vector<std::string> kept = {folder + "Uzaverky.bin", folder + "notes.tmp",
-                                           folder + ".hidden.tmp"};
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
-    for (const std::string &path : stale) {
+    const std::vector<std::string> stale = {folder + ".vitm~Uzaverky.bin.999999.0.tmp",
+                                            folder + "Uzaverky/.vitm~P05_090203_070409.uzv.999999.3.tmp",
+                                            folder + "vitm~arcA1b2C3.tmp", folder + "ZalohaLekar.tmp",
+                                            journal.path().toStdString() + "/.vitm~j.zur.999999.0.tmp"};
+    std::vector<std::string> kept = {folder + "Uzaverky.bin", folder + "notes.tmp", folder + ".hidden.tmp"};
+    for (const QString &other : {journal.path(), backup.path(), QString::fromStdString(folder)})
+        for (const char *name : {"download.zip.part", "report.ZIP.part", "arcAbC123.tmp", ".foo.999999.1.tmp",
+                                 ".data.zfd.4000000.0.tmp"})
+            kept.push_back(QDir(other).filePath(QString::fromUtf8(name)).toStdString());
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-7200);
+    std::vector<std::string> planted = stale;
+    planted.insert(planted.end(), kept.begin(), kept.end());
+    for (const std::string &path : planted) {
         testing_env::WriteFile(path, "x");
         QFile f(QString::fromStdString(path));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(before, QFileDevice::FileModificationTime));
     }
-    for (const std::string &path : kept)
-        testing_env::WriteFile(path, "x");
     QFile::remove(QString::fromStdString(AppLogFileName()));
     EXPECT_EQ(ProgramMain(hooks), 0);
+    platform::Registry().DeleteValue("ZurnalDir");
+    platform::Registry().DeleteValue("ZalohaLekar");
     for (const std::string &path : stale)
         EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << path;
     for (const std::string &path : kept) {
@@ -317,4 +328,31 @@ TEST_F(ProgramStart, StaleTemporariesOfAKilledRunGoAtTheNextStart)
     const std::string log = testing_env::ReadFile(AppLogFileName());
     for (const std::string &path : stale)
         EXPECT_NE(log.find("\"" + path + "\""), std::string::npos) << log;
+}
+
+// A lock that cannot be taken for any cause but a running program (here a link planted in its
+// place) ends the start with the cause in the user's language; the file the link names keeps
+// its bytes.
+TEST_F(ProgramStart, AnInstanceLockThatCannotBeTakenEndsTheStartWithItsCause)
+{
+    LanguageScope language(27000);
+    WriteLanguageBase();
+    const std::string lock = platform::StaleTemporaries::InstanceLockPath();
+    const std::string precious = platform::ProgramFolder::Path() + "precious.txt";
+    testing_env::WriteFile(precious, "keep me");
+    QFile::remove(QString::fromStdString(lock));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(precious), QString::fromStdString(lock)));
+    ScriptedMessages messages;
+    const int result = ProgramMain(hooks);
+    QFile::remove(QString::fromStdString(lock));
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(events.empty());
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(
+        messages.asked[0].text.startsWith(QStringLiteral("The program cannot lock its program folder (")))
+        << messages.asked[0].text.toStdString();
+    EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("symbolic link")));
+    EXPECT_EQ(testing_env::ReadFile(precious), "keep me");
+    QFile::remove(QString::fromStdString(precious));
 }

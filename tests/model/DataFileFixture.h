@@ -36,16 +36,9 @@ protected:
     QTemporaryDir m_dir;
 };
 
-inline std::string Number(double value, int digits = 17)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    return text;
-}
-
-// Everything of a set that its data file keeps, one item a line, for EXPECT_EQ. Prices and
-// coefficients with the digits given; quantities exact.
-inline std::string Dump(const TSoubory &set, int digits = 17)
+// Everything of a set that its data file keeps, one item a line, for EXPECT_EQ; every number
+// exact.
+inline std::string Dump(const TSoubory &set)
 {
     std::string d;
     d += "model " + set.ModelName + "\nvariant " + std::to_string(set.ModelVariant) + "\nfiscal " +
@@ -60,9 +53,9 @@ inline std::string Dump(const TSoubory &set, int digits = 17)
     for (int i = 0; i < set.SkladKarty.Count(); ++i) {
         const TSkladKarta &c = set.SkladKarty.Card(i);
         d += "card " + std::to_string(c.Number) + " [" + c.Name + "] [" + c.Unit + "] " +
-             Number(c.Price, digits);
+             c.Price.Text();
         for (const auto &link : c.Links)
-            d += " [" + link.PLU + "] " + Number(link.Coef, digits);
+            d += " [" + link.PLU + "] " + link.Coef.Text();
         for (const StockQuantity q : {c.OpeningStock, c.Receipts, c.Sales, c.PhysicalStock})
             d += " " + q.Text();
         d += "\n";
@@ -219,8 +212,8 @@ inline std::unique_ptr<TSkladKarta> SampleCard(int number)
     card->Number = number;
     card->Name = Cp("Mouka hladká");
     card->Unit = "kg";
-    card->Price = 19.9;
-    card->Links[0] = {"1001", 1.5};
+    card->Price = StockQuantity::FromThousandths(19900);
+    card->Links[0] = {"1001", StockQuantity::FromThousandths(1500)};
     card->OpeningStock = StockQuantity::FromThousandths(12500);
     card->Receipts = StockQuantity::FromThousandths(100000);
     card->Sales = StockQuantity::FromThousandths(3125);

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -28,6 +32,53 @@ TEST(ProgramFolder, EnvironmentOverrideAndExecutableBaseName)
         EXPECT_EQ(ProgramFolder::ExecutableBaseName(), c.base) << c.exe;
     }
     ProgramFolder::SetExecutableNameForTesting({});
+}
+
+// Run as root, an installed program finds its own folder writable; it must still keep its
+// users, settings and lock in the user's data folder, never in /usr/bin or /opt. The test runs
+// a copy of itself from /opt to see it as an installed program would.
+TEST(ProgramFolder, AProgramInASystemPrefixKeepsItsFilesInTheUsersDataFolder)
+{
+    const struct {
+        const char *folder;
+        bool system;
+    } cases[] = {{"/usr/bin", true},
+                 {"/usr/local/bin", true},
+                 {"/opt/vit-manager", true},
+                 {"/usr", true},
+                 {"/bin", true},
+                 {"/home/eva/vit-manager", false},
+                 {"/usrx/bin", false},
+                 {"/optical/vit-manager", false},
+                 {"/srv/opt/vit-manager", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ProgramFolder::InSystemPrefix(c.folder), c.system) << c.folder;
+
+    if (qEnvironmentVariableIsSet("VITM_TEST_INSTALLED")) {
+        qunsetenv("VITM_PROGRAM_DIR");
+        const QString own = QCoreApplication::applicationDirPath();
+        ASSERT_TRUE(QFileInfo(own).isWritable());
+        EXPECT_FALSE(QString::fromStdString(ProgramFolder::Path()).startsWith(own)) << ProgramFolder::Path();
+        return;
+    }
+    if (geteuid() != 0)
+        GTEST_SKIP() << "putting a copy of the tests into /opt needs root";
+    const QString folder = QStringLiteral("/opt/vitm-folder-test-%1").arg(getpid());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString copy = folder + QStringLiteral("/platform_tests");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VITM_TEST_INSTALLED"), QStringLiteral("1"));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(copy, {QStringLiteral("--gtest_filter=ProgramFolder.AProgramInASystemPrefix*")});
+    const bool finished = run.waitForFinished(60000);
+    const QByteArray output = run.readAll();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 TEST(Registry, ValuesRoundTripAsTextWithDefaults)

@@ -29,7 +29,7 @@ std::unique_ptr<TSkladKarta> Card(int number, const std::string &name, double q1
     card->Receipts = Units(q2);
     card->Sales = Units(q3);
     card->PhysicalStock = Units(q4);
-    card->Price = price;
+    card->Price = Units(price);
     return card;
 }
 
@@ -66,7 +66,7 @@ TEST(StockBook, RowTextsCarryDerivedValuesInTheLocaleFormat)
 {
     CzechDecimalComma czech;
     TSkladKarta card = *Card(4, "Mouka", 10, 5.5, 3.25, 11, 12.5);
-    card.Links[0] = {"123", 0.5};
+    card.Links[0] = {"123", Units(0.5)};
     const auto list = StockBook::ListRow(card, "Kč");
     EXPECT_EQ(list[0], "4");
     EXPECT_EQ(list[3], "10,000");
@@ -86,7 +86,7 @@ TEST(StockBook, DefinitionRowIsTallerByOneLinePerLinkUpToTheLastUsed)
 {
     TSkladKarta card;
     EXPECT_EQ(StockBook::DefinitionRowHeight(card, 20, 13), 20);
-    card.Links[2] = {"77", 1};
+    card.Links[2] = {"77", Units(1)};
     EXPECT_EQ(StockBook::DefinitionRowHeight(card, 20, 13), 46);
     // The two unused links before it show " - " and a zero coefficient.
     const auto lines = StockBook::SplitComponentsText(card.ComponentsText([](const std::string &) { return ""; }));
@@ -236,13 +236,13 @@ TEST_F(CardValidatorTest, AcceptedValues)
     CardValidator::Result r = Check();
     ASSERT_TRUE(r.Accepted());
     EXPECT_EQ(r.Number, 6);
-    EXPECT_EQ(r.Price, 12.5);
-    EXPECT_EQ(r.Coef[0], 2.5);
-    EXPECT_EQ(r.Coef[3], 0);
+    EXPECT_EQ(r.Price, Units(12.5));
+    EXPECT_EQ(r.Coef[0], Units(2.5));
+    EXPECT_EQ(r.Coef[3], StockQuantity());
     m_input.Price = "";
     r = Check();
     EXPECT_TRUE(r.Accepted());
-    EXPECT_EQ(r.Price, 0);
+    EXPECT_EQ(r.Price, StockQuantity());
 }
 
 TEST(DecimalKeyFilter, TypedCharactersOnCzechAndEnglishSeparators)
@@ -268,6 +268,35 @@ TEST(DecimalKeyFilter, ParsesEitherSeparatorAndRefusesTheRest)
     EXPECT_EQ(DecimalKeyFilter::Parse(",5"), 0.5);
     for (const char *bad : {"", ",", "abc", "1,2,3", "1e5", "12a"})
         EXPECT_FALSE(DecimalKeyFilter::Parse(bad)) << bad;
+}
+
+// A typed price or coefficient becomes whole thousandths exactly: further decimals round half
+// away from zero, and a value beyond 64 bits of thousandths is no value.
+TEST(DecimalKeyFilter, RoundsToWholeThousandthsExactly)
+{
+    const struct {
+        const char *text;
+        std::optional<std::int64_t> thousandths;
+    } cases[] = {{"1.5", 1500},
+                 {"0,0004", 0},
+                 {"0.0006", 1},
+                 {"-2.0006", -2001},
+                 {"2.675", 2675},
+                 {"3000000.5", 3000000500},
+                 {"4460673603986.940", 4460673603986940},
+                 {"9007199254740.993", 9007199254740993},
+                 {"9223372036854775.807", INT64_MAX},
+                 {"9223372036854775.8074", INT64_MAX},
+                 {"9223372036854775.808", std::nullopt},
+                 {"99999999999999999999999", std::nullopt},
+                 {"abc", std::nullopt}};
+    for (const auto &c : cases) {
+        const std::optional<StockQuantity> parsed = DecimalKeyFilter::ParseRounded(c.text);
+        ASSERT_EQ(parsed.has_value(), c.thousandths.has_value()) << c.text;
+        if (parsed) {
+            EXPECT_EQ(parsed->Thousandths(), *c.thousandths) << c.text;
+        }
+    }
 }
 
 } // namespace

@@ -21,8 +21,8 @@ class SalesLoadTest : public CzechPrintTest {
 protected:
     SalesLoadTest()
     {
-        AddCard(1, "Mouka", "kg", {{"100", 2}}, 10);
-        AddCard(2, "Cukr", "kg", {{"100", 0.5}, {"200", 1}}, 4);
+        AddCard(1, "Mouka", "kg", {{"100", Units(2)}}, 10);
+        AddCard(2, "Cukr", "kg", {{"100", Units(0.5)}, {"200", Units(1)}}, 4);
         AddCard(3, "Sůl", "kg", {}, 7);
     }
     void AddCard(int number, const std::string &name, const std::string &unit,
@@ -115,7 +115,7 @@ TEST_F(SalesLoadTest, ABadQuantityChangesNoCardAndNamesTheRow)
 
 TEST_F(SalesLoadTest, SalesStayExactAndASumBeyond64BitsChangesNoCard)
 {
-    m_cards.Card(2).Links[0] = {"300", 1};
+    m_cards.Card(2).Links[0] = {"300", Units(1)};
     m_cards.Card(2).Sales = StockQuantity::FromThousandths(9007199254740992);
     SalesLoad::Result r = Run({{"300", "0.001"}}, false);
     ASSERT_TRUE(r.Loaded) << r.Error;

@@ -80,7 +80,7 @@ protected:
             card->Name = number == 1 ? "Mouka" : "Cukr";
             card->Unit = "kg";
             card->Sales = Units(10);
-            card->Links[0] = {number == 1 ? "100" : "200", number == 1 ? 2.0 : 1.0};
+            card->Links[0] = {number == 1 ? "100" : "200", Units(number == 1 ? 2.0 : 1.0)};
             m_set->SkladKarty.Add(std::move(card));
         }
     }

@@ -178,7 +178,7 @@ TEST_F(StockMainWindowTest, SalesLoadThroughTheTransferWindowAgainstTheSimulated
         if (form->OpenSet()->SkladKarty.Card(i).Number == 2)
             card = &form->OpenSet()->SkladKarty.Card(i);
     ASSERT_NE(card, nullptr);
-    card->Links[0] = {"100", 2};
+    card->Links[0] = {"100", Units(2)};
     card->Sales = Units(1);
     form->OpenSet()->Modified = false;
     ShowNode(899);

@@ -174,9 +174,9 @@ protected:
     }
     void AddCards()
     {
-        set->SkladKarty.Add(Card(10, platform::FromQ(U("Zelí")), {{"100", 2}}));
-        set->SkladKarty.Add(Card(2, platform::FromQ(U("chléb")), {{"200", 1}}));
-        set->SkladKarty.Add(Card(7, platform::FromQ(U("Anýz")), {{}, {}, {"100", 0.5}}));
+        set->SkladKarty.Add(Card(10, platform::FromQ(U("Zelí")), {{"100", Units(2)}}));
+        set->SkladKarty.Add(Card(2, platform::FromQ(U("chléb")), {{"200", Units(1)}}));
+        set->SkladKarty.Add(Card(7, platform::FromQ(U("Anýz")), {{}, {}, {"100", Units(0.5)}}));
     }
     QTableView *DefGrid() const { return commands->DefPage()->SklDefGrid; }
     QTableView *ListGrid() const { return commands->ListPage()->SklSezGrid; }
@@ -265,9 +265,9 @@ TEST_F(StockWindows, NewChangeAndDeleteCards)
     const TSkladKarta &added = set->SkladKarty.Card(3);
     EXPECT_EQ(added.Number, 11);
     EXPECT_EQ(platform::ToQ(added.Name), U("Mák"));
-    EXPECT_EQ(added.Price, 12.5);
-    EXPECT_EQ(added.Links[1].Coef, 0.25);
-    EXPECT_EQ(added.Links[3].Coef, 0);
+    EXPECT_EQ(added.Price, Units(12.5));
+    EXPECT_EQ(added.Links[1].Coef, Units(0.25));
+    EXPECT_EQ(added.Links[3].Coef, StockQuantity());
     EXPECT_EQ(DefGrid()->currentIndex().row(), 3);
 
     // Change: the number stays, read-only; the values are taken.
@@ -831,13 +831,13 @@ TEST_F(StockWindows, Screenshots)
 {
     AddCards();
     TSkladKarta &a = set->SkladKarty.Card(0);
-    a.Price = 24.9;
+    a.Price = Units(24.9);
     a.OpeningStock = Units(12);
     a.Receipts = Units(30);
     a.Sales = Units(17.5);
     a.PhysicalStock = Units(24);
-    set->SkladKarty.Card(1).Links[1] = {"100", 0.125};
-    set->SkladKarty.Card(1).Price = 31.5;
+    set->SkladKarty.Card(1).Links[1] = {"100", Units(0.125)};
+    set->SkladKarty.Card(1).Price = Units(31.5);
     set->SkladKarty.Card(1).OpeningStock = Units(4);
     set->SkladKarty.Card(2).PhysicalStock = Units(3.25);
     for (QWidget *page : {static_cast<QWidget *>(commands->DefPage()), static_cast<QWidget *>(commands->ListPage())}) {

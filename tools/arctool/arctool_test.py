@@ -190,6 +190,19 @@ with tempfile.TemporaryDirectory() as tmp:
     check(r.returncode == 1 and b"error 25443" in r.stderr and r.stdout == b"extracted 0\n" and
           not os.path.exists(os.path.join(tmp, "sout2", "big.bin")), "split volume missing: %r %r" % (r.stdout, r.stderr))
 
+    # An archive built in the temporary folder and copied onto a full disk names the full disk.
+    full = os.path.join(tmp, "full")
+    os.makedirs(full)
+    if os.geteuid() == 0 and subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", full],
+                                            capture_output=True).returncode == 0:
+        try:
+            r = run(["zip", os.path.join(full, "a.zip"), "--store", os.path.join(tmp, "big.bin")])
+            check(r.returncode == 1 and b"error 25160 Disk full" in r.stderr, "full disk: %r %r" % (r.stdout, r.stderr))
+        finally:
+            subprocess.run(["umount", full])
+    else:
+        print("full disk: skipped, mounting a small tmpfs needs root")
+
     # Modes: archives and extracted files get the mode of a new file under the process umask,
     # as unzip, 7-Zip and Python give them; a read-only member loses the write bits.
     def run_masked(args, mask):

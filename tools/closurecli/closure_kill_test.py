@@ -64,9 +64,9 @@ for step, expected in CASES:
         out, err = killed.communicate(timeout=120)
         check(killed.returncode == -9, "%s: the first run was killed: %r %r" % (step, killed.returncode, err))
         # What a kill in the middle of a write leaves: temporary files named by the killed process.
-        stale = [os.path.join(program, ".Uzaverky.bin.%d.0.tmp" % killed.pid),
-                 os.path.join(program, "Uzaverky", ".P04_090203_070409.uzv.%d.1.tmp" % killed.pid),
-                 os.path.join(imp, ".OZBOZI.DBF.%d.0.tmp" % killed.pid)]
+        stale = [os.path.join(program, ".vitm~Uzaverky.bin.%d.0.tmp" % killed.pid),
+                 os.path.join(program, "Uzaverky", ".vitm~P04_090203_070409.uzv.%d.1.tmp" % killed.pid),
+                 os.path.join(imp, ".vitm~OZBOZI.DBF.%d.0.tmp" % killed.pid)]
         for path in stale:
             with open(path, "wb") as f:
                 f.write(b"half")

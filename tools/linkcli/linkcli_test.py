@@ -145,6 +145,16 @@ class LinkCliTest(unittest.TestCase):
         self.assertEqual(online("plu=x")[0], 126)
         self.assertEqual(online("nothing")[0], 126)
 
+    def test_a_transfer_without_a_connection_says_09_and_fails(self):
+        ini = os.path.join(self.dir, "refused.ini")
+        with open(ini, "w", newline="\r\n") as f:
+            f.write("[General]\nIRC=0\n[Connection]\nCount=1\nCurrent=0\nConn1Name=none\n"
+                    "Conn1TCPIP=1\nConn1TCPIPAddr=127.0.0.1\nConn1TCPIPPort=1\nConn1TimeOut=300\n")
+        for action in (["--receive", "1"], ["--send", "1"], ["--reset", "1"]):
+            rc, out, err = self.run_cli("--ini", ini, "--model", "ECR 512T/512TF", *action)
+            self.assertNotEqual(rc, 0, action)
+            self.assertIn("#09:", out, action)
+
     def test_online_poll_of_a_silent_register_fails(self):
         ini = os.path.join(self.dir, "dead.ini")
         with open(ini, "w", newline="\r\n") as f:

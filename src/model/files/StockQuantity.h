@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-// A quantity of a stock card in whole thousandths of its unit, as the data file stores it.
+// A quantity of a stock card in whole thousandths of its unit, as the data file stores it; the
+// same for a link's coefficient and the card's price, which the file stores the same way.
 // Held as a 64-bit integer from the file through memory to the grid and the prints, so that
 // every stored value comes back exactly (a double keeps only 53 bits). There is no
 // conversion from or to double: values come from text or from thousandths.

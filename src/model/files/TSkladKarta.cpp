@@ -4,9 +4,7 @@
 #include "model/text/TextRoutines.h"
 #include "platform/SystemEnvironment.h"
 
-#include <QString>
 #include <charconv>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -17,15 +15,6 @@ constexpr size_t MaxFields = 20;
 [[noreturn]] void Fail(const std::string &what)
 {
     throw EConvertError("Stock card: " + what);
-}
-
-std::string Thousandths(double value, const char *what)
-{
-    const double scaled = std::round(value * 1000.0);
-    // 2^63 is exact in a double; anything at or above it does not fit.
-    if (!std::isfinite(scaled) || scaled >= 9223372036854775808.0 || scaled < -9223372036854775808.0)
-        Fail(std::string(what) + " " + QString::number(value).toStdString() + " cannot be stored");
-    return std::to_string(static_cast<long long>(scaled));
 }
 
 void CheckText(const std::string &text, const std::string &what)
@@ -76,11 +65,11 @@ std::string TSkladKarta::ToText() const
     std::string text = std::to_string(Number) + Separator + Name + Separator + Unit + Separator;
     for (const Link &link : Links) {
         CheckText(link.PLU, "PLU code");
-        text += link.PLU + Separator + Thousandths(link.Coef, "coefficient") + Separator;
+        text += link.PLU + Separator + std::to_string(link.Coef.Thousandths()) + Separator;
     }
     for (const StockQuantity q : {OpeningStock, Receipts, Sales, PhysicalStock})
         text += std::to_string(q.Thousandths()) + Separator;
-    text += Thousandths(Price, "price") + Separator;
+    text += std::to_string(Price.Thousandths()) + Separator;
     return text;
 }
 
@@ -119,7 +108,6 @@ std::vector<TSkladKarta::FieldFinding> TSkladKarta::FromText(const std::string &
     const auto quantity = [&](size_t index) {
         return StockQuantity::FromThousandths(integer(index, INT64_MIN, INT64_MAX));
     };
-    const auto thousandths = [&](size_t index) { return static_cast<double>(quantity(index).Thousandths()) / 1000.0; };
 
     TSkladKarta card;
     card.Number = static_cast<std::int32_t>(integer(0, INT32_MIN, INT32_MAX));
@@ -127,13 +115,13 @@ std::vector<TSkladKarta::FieldFinding> TSkladKarta::FromText(const std::string &
     card.Unit = text(2);
     for (size_t i = 0; i < Links.size(); ++i) {
         card.Links[i].PLU = text(3 + 2 * i);
-        card.Links[i].Coef = thousandths(4 + 2 * i);
+        card.Links[i].Coef = quantity(4 + 2 * i);
     }
     card.OpeningStock = quantity(13);
     card.Receipts = quantity(14);
     card.Sales = quantity(15);
     card.PhysicalStock = quantity(16);
-    card.Price = thousandths(17);
+    card.Price = quantity(17);
     *this = std::move(card);
     return findings;
 }
@@ -150,11 +138,7 @@ TSkladKarta::ComponentsText(const std::function<std::string(const std::string &p
     std::string text;
     for (int i = 0; i < ComponentCount(); ++i) {
         const Link &link = Links[static_cast<size_t>(i)];
-        std::string coef = QString::number(link.Coef, 'f', 3).toStdString();
-        for (char &c : coef)
-            if (c == '.')
-                c = separator;
-        text += link.PLU + " - " + pluName(link.PLU) + "|" + coef + "~";
+        text += link.PLU + " - " + pluName(link.PLU) + "|" + link.Coef.Text(separator) + "~";
     }
     return text;
 }

@@ -16,14 +16,14 @@ public:
     // One link to a PLU: stock units used per piece of that PLU sold. Unused: empty code.
     struct Link {
         std::string PLU;
-        double Coef = 0;
+        StockQuantity Coef; // stock units per piece, in thousandths
     };
     static constexpr int LinkCount = 5;
 
     std::int32_t Number = 0;
     std::string Name;
     std::string Unit;
-    double Price = 0;
+    StockQuantity Price; // in thousandths
     std::array<Link, LinkCount> Links;
     StockQuantity OpeningStock;  // q1
     StockQuantity Receipts;      // q2
@@ -37,15 +37,19 @@ public:
         return OpeningStock.ToWide() + Receipts.ToWide() - Sales.ToWide();
     }
     StockQuantity::Wide Difference() const { return PhysicalStock.ToWide() - ExpectedStock(); }
-    double DifferenceValue() const { return static_cast<double>(Difference()) / 1000.0 * Price; }
+    // Shown only, never stored: the exact operands are kept in the card.
+    double DifferenceValue() const
+    {
+        return static_cast<double>(static_cast<long double>(Difference()) / 1000.0L *
+                                   static_cast<long double>(Price.Thousandths()) / 1000.0L);
+    }
     // Index (1..5) of the last link with a code; 0 when none has one.
     int ComponentCount() const;
 
     // The line of the data file: number, name, unit, code and quantity of each link,
-    // the four quantities and the price, each followed by "~"; coefficients and the price
-    // in thousandths, rounded, the quantities as they are. Throws EConvertError when a text
-    // holds "~" or a coefficient or the price has no whole number of thousandths that fits
-    // 64 bits, instead of writing a line that would not read back.
+    // the four quantities and the price, each followed by "~", all in thousandths as they
+    // are. Throws EConvertError when a text holds "~", instead of writing a line that would
+    // not read back.
     std::string ToText() const;
     // A field of a card line that did not read as written: the card holds 0 (a number) or an
     // empty text there instead.

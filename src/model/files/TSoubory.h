@@ -115,7 +115,9 @@ public:
     std::int32_t ModelVariant = 0; // variant code inside a model name
     bool Fiscal = false;
     bool Meridan = false;      // set by ApplyModel: MERIDAN command bytes and magics
-    std::int32_t CodePage = 0; // 852: register texts of the data file in the register code page
+    // 852: register texts of the data file in the register code page; any other number is kept
+    // as the file gave it (its rows read unconverted) and written back the same.
+    std::int32_t CodePage = 1250;
     char Separator = '|';      // field separator of the data file rows
     std::string FileName;      // data file the set was loaded from or saved to
     bool Modified = false;     // unsaved changes

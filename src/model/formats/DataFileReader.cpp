@@ -181,8 +181,8 @@ const DataFileReader::Header &DataFileReader::ReadHeader()
         Warn(EDataFileError::EmptySeparatorWarningId, {});
     else if (separator.size() > 1)
         Warn(EDataFileError::LongSeparatorWarningId, {separator});
-    // A NUL is no separator the program writes: such a file is read as "|".
-    h.Separator = separator.empty() || separator[0] == '\0' ? '|' : separator[0];
+    // The first character, a NUL too: the rows are cut at it, so no cell is lost.
+    h.Separator = separator.empty() ? '|' : separator[0];
     return h;
 }
 

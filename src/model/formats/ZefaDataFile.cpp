@@ -59,9 +59,11 @@ std::unique_ptr<TSoubory> ZefaDataFile::LoadBytes(const std::string &bytes, cons
     set->ModelVariant = header.Variant;
     set->ModelName = header.ModelName;
     set->Fiscal = header.Fiscal;
-    // Rows of a named code page other than 852 were read unconverted: code page 1250 now.
-    set->CodePage = header.NamesModel && header.CodePage != 852 ? 1250 : header.CodePage;
-    set->Separator = header.Separator;
+    // Rows of a code page other than 852 were read unconverted; the number stays as read, so
+    // that saving the set does not claim a conversion that never happened.
+    set->CodePage = header.CodePage;
+    // A NUL cut the rows; the set keeps "|", which a save writes for a set without separator.
+    set->Separator = header.Separator == '\0' ? '|' : header.Separator;
     if (header.NamesModel)
         set->ApplyModel();
 

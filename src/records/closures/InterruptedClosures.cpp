@@ -93,7 +93,8 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
         std::vector<TMoneyUzaverka> records;
         if (!lock || !index.Read(&records, &error)) {
             // Without the whole index no file can be told apart: leave every one where it is.
-            log("!!!", platform::FromQ(QString::fromStdString(error)));
+            // The index's own texts are code page 1250 already; the lock's are UTF-8.
+            log("!!!", lock ? error : platform::FromQ(QString::fromStdString(error)));
             return 0;
         }
         for (const TMoneyUzaverka &record : records)

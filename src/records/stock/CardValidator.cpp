@@ -34,7 +34,7 @@ CardValidator::Result CardValidator::Check(const Input &input, const TSkladKarta
                 return r;
             }
     }
-    r.Price = DecimalKeyFilter::Parse(input.Price).value_or(0);
+    r.Price = DecimalKeyFilter::ParseRounded(input.Price).value_or(StockQuantity());
     if (input.Name.empty()) {
         r.MessageId = 924;
         r.Field = "NazevEdit";
@@ -47,12 +47,13 @@ CardValidator::Result CardValidator::Check(const Input &input, const TSkladKarta
     }
     for (size_t i = 0; i < input.Plu.size(); ++i) {
         if (input.Plu[i].empty()) {
-            r.Coef[i] = 0;
+            r.Coef[i] = StockQuantity();
             continue;
         }
-        r.Coef[i] = DecimalKeyFilter::Parse(input.Coef[i]).value_or(0);
-        // The smallest coefficient that still shows as 0.001.
-        if (r.Coef[i] < MinimumCoef) {
+        const std::optional<StockQuantity> coef = DecimalKeyFilter::ParseRounded(input.Coef[i]);
+        r.Coef[i] = coef.value_or(StockQuantity());
+        // The smallest coefficient that still shows as 0.001; one that does not fit is no better.
+        if (!coef || DecimalKeyFilter::Parse(input.Coef[i]).value_or(0) < MinimumCoef) {
             r.MessageId = 926;
             r.Field = "Koef" + std::to_string(i + 1) + "Edit";
             return r;

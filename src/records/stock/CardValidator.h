@@ -25,8 +25,8 @@ public:
         int MessageId = 0;       // 0: accepted
         std::string Field;       // objectName of the edit to focus
         int Number = 0;          // parsed for a new card
-        double Price = 0;        // 0 when empty or not a number
-        std::array<double, TSkladKarta::LinkCount> Coef{}; // 0 for a link without PLU
+        StockQuantity Price; // 0 when empty, not a number or beyond 64 bits of thousandths
+        std::array<StockQuantity, TSkladKarta::LinkCount> Coef{}; // 0 for a link without PLU
         bool Accepted() const { return MessageId == 0; }
     };
 

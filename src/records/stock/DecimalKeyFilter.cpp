@@ -59,3 +59,37 @@ std::optional<StockQuantity> DecimalKeyFilter::ParseQuantity(const std::string &
             c = '.';
     return StockQuantity::Parse(point, '.');
 }
+
+std::optional<StockQuantity> DecimalKeyFilter::ParseRounded(const std::string &text)
+{
+    if (!Parse(text))
+        return std::nullopt;
+    // Past this many thousandths no 64-bit value can follow: stop before 128 bits overflow.
+    constexpr StockQuantity::Wide tooMany = StockQuantity::Wide(1) << 64;
+    StockQuantity::Wide whole = 0;
+    StockQuantity::Wide fraction = 0;
+    int decimals = -1;
+    bool up = false;
+    for (const char c : text) {
+        if (c == ',' || c == '.') {
+            decimals = 0;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            const int digit = c - '0';
+            if (decimals < 0) {
+                whole = whole * 10 + digit;
+                if (whole * 1000 >= tooMany)
+                    return std::nullopt;
+            } else if (decimals < 3) {
+                fraction = fraction * 10 + digit;
+                ++decimals;
+            } else if (decimals == 3) {
+                up = digit >= 5;
+                ++decimals;
+            }
+        }
+    }
+    for (; decimals < 3; ++decimals)
+        fraction *= 10;
+    const StockQuantity::Wide value = whole * 1000 + fraction + (up ? 1 : 0);
+    return StockQuantity::FromWide(text[0] == '-' ? -value : value);
+}

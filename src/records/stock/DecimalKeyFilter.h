@@ -21,4 +21,7 @@ public:
     // The same text as a stock quantity, exact: at most three decimals and 64 bits of
     // thousandths; nullopt otherwise.
     static std::optional<StockQuantity> ParseQuantity(const std::string &text);
+    // A text Parse takes, as whole thousandths exactly, further decimals rounded half away
+    // from zero; nullopt when Parse refuses it or it is beyond 64 bits of thousandths.
+    static std::optional<StockQuantity> ParseRounded(const std::string &text);
 };

@@ -90,13 +90,12 @@ SalesLoad::Result SalesLoad::Run(TSkladKartaList &cards, const std::vector<Repor
         const std::string name = pluName(row.Code);
         for (const LinkRef &ref : found->second) {
             const TSkladKarta &card = cards.Card(ref.Card);
-            // Thousandths times the coefficient, rounded to whole thousandths as stored.
-            const long double product = static_cast<long double>(quantity->Thousandths()) *
-                                        card.Links[static_cast<size_t>(ref.Link)].Coef;
-            const StockQuantity::Wide stock =
-                std::isfinite(product) && std::fabs(product) < 1e30L
-                    ? static_cast<StockQuantity::Wide>(std::roundl(product))
-                    : StockQuantity::Wide(1) << 100; // no card stores it: refused below
+            // Thousandths times thousandths of the coefficient, rounded half away from zero to
+            // whole thousandths as stored; below 2^126, so exact in 128 bits. A value no card
+            // stores is refused below.
+            const StockQuantity::Wide millionths =
+                quantity->ToWide() * card.Links[static_cast<size_t>(ref.Link)].Coef.ToWide();
+            const StockQuantity::Wide stock = (millionths >= 0 ? millionths + 500 : millionths - 500) / 1000;
             loaded[static_cast<size_t>(ref.Card)] += stock;
             document.AddMatch(first, row.Code, name, row.QuantityText, card.Number, card.Name,
                               StockBook::WideQuantityText(stock), card.Unit);

@@ -78,9 +78,18 @@ std::string StockBook::WideQuantityText(StockQuantity::Wide thousandths)
     return StockQuantity::WideText(thousandths, platform::SystemEnvironment::DecimalSeparator());
 }
 
-std::string StockBook::CoefficientText(double value)
+std::string StockBook::CoefficientText(StockQuantity value)
 {
-    return Fixed(value, 3);
+    return QuantityText(value);
+}
+
+std::string StockBook::MoneyText(StockQuantity price)
+{
+    const StockQuantity::Wide t = price.ToWide();
+    const StockQuantity::Wide hundredths = (t >= 0 ? t + 5 : t - 5) / 10;
+    std::string text = WideQuantityText(hundredths * 10); // "x.yz0"
+    text.pop_back();
+    return text;
 }
 
 std::string StockBook::MoneyText(double value)

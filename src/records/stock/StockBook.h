@@ -56,8 +56,10 @@ public:
     static std::string QuantityText(double) = delete; // quantities are exact
     static std::string WideQuantityText(StockQuantity::Wide thousandths);
     static std::string MoneyText(double value);
-    // A link coefficient, "%0.3f".
-    static std::string CoefficientText(double value);
+    // A price (exact, in thousandths) as "%0.2f", rounded half away from zero.
+    static std::string MoneyText(StockQuantity price);
+    // A link coefficient, "%0.3f", exact.
+    static std::string CoefficientText(StockQuantity value);
     // The five texts of a definition row; pluName finds a PLU's name.
     static std::array<std::string, DefinitionColumns>
     DefinitionRow(const TSkladKarta &card, const std::function<std::string(const std::string &)> &pluName);

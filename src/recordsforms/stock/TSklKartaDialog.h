@@ -47,8 +47,8 @@ public:
 
     TSoubory *Soubory = nullptr;
     int CardNumber = 0;
-    double CardPrice = 0;
-    std::array<double, TSkladKarta::LinkCount> CardCoef{};
+    StockQuantity CardPrice;
+    std::array<StockQuantity, TSkladKarta::LinkCount> CardCoef{};
 
     QLineEdit *CisloEdit;
     QLineEdit *NazevEdit;

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     }
     Check(DetectFileTypeOfBytes(saved) == 5, "a saved file is no version 5");
     const std::unique_ptr<TSoubory> again = ZefaDataFile::LoadBytes(saved, "fuzz.zfd", 5);
-    Check(data_file_fixture::Dump(*again, 12) == data_file_fixture::Dump(*set, 12),
+    Check(data_file_fixture::Dump(*again) == data_file_fixture::Dump(*set),
           "save and load changed the set");
     return 0;
 }

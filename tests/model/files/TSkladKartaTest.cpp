@@ -18,9 +18,9 @@ TSkladKarta SampleCard()
     card.Number = 42;
     card.Name = Cp("Mléko polotučné");
     card.Unit = "l";
-    card.Price = 24.9;
-    card.Links[0] = {"1001", 1.5};
-    card.Links[2] = {"77", 0.25}; // link 2 unused, link 3 used
+    card.Price = StockQuantity::FromThousandths(24900);
+    card.Links[0] = {"1001", StockQuantity::FromThousandths(1500)};
+    card.Links[2] = {"77", StockQuantity::FromThousandths(250)}; // link 2 unused, link 3 used
     card.OpeningStock = StockQuantity::FromThousandths(12500);
     card.Receipts = StockQuantity::FromThousandths(100000);
     card.Sales = StockQuantity::FromThousandths(3125);
@@ -34,10 +34,10 @@ void ExpectSameStored(const TSkladKarta &a, const TSkladKarta &b)
     EXPECT_EQ(a.Number, b.Number);
     EXPECT_EQ(a.Name, b.Name);
     EXPECT_EQ(a.Unit, b.Unit);
-    EXPECT_DOUBLE_EQ(a.Price, b.Price);
+    EXPECT_EQ(a.Price, b.Price);
     for (size_t i = 0; i < a.Links.size(); ++i) {
         EXPECT_EQ(a.Links[i].PLU, b.Links[i].PLU) << i;
-        EXPECT_DOUBLE_EQ(a.Links[i].Coef, b.Links[i].Coef) << i;
+        EXPECT_EQ(a.Links[i].Coef, b.Links[i].Coef) << i;
     }
     EXPECT_EQ(a.OpeningStock.Thousandths(), b.OpeningStock.Thousandths());
     EXPECT_EQ(a.Receipts.Thousandths(), b.Receipts.Thousandths());
@@ -66,30 +66,20 @@ TEST(TSkladKarta, TextFormBothWays)
     ExpectSameStored(longer, card);
 }
 
-TEST(TSkladKarta, CoefficientsAreRoundedToThousandths)
+// Coefficients and the price are whole thousandths like the quantities: every 64-bit value of
+// the file comes back as it was and saves again (a double kept 53 bits and refused 2^63 - 1).
+TEST(TSkladKarta, CoefficientsAndThePriceKeepEvery64BitValue)
 {
-    struct Case {
-        double value;
-        const char *stored;
-        double readBack;
-    };
-    const std::vector<Case> cases = {
-        {1.5, "1500", 1.5},
-        {0.0004, "0", 0},
-        {0.0006, "1", 0.001},
-        {-2.0006, "-2001", -2.001},
-        {2.675, "2675", 2.675},               // not exact in binary
-        {3000000.5, "3000000500", 3000000.5}, // beyond 32 bits, still read back
-    };
-    for (const auto &c : cases) {
+    for (const std::string value : {"4460673603986940", "9007199254740993", "9223372036854775807",
+                                     "-9223372036854775808", "1500", "-1", "0"}) {
+        const std::string line = "7~Voda~l~1~" + value + "~~0~~0~~0~2~" + value + "~0~0~0~0~" + value + "~";
         TSkladKarta card;
-        card.Links[4].Coef = c.value;
-        const std::string text = card.ToText();
-        EXPECT_NE(text.find("~~" + std::string(c.stored) + "~0~"), std::string::npos)
-            << c.value << ": " << text;
-        TSkladKarta back;
-        EXPECT_TRUE(back.FromText(text).empty());
-        EXPECT_DOUBLE_EQ(back.Links[4].Coef, c.readBack) << c.value;
+        EXPECT_TRUE(card.FromText(line).empty()) << value;
+        EXPECT_EQ(card.Links[0].Coef.Thousandths(), std::stoll(value));
+        EXPECT_EQ(card.Price.Thousandths(), std::stoll(value));
+        std::string saved;
+        EXPECT_NO_THROW(saved = card.ToText()) << value;
+        EXPECT_EQ(saved, line);
     }
 }
 
@@ -127,7 +117,7 @@ TEST(TSkladKarta, TextThatDoesNotReadIsTakenAsTheFormatReadsIt)
         {"number beyond 32 bits", withField(0, "2147483648"), {{Kind::NotANumber, 1, "2147483648"}},
          [](TSkladKarta &c) { c.Number = 0; }},
         {"coefficient 1.5", withField(4, "1.5"), {{Kind::NotANumber, 5, "1.5"}},
-         [](TSkladKarta &c) { c.Links[0].Coef = 0; }},
+         [](TSkladKarta &c) { c.Links[0].Coef = {}; }},
         {"q1 with a blank", withField(13, " 12"), {{Kind::NotANumber, 14, " 12"}}, zero(&TSkladKarta::OpeningStock)},
         {"empty q4", withField(16, ""), {{Kind::NotANumber, 17, ""}}, zero(&TSkladKarta::PhysicalStock)},
         {"price beyond 64 bits", withField(17, "99999999999999999999"),
@@ -162,9 +152,6 @@ TEST(TSkladKarta, ValuesThatWouldNotReadBackAreRefused)
         [](TSkladKarta &c) { c.Name = "a~b"; },
         [](TSkladKarta &c) { c.Unit = "~"; },
         [](TSkladKarta &c) { c.Links[4].PLU = "12~"; },
-        [](TSkladKarta &c) { c.Price = std::numeric_limits<double>::quiet_NaN(); },
-        [](TSkladKarta &c) { c.Links[0].Coef = std::numeric_limits<double>::infinity(); },
-        [](TSkladKarta &c) { c.Links[1].Coef = 1e17; },
     };
     for (size_t i = 0; i < spoil.size(); ++i) {
         TSkladKarta card = SampleCard();
@@ -178,7 +165,7 @@ TEST(TSkladKarta, DerivedValuesAndTexts)
     TSkladKarta card = SampleCard();
     EXPECT_TRUE(card.ExpectedStock() == 12500 + 100000 - 3125);
     EXPECT_TRUE(card.Difference() == -1 - 109375);
-    EXPECT_DOUBLE_EQ(card.DifferenceValue(), (-0.001 - 109.375) * 24.9);
+    EXPECT_NEAR(card.DifferenceValue(), (-0.001 - 109.375) * 24.9, 1e-9);
     // Sums beyond 64 bits stay exact.
     card.OpeningStock = StockQuantity::FromThousandths(INT64_MAX);
     card.Receipts = StockQuantity::FromThousandths(INT64_MAX);

@@ -66,6 +66,22 @@ TEST_F(DataFileRead, EveryVersion)
          1,
          {"1|FOOD|", "2|" + zlut + "|"},
          {"Hello", ""}},
+        // A NUL separator is a separator like any: the row keeps its cells.
+        {"version 5, NUL separator",
+         StreamBytes({"ZEFA4FILE", "7", "ECR 904F", "", "1250", std::string(1, '\0'), "~FILE1",
+                      std::string("1\0FOOD\0", 7), std::string("2\0", 2) + zlut + std::string(1, '\0'),
+                      "ENDOFZEFA3FILE"}),
+         5,
+         "ECR 904F",
+         "ECR 904F",
+         7,
+         false,
+         false,
+         1250,
+         '|',
+         1,
+         {"1|FOOD|", "2|" + zlut + "|"},
+         {}},
         {"version 5, empty fiscal line, register code page",
          StreamBytes({"ZEFA4FILE", "0", "ECR 512T/512F", "", "852", "|", "~FILE1", "1|" + zlutRegister + "|",
                       "ENDOFZEFA3FILE"}),
@@ -382,9 +398,9 @@ TEST_F(DataFileRead, HeaderValuesTheFormatReadsLoadWithWarnings)
         {"text version variant no number", TextBytes({"WZM3", "X", "ECR 904F", "1250", "|", "~FILE1", "1|A|"}), 3, 0,
          false, 1250, '|', {"line 2: the model variant \"X\""}},
         {"code page 0", StreamBytes({"ZEFA4FILE", "3", "ECR 904F", "FISKAL", "0", "|", "~FILE1", "1|A|", "ENDOFZEFA3FILE"}),
-         5, 3, true, 1250, '|', {"line 5: the code page 0 is neither 852 nor 1250"}},
+         5, 3, true, 0, '|', {"line 5: the code page 0 is neither 852 nor 1250"}},
         {"code page 9999", StreamBytes({"ZEFA3FILE", "0", "ECR 904F", "9999", ";", "~FILE1", "1;A;", "ENDOFZEFA3FILE"}),
-         4, 0, false, 1250, ';', {"line 4: the code page 9999"}},
+         4, 0, false, 9999, ';', {"line 4: the code page 9999"}},
         {"separator of two characters", TextBytes({"WZM2", "ECR 904F", "1250", ";;", "~FILE1", "1;A;"}), 2, 0, false,
          1250, ';', {"line 4: the separator line \";;\" is longer than one character"}},
     };
@@ -409,18 +425,20 @@ TEST_F(DataFileRead, HeaderValuesTheFormatReadsLoadWithWarnings)
             EXPECT_NE(at, std::string::npos) << part << " in " << warnings[0];
         }
 
-        // Saved, the file holds what was read and opens without a word.
+        // Saved, the file holds what was read: a code page other than 852 and 1250 stays as the
+        // file gave it (the rows were never converted), and says so again when it is opened.
         const std::string saved = Put("saved.zfd", "");
         ZefaDataFile::Save(*set, saved);
         const std::vector<std::string> lines = StreamLines(ReadBytes(saved));
         ASSERT_GE(lines.size(), 6u);
         EXPECT_EQ(lines[1], std::to_string(c.variant));
         EXPECT_EQ(lines[3], c.fiscal ? "FISKAL" : "");
-        EXPECT_EQ(lines[4], "1250") << "rows read unconverted are code page 1250";
+        EXPECT_EQ(lines[4], std::to_string(c.codePage)) << "the code page as read";
         EXPECT_EQ(lines[5], std::string(1, c.separator));
         warnings.clear();
         const auto again = ZefaDataFile::Load(saved, 5, options);
-        EXPECT_TRUE(warnings.empty());
+        const bool otherCodePage = c.codePage != 852 && c.codePage != 1250;
+        EXPECT_EQ(warnings.size(), otherCodePage ? 1u : 0u);
         EXPECT_EQ(Heads(again->GetSoubor(1), 2), std::vector<std::string>{"1|A|"});
     }
 }
@@ -452,10 +470,10 @@ TEST_F(DataFileRead, StockCardFieldsThatDoNotReadAreZeroWithAWarning)
         {"empty q1", withField(14, ""), "stock card 7, field 14 (q1): \"\" is no whole number, read as 0",
          [](const TSkladKarta &c) { EXPECT_EQ(c.OpeningStock, StockQuantity()); }},
         {"17 fields", good.substr(0, good.rfind('~', good.size() - 2) + 1),
-         "stock card 7, field 18 (price) is missing, read as 0", [](const TSkladKarta &c) { EXPECT_EQ(c.Price, 0); }},
+         "stock card 7, field 18 (price) is missing, read as 0", [](const TSkladKarta &c) { EXPECT_EQ(c.Price, StockQuantity()); }},
         {"no closing ~", good.substr(0, good.size() - 1),
          "stock card 7, field 18 (price): \"19900\" has no closing \"~\", read as 0",
-         [](const TSkladKarta &c) { EXPECT_EQ(c.Price, 0); }},
+         [](const TSkladKarta &c) { EXPECT_EQ(c.Price, StockQuantity()); }},
         {"number no number", withField(1, "x"), "stock card 0, field 1 (number): \"x\" is no whole number",
          [](const TSkladKarta &c) { EXPECT_EQ(c.Number, 0); }},
     };

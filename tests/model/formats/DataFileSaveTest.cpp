@@ -102,6 +102,7 @@ TEST_F(DataFileSave, WrittenLines)
     const std::vector<Case> cases = {
         {"ECR 904F", true, 852, "ZEFA4FILE", "ENDOFZEFA3FILE"},
         {"KX-2736F", false, 1250, "MRD4", "ENDOFMRDFILE"},
+        {"ECR 904F", false, 437, "ZEFA4FILE", "ENDOFZEFA3FILE"}, // kept as the file gave it
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.model);
@@ -161,8 +162,6 @@ TEST_F(DataFileSave, RefusedSavesKeepThePreviousFile)
          EDataFileError::Kind::Refused, "ENDOFZEFA3FILE"},
         {"stock card with ~", [](TSoubory &s) { s.SkladKarty.Card(1).Unit = "k~g"; },
          EDataFileError::Kind::Refused, "k~g"},
-        {"stock coefficient beyond 64 bits", [](TSoubory &s) { s.SkladKarty.Card(0).Links[0].Coef = 1e17; },
-         EDataFileError::Kind::Refused, "cannot be stored"},
         {"flash line over 65535 bytes", [](TSoubory &s) { s.FlashLines.push_back(std::string(65536, 'x')); },
          EDataFileError::Kind::Write, "65535"},
         {"key-design text over 65535 bytes",
@@ -399,7 +398,7 @@ TEST_F(DataFileSave, LargeStockValuesReadBack)
         EXPECT_EQ(card.Receipts.Thousandths(), c.q2);
         EXPECT_EQ(card.Sales.Thousandths(), c.q3);
         EXPECT_EQ(card.PhysicalStock.Thousandths(), c.q4);
-        EXPECT_DOUBLE_EQ(card.Price, 123456789012.345);
+        EXPECT_EQ(card.Price.Thousandths(), 123456789012345);
 
         const std::string saved = Path("stock-saved.zfd");
         ZefaDataFile::Save(*loaded, saved);
