@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTabBar>
+#include <QVariant>
 #include <QWidget>
 
 namespace widgets {
@@ -54,15 +56,43 @@ void Pair(QLayoutItem *labelItem, QLayoutItem *controlItem)
     label->setBuddy(control);
 }
 
+// A control a label names by its text (a second control of the label's row, the first control
+// of a titled group): marked, so that a language change renames it.
+const char *const kNamedByLayout = "vitmNamedByLayout";
+
+void NameAfter(QWidget *control, const QString &text)
+{
+    if (control == nullptr || !TakesFocus(*control) || qobject_cast<QLabel *>(control) != nullptr ||
+        text.trimmed().isEmpty())
+        return;
+    if (!control->accessibleName().isEmpty() && !control->property(kNamedByLayout).toBool())
+        return;
+    if (!BuddyText(*control).isEmpty())
+        return;
+    control->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    control->setProperty(kNamedByLayout, true);
+}
+
 void LabelByLayout(QLayout &layout)
 {
     if (auto *form = qobject_cast<QFormLayout *>(&layout)) {
         for (int row = 0; row < form->rowCount(); ++row)
             Pair(form->itemAt(row, QFormLayout::LabelRole), form->itemAt(row, QFormLayout::FieldRole));
     } else if (auto *grid = qobject_cast<QGridLayout *>(&layout)) {
-        for (int row = 0; row < grid->rowCount(); ++row)
+        for (int row = 0; row < grid->rowCount(); ++row) {
             for (int column = 0; column + 1 < grid->columnCount(); ++column)
                 Pair(grid->itemAtPosition(row, column), grid->itemAtPosition(row, column + 1));
+            // The label at the start of a row names the other controls of the row too (the arrows
+            // beside an edit).
+            QLayoutItem *first = grid->itemAtPosition(row, 0);
+            auto *label = first != nullptr ? qobject_cast<QLabel *>(first->widget()) : nullptr;
+            if (label == nullptr)
+                continue;
+            for (int column = 1; column < grid->columnCount(); ++column)
+                if (QLayoutItem *item = grid->itemAtPosition(row, column); item != nullptr && item != first)
+                    if (item->widget() != label->buddy())
+                        NameAfter(item->widget(), label->text());
+        }
     } else if (auto *box = qobject_cast<QBoxLayout *>(&layout)) {
         for (int i = 0; i + 1 < box->count(); ++i)
             Pair(box->itemAt(i), box->itemAt(i + 1));
@@ -81,6 +111,14 @@ void LabelControlsByLayout(QWidget &window)
     for (QWidget *child : window.findChildren<QWidget *>())
         if (child->layout() != nullptr)
             LabelByLayout(*child->layout());
+    // A titled group whose first item is a control without a label (the kind of connection)
+    // names that control by its title.
+    for (QGroupBox *group : window.findChildren<QGroupBox *>()) {
+        QLayout *layout = group->layout();
+        if (layout == nullptr || layout->count() == 0 || group->title().isEmpty())
+            continue;
+        NameAfter(layout->itemAt(0)->widget(), group->title());
+    }
 }
 
 QString AnnouncedName(QWidget &widget)

@@ -165,7 +165,7 @@ void MainToolBar::LayoutToolBar()
     // the two are never shown together: one needs an open fiscal set, the other none open.
     // The controls wrap before the shown one, so it covers none of them.
     // A bar not shown yet has no width of its own: it is laid out again when it gets one.
-    int right = m_toolPanel->isVisible() ? m_toolPanel->width() - 4 : 0;
+    int right = m_toolPanel->window()->isVisible() ? m_toolPanel->width() - 4 : 0;
     for (QFrame *panel : {m_fiskalPanel, m_autoUzavPanel})
         if (!panel->isHidden() && right > 0)
             right = std::min(right, m_toolPanel->width() - panel->sizeHint().width() - 6);
