@@ -97,6 +97,16 @@ std::vector<ToolPlace> ToolbarLayout(const std::vector<int> &widths, const std::
         }
         places.push_back(place);
     }
+    // A separator that ends a line separates nothing.
+    for (size_t i = 0; right > 0 && i < places.size(); ++i) {
+        if (kinds[i] != ToolKind::Bevel || places[i].width == 0)
+            continue;
+        size_t next = i + 1;
+        while (next < places.size() && (kinds[next] == ToolKind::Hidden || kinds[next] == ToolKind::GroupGap))
+            ++next;
+        if (next == places.size() || places[next].row > places[i].row)
+            places[i].width = 0;
+    }
     return places;
 }
 

@@ -106,8 +106,8 @@ void FitTreeToNames(QTreeWidget &tree, QSplitter &splitter)
 
 void MarkCutTreeNames(QTreeWidget &tree)
 {
-    const int room =
-        tree.viewport()->width() > 0 ? tree.viewport()->width() : tree.width() - 2 * tree.frameWidth();
+    // The room with a vertical scroll bar, which expanding a group may bring.
+    const int room = tree.width() - 2 * tree.frameWidth() - tree.verticalScrollBar()->sizeHint().width();
     for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) {
         QTreeWidgetItem &item = **it;
         const bool cut = TreeItemWidth(tree, item) > room;

@@ -22,16 +22,20 @@
 #include "widgets/AccessibleNames.h"
 #include "widgets/LanguageRules.h"
 #include "widgets/LanguageWindows.h"
+#include "widgets/WindowWidths.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFrame>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -237,6 +241,56 @@ TEST(AccessibleNames, EveryFocusableControlOfTheNamedWindowsHasAName)
     }
     EXPECT_TRUE(list.empty()) << "without a name:" << list;
     EXPECT_TRUE(unnamed.contains("TPokladnaDialog") && unnamed.contains("TPripojeniDialog"));
+}
+
+// The file tree takes the width its names need, up to a third of the window, and a name it
+// still cuts shows whole as its tool tip; a small dialog is at least as wide as its title.
+TEST(WindowWidths, TreeNamesAndDialogTitlesShowWhole)
+{
+    QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    for (int base : kLanguages) {
+        SCOPED_TRACE(base);
+        LanguageScope language(base);
+        ProgramWindow program;
+        TMainForm &form = program.form;
+        form.ApplyLanguage(base);
+        form.resize(1024, 738);
+        form.show();
+        QApplication::processEvents();
+        form.SetOpenSet(ShopSet("ECR 904F"));
+        form.BuildFileTree();
+        QApplication::processEvents();
+        auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+        tree->expandAll();
+        int widest = 0;
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+            widest = std::max(widest, widgets::TreeItemWidth(*tree, **it));
+        EXPECT_GE(tree->width(), std::min(widest, 1024 / 3 - 20)) << "the tree widens to its names";
+        EXPECT_LE(tree->width(), 1024 / 3 + 1) << "at most a third of the window";
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+            if (widgets::TreeItemWidth(*tree, **it) > tree->viewport()->width())
+                EXPECT_EQ((*it)->toolTip(0), (*it)->text(0)) << "a cut name shows whole as its tool tip";
+        }
+
+        size_t dialogs = 0;
+        for (const widgets::LanguageWindow &entry : widgets::LanguageWindows()) {
+            if (!entry.create || entry.texts().caption == 0)
+                continue;
+            const std::unique_ptr<QWidget> window = entry.create();
+            if (qobject_cast<QDialog *>(window.get()) == nullptr)
+                continue;
+            widgets::ApplyWindowTexts(*window, entry.texts());
+            window->show();
+            QApplication::processEvents();
+            const int needed =
+                std::min(widgets::TitleBarWidth(window->windowTitle()), window->maximumWidth());
+            EXPECT_GE(window->width(), needed)
+                << entry.className << ": " << window->windowTitle().toStdString();
+            window->hide();
+            ++dialogs;
+        }
+        EXPECT_GE(dialogs, 30u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ToolRowsReach, ::testing::ValuesIn(kScreens),
