@@ -30,6 +30,7 @@
 #include "mainwindow/transfer/ServiceCommands.h"
 #include "mainwindow/transfer/TransferCommands.h"
 #include "mainwindow/users/UsersCommands.h"
+#include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
@@ -42,8 +43,11 @@
 #include "users/TManUsers.h"
 #include "widgets/LanguageWindows.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Mnemonics.h"
+#include "widgets/TableFocusExit.h"
 #include "widgets/ToolIcons.h"
 #include "widgets/WindowTexts.h"
+#include "widgets/WindowWidths.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -51,10 +55,10 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedLayout>
-#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -98,6 +102,8 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
             m_online->PutDefaultSizes(screen);
     });
     m_menus = std::make_unique<MainMenus>(*this, m_actions);
+    // The grid moves from cell to cell on Tab; Ctrl+Tab and Tab past its last cell leave it.
+    widgets::InstallTableFocusExit();
     m_toolBar = std::make_unique<MainToolBar>(*this, m_buttons);
     ConnectShellCommands();
     CreateDataArea();
@@ -256,7 +262,6 @@ void TMainForm::CreateDataArea()
     pageColumn->addWidget(m_namePanel);
     m_dataToolPanel = new QFrame(m_tablePage);
     m_dataToolPanel->setObjectName(QStringLiteral("DataToolPanel"));
-    m_dataToolPanel->setFixedHeight(34);
     pageColumn->addWidget(m_dataToolPanel);
     m_dataSplitter = new QSplitter(Qt::Horizontal, m_tablePage);
     m_dataSplitter->setObjectName(QStringLiteral("DataSplitter"));
@@ -273,6 +278,8 @@ void TMainForm::CreateDataArea()
     m_dataStack->addWidget(m_tablePage);
 
     m_fileSplitter->setStretchFactor(1, 1);
+    connect(m_fileSplitter, &QSplitter::splitterMoved, this,
+            [this] { widgets::MarkCutTreeNames(*m_fileTree); });
     column->addWidget(m_fileSplitter, 1);
     setCentralWidget(central);
     m_dataStack->setCurrentWidget(m_helpScrollBox);
@@ -355,6 +362,7 @@ void TMainForm::ApplyUserMenus()
     m_actions.at(ActionId::UsersMenu)->setVisible(state.UsersMenuVisible);
     m_actions.at(ActionId::HesloMenu)->setVisible(state.HesloMenuVisible);
     m_toolBar->SetUsersHint(state.UsersButtonHintId);
+    widgets::MarkMenuMnemonics(*this);
 }
 
 // --- Layout ---------------------------------------------------------------------------------
@@ -499,6 +507,7 @@ void TMainForm::UpdateTransferCaptions()
     m_actions.at(ActionId::RepNacistMenu)->setText(ToQ(c.RepNacist));
     m_actions.at(ActionId::SystemNacistMenu)->setText(ToQ(c.SystemNacist));
     m_actions.at(ActionId::SystemOdeslatMenu)->setText(ToQ(c.SystemOdeslat));
+    widgets::MarkMenuMnemonics(*this);
     m_online->ApplyPluWatchTitles(c);
 }
 

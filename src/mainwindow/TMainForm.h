@@ -7,6 +7,7 @@
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/ControlRegistry.h"
 #include "mainwindow/MainLayout.h"
+#include "mainwindow/MainShellControls.h"
 #include "mainwindow/MainWindowMessages.h"
 #include "mainwindow/commands/ClosureTimers.h"
 #include "mainwindow/shell/MainMenus.h"
@@ -14,7 +15,6 @@
 #include "mainwindow/shell/MainToolBar.h"
 #include "mainwindow/shell/MainWindowLayout.h"
 #include "mainwindow/shell/StartPictureBox.h"
-#include "mainwindow/MainShellControls.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/FileTreeNavigator.h"
 #include "mainwindow/table/GridCommands.h"
@@ -43,8 +43,9 @@
 #include <vector>
 
 namespace widgets {
+class FlowLayout;
 struct WindowTexts;
-}
+} // namespace widgets
 class QAction;
 class QComboBox;
 class QKeyEvent;
@@ -348,7 +349,7 @@ private:
     std::unique_ptr<IGridHost> m_gridHost;
     std::unique_ptr<GridEditorPanel> m_gridEditor;
     // The row of the grid's tool buttons, made on first use.
-    QHBoxLayout *DataToolRow();
+    widgets::FlowLayout *DataToolRow();
     // Connects the menu items and tool-bar buttons of the shell's own commands.
     void ConnectShellCommands();
     void CreateDataArea();

@@ -8,22 +8,20 @@
 #include "mainwindow/table/GridEditorPanel.h"
 #include "mainwindow/table/MainGridHost.h"
 #include "mainwindow/transfer/TransferCommands.h"
+#include "widgets/FlowLayout.h"
 #include "widgets/WindowTexts.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QTableView>
+#include <QVBoxLayout>
 
 void TMainForm::CreateGridEditing()
 {
     m_gridHost = std::make_unique<MainGridHost>(*this);
-    QHBoxLayout &toolRow = *DataToolRow();
-    const GridEditorPanel::Parts parts{*m_dataGrid,
-                                       *m_dataPanel,
-                                       *m_dataToolPanel,
-                                       *m_dataToolStrip,
-                                       toolRow,
-                                       {m_textDelegate, m_numberDelegate, m_linkDelegate},
+    widgets::FlowLayout &toolRow = *DataToolRow();
+    const GridEditorPanel::Parts parts{*m_dataGrid,      *m_dataPanel,
+                                       *m_dataToolPanel, *m_dataToolStrip,
+                                       toolRow,          {m_textDelegate, m_numberDelegate, m_linkDelegate},
                                        m_pageHooks};
     GridEditorPanel::ButtonCommands buttons;
     buttons.Defaults = [this] { m_defaults->VychoziButtonClick(); };
@@ -60,20 +58,22 @@ const widgets::WindowTexts &TMainForm::GridToolTexts()
     return texts;
 }
 
-QHBoxLayout *TMainForm::DataToolRow()
+widgets::FlowLayout *TMainForm::DataToolRow()
 {
     if (m_dataToolStrip == nullptr) {
-        // Like the main tool bar, the panel clips what does not fit instead of widening the
-        // window: the buttons sit on a strip always as wide as they need, so a narrow window
-        // never squeezes them over each other.
-        m_dataToolPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // The buttons wrap onto a further line where the window is narrow (a small screen, 200 %,
+        // the longer German captions), so each stays whole and reachable; the panel never makes
+        // the window wider.
+        m_dataToolPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto *panelColumn = new QVBoxLayout(m_dataToolPanel);
+        panelColumn->setContentsMargins(0, 0, 0, 0);
         m_dataToolStrip = new QWidget(m_dataToolPanel);
         m_dataToolStrip->setObjectName(QStringLiteral("DataToolStrip"));
-        auto *row = new QHBoxLayout(m_dataToolStrip);
+        panelColumn->addWidget(m_dataToolStrip);
+        auto *row = new widgets::FlowLayout(m_dataToolStrip);
         row->setContentsMargins(4, 2, 4, 2);
         row->setSpacing(0);
-        row->setSizeConstraint(QLayout::SetFixedSize);
     }
-    return static_cast<QHBoxLayout *>(m_dataToolStrip->layout());
+    return static_cast<widgets::FlowLayout *>(m_dataToolStrip->layout());
 }
 

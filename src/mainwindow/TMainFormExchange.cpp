@@ -4,6 +4,7 @@
 // display and grid.
 
 #include "mainwindow/TMainForm.h"
+#include "widgets/FlowLayout.h"
 
 #include "mainwindow/exchange/LogoPage.h"
 #include "mainwindow/exchange/MainTableExchangePorts.h"
@@ -23,7 +24,7 @@ void TMainForm::CreateExchangeCommands()
     TableExchange &exchange = *m_tableExchange;
 
     // The CSV buttons of the table, 5 pixels right of the grid's other tool buttons.
-    QHBoxLayout *row = DataToolRow();
+    widgets::FlowLayout *row = DataToolRow();
     row->addSpacing(5);
     for (ButtonId id : {ButtonId::ImportCSVButton, ButtonId::ExportCSVButton})
         row->addWidget(AddToolButton(id, m_dataToolStrip));

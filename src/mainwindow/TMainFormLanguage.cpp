@@ -7,6 +7,7 @@
 #include "mainwindow/transfer/LinkPanel.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "widgets/Mnemonics.h"
 
 #include <QLabel>
 
@@ -51,6 +52,7 @@ void TMainForm::ApplyLanguageRules(const widgets::LanguageRuleSet &)
     widgets::ApplyWindowTexts(*m_dataToolPanel, GridToolTexts());
     m_helpScrollBox->SetTitle(ToQ(MainTitle()));
     UpdateTransferCaptions();
+    widgets::MarkMenuMnemonics(*this);
     m_toolBar->LayoutToolBar();
     m_linkPanel->ShowModemState(m_linkPanel->Modem().Session().State, false);
 }

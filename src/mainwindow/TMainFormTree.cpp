@@ -3,6 +3,9 @@
 
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/exchange/TableExchange.h"
+#include "widgets/FlowLayout.h"
+#include "widgets/Mnemonics.h"
+#include "widgets/WindowWidths.h"
 
 #include "mainwindow/MainCommandHost.h"
 #include "mainwindow/MainShellControls.h"
@@ -147,6 +150,7 @@ void TMainForm::BuildFileTree()
     m_fileTreeNavigator->Clear();
     WriteCommLog("Naplnuji strom");
     if (!m_openSet) {
+        widgets::MarkMenuMnemonics(*this);
         WriteCommLog("Seznam souboru obnoven");
         return;
     }
@@ -158,10 +162,14 @@ void TMainForm::BuildFileTree()
     m_shellControls->ApplyCommandState(ActionId::StolyOLMenu, layout.StolyOLVisible, true);
 
     m_fileTreeNavigator->Fill(layout);
+    // Names cut at the stored width widen the tree, up to a third of the window.
+    widgets::FitTreeToNames(*m_fileTree, *m_fileSplitter);
     WriteCommLog("Strom naplnen");
     if (m_openSet)
         m_pageHooks.FillDescriptions(*m_openSet);
     m_fileTree->update();
+    // The items of the model and the rights are shown now; the marked letters follow them.
+    widgets::MarkMenuMnemonics(*this);
     WriteCommLog("Seznam souboru obnoven");
 }
 
@@ -210,7 +218,7 @@ void TMainForm::CreateKeyboardPage()
 
 void TMainForm::CreatePrintCommands()
 {
-    QHBoxLayout *row = DataToolRow();
+    widgets::FlowLayout *row = DataToolRow();
     QToolButton *button = AddToolButton(ButtonId::TiskButton, m_dataToolStrip);
     row->addWidget(button);
     connect(button, &QToolButton::clicked, this, [this] { RunCommand([this] { m_print->TiskMenuClick(); }); });

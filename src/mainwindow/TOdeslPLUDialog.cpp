@@ -74,7 +74,11 @@ void TOdeslPLUDialog::PrepareForSend()
     AktualVseRadio->setChecked(false);
     for (QRadioButton *radio : {PrepsatRadio, AktualRadio, AktualVseRadio})
         radio->setAutoExclusive(true);
-    OKButton->setEnabled(false);
+    // The mode that keeps the register's sales is chosen, so Enter sends at once; overwriting
+    // stays a choice the user makes.
+    AktualRadio->setChecked(true);
+    AktualRadio->setFocus();
+    RadioClick();
     AktualVseRadio->hide();
     AktualVseLabel->hide();
     PrepsatRadio->setEnabled(true);

@@ -16,7 +16,27 @@ FlowLayout::~FlowLayout()
 
 void FlowLayout::addItem(QLayoutItem *item) { m_items.append(item); }
 
-int FlowLayout::count() const { return static_cast<int>(m_items.size()); }
+void FlowLayout::insertWidget(int index, QWidget *widget)
+{
+    addChildWidget(widget);
+    auto *item = new QWidgetItem(widget);
+    if (index < 0 || index >= m_items.size())
+        m_items.append(item);
+    else
+        m_items.insert(index, item);
+    invalidate();
+}
+
+void FlowLayout::addSpacing(int size)
+{
+    m_items.append(new QSpacerItem(size, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    invalidate();
+}
+
+int FlowLayout::count() const
+{
+    return static_cast<int>(m_items.size());
+}
 
 QLayoutItem *FlowLayout::itemAt(int index) const
 {
@@ -71,12 +91,17 @@ int FlowLayout::Arrange(const QRect &rect, bool apply) const
     const int gap = std::max(0, spacing());
     // Lines first, so each item can be centred in its line's height.
     struct Line {
-        QList<QLayoutItem *> Items;
+        QList<std::pair<QLayoutItem *, int>> Items; // each item with its left edge
         int Height = 0;
     };
     QList<Line> lines(1);
     int x = area.x();
     for (QLayoutItem *item : m_items) {
+        if (item->spacerItem() != nullptr) {
+            if (!lines.back().Items.isEmpty())
+                x += item->sizeHint().width();
+            continue;
+        }
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
@@ -84,7 +109,7 @@ int FlowLayout::Arrange(const QRect &rect, bool apply) const
             lines.append(Line{});
             x = area.x();
         }
-        lines.back().Items.append(item);
+        lines.back().Items.append({item, x});
         lines.back().Height = std::max(lines.back().Height, hint.height());
         x += hint.width() + gap;
     }
@@ -93,11 +118,9 @@ int FlowLayout::Arrange(const QRect &rect, bool apply) const
         if (line.Items.isEmpty())
             continue;
         if (apply) {
-            int left = area.x();
-            for (QLayoutItem *item : line.Items) {
+            for (const auto &[item, left] : line.Items) {
                 const QSize hint = item->sizeHint();
                 item->setGeometry(QRect(QPoint(left, y + (line.Height - hint.height()) / 2), hint));
-                left += hint.width() + gap;
             }
         }
         y += line.Height + gap;

@@ -15,6 +15,10 @@ public:
     ~FlowLayout() override;
 
     void addItem(QLayoutItem *item) override;
+    // Puts widget at index (at the end when index is out of range), as QBoxLayout does.
+    void insertWidget(int index, QWidget *widget);
+    // A gap of size pixels before the next item of the line (none at the start of a line).
+    void addSpacing(int size);
     int count() const override;
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;

@@ -18,13 +18,19 @@ enum class ToolKind {
 struct ToolPlace {
     int left = 0;
     int width = 0;
+    int row = 0; // the line of the bar, from 0
 };
 
 // Positions of a tool bar's controls from left to right, starting at start. widths holds the
 // caption width of a button and the width of any other control. Computed afresh every time,
-// so laying out twice gives the same result.
+// so laying out twice gives the same result. With a right edge (above 0) a control that would
+// end beyond it starts the next line at start, so a narrow window cuts nothing; a label moves
+// on with the control after it, and a separator that would open a line takes no room.
 std::vector<ToolPlace> ToolbarLayout(const std::vector<int> &widths, const std::vector<ToolKind> &kinds,
-                                     int start = 4);
+                                     int start = 4, int right = 0);
+
+// The number of lines places take.
+int ToolbarRows(const std::vector<ToolPlace> &places);
 
 // The width of a captioned tool button whose caption is captionWidth pixels wide.
 constexpr int ToolButtonWidth(int captionWidth)

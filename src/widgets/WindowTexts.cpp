@@ -2,12 +2,15 @@
 
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "widgets/AccessibleNames.h"
+#include "widgets/WindowWidths.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -142,8 +145,12 @@ void SetTextLookup(TextLookup lookup) { InstalledLookup() = std::move(lookup); }
 
 void ApplyWindowTexts(QWidget &window, const WindowTexts &texts)
 {
-    if (texts.caption != 0)
+    if (texts.caption != 0) {
         window.setWindowTitle(LookUpText(texts.caption, texts.base));
+        // A small dialog grows to its title, which is longer in some languages than its controls.
+        if (qobject_cast<QDialog *>(&window) != nullptr)
+            KeepTitleWhole(window);
+    }
     for (const TextBinding &binding : texts.controls) {
         QObject *target = FindNamed(window, binding.objectName);
         if (!target)
@@ -154,8 +161,13 @@ void ApplyWindowTexts(QWidget &window, const WindowTexts &texts)
                 text += QStringLiteral("...");
             SetText(target, text);
         }
-        if (binding.hint != 0)
-            SetHint(target, LookUpText(binding.hint, texts.base));
+        if (binding.hint != 0) {
+            const QString hint = LookUpText(binding.hint, texts.base);
+            SetHint(target, hint);
+            // A control without a caption (a picture button, an edit) is announced by its hint.
+            if (auto *widget = qobject_cast<QWidget *>(target); widget != nullptr && binding.caption == 0)
+                widget->setAccessibleName(hint);
+        }
     }
     for (const ListBinding &list : texts.lists) {
         QObject *target = FindNamed(window, list.objectName);
@@ -174,6 +186,17 @@ void ApplyWindowTexts(QWidget &window, const WindowTexts &texts)
         if (QObject *target = FindNamed(window, grid.objectName))
             SetTitles(target, grid, texts.base);
     }
+    for (const LabelFor &pair : texts.buddies) {
+        auto *label = qobject_cast<QLabel *>(FindNamed(window, pair.label));
+        auto *control = qobject_cast<QWidget *>(FindNamed(window, pair.control));
+        if (label != nullptr && control != nullptr)
+            label->setBuddy(control);
+    }
+    for (const AccessibleText &name : texts.names)
+        if (auto *control = qobject_cast<QWidget *>(FindNamed(window, name.objectName)))
+            control->setAccessibleName(LookUpText(name.id, texts.base));
+    // The labels before the controls name them for assistive technology.
+    LabelControlsByLayout(window);
 }
 
 FileDialogStrings FileDialogTextsFor(const WindowTexts &texts, const char *name)
@@ -204,6 +227,12 @@ std::vector<std::string> MissingControls(const QWidget &window, const WindowText
         check(list.objectName);
     for (const FixedText &fixed : texts.fixed)
         check(fixed.objectName);
+    for (const LabelFor &pair : texts.buddies) {
+        check(pair.label);
+        check(pair.control);
+    }
+    for (const AccessibleText &name : texts.names)
+        check(name.objectName);
     for (const GridTitles &grid : texts.grids)
         check(grid.objectName);
     return missing;
@@ -227,6 +256,8 @@ std::vector<int> UsedIds(const WindowTexts &texts)
     for (const GridTitles &grid : texts.grids)
         for (int id : grid.ids)
             add(id);
+    for (const AccessibleText &name : texts.names)
+        add(name.id);
     for (const FileDialogTexts &dialog : texts.fileDialogs) {
         add(dialog.filter);
         add(dialog.title);

@@ -61,6 +61,19 @@ struct FileDialogTexts {
     int title = 0;
 };
 
+// A label that names a control for assistive technology (its buddy), where the layout does not
+// put the label right before the control.
+struct LabelFor {
+    const char *label = "";
+    const char *control = "";
+};
+
+// The name of a control that has no label of its own (a grid, a list), from the language table.
+struct AccessibleText {
+    const char *objectName = "";
+    int id = 0;
+};
+
 struct WindowTexts {
     // The window's own caption; 0 leaves it alone.
     int caption = 0;
@@ -72,6 +85,8 @@ struct WindowTexts {
     int base = -1;
     std::vector<GridTitles> grids;
     std::vector<FileDialogTexts> fileDialogs;
+    std::vector<LabelFor> buddies;
+    std::vector<AccessibleText> names;
 };
 
 // How a UI string id becomes text; the default asks the program's string table (code page 1250

@@ -13,10 +13,11 @@
 #include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "widgets/LanguageWindows.h"
+#include "widgets/Mnemonics.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -220,7 +221,7 @@ TEST_F(UiLanguage, TitleControlsOfTheLanguageAndOpenDialogsFollowAChange)
     form.ApplyLanguage(12000);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ProdCS v. 3.04.05"));
     EXPECT_EQ(find->windowTitle(), QStringLiteral("Hledat"));
-    EXPECT_EQ(Find<QMenu>(form, "SouborMenu")->title(), QStringLiteral("Soubor"));
+    EXPECT_EQ(widgets::WithoutMnemonic(Find<QMenu>(form, "SouborMenu")->title()), QStringLiteral("Soubor"));
     EXPECT_FALSE(Find<QAction>(form, "CLOVERMenu")->isVisible());
     EXPECT_TRUE(Find<QAction>(form, "CLOVERSepMenu")->isVisible());
 }

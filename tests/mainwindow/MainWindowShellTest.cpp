@@ -13,11 +13,12 @@
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
+#include "widgets/Mnemonics.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -136,7 +137,7 @@ TEST_F(MainWindowShell, CommandsOfLaterFeaturesExistDisabled)
         EXPECT_FALSE(Find<QAction>(form, name)->isEnabled()) << name;
     EXPECT_TRUE(Find<QAction>(form, "PopisMenu")->isEnabled());
     EXPECT_EQ(Find<QAction>(form, "PopisMenu")->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(Find<QMenu>(form, "SouborMenu")->title(), QStringLiteral("File"));
+    EXPECT_EQ(widgets::WithoutMnemonic(Find<QMenu>(form, "SouborMenu")->title()), QStringLiteral("File"));
 }
 
 TEST_F(MainWindowShell, TimersStartDisabledWithTheirIntervals)
@@ -292,7 +293,7 @@ TEST_F(MainWindowShell, ModemTextFollowsTheLanguage)
     LanguageScope language(12000);
     form.ApplyLanguage(Language::Current().Base());
     EXPECT_EQ(Find<QLabel>(form, "ModemLabel")->text(), platform::ToQ("Navazuje se spojen\xED..."));
-    EXPECT_EQ(Find<QMenu>(form, "SouborMenu")->title(), platform::ToQ("Soubor"));
+    EXPECT_EQ(widgets::WithoutMnemonic(Find<QMenu>(form, "SouborMenu")->title()), platform::ToQ("Soubor"));
 }
 
 TEST_F(MainWindowShell, ProgressCoversTheStatusBarRightOfPanelZero)
@@ -352,7 +353,8 @@ TEST_F(MainWindowShell, ModelInTheStatusBarAndPagesHiddenForTheNextFile)
     EXPECT_EQ(form.GetSoubor(3), nullptr);
 }
 
-TEST_F(MainWindowShell, ANarrowWindowClipsTheGridToolButtonsWithoutOverlap)
+// A narrow window wraps the grid's tool buttons onto further lines: each whole, none over another.
+TEST_F(MainWindowShell, ANarrowWindowWrapsTheGridToolButtonsWithoutOverlap)
 {
     TMainForm form;
     form.resize(640, 480);
@@ -364,19 +366,26 @@ TEST_F(MainWindowShell, ANarrowWindowClipsTheGridToolButtonsWithoutOverlap)
     QApplication::processEvents();
     QWidget *strip = Find<QWidget>(form, "DataToolStrip");
     strip->layout()->activate();
-    int right = 0;
+    std::vector<QRect> placed;
     int buttons = 0;
+    int lines = 0;
+    int lastTop = -1;
     for (int i = 0; i < strip->layout()->count(); ++i) {
         QWidget *button = strip->layout()->itemAt(i)->widget();
         if (button == nullptr || button->isHidden())
             continue;
-        EXPECT_GE(button->x(), right) << button->objectName().toStdString();
+        for (const QRect &other : placed)
+            EXPECT_FALSE(other.intersects(button->geometry())) << button->objectName().toStdString();
         EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
-        right = button->x() + button->width();
+        EXPECT_LE(button->geometry().right(), strip->width()) << button->objectName().toStdString();
+        if (button->y() != lastTop)
+            ++lines;
+        lastTop = button->y();
+        placed.push_back(button->geometry());
         ++buttons;
     }
     EXPECT_GE(buttons, 11);
-    EXPECT_GT(right, Find<QWidget>(form, "DataToolPanel")->width()) << "the row is wider than the panel here";
+    EXPECT_GE(lines, 2) << "the row wraps here";
 }
 
 TEST_F(MainWindowShell, BusyCommunicationIsRefusedWithAMessage)

@@ -2,11 +2,11 @@
 // the language and the file tree) and the main window's barcode reader over a pseudo-terminal
 // mapped to a COM port.
 
+#include "mainwindow/commands/SettingsCommand.h"
 #include "link/TNastaveni.h"
 #include "linkforms/TNastaveniDialog.h"
 #include "mainwindow/LoggedInUser.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/commands/SettingsCommand.h"
 #include "mainwindow/commands/BarcodeReader.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
@@ -21,6 +21,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
+#include "widgets/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -248,7 +249,8 @@ TEST_F(SettingsCommand, ANewLanguageRelabelsTheWindowsRebuildsTheTreeAndIsStored
     EXPECT_EQ(Language::Current().Base(), 12000);
     EXPECT_TRUE(form->windowTitle().startsWith(platform::ToQ(TMainForm::MainTitle())));
     const QAction *settingsMenu = form->findChild<QAction *>(QStringLiteral("NastaveniMenu"));
-    EXPECT_EQ(settingsMenu->text(), platform::ToQ(LoadLangString(735, 12000)) + QStringLiteral("..."));
+    EXPECT_EQ(widgets::WithoutMnemonic(settingsMenu->text()),
+              platform::ToQ(LoadLangString(735, 12000)) + QStringLiteral("..."));
     EXPECT_NE(LoadLangString(735, 12000), LoadLangString(735, 27000));
     EXPECT_EQ(form->SettingsMenu().Dialog().windowTitle(), platform::ToQ(LoadLangString(735, 12000)));
     EXPECT_EQ(platform::Registry("Ver2").ReadInteger("Jazyk"), 5000);

@@ -5,18 +5,18 @@
 // table that fails its check, a missing right).
 
 #include "link/ForbiddenLink.h"
+#include "mainwindow/transfer/TransferCommands.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
 #include "linkforms/TChybyDialog.h"
 #include "linkforms/TKomDialog.h"
+#include "mainwindow/LoggedInUser.h"
 #include "mainwindow/ResetPages.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/transfer/ShellFakes.h"
-#include "mainwindow/transfer/TransferCommands.h"
-#include "mainwindow/LoggedInUser.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -34,16 +34,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QProgressBar>
-#include <QTableView>
-#include <QThread>
-#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -431,14 +432,17 @@ TEST(PridatPLUDialog, KeyFiltersPriceTextInitAndTheMissingNumber)
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
-TEST(OdeslPLUDialog, OkOnlyAfterAChoiceAndTheChoiceGivesTheMode)
+// The update mode is chosen when the dialog opens, so Enter sends; the choice gives the mode.
+TEST(OdeslPLUDialog, UpdateIsPreselectedForEnterAndTheChoiceGivesTheMode)
 {
     for (bool update : {false, true}) {
         TOdeslPLUDialog form;
+        form.PrepsatRadio->click(); // the choice of the send before
         form.PrepareForSend();
         EXPECT_FALSE(form.PrepsatRadio->isChecked());
-        EXPECT_FALSE(form.AktualRadio->isChecked());
-        EXPECT_FALSE(form.OKButton->isEnabled());
+        EXPECT_TRUE(form.AktualRadio->isChecked());
+        EXPECT_TRUE(form.OKButton->isEnabled());
+        EXPECT_TRUE(form.UpdateMode());
         EXPECT_TRUE(form.AktualVseRadio->isHidden());
         EXPECT_TRUE(form.AktualVseLabel->isHidden());
         (update ? form.AktualRadio : form.PrepsatRadio)->click();
@@ -450,6 +454,15 @@ TEST(OdeslPLUDialog, OkOnlyAfterAChoiceAndTheChoiceGivesTheMode)
     form.AktualRadio->click();
     form.PrepsatRadio->click();
     EXPECT_FALSE(form.UpdateMode()) << "the radios stay exclusive after the reset";
+
+    // Enter on the opened dialog sends in the update mode.
+    TOdeslPLUDialog shown;
+    shown.PrepareForSend();
+    shown.show();
+    QApplication::setActiveWindow(&shown);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &shown, Qt::Key_Return);
+    EXPECT_EQ(shown.result(), QDialog::Accepted);
+    EXPECT_TRUE(shown.UpdateMode());
 }
 
 } // namespace

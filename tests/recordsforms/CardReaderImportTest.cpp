@@ -24,6 +24,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 #include "users/TManUser.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/WindowTexts.h"
 
 #include <QAction>
@@ -115,7 +116,8 @@ TEST_F(CardReaderImportTest, TheCommandIsThereInCzechAndSlovakOnly)
         EXPECT_EQ(platform::FromQ(dialog->ZurnalCheck->text()), LoadLangString(1965));
     }
     form->ApplyLanguage(12000);
-    EXPECT_EQ(platform::FromQ(menu->text()), Cp("Načíst soubor ze ZEFA MMC Readeru..."));
+    EXPECT_EQ(platform::FromQ(widgets::WithoutMnemonic(menu->text())),
+              Cp("Načíst soubor ze ZEFA MMC Readeru..."));
     EXPECT_EQ(platform::FromQ(button->toolTip()), Cp("Načíst soubor ze ZEFA MMC Readeru"));
     EXPECT_EQ(platform::FromQ(dialog->windowTitle()), Cp("Soubor ze ZEFA MMC Readeru"));
     EXPECT_TRUE(widgets::MissingControls(*dialog, TMMCReaderDialog::LanguageTexts()).empty());

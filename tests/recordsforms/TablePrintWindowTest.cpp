@@ -16,6 +16,7 @@
 #include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/TTiskForm.h"
 
 #include <QAction>
@@ -157,8 +158,8 @@ TEST_F(TablePrintWindow, CtrlTOnThePluTablePopsTheMenuBelowThePrintButton)
     EXPECT_TRUE(starter.starts.empty());
     auto *menu = form->findChild<QMenu *>(QStringLiteral("TiskPLUMenu"));
     ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Seznam"));
-    EXPECT_EQ(menu->actions()[1]->text(), QString::fromUtf8("Štítky"));
+    EXPECT_EQ(widgets::WithoutMnemonic(menu->actions()[0]->text()), QStringLiteral("Seznam"));
+    EXPECT_EQ(widgets::WithoutMnemonic(menu->actions()[1]->text()), QString::fromUtf8("Štítky"));
 
     // The list: the PLU table in landscape, its number column fixed.
     Action("TiskPLU1Menu")->trigger();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace widgets;
 
 namespace {
@@ -73,4 +75,58 @@ TEST(ToolbarLayout, ALongerCaptionMovesEveryControlAfterItByTheSameAmount)
     const std::vector<ToolPlace> again = ToolbarLayout(german, kinds);
     for (size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ(again[i].left, after[i].left);
+}
+
+// A narrow bar wraps: a control that would end beyond the right edge opens the next line.
+TEST(ToolbarLayout, ANarrowBarWrapsOntoFurtherLines)
+{
+    struct Case {
+        const char *name;
+        std::vector<int> widths;
+        std::vector<ToolKind> kinds;
+        int right;
+        std::vector<std::tuple<int, int, int>> places; // left, width, row
+    };
+    const Case cases[] = {
+        {"what fits stays on one line", {20, 20}, {K::Button, K::Button}, 104, {{4, 50, 0}, {54, 50, 0}}},
+        {"the button that would end beyond the edge starts line 1",
+         {20, 20, 20},
+         {K::Button, K::Button, K::Button},
+         120,
+         {{4, 50, 0}, {54, 50, 0}, {4, 50, 1}}},
+        {"a separator at the end of a line takes no room, nor one opening a line",
+         {20, 2, 20},
+         {K::Button, K::Bevel, K::Button},
+         57,
+         {{4, 50, 0}, {54, 0, 0}, {4, 50, 1}}},
+        {"a separator that fits but ends its line takes no room",
+         {20, 2, 20},
+         {K::Button, K::Bevel, K::Button},
+         62,
+         {{4, 50, 0}, {57, 0, 0}, {4, 50, 1}}},
+        {"a group gap at the start of a line adds nothing",
+         {20, 0, 20},
+         {K::Button, K::GroupGap, K::Button},
+         100,
+         {{4, 50, 0}, {54, 0, 0}, {4, 50, 1}}},
+        {"the label goes on with its combo",
+         {20, 40, 150},
+         {K::Button, K::Label, K::Combo},
+         230,
+         {{4, 50, 0}, {4, 40, 1}, {50, 150, 1}}},
+        {"a control wider than the bar still takes a line of its own",
+         {20, 300, 20},
+         {K::Button, K::Combo, K::Button},
+         100,
+         {{4, 50, 0}, {4, 300, 1}, {4, 50, 2}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::tuple<int, int, int>> places;
+        const std::vector<ToolPlace> laid = ToolbarLayout(c.widths, c.kinds, 4, c.right);
+        for (const ToolPlace &p : laid)
+            places.emplace_back(p.left, p.width, p.row);
+        EXPECT_EQ(places, c.places);
+        EXPECT_EQ(ToolbarRows(laid), std::get<2>(c.places.back()) + 1);
+    }
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace {
 
@@ -25,8 +26,9 @@ MainMenus::MainMenus(QMainWindow &window, Actions &actions) : m_window(window), 
     m_konfMenu = NamedMenu(bar, "KonfMenu");
     m_napovedaMenu = NamedMenu(bar, "NapovedaMenu");
 
-    for (ActionId id : {ActionId::NovyMenu, ActionId::OtevritMenu, ActionId::UlozitMenu, ActionId::UlozitJakoMenu})
-        Add(*m_souborMenu, id);
+    // The desktop's own keys of the file commands; no other command of the program uses them.
+    for (const auto &[id, key] : StandardKeys())
+        Add(*m_souborMenu, id)->setShortcut(key);
     m_souborMenu->addSeparator();
     for (ActionId id : {ActionId::ImportMenu, ActionId::ExportMenu, ActionId::ImportCSVMenu, ActionId::ExportCSVMenu})
         Add(*m_souborMenu, id);
@@ -40,7 +42,8 @@ MainMenus::MainMenus(QMainWindow &window, Actions &actions) : m_window(window), 
         Add(*m_souborMenu, id)->setVisible(false);
     Add(*m_souborMenu, ActionId::TiskMenu);
     m_souborMenu->addSeparator();
-    Add(*m_souborMenu, ActionId::KonecMenu);
+    Add(*m_souborMenu, ActionId::KonecMenu)
+        ->setShortcut(StandardKey(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
 
     for (ActionId id : {ActionId::NacistMenu, ActionId::OdeslatMenu, ActionId::NacistVseMenu, ActionId::OdeslatVseMenu,
                         ActionId::ProgrNacistMenu, ActionId::ProgrOdeslatMenu, ActionId::RepNacistMenu,
@@ -66,10 +69,40 @@ MainMenus::MainMenus(QMainWindow &window, Actions &actions) : m_window(window), 
     Add(*m_napovedaMenu, ActionId::PopisMenu)->setShortcut(QKeySequence(Qt::Key_F1));
     Add(*m_napovedaMenu, ActionId::AboutMenu);
 
+    // F10 opens the first menu, as on every desktop; Alt and a marked letter opens its menu.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), &window);
+    menuKey->setObjectName(QStringLiteral("MenuBarKey"));
+    QObject::connect(menuKey, &QShortcut::activated, &bar, [&bar] {
+        for (QAction *title : bar.actions())
+            if (title->isVisible() && title->isEnabled() && title->menu() != nullptr) {
+                bar.setActiveAction(title);
+                return;
+            }
+    });
+
     m_exportZpravaMenu = new QMenu(&window);
     m_exportZpravaMenu->setObjectName(QStringLiteral("ExportZpravaMenu"));
     Add(*m_exportZpravaMenu, ActionId::ExportZpravaMenu1);
     Add(*m_exportZpravaMenu, ActionId::ExportZpravaMenu2);
+}
+
+QKeySequence MainMenus::StandardKey(QKeySequence::StandardKey key, QKeyCombination fallback)
+{
+    // A platform without a binding of its own for the key (Save As and Quit have none in some
+    // key schemes) gets the one of the Linux desktops.
+    const QKeySequence platform(key);
+    return platform.isEmpty() ? QKeySequence(fallback) : platform;
+}
+
+const std::vector<std::pair<ActionId, QKeySequence>> &MainMenus::StandardKeys()
+{
+    static const std::vector<std::pair<ActionId, QKeySequence>> keys{
+        {ActionId::NovyMenu, StandardKey(QKeySequence::New, Qt::CTRL | Qt::Key_N)},
+        {ActionId::OtevritMenu, StandardKey(QKeySequence::Open, Qt::CTRL | Qt::Key_O)},
+        {ActionId::UlozitMenu, StandardKey(QKeySequence::Save, Qt::CTRL | Qt::Key_S)},
+        {ActionId::UlozitJakoMenu, StandardKey(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+    };
+    return keys;
 }
 
 void MainMenus::ShowJournalOnly()

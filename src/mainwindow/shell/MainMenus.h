@@ -3,6 +3,11 @@
 #include "mainwindow/ControlRegistry.h"
 #include "widgets/WindowTexts.h"
 
+#include <QKeySequence>
+
+#include <utility>
+#include <vector>
+
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -31,6 +36,11 @@ public:
 
     // Appends item id to menu; the item belongs to owner and is registered in actions.
     static QAction *AddAction(QObject &owner, QMenu &menu, ActionId id, Actions &actions);
+
+    // New, Open, Save and Save As with the desktop's standard keys (Exit has Quit's).
+    static const std::vector<std::pair<ActionId, QKeySequence>> &StandardKeys();
+    // The platform's key, or fallback where the platform has none.
+    static QKeySequence StandardKey(QKeySequence::StandardKey key, QKeyCombination fallback);
 
     // Captions of the menus and of every menu item of the window, popup menus included.
     static const widgets::WindowTexts &LanguageTexts();

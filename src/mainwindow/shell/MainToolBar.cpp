@@ -11,10 +11,15 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kToolPanelHeight = 40;
 constexpr int kLogModToolPanelHeight = 105;
+constexpr int kTop = 4;
+constexpr int kHeight = 30;
+constexpr int kRowGap = 2;
 
 using platform::ToQ;
 
@@ -78,6 +83,8 @@ MainToolBar::MainToolBar(QWidget &window, Buttons &buttons) : m_window(window), 
     // The two indicators keep to the right edge of the tool bar, over whatever lies there.
     m_autoUzavPanel = AddIndicator("AutoUzavPanel", "Automatick\xE9 uz\xE1v\xECrky...", "color: #b00000; font-weight: bold;");
     m_fiskalPanel = AddIndicator("FiskalPanel", "FISK\xC1L", "font-weight: bold;");
+    m_autoUzavPanel->installEventFilter(this);
+    m_fiskalPanel->installEventFilter(this);
 }
 
 QToolButton *MainToolBar::AddButton(Buttons &buttons, ButtonId id, QWidget *parent)
@@ -119,12 +126,14 @@ QFrame *MainToolBar::AddIndicator(const char *name, const char *text, const char
     return panel;
 }
 
-void MainToolBar::UseLogModHeight() { m_toolPanel->setFixedHeight(kLogModToolPanelHeight); }
+void MainToolBar::UseLogModHeight()
+{
+    m_minimumHeight = kLogModToolPanelHeight;
+    m_toolPanel->setFixedHeight(kLogModToolPanelHeight);
+}
 
 void MainToolBar::LayoutToolBar()
 {
-    constexpr int kTop = 4;
-    constexpr int kHeight = 30;
     // Widths are measured with the main window's font; each captioned button is 30 pixels
     // wider than its caption, the modem panel's buttons too.
     const QFontMetrics metrics(m_window.font());
@@ -152,19 +161,31 @@ void MainToolBar::LayoutToolBar()
         }
         widths.push_back(width);
     }
-    const std::vector<widgets::ToolPlace> places = widgets::ToolbarLayout(widths, kinds);
+    // The indicators keep their right edge 2 pixels inside the window (the tool bar spans it);
+    // the two are never shown together: one needs an open fiscal set, the other none open.
+    // The controls wrap before the shown one, so it covers none of them.
+    // A bar not shown yet has no width of its own: it is laid out again when it gets one.
+    int right = m_toolPanel->window()->isVisible() ? m_toolPanel->width() - 4 : 0;
+    for (QFrame *panel : {m_fiskalPanel, m_autoUzavPanel})
+        if (!panel->isHidden() && right > 0)
+            right = std::min(right, m_toolPanel->width() - panel->sizeHint().width() - 6);
+    const std::vector<widgets::ToolPlace> places = widgets::ToolbarLayout(widths, kinds, 4, right);
+    const auto top = [](int row) { return kTop + row * (kHeight + kRowGap); };
     for (size_t i = 0; i < m_toolRow.size(); ++i) {
         QWidget *widget = m_toolRow[i].widget;
         if (widget == nullptr || kinds[i] == widgets::ToolKind::Hidden)
             continue;
-        widget->setGeometry(places[i].left, kTop, places[i].width, kHeight);
+        widget->setGeometry(places[i].left, top(places[i].row), places[i].width, kHeight);
     }
-    // The indicators keep their right edge 2 pixels inside the window (the tool bar spans it);
-    // the two are never shown together: one needs an open fiscal set, the other none open.
     for (QFrame *panel : {m_fiskalPanel, m_autoUzavPanel}) {
         const int width = panel->sizeHint().width();
         panel->setGeometry(m_toolPanel->width() - width - 2, kTop, width, kHeight);
     }
+    // The bar is as high as its lines; the "/LOGMOD" run keeps its taller bar.
+    const int rows = widgets::ToolbarRows(places);
+    const int height = std::max(m_minimumHeight, top(rows) - kRowGap + kToolPanelHeight - kTop - kHeight);
+    if (m_toolPanel->height() != height || m_toolPanel->minimumHeight() != height)
+        m_toolPanel->setFixedHeight(height);
 }
 
 void MainToolBar::ApplyTexts()
@@ -182,6 +203,10 @@ void MainToolBar::SetUsersHint(int hintId)
 bool MainToolBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_toolPanel && event->type() == QEvent::Resize)
+        LayoutToolBar();
+    // A shown indicator takes the right edge; the controls make room for it.
+    const bool indicator = watched == m_fiskalPanel || watched == m_autoUzavPanel;
+    if (indicator && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         LayoutToolBar();
     return QObject::eventFilter(watched, event);
 }

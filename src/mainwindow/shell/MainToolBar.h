@@ -42,7 +42,8 @@ public:
     // The taller bar of the "/LOGMOD" run.
     void UseLogModHeight();
     // Places the controls: every registered button as wide as its caption needs, the shown
-    // controls of the row left to right, the indicators at the right edge.
+    // controls of the row left to right, onto further lines where the bar is too narrow (the
+    // bar grows with them), the indicators at the right edge.
     void LayoutToolBar();
     // The connection label's caption and the users button's hint (hintId, for the logged-in
     // user) in the current language.
@@ -72,6 +73,7 @@ private:
     Buttons &m_buttons;
     std::vector<ToolRowItem> m_toolRow; // the tool bar's controls from left to right
     int m_usersButtonHintId = 736;
+    int m_minimumHeight = 40; // the bar's height with one line of controls, or the "/LOGMOD" one
     QFrame *m_toolPanel = nullptr;
     QLabel *m_pripojeniLabel = nullptr;
     QComboBox *m_pripojeniCombo = nullptr;

@@ -4,9 +4,9 @@
 #include "mainwindow/IShellControls.h"
 #include "mainwindow/table/RegisterCellDelegate.h"
 #include "mainwindow/table/TablePageHooks.h"
+#include "widgets/FlowLayout.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>

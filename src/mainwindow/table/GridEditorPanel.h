@@ -8,7 +8,9 @@
 #include <initializer_list>
 
 class IShellControls;
-class QHBoxLayout;
+namespace widgets {
+class FlowLayout;
+}
 class QTableView;
 class QWidget;
 class RegisterCellDelegate;
@@ -25,7 +27,7 @@ public:
         QWidget &DataPanel; // the cell editor's hint panels
         QWidget &ToolPanel; // the sort choice
         QWidget &ToolStrip; // the tool buttons, in ToolRow
-        QHBoxLayout &ToolRow;
+        widgets::FlowLayout &ToolRow;
         std::initializer_list<RegisterCellDelegate *> EditingDelegates;
         TablePageHooks &Pages;
     };

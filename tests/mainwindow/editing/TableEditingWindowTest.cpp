@@ -1,10 +1,11 @@
 #include "link/TNastaveni.h"
+#include "mainwindow/CellHintPanels.h"
 #include "mainwindow/EditDialogs.h"
 #include "mainwindow/OptionDialogs.h"
-#include "model/files/TPoklRegistry.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
+#include "model/files/TPoklRegistry.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -13,20 +14,20 @@
 #include "support/Cp1250Text.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
-#include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedMessages.h"
 #include "widgets/FileDialog.h"
-#include "mainwindow/CellHintPanels.h"
+#include "widgets/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
-#include <QIcon>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -546,8 +547,8 @@ TEST_F(TableEditing, ToolButtonsFollowTheirMenuItemsAndThePluSortAsksByWhat)
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->objectName(), QStringLiteral("TriditMenu"));
     ASSERT_EQ(popup->actions().size(), 2);
-    EXPECT_EQ(popup->actions()[0]->text(), QString::fromUtf8("Prod. k\u00f3d/EAN"));
-    EXPECT_EQ(popup->actions()[1]->text(), QString::fromUtf8("N\u00e1zev"));
+    EXPECT_EQ(widgets::WithoutMnemonic(popup->actions()[0]->text()), QString::fromUtf8("Prod. k\u00f3d/EAN"));
+    EXPECT_EQ(widgets::WithoutMnemonic(popup->actions()[1]->text()), QString::fromUtf8("N\u00e1zev"));
     popup->adjustSize();
     EXPECT_TRUE(popup->grab().save(ScreenshotPath("sort-popup.png")));
     popup->actions()[1]->trigger();

@@ -13,6 +13,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "widgets/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,8 +97,8 @@ TEST_F(ExchangeWindow, ExportButtonOfAReportOffersTheReadableExport)
     ASSERT_NE(popped, nullptr);
     EXPECT_EQ(popped->objectName(), QStringLiteral("ExportZpravaMenu"));
     ASSERT_EQ(popped->actions().size(), 2);
-    EXPECT_EQ(popped->actions()[0]->text(), QString::fromUtf8("Čitelný"));
-    EXPECT_EQ(popped->actions()[1]->text(), QString::fromUtf8("Datový"));
+    EXPECT_EQ(widgets::WithoutMnemonic(popped->actions()[0]->text()), QString::fromUtf8("Čitelný"));
+    EXPECT_EQ(widgets::WithoutMnemonic(popped->actions()[1]->text()), QString::fromUtf8("Datový"));
     EXPECT_TRUE(files.asked.empty());
 
     // The readable export: the report's lines as the grid shows them.

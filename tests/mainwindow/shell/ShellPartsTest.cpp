@@ -64,10 +64,12 @@ protected:
     void SetUp() override
     {
         m_bar.Panel()->setParent(&m_window);
-        m_window.resize(1600, 60);
+        // Wide enough for one line of the long object names as captions.
+        m_window.resize(2600, 60);
         m_window.show();
-        m_bar.Panel()->resize(1200, 40);
-        m_buttons.ForEach([](ButtonId id, QToolButton *button) { button->setText(QString::fromLatin1(ControlName(id))); });
+        m_bar.Panel()->resize(2400, 40);
+        m_buttons.ForEach(
+            [](ButtonId id, QToolButton *button) { button->setText(QString::fromLatin1(ControlName(id))); });
         m_bar.ApplyTexts();
     }
     int Left(ButtonId id) const { return m_buttons.at(id)->x(); }

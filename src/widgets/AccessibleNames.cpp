@@ -1,0 +1,152 @@
+#include "widgets/AccessibleNames.h"
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabBar>
+#include <QVariant>
+#include <QWidget>
+
+namespace widgets {
+
+namespace {
+
+bool TakesFocus(const QWidget &widget)
+{
+    return (widget.focusPolicy() & Qt::TabFocus) != 0;
+}
+
+// A control's own part (the edit of a combo or spin box) is announced with its control.
+bool IsPartOfControl(const QWidget &widget)
+{
+    const QWidget *parent = widget.parentWidget();
+    return widget.focusProxy() != nullptr || qobject_cast<const QComboBox *>(parent) != nullptr ||
+           qobject_cast<const QAbstractSpinBox *>(parent) != nullptr;
+}
+
+QString BuddyText(const QWidget &widget)
+{
+    const QWidget *window = widget.window();
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        if (label->buddy() == &widget && !label->text().trimmed().isEmpty())
+            return label->text();
+    return {};
+}
+
+bool HasName(QWidget &widget)
+{
+    return !AnnouncedName(widget).trimmed().isEmpty();
+}
+
+// Pairs a label with the control after it, when both are plain widgets of the layout.
+void Pair(QLayoutItem *labelItem, QLayoutItem *controlItem)
+{
+    if (labelItem == nullptr || controlItem == nullptr)
+        return;
+    auto *label = qobject_cast<QLabel *>(labelItem->widget());
+    QWidget *control = controlItem->widget();
+    if (label == nullptr || control == nullptr || label->buddy() != nullptr || !TakesFocus(*control) ||
+        qobject_cast<QLabel *>(control) != nullptr || !control->accessibleName().isEmpty())
+        return;
+    label->setBuddy(control);
+}
+
+// A control a label names by its text (a second control of the label's row, the first control
+// of a titled group): marked, so that a language change renames it.
+const char *const kNamedByLayout = "vitmNamedByLayout";
+
+void NameAfter(QWidget *control, const QString &text)
+{
+    if (control == nullptr || !TakesFocus(*control) || qobject_cast<QLabel *>(control) != nullptr ||
+        text.trimmed().isEmpty())
+        return;
+    if (!control->accessibleName().isEmpty() && !control->property(kNamedByLayout).toBool())
+        return;
+    if (!BuddyText(*control).isEmpty())
+        return;
+    control->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    control->setProperty(kNamedByLayout, true);
+}
+
+void LabelByLayout(QLayout &layout)
+{
+    if (auto *form = qobject_cast<QFormLayout *>(&layout)) {
+        for (int row = 0; row < form->rowCount(); ++row)
+            Pair(form->itemAt(row, QFormLayout::LabelRole), form->itemAt(row, QFormLayout::FieldRole));
+    } else if (auto *grid = qobject_cast<QGridLayout *>(&layout)) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (int column = 0; column + 1 < grid->columnCount(); ++column)
+                Pair(grid->itemAtPosition(row, column), grid->itemAtPosition(row, column + 1));
+            // The label at the start of a row names the other controls of the row too (the arrows
+            // beside an edit).
+            QLayoutItem *first = grid->itemAtPosition(row, 0);
+            auto *label = first != nullptr ? qobject_cast<QLabel *>(first->widget()) : nullptr;
+            if (label == nullptr)
+                continue;
+            for (int column = 1; column < grid->columnCount(); ++column)
+                if (QLayoutItem *item = grid->itemAtPosition(row, column); item != nullptr && item != first)
+                    if (item->widget() != label->buddy())
+                        NameAfter(item->widget(), label->text());
+        }
+    } else if (auto *box = qobject_cast<QBoxLayout *>(&layout)) {
+        for (int i = 0; i + 1 < box->count(); ++i)
+            Pair(box->itemAt(i), box->itemAt(i + 1));
+    }
+    for (int i = 0; i < layout.count(); ++i)
+        if (QLayout *inner = layout.itemAt(i)->layout())
+            LabelByLayout(*inner);
+}
+
+} // namespace
+
+void LabelControlsByLayout(QWidget &window)
+{
+    if (window.layout() != nullptr)
+        LabelByLayout(*window.layout());
+    for (QWidget *child : window.findChildren<QWidget *>())
+        if (child->layout() != nullptr)
+            LabelByLayout(*child->layout());
+    // A titled group whose first item is a control without a label (the kind of connection)
+    // names that control by its title.
+    for (QGroupBox *group : window.findChildren<QGroupBox *>()) {
+        QLayout *layout = group->layout();
+        if (layout == nullptr || layout->count() == 0 || group->title().isEmpty())
+            continue;
+        NameAfter(layout->itemAt(0)->widget(), group->title());
+    }
+}
+
+QString AnnouncedName(QWidget &widget)
+{
+    if (!widget.accessibleName().isEmpty())
+        return widget.accessibleName();
+    const QString buddy = BuddyText(widget);
+    if (!buddy.isEmpty())
+        return buddy;
+    // A combo box speaks its value as its text; without a label it has no name.
+    if (qobject_cast<QComboBox *>(&widget) != nullptr)
+        return {};
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&widget);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+std::vector<std::string> UnnamedControls(QWidget &window)
+{
+    std::vector<std::string> unnamed;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (!TakesFocus(*widget) || !widget->isVisibleTo(&window) || IsPartOfControl(*widget) ||
+            qobject_cast<QTabBar *>(widget) != nullptr)
+            continue;
+        if (!HasName(*widget))
+            unnamed.push_back(widget->objectName().toStdString() + " (" + widget->metaObject()->className() +
+                              ")");
+    }
+    return unnamed;
+}
+
+} // namespace widgets

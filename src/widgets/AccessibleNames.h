@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// Names of the controls for assistive technology (a screen reader announces a control by its
+// name): a button by its caption, an edit, a combo box, a list or a grid by the label that
+// stands before it (its buddy) or by a name from the language table.
+namespace widgets {
+
+// Makes each label of window the buddy of the control that follows it in their layout (the
+// field of a form row, the next cell of a grid row, the next item of a row), where the label
+// has no buddy yet and the control no name of its own.
+void LabelControlsByLayout(QWidget &window);
+
+// The name a screen reader announces for widget: its accessible name, else the text of the
+// label whose buddy it is, else (not for a combo box, whose text is its value) its own text.
+QString AnnouncedName(QWidget &widget);
+
+// The focusable controls of window (shown in it, or to be shown with it) that have no name:
+// objectName and class of each.
+std::vector<std::string> UnnamedControls(QWidget &window);
+
+} // namespace widgets

@@ -1,0 +1,301 @@
+// The main window of the program with every page installed, as a keyboard or mouse user meets
+// it on a small screen and at 200 %: every control of the tool bar and of each page's tool rows
+// whole inside the window, and a name for every control.
+
+#include "link/TNastaveni.h"
+#include "mainwindow/LanguageWindowList.h"
+#include "mainwindow/MainRecordsShell.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/table/FileTreeNavigator.h"
+#include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
+#include "recordsforms/RecordsLanguageWindows.h"
+#include "recordsforms/closures/ClosureArchiveCommand.h"
+#include "recordsforms/journal/JournalPageInstaller.h"
+#include "recordsforms/stock/StockPagesInstaller.h"
+#include "recordsforms/surgery/SurgeryPageInstaller.h"
+#include "recordsforms/textpages/TextPageInstaller.h"
+#include "support/AllRights.h"
+#include "support/FileSets.h"
+#include "support/LanguageScope.h"
+#include "widgets/AccessibleNames.h"
+#include "widgets/LanguageRules.h"
+#include "widgets/LanguageWindows.h"
+#include "widgets/WindowWidths.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFrame>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Screen {
+    const char *name;
+    QSize window; // the screen in device-independent pixels, less the window manager's title
+};
+
+// 1024 x 768, and 1440 x 900 at 200 % (720 x 450 device-independent pixels).
+constexpr Screen kScreens[] = {{"1024x768", {1024, 738}}, {"1440x900@200%", {720, 420}}};
+constexpr int kLanguages[] = {12000, 27000, 39000, 51000};
+
+// A control inside a scrolled area is reached by scrolling (focus scrolls it into view).
+bool InScrolledArea(const QWidget &widget, const QWidget &top)
+{
+    for (const QWidget *p = widget.parentWidget(); p != nullptr && p != &top; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(p) != nullptr)
+            return true;
+    return false;
+}
+
+// The shown controls below root that a user clicks: buttons and combo boxes.
+std::vector<QWidget *> ShownControls(QWidget &root, const QWidget &window)
+{
+    std::vector<QWidget *> controls;
+    for (QWidget *child : root.findChildren<QWidget *>()) {
+        if (!child->isVisible() || InScrolledArea(*child, window))
+            continue;
+        if (qobject_cast<QAbstractButton *>(child) != nullptr || qobject_cast<QComboBox *>(child) != nullptr)
+            controls.push_back(child);
+    }
+    return controls;
+}
+
+// Names of the controls that are not whole inside the window: cut by a parent, beyond the
+// window's edge or covered by another control.
+std::vector<std::string> CutControls(QWidget &root, QWidget &window, const std::string &where)
+{
+    std::vector<std::string> cut;
+    for (QWidget *control : ShownControls(root, window)) {
+        const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+        const bool whole =
+            control->visibleRegion() == QRegion(control->rect()) && window.rect().contains(inWindow);
+        if (!whole)
+            cut.push_back(where + ": " + control->objectName().toStdString() + " " +
+                          control->metaObject()->className());
+    }
+    return cut;
+}
+
+// The program's main window with the pages of every feature, as the program puts them in.
+struct ProgramWindow {
+    TMainForm form;
+    MainRecordsShell shell{form};
+    ProgramWindow()
+    {
+        InstallClosureArchive(shell, InstallJournalPage(shell, shell));
+        InstallTextPages(shell, shell);
+        InstallStockPages(shell, shell);
+        InstallSurgeryPage(shell, shell);
+        RegisterLanguageWindows();
+        RegisterRecordsLanguageWindows();
+        form.SetFileTreeUser(AllRights());
+    }
+};
+
+// Every page node of the tree: the files and the pages of the fixed groups, not the online
+// windows.
+std::vector<QTreeWidgetItem *> PageNodes(QTreeWidget &tree)
+{
+    const QString online = platform::ToQ(LoadLangString(67));
+    std::vector<QTreeWidgetItem *> nodes;
+    for (int g = 0; g < tree.topLevelItemCount(); ++g) {
+        QTreeWidgetItem *group = tree.topLevelItem(g);
+        if (group->text(0) == online)
+            continue;
+        for (int i = 0; i < group->childCount(); ++i)
+            nodes.push_back(group->child(i));
+    }
+    return nodes;
+}
+
+class ToolRowsReach : public ::testing::TestWithParam<Screen> {
+protected:
+    void SetUp() override { QFile::remove(QString::fromStdString(TNastaveni::IniFileName())); }
+};
+
+TEST_P(ToolRowsReach, EveryToolControlIsWholeInsideTheWindowInEachLanguage)
+{
+    const Screen screen = GetParam();
+    // The set with the most pages, and the surgery model for the surgery pages.
+    for (const char *model : {"ECR 904F", "ECR 22T/24T"})
+        for (int base : kLanguages) {
+            SCOPED_TRACE(std::string(model) + " " + std::to_string(base));
+            LanguageScope language(base);
+            ProgramWindow program;
+            TMainForm &form = program.form;
+            form.ApplyLanguage(base);
+            form.resize(screen.window);
+            form.SetOpenSet(ShopSet(model));
+            form.BuildFileTree();
+            form.show();
+            QApplication::processEvents();
+            // The window keeps to the screen: nothing of it is pushed beyond the edge.
+            EXPECT_LE(form.width(), screen.window.width());
+            EXPECT_LE(form.height(), screen.window.height());
+
+            auto *toolPanel = form.findChild<QFrame *>(QStringLiteral("MainToolPanel"));
+            ASSERT_NE(toolPanel, nullptr);
+            std::vector<std::string> cut = CutControls(*toolPanel, form, "tool bar");
+            EXPECT_GE(ShownControls(*toolPanel, form).size(), 8u);
+
+            auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+            auto *page = form.findChild<QWidget *>(QStringLiteral("TablePage"));
+            ASSERT_NE(page, nullptr);
+            int pages = 0;
+            for (QTreeWidgetItem *node : PageNodes(*tree)) {
+                tree->setCurrentItem(node);
+                QApplication::processEvents();
+                const std::vector<std::string> onPage = CutControls(*page, form, node->text(0).toStdString());
+                cut.insert(cut.end(), onPage.begin(), onPage.end());
+                ++pages;
+            }
+            EXPECT_GE(pages, 20);
+            EXPECT_EQ(cut, std::vector<std::string>{}) << screen.name;
+        }
+}
+
+// The windows whose grids, lists and memos still wait for their names from the language table.
+// The list only shrinks: a window named in full must leave it (the test says so).
+const std::set<std::string> kStillUnnamed = {
+    "ZurnalPanel",       "F24Panel",          "F28Panel",
+    "SklDefPanel",       "SklSezPanel",       "THodnotaDialog",
+    "LekarPanel",        "LekarDataPanel",    "TPojistovnyDialog",
+    "TUzaverkyDialog",   "TZurnalDialog",     "TVyberPLUDialog",
+    "TStitkyDialog",     "main window",       "TZurnalOLDialog",
+    "TUsersDialog",      "TTestDialog",       "TTestBCRDialog",
+    "TStulForm",         "TStolyOLDialog",    "TPridatPLUDialog",
+    "TPopisForm",        "TPluOLDialog",      "TNastaveniDialog",
+    "TMainForm",         "TKomDialog",        "TKlavesaDesignDialog",
+    "TKlavFunkceDialog", "THledatPoklDialog", "THledatModemDialog",
+    "LogoPanel",         "KlavPanel",         "F13Panel",
+    "F14Panel",          "F18Panel",          "F19Panel",
+    "F23Panel",          "F21Panel",          "F26Panel",
+    "Flash1Panel",
+};
+
+// Every focusable control of every window and of every page of the main window has a name a
+// screen reader announces: its caption, its label (buddy) or a name from the language table.
+// The link windows first of all: the register and the connection window.
+TEST(AccessibleNames, EveryFocusableControlOfTheNamedWindowsHasAName)
+{
+    QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    // What lacks a name in any of the four languages.
+    std::map<std::string, std::set<std::string>> unnamed;
+    for (int base : kLanguages) {
+        SCOPED_TRACE(base);
+        LanguageScope language(base);
+        ProgramWindow program;
+        size_t windows = 0;
+        for (const widgets::LanguageWindow &entry : widgets::LanguageWindows()) {
+            if (!entry.create)
+                continue;
+            const std::unique_ptr<QWidget> window = entry.create();
+            const widgets::LanguageRuleSet rules = widgets::LanguageRules(base);
+            widgets::ApplyWindowTexts(*window, entry.texts());
+            widgets::ApplyShownControls(*window, rules);
+            if (entry.rules)
+                entry.rules(*window, rules);
+            for (const std::string &control : widgets::UnnamedControls(*window))
+                unnamed[entry.className].insert(control + " in " + std::to_string(base));
+            unnamed[entry.className];
+            ++windows;
+        }
+        EXPECT_GE(windows, 60u);
+
+        TMainForm &form = program.form;
+        form.ApplyLanguage(base);
+        form.resize(1024, 738);
+        form.SetOpenSet(ShopSet("ECR 904F"));
+        form.BuildFileTree();
+        form.show();
+        auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+        for (QTreeWidgetItem *node : PageNodes(*tree)) {
+            tree->setCurrentItem(node);
+            QApplication::processEvents();
+            for (const std::string &control : widgets::UnnamedControls(form))
+                unnamed["main window"].insert(control);
+        }
+    }
+    std::string list;
+    for (const auto &[window, controls] : unnamed) {
+        if (kStillUnnamed.contains(window)) {
+            EXPECT_FALSE(controls.empty()) << window << " has a name for every control: take it off the list";
+            continue;
+        }
+        for (const std::string &control : controls)
+            list += "\n  " + window + ": " + control;
+    }
+    EXPECT_TRUE(list.empty()) << "without a name:" << list;
+    EXPECT_TRUE(unnamed.contains("TPokladnaDialog") && unnamed.contains("TPripojeniDialog"));
+}
+
+// The file tree takes the width its names need, up to a third of the window, and a name it
+// still cuts shows whole as its tool tip; a small dialog is at least as wide as its title.
+TEST(WindowWidths, TreeNamesAndDialogTitlesShowWhole)
+{
+    QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    for (int base : kLanguages) {
+        SCOPED_TRACE(base);
+        LanguageScope language(base);
+        ProgramWindow program;
+        TMainForm &form = program.form;
+        form.ApplyLanguage(base);
+        form.resize(1024, 738);
+        form.show();
+        QApplication::processEvents();
+        form.SetOpenSet(ShopSet("ECR 904F"));
+        form.BuildFileTree();
+        QApplication::processEvents();
+        auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+        tree->expandAll();
+        int widest = 0;
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+            widest = std::max(widest, widgets::TreeItemWidth(*tree, **it));
+        EXPECT_GE(tree->width(), std::min(widest, 1024 / 3 - 20)) << "the tree widens to its names";
+        EXPECT_LE(tree->width(), 1024 / 3 + 1) << "at most a third of the window";
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+            if (widgets::TreeItemWidth(*tree, **it) > tree->viewport()->width())
+                EXPECT_EQ((*it)->toolTip(0), (*it)->text(0)) << "a cut name shows whole as its tool tip";
+        }
+
+        size_t dialogs = 0;
+        for (const widgets::LanguageWindow &entry : widgets::LanguageWindows()) {
+            if (!entry.create || entry.texts().caption == 0)
+                continue;
+            const std::unique_ptr<QWidget> window = entry.create();
+            if (qobject_cast<QDialog *>(window.get()) == nullptr)
+                continue;
+            widgets::ApplyWindowTexts(*window, entry.texts());
+            window->show();
+            QApplication::processEvents();
+            const int needed =
+                std::min(widgets::TitleBarWidth(window->windowTitle()), window->maximumWidth());
+            EXPECT_GE(window->width(), needed)
+                << entry.className << ": " << window->windowTitle().toStdString();
+            window->hide();
+            ++dialogs;
+        }
+        EXPECT_GE(dialogs, 30u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ToolRowsReach, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen> &info) {
+                             return info.index == 0 ? std::string("Small") : std::string("DoubleScale");
+                         });
+
+} // namespace
