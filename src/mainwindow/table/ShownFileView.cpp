@@ -43,6 +43,13 @@ ShownFileView::ShownFileView(DataAreaControls controls, TablePageHooks &pages, I
     : m_c(controls), m_pages(pages), m_host(host)
 {
     SetGridModel(false);
+    // Rows come and go behind the fill when the grid itself makes or takes back a record.
+    const auto rowsChanged = [this] {
+        if (!m_gridFilling)
+            UpdateTableAvailability();
+    };
+    QObject::connect(m_c.FileModel, &QAbstractItemModel::rowsInserted, m_c.Grid, rowsChanged);
+    QObject::connect(m_c.FileModel, &QAbstractItemModel::rowsRemoved, m_c.Grid, rowsChanged);
 }
 
 QWidget *ShownFileView::PageParent() const
@@ -220,6 +227,15 @@ void ShownFileView::ShowTable()
     bracket.End();
     m_host.ApplyAvailability(CommandAvailability::ForTable(
         CommandAvailability::InputFor(file, !report, m_host.ClipboardEmpty(), m_host.JournalOnly())));
+}
+
+void ShownFileView::UpdateTableAvailability()
+{
+    const TSoubor *current = m_host.Files().ShownFile();
+    if (current == nullptr || m_gridShowsReport || m_c.FileModel->File() != current)
+        return;
+    m_host.ApplyAvailability(CommandAvailability::ForTable(
+        CommandAvailability::InputFor(*current, true, m_host.ClipboardEmpty(), m_host.JournalOnly())));
 }
 
 void ShownFileView::ReleaseShownFile()
