@@ -299,10 +299,16 @@ void ShownFileView::AutoSizeGridColumns(int column)
         return column < static_cast<int>(cells.size()) ? std::string_view(cells[static_cast<size_t>(column)])
                                                        : std::string_view();
     });
-    if (column < grid.LeadingColumns())
+    if (column < grid.LeadingColumns()) {
         gridView->verticalHeader()->setFixedWidth(width);
-    else
-        gridView->setColumnWidth(grid.ModelColumn(column), width);
+        return;
+    }
+    // The header draws its title with the style's margins around it: an empty table's column
+    // is as wide as its title needs there, not cut to "Na…".
+    const int modelColumn = grid.ModelColumn(column);
+    const QHeaderView *header = gridView->horizontalHeader();
+    gridView->setColumnWidth(
+        modelColumn, header->isHidden() ? width : std::max(width, header->sectionSizeHint(modelColumn)));
 }
 
 void ShownFileView::DataGridSelectCell(int column, int row)
