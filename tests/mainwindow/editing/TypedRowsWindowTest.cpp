@@ -27,10 +27,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
 #include <QTest> // qt_sendShortcutOverrideEvent: QtGui's own dispatch of a key to the shortcuts
 #include <QTreeWidget>
@@ -195,6 +197,15 @@ TEST_F(TypedRows, RecordsTypedIntoANewSetAreSentAsRecordsOneToN)
 
 TEST_F(TypedRows, ThePagesCommandsFollowTheTypedRows)
 {
+    // The empty table's columns show their whole titles ("Název", not "Na…").
+    const QHeaderView *header = Grid()->horizontalHeader();
+    for (int c = 0; c < Grid()->model()->columnCount(); ++c) {
+        const QString title = Grid()->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(Grid()->columnWidth(c), header->fontMetrics().horizontalAdvance(title) +
+                                              2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin))
+            << title.toStdString();
+    }
+
     // Before: an empty table allows inserting (typing) only.
     EXPECT_FALSE(Enabled("OdebratMenu"));
     EXPECT_FALSE(Enabled("TiskMenu"));
