@@ -32,7 +32,6 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStyle>
 #include <QTableView>
 #include <QTest> // qt_sendShortcutOverrideEvent: QtGui's own dispatch of a key to the shortcuts
 #include <QTreeWidget>
@@ -151,15 +150,7 @@ TEST_F(TypedRows, RecordsTypedIntoANewSetAreSentAsRecordsOneToN)
         dir, std::vector<std::string>{"--model", form->OpenSet()->ModelName, "--models", dir + "/models.json",
                                       "--capture", dir + "/capture.jsonl"});
     ASSERT_TRUE(sim->Ready()) << sim->StartError();
-    TNastaveni &s = form->Nastaveni();
-    s.NotConfirm = true;
-    s.Connections.clear();
-    s.Connections.push_back(TPripojeni{});
-    s.Current = 0;
-    s.TCPIP = true;
-    s.TCPIPAddr = "127.0.0.1";
-    s.TCPIPPort = sim->Port();
-    s.TimeOut[PortKindRegister] = 400;
+    transfer_test::UseRegisterOverTcp(form->Nastaveni(), sim->Port());
     form->Transfers().AskPluSendMode = [](bool &update) {
         update = false; // overwrite
         return true;
@@ -197,13 +188,12 @@ TEST_F(TypedRows, RecordsTypedIntoANewSetAreSentAsRecordsOneToN)
 
 TEST_F(TypedRows, ThePagesCommandsFollowTheTypedRows)
 {
-    // The empty table's columns show their whole titles ("Název", not "Na…").
+    // The empty table's columns are as wide as the header needs to show their whole titles
+    // ("Název", not "Na…"): wider than the title's text and the cell padding alone.
     const QHeaderView *header = Grid()->horizontalHeader();
     for (int c = 0; c < Grid()->model()->columnCount(); ++c) {
         const QString title = Grid()->model()->headerData(c, Qt::Horizontal).toString();
-        EXPECT_GE(Grid()->columnWidth(c), header->fontMetrics().horizontalAdvance(title) +
-                                              2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin))
-            << title.toStdString();
+        EXPECT_GE(Grid()->columnWidth(c), header->sectionSizeHint(c)) << title.toStdString();
     }
 
     // Before: an empty table allows inserting (typing) only.
