@@ -261,7 +261,10 @@ void TSoubor::LoadFromTextFile(const std::string &fileName, int codePage, IFileS
     if (content.hasKeyDesigns && fileSet)
         fileSet->ReplaceKeyDesigns(content.keyDesigns);
     ReplaceRows(std::move(content.rows));
-    Renumber();
+    // Rows imported without their number in the text get it here; a text that carries the
+    // numbers keeps them.
+    if (startColumn > 0)
+        Renumber();
 }
 
 void TSoubor::SaveToTextFile(const std::string &fileName, int codePage, bool reverse,

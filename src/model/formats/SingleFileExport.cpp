@@ -70,8 +70,6 @@ void SingleFileExport::ImportBytes(TSoubory &set, int version, const std::string
         }
     }
 
-    for (auto &[number, newRows] : imported) {
+    for (auto &[number, newRows] : imported)
         set.GetSoubor(number)->ReplaceRows(std::move(newRows));
-        set.GetSoubor(number)->Renumber();
-    }
 }

@@ -168,5 +168,4 @@ void ZefaExportFile::ImportBytes(TSoubor &file, const std::string &bytes, const 
         rows.push_back(std::move(row));
     }
     file.ReplaceRows(std::move(rows));
-    file.Renumber();
 }
