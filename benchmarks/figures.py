@@ -85,6 +85,11 @@ def issue_figures(runs):
         if reader and name in e and "error" not in e[name]:
             out.append((f"BenchTableExchange {name}/reader", ms(e[name], "cpu_time") / ms(reader, "cpu_time"),
                         "x", 3.0, "its source"))
+    k = runs.get("BenchKeyboardPaint", {})
+    paint, reference = k.get("BM_PaintKeyboard906F"), k.get("BM_Reference120RoundedKeys")
+    if paint and reference and "error" not in paint and "error" not in reference:
+        out.append(("BenchKeyboardPaint 906F keyboard/120 rounded keys CPU", ms(paint, "cpu_time") /
+                    ms(reference, "cpu_time"), "x", 3.0, "#76"))
     s = runs.get("BenchStartup", {})
     program, bare = s.get("BM_StartupProgram"), s.get("BM_StartupBareWindow")
     if program and bare:

@@ -664,6 +664,14 @@ void RegisterLinkProtocol::StartRecordCount(int textId)
     Bump();
 }
 
+void RegisterLinkProtocol::FillRecordBar()
+{
+    // "hotovo" stands at the bar's end also for a file without a row limit (the journal) or
+    // without rows, whose maximum is 0.
+    m_progress.RecordMax = std::max({m_progress.RecordMax, m_counter, 1});
+    m_progress.Records = m_progress.RecordMax;
+}
+
 void RegisterLinkProtocol::BeginReceive()
 {
     m_progress.Popis1 = Text(318, m_file->Name);
@@ -729,7 +737,7 @@ void RegisterLinkProtocol::OnRecordHead(int result, const std::string &head)
         Log(kLogEndOfRead);
         m_progress.Popis1 = Text(320, m_file->Name);
         m_progress.Popis2 = Text(321, std::to_string(m_counter));
-        m_progress.Records = m_progress.RecordMax;
+        FillRecordBar();
         Bump();
         RecordsEnded();
         return;
@@ -1040,7 +1048,7 @@ void RegisterLinkProtocol::FinishSendFile()
 {
     m_progress.Popis1 = Text(m_file->ResetFlag ? 315 : 316, m_file->Name);
     m_progress.Popis2 = Text(317, std::to_string(m_counter));
-    m_progress.Records = m_progress.RecordMax;
+    FillRecordBar();
     Bump();
     if (m_file->ResetFlag) {
         FileDone();

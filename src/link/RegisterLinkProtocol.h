@@ -196,6 +196,8 @@ private:
     void CheckRequestAnswer(const std::string &answer, std::uint8_t command, int wrongCommandError);
 
     void StartRecordCount(int textId);
+    // The record bar full at the end of a file, whatever its maximum was.
+    void FillRecordBar();
     void BeginReceive();
     void SendReadRequest();
     void OnReadAnswer(const std::string &answer);

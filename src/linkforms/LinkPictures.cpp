@@ -82,6 +82,25 @@ QPixmap Modem()
     return pixmap;
 }
 
+QPixmap Network()
+{
+    QPixmap pixmap = Blank(48, kLineHeight);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A network plug (RJ45) with its eight contacts, and the cable out of it.
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.setBrush(QColor(215, 225, 235));
+    p.drawRect(8, 12, 32, 20);
+    p.setBrush(QColor(200, 170, 60));
+    for (int i = 0; i < 8; ++i)
+        p.drawRect(11 + i * 3, 14, 2, 6);
+    p.setBrush(QColor(190, 200, 215));
+    p.drawRect(18, 32, 12, 5);
+    p.setPen(QPen(QColor(40, 120, 220), 3));
+    p.drawLine(24, 37, 24, 46);
+    return pixmap;
+}
+
 QPixmap LinePicture(Line line)
 {
     QPixmap pixmap = Blank(kLineWidth, kLineHeight);

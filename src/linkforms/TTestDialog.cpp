@@ -62,6 +62,9 @@ TTestDialog::TTestDialog(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TestDialog"));
     COMImage = NamedLabel(this, "COMImage");
     COMImage->setPixmap(LinkPictures::ComPort());
+    NetImage = NamedLabel(this, "NetImage");
+    NetImage->setPixmap(LinkPictures::Network());
+    NetImage->hide();
     Modem1Image = NamedLabel(this, "Modem1Image");
     Modem1Image->setPixmap(LinkPictures::Modem());
     Modem2Image = NamedLabel(this, "Modem2Image");
@@ -115,6 +118,7 @@ TTestDialog::TTestDialog(QWidget *parent) : QDialog(parent)
     auto *picture = new QHBoxLayout;
     picture->addStretch(1);
     picture->addWidget(COMImage);
+    picture->addWidget(NetImage);
     picture->addWidget(Modem1Image);
     picture->addWidget(DratImage);
     picture->addWidget(Modem2Image);
@@ -204,7 +208,9 @@ void TTestDialog::Prepare(const TNastaveni *settings, ModemSession *modem, int i
     ShowCounts();
     NetIDUpDown->setValue(irc);
     NetIDEdit->setText(QString::number(irc));
-    COMImage->setVisible(!modemLink);
+    const bool network = !modemLink && settings != nullptr && settings->TCPIP;
+    COMImage->setVisible(!modemLink && !network);
+    NetImage->setVisible(network);
     Modem1Image->setVisible(modemLink);
     Modem2Image->setVisible(modemLink);
 }

@@ -58,6 +58,7 @@ public:
     int Run();
 
     QLabel *COMImage;
+    QLabel *NetImage; // the link over TCP/IP, in place of the serial port
     QLabel *Modem1Image;
     QLabel *Modem2Image;
     QLabel *DratImage;

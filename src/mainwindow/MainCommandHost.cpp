@@ -40,13 +40,14 @@ IUserMessages &MainCommandHost::Messages()
     return m_form.UserMessages();
 }
 
-std::optional<int> MainCommandHost::ChooseVariant(const std::vector<std::string> &captions)
+std::optional<int> MainCommandHost::ChooseVariant(const std::vector<std::string> &captions, int preselected)
 {
     QStringList rows;
     for (const std::string &caption : captions)
         rows << platform::ToQ(caption);
     TModelDialog &dialog = *m_form.m_modelDialog;
     dialog.SetVariants(rows);
+    dialog.SelectRow(preselected);
     if (m_form.RunDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.SelectedRow();

@@ -26,7 +26,7 @@ public:
     void RunCommand(const std::function<void()> &command) override;
     // IDefaultsHost
     IUserMessages &Messages() override;
-    std::optional<int> ChooseVariant(const std::vector<std::string> &captions) override;
+    std::optional<int> ChooseVariant(const std::vector<std::string> &captions, int preselected) override;
     void CloseCellEditor() override;
     // IShownFileHost
     IProgressDisplay &Progress() override;

@@ -132,6 +132,20 @@ inline void LinkToRegister(TNastaveni &settings, int port)
 }
 
 // A fresh folder for the register's memory.
+// Settings pointed at a register on a loopback TCP port: one connection, chosen, a short answer
+// time-out, and transfers that start without the user pressing Start.
+inline void UseRegisterOverTcp(TNastaveni &s, int port)
+{
+    s.NotConfirm = true;
+    s.Connections.clear();
+    s.Connections.push_back(TPripojeni{});
+    s.Current = 0;
+    s.TCPIP = true;
+    s.TCPIPAddr = "127.0.0.1";
+    s.TCPIPPort = port;
+    s.TimeOut[PortKindRegister] = 400;
+}
+
 inline std::string MakeDataDir(const std::string &name)
 {
     const std::string dir = testing_env::ProgramDir() + name;

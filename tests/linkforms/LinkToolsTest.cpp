@@ -318,6 +318,22 @@ TEST_F(LinkTools, LinkTestOverTcp)
         EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
     }
 
+    // A serial link shows its port, not the network.
+    {
+        TPripojeniDialog c;
+        c.SetLinkFields(SerialFields());
+        bool shown = false;
+        c.TestDialog().RunModal = [&](QDialog &dialog) {
+            auto &t = static_cast<TTestDialog &>(dialog);
+            shown = true;
+            EXPECT_TRUE(t.COMImage->isVisibleTo(&t));
+            EXPECT_FALSE(t.NetImage->isVisibleTo(&t));
+            return 0;
+        };
+        c.TestButtonClick();
+        EXPECT_TRUE(shown);
+    }
+
     // One register; asked as the other brand it stays silent.
     struct Case {
         const char *name;
@@ -349,7 +365,9 @@ TEST_F(LinkTools, LinkTestOverTcp)
         test.RunModal = [&](QDialog &dialog) {
             auto &t = static_cast<TTestDialog &>(dialog);
             EXPECT_EQ(t.CelkemLabel->text(), QStringLiteral("0"));
-            EXPECT_TRUE(t.COMImage->isVisibleTo(&t));
+            // A link over TCP/IP shows the network, not the serial port.
+            EXPECT_TRUE(t.NetImage->isVisibleTo(&t));
+            EXPECT_FALSE(t.COMImage->isVisibleTo(&t));
             EXPECT_FALSE(t.Modem1Image->isVisibleTo(&t));
             t.ZEFAMeridanCombo->setCurrentIndex(k.brand);
             t.StartButtonClick();

@@ -35,15 +35,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -304,7 +305,25 @@ TEST_F(JournalPageTest, ReadAndClearAgainstTheRegister)
     EXPECT_EQ(platform::FromQ(messages.asked[0].title), TMainForm::ProductName());
     EXPECT_TRUE(messages.asked[0].text.contains(platform::ToQ(LoadLangString(127))));
     EXPECT_EQ(ReadJournalFileHeader(target).Magic, "ZURNALZEFAMANAGERSOUBOR2");
+    // At "hotovo" both bars of the transfer window stand at their end.
+    const QProgressBar *bars[] = {form->KomDialog()->ProgressBar1, form->KomDialog()->ProgressBar2};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(bars[i]->maximum(), 0);
+        EXPECT_EQ(bars[i]->value(), bars[i]->maximum()) << "bar " << i + 1;
+    }
     EXPECT_EQ(sim->Stop(), 0);
+
+    // The file just saved is no table export: the open says so in the user's words.
+    {
+        QTemporaryDir temp;
+        dialogs.Choose(QString::fromStdString(target));
+        RunJournalOpen(*shell, *JournalViewerDialog(*shell), *JournalFileChoiceDialog(*shell),
+                       temp.path().toStdString());
+        ASSERT_EQ(messages.asked.size(), 2u);
+        EXPECT_NE(platform::FromQ(messages.asked[1].text).find(LoadLangString(1997)), std::string::npos);
+        messages.asked.pop_back();
+        dialogs.asked.pop_back();
+    }
     EXPECT_EQ(testing_env::ReadFile(dir + "/resets.log"), "reset 17\n");
     EXPECT_EQ(platform::Registry().ReadString("ZurnalDir"), chosen);
     EXPECT_FALSE(form->IsCommBusy());
@@ -539,6 +558,10 @@ TEST_F(JournalPageTest, OpenShowsTheJournalAndSavesEveryLine)
         EXPECT_EQ(platform::FromQ(messages.asked[0].title), TMainForm::ProductName());
         const std::string head = LoadLangString(420).substr(0, LoadLangString(420).find("%s"));
         EXPECT_EQ(platform::FromQ(messages.asked[0].text).rfind(head, 0), 0u);
+        // In the user's words: which file the open takes and where a journal read is viewed.
+        EXPECT_NE(platform::FromQ(messages.asked[0].text).find(LoadLangString(1997)), std::string::npos);
+        EXPECT_NE(LoadLangString(1997).find(LoadLangString(6)), std::string::npos)
+            << "names the export command";
         EXPECT_TRUE(shown.isEmpty());
         EXPECT_EQ(set.GetSoubor(87)->RowCount(), rows);
         EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty());

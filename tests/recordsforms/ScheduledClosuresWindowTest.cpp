@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // 7 December 2026 is a Monday.
@@ -80,6 +82,8 @@ protected:
             EXPECT_FALSE(form->close());
             EXPECT_EQ(messages.asked.size(), 2u);
             EXPECT_EQ(form->OpenSet(), &set);
+            if (duringRun)
+                duringRun();
         });
     }
     void TearDown() override
@@ -106,6 +110,7 @@ protected:
     QTimer *autoTimer = nullptr;
     QTimer *runTimer = nullptr;
     std::vector<int32_t> runs;
+    std::function<void()> duringRun; // what else happens while the closure runs
 };
 
 } // namespace
@@ -171,4 +176,26 @@ TEST_F(ScheduledClosuresWindow, TheTimersThemselvesDriveIt)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(runs.size(), 1u);
     EXPECT_FALSE(runTimer->isActive());
+}
+
+// The closure lets go of its own temporary set only: a set that took its place meanwhile (the
+// start's data file opened under a closure that began first) is the user's and stays open.
+TEST_F(ScheduledClosuresWindow, TheEndOfAClosureKeepsASetThatIsNotItsOwn)
+{
+    form->ResumeAutoClosure();
+    TickAt(Monday(18, 0, 3));
+    ASSERT_EQ(form->AutoClosures().Queue, std::deque<int32_t>{4});
+    TSoubory *users = nullptr;
+    duringRun = [&] {
+        auto set = FileCommands::BuildNewSet("ECR 904F", false, {});
+        set->Modified = true;
+        users = set.get();
+        form->SetOpenSet(std::move(set));
+    };
+    form->ScheduledClosureTimers().SpustUzavTimerTimer();
+    ASSERT_EQ(runs, std::vector<int32_t>{4});
+    EXPECT_EQ(form->OpenSet(), users);
+    ASSERT_NE(form->OpenSet(), nullptr);
+    EXPECT_TRUE(form->OpenSet()->Modified);
+    EXPECT_FALSE(form->IsCommBusy());
 }

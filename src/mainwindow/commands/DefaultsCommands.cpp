@@ -39,7 +39,7 @@ const std::vector<std::string> *DefaultsCommands::ChooseDefaultsVariant()
         std::vector<std::string> captions;
         for (const DefaultData::Variant &row : choice.Rows)
             captions.push_back(row.CaptionId != 0 ? LoadLangString(row.CaptionId) : row.Caption);
-        const std::optional<int> row = m_host.ChooseVariant(captions);
+        const std::optional<int> row = m_host.ChooseVariant(captions, choice.RowOf(set->ModelVariant));
         if (!row || *row < 0 || *row >= static_cast<int>(choice.Rows.size()))
             return nullptr;
         picked = &choice.Rows[static_cast<size_t>(*row)];

@@ -18,9 +18,9 @@ public:
     virtual IOpenFileSet &Files() = 0;
     virtual IClosureBracket &Closures() = 0;
     virtual IUserMessages &Messages() = 0;
-    // The model-variant dialog over the captions (code page 1250): the chosen row, or nullopt
-    // when the user cancelled.
-    virtual std::optional<int> ChooseVariant(const std::vector<std::string> &captions) = 0;
+    // The model-variant dialog over the captions (code page 1250) with row preselected: the
+    // chosen row, or nullopt when the user cancelled.
+    virtual std::optional<int> ChooseVariant(const std::vector<std::string> &captions, int preselected) = 0;
     // Ends an open cell edit before the texts of the table change under it.
     virtual void CloseCellEditor() = 0;
 };

@@ -73,6 +73,19 @@ void FileCommands::ShowError(const std::exception &error, const std::string &tit
     m_ports.Warn(title, error.what());
 }
 
+// The user's "No" to the save question lets the set go within the command that asked it only:
+// a later command asks again.
+class FileCommands::DropAgreement {
+public:
+    explicit DropAgreement(const TSoubory *&agreed) : m_agreed(agreed) { m_agreed = nullptr; }
+    ~DropAgreement() { m_agreed = nullptr; }
+    DropAgreement(const DropAgreement &) = delete;
+    DropAgreement &operator=(const DropAgreement &) = delete;
+
+private:
+    const TSoubory *&m_agreed;
+};
+
 bool FileCommands::QuerySaveChanges()
 {
     TSoubory *set = m_ports.Files().OpenSet();
@@ -80,10 +93,22 @@ bool FileCommands::QuerySaveChanges()
         return true;
     switch (m_ports.Ask(m_ports.MainTitle(), LoadLangString(kSaveQuestionId))) {
     case IFileCommandPorts::Answer::Cancel: return false;
-    case IFileCommandPorts::Answer::No: return true;
+    case IFileCommandPorts::Answer::No:
+        m_dropAgreed = set;
+        return true;
     case IFileCommandPorts::Answer::Yes: break;
     }
     return SaveDataFile();
+}
+
+bool FileCommands::InstallSet(std::unique_ptr<TSoubory> set)
+{
+    const TSoubory *open = m_ports.Files().OpenSet();
+    if (open != nullptr && open->Modified && open != m_dropAgreed && !QuerySaveChanges())
+        return false;
+    m_dropAgreed = nullptr;
+    m_ports.InstallSet(std::move(set));
+    return true;
 }
 
 void FileCommands::New()
@@ -91,6 +116,7 @@ void FileCommands::New()
     if (!m_ports.Closures().CheckCommunicationFree())
         return;
     AutoClosureBracket bracket(m_ports.Closures());
+    DropAgreement agreement(m_dropAgreed);
     if (!QuerySaveChanges())
         return;
     std::string model = StartDispatcher::ModelNameForCode(m_ports.StartModelCode());
@@ -109,7 +135,7 @@ void FileCommands::New()
         ShowError(e, m_ports.MainTitle());
         return;
     }
-    m_ports.InstallSet(std::move(set));
+    InstallSet(std::move(set));
 }
 
 void FileCommands::Open()
@@ -117,6 +143,7 @@ void FileCommands::Open()
     if (!m_ports.Closures().CheckCommunicationFree())
         return;
     AutoClosureBracket bracket(m_ports.Closures());
+    DropAgreement agreement(m_dropAgreed);
     if (!QuerySaveChanges())
         return;
     IFileCommandPorts::OpenRequest request;
@@ -163,7 +190,8 @@ bool FileCommands::OpenDataFile(const platform::Path &path)
         m_ports.Warn(LoadLangString(kOpenFileTitleId), error);
         return false;
     }
-    m_ports.InstallSet(std::move(set));
+    if (!InstallSet(std::move(set)))
+        return false;
     for (const std::string &warning : warnings)
         m_ports.Warn(LoadLangString(kOpenFileTitleId), warning);
     return true;
@@ -172,6 +200,7 @@ bool FileCommands::OpenDataFile(const platform::Path &path)
 bool FileCommands::OpenStartFile(const platform::Path &path)
 {
     AutoClosureBracket bracket(m_ports.Closures());
+    DropAgreement agreement(m_dropAgreed);
     return OpenDataFile(path);
 }
 
@@ -272,6 +301,7 @@ void FileCommands::ImportClover()
     if (!m_ports.Closures().CheckCommunicationFree())
         return;
     AutoClosureBracket bracket(m_ports.Closures());
+    DropAgreement agreement(m_dropAgreed);
     if (!QuerySaveChanges())
         return;
     IFileCommandPorts::OpenRequest request;
@@ -302,7 +332,7 @@ void FileCommands::ImportClover()
     }
     // The imported goods exist nowhere else until saved.
     set->Modified = true;
-    m_ports.InstallSet(std::move(set));
+    InstallSet(std::move(set));
 }
 
 void FileCommands::ImportFromModel(const std::string &source, const std::string &target)
@@ -310,6 +340,7 @@ void FileCommands::ImportFromModel(const std::string &source, const std::string 
     if (!m_ports.Closures().CheckCommunicationFree())
         return;
     AutoClosureBracket bracket(m_ports.Closures());
+    DropAgreement agreement(m_dropAgreed);
     if (!QuerySaveChanges())
         return;
     IFileCommandPorts::OpenRequest request;
@@ -341,6 +372,6 @@ void FileCommands::ImportFromModel(const std::string &source, const std::string 
         m_ports.Warn(m_ports.MainTitle(), error);
         return;
     }
-    m_ports.InstallSet(std::move(set));
-    m_ports.Inform(m_ports.MainTitle(), LoadLangString(588));
+    if (InstallSet(std::move(set)))
+        m_ports.Inform(m_ports.MainTitle(), LoadLangString(588));
 }

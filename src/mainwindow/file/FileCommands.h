@@ -96,7 +96,8 @@ public:
     void New();
     // Open: save question, file dialog, OpenDataFile.
     void Open();
-    // Opens path into a new set; false when it was not opened (the old set stays).
+    // Opens path into a new set; false when it was not opened (the old set stays). A changed
+    // open set is not dropped without the save question.
     bool OpenDataFile(const platform::Path &path);
     // The start's data file: OpenDataFile inside the closure bracket.
     bool OpenStartFile(const platform::Path &path);
@@ -130,8 +131,15 @@ public:
     static std::string QueuedClosureQuestion();
 
 private:
+    class DropAgreement;
     bool Save(bool askName);
     void ShowError(const std::exception &error, const std::string &title);
+    // Every set that replaces the open one goes through here: an open set with changes is
+    // dropped only when the user answered the save question about it in this command, and
+    // the question is asked now when nobody did. False when the open set stays.
+    bool InstallSet(std::unique_ptr<TSoubory> set);
 
     IFileCommandPorts &m_ports;
+    // The open set the user let go without saving ("No") in the running command; none outside it.
+    const TSoubory *m_dropAgreed = nullptr;
 };

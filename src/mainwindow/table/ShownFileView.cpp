@@ -43,6 +43,13 @@ ShownFileView::ShownFileView(DataAreaControls controls, TablePageHooks &pages, I
     : m_c(controls), m_pages(pages), m_host(host)
 {
     SetGridModel(false);
+    // Rows come and go behind the fill when the grid itself makes or takes back a record.
+    const auto rowsChanged = [this] {
+        if (!m_gridFilling)
+            UpdateTableAvailability();
+    };
+    QObject::connect(m_c.FileModel, &QAbstractItemModel::rowsInserted, m_c.Grid, rowsChanged);
+    QObject::connect(m_c.FileModel, &QAbstractItemModel::rowsRemoved, m_c.Grid, rowsChanged);
 }
 
 QWidget *ShownFileView::PageParent() const
@@ -222,6 +229,15 @@ void ShownFileView::ShowTable()
         CommandAvailability::InputFor(file, !report, m_host.ClipboardEmpty(), m_host.JournalOnly())));
 }
 
+void ShownFileView::UpdateTableAvailability()
+{
+    const TSoubor *current = m_host.Files().ShownFile();
+    if (current == nullptr || m_gridShowsReport || m_c.FileModel->File() != current)
+        return;
+    m_host.ApplyAvailability(CommandAvailability::ForTable(
+        CommandAvailability::InputFor(*current, true, m_host.ClipboardEmpty(), m_host.JournalOnly())));
+}
+
 void ShownFileView::ReleaseShownFile()
 {
     m_c.FileModel->Reset(nullptr, nullptr);
@@ -283,10 +299,16 @@ void ShownFileView::AutoSizeGridColumns(int column)
         return column < static_cast<int>(cells.size()) ? std::string_view(cells[static_cast<size_t>(column)])
                                                        : std::string_view();
     });
-    if (column < grid.LeadingColumns())
+    if (column < grid.LeadingColumns()) {
         gridView->verticalHeader()->setFixedWidth(width);
-    else
-        gridView->setColumnWidth(grid.ModelColumn(column), width);
+        return;
+    }
+    // The header draws its title with the style's margins around it: an empty table's column
+    // is as wide as its title needs there, not cut to "Na…".
+    const int modelColumn = grid.ModelColumn(column);
+    const QHeaderView *header = gridView->horizontalHeader();
+    gridView->setColumnWidth(
+        modelColumn, header->isHidden() ? width : std::max(width, header->sectionSizeHint(modelColumn)));
 }
 
 void ShownFileView::DataGridSelectCell(int column, int row)

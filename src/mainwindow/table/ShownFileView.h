@@ -81,6 +81,9 @@ public:
     void ReleaseShownFile();
     // Remembers the cursor (grid coordinates) in the current file unless a table is being filled.
     void DataGridSelectCell(int column, int row);
+    // The commands of the shown table set again from its rows as they are now: a record typed
+    // into the empty row or taken back must enable or disable them at once, without a redraw.
+    void UpdateTableAvailability();
 
     bool GridFilling() const { return m_gridFilling; }
     bool ShowsReport() const { return m_gridShowsReport; }

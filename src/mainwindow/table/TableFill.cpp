@@ -22,16 +22,11 @@ void TableFill::PrepareRows(TSoubor &file, const TProgressFn &progress)
     const bool log = file.Number == RegisterFile::Plu && CommLog::Current().Enabled();
     const int rows = file.RowCount();
     const int columns = file.ColumnCount();
-    std::string number;
+    file.Renumber();
     for (int r = 0; r < rows; ++r) {
         TRadek &row = file.Row(r);
         if (log)
             WriteCommLog("PLU Radek: " + std::to_string(r + 1));
-        if (file.Numbered) {
-            number = std::to_string(r + 1);
-            if (row.CellCount() > 0 && row.Cells()[0] != number)
-                row.SetCell(0, number);
-        }
         if (file.Editable) {
             const std::vector<std::string> &cells = row.Cells();
             const int count = std::min(columns, row.CellCount());

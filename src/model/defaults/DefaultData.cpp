@@ -84,6 +84,16 @@ DefaultData::Choice DefaultData::VariantsOf(const std::string &modelName)
     return it == table.end() ? Choice{} : it->second;
 }
 
+int DefaultData::Choice::RowOf(int variantCode) const
+{
+    if (Rows.empty())
+        return -1;
+    for (size_t i = 0; i < Rows.size(); ++i)
+        if (variantCode != 0 && Rows[i].VariantCode == variantCode)
+            return static_cast<int>(i);
+    return 0;
+}
+
 std::vector<std::string> DefaultData::SubSection(const std::vector<std::string> &section,
                                                  const std::string &tag, bool *found)
 {

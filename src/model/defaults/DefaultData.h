@@ -25,6 +25,9 @@ public:
     struct Choice {
         std::vector<Variant> Rows;
         bool Ask = false;
+        // The row to offer first: the first one of the set's own variant code, else row 0
+        // (-1 without rows), so that OK alone gives a usable default.
+        int RowOf(int variantCode) const;
     };
     static Choice VariantsOf(const std::string &modelName);
 

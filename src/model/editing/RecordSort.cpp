@@ -119,6 +119,7 @@ void SortByColumn(TSoubor &file, int keyColumn, const std::function<void(int, in
         if (progress)
             progress(i + 1, n);
     }
+    file.Renumber();
 }
 
 void Sort(TSoubor &file, const std::function<void(int, int)> &progress)

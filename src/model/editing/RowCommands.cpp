@@ -12,6 +12,7 @@ bool Insert(TSoubor &file, int gridRow)
         return false;
     const int index = std::clamp(gridRow, 0, file.RowCount());
     file.AddRow(index, std::string());
+    file.Renumber();
     ++file.GridRow;
     return true;
 }
@@ -21,6 +22,7 @@ bool MoveUp(TSoubor &file, int gridRow)
     if (gridRow < 2 || gridRow > file.RowCount())
         return false;
     std::swap(file.Rows()[static_cast<size_t>(gridRow - 1)], file.Rows()[static_cast<size_t>(gridRow - 2)]);
+    file.Renumber();
     --file.GridRow;
     return true;
 }
@@ -30,6 +32,7 @@ bool MoveDown(TSoubor &file, int gridRow)
     if (gridRow < 1 || gridRow >= file.RowCount())
         return false;
     std::swap(file.Rows()[static_cast<size_t>(gridRow - 1)], file.Rows()[static_cast<size_t>(gridRow)]);
+    file.Renumber();
     ++file.GridRow;
     return true;
 }
@@ -42,17 +45,20 @@ bool Remove(TSoubor &file, int top, int bottom)
         return false;
     for (int row = bottom; row >= top; --row)
         file.DeleteRow(row - 1);
+    file.Renumber();
     return true;
 }
 
 bool EnsureRecord(TSoubor &file, int gridRow)
 {
-    while (file.RowCount() < gridRow) {
-        if (file.RowCount() >= file.MaxRows)
-            return false;
-        file.AddRow(-1, std::string());
+    bool room = true;
+    while (room && file.RowCount() < gridRow) {
+        room = file.RowCount() < file.MaxRows;
+        if (room)
+            file.AddRow(-1, std::string());
     }
-    return true;
+    file.Renumber();
+    return room;
 }
 
 int GeneratePlu(TSoubor &file, int from, int to, const std::function<void(int, int)> &progress)
@@ -69,6 +75,7 @@ int GeneratePlu(TSoubor &file, int from, int to, const std::function<void(int, i
         if (progress)
             progress(n - from + 1, total);
     }
+    file.Renumber();
     return added;
 }
 

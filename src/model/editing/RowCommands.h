@@ -6,8 +6,9 @@
 class TSoubor;
 
 // Row commands of the table editor on a file shown in the grid (grid row r = file row r-1).
-// Each keeps the file's remembered cursor row (TSoubor::GridRow) on the row it moved to and
-// reports whether the file changed.
+// Each keeps the file's remembered cursor row (TSoubor::GridRow) on the row it moved to,
+// leaves a numbered file's records numbered 1..n (what a send reads) and reports whether the
+// file changed.
 namespace RowCommands {
 
 // An empty row (column defaults) right after the selected row's record; nothing at the

@@ -107,6 +107,18 @@ void TSoubor::ReplaceRows(std::vector<std::unique_ptr<TRadek>> rows)
     m_rows = std::move(rows);
 }
 
+void TSoubor::Renumber(int from)
+{
+    if (!Numbered)
+        return;
+    for (int r = std::max(from, 0); r < RowCount(); ++r) {
+        TRadek &row = *m_rows[static_cast<size_t>(r)];
+        std::string number = std::to_string(r + 1);
+        if (row.CellCount() > 0 && row.Cells()[0] != number)
+            row.SetCell(0, std::move(number));
+    }
+}
+
 int TSoubor::CheckKeyOrder(bool partialPLU) const
 {
     if ((Number == RegisterFile::Plu && partialPLU) || KeyColumn == -1 || m_rows.empty())

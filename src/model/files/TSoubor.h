@@ -83,6 +83,11 @@ public:
     void ClearRows();
     // Swaps in rows built apart (imports): the old rows are freed.
     void ReplaceRows(std::vector<std::unique_ptr<TRadek>> rows);
+    // A numbered file's column 0 := row + 1 from row from on; what sends the rows reads the
+    // record number there, so every command that adds, removes or reorders rows calls it
+    // (a few string compares a row: cheap next to redrawing the table). Nothing for a file
+    // that is not numbered.
+    void Renumber(int from = 0);
 
     // 0 in order; +i when row i repeats the key of row i-1, -i when it is smaller. Never
     // throws: an empty key, or one that is no number, counts as 0; hex columns are read

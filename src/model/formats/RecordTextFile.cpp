@@ -359,6 +359,10 @@ void RecordTextFile::Load(TSoubor &file, const std::string &fileName, const Opti
     if (content.hasKeyDesigns && fileSet)
         fileSet->ReplaceKeyDesigns(content.keyDesigns);
     file.ReplaceRows(std::move(content.rows));
+    // Rows imported without their number in the text get it here; a text that carries the
+    // numbers keeps them.
+    if (options.startColumn > 0)
+        file.Renumber();
 }
 
 void RecordTextFile::Save(const TSoubor &file, const std::string &fileName, const Options &options,

@@ -57,6 +57,13 @@ public:
         if (set) {
             set->FileName.clear();
             set->Modified = false;
+            m_closureSet = set.get();
+        } else if (m_shell.Files().OpenSet() != m_closureSet) {
+            // The closure's set is no longer the open one: the one open now is the user's.
+            m_closureSet = nullptr;
+            return;
+        } else {
+            m_closureSet = nullptr;
         }
         m_host.TakeClosureSet(std::move(set));
     }
@@ -65,6 +72,7 @@ public:
 private:
     IRecordsShell &m_shell;
     IScheduledClosureHost &m_host;
+    const TSoubory *m_closureSet = nullptr; // the set a running closure put in place
 };
 
 struct ScheduledClosures {

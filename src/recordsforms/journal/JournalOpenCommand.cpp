@@ -30,6 +30,7 @@ constexpr int SavedStringId = 126;
 constexpr int OpenTitleStringId = 411;
 constexpr int SaveQuestionStringId = 419;
 constexpr int BadImportStringId = 420;
+constexpr int ExpectedFileStringId = 1997;
 constexpr int NoTempFileStringId = 460;
 constexpr int TooBigStringId = 461;
 constexpr int UseOtherProgramStringId = 462;
@@ -157,7 +158,11 @@ void RunJournalOpen(IRecordsShell &shell, TZurnalDialog &viewer, TZurnalSouborDi
         lines = JournalOpen::LoadAndDecode(*set, source.toStdString(),
                                            [](const std::string &line) { WriteCommLog(line); });
     } catch (const std::exception &e) {
-        widgets::ShowWarning(shell.Window(), ToQ(shell.ProductName()), ToQ(WithText(BadImportStringId, e.what())));
+        // A journal the program saved after a read is the first file users try here: the
+        // message says which file this opens and where that one is viewed.
+        widgets::ShowWarning(
+            shell.Window(), ToQ(shell.ProductName()),
+            ToQ(WithText(BadImportStringId, e.what()) + "\n\n" + LoadLangString(ExpectedFileStringId)));
         return;
     }
     if (!temp.Write(lines)) {

@@ -23,6 +23,7 @@ struct FakeDefaultsHost : IDefaultsHost {
     FakeMessages messages;
     std::optional<int> pick = 0; // the variant row the user takes; nullopt cancels
     std::vector<std::string> captions;
+    int offered = -1; // the row the dialog showed selected
     int variantQuestions = 0;
     int editorsClosed = 0;
     bool heldWhileAsked = false;
@@ -30,10 +31,11 @@ struct FakeDefaultsHost : IDefaultsHost {
     IOpenFileSet &Files() override { return files; }
     IClosureBracket &Closures() override { return closures; }
     IUserMessages &Messages() override { return messages; }
-    std::optional<int> ChooseVariant(const std::vector<std::string> &rows) override
+    std::optional<int> ChooseVariant(const std::vector<std::string> &rows, int preselected) override
     {
         ++variantQuestions;
         captions = rows;
+        offered = preselected;
         heldWhileAsked = closures.Held();
         return pick;
     }
@@ -207,3 +209,30 @@ TEST_F(DefaultsTable, CentringClosesTheCellEditorFirstAndOnlyForTextTables)
 }
 
 } // namespace
+
+// The variant dialog opens on the set's own variant, or on the model's first one, so that OK
+// alone loads a default that fits the register.
+TEST(DefaultsVariantChoice, OffersTheSetsOwnVariantElseTheFirst)
+{
+    struct Case {
+        const char *Model;
+        int Variant;
+        int Offered;
+    };
+    const Case cases[] = {
+        {"ECR 707T/707TF", 18, 0}, {"ECR 707T/707TF", 19, 1}, {"ECR 707T/707TF", 0, 0},
+        {"ECR 512T/512TF", 12, 1}, {"ECR 702T/702TF", 77, 0}, {"ECR 841F", 0, 0},
+    };
+    LanguageScope language{12000};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Model) + " " + std::to_string(c.Variant));
+        FakeDefaultsHost host;
+        host.files.set = NewSet(c.Model);
+        host.files.set->ModelVariant = c.Variant;
+        host.pick.reset();
+        DefaultsCommands commands{host};
+        commands.KlavVychoziButtonClick();
+        ASSERT_EQ(host.variantQuestions, 1);
+        EXPECT_EQ(host.offered, c.Offered);
+    }
+}

@@ -1,8 +1,10 @@
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/file/NovyChoice.h"
+#include "model/conversion/ModelConversion.h"
 #include "model/files/IOpenFileSet.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
+#include "model/formats/DataFileType.h"
 #include "model/formats/ZefaDataFile.h"
 #include "model/text/LangStrings.h"
 #include "platform/IProgressDisplay.h"
@@ -325,6 +327,85 @@ TEST_F(FileCommandsTest, CancelAtEveryStepLeavesTheOpenSet)
         EXPECT_EQ(Read(Path("shop.zfd")), bytes);
         p.ExpectSettled();
     }
+}
+
+// Every command that puts another set in place of a changed one asks the save question about
+// it first, the start's own data file too; Cancel keeps the set, No drops it, Yes saves it
+// first. A No lets the set go only in the command that asked it.
+TEST_F(FileCommandsTest, EveryPathThatReplacesTheSetAsksAboutItsChanges)
+{
+    const std::string good = Path("good.zfd");
+    ZefaDataFile::Save(*FileCommands::BuildNewSet("ECR 904F", false, {}), good);
+    const ModelConversion::Pair &pair = ModelConversion::Pairs().front();
+    const std::string source = Path("source.zfd");
+    ZefaDataFile::Save(*FileCommands::BuildNewSet(pair.Source, false, {}), source);
+    const std::string clover = Path("clover.dat");
+    Write(clover, std::string("S700") + '\x03' + std::string(27, '\0'));
+    struct Path_ {
+        const char *name;
+        std::function<void(FakePorts &, FileCommands &)> run;
+    };
+    const Path_ paths[] = {
+        {"New",
+         [](FakePorts &p, FileCommands &c) {
+             p.models = {IFileCommandPorts::ModelChoice{"ECR 904F", false}};
+             c.New();
+         }},
+        {"Open",
+         [good](FakePorts &p, FileCommands &c) {
+             p.openPaths = {good};
+             c.Open();
+         }},
+        {"the start's data file",
+         [good](FakePorts &, FileCommands &c) { c.OpenStartFile(platform::Path(good)); }},
+        {"a data file opened directly",
+         [good](FakePorts &, FileCommands &c) { c.OpenDataFile(platform::Path(good)); }},
+        {"CLOVER import",
+         [clover](FakePorts &p, FileCommands &c) {
+             p.openPaths = {clover};
+             p.models = {IFileCommandPorts::ModelChoice{"ECR 904F", false}};
+             c.ImportClover();
+         }},
+        {"model conversion",
+         [source, pair](FakePorts &p, FileCommands &c) {
+             p.openPaths = {source};
+             c.ImportFromModel(pair.Source, pair.Target);
+         }},
+    };
+    for (const Path_ &path : paths) {
+        for (const Answer answer : {Answer::Cancel, Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(std::string(path.name) + " answered " + std::to_string(static_cast<int>(answer)));
+            FakePorts p;
+            FileCommands cmd(p);
+            p.set = MakeSet("ECR 707T/707TF", "shop.zfd");
+            p.set->GetSoubor(3)->Row(0).SetCell(2, "Chleba");
+            const TSoubory *before = p.set.get();
+            p.answers = {answer};
+            path.run(p, cmd);
+            ASSERT_EQ(p.asked.size(), 1u) << "the save question, once";
+            EXPECT_EQ(p.asked[0], LoadLangString(72));
+            EXPECT_EQ(p.installs, answer == Answer::Cancel ? 0 : 1);
+            EXPECT_EQ(p.set.get() == before, answer == Answer::Cancel);
+            if (answer == Answer::Yes) {
+                auto saved = ZefaDataFile::Open(Path("shop.zfd"), DetectFileType(Path("shop.zfd")), "", {});
+                EXPECT_EQ(saved->GetSoubor(3)->Row(0).GetCell(2), "Chleba") << "saved before it went";
+            }
+            p.ExpectSettled();
+        }
+    }
+
+    // A No answered in one command does not carry over into the next one.
+    FakePorts p;
+    FileCommands cmd(p);
+    p.set = MakeSet("ECR 707T/707TF", "shop.zfd");
+    p.answers = {Answer::No};
+    cmd.New(); // the model dialog is cancelled: the set stays
+    ASSERT_EQ(p.installs, 0);
+    p.answers = {Answer::Cancel};
+    cmd.OpenStartFile(platform::Path(good));
+    EXPECT_EQ(p.asked.size(), 2u);
+    EXPECT_EQ(p.installs, 0);
+    EXPECT_TRUE(p.set->Modified);
 }
 
 TEST_F(FileCommandsTest, OpenReadsEveryVersionIntoANewSet)

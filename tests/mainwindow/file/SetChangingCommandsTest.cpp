@@ -102,15 +102,7 @@ protected:
             simDir, std::vector<std::string>{"--model", form->OpenSet()->ModelName, "--models",
                                              simDir + "/models.json"});
         ASSERT_TRUE(sim->Ready()) << sim->StartError();
-        TNastaveni &s = form->Nastaveni();
-        s.NotConfirm = true;
-        s.Connections.clear();
-        s.Connections.push_back(TPripojeni{});
-        s.Current = 0;
-        s.TCPIP = true;
-        s.TCPIPAddr = "127.0.0.1";
-        s.TCPIPPort = sim->Port();
-        s.TimeOut[PortKindRegister] = 400;
+        transfer_test::UseRegisterOverTcp(form->Nastaveni(), sim->Port());
     }
     // How many times the save question came.
     int SaveQuestions() const

@@ -1,8 +1,13 @@
 #include "model/editing/RowCommands.h"
 
+#include "model/editing/RecordSort.h"
+
 #include "model/RegisterFileFixture.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -81,6 +86,54 @@ TEST(RowCommands, GeneratedPluStopAtTheMaximumRowCount)
     EXPECT_EQ(RowCommands::GeneratePlu(*empty, 3, 9), 2);
     EXPECT_EQ(Codes(*empty), "3,4,");
     EXPECT_EQ(RowCommands::GeneratePlu(*empty, 5, 1), 0);
+}
+
+// Column 0 of a numbered file is the record number the send puts on the wire: every command
+// that makes, removes or reorders rows leaves 1..n there at once, not only when the table is
+// drawn again.
+TEST(RowCommands, EveryRowMakingCommandNumbersTheRecordsAtOnce)
+{
+    QTemporaryDir dir;
+    const std::string import = dir.path().toStdString() + "/plu.txt";
+    std::ofstream(import) << "70;Z\r\n50;Y\r\n";
+    struct Case {
+        const char *name;
+        std::function<void(TSoubor &)> command;
+        std::string codes;
+    };
+    const Case cases[] = {
+        {"typed into the empty row below", [](TSoubor &f) { RowCommands::EnsureRecord(f, 5); },
+         "10,20,30,0,0,"},
+        {"insert after row 1", [](TSoubor &f) { RowCommands::Insert(f, 1); }, "10,0,20,30,"},
+        {"move up", [](TSoubor &f) { RowCommands::MoveUp(f, 3); }, "10,30,20,"},
+        {"move down", [](TSoubor &f) { RowCommands::MoveDown(f, 1); }, "20,10,30,"},
+        {"remove row 1", [](TSoubor &f) { RowCommands::Remove(f, 1, 1); }, "20,30,"},
+        {"generate", [](TSoubor &f) { RowCommands::GeneratePlu(f, 7, 8); }, "10,20,30,7,8,"},
+        {"sort",
+         [](TSoubor &f) {
+             f.Row(0).SetCell(1, "90");
+             RecordSort::Sort(f);
+         },
+         "20,30,90,"},
+        {"import",
+         [import](TSoubor &f) {
+             f.LoadFromTextFile(import, TSoubor::CodePageWindows, nullptr, 1, TSoubor::FormatSeparated, ';');
+         },
+         "70,50,"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto file = Plu(3, 10);
+        file->Numbered = true;
+        file->KeyColumn = 1;
+        // As a register read or an old file may leave them: numbers that are not 1..n.
+        for (int r = 0; r < file->RowCount(); ++r)
+            file->Row(r).SetCell(0, std::to_string(40 + r));
+        c.command(*file);
+        EXPECT_EQ(Codes(*file), c.codes);
+        for (int r = 0; r < file->RowCount(); ++r)
+            EXPECT_EQ(file->Row(r).GetCell(0), std::to_string(r + 1)) << "row " << r;
+    }
 }
 
 TEST(BoldMarks, MarksTheSelectionOnce)
