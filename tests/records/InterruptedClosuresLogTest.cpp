@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "records/closures/InterruptedClosures.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -21,8 +22,8 @@ TEST(InterruptedClosuresLog, ACutIndexIsLoggedOnceInCodePage1250)
     TMoneyPokladna entry;
     entry.Number = 4;
     std::vector<std::string> lines;
-    InterruptedClosures::SetAside(
-        folder, entry, [&](const std::string &, const std::string &text) { lines.push_back(text); });
+    InterruptedClosures::SetAside(folder, entry, QDateTime(QDate(2026, 12, 14), QTime(10, 0)),
+                                  [&](const std::string &, const std::string &text) { lines.push_back(text); });
     ASSERT_EQ(lines.size(), 1u);
     const std::string expected = platform::FromQ(QString::fromUtf8("končí neúplným záznamem"));
     EXPECT_NE(lines[0].find(expected), std::string::npos) << lines[0];

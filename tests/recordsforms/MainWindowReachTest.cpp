@@ -268,8 +268,9 @@ TEST(WindowWidths, TreeNamesAndDialogTitlesShowWhole)
         EXPECT_GE(tree->width(), std::min(widest, 1024 / 3 - 20)) << "the tree widens to its names";
         EXPECT_LE(tree->width(), 1024 / 3 + 1) << "at most a third of the window";
         for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
-            if (widgets::TreeItemWidth(*tree, **it) > tree->viewport()->width())
+            if (widgets::TreeItemWidth(*tree, **it) > tree->viewport()->width()) {
                 EXPECT_EQ((*it)->toolTip(0), (*it)->text(0)) << "a cut name shows whole as its tool tip";
+            }
         }
 
         size_t dialogs = 0;

@@ -232,12 +232,15 @@ TEST_F(KeyboardUse, EveryMenuItemHasALetterOfItsOwnInEachLanguage)
             }
             // A shown item goes without a letter only where the menu has more items than its
             // texts have letters: every letter of it is another item's.
-            for (const QAction *action : unmarked)
-                for (QChar c : action->text())
-                    if (c.isLetterOrNumber())
+            for (const QAction *action : unmarked) {
+                for (QChar c : action->text()) {
+                    if (c.isLetterOrNumber()) {
                         EXPECT_TRUE(letters.contains(c.toCaseFolded()))
                             << name << ": " << action->text().toStdString() << " could have "
                             << QString(c).toStdString();
+                    }
+                }
+            }
         }
         EXPECT_GE(marked, 60u);
         // The texts stay as written: only the mark is added.

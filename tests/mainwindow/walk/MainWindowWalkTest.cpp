@@ -22,9 +22,9 @@
 namespace {
 
 // Rows get their record numbers the moment they exist, and the page's commands follow the rows
-// after every edit: once both are in the program, turn this on and the walk checks them too.
-// VITM_WALK_STRICT=1 (or "numbers", "commands") checks them in a run before that.
-constexpr bool kRowNumbersAndCommandStatesHold = false;
+// after every edit. Turned off, VITM_WALK_STRICT=1 (or "numbers", "commands") checks them for one
+// run, for bisecting a change that breaks one of them.
+constexpr bool kRowNumbersAndCommandStatesHold = true;
 
 main_walk::Options StrictOptions()
 {

@@ -1,6 +1,7 @@
 #include "model/editing/RowCommands.h"
 
 #include "model/editing/RecordSort.h"
+#include "model/formats/RecordTextFile.h"
 
 #include "model/RegisterFileFixture.h"
 
@@ -117,7 +118,7 @@ TEST(RowCommands, EveryRowMakingCommandNumbersTheRecordsAtOnce)
          "20,30,90,"},
         {"import",
          [import](TSoubor &f) {
-             f.LoadFromTextFile(import, TSoubor::CodePageWindows, nullptr, 1, TSoubor::FormatSeparated, ';');
+             RecordTextFile::Load(f, import, {.startColumn = 1});
          },
          "70,50,"},
     };
