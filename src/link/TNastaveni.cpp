@@ -352,8 +352,13 @@ SettingsFileResult TNastaveni::Save() const
 
     const std::string path = IniFileName();
     std::string error;
-    if (!platform::AtomicFile::Write(path, w.Bytes(), &error))
+    if (!platform::AtomicFile::Write(path, w.Bytes(), &error)) {
+        // A missing program folder is the cause to mend, not the file.
+        const std::string folder = platform::ProgramFolder::Problem();
+        if (!folder.empty())
+            error += " (" + folder + ")";
         return Failure(MessageWriteFailed, path, platform::FromQ(QString::fromUtf8(error.c_str())));
+    }
     return {};
 }
 

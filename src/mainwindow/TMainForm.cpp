@@ -52,6 +52,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QMenu>
@@ -523,7 +524,10 @@ bool TMainForm::IsTreeFileVisible(int fileNumber) const
 bool TMainForm::StartAfterLogin()
 {
     if (!QFileInfo::exists(platform::PathToQ(m_usersFileName))) {
-        widgets::ShowWarning(this, ToQ(ProductName()), ToQ(LoadLangString(727)));
+        // The file looked for, so that a user with several program folders knows which one.
+        widgets::ShowWarning(this, ToQ(ProductName()),
+                             ToQ(LoadLangString(727)) + QStringLiteral("\n\n") +
+                                 QDir::toNativeSeparators(platform::PathToQ(m_usersFileName)));
         return false;
     }
     const LoginHook &login = m_users->Commands().Login;

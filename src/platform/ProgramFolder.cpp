@@ -1,9 +1,15 @@
 #include "platform/ProgramFolder.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <mutex>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -22,13 +28,55 @@ std::string WithSlash(QString path)
     return path.toStdString();
 }
 
+std::mutex &ProblemMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string &LastProblem()
+{
+    static std::string problem;
+    return problem;
+}
+
+// Makes a folder with its parents; the first that cannot be made, and why, goes to Problem().
+void MakeFolder(const QString &path)
+{
+    std::string problem;
+    const std::string whole = QDir::cleanPath(QDir(path).absolutePath()).toStdString();
+    for (size_t end = whole.find('/', 1);; end = whole.find('/', end + 1)) {
+        const std::string part = whole.substr(0, end);
+        struct stat info {};
+        if (::stat(part.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) {
+                problem = "Cannot create folder " + whole + ": " + part + " is not a folder";
+                break;
+            }
+        } else if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            problem = "Cannot create folder " + part + ": " + AtomicFile::ErrnoText(errno);
+            break;
+        }
+        if (end == std::string::npos)
+            break;
+    }
+    const std::lock_guard<std::mutex> lock(ProblemMutex());
+    LastProblem() = problem;
+}
+
 } // namespace
+
+std::string ProgramFolder::Problem()
+{
+    const std::lock_guard<std::mutex> lock(ProblemMutex());
+    return LastProblem();
+}
 
 std::string ProgramFolder::Path()
 {
     const QString forced = qEnvironmentVariable("VITM_PROGRAM_DIR");
     if (!forced.isEmpty()) {
-        QDir().mkpath(forced);
+        MakeFolder(forced);
         return WithSlash(QDir(forced).absolutePath());
     }
     QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
@@ -38,7 +86,7 @@ std::string ProgramFolder::Path()
         return WithSlash(exeDir);
     QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                    QStringLiteral("/Ferrovant/VIT-Manager");
-    QDir().mkpath(data);
+    MakeFolder(data);
     return WithSlash(data);
 }
 

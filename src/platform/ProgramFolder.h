@@ -12,6 +12,9 @@ class ProgramFolder {
 public:
     // Native path (UTF-8), always ending in '/'.
     static std::string Path();
+    // Why the last Path() could not make its folder ("Cannot create folder …: cause", UTF-8),
+    // or empty: a file that cannot be written there then says which folder is missing and why.
+    static std::string Problem();
     // File name of the running executable, e.g. "vit-manager".
     static std::string ExecutableName();
     // The executable's name less a trailing ".exe" when it has one.

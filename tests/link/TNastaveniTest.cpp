@@ -606,6 +606,27 @@ TEST_F(Settings, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(result.MessageText(), WriteFailed + result.ErrorText);
 }
 
+// A home that is a file (or read-only): the program folder under it cannot be made, and the
+// settings file's message says which folder and why, not only that the file is missing.
+TEST_F(Settings, AProgramFolderThatCannotBeMadeIsNamedInTheMessage)
+{
+    const std::string base = testing_env::ProgramDir() + "unmade-home";
+    testing_env::WriteFile(base, "a file where the home should be");
+    const QByteArray saved = qgetenv("VITM_PROGRAM_DIR");
+    qputenv("VITM_PROGRAM_DIR", QByteArray::fromStdString(base + "/.local/share/Ferrovant/VIT-Manager"));
+    TNastaveni s;
+    const SettingsFileResult result = s.Load();
+    qputenv("VITM_PROGRAM_DIR", saved);
+    std::remove(base.c_str());
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.MessageId, 660);
+    EXPECT_NE(result.ErrorText.find("VIT-Manager.ini"), std::string::npos) << result.ErrorText;
+    EXPECT_NE(result.ErrorText.find("Cannot create folder " + base), std::string::npos) << result.ErrorText;
+    EXPECT_NE(result.ErrorText.find(base + " is not a folder"), std::string::npos) << result.ErrorText;
+    platform::ProgramFolder::Path();
+    EXPECT_EQ(platform::ProgramFolder::Problem(), "");
+}
+
 TEST_F(Settings, HugeCountsEndTheReadingWithAMessage)
 {
     const struct {

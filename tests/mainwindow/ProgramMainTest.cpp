@@ -115,7 +115,8 @@ TEST_F(ProgramStart, MissingUsersFileIsReportedAndEndsTheProgram)
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
     EXPECT_EQ(messages.asked[0].title, QStringLiteral("VIT-Manager"));
-    EXPECT_EQ(messages.asked[0].text, QStringLiteral("Error, nor find user setting file."));
+    EXPECT_EQ(messages.asked[0].text, QStringLiteral("Error, nor find user setting file.\n\n") +
+                                          QDir::toNativeSeparators(QString::fromStdString(usersFile)));
 }
 
 TEST_F(ProgramStart, InstalledUsersFileStandsInForAMissingOne)

@@ -31,17 +31,29 @@ std::string TwoDigits(int number)
     return text.size() < 2 ? "0" + text : text;
 }
 
-// Moves a file into the set-aside folder, under a free name; the new path or empty.
-QString MoveAside(const QString &file, const QString &folder)
+// Moves a file into the set-aside folder, under a free name; the new path, or empty with the
+// cause in why (code page 1250): a failure met at every closure must say what to mend.
+QString MoveAside(const QString &file, const QString &folder, std::string *why = nullptr)
 {
-    if (!QDir().mkpath(folder))
-        return {};
+    auto fail = [why](const std::string &cause) {
+        if (why)
+            *why = cause;
+        return QString();
+    };
+    const QFileInfo place(folder);
+    if (place.exists() && !place.isDir())
+        return fail(LogText("\"%s\" není složka", {ShownClosurePath(folder)}));
+    if (!place.exists() && !QDir().mkpath(folder))
+        return fail(LogText("složku \"%s\" nelze vytvořit", {ShownClosurePath(folder)}));
     const QFileInfo info(file);
     QString target = folder + QLatin1Char('/') + info.fileName();
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_%1.").arg(n) +
                  info.suffix();
-    return QFile::rename(file, target) ? target : QString();
+    QFile moved(file);
+    if (!moved.rename(target))
+        return fail(platform::FromQ(moved.errorString()));
+    return target;
 }
 
 // Whether a closure's record shows its register's PLU report zeroed, so that its sales are in
@@ -108,11 +120,12 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
     for (const QString &name : files) {
         if (known.count(name))
             continue;
-        const QString moved = ::MoveAside(closures + QLatin1Char('/') + name, aside);
+        std::string why;
+        const QString moved = ::MoveAside(closures + QLatin1Char('/') + name, aside, &why);
         if (moved.isEmpty()) {
             log("!!!",
-                LogText("Soubor uzávěrky \"%s\" nemá záznam v \"%s\" a nepodařilo se jej odložit.",
-                        {ShownClosurePath(closures + QLatin1Char('/') + name), ClosureIndex::FileName}));
+                LogText("Soubor uzávěrky \"%s\" nemá záznam v \"%s\" a nepodařilo se jej odložit: %s.",
+                        {ShownClosurePath(closures + QLatin1Char('/') + name), ClosureIndex::FileName, why}));
             continue;
         }
         ++count;
@@ -162,11 +175,13 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
                     log("!!!", error);
                 continue;
             }
-            const QString moved = ::MoveAside(path, aside);
+            std::string why;
+            const QString moved = ::MoveAside(path, aside, &why);
             if (moved.isEmpty()) {
                 log("!!!",
-                    LogText("Přehled prodejů pro Money \"%s\" z přerušené uzávěrky se nepodařilo odložit.",
-                            {ShownClosurePath(path)}));
+                    LogText(
+                        "Přehled prodejů pro Money \"%s\" z přerušené uzávěrky se nepodařilo odložit: %s.",
+                        {ShownClosurePath(path), why}));
                 continue;
             }
             ++count;
