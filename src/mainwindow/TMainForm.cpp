@@ -111,6 +111,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     ConnectTransferCommands();
     m_statusBar = std::make_unique<MainStatusBar>(*statusBar());
     CreateTimers();
+    CreateBarcodeReader();
     CreateFileCommands();
     CreateExchangeCommands();
     CreateSysFlagPages();
@@ -487,12 +488,12 @@ void TMainForm::ApplyCurrentConnection()
     combo.clear();
     for (const TPripojeni &connection : m_nastaveni.Connections)
         combo.addItem(ToQ(connection.Name));
-    m_barcodePortConflict = false;
+    m_barcodeReader->SetPortConflict(false);
     const ConnectionSwitch::Result result = ConnectionSwitch::Apply(m_nastaveni);
     combo.setCurrentIndex(result.SelectedIndex);
     if (result.BarcodePortConflict) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(1030) + "\n\n" + LoadLangString(1031)));
-        m_barcodePortConflict = true;
+        m_barcodeReader->SetPortConflict(true);
     }
     m_linkPanel->ShowModemControls();
 }

@@ -282,7 +282,6 @@ public:
     TSoubor *CurrentFile = nullptr;
     AutoClosureList &AutoClosures() { return m_autoClosures; }
     bool AutoClosureAllowed() const { return m_autoClosures.Allowed; }
-    bool BarcodePortConflict() const { return m_barcodePortConflict; }
     bool Closing() const { return m_closing; }
     // Keyboard drawing scale in pixels per tenth of a millimetre; never 0 or below.
     double KlavScale() const { return m_windowLayout.Values().KlavScale; }
@@ -345,6 +344,7 @@ private:
 
     void CreateGridEditing();
     // Settings, barcode reader, language and closure timers (TMainFormSettings.cpp).
+    void CreateBarcodeReader();
     void CreateSettingsCommand();
     std::unique_ptr<IGridHost> m_gridHost;
     std::unique_ptr<GridEditorPanel> m_gridEditor;
@@ -401,7 +401,6 @@ private:
     std::shared_ptr<TMoneyPLUList> m_sentPlu;
     bool m_firstStart = true;
     bool m_closing = false;
-    bool m_barcodePortConflict = false;
     std::unique_ptr<MainSettingsHost> m_settingsHost;
     std::unique_ptr<BarcodeReader> m_barcodeReader;
     std::unique_ptr<LanguageSwitch> m_language;
