@@ -1,9 +1,6 @@
 #include "mainwindow/TMainForm.h"
 
 #include "keyboard/KeyboardPictureFolder.h"
-#include "keyboardforms/TKlavesaDesignDialog.h"
-#include "keyboardforms/TModelDialog.h"
-#include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/ConnectionSwitch.h"
 #include "mainwindow/MainCommandHost.h"
@@ -153,10 +150,11 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_komDialog = new TKomDialog(m_linkPanel->Modem().Session(), this);
     m_komDialog->setObjectName(QStringLiteral("KomDialog"));
     CreateSettingsCommand();
-    m_klavesaDesignDialog = new TKlavesaDesignDialog(this);
-    m_modelDialog = new TModelDialog(this);
-    m_tiskKlavesniceDialog = new TTiskKlavesniceDialog(this);
     CreateKeyboardPage();
+    // The commands' dialogs, children of the window in the program's order of forms.
+    m_keyboardCommands->CreateDesignDialog(*this);
+    m_defaults->CreateModelDialog(*this);
+    m_keyboardCommands->CreatePrintDialog(*this);
     CreateOnlineWindows();
     // The pages made since carry buttons of the icon table too (receive, send, print ...).
     widgets::ApplyToolIcons(*this);

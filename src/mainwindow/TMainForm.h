@@ -90,7 +90,6 @@ class RegisterCellEditor;
 class RegisterFileModel;
 class ResetPages;
 class ReportTableModel;
-class TKlavesaDesignDialog;
 class TKomDialog;
 class TNastaveniDialog;
 class LinkPanel;
@@ -99,10 +98,8 @@ class OnlineWindows;
 class ServiceCommands;
 class TransferCommands;
 class TPort;
-class TModelDialog;
 class TSoubor;
 class TSoubory;
-class TTiskKlavesniceDialog;
 class UsersCommands;
 class BarcodeReader;
 class LanguageSwitch;
@@ -291,9 +288,6 @@ public:
     MainWindowLayout &WindowLayout() { return m_windowLayout; }
     TKomDialog *KomDialog() const { return m_komDialog; }
     // The keyboard page's dialogs and the model-variant choice.
-    TKlavesaDesignDialog *KlavesaDesignDialog() const { return m_klavesaDesignDialog; }
-    TModelDialog *ModelDialog() const { return m_modelDialog; }
-    TTiskKlavesniceDialog *TiskKlavesniceDialog() const { return m_tiskKlavesniceDialog; }
     QTimer *Timer(TimerId id) const { return m_timers.at(id); }
 
     // --- Service commands ---
@@ -448,9 +442,6 @@ private:
     std::unique_ptr<ServiceCommands> m_serviceCommands;
     std::unique_ptr<LinkPanel> m_linkPanel;
     std::unique_ptr<OnlineWindows> m_online;
-    TKlavesaDesignDialog *m_klavesaDesignDialog = nullptr;
-    TModelDialog *m_modelDialog = nullptr;
-    TTiskKlavesniceDialog *m_tiskKlavesniceDialog = nullptr;
     ResetPages *m_resetPages = nullptr;
     std::unique_ptr<IFileCommandPorts> m_filePorts;
     std::unique_ptr<FileCommands> m_fileCommands;
