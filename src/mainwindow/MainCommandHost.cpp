@@ -2,6 +2,7 @@
 
 #include "keyboardforms/TModelDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/DefaultsCommands.h"
 #include "mainwindow/online/OnlineWindows.h"
 #include "platform/CodePage.h"
 #include "users/TManUser.h"
@@ -45,7 +46,7 @@ std::optional<int> MainCommandHost::ChooseVariant(const std::vector<std::string>
     QStringList rows;
     for (const std::string &caption : captions)
         rows << platform::ToQ(caption);
-    TModelDialog &dialog = *m_form.m_modelDialog;
+    TModelDialog &dialog = *m_form.m_defaults->ModelDialog();
     dialog.SetVariants(rows);
     dialog.SelectRow(preselected);
     if (m_form.RunDialog(dialog) != QDialog::Accepted)
@@ -121,16 +122,6 @@ bool MainCommandHost::AskYes(const std::string &text)
 IKeyboardZoom &MainCommandHost::Zoom()
 {
     return m_form;
-}
-
-TKlavesaDesignDialog *MainCommandHost::DesignDialog()
-{
-    return m_form.m_klavesaDesignDialog;
-}
-
-TTiskKlavesniceDialog &MainCommandHost::PrintDialog()
-{
-    return *m_form.m_tiskKlavesniceDialog;
 }
 
 std::function<int(QDialog &)> MainCommandHost::DialogRunner() const

@@ -42,8 +42,6 @@ public:
     bool AskYes(const std::string &text) override;
     // IKeyboardPageHost
     IKeyboardZoom &Zoom() override;
-    TKlavesaDesignDialog *DesignDialog() override;
-    TTiskKlavesniceDialog &PrintDialog() override;
     std::function<int(QDialog &)> DialogRunner() const override;
     // IPrintHost
     void ShowPluPrintMenu() override;

@@ -1,9 +1,6 @@
 #include "mainwindow/TMainForm.h"
 
 #include "keyboard/KeyboardPictureFolder.h"
-#include "keyboardforms/TKlavesaDesignDialog.h"
-#include "keyboardforms/TModelDialog.h"
-#include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/ConnectionSwitch.h"
 #include "mainwindow/MainCommandHost.h"
@@ -112,6 +109,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     ConnectTransferCommands();
     m_statusBar = std::make_unique<MainStatusBar>(*statusBar());
     CreateTimers();
+    CreateBarcodeReader();
     CreateFileCommands();
     CreateExchangeCommands();
     CreateSysFlagPages();
@@ -153,10 +151,11 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_komDialog = new TKomDialog(m_linkPanel->Modem().Session(), this);
     m_komDialog->setObjectName(QStringLiteral("KomDialog"));
     CreateSettingsCommand();
-    m_klavesaDesignDialog = new TKlavesaDesignDialog(this);
-    m_modelDialog = new TModelDialog(this);
-    m_tiskKlavesniceDialog = new TTiskKlavesniceDialog(this);
     CreateKeyboardPage();
+    // The commands' dialogs, children of the window in the program's order of forms.
+    m_keyboardCommands->CreateDesignDialog(*this);
+    m_defaults->CreateModelDialog(*this);
+    m_keyboardCommands->CreatePrintDialog(*this);
     CreateOnlineWindows();
     // The pages made since carry buttons of the icon table too (receive, send, print ...).
     widgets::ApplyToolIcons(*this);
@@ -488,12 +487,12 @@ void TMainForm::ApplyCurrentConnection()
     combo.clear();
     for (const TPripojeni &connection : m_nastaveni.Connections)
         combo.addItem(ToQ(connection.Name));
-    m_barcodePortConflict = false;
+    m_barcodeReader->SetPortConflict(false);
     const ConnectionSwitch::Result result = ConnectionSwitch::Apply(m_nastaveni);
     combo.setCurrentIndex(result.SelectedIndex);
     if (result.BarcodePortConflict) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(1030) + "\n\n" + LoadLangString(1031)));
-        m_barcodePortConflict = true;
+        m_barcodeReader->SetPortConflict(true);
     }
     m_linkPanel->ShowModemControls();
 }

@@ -90,7 +90,6 @@ class RegisterCellEditor;
 class RegisterFileModel;
 class ResetPages;
 class ReportTableModel;
-class TKlavesaDesignDialog;
 class TKomDialog;
 class TNastaveniDialog;
 class LinkPanel;
@@ -99,10 +98,8 @@ class OnlineWindows;
 class ServiceCommands;
 class TransferCommands;
 class TPort;
-class TModelDialog;
 class TSoubor;
 class TSoubory;
-class TTiskKlavesniceDialog;
 class UsersCommands;
 class BarcodeReader;
 class LanguageSwitch;
@@ -282,7 +279,6 @@ public:
     TSoubor *CurrentFile = nullptr;
     AutoClosureList &AutoClosures() { return m_autoClosures; }
     bool AutoClosureAllowed() const { return m_autoClosures.Allowed; }
-    bool BarcodePortConflict() const { return m_barcodePortConflict; }
     bool Closing() const { return m_closing; }
     // Keyboard drawing scale in pixels per tenth of a millimetre; never 0 or below.
     double KlavScale() const { return m_windowLayout.Values().KlavScale; }
@@ -292,9 +288,6 @@ public:
     MainWindowLayout &WindowLayout() { return m_windowLayout; }
     TKomDialog *KomDialog() const { return m_komDialog; }
     // The keyboard page's dialogs and the model-variant choice.
-    TKlavesaDesignDialog *KlavesaDesignDialog() const { return m_klavesaDesignDialog; }
-    TModelDialog *ModelDialog() const { return m_modelDialog; }
-    TTiskKlavesniceDialog *TiskKlavesniceDialog() const { return m_tiskKlavesniceDialog; }
     QTimer *Timer(TimerId id) const { return m_timers.at(id); }
 
     // --- Service commands ---
@@ -345,6 +338,7 @@ private:
 
     void CreateGridEditing();
     // Settings, barcode reader, language and closure timers (TMainFormSettings.cpp).
+    void CreateBarcodeReader();
     void CreateSettingsCommand();
     std::unique_ptr<IGridHost> m_gridHost;
     std::unique_ptr<GridEditorPanel> m_gridEditor;
@@ -401,7 +395,6 @@ private:
     std::shared_ptr<TMoneyPLUList> m_sentPlu;
     bool m_firstStart = true;
     bool m_closing = false;
-    bool m_barcodePortConflict = false;
     std::unique_ptr<MainSettingsHost> m_settingsHost;
     std::unique_ptr<BarcodeReader> m_barcodeReader;
     std::unique_ptr<LanguageSwitch> m_language;
@@ -449,9 +442,6 @@ private:
     std::unique_ptr<ServiceCommands> m_serviceCommands;
     std::unique_ptr<LinkPanel> m_linkPanel;
     std::unique_ptr<OnlineWindows> m_online;
-    TKlavesaDesignDialog *m_klavesaDesignDialog = nullptr;
-    TModelDialog *m_modelDialog = nullptr;
-    TTiskKlavesniceDialog *m_tiskKlavesniceDialog = nullptr;
     ResetPages *m_resetPages = nullptr;
     std::unique_ptr<IFileCommandPorts> m_filePorts;
     std::unique_ptr<FileCommands> m_fileCommands;

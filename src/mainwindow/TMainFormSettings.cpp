@@ -11,10 +11,15 @@
 
 #include <QTimer>
 
-void TMainForm::CreateSettingsCommand()
+// Made before the first connection is applied: that tells the reader whether its port is taken.
+void TMainForm::CreateBarcodeReader()
 {
     m_settingsHost = std::make_unique<MainSettingsHost>(*this);
     m_barcodeReader = std::make_unique<BarcodeReader>(*m_settingsHost, *m_timers.at(TimerId::BCRTimer));
+}
+
+void TMainForm::CreateSettingsCommand()
+{
     m_language = std::make_unique<LanguageSwitch>(*m_settingsHost);
     m_closureTimers = std::make_unique<ClosureTimers>(*m_settingsHost, *m_timers.at(TimerId::SpustUzavTimer));
     m_settings = std::make_unique<SettingsCommand>(*m_settingsHost, *m_barcodeReader, this);

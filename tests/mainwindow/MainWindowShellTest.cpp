@@ -1,6 +1,7 @@
 #include "link/TModemLink.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/commands/BarcodeReader.h"
 #include "mainwindow/file/DescriptionCommand.h"
 #include "mainwindow/transfer/LinkPanel.h"
 #include "model/files/TSoubory.h"
@@ -234,7 +235,7 @@ TEST_F(MainWindowShell, BarcodeReaderOnTheConnectionPortIsWarnedAbout)
         SaveSettings(settings);
         ScriptedMessages messages;
         TMainForm form;
-        EXPECT_EQ(form.BarcodePortConflict(), c.warned) << c.name;
+        EXPECT_EQ(form.Barcode().PortConflict(), c.warned) << c.name;
         ASSERT_EQ(messages.asked.size(), c.warned ? 1u : 0u) << c.name;
         auto *combo = Find<QComboBox>(form, "PripojeniCombo");
         EXPECT_EQ(combo->count(), 2);

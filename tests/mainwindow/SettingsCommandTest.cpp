@@ -164,7 +164,7 @@ TEST_F(SettingsCommand, OkTakesTheSettingsAppliesTheConnectionAndSavesThem)
     EXPECT_TRUE(s.NotConfirm);
     EXPECT_EQ(s.Port[PortKindBarcode], 1);
     // The connection was applied again: the reader now sits on the register's port.
-    EXPECT_TRUE(form->BarcodePortConflict());
+    EXPECT_TRUE(form->Barcode().PortConflict());
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].text.startsWith(platform::ToQ(LoadLangString(1030))));
     const std::string ini = testing_env::ReadFile(TNastaveni::IniFileName());
@@ -370,7 +370,7 @@ TEST_F(SettingsCommand, AReaderOnTheRegistersPortNeverStarts)
     testing_env::PtyPair pty(kReaderCom);
     form->Nastaveni().Connections.front().Port = kReaderCom;
     form->ApplyCurrentConnection();
-    ASSERT_TRUE(form->BarcodePortConflict());
+    ASSERT_TRUE(form->Barcode().PortConflict());
     ShowFile(3);
     EXPECT_FALSE(form->Barcode().TargetReady());
     EXPECT_FALSE(form->Barcode().Running());

@@ -2,6 +2,8 @@
 #include "keyboardforms/TKlavesaDesignDialog.h"
 #include "keyboardforms/TModelDialog.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
+#include "mainwindow/commands/DefaultsCommands.h"
+#include "mainwindow/commands/KeyboardPageCommands.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/LanguageScope.h"
@@ -36,14 +38,16 @@ TEST(TMainForm, KeyboardDialogsAreCreatedOnceWithTheWindow)
 {
     LanguageScope language(12000);
     TMainForm form;
-    ASSERT_NE(form.KlavesaDesignDialog(), nullptr);
-    ASSERT_NE(form.ModelDialog(), nullptr);
-    ASSERT_NE(form.TiskKlavesniceDialog(), nullptr);
-    EXPECT_EQ(form.KlavesaDesignDialog()->parent(), &form);
-    EXPECT_EQ(form.ModelDialog()->windowTitle(), QStringLiteral("Varianta pokladny"));
-    EXPECT_EQ(form.TiskKlavesniceDialog()->windowTitle(), QStringLiteral("Tisk klávesnice"));
+    ASSERT_NE(form.KeyboardCommands().DesignDialog(), nullptr);
+    ASSERT_NE(form.Defaults().ModelDialog(), nullptr);
+    ASSERT_NE(form.KeyboardCommands().PrintDialog(), nullptr);
+    EXPECT_EQ(form.KeyboardCommands().DesignDialog()->parent(), &form);
+    EXPECT_EQ(form.Defaults().ModelDialog()->windowTitle(), QStringLiteral("Varianta pokladny"));
+    EXPECT_EQ(form.KeyboardCommands().PrintDialog()->windowTitle(), QStringLiteral("Tisk klávesnice"));
     // Created in the order of the program's forms: design, model, keyboard print.
     const QObjectList children = form.children();
-    EXPECT_LT(children.indexOf(form.KlavesaDesignDialog()), children.indexOf(form.ModelDialog()));
-    EXPECT_LT(children.indexOf(form.ModelDialog()), children.indexOf(form.TiskKlavesniceDialog()));
+    const qsizetype design = children.indexOf(form.KeyboardCommands().DesignDialog());
+    const qsizetype model = children.indexOf(form.Defaults().ModelDialog());
+    EXPECT_LT(design, model);
+    EXPECT_LT(model, children.indexOf(form.KeyboardCommands().PrintDialog()));
 }

@@ -42,7 +42,7 @@ bool BarcodeReader::Running() const { return m_port != nullptr && m_timer.isActi
 
 bool BarcodeReader::TargetReady() const
 {
-    if (m_host.PortConflict())
+    if (m_portConflict)
         return false;
     if (m_onlinePlu.Visible && m_onlinePlu.Visible())
         return true;
@@ -53,7 +53,7 @@ bool BarcodeReader::TargetReady() const
 void BarcodeReader::Start()
 {
     // A reader on the register link's port would take the port from the register.
-    if (!m_host.Settings().BCR || m_timer.isActive() || m_host.PortConflict())
+    if (!m_host.Settings().BCR || m_timer.isActive() || m_portConflict)
         return;
     Stop();
     auto port = std::make_unique<TPort>();

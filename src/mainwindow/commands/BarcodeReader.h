@@ -32,6 +32,11 @@ public:
     void SetOnlinePluHooks(OnlinePluHooks hooks) { m_onlinePlu = std::move(hooks); }
     const OnlinePluHooks &OnlinePlu() const { return m_onlinePlu; }
 
+    // Whether the reader's port is the one the register link uses; the reader then never opens
+    // it, so that it cannot take the port from the register. Set at each change of connection.
+    void SetPortConflict(bool conflict) { m_portConflict = conflict; }
+    bool PortConflict() const { return m_portConflict; }
+
     // True when something in front takes codes and the port is not the register's.
     bool TargetReady() const;
     // Opens the port and starts polling (when the settings have a reader and it is not running).
@@ -49,5 +54,6 @@ private:
     QTimer &m_timer;
     std::unique_ptr<TPort> m_port;
     OnlinePluHooks m_onlinePlu;
+    bool m_portConflict = false;
     QMetaObject::Connection m_tick;
 };

@@ -4,6 +4,7 @@
 
 #include "mainwindow/commands/DefaultsCommands.h"
 
+#include "keyboardforms/TModelDialog.h"
 #include "mainwindow/TextCentring.h"
 #include "mainwindow/commands/IDefaultsHost.h"
 #include "model/defaults/DefaultData.h"
@@ -144,3 +145,5 @@ QDateTime DefaultsCommands::Now() const
 {
     return m_now ? m_now() : QDateTime::currentDateTime();
 }
+
+void DefaultsCommands::CreateModelDialog(QWidget &window) { m_modelDialog = new TModelDialog(&window); }

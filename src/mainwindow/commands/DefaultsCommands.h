@@ -7,6 +7,8 @@
 #include <vector>
 
 class IDefaultsHost;
+class QWidget;
+class TModelDialog;
 
 // The defaults buttons of the table and of the system-flag pages, the keyboard's default layout,
 // the centring of the text tables and the register clock of file 14. The factory programming of
@@ -39,11 +41,16 @@ public:
     // The computer's date and time into file 14.
     void F14AktCasButtonClick();
 
+    // The model-variant dialog the host shows, made once at the window's start as its child.
+    void CreateModelDialog(QWidget &window);
+    TModelDialog *ModelDialog() const { return m_modelDialog; }
+
     // Tests set the clock the commands read.
     void SetClockForTesting(std::function<QDateTime()> now) { m_now = std::move(now); }
     QDateTime Now() const;
 
 private:
     IDefaultsHost &m_host;
+    TModelDialog *m_modelDialog = nullptr;
     std::function<QDateTime()> m_now;
 };

@@ -6,17 +6,14 @@ class IOpenFileSet;
 class IUserMessages;
 class TNastaveni;
 
-// What the barcode reader needs of the main window: the settings its port is opened with,
-// whether that port is the register link's, the open set with its shown file, the grid's cursor
-// and the status bar. The main window implements it once; tests answer it without a window.
+// What the barcode reader needs of the main window: the settings its port is opened with, the
+// open set with its shown file, the grid's cursor and the status bar. The main window implements
+// it once; tests answer it without a window.
 class IBarcodeHost {
 public:
     virtual ~IBarcodeHost() = default;
 
     virtual const TNastaveni &Settings() const = 0;
-    // True when the reader's port is the one the register link uses; the reader then never
-    // opens it, so that it cannot take the port from the register.
-    virtual bool PortConflict() const = 0;
     virtual IOpenFileSet &Files() = 0;
     virtual IUserMessages &Messages() = 0;
 

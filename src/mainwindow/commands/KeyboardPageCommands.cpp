@@ -2,6 +2,8 @@
 
 #include "keyboardforms/KeyboardPageDialogs.h"
 #include "keyboardforms/KeyboardPrintCommand.h"
+#include "keyboardforms/TKlavesaDesignDialog.h"
+#include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "mainwindow/table/IPageRegistry.h"
 #include "model/files/IOpenFileSet.h"
 #include "model/files/RegisterFileNo.h"
@@ -13,7 +15,6 @@ KeyboardPageCommands::KeyboardPageCommands(IPageRegistry &pages, IKeyboardPageHo
     m_page = new KeyboardPage(pages.PageParent());
     m_page->SetServices(&host.Closures(), &host.Files(), &host.Zoom());
     m_page->SetFileSetSource([this] { return m_host.Files().OpenSet(); });
-    m_page->SetDesignDialog(std::make_unique<DialogKeyDesignRunner>(host.DesignDialog()));
     KeyboardPage::Commands commands = std::move(tableCommands);
     commands.Print = [this] { KlavTiskButtonClick(); };
     // Errors of the window's own commands end in the window's own message.
@@ -31,6 +32,17 @@ void KeyboardPageCommands::SetKeyboardSize()
 
 void KeyboardPageCommands::KlavTiskButtonClick()
 {
-    KeyboardPrintCommand::KlavTiskButtonClick(m_host.Closures(), m_host.Files().OpenSet(), m_host.PrintDialog(),
+    KeyboardPrintCommand::KlavTiskButtonClick(m_host.Closures(), m_host.Files().OpenSet(), *m_printDialog,
                                               m_page->PaintBox()->font(), m_host.DialogRunner());
+}
+
+void KeyboardPageCommands::CreateDesignDialog(QWidget &window)
+{
+    m_designDialog = new TKlavesaDesignDialog(&window);
+    m_page->SetDesignDialog(std::make_unique<DialogKeyDesignRunner>(m_designDialog));
+}
+
+void KeyboardPageCommands::CreatePrintDialog(QWidget &window)
+{
+    m_printDialog = new TTiskKlavesniceDialog(&window);
 }

@@ -13,7 +13,7 @@ class IPageRegistry;
 class TKlavesaDesignDialog;
 class TTiskKlavesniceDialog;
 
-// What the keyboard page needs of the main window: its roles, the dialogs it made once, the
+// What the keyboard page needs of the main window: its roles, the
 // runner its modal dialogs go through (tests answer them) and the error boundary of a button.
 class IKeyboardPageHost {
 public:
@@ -22,8 +22,6 @@ public:
     virtual IClosureBracket &Closures() = 0;
     virtual IOpenFileSet &Files() = 0;
     virtual IKeyboardZoom &Zoom() = 0;
-    virtual TKlavesaDesignDialog *DesignDialog() = 0;
-    virtual TTiskKlavesniceDialog &PrintDialog() = 0;
     // Empty for the dialog's own exec.
     virtual std::function<int(QDialog &)> DialogRunner() const = 0;
     virtual void RunCommand(const std::function<void()> &command) = 0;
@@ -36,6 +34,13 @@ public:
     // tableCommands: read, send, default keyboard and the CSV commands; Print is set here.
     KeyboardPageCommands(IPageRegistry &pages, IKeyboardPageHost &host, KeyboardPage::Commands tableCommands);
 
+    // The key design and keyboard print dialogs, made once at the window's start as its children
+    // (the window makes its dialogs in one order: design, model, keyboard print).
+    void CreateDesignDialog(QWidget &window);
+    void CreatePrintDialog(QWidget &window);
+    TKlavesaDesignDialog *DesignDialog() const { return m_designDialog; }
+    TTiskKlavesniceDialog *PrintDialog() const { return m_printDialog; }
+
     // Sizes and repaints the keyboard at the window's zoom; run whenever file 15 is shown.
     void SetKeyboardSize();
     // The print button: the base level of the set's keyboard on one landscape page.
@@ -45,4 +50,6 @@ public:
 private:
     IKeyboardPageHost &m_host;
     KeyboardPage *m_page = nullptr;
+    TKlavesaDesignDialog *m_designDialog = nullptr;
+    TTiskKlavesniceDialog *m_printDialog = nullptr;
 };

@@ -20,8 +20,6 @@ IUserMessages &MainSettingsHost::Messages() { return m_form.UserMessages(); }
 
 const TNastaveni &MainSettingsHost::Settings() const { return m_form.m_nastaveni; }
 
-bool MainSettingsHost::PortConflict() const { return m_form.m_barcodePortConflict; }
-
 IBarcodeHost::Cell MainSettingsHost::CurrentCell() const
 {
     const GridCoordinates::Cell cell = m_form.m_fileModel->Grid().FromIndex(m_form.m_dataGrid->currentIndex());

@@ -19,7 +19,6 @@ public:
 
     // IBarcodeHost
     const TNastaveni &Settings() const override;
-    bool PortConflict() const override;
     Cell CurrentCell() const override;
     void SelectCell(int gridRow, int gridColumn) override;
     void ShowStatusMessage(const std::string &text, int milliseconds) override;

@@ -21,7 +21,6 @@ namespace {
 class FakeBarcodeHost : public IBarcodeHost {
 public:
     TNastaveni settings;
-    bool conflict = false;
     RecordingFiles files;
     RecordedMessages messages;
     Cell cursor;
@@ -29,7 +28,6 @@ public:
     std::vector<std::string> status;
 
     const TNastaveni &Settings() const override { return settings; }
-    bool PortConflict() const override { return conflict; }
     IOpenFileSet &Files() override { return files; }
     IUserMessages &Messages() override { return messages; }
     Cell CurrentCell() const override { return cursor; }
@@ -79,7 +77,7 @@ TEST_F(BarcodeReaderTest, TargetChoice)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        host.conflict = c.conflict;
+        reader.SetPortConflict(c.conflict);
         TSoubor file;
         file.Number = c.shownFile;
         host.files.shown = c.shownFile == 0 ? nullptr : &file;
@@ -145,12 +143,12 @@ TEST_F(BarcodeReaderTest, StartRefusesWithoutAReaderOrOnTheRegistersPort)
     reader.Start();
     EXPECT_FALSE(reader.Running());
     host.settings.BCR = true;
-    host.conflict = true;
+    reader.SetPortConflict(true);
     reader.Start();
     EXPECT_FALSE(reader.Running());
     EXPECT_TRUE(host.messages.shown.empty());
     // A port that cannot be opened is reported, and the reader stays off.
-    host.conflict = false;
+    reader.SetPortConflict(false);
     host.settings.Port[PortKindBarcode] = 62;
     host.settings.Baud[PortKindBarcode] = 9600;
     host.settings.DatBit[PortKindBarcode] = 8;

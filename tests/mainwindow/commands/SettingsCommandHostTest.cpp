@@ -32,7 +32,6 @@ public:
     RecordingFiles files;
     RecordedMessages messages;
     const TNastaveni &Settings() const override { return settings; }
-    bool PortConflict() const override { return false; }
     IOpenFileSet &Files() override { return files; }
     IUserMessages &Messages() override { return messages; }
     Cell CurrentCell() const override { return {}; }

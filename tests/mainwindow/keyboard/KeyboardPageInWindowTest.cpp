@@ -115,7 +115,7 @@ TEST_F(KeyboardPageInWindow, File15ShowsTheKeyboardAtTheStoredZoomWhichIsWritten
         return int(QDialog::Rejected);
     });
     QTest::mouseClick(Page().KlavTiskButton, Qt::LeftButton);
-    EXPECT_EQ(asked, std::vector<QDialog *>{form->TiskKlavesniceDialog()});
+    EXPECT_EQ(asked, std::vector<QDialog *>{form->KeyboardCommands().PrintDialog()});
     EXPECT_TRUE(form->AutoClosureAllowed());
 
     QTest::mouseClick(Page().KlavLupaPusButton, Qt::LeftButton);
