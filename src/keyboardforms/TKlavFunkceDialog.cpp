@@ -158,6 +158,11 @@ const widgets::WindowTexts &TKlavFunkceDialog::LanguageTexts()
          {"StornoButton", StornoId}},
         {},
         {},
+        -1,
+        {},
+        {},
+        {},
+        {{"FunkcniListView", 182}},
     };
     return texts;
 }

@@ -107,6 +107,23 @@ const widgets::WindowTexts &TKlavesaDesignDialog::LanguageTexts()
          {"GrafikaZarovCombo", aligns},
          {"GrafikaCombo", {800, 791, 792, 793, 794, 795, 796, 797, 798, 987}}},
         {},
+        -1,
+        {},
+        {},
+        {},
+        // The controls of the three text lines go by the captions of their columns.
+        {{"Radek1Edit", 769},
+         {"Radek2Edit", 769},
+         {"Radek3Edit", 769},
+         {"Velikost1Combo", 770},
+         {"Velikost2Combo", 770},
+         {"Velikost3Combo", 770},
+         {"Typ1Combo", 771},
+         {"Typ2Combo", 771},
+         {"Typ3Combo", 771},
+         {"Zarov1Combo", 772},
+         {"Zarov2Combo", 772},
+         {"Zarov3Combo", 772}},
     };
     return texts;
 }

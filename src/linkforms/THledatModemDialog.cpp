@@ -77,7 +77,7 @@ THledatModemDialog::~THledatModemDialog() = default;
 
 const widgets::WindowTexts &THledatModemDialog::LanguageTexts()
 {
-    // ui: 134, 135, 168, 169, 492, 493
+    // ui: 134, 135, 168, 169, 492, 493, 1332
     static const widgets::WindowTexts texts{492,
                                             {{"Label1", 493},
                                              {"StartButton", 168},
@@ -85,7 +85,12 @@ const widgets::WindowTexts &THledatModemDialog::LanguageTexts()
                                              {"OKButton", 134},
                                              {"StornoButton", 135}},
                                             {},
-                                            {}};
+                                            {},
+                                            -1,
+                                            {},
+                                            {},
+                                            {},
+                                            {{"ModemListBox", 1332}}};
     return texts;
 }
 

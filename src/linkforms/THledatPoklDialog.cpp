@@ -112,16 +112,22 @@ THledatPoklDialog::~THledatPoklDialog() = default;
 
 const widgets::WindowTexts &THledatPoklDialog::LanguageTexts()
 {
-    // ui: 134, 135, 165-169
-    static const widgets::WindowTexts texts{165,
-                                            {{"Label1", 166},
-                                             {"Label2", 167},
-                                             {"StartButton", 168},
-                                             {"StopButton", 169},
-                                             {"OKButton", 134},
-                                             {"StornoButton", 135}},
-                                            {},
-                                            {}};
+    // ui: 134, 135, 165-169, 1330, 1331
+    static const widgets::WindowTexts texts{
+        165,
+        {{"Label1", 166},
+         {"Label2", 167},
+         {"StartButton", 168},
+         {"StopButton", 169},
+         {"OKButton", 134},
+         {"StornoButton", 135}},
+        {},
+        {},
+        -1,
+        {},
+        {},
+        {},
+        {{"NetIDUpDown", 167}, {"ZEFAMeridanCombo", 1330}, {"PoklListBox", 1331}}};
     return texts;
 }
 

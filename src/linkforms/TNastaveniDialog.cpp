@@ -246,7 +246,7 @@ void TNastaveniDialog::CreateMoneyPage()
 const widgets::WindowTexts &TNastaveniDialog::LanguageTexts()
 {
     // ui: 134, 135, 188-193, 197, 198, 200, 202, 204, 207, 344-348, 421, 443, 453, 454, 456, 458,
-    // ui: 464-466, 664, 675-678, 735
+    // ui: 464-466, 664, 675-678, 735, 1064
     static const widgets::WindowTexts texts{
         735,
         {{"ObecneSheet", 454},
@@ -289,6 +289,11 @@ const widgets::WindowTexts &TNastaveniDialog::LanguageTexts()
          {"MoneyNulFinCheck", "Nulovat finan\xC4\x8Dn\xC3\xAD zpr\xC3\xA1vu"},
          {"MoneyDetailCheck", "Zobrazovat detaily p\xC5\x99""enosu"},
          {"MoneyLogButton", "Log..."}},
+        -1,
+        {},
+        {},
+        {},
+        {{"JazykCombo", 1064}},
     };
     return texts;
 }

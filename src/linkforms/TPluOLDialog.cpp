@@ -57,7 +57,8 @@ QTableWidgetItem *Item(QTableWidget *grid, int row, int column)
 
 const widgets::WindowTexts &TPluOLDialog::LanguageTexts()
 {
-    static const widgets::WindowTexts texts{.caption = 435, .controls = {{"ObnovitButton", kStartCaptionId}}};
+    static const widgets::WindowTexts texts{
+        .caption = 435, .controls = {{"ObnovitButton", kStartCaptionId}}, .names = {{"PLUGrid", 435}}};
     return texts;
 }
 

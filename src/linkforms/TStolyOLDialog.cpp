@@ -108,7 +108,8 @@ private:
 
 const widgets::WindowTexts &TStolyOLDialog::LanguageTexts()
 {
-    static const widgets::WindowTexts texts{.caption = kTablesCaptionId};
+    static const widgets::WindowTexts texts{.caption = kTablesCaptionId,
+                                            .names = {{"StolyGrid", kTablesCaptionId}}};
     return texts;
 }
 

@@ -78,7 +78,9 @@ TTestBCRDialog::~TTestBCRDialog() = default;
 const widgets::WindowTexts &TTestBCRDialog::LanguageTexts()
 {
     // ui: 136, 456, 457
-    static const widgets::WindowTexts texts{456, {{"Label1", 457}, {"ZavritButton", 136}}, {}, {}};
+    static const widgets::WindowTexts texts{.caption = 456,
+                                            .controls = {{"Label1", 457}, {"ZavritButton", 136}},
+                                            .buddies = {{"Label1", "BCREdit"}}};
     return texts;
 }
 

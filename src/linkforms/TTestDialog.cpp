@@ -182,13 +182,18 @@ TTestDialog::~TTestDialog() = default;
 
 const widgets::WindowTexts &TTestDialog::LanguageTexts()
 {
-    // ui: 136, 253-260
-    static const widgets::WindowTexts texts{
-        253,
-        {{"Label1", 254}, {"Label2", 255}, {"Label3", 256}, {"Label4", 257}, {"Label5", 258},
-         {"StartButton", 259}, {"StopButton", 260}, {"ZavritButton", 136}},
-        {},
-        {}};
+    // ui: 136, 253-260, 1330
+    static const widgets::WindowTexts texts{.caption = 253,
+                                            .controls = {{"Label1", 254},
+                                                         {"Label2", 255},
+                                                         {"Label3", 256},
+                                                         {"Label4", 257},
+                                                         {"Label5", 258},
+                                                         {"StartButton", 259},
+                                                         {"StopButton", 260},
+                                                         {"ZavritButton", 136}},
+                                            .buddies = {{"Label2", "NetIDEdit"}},
+                                            .names = {{"NetIDUpDown", 255}, {"ZEFAMeridanCombo", 1330}}};
     return texts;
 }
 

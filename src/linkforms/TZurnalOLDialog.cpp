@@ -15,7 +15,7 @@ using namespace online_window;
 
 const widgets::WindowTexts &TZurnalOLDialog::LanguageTexts()
 {
-    static const widgets::WindowTexts texts{.caption = 277};
+    static const widgets::WindowTexts texts{.caption = 277, .names = {{"ZurnalListBox", 277}}};
     return texts;
 }
 

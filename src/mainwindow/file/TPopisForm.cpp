@@ -8,7 +8,7 @@
 
 const widgets::WindowTexts &TPopisForm::LanguageTexts()
 {
-    static const widgets::WindowTexts texts{.caption = 243};
+    static const widgets::WindowTexts texts{.caption = 243, .names = {{"PopisMemo", 243}}};
     return texts;
 }
 

@@ -71,6 +71,7 @@ const widgets::WindowTexts &TUsersDialog::LanguageTexts()
                      {"SmazatButton", 678},
                      {"OKButton", 134},
                      {"StornoButton", 135}},
+        .names = {{"UsersList", 736}},
     };
     return texts;
 }

@@ -55,7 +55,9 @@ TZurnalDialog::TZurnalDialog(QWidget *parent) : QDialog(parent)
 
 const widgets::WindowTexts &TZurnalDialog::LanguageTexts()
 {
-    static const widgets::WindowTexts texts{69, {{"TiskButton", 129, 129}, {"CloseButton", 136}}, {}, {}};
+    static const widgets::WindowTexts texts{.caption = 69,
+                                            .controls = {{"TiskButton", 129, 129}, {"CloseButton", 136}},
+                                            .names = {{"ZurnalMemo", 69}}};
     return texts;
 }
 

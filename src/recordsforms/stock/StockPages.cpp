@@ -113,6 +113,9 @@ const widgets::WindowTexts &StockDefPage::LanguageTexts()
         {},
         -1,
         {{"SklDefGrid", {905, 904, 907, 952, 906}}},
+        {},
+        {},
+        {{"SklDefGrid", 900}},
     };
     return texts;
 }
@@ -171,6 +174,9 @@ const widgets::WindowTexts &StockListPage::LanguageTexts()
         {},
         -1,
         {{"SklSezGrid", {953, 904, 907, 908, 909, 910, 911, 912, 913, 954}}},
+        {},
+        {},
+        {{"SklSezGrid", 899}},
     };
     return texts;
 }

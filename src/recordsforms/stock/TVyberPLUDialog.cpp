@@ -22,8 +22,9 @@ constexpr int PluChoiceCaptionStringId = 183;
 
 const widgets::WindowTexts &TVyberPLUDialog::LanguageTexts()
 {
-    static const widgets::WindowTexts texts{PluChoiceCaptionStringId,
-                                            {{"OKButton", 134}, {"StornoButton", 135}}};
+    static const widgets::WindowTexts texts{.caption = PluChoiceCaptionStringId,
+                                            .controls = {{"OKButton", 134}, {"StornoButton", 135}},
+                                            .names = {{"PLUGrid", PluChoiceCaptionStringId}}};
     return texts;
 }
 
