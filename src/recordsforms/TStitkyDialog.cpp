@@ -54,6 +54,11 @@ const widgets::WindowTexts &TStitkyDialog::LanguageTexts()
         },
         {},
         {{"Label12", "mm"}, {"Label13", "mm"}, {"Label14", "mm"}, {"Label15", "mm"}},
+        -1,
+        {},
+        {},
+        {},
+        {{"KopieNahoruButton", 1346}, {"KopieDoluButton", 1347}},
     };
     return texts;
 }
@@ -83,6 +88,7 @@ TStitkyDialog::TStitkyDialog(QWidget *parent) : QDialog(parent)
     arrows->setSpacing(0);
     for (int step : {1, -1}) {
         auto *arrow = new QToolButton(upDown);
+        arrow->setObjectName(QLatin1String(step > 0 ? "KopieNahoruButton" : "KopieDoluButton"));
         arrow->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
         arrow->setFixedSize(18, 12);
         arrow->setAutoRepeat(true);

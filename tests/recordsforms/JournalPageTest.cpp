@@ -31,6 +31,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 #include "users/TManUser.h"
+#include "widgets/AccessibleNames.h"
 #include "widgets/WindowTexts.h"
 
 #include <QApplication>
@@ -164,10 +165,16 @@ TEST_F(JournalPageTest, ShowsWhatLanguageFiscalFlagAndRightAllow)
                 ASSERT_EQ(shown.ZurnalTiskCombo->count(), 3);
                 for (int i = 0; i < 3; ++i)
                     EXPECT_EQ(platform::FromQ(shown.ZurnalTiskCombo->itemText(i)), LoadLangString(784 + i));
+                // A screen reader announces each button by the caption the set gives it.
+                for (QPushButton *button : {shown.Zurnal1Button, shown.Zurnal2Button, shown.Zurnal3Button,
+                                            shown.Zurnal6Button, shown.Zurnal4Button})
+                    EXPECT_EQ(widgets::AnnouncedName(*button).toStdString(), button->text().toStdString());
             }
     // The open command enables its button and runs on a click.
     ::Language::Current().SetBase(12000);
     JournalPage shown(nullptr, {});
+    // With no set open the buttons have no caption yet; the language table names them.
+    EXPECT_EQ(platform::FromQ(widgets::AnnouncedName(*shown.Zurnal3Button)), LoadLangString(1350));
     int opened = 0;
     shown.SetOpenCommand([&opened] { ++opened; });
     EXPECT_TRUE(shown.Zurnal4Button->isEnabled());

@@ -178,7 +178,12 @@ const widgets::WindowTexts &TUzaverkyDialog::LanguageTexts()
         {{"Label12", "Uzávěrky pokladny:"},
          {"UzavTiskButton", "Sestavy"},
          {"ZavritButton", "Zavřít"},
-         {"ZurnalTiskLabel", "Elektronický žurnál, kopii účtenek a všechny zprávy tisknout písmem velikosti:"}}};
+         {"ZurnalTiskLabel", "Elektronický žurnál, kopii účtenek a všechny zprávy tisknout písmem velikosti:"}},
+        -1,
+        {},
+        {},
+        {},
+        {{"UzavGrid", 1345}}};
     return texts;
 }
 

@@ -115,8 +115,15 @@ void JournalPage::RunGuarded(const std::function<void()> &command)
 const widgets::WindowTexts &JournalPage::LanguageTexts()
 {
     // The button captions come from the data set's model description (Fill).
+    // The names stand in for the captions while no set gives them (Fill).
     static const widgets::WindowTexts texts{
-        0, {{"ZurnalSifraLabel", 1981}, {"ZurnalTiskLabel", 896}}, {{"ZurnalTiskCombo", {784, 785, 786}}}, {}};
+        .controls = {{"ZurnalSifraLabel", 1981}, {"ZurnalTiskLabel", 896}},
+        .lists = {{"ZurnalTiskCombo", {784, 785, 786}}},
+        .names = {{"Zurnal1Button", 1348},
+                  {"Zurnal2Button", 1349},
+                  {"Zurnal3Button", 1350},
+                  {"Zurnal6Button", 1351},
+                  {"Zurnal4Button", 1352}}};
     return texts;
 }
 
@@ -133,6 +140,10 @@ void JournalPage::Fill()
     Zurnal6Button->setText(platform::ToQ(state.CopiesCaption));
     Zurnal4Button->setText(platform::ToQ(state.OpenCaption));
     ZurnalSifraCheck->setText(platform::ToQ(state.SifraCaption));
+    // A button the set gives a caption is announced by that caption.
+    for (QPushButton *button : {Zurnal1Button, Zurnal2Button, Zurnal3Button, Zurnal6Button, Zurnal4Button})
+        if (!button->text().isEmpty())
+            button->setAccessibleName(QString());
     Zurnal2Button->setVisible(state.ClearVisible);
     Zurnal2Button->setEnabled(state.ClearEnabled);
     ZurnalSifraCheck->setVisible(state.SifraCheckVisible);

@@ -16,7 +16,9 @@
 
 const widgets::WindowTexts &THodnotaDialog::LanguageTexts()
 {
-    static const widgets::WindowTexts texts{0, {}, {}, {{"AkceLabel", "="}}};
+    // The two icon buttons go by the captions of OK and Storno.
+    static const widgets::WindowTexts texts{.fixed = {{"AkceLabel", "="}},
+                                            .names = {{"SpeedButton1", 134}, {"StornoButton", 135}}};
     return texts;
 }
 
@@ -58,7 +60,7 @@ THodnotaDialog::THodnotaDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     row->addWidget(CisloEdit, 1);
     row->addWidget(SpeedButton1);
     row->addWidget(StornoButton);
-    // Enter and Escape; outside the visible area.
+    // Enter and Escape; outside the visible area, so Tab does not stop on them either.
     OKButton = new QPushButton(this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
@@ -66,6 +68,8 @@ THodnotaDialog::THodnotaDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     Button2 = new QPushButton(this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(220, 0, 10, 10);
+    for (QPushButton *hidden : {OKButton, Button2})
+        hidden->setFocusPolicy(Qt::NoFocus);
     connect(OKButton, &QPushButton::clicked, this, &THodnotaDialog::OKButtonClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &THodnotaDialog::OKButtonClick);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

@@ -77,6 +77,11 @@ const widgets::WindowTexts &SurgeryDataPage::LanguageTexts()
          {"LekarZalohaButton", "Vytvořit zálohu dat"},
          {"LekarObnovaButton", "Obnova dat za zálohy"},
          {"LekarVymazButton", "Výmaz dat"}},
+        -1,
+        {},
+        {},
+        {},
+        {{"LekarExportyGrid", 1343}},
     };
     return texts;
 }

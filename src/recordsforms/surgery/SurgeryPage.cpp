@@ -136,6 +136,9 @@ const widgets::WindowTexts &SurgeryPage::LanguageTexts()
         {{"LekarHelpButton", "Nápověda"}},
         -1,
         {{"LekarGrid", {1041, 1042, 1043}, {}, 1}},
+        {},
+        {},
+        {{"LekarGrid", 1342}},
     };
     return texts;
 }

@@ -64,6 +64,9 @@ const widgets::WindowTexts &TPojistovnyDialog::LanguageTexts()
         {{"NovaButton", "Přidat novou pojišťovnu"}, {"StornoButton", "Zavřít"}},
         -1,
         {{"SeznamGrid", {}, {"Kód", "Název"}}},
+        {},
+        {},
+        {{"SeznamGrid", 1344}},
     };
     return texts;
 }

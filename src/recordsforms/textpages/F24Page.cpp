@@ -19,6 +19,11 @@ const widgets::WindowTexts &F24Page::LanguageTexts()
         },
         {},
         {},
+        -1,
+        {},
+        {},
+        {},
+        {{"F24Grid", 1340}},
     };
     return texts;
 }

@@ -19,6 +19,11 @@ const widgets::WindowTexts &F28Page::LanguageTexts()
         },
         {},
         {},
+        -1,
+        {},
+        {},
+        {},
+        {{"F28Grid", 1341}},
     };
     return texts;
 }
