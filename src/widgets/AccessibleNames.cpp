@@ -121,6 +121,13 @@ void LabelControlsByLayout(QWidget &window)
     }
 }
 
+void NameByLabelOr(QLabel &label, QWidget &control, const QString &fallback)
+{
+    label.setBuddy(&control);
+    // A name of its own would hide the label's text from a screen reader.
+    control.setAccessibleName(label.text().trimmed().isEmpty() ? fallback : QString());
+}
+
 QString AnnouncedName(QWidget &widget)
 {
     if (!widget.accessibleName().isEmpty())

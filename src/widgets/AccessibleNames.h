@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QWidget;
 
 // Names of the controls for assistive technology (a screen reader announces a control by its
@@ -16,6 +17,11 @@ namespace widgets {
 // field of a form row, the next cell of a grid row, the next item of a row), where the label
 // has no buddy yet and the control no name of its own.
 void LabelControlsByLayout(QWidget &window);
+
+// Makes label the buddy of control where the label's text comes from the open data (a data
+// set's descriptions): while the label has no text, control goes by fallback (from the
+// language table). Call again whenever the label's text or the language changes.
+void NameByLabelOr(QLabel &label, QWidget &control, const QString &fallback);
 
 // The name a screen reader announces for widget: its accessible name, else the text of the
 // label whose buddy it is, else (not for a combo box, whose text is its value) its own text.

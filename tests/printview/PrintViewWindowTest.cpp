@@ -24,12 +24,16 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <string>
+#include <vector>
 
 using namespace printview;
 
@@ -342,4 +346,63 @@ TEST(PrintViewWindow, ToolBarByTabAndEscapeCloses)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &window, &escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+namespace {
+
+// The part of widget that shows, in global coordinates.
+QRect GlobalRect(const QWidget &widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+} // namespace
+
+// The viewer on the screen it opens on: CTest runs this case on 1024 x 768, and at 200 %
+// (QT_SCALE_FACTOR=2) on 2880 x 1800 and on 1440 x 900. The window with its frame and every
+// control lie within the usable area, in English and in German (the longest texts). Where the
+// screen has room for the whole tool bar, every button of it shows; where it has not, the tool
+// bar's extension button shows the rest.
+TEST(PrintViewWindowOnScreen, EveryControlLiesInsideTheUsableArea)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    SCOPED_TRACE(std::to_string(available.width()) + "x" + std::to_string(available.height()));
+    for (int base : {widgets::kEnglishBase, widgets::kGermanBase}) {
+        SCOPED_TRACE(base);
+        PrintViewWindow window(LayoutOf(ThreePages()), QStringLiteral("Tři strany"), ViewerTexts(base));
+        window.show();
+        window.Preview()->updatePreview();
+        Settle();
+        EXPECT_TRUE(available.contains(window.frameGeometry()))
+            << window.frameGeometry().height() << " high at " << window.frameGeometry().y();
+        const QRect inside = GlobalRect(window);
+
+        std::vector<QWidget *> controls{window.Preview()};
+        for (QWidget *child : window.findChildren<QWidget *>())
+            if (child->isVisible() &&
+                (qobject_cast<QAbstractButton *>(child) || qobject_cast<QLabel *>(child)))
+                controls.push_back(child);
+        for (const QWidget *control : controls) {
+            EXPECT_TRUE(inside.contains(GlobalRect(*control)) && available.contains(GlobalRect(*control)))
+                << control->metaObject()->className() << " " << control->objectName().toStdString() << " "
+                << control->property("text").toString().toStdString();
+        }
+
+        QToolBar *bar = window.ToolBar();
+        const int frameWidth = window.frameGeometry().width() - window.width();
+        const bool room = bar->sizeHint().width() + frameWidth <= available.width();
+        const auto *extension = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        int buttons = 0;
+        for (QAction *action : bar->actions()) {
+            const QWidget *button = bar->widgetForAction(action);
+            if (action->isSeparator() || button == nullptr)
+                continue;
+            ++buttons;
+            const bool shown = button->isVisible() && inside.contains(GlobalRect(*button));
+            const bool behindExtension = !room && extension != nullptr && extension->isVisible();
+            EXPECT_TRUE(shown || behindExtension)
+                << action->text().toStdString() << (room ? ": the screen has room for it" : "");
+        }
+        EXPECT_EQ(buttons, 11);
+    }
 }

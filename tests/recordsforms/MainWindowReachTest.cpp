@@ -171,10 +171,8 @@ TEST_P(ToolRowsReach, EveryToolControlIsWholeInsideTheWindowInEachLanguage)
 // The windows whose grids, lists and memos still wait for their names from the language table.
 // The list only shrinks: a window named in full must leave it (the test says so).
 const std::set<std::string> kStillUnnamed = {
-    "main window",     "TStulForm",
-    "TPridatPLUDialog", "TMainForm",         "TKomDialog",    "LogoPanel",       "KlavPanel",
-    "F13Panel",         "F14Panel",          "F18Panel",      "F19Panel",        "F23Panel",
-    "F21Panel",         "F26Panel",          "Flash1Panel",
+    "main window", "TStulForm", "TPridatPLUDialog", "TMainForm", "TKomDialog", "LogoPanel", "KlavPanel",
+    "Flash1Panel",
 };
 
 // Every focusable control of every window and of every page of the main window has a name a

@@ -5,6 +5,7 @@
 #include "model/sysflags/SysFlagCodec.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "widgets/AccessibleNames.h"
 #include "widgets/MessageBox.h"
 
 #include <QComboBox>
@@ -120,6 +121,14 @@ void DateTimePage::ApplyTexts()
 {
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     SizeToolButtons();
+    NameCombos();
+}
+
+void DateTimePage::NameCombos()
+{
+    // The labels come from the set's option list; without a set the combos go by number.
+    for (size_t i = 0; i < Combos.size(); ++i)
+        widgets::NameByLabelOr(*Labels[i], *Combos[i], NumberedName(1464, i));
 }
 
 void DateTimePage::ApplyLanguageRules(int languageBase)
@@ -147,6 +156,7 @@ void DateTimePage::ApplyDescriptions(const TSoubory &set)
         combo->setCurrentIndex(current < combo->count() ? current : -1);
     }
     F14WarnLabel->setText(platform::ToQ(SysFlagFileWarning(SysFlagFileName(set, 14))));
+    NameCombos();
     // Neither the dealer's panel nor defaults and CSV exchange apply to the clock.
     for (QWidget *hidden : {static_cast<QWidget *>(F14DealerPanel), static_cast<QWidget *>(m_defaultsBevel),
                             static_cast<QWidget *>(VychoziButton), static_cast<QWidget *>(ImportCSVButton),

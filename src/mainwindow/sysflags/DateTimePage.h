@@ -51,6 +51,8 @@ public:
     QComboBox *Combo(int number) const { return Combos.at(static_cast<size_t>(number - 141)); }
 
 private:
+    // Names of the option combos for assistive technology: their labels, else by number.
+    void NameCombos();
     // Tells the user to read the file first (too few records); writes nothing.
     void WarnTooFewRecords();
     bool m_f147Shown = true;

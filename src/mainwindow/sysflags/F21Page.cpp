@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr int kFirstInterface = 1052;  // "Rozhraní 1"
-constexpr int kFirstFieldLabel = 1053; // ui: 1053-1056 (address, mask, gateway, port)
+constexpr int kFirstInterface = 1052; // "Rozhraní 1"
 constexpr int kNoData = 96;
 constexpr int kReceiveFirst = 97;
 // Optional digits with blanks, dots fixed: the text always reads "nnn.nnn.nnn.nnn".
@@ -86,17 +85,21 @@ F21Page::F21Page(SysFlagPageContext context, QWidget *parent) : SysFlagPage(21, 
 const widgets::WindowTexts &F21Page::LanguageTexts()
 {
     static const widgets::WindowTexts texts{
-        0,
-        {
-            {"F21NacistButton", 7, 8},
-            {"F21OdeslatButton", 9, 10},
-            {"F21ImportCSVButton", 879, 871},
-            {"F21ExportCSVButton", 880, 876},
-            {"F21Group", 1057, 0},
-            {"F21InitButton", 1062, 1063},
-        },
-        {},
-        {},
+        .controls =
+            {
+                {"F21NacistButton", 7, 8},
+                {"F21OdeslatButton", 9, 10},
+                {"F21ImportCSVButton", 879, 871},
+                {"F21ExportCSVButton", 880, 876},
+                {"F21Group", 1057, 0},
+                {"F21InitButton", 1062, 1063},
+                // Address, mask, gateway and port: each label names its edit.
+                {"F211Label", 1053},
+                {"F212Label", 1054},
+                {"F213Label", 1055},
+                {"F214Label", 1056},
+            },
+        .names = {{"F21RadekCombo", 1467}},
     };
     return texts;
 }
@@ -116,8 +119,6 @@ void F21Page::ApplyDescriptions(const TSoubory &set)
     F21RadekCombo->clear();
     F21RadekCombo->addItem(platform::ToQ(LoadLangString(kFirstInterface)));
     F21RadekCombo->setCurrentIndex(chosen >= 0 && chosen < F21RadekCombo->count() ? chosen : 0);
-    for (int i = 0; i < 4; ++i)
-        Labels[static_cast<size_t>(i)]->setText(platform::ToQ(LoadLangString(kFirstFieldLabel + i)));
 }
 
 int F21Page::Record() const { return std::max(0, F21RadekCombo->currentIndex()) + 1; }

@@ -23,7 +23,7 @@ public:
 
     // ShowF21Page (also F21RadekComboClick).
     void Fill() override;
-    // The interface list and the field labels.
+    // The interface list.
     void ApplyDescriptions(const TSoubory &set) override;
 
     // F211EditChange .. F213EditChange by number (1 .. 3), F214EditChange (4).

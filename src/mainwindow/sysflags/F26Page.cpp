@@ -53,17 +53,16 @@ F26Page::F26Page(SysFlagPageContext context, QWidget *parent) : SysFlagPage(26, 
 const widgets::WindowTexts &F26Page::LanguageTexts()
 {
     static const widgets::WindowTexts texts{
-        0,
-        {
-            {"F26NacistButton", 7, 8},
-            {"F26OdeslatButton", 9, 10},
-            {"F26ImportCSVButton", 879, 871},
-            {"F26ExportCSVButton", 880, 876},
-            {"F26VseButton", 863, 0},
-            {"F26NicButton", 864, 0},
-        },
-        {},
-        {},
+        .controls =
+            {
+                {"F26NacistButton", 7, 8},
+                {"F26OdeslatButton", 9, 10},
+                {"F26ImportCSVButton", 879, 871},
+                {"F26ExportCSVButton", 880, 876},
+                {"F26VseButton", 863, 0},
+                {"F26NicButton", 864, 0},
+            },
+        .names = {{"F26Combo", 1468}, {"F26ListView", 1469}},
     };
     return texts;
 }

@@ -4,6 +4,7 @@
 #include "model/sysflags/SysFlagCodec.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "widgets/AccessibleNames.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -81,17 +82,16 @@ PortsPage::PortsPage(SysFlagPageContext context, QWidget *parent) : SysFlagPage(
 const widgets::WindowTexts &PortsPage::LanguageTexts()
 {
     static const widgets::WindowTexts texts{
-        0,
-        {
-            {"F23NacistButton", 7, 8},
-            {"F23OdeslatButton", 9, 10},
-            {"F23VychoziButton", 622, 0},
-            {"F23ImportCSVButton", 879, 871},
-            {"F23ExportCSVButton", 880, 876},
-            {"F23Group", 11, 0},
-        },
-        {},
-        {},
+        .controls =
+            {
+                {"F23NacistButton", 7, 8},
+                {"F23OdeslatButton", 9, 10},
+                {"F23VychoziButton", 622, 0},
+                {"F23ImportCSVButton", 879, 871},
+                {"F23ExportCSVButton", 880, 876},
+                {"F23Group", 11, 0},
+            },
+        .names = {{"F23ComCombo", 1465}},
     };
     return texts;
 }
@@ -100,6 +100,14 @@ void PortsPage::ApplyTexts()
 {
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     SizeToolButtons();
+    NameCombos();
+}
+
+void PortsPage::NameCombos()
+{
+    // The labels come from the set's option list; without a set the combos go by number.
+    for (size_t i = 0; i < Combos.size(); ++i)
+        widgets::NameByLabelOr(*Labels[i], *Combos[i], NumberedName(1466, i));
 }
 
 void PortsPage::ApplyDescriptions(const TSoubory &set)
@@ -130,6 +138,7 @@ void PortsPage::ApplyDescriptions(const TSoubory &set)
             combo->addItem(line(l));
     }
     F23WarnLabel->setText(platform::ToQ(SysFlagFileWarning(SysFlagFileName(set, 23))));
+    NameCombos();
 }
 
 int PortsPage::PortRecord() const { return std::max(0, F23ComCombo->currentIndex()) + 1; }

@@ -41,6 +41,8 @@ public:
     QComboBox *Combo(int number) const { return Combos.at(static_cast<size_t>(number - 232)); }
 
 private:
+    // Names of the port setting combos for assistive technology: their labels, else by number.
+    void NameCombos();
     // The chosen port's record, from 1 (no choice is the first port).
     int PortRecord() const;
 };

@@ -4,7 +4,9 @@
 #include "model/files/TPoklRegistry.h"
 #include "model/files/TSoubory.h"
 #include "model/sysflags/SysFlagCodec.h"
+#include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "widgets/AccessibleNames.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -114,26 +116,31 @@ SwitchListPage::SwitchListPage(int fileNumber, SysFlagPageContext context, QWidg
 
 const widgets::WindowTexts &SwitchListPage::TextsOf(int fileNumber)
 {
+    // ui: 1461, 1470
     static const widgets::WindowTexts f13{
-        0,
-        {{"F13NacistButton", 7, 8}, {"F13OdeslatButton", 9, 10}, {"F13VychoziButton", 622, 0},
-         {"F13ImportCSVButton", 879, 871}, {"F13ExportCSVButton", 880, 876}},
-        {},
-        {},
+        .controls = {{"F13NacistButton", 7, 8},
+                     {"F13OdeslatButton", 9, 10},
+                     {"F13VychoziButton", 622, 0},
+                     {"F13ImportCSVButton", 879, 871},
+                     {"F13ExportCSVButton", 880, 876}},
+        .names = {{"F13ScrollBox", 1470}, {"F13Grid", 1461}},
     };
     static const widgets::WindowTexts f18{
-        0,
-        {{"F18NacistButton", 7, 8}, {"F18OdeslatButton", 9, 10}, {"F18VychoziButton", 622, 0},
-         {"F18ImportCSVButton", 879, 871}, {"F18ExportCSVButton", 880, 876}, {"F184650Label", 893, 0}},
-        {},
-        {},
+        .controls = {{"F18NacistButton", 7, 8},
+                     {"F18OdeslatButton", 9, 10},
+                     {"F18VychoziButton", 622, 0},
+                     {"F18ImportCSVButton", 879, 871},
+                     {"F18ExportCSVButton", 880, 876},
+                     {"F184650Label", 893, 0}},
+        .names = {{"F18ScrollBox", 1470}, {"F18Grid", 1461}},
     };
     static const widgets::WindowTexts f19{
-        0,
-        {{"F19NacistButton", 7, 8}, {"F19OdeslatButton", 9, 10}, {"F19VychoziButton", 622, 0},
-         {"F19ImportCSVButton", 879, 871}, {"F19ExportCSVButton", 880, 876}},
-        {},
-        {},
+        .controls = {{"F19NacistButton", 7, 8},
+                     {"F19OdeslatButton", 9, 10},
+                     {"F19VychoziButton", 622, 0},
+                     {"F19ImportCSVButton", 879, 871},
+                     {"F19ExportCSVButton", 880, 876}},
+        .names = {{"F19ScrollBox", 1470}, {"F19Grid", 1461}},
     };
     return fileNumber == RegisterFile::PRegisters         ? f13
            : fileNumber == RegisterFile::PRegisterReports ? f18
@@ -144,6 +151,18 @@ void SwitchListPage::ApplyTexts()
 {
     widgets::ApplyWindowTexts(*this, TextsOf(FileNumber()));
     SizeToolButtons();
+    NameControls();
+}
+
+void SwitchListPage::NameControls()
+{
+    // The labels carry the file's name from the set; without a set the lists go by number.
+    for (size_t i = 0; i < ListViews.size(); ++i)
+        widgets::NameByLabelOr(*ListLabels[i], *ListViews[i], NumberedName(1460, i));
+    if (FileNumber() == RegisterFile::PRegisterReports) {
+        widgets::NameByLabelOr(*F184Label, *F181Combo, platform::ToQ(LoadLangString(1462)));
+        widgets::NameByLabelOr(*F185Label, *F182Combo, platform::ToQ(LoadLangString(1463)));
+    }
 }
 
 void SwitchListPage::ApplyDescriptions(const TSoubory &set)
@@ -160,6 +179,7 @@ void SwitchListPage::ApplyDescriptions(const TSoubory &set)
         F185Label->setText(line(1));
         F184650Label->setVisible(ShowsLinesLabel(set));
     }
+    NameControls();
     LayOut(ListViews.front()->width());
 }
 

@@ -48,6 +48,8 @@ public:
 
 private:
     void LayOut(int listWidth);
+    // Names of the lists and combos for assistive technology: their labels, else by number.
+    void NameControls();
     void CopyChecksToSwitches();
     QWidget *m_sheet = nullptr;
 };

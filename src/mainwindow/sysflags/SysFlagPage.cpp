@@ -85,6 +85,11 @@ QFrame *SysFlagPage::AddToolBevel()
     return line;
 }
 
+QString SysFlagPage::NumberedName(int id, size_t index)
+{
+    return platform::ToQ(FillPlaceholders(LoadLangString(id), {std::to_string(index + 1)}));
+}
+
 void SysFlagPage::SizeToolButtons()
 {
     for (QToolButton *b : m_toolPanel->findChildren<QToolButton *>())

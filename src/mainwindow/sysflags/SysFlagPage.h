@@ -57,6 +57,9 @@ protected:
     // A raw digit grid: one column per record, the cell text at 2 pixels from the corner.
     QTableWidget *CreateRawGrid(const char *name, QWidget *parent);
     void ShowRawGrid(QTableWidget *grid) const;
+    // The name of control index (from 0) of a row of like controls, for assistive technology:
+    // the text of id with the control's number.
+    static QString NumberedName(int id, size_t index);
     // Sizes the tool buttons to their captions + 30 pixels.
     void SizeToolButtons();
     QToolButton *AddToolButton(const char *suffix);

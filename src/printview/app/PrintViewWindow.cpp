@@ -22,6 +22,13 @@
 
 namespace printview {
 
+namespace {
+
+// A whole A4 page at the size that reads well, where the screen has room for it.
+constexpr QSize kPageHigh(900, 1000);
+
+} // namespace
+
 PrintViewWindow::PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QString &title,
                                  const ViewerTexts &texts, QWidget *parent)
     : QMainWindow(parent), layout_(std::move(layout)), title_(title), texts_(texts),
@@ -69,7 +76,7 @@ PrintViewWindow::PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QStr
     AddTool("ZoomOut", [this] { preview_->zoomOut(); })->setShortcut(QKeySequence::ZoomOut);
     AddTool("WholePage", [this] { preview_->fitInView(); });
     AddTool("FitWidth", [this] { preview_->fitToWidth(); });
-    resize(900, 1000);
+    resize(kPageHigh);
     UpdatePageLabel();
 }
 
@@ -97,8 +104,31 @@ void PrintViewWindow::keyPressEvent(QKeyEvent *event)
 
 void PrintViewWindow::showEvent(QShowEvent *event)
 {
+    if (!fitted_) {
+        fitted_ = true;
+        FitToScreen();
+    }
     QMainWindow::showEvent(event);
-    widgets::KeepOnScreen(*this);
+    // A maximized window is the window manager's to place (it knows its frame).
+    if (!isMaximized())
+        widgets::KeepOnScreen(*this);
+}
+
+void PrintViewWindow::FitToScreen()
+{
+    const QRect available = widgets::AvailableArea(this);
+    if (available.isEmpty())
+        return;
+    // German texts make the tool bar wider than the page: its buttons should all show.
+    const QSize wanted = kPageHigh.expandedTo(QSize(bar_->sizeHint().width(), 0));
+    const QSize room = available.size().shrunkBy(widgets::FrameAllowance());
+    if (wanted.width() <= room.width() && wanted.height() <= room.height()) {
+        resize(wanted);
+        return;
+    }
+    // Without a window manager the size alone keeps the window on the screen.
+    resize(room);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 std::unique_ptr<PrintViewWindow> PrintViewWindow::Open(const QString &path, const ViewerTexts &texts)

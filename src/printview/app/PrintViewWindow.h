@@ -50,13 +50,15 @@ private slots:
     void SavePdf();
 
 protected:
-    // The page-high default size is for a tall screen; shown on a smaller one, the window
-    // shrinks and moves onto it.
+    // First shown, the window is page-high and as wide as its tool bar where the screen has room
+    // for that; on a smaller screen it takes the screen's whole usable area (maximized). It never
+    // reaches beyond the usable area.
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QAction *AddTool(const char *text, const std::function<void()> &run);
+    void FitToScreen();
     QString AskPdfFile(const QString &suggested);
 
     std::unique_ptr<PrintLayout> layout_;
@@ -70,6 +72,7 @@ private:
     QAction *previous_ = nullptr;
     QAction *savePdf_ = nullptr;
     SaveFileChooser chooser_;
+    bool fitted_ = false;
 };
 
 } // namespace printview
