@@ -172,8 +172,8 @@ TEST_P(ToolRowsReach, EveryToolControlIsWholeInsideTheWindowInEachLanguage)
 // The list only shrinks: a window named in full must leave it (the test says so).
 const std::set<std::string> kStillUnnamed = {
     "ZurnalPanel",      "F24Panel",          "F28Panel",      "THodnotaDialog",  "LekarPanel",
-    "LekarDataPanel",   "TPojistovnyDialog", "TStitkyDialog", "main window",     "TStulForm",
-    "TPridatPLUDialog", "TMainForm",         "TKomDialog",    "LogoPanel",       "KlavPanel",
+    "LekarDataPanel",   "TPojistovnyDialog", "TStitkyDialog", "main window",
+    "TMainForm",        "LogoPanel",         "KlavPanel",
     "F13Panel",         "F14Panel",          "F18Panel",      "F19Panel",        "F23Panel",
     "F21Panel",         "F26Panel",          "Flash1Panel",   "TUzaverkyDialog",
 };
