@@ -173,9 +173,8 @@ TEST_P(ToolRowsReach, EveryToolControlIsWholeInsideTheWindowInEachLanguage)
 const std::set<std::string> kStillUnnamed = {
     "ZurnalPanel",      "F24Panel",          "F28Panel",      "THodnotaDialog",  "LekarPanel",
     "LekarDataPanel",   "TPojistovnyDialog", "TStitkyDialog", "main window",
-    "TMainForm",        "LogoPanel",         "KlavPanel",
     "F13Panel",         "F14Panel",          "F18Panel",      "F19Panel",        "F23Panel",
-    "F21Panel",         "F26Panel",          "Flash1Panel",   "TUzaverkyDialog",
+    "F21Panel",         "F26Panel",          "TUzaverkyDialog",
 };
 
 // Every focusable control of every window and of every page of the main window has a name a
