@@ -286,6 +286,13 @@ const widgets::WindowTexts &KeyboardPage::LanguageTexts()
             {"KlavBarvaPismoButton", "A"},
             {"KlavBarvaButton", "\xe2\x96\xa0"},
         },
+        -1,
+        {},
+        {},
+        {},
+        // The keyboard picture goes by the page's title.
+        // ui: 124
+        {{"KlavScrollBox", 124}},
     };
     return texts;
 }

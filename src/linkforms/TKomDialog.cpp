@@ -58,7 +58,8 @@ public:
 
 const widgets::WindowTexts &TKomDialog::LanguageTexts()
 {
-    static const widgets::WindowTexts texts{.controls = {{"Label2", 255}}};
+    // ui: 1401
+    static const widgets::WindowTexts texts{.controls = {{"Label2", 255}}, .names = {{"StartButton", 1401}}};
     return texts;
 }
 
@@ -94,6 +95,7 @@ TKomDialog::TKomDialog(ModemSession &modem, QWidget *parent) : QDialog(parent), 
     ProgressBar1 = new QProgressBar(Panel1);
     ProgressBar1->setRange(0, 100);
     StartButton = new QPushButton(Panel1);
+    StartButton->setObjectName(QStringLiteral("StartButton"));
     IRCPanel = new QFrame(Panel1);
     auto *irc = new QHBoxLayout(IRCPanel);
     irc->setContentsMargins(0, 0, 0, 0);
@@ -228,6 +230,8 @@ void TKomDialog::ApplyTexts()
         adjustSize();
     } else {
         StartButton->setText(UiText(texts.StartText));
+        // From now on the button is announced by what it starts.
+        StartButton->setAccessibleName(StartButton->text());
     }
 }
 

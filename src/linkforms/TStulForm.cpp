@@ -25,7 +25,9 @@ constexpr int kTableAmountId = 511;
 
 const widgets::WindowTexts &TStulForm::LanguageTexts()
 {
-    static const widgets::WindowTexts texts{.grids = {{"PolGrid", {517, 518, 519, 520, 521}}}};
+    // ui: 1400
+    static const widgets::WindowTexts texts{.grids = {{"PolGrid", {517, 518, 519, 520, 521}}},
+                                            .names = {{"PolGrid", 1400}}};
     return texts;
 }
 

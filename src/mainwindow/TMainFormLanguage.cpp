@@ -39,6 +39,10 @@ const widgets::WindowTexts &TMainForm::LanguageTexts()
             {"SaveLNGDialog", 1011, 0},
             {"OpenLNGDialog", 1011, 0},
         };
+        // The tree, the table, its description and the start picture have no label of their own.
+        // ui: 1418-1421
+        all.names = {
+            {"FileTree", 1418}, {"DataGrid", 1419}, {"DataPopisMemo", 1420}, {"HelpScrollBox", 1421}};
         return all;
     }();
     return texts;

@@ -70,6 +70,24 @@ const widgets::WindowTexts &TPridatPLUDialog::LanguageTexts()
     static const widgets::WindowTexts texts{
         .caption = 47,
         .controls = {{"NadpisLabel", 407}, {"InitButton", 408}, {"OdeslatButton", 409}, {"StornoButton", 135}},
+        // The labels show the captions of the set's PLU columns, which a new dialog does not know
+        // yet; the fields go by the captions those columns carry.
+        // ui: 1402-1416
+        .names = {{"Edit1", 1402},
+                  {"Edit2", 1403},
+                  {"Edit3", 1404},
+                  {"Edit4", 1405},
+                  {"Edit5", 1406},
+                  {"Edit6", 1407},
+                  {"Edit7", 1408},
+                  {"Edit8", 1409},
+                  {"Edit9", 1410},
+                  {"Edit10", 1411},
+                  {"Edit11", 1412},
+                  {"Edit12", 1413},
+                  {"Edit13", 1414},
+                  {"Edit14", 1415},
+                  {"Edit15", 1416}},
     };
     return texts;
 }

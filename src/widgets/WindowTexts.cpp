@@ -36,9 +36,19 @@ QObject *FindNamed(QWidget &window, const char *name)
     const QString objectName = QString::fromLatin1(name);
     if (window.objectName() == objectName)
         return &window;
-    if (QObject *child = window.findChild<QObject *>(objectName))
-        return child;
-    return nullptr;
+    // A window holds its own child dialogs (the main window its online windows), which may use
+    // the same names: the window's own control wins over one of a window inside it.
+    const QList<QObject *> found = window.findChildren<QObject *>(objectName);
+    for (QObject *child : found) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget != nullptr && widget->window() == &window)
+            return child;
+    }
+    for (QObject *child : found) {
+        if (!child->isWidgetType())
+            return child;
+    }
+    return found.isEmpty() ? nullptr : found.front();
 }
 
 // The tab widget whose page this is, or nullptr.

@@ -17,6 +17,7 @@
 #include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "widgets/AccessibleNames.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -221,6 +222,8 @@ TEST_F(DialogTest, SetupShowsTheTextsOfTheTransferKind)
         EXPECT_EQ(dialog.windowTitle(), Q(c.Caption));
         EXPECT_EQ(dialog.PopisLabel->text(), Q(c.Popis));
         EXPECT_EQ(dialog.StartButton->text(), Q(c.Start));
+        // A screen reader names the button by what it starts, as the caption does.
+        EXPECT_EQ(widgets::AnnouncedName(*dialog.StartButton), Q(c.Start));
         EXPECT_EQ(dialog.StornoButton->text(), Q("Zavřít"));
         EXPECT_EQ(dialog.IsResetTransfer(), c.Reset);
         EXPECT_EQ(dialog.ProgressBar1->maximum(), c.Files);

@@ -168,13 +168,6 @@ TEST_P(ToolRowsReach, EveryToolControlIsWholeInsideTheWindowInEachLanguage)
         }
 }
 
-// The windows whose grids, lists and memos still wait for their names from the language table.
-// The list only shrinks: a window named in full must leave it (the test says so).
-const std::set<std::string> kStillUnnamed = {
-    "main window", "TStulForm", "TPridatPLUDialog", "TMainForm", "TKomDialog", "LogoPanel", "KlavPanel",
-    "Flash1Panel",
-};
-
 // Every focusable control of every window and of every page of the main window has a name a
 // screen reader announces: its caption, its label (buddy) or a name from the language table.
 // The link windows first of all: the register and the connection window.
@@ -220,10 +213,6 @@ TEST(AccessibleNames, EveryFocusableControlOfTheNamedWindowsHasAName)
     }
     std::string list;
     for (const auto &[window, controls] : unnamed) {
-        if (kStillUnnamed.contains(window)) {
-            EXPECT_FALSE(controls.empty()) << window << " has a name for every control: take it off the list";
-            continue;
-        }
         for (const std::string &control : controls)
             list += "\n  " + window + ": " + control;
     }

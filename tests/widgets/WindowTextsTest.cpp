@@ -132,6 +132,29 @@ TEST(WindowTexts, BindingCheckNamesControlsTheWindowLacksAndListsUsedIds)
               (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 20, 21, 22, 134, 135}));
 }
 
+// A window that holds a dialog of its own with a control of the same name (the main window and
+// its online windows both have a "DataGrid") gives its texts to its own control, whichever was
+// made first.
+TEST(WindowTexts, AWindowsOwnControlWinsOverOneOfADialogItHolds)
+{
+    InjectedTexts texts({{30, "Table data"}, {31, "OK"}});
+    QDialog window;
+    auto *inner = new QDialog(&window);
+    auto *innerGrid = new QTableWidget(inner);
+    innerGrid->setObjectName(QStringLiteral("DataGrid"));
+    auto *innerOk = new QPushButton(inner);
+    innerOk->setObjectName(QStringLiteral("OKButton"));
+    auto *panel = new QWidget(&window);
+    auto *grid = new QTableWidget(panel);
+    grid->setObjectName(QStringLiteral("DataGrid"));
+    widgets::WindowTexts table{.controls = {{"OKButton", 31}}};
+    table.names = {{"DataGrid", 30}};
+    widgets::ApplyWindowTexts(window, table);
+    EXPECT_EQ(grid->accessibleName(), QStringLiteral("Table data"));
+    EXPECT_EQ(innerGrid->accessibleName(), QString());
+    EXPECT_EQ(innerOk->text(), QStringLiteral("OK")) << "a control only the inner dialog has still gets its text";
+}
+
 TEST(WindowTexts, GridTitlesRadioItemsAndFileDialogsFollowTheTable)
 {
     InjectedTexts texts({{905, "Number"}, {904, "Name"}, {281, "append"}, {282, "replace"}, {51, "Journal|*.zur"},

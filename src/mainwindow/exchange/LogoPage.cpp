@@ -90,6 +90,12 @@ const widgets::WindowTexts &LogoPage::LanguageTexts()
         },
         {},
         {},
+        -1,
+        {},
+        {},
+        {},
+        // ui: 1417
+        {{"LogoScrollBox", 1417}},
     };
     return texts;
 }

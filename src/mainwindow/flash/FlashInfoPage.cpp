@@ -97,6 +97,9 @@ const widgets::WindowTexts &FlashInfoPage::LanguageTexts()
                 {"Flash11Grid", {532, 533, 534, 535, 537}, {}, 0, true},
                 {"Flash12Grid", {538, 539, 540}},
             },
+        // The system lines have no label of their own: they go by the page's title.
+        // ui: 529
+        .names = {{"Flash11Grid", 529}},
     };
     return texts;
 }
