@@ -1,6 +1,8 @@
 #include "mainwindow/file/MainFileCommandPorts.h"
 
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/table/DataArea.h"
+#include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/file/NovyChoice.h"
 #include "mainwindow/file/TAboutDialog.h"
 #include "mainwindow/file/TNovyDialog.h"
@@ -14,7 +16,6 @@
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 
-#include <QTableView>
 #include <QTreeWidget>
 
 namespace {
@@ -136,8 +137,8 @@ void MainFileCommandPorts::ShowCell(int fileNumber, int row, int column)
         return;
     m_form.m_fileTree->setCurrentItem(node);
     m_form.m_fileTreeNavigator->FileTreeChange(node);
-    if (QAbstractItemModel *model = m_form.m_dataGrid->model())
-        m_form.m_dataGrid->setCurrentIndex(model->index(row, column));
+    // The cell as the file counts it: its record and column.
+    m_data.SelectCell(row + m_data.FileModel().Grid().TitleRows(), column);
 }
 
 TSoubory::EditRight MainFileCommandPorts::EditRight() const
