@@ -1,8 +1,8 @@
 #include "mainwindow/exchange/MainTableExchangePorts.h"
 
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/table/DataArea.h"
 #include "mainwindow/exchange/LogoPage.h"
+#include "mainwindow/table/DataArea.h"
 #include "model/files/LogoCodec.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"

@@ -2,11 +2,11 @@
 
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/table/DataArea.h"
 #include "mainwindow/commands/BarcodeReader.h"
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/online/OnlineWindows.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/transfer/LinkPanel.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
