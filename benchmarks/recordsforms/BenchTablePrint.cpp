@@ -54,12 +54,12 @@ void BM_TablePrint(benchmark::State &state)
     TMainForm &form = Form();
     size_t bytes = 0;
     for (auto _ : state) {
-        const GridSnapshot snapshot = GridSnapshotFromView(*form.DataGrid(), *form.CurrentFile);
+        const GridSnapshot snapshot = GridSnapshotFromView(*form.DataGrid(), *form.ShownFile());
         const PrintText text = TablePrintBuilder::Build(snapshot, "VIT-Manager");
         bytes = text.FileBytes().size();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["rows"] = form.CurrentFile->RowCount();
+    state.counters["rows"] = form.ShownFile()->RowCount();
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TablePrint)->Unit(benchmark::kMillisecond);
@@ -67,7 +67,7 @@ BENCHMARK(BM_TablePrint)->Unit(benchmark::kMillisecond);
 void BM_BuildFromSnapshot(benchmark::State &state)
 {
     TMainForm &form = Form();
-    const GridSnapshot snapshot = GridSnapshotFromView(*form.DataGrid(), *form.CurrentFile);
+    const GridSnapshot snapshot = GridSnapshotFromView(*form.DataGrid(), *form.ShownFile());
     for (auto _ : state) {
         const PrintText text = TablePrintBuilder::Build(snapshot, "VIT-Manager");
         benchmark::DoNotOptimize(text.Lines().data());
@@ -78,7 +78,7 @@ BENCHMARK(BM_BuildFromSnapshot)->Unit(benchmark::kMillisecond);
 void BM_PlainConcatenation(benchmark::State &state)
 {
     TMainForm &form = Form();
-    const GridSnapshot snapshot = GridSnapshotFromView(*form.DataGrid(), *form.CurrentFile);
+    const GridSnapshot snapshot = GridSnapshotFromView(*form.DataGrid(), *form.ShownFile());
     for (auto _ : state) {
         std::string all;
         for (const auto &row : snapshot.Cells)

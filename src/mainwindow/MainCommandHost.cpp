@@ -3,20 +3,15 @@
 #include "keyboardforms/TModelDialog.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/DefaultsCommands.h"
+#include "mainwindow/table/DataArea.h"
+#include "mainwindow/table/GridEditorPanel.h"
 #include "mainwindow/online/OnlineWindows.h"
 #include "platform/CodePage.h"
 #include "users/TManUser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 
-#include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QSplitter>
-#include <QStackedLayout>
-#include <QStackedWidget>
-#include <QTableView>
 #include <QToolButton>
 
 using platform::ToQLines;
@@ -56,7 +51,7 @@ std::optional<int> MainCommandHost::ChooseVariant(const std::vector<std::string>
 
 void MainCommandHost::CloseCellEditor()
 {
-    m_form.m_gridHost->CloseCellEditor();
+    m_form.TableEditor().Edit.CloseCellEditor();
 }
 
 IProgressDisplay &MainCommandHost::Progress()
@@ -72,11 +67,6 @@ void MainCommandHost::ApplyAvailability(const CommandAvailability &availability)
 bool MainCommandHost::JournalOnly() const
 {
     return m_form.m_options.JournalOnly;
-}
-
-bool MainCommandHost::ClipboardEmpty() const
-{
-    return m_form.ClipboardEmpty;
 }
 
 TNastaveni &MainCommandHost::Settings()
@@ -146,12 +136,12 @@ IShellControls &MainCommandHost::Controls()
 
 ShownFileView &MainCommandHost::View()
 {
-    return *m_form.m_shownFile;
+    return m_form.FileView();
 }
 
 TablePageHooks &MainCommandHost::Pages()
 {
-    return m_form.m_pageHooks;
+    return m_form.PageHooks();
 }
 
 TSoubory *MainCommandHost::OpenSet() const
@@ -166,7 +156,7 @@ bool MainCommandHost::Closing() const
 
 void MainCommandHost::SetCurrentFile(TSoubor *file)
 {
-    m_form.CurrentFile = file;
+    m_data.SetShownFile(file);
 }
 
 void MainCommandHost::UpdatePanelsForFile()
@@ -176,7 +166,7 @@ void MainCommandHost::UpdatePanelsForFile()
 
 void MainCommandHost::ShowStartPage()
 {
-    m_form.m_dataStack->setCurrentWidget(m_form.m_helpScrollBox);
+    m_data.ShowStartPage();
 }
 
 void MainCommandHost::EnableTableMenu(bool on)
@@ -186,32 +176,22 @@ void MainCommandHost::EnableTableMenu(bool on)
 
 void MainCommandHost::ShowNodeName(const std::string &caption)
 {
-    m_form.m_nameLabel->setText(platform::ToQ(caption));
+    m_data.ShowName(caption);
 }
 
 void MainCommandHost::ShowFileTable(bool description)
 {
-    m_form.m_dataToolPanel->setVisible(true);
-    m_form.m_dataSplitter->setVisible(true);
-    m_form.m_dataGrid->setVisible(true);
-    m_form.m_dataPopisMemo->setVisible(description);
-    m_form.m_shownFile->SizeDataSplitter();
+    m_data.ShowFileTable(description);
 }
 
 void MainCommandHost::FocusShownData()
 {
-    if (m_form.m_dataGrid->isVisible())
-        m_form.m_dataGrid->setFocus();
-    else if (m_form.m_pageHost->isVisible() && m_form.m_pageHost->currentWidget() != nullptr)
-        m_form.m_pageHost->currentWidget()->setFocus();
+    m_data.FocusShownData();
 }
 
 bool MainCommandHost::FocusShownTable()
 {
-    if (!m_form.m_dataGrid->isVisible())
-        return false;
-    m_form.m_dataGrid->setFocus();
-    return true;
+    return m_data.FocusTable();
 }
 
 void MainCommandHost::OpenOnlineWindow(int window)

@@ -7,6 +7,7 @@
 #include "mainwindow/table/IFileTreeHost.h"
 #include "mainwindow/table/ShownFileView.h"
 
+class DataArea;
 class TMainForm;
 
 // The main window as the commands of the shown file and its pages see it: the one place that
@@ -18,7 +19,7 @@ class MainCommandHost : public IDefaultsHost,
                         public IPrintHost,
                         public IFileTreeHost {
 public:
-    explicit MainCommandHost(TMainForm &form) : m_form(form) {}
+    MainCommandHost(TMainForm &form, DataArea &data) : m_form(form), m_data(data) {}
 
     // Shared by the hosts.
     IOpenFileSet &Files() override;
@@ -32,7 +33,6 @@ public:
     IProgressDisplay &Progress() override;
     void ApplyAvailability(const CommandAvailability &availability) override;
     bool JournalOnly() const override;
-    bool ClipboardEmpty() const override;
     // IFlashHost
     TNastaveni &Settings() override;
     bool MayUploadFirmware() const override;
@@ -63,4 +63,5 @@ public:
 
 private:
     TMainForm &m_form;
+    DataArea &m_data;
 };

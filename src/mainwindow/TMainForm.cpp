@@ -21,6 +21,8 @@
 #include "mainwindow/flash/FlashPages.h"
 #include "mainwindow/online/OnlineWindows.h"
 #include "mainwindow/sysflags/SysFlagPages.h"
+#include "mainwindow/shell/StartPictureBox.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/table/ShownFileView.h"
 #include "mainwindow/transfer/LinkPanel.h"
 #include "mainwindow/transfer/MainTransferHost.h"
@@ -51,13 +53,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
-#include <QStackedLayout>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -115,7 +114,7 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     CreateSysFlagPages();
     CreateFlashPages();
     widgets::ApplyToolIcons(*this);
-    m_helpScrollBox->setVisible(true);
+    m_data->StartPage().setVisible(true);
 
     UsersFileInstall::Apply(m_programFolder.Native());
 
@@ -183,7 +182,7 @@ TMainForm::~TMainForm()
     WriteCommLog("FileTree.Clear");
     m_fileTree->clear();
     WriteCommLog("Soubory.Free");
-    m_shownFile->ReleaseShownFile();
+    m_data->ReleaseFiles();
     m_openSet.reset();
     WriteCommLog("Nastaveni.Free");
     WriteCommLog("Form destroy OK");
@@ -245,44 +244,13 @@ void TMainForm::CreateDataArea()
     m_fileTree->setObjectName(QStringLiteral("FileTree"));
     m_fileTree->setHeaderHidden(true);
 
-    m_dataPanel = new QWidget(m_fileSplitter);
-    m_dataPanel->setObjectName(QStringLiteral("DataPanel"));
-    m_dataStack = new QStackedLayout(m_dataPanel);
-
-    m_helpScrollBox = new StartPictureBox(m_dataPanel);
-    m_dataStack->addWidget(m_helpScrollBox);
-
-    m_tablePage = new QWidget(m_dataPanel);
-    m_tablePage->setObjectName(QStringLiteral("TablePage"));
-    auto *pageColumn = new QVBoxLayout(m_tablePage);
-    pageColumn->setContentsMargins(0, 0, 0, 0);
-    m_namePanel = new QFrame(m_tablePage);
-    m_namePanel->setObjectName(QStringLiteral("NamePanel"));
-    m_namePanel->setFixedHeight(26);
-    pageColumn->addWidget(m_namePanel);
-    m_dataToolPanel = new QFrame(m_tablePage);
-    m_dataToolPanel->setObjectName(QStringLiteral("DataToolPanel"));
-    pageColumn->addWidget(m_dataToolPanel);
-    m_dataSplitter = new QSplitter(Qt::Horizontal, m_tablePage);
-    m_dataSplitter->setObjectName(QStringLiteral("DataSplitter"));
-    m_dataGrid = new QTableView(m_dataSplitter);
-    m_dataGrid->setObjectName(QStringLiteral("DataGrid"));
-    m_dataPopisMemo = new QPlainTextEdit(m_dataSplitter);
-    m_dataPopisMemo->setObjectName(QStringLiteral("DataPopisMemo"));
-    m_dataPopisMemo->setReadOnly(true);
-    pageColumn->addWidget(m_dataSplitter, 1);
-    m_pageHost = new QStackedWidget(m_tablePage);
-    m_pageHost->setObjectName(QStringLiteral("PageHost"));
-    m_pageHost->setVisible(false);
-    pageColumn->addWidget(m_pageHost, 1);
-    m_dataStack->addWidget(m_tablePage);
+    m_data = new DataArea(m_fileSplitter);
 
     m_fileSplitter->setStretchFactor(1, 1);
     connect(m_fileSplitter, &QSplitter::splitterMoved, this,
             [this] { widgets::MarkCutTreeNames(*m_fileTree); });
     column->addWidget(m_fileSplitter, 1);
     setCentralWidget(central);
-    m_dataStack->setCurrentWidget(m_helpScrollBox);
     CreateTableView();
     CreateGridEditing();
 }
@@ -387,7 +355,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     {
         // The layout's values reach the disk in one write, not one each.
         const platform::Registry::Batch oneWrite;
-        m_windowLayout.Take(*this, *m_fileSplitter, *m_fileTree, *m_dataPopisMemo);
+        m_windowLayout.Take(*this, *m_fileSplitter, *m_fileTree, m_data->DescriptionMemo());
         m_online->Close(m_windowLayout.Values());
         m_windowLayout.Write();
     }
@@ -397,19 +365,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::UpdatePanelsForFile()
 {
-    // A focused grid that is hidden passes the focus on by a Tab of its own, which would move
-    // its cursor; the tree takes the focus first.
-    if (m_dataGrid->hasFocus())
-        m_fileTree->setFocus();
-    m_dataGrid->setVisible(false);
-    m_dataToolPanel->setVisible(false);
-    m_namePanel->setVisible(false);
-    m_dataPopisMemo->setVisible(false);
-    m_dataSplitter->setVisible(false);
-    m_pageHost->setVisible(false);
+    m_data->HidePanels(m_fileTree);
     m_menus->TabulkaMenu()->setEnabled(false);
     m_actions.at(ActionId::ExportMenu)->setEnabled(false);
-    m_dataStack->setCurrentWidget(m_helpScrollBox);
 }
 
 // --- Status bar -----------------------------------------------------------------------------
@@ -461,12 +419,16 @@ bool TMainForm::CheckCommunicationFree()
     return false;
 }
 
+TSoubor *TMainForm::ShownFile() { return m_data->ShownFile(); }
+
+QTableView *TMainForm::DataGrid() const { return m_data->DataGrid(); }
+
 TSoubor *TMainForm::GetSoubor(int number) { return m_openSet ? m_openSet->GetSoubor(number) : nullptr; }
 
 void TMainForm::SetOpenSet(std::unique_ptr<TSoubory> set)
 {
-    CurrentFile = nullptr;
-    m_shownFile->ReleaseShownFile();
+    m_data->SetShownFile(nullptr);
+    m_data->ReleaseFiles();
     m_openSet = std::move(set);
     UpdateTransferCaptions();
 }

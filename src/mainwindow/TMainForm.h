@@ -14,12 +14,9 @@
 #include "mainwindow/shell/MainStatusBar.h"
 #include "mainwindow/shell/MainToolBar.h"
 #include "mainwindow/shell/MainWindowLayout.h"
-#include "mainwindow/shell/StartPictureBox.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/FileTreeNavigator.h"
-#include "mainwindow/table/GridCommands.h"
 #include "mainwindow/table/GridEditorPanel.h"
-#include "mainwindow/table/IGridHost.h"
 #include "mainwindow/table/TablePageHooks.h"
 #include "model/files/IOpenFileSet.h"
 #include "platform/IProgressDisplay.h"
@@ -43,34 +40,27 @@
 #include <vector>
 
 namespace widgets {
-class FlowLayout;
 struct WindowTexts;
 } // namespace widgets
 class QAction;
 class QComboBox;
 class QKeyEvent;
-class QFrame;
 class QHBoxLayout;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QProgressBar;
-class QScrollArea;
 class QSplitter;
-class QStackedLayout;
-class QStackedWidget;
 class QTableView;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-struct CommandAvailability;
 class FileCommands;
 class IFileCommandPorts;
 class ITableExchangePorts;
 class LogoPage;
 class TMoneyPLUList;
+class DataArea;
 class DefaultsCommands;
 class FlashPages;
 class KeyboardPageCommands;
@@ -85,11 +75,7 @@ class MainTableExchangePorts;
 class TableExchange;
 class MainFileCommandPorts;
 class QDialog;
-class RegisterCellDelegate;
-class RegisterCellEditor;
-class RegisterFileModel;
 class ResetPages;
-class ReportTableModel;
 class TKomDialog;
 class TNastaveniDialog;
 class LinkPanel;
@@ -187,7 +173,7 @@ public:
     bool IsCommBusy() const override { return m_commBusy; }
     void SetCommBusy(bool busy) override { m_commBusy = busy; }
     // --- IOpenFileSet (with OpenSet and ShowFile below) ---
-    TSoubor *ShownFile() override { return CurrentFile; }
+    TSoubor *ShownFile() override;
 
     // Register file `number` of the open data set; nullptr without a set or without that file.
     TSoubor *GetSoubor(int number);
@@ -241,10 +227,10 @@ public:
     // Pages, report fillers and the barcode reader of other features. A page panel is taken
     // into the data area.
     TablePageHooks &PageHooks() { return m_pageHooks; }
-    // The table, report or page of the current file; it owns which grid model is shown and
-    // takes the pages of other features.
+    // The table, report or page of the current file; it takes the pages of other features.
     ShownFileView &FileView() const { return *m_shownFile; }
-    bool ClipboardEmpty = true; // the table clipboard holds no cells
+    // The data area: its widgets, the shown file, the grid's cursor and what changes them.
+    DataArea &Data() const { return *m_data; }
     // Tests see the group menus instead of a real popup.
     void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup) { m_menuPopup = std::move(popup); }
 
@@ -252,7 +238,7 @@ public:
     // Ctrl+T, the print button and the PLU table's print menu.
     PrintCommands &Print() const { return *m_print; }
     // The grid the table print takes its snapshot of.
-    QTableView *DataGrid() const { return m_dataGrid; }
+    QTableView *DataGrid() const;
 
     // --- Data files (file/FileCommands, wired in TMainFormFile.cpp) ---
     FileCommands &FileMenu() { return *m_fileCommands; }
@@ -276,7 +262,6 @@ public:
     TSoubory *OpenSet() const override { return m_openSet.get(); }
     // Takes over a data set (New, Open, imports); nullptr closes it.
     void SetOpenSet(std::unique_ptr<TSoubory> set);
-    TSoubor *CurrentFile = nullptr;
     AutoClosureList &AutoClosures() { return m_autoClosures; }
     bool AutoClosureAllowed() const { return m_autoClosures.Allowed; }
     bool Closing() const { return m_closing; }
@@ -321,8 +306,6 @@ public:
     // --- Grid editing (TMainFormEdit.cpp) ---
     // The table editor's commands: cell editing, rows, clipboard, find and sort.
     GridCommands &TableEditor() const { return m_gridEditor->Commands(); }
-    // Captions and hints of the table's tool buttons and the sort choice, in DataToolPanel.
-    static const widgets::WindowTexts &GridToolTexts();
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormClose
@@ -342,8 +325,6 @@ private:
     void CreateSettingsCommand();
     std::unique_ptr<IGridHost> m_gridHost;
     std::unique_ptr<GridEditorPanel> m_gridEditor;
-    // The row of the grid's tool buttons, made on first use.
-    widgets::FlowLayout *DataToolRow();
     // Connects the menu items and tool-bar buttons of the shell's own commands.
     void ConnectShellCommands();
     void CreateDataArea();
@@ -410,28 +391,10 @@ private:
     std::unique_ptr<MainToolBar> m_toolBar;
     QSplitter *m_fileSplitter = nullptr;
     QTreeWidget *m_fileTree = nullptr;
-    QWidget *m_dataPanel = nullptr;
-    QStackedLayout *m_dataStack = nullptr;
-    StartPictureBox *m_helpScrollBox = nullptr;
-    QWidget *m_tablePage = nullptr;
-    QFrame *m_namePanel = nullptr;
-    QFrame *m_dataToolPanel = nullptr;
-    QWidget *m_dataToolStrip = nullptr; // the row of the grid's tool buttons on m_dataToolPanel
-    QTableView *m_dataGrid = nullptr;
-    QLabel *m_nameLabel = nullptr;
-    QSplitter *m_dataSplitter = nullptr;
-    QStackedWidget *m_pageHost = nullptr;
-    RegisterFileModel *m_fileModel = nullptr;
-    ReportTableModel *m_reportModel = nullptr;
-    RegisterCellDelegate *m_textDelegate = nullptr;
-    RegisterCellDelegate *m_numberDelegate = nullptr;
-    RegisterCellDelegate *m_linkDelegate = nullptr;
-    RegisterCellDelegate *m_reportTextDelegate = nullptr;
-    RegisterCellDelegate *m_reportNumberDelegate = nullptr;
+    DataArea *m_data = nullptr; // beside the tree in m_fileSplitter
     FileTreeUser m_treeUser;
     TablePageHooks m_pageHooks;
     std::function<void(QMenu *, const QPoint &)> m_menuPopup;
-    QPlainTextEdit *m_dataPopisMemo = nullptr;
     std::unique_ptr<MainStatusBar> m_statusBar;
     ControlRegistry<TimerId, QTimer> m_timers;
     TKomDialog *m_komDialog = nullptr;

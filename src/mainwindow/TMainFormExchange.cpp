@@ -9,6 +9,7 @@
 #include "mainwindow/exchange/LogoPage.h"
 #include "mainwindow/exchange/MainTableExchangePorts.h"
 #include "mainwindow/exchange/TableExchange.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/table/ShownFileView.h"
 #include "mainwindow/transfer/TransferCommands.h"
 
@@ -19,17 +20,17 @@
 
 void TMainForm::CreateExchangeCommands()
 {
-    m_exchangePorts = std::make_unique<MainTableExchangePorts>(*this);
+    m_exchangePorts = std::make_unique<MainTableExchangePorts>(*this, *m_data);
     m_tableExchange = std::make_unique<TableExchange>(*m_exchangePorts);
     TableExchange &exchange = *m_tableExchange;
 
     // The CSV buttons of the table, 5 pixels right of the grid's other tool buttons.
-    widgets::FlowLayout *row = DataToolRow();
-    row->addSpacing(5);
+    widgets::FlowLayout &row = m_data->ToolRow();
+    row.addSpacing(5);
     for (ButtonId id : {ButtonId::ImportCSVButton, ButtonId::ExportCSVButton})
-        row->addWidget(AddToolButton(id, m_dataToolStrip));
+        row.addWidget(AddToolButton(id, &m_data->ToolStrip()));
 
-    m_logoPage = new LogoPage(m_pageHost);
+    m_logoPage = new LogoPage(&m_data->PageHost());
     m_shownFile->AddFilePage(FileNo(RegisterFile::GraphicLogo), {m_logoPage, [this] { m_exchangePorts->ShowLogo(); }});
 
     auto bind = [this](auto *sender, auto signal, std::function<void()> command) {

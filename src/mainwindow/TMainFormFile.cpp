@@ -17,7 +17,7 @@
 
 void TMainForm::CreateFileCommands()
 {
-    m_filePorts = std::make_unique<MainFileCommandPorts>(*this);
+    m_filePorts = std::make_unique<MainFileCommandPorts>(*this, *m_data);
     m_fileCommands = std::make_unique<FileCommands>(*m_filePorts);
     FileCommands &files = *m_fileCommands;
     auto bind = [this](ActionId id, std::function<void()> command) {

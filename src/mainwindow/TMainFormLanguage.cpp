@@ -4,6 +4,9 @@
 #include "mainwindow/TMainForm.h"
 
 #include "mainwindow/commands/LanguageSwitch.h"
+#include "mainwindow/shell/StartPictureBox.h"
+#include "mainwindow/table/DataArea.h"
+#include "mainwindow/table/GridEditorPanel.h"
 #include "mainwindow/transfer/LinkPanel.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -53,8 +56,8 @@ void TMainForm::ApplyLanguage(int base) { m_language->Apply(base); }
 void TMainForm::ApplyLanguageRules(const widgets::LanguageRuleSet &)
 {
     m_toolBar->ApplyTexts();
-    widgets::ApplyWindowTexts(*m_dataToolPanel, GridToolTexts());
-    m_helpScrollBox->SetTitle(ToQ(MainTitle()));
+    widgets::ApplyWindowTexts(m_data->ToolPanel(), GridEditorPanel::ToolTexts());
+    m_data->StartPage().SetTitle(ToQ(MainTitle()));
     UpdateTransferCaptions();
     widgets::MarkMenuMnemonics(*this);
     m_toolBar->LayoutToolBar();

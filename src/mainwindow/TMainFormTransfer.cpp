@@ -7,6 +7,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/BarcodeReader.h"
 #include "mainwindow/online/OnlineWindows.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/table/ShownFileView.h"
 #include "mainwindow/transfer/LinkPanel.h"
 #include "mainwindow/transfer/MainTransferHost.h"
@@ -19,10 +20,10 @@
 
 void TMainForm::ConnectTransferCommands()
 {
-    m_transferHost = std::make_unique<MainTransferHost>(*this);
+    m_transferHost = std::make_unique<MainTransferHost>(*this, *m_data);
     m_transfers = std::make_unique<TransferCommands>(*this, *this, *m_transferHost);
     m_serviceCommands = std::make_unique<ServiceCommands>(*this, *this, *this, *m_transferHost);
-    m_linkPanel = std::make_unique<LinkPanel>(*this, *this, *m_transferHost, m_dataPanel);
+    m_linkPanel = std::make_unique<LinkPanel>(*this, *this, *m_transferHost, m_data);
 
     TransferCommands &transfers = *m_transfers;
     const auto bind = [this](ActionId id, std::function<void()> command) {

@@ -14,11 +14,9 @@
 #include "mainwindow/commands/PrintCommands.h"
 #include "mainwindow/flash/FlashPages.h"
 #include "mainwindow/sysflags/SysFlagPages.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/table/FileTreeNavigator.h"
-#include "mainwindow/table/RegisterCellDelegate.h"
-#include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportFiller.h"
-#include "mainwindow/table/ReportTableModel.h"
 #include "mainwindow/table/ShownFileView.h"
 #include "mainwindow/transfer/TransferCommands.h"
 #include "model/files/TSoubor.h"
@@ -26,21 +24,9 @@
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
-#include "widgets/RegisterTextFont.h"
 
 #include <QAction>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QSplitter>
-#include <QStackedLayout>
-#include <QStackedWidget>
-#include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -61,64 +47,9 @@ const CommandControl kSetCommands[] = {
 void TMainForm::CreateTableView()
 {
     m_shellControls = std::make_unique<MainShellControls>(*this);
-    auto *nameRow = new QHBoxLayout(m_namePanel);
-    nameRow->setContentsMargins(8, 0, 8, 0);
-    m_nameLabel = new QLabel(m_namePanel);
-    m_nameLabel->setObjectName(QStringLiteral("NameLabel"));
-    QFont nameFont = m_nameLabel->font();
-    nameFont.setBold(true);
-    m_nameLabel->setFont(nameFont);
-    nameRow->addWidget(m_nameLabel);
-
-    // Register text is drawn at a fixed pitch: in a monospaced font every character takes that
-    // pitch, so the column sizing (the sum of the characters) and the drawing agree. The column
-    // titles are the program's own texts and keep the window's font.
-    QFont titleFont = m_dataGrid->font();
-    // Set explicitly, or the header would inherit the grid's font.
-    titleFont.setFamily(titleFont.family());
-    m_dataGrid->setFont(widgets::RegisterTextFont(titleFont));
-    m_dataGrid->horizontalHeader()->setFont(titleFont);
-    m_dataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_dataGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    m_dataGrid->setTabKeyNavigation(true);
-    m_dataGrid->setWordWrap(false);
-    m_dataGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_dataGrid->horizontalHeader()->setHighlightSections(false);
-    m_dataGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_dataGrid->verticalHeader()->setHighlightSections(false);
-    // Room for a double-size character below the 2-pixel top margin.
-    m_dataGrid->verticalHeader()->setDefaultSectionSize(
-        std::max(24, QFontMetrics(m_dataGrid->font()).height() * 3 / 2 + 6));
-
-    m_fileModel = new RegisterFileModel(this);
-    m_reportModel = new ReportTableModel(this);
     m_pageHooks.SetReportFiller(MakeReportFiller());
-    m_textDelegate = new TextCellDelegate(true, this);
-    m_numberDelegate = new NumberCellDelegate(true, this);
-    m_linkDelegate = new LinkCellDelegate(true, this);
-    m_reportTextDelegate = new TextCellDelegate(false, this);
-    m_reportNumberDelegate = new NumberCellDelegate(false, this);
-    m_commandHost = std::make_unique<MainCommandHost>(*this);
-    DataAreaControls controls;
-    controls.Stack = m_dataStack;
-    controls.StartPage = m_helpScrollBox;
-    controls.TablePage = m_tablePage;
-    controls.NamePanel = m_namePanel;
-    controls.NameLabel = m_nameLabel;
-    controls.DataPanel = m_dataPanel;
-    controls.ToolPanel = m_dataToolPanel;
-    controls.Splitter = m_dataSplitter;
-    controls.Grid = m_dataGrid;
-    controls.Description = m_dataPopisMemo;
-    controls.PageHost = m_pageHost;
-    controls.FileModel = m_fileModel;
-    controls.ReportModel = m_reportModel;
-    controls.TextDelegate = m_textDelegate;
-    controls.NumberDelegate = m_numberDelegate;
-    controls.LinkDelegate = m_linkDelegate;
-    controls.ReportTextDelegate = m_reportTextDelegate;
-    controls.ReportNumberDelegate = m_reportNumberDelegate;
-    m_shownFile = std::make_unique<ShownFileView>(controls, m_pageHooks, *m_commandHost);
+    m_commandHost = std::make_unique<MainCommandHost>(*this, *m_data);
+    m_shownFile = std::make_unique<ShownFileView>(*m_data, m_pageHooks, *m_commandHost);
     m_print = std::make_unique<PrintCommands>(*m_commandHost);
     m_defaults = std::make_unique<DefaultsCommands>(*m_commandHost);
 
@@ -129,7 +60,7 @@ void TMainForm::CreateTableView()
 
 void TMainForm::BuildFileTree()
 {
-    m_dataStack->setCurrentWidget(m_helpScrollBox);
+    m_data->ShowStartPage();
     WriteCommLog("Obnovuji seznam souboru");
     // The file name is a path of the file system (UTF-8), the title a UI text.
     QString caption = ToQ(MainTitle());
@@ -144,9 +75,9 @@ void TMainForm::BuildFileTree()
         for (const auto &[id, visible] : FileTreeBuilder::ConversionMenus(m_openSet->ModelName))
             m_shellControls->ApplyCommandState(id, visible, true);
 
-    CurrentFile = nullptr;
+    m_data->SetShownFile(nullptr);
     // A model conversion may have rebuilt the files the grid shows.
-    m_shownFile->ReleaseShownFile();
+    m_data->ReleaseFiles();
     m_fileTreeNavigator->Clear();
     WriteCommLog("Naplnuji strom");
     if (!m_openSet) {
@@ -218,9 +149,8 @@ void TMainForm::CreateKeyboardPage()
 
 void TMainForm::CreatePrintCommands()
 {
-    widgets::FlowLayout *row = DataToolRow();
-    QToolButton *button = AddToolButton(ButtonId::TiskButton, m_dataToolStrip);
-    row->addWidget(button);
+    QToolButton *button = AddToolButton(ButtonId::TiskButton, &m_data->ToolStrip());
+    m_data->ToolRow().addWidget(button);
     connect(button, &QToolButton::clicked, this, [this] { RunCommand([this] { m_print->TiskMenuClick(); }); });
 
     QAction *tisk = m_actions.at(ActionId::TiskMenu);
@@ -243,10 +173,11 @@ void TMainForm::SetPrintCommands(std::function<void()> printTable, std::function
     m_print->SetCommands(std::move(printTable), std::move(printLabels));
     m_actions.at(ActionId::TiskPLU1Menu)->setEnabled(m_print->HasTablePrint());
     m_actions.at(ActionId::TiskPLU2Menu)->setEnabled(m_print->HasLabelPrint());
-    if (CurrentFile == nullptr)
+    const TSoubor *shown = m_data->ShownFile();
+    if (shown == nullptr)
         return;
     // The shown table decides as it did before the commands came.
-    const bool rows = CurrentFile->RowCount() >= 1;
+    const bool rows = shown->RowCount() >= 1;
     m_shellControls->ApplyCommandState(ActionId::TiskMenu, rows, false);
     m_shellControls->ApplyCommandState(ButtonId::TiskButton, rows, false);
 }

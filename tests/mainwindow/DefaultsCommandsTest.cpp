@@ -4,6 +4,7 @@
 #include "keyboardforms/TModelDialog.h"
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/sysflags/SysFlagPages.h"
 #include "mainwindow/commands/DefaultsCommands.h"
 #include "mainwindow/sysflags/DateTimePage.h"
@@ -160,7 +161,7 @@ TEST_F(DefaultsCommands, ThePageShowsTheClockItsButtonWrote)
     clock.AddRow(-1, "1|000101|");
     clock.AddRow(-1, "2|000000|");
     clock.AddRow(-1, "3|000000|");
-    form->CurrentFile = &clock;
+    form->Data().SetShownFile(&clock);
     form->ShowFile();
     DateTimePage &page = *form->SysFlags().F14Panel();
     EXPECT_EQ(page.DatumPicker->date(), QDate(2000, 1, 1));
@@ -184,7 +185,7 @@ TEST_F(DefaultsCommands, ShippedDefaultsFillTheShownFiles)
     for (int i = 1; i <= 3; ++i)
         flags.AddRow(-1, std::to_string(i) + "|FF|");
     set.Modified = false;
-    form->CurrentFile = &flags;
+    form->Data().SetShownFile(&flags);
     form->ShowFile();
 
     auto *pageButton = form->findChild<QAbstractButton *>(QStringLiteral("F13VychoziButton"));
@@ -202,7 +203,7 @@ TEST_F(DefaultsCommands, ShippedDefaultsFillTheShownFiles)
     TSoubor &number = *set.GetSoubor(12);
     number.ClearRows();
     number.AddRow(-1, "1|0042|");
-    form->CurrentFile = &number;
+    form->Data().SetShownFile(&number);
     form->ShowFile();
     pick = 0;
     auto *tableButton = form->findChild<QAbstractButton *>(QStringLiteral("VychoziButton"));
@@ -318,11 +319,11 @@ TEST_F(DefaultsCommands, CentreButtonShowsWithTheTextTablesAndCentresTheirTexts)
     ASSERT_NE(centre, nullptr);
     EXPECT_EQ(centre->text(), QString::fromUtf8("Zarovnat na st\xC5\x99" "ed"));
 
-    form->CurrentFile = set.GetSoubor(3);
+    form->Data().SetShownFile(set.GetSoubor(3));
     form->ShowFile();
     EXPECT_TRUE(centre->isHidden());
 
-    form->CurrentFile = &texts;
+    form->Data().SetShownFile(&texts);
     form->ShowFile();
     EXPECT_FALSE(centre->isHidden());
     set.Modified = false;

@@ -7,6 +7,7 @@
 #include "linkforms/TNastaveniDialog.h"
 #include "mainwindow/LoggedInUser.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/commands/BarcodeReader.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
@@ -342,7 +343,7 @@ TEST_F(SettingsCommand, TheReaderStopsWhenNoPluTableIsInFront)
     ShowFile(3);
     ASSERT_TRUE(form->Barcode().Running());
     // A code that comes while another table is current stops it after that tick.
-    form->CurrentFile = form->GetSoubor(1);
+    form->Data().SetShownFile(form->GetSoubor(1));
     const int rows1 = form->GetSoubor(1)->RowCount();
     pty.Send("1234\r\n");
     form->Barcode().Poll();

@@ -14,6 +14,7 @@
 #include "mainwindow/LoggedInUser.h"
 #include "mainwindow/ResetPages.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/transfer/ShellFakes.h"
@@ -139,8 +140,8 @@ public: // the refusal cases prepare the window through the fixture
     }
     void Show(int fileNumber)
     {
-        form->CurrentFile = form->GetSoubor(fileNumber);
-        ASSERT_NE(form->CurrentFile, nullptr);
+        form->Data().SetShownFile(form->GetSoubor(fileNumber));
+        ASSERT_NE(form->ShownFile(), nullptr);
     }
     void AddPlu(TSoubor &plu, int number, const std::string &name)
     {
@@ -736,7 +737,7 @@ TEST_F(MainTransferCommands, ScreenshotOfTheTransferRunningOverThePluTable)
     tree->expandItem(form->FileTree().Group1Node());
     tree->setCurrentItem(form->FileTree().PluNode());
     QApplication::processEvents();
-    ASSERT_EQ(form->CurrentFile, plu);
+    ASSERT_EQ(form->ShownFile(), plu);
 
     TKomDialog &dialog = *form->KomDialog();
     QImage shot;

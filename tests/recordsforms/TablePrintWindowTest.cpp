@@ -119,7 +119,7 @@ protected:
     {
         form->FileTree().SelectFileNode(number);
         QApplication::processEvents();
-        ASSERT_EQ(form->CurrentFile, &File(number));
+        ASSERT_EQ(form->ShownFile(), &File(number));
     }
     QAction *Action(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
     void CtrlT()
@@ -244,7 +244,7 @@ TEST_F(TablePrintWindow, NoViewerNoShownFileNoPrint)
 
     ScriptedMessages messages;
     form->BuildFileTree(); // no table shown any more
-    ASSERT_EQ(form->CurrentFile, nullptr);
+    ASSERT_EQ(form->ShownFile(), nullptr);
     print->PrintTable();
     print->TiskPLU2MenuClick();
     form->Print().TiskMenuClick();

@@ -121,7 +121,7 @@ TEST_F(TextPageWindow, TranslationFileOfFile24GoesOutAndBackIn)
 
     // Another model exchanges file 24 as CSV.
     Open(NewSet("ECR 512T/512TF"));
-    ASSERT_EQ(form->CurrentFile, &File24());
+    ASSERT_EQ(form->ShownFile(), &File24());
     pages.F24->VychoziButton->click();
     dialogs.Choose(QString::fromStdString(Path("f24.csv")));
     pages.F24->ExportCSVButton->click();

@@ -56,6 +56,7 @@ SCRIPTS = {
     "codepages/gen_tables.py": [["--bogus"], ["out.inc", "--bogus"]],
     "descriptions/generate.py": [["--bogus"]],
     "layers/check_layers.py": [["--bogus"], ["src", "--bogus"]],
+    "layers/check_shell_reach.py": [["--bogus"], ["src", "--bogus"]],
     "regsim/regsim.py": [["--bogus"]],
     "stringtables/merge_strings.py": [["--bogus"]],
     "stringtables/stringids.py": [["--bogus"], ["check", "--bogus"]],

@@ -136,17 +136,25 @@ def check_links(src_dir, levels):
 USAGE = "usage: check_layers.py SRC_DIR\n"
 
 
-def main(argv):
-    args = argv[1:]
+def usage_status(args, usage):
+    """None when args is one folder; otherwise writes usage and gives the exit status."""
     if "--help" in args:
-        sys.stdout.write(USAGE)
+        sys.stdout.write(usage)
         return 0
     if len(args) != 1 or args[0].startswith("-"):
-        sys.stderr.write(USAGE)
+        sys.stderr.write(usage)
         return 2
     if not os.path.isdir(args[0]):
-        sys.stderr.write("check_layers.py: %s is not a folder\n" % args[0] + USAGE)
+        sys.stderr.write("%s: %s is not a folder\n" % (usage.split()[1], args[0]) + usage)
         return 2
+    return None
+
+
+def main(argv):
+    args = argv[1:]
+    status = usage_status(args, USAGE)
+    if status is not None:
+        return status
     levels = level_table(LAYERS)
     findings = check_includes(args[0], levels) + check_links(args[0], levels)
     for finding in findings:

@@ -51,14 +51,14 @@ CASES = [
 ]
 
 
-def run_case(name, files, expected):
+def run_case(name, files, expected, check=CHECK):
     with tempfile.TemporaryDirectory() as folder:
         src = os.path.join(folder, "src")
         for path, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(src, path)), exist_ok=True)
             with open(os.path.join(src, path), "w", encoding="utf-8") as out:
                 out.write(text)
-        result = subprocess.run([sys.executable, CHECK, src], capture_output=True, text=True)
+        result = subprocess.run([sys.executable, check, src], capture_output=True, text=True)
     findings = [line.split(": ", 2)[0] + ": " + line.split(": ", 2)[1]
                 for line in result.stdout.splitlines() if line.startswith("src/")]
     problems = []
@@ -69,18 +69,19 @@ def run_case(name, files, expected):
     return problems
 
 
-def main():
+def run_cases(cases, check=CHECK):
+    """Runs every case and the call without an argument; prints the problems, returns the status."""
     problems = []
-    for name, files, expected in CASES:
-        problems += run_case(name, files, expected)
-    usage = subprocess.run([sys.executable, CHECK], capture_output=True, text=True)
+    for name, files, expected in cases:
+        problems += run_case(name, files, expected, check)
+    usage = subprocess.run([sys.executable, check], capture_output=True, text=True)
     if usage.returncode != 2:
         problems.append("no argument: exit status %d" % usage.returncode)
     for problem in problems:
         print(problem)
-    print("%d cases, %d problems" % (len(CASES) + 1, len(problems)))
+    print("%d cases, %d problems" % (len(cases) + 1, len(problems)))
     return 1 if problems else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_cases(CASES))

@@ -3,7 +3,7 @@
 #include "mainwindow/LanguageWindowList.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/LanguageSwitch.h"
-#include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/transfer/LinkPanel.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
@@ -12,7 +12,6 @@
 
 #include <QFrame>
 #include <QStatusBar>
-#include <QTableView>
 
 IOpenFileSet &MainSettingsHost::Files() { return m_form; }
 
@@ -22,11 +21,11 @@ const TNastaveni &MainSettingsHost::Settings() const { return m_form.m_nastaveni
 
 IBarcodeHost::Cell MainSettingsHost::CurrentCell() const
 {
-    const GridCoordinates::Cell cell = m_form.m_fileModel->Grid().FromIndex(m_form.m_dataGrid->currentIndex());
+    const GridCoordinates::Cell cell = m_data.CurrentCell();
     return {cell.Row, cell.Column};
 }
 
-void MainSettingsHost::SelectCell(int gridRow, int gridColumn) { m_form.m_gridHost->SelectCell(gridRow, gridColumn); }
+void MainSettingsHost::SelectCell(int gridRow, int gridColumn) { m_data.SelectCell(gridRow, gridColumn); }
 
 void MainSettingsHost::ShowStatusMessage(const std::string &text, int milliseconds)
 {

@@ -5,13 +5,14 @@
 #include "mainwindow/commands/ILanguageHost.h"
 #include "mainwindow/commands/ISettingsHost.h"
 
+class DataArea;
 class TMainForm;
 
 // The host interfaces of the settings command, the barcode reader, the language switch and the
 // closure timers, as the main window answers them. The window owns one.
 class MainSettingsHost : public IBarcodeHost, public ISettingsHost, public ILanguageHost, public IClosureTimerHost {
 public:
-    explicit MainSettingsHost(TMainForm &form) : m_form(form) {}
+    MainSettingsHost(TMainForm &form, DataArea &data) : m_form(form), m_data(data) {}
 
     // Shared by several hosts.
     IOpenFileSet &Files() override;
@@ -51,4 +52,5 @@ public:
 
 private:
     TMainForm &m_form;
+    DataArea &m_data;
 };

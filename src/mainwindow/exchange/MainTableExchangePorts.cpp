@@ -2,9 +2,7 @@
 
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/exchange/LogoPage.h"
-#include "mainwindow/table/RegisterFileModel.h"
-#include "mainwindow/table/ReportTableModel.h"
-#include "mainwindow/table/ShownFileView.h"
+#include "mainwindow/table/DataArea.h"
 #include "model/files/LogoCodec.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -100,31 +98,9 @@ void MainTableExchangePorts::ShowLogo()
 
 bool MainTableExchangePorts::SortEnabled() { return m_form.m_actions.at(ActionId::SetriditMenu)->isEnabled(); }
 
-void MainTableExchangePorts::Sort() { m_form.m_gridEditor->Commands().Sort.SetriditMenuClick(); }
+void MainTableExchangePorts::Sort() { m_form.TableEditor().Sort.SetriditMenuClick(); }
 
-std::vector<std::vector<std::string>> MainTableExchangePorts::GridTexts()
-{
-    std::vector<std::vector<std::string>> rows;
-    if (m_form.m_shownFile->ShowsReport()) {
-        const ReportTableModel &report = *m_form.m_reportModel;
-        for (int r = 0; r < report.rowCount(); ++r) {
-            rows.emplace_back();
-            for (int c = 0; c < report.columnCount(); ++c)
-                rows.back().push_back(report.Text(r, c));
-        }
-        return rows;
-    }
-    const RegisterFileModel &model = *m_form.m_fileModel;
-    if (model.File() == nullptr)
-        return rows;
-    const int titleRows = model.Grid().TitleRows();
-    for (int r = 0; r < model.RecordRows() + titleRows; ++r) {
-        rows.emplace_back();
-        for (int c = 0; c < model.GridColumnCount(); ++c)
-            rows.back().push_back(model.GridText(r, c));
-    }
-    return rows;
-}
+std::vector<std::vector<std::string>> MainTableExchangePorts::GridTexts() { return m_data.GridTexts(); }
 
 void MainTableExchangePorts::PopExportMenu()
 {

@@ -2,13 +2,14 @@
 
 #include "mainwindow/exchange/TableExchange.h"
 
+class DataArea;
 class TMainForm;
 
 // The table import and export's ports as the main window answers them: its file dialogs and
 // message boxes, the registry, its roles, the logo page, the grid's texts and the export menu.
 class MainTableExchangePorts : public ITableExchangePorts {
 public:
-    explicit MainTableExchangePorts(TMainForm &form) : m_form(form) {}
+    MainTableExchangePorts(TMainForm &form, DataArea &data) : m_form(form), m_data(data) {}
 
     std::optional<platform::Path> AskFile(const FileAsk &ask) override;
     void Message(Icon icon, const std::string &title, const std::string &text) override;
@@ -30,4 +31,5 @@ public:
 
 private:
     TMainForm &m_form;
+    DataArea &m_data;
 };

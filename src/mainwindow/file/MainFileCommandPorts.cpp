@@ -5,7 +5,9 @@
 #include "mainwindow/file/TAboutDialog.h"
 #include "mainwindow/file/TNovyDialog.h"
 #include "mainwindow/file/TZacatekDialog.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/transfer/LinkPanel.h"
+#include "model/files/TSoubor.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
@@ -14,7 +16,6 @@
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 
-#include <QTableView>
 #include <QTreeWidget>
 
 namespace {
@@ -136,8 +137,10 @@ void MainFileCommandPorts::ShowCell(int fileNumber, int row, int column)
         return;
     m_form.m_fileTree->setCurrentItem(node);
     m_form.m_fileTreeNavigator->FileTreeChange(node);
-    if (QAbstractItemModel *model = m_form.m_dataGrid->model())
-        m_form.m_dataGrid->setCurrentIndex(model->index(row, column));
+    // The refused cell is the file's record and column: grid row record + 1, below the titles.
+    // The record number of a table that keeps it beside the rows is no cell: its row then.
+    if (const TSoubor *file = m_form.GetSoubor(fileNumber))
+        m_data.SelectCellOf(*file, row + 1, column);
 }
 
 TSoubory::EditRight MainFileCommandPorts::EditRight() const

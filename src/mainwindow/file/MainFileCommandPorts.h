@@ -3,13 +3,14 @@
 #include "mainwindow/file/FileCommands.h"
 
 class QString;
+class DataArea;
 class TMainForm;
 
 // The file commands' ports as the main window answers them: its message boxes and file
 // dialogs, the model, welcome and about dialogs, its roles and its data set.
 class MainFileCommandPorts : public IFileCommandPorts {
 public:
-    explicit MainFileCommandPorts(TMainForm &form) : m_form(form) {}
+    MainFileCommandPorts(TMainForm &form, DataArea &data) : m_form(form), m_data(data) {}
 
     Answer Ask(const std::string &title, const std::string &text) override;
     Answer AskWithWindowCaption(const std::string &text) override;
@@ -40,4 +41,5 @@ private:
     Answer Question(const QString &title, const std::string &text);
 
     TMainForm &m_form;
+    DataArea &m_data;
 };

@@ -21,6 +21,8 @@ struct CommandAvailability {
         bool TitleRow = true; // a register-file table; false for a report
         bool ClipboardEmpty = true;
         bool JournalOnly = false;
+
+        bool operator==(const Input &) const = default;
     };
 
     bool Tisk = false;     // print

@@ -21,10 +21,9 @@ void GridClipboardCommands::CellsChanged(const GridRect &area, bool changed)
             model.CellChanged(row, column);
 }
 
-void GridClipboardCommands::Filled(bool editable)
+void GridClipboardCommands::Filled()
 {
-    m_host.ClipboardChanged(m_clipboard.IsEmpty());
-    m_host.Enable(IGridHost::Command::Paste, editable);
+    m_host.ClipboardChanged();
 }
 
 void GridClipboardCommands::CopyMenuClick()
@@ -33,7 +32,7 @@ void GridClipboardCommands::CopyMenuClick()
     if (file == nullptr || m_host.ShowsReport())
         return;
     m_clipboard.Copy(*file, m_host.Selection());
-    Filled(file->Editable);
+    Filled();
 }
 
 void GridClipboardCommands::CutMenuClick()
@@ -41,10 +40,10 @@ void GridClipboardCommands::CutMenuClick()
     TSoubor *file = m_host.Files().ShownFile();
     if (file == nullptr || m_host.ShowsReport())
         return;
-    m_host.CloseCellEditor();
+    CloseEditor();
     const GridRect selection = m_host.Selection();
     CellsChanged(selection, m_clipboard.Cut(*file, selection));
-    Filled(file->Editable);
+    Filled();
 }
 
 void GridClipboardCommands::PasteMenuClick()
@@ -52,7 +51,7 @@ void GridClipboardCommands::PasteMenuClick()
     TSoubor *file = m_host.Files().ShownFile();
     if (file == nullptr || m_host.ShowsReport() || !file->Editable)
         return;
-    m_host.CloseCellEditor();
+    CloseEditor();
     const GridRect selection = m_host.Selection();
     const TSoubory *set = m_host.Files().OpenSet();
     const char separator = set != nullptr ? set->Separator : '|';
@@ -78,7 +77,7 @@ void GridClipboardCommands::VymazatMenuClick()
     TSoubor *file = m_host.Files().ShownFile();
     if (file == nullptr || m_host.ShowsReport() || !file->Editable || !m_host.Enabled(IGridHost::Command::Clear))
         return;
-    m_host.CloseCellEditor();
+    CloseEditor();
     const GridRect selection = m_host.Selection();
     CellsChanged(selection, ClipboardBlock::Clear(*file, selection));
 }

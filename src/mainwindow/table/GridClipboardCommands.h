@@ -1,8 +1,9 @@
 #pragma once
 
+#include "mainwindow/table/IGridHost.h"
 #include "model/editing/ClipboardBlock.h"
 
-class IGridHost;
+#include <utility>
 
 // The table editor's cell clipboard and its commands: copy, cut, paste (the block tiled over
 // the selection) and clear. It owns the copied block for the whole run, so a block copied in
@@ -10,7 +11,9 @@ class IGridHost;
 // modified only when a record changed, and repaints the changed cells.
 class GridClipboardCommands {
 public:
-    explicit GridClipboardCommands(IGridHost &host) : m_host(host) {}
+    explicit GridClipboardCommands(IGridHost &host, CellEditorClose closeEditor = {})
+        : m_host(host), m_closeEditor(std::move(closeEditor))
+    {}
 
     void CopyMenuClick();
     void CutMenuClick();
@@ -21,7 +24,14 @@ public:
 
 private:
     void CellsChanged(const GridRect &area, bool changed);
-    void Filled(bool editable);
+    void Filled();
+    void CloseEditor()
+    {
+        if (m_closeEditor)
+            m_closeEditor();
+    }
+
     IGridHost &m_host;
+    CellEditorClose m_closeEditor;
     ClipboardBlock m_clipboard;
 };

@@ -2,9 +2,11 @@
 
 #include "mainwindow/CellHintPanels.h"
 #include "mainwindow/IShellControls.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/table/RegisterCellDelegate.h"
 #include "mainwindow/table/TablePageHooks.h"
 #include "widgets/FlowLayout.h"
+#include "widgets/WindowTexts.h"
 
 #include <QAction>
 #include <QStyle>
@@ -13,22 +15,30 @@
 
 #include <optional>
 
-GridEditorPanel::GridEditorPanel(IShellControls &controls, IGridHost &host, const Parts &parts,
-                                 ButtonCommands buttons)
+GridEditorPanel::GridEditorPanel(IShellControls &controls, IGridHost &host, DataArea &area,
+                                 TablePageHooks &pages, ButtonCommands buttons)
     // The buttons come before the commands, as the sort choice goes on the same panel.
-    : m_controls(controls), m_commands((CreateToolButtons(parts, std::move(buttons)), host), parts.Grid,
-                                       parts.DataPanel, parts.ToolPanel)
+    : m_controls(controls),
+      m_commands((CreateToolButtons(area, std::move(buttons)), host), *area.DataGrid(), area,
+                 area.ToolPanel())
 {
-    for (RegisterCellDelegate *delegate : parts.EditingDelegates)
+    for (RegisterCellDelegate *delegate : area.EditingDelegates())
         m_commands.Edit.ConnectCellEditing(*delegate);
-    parts.Pages.AddDescriptionFiller([this](TSoubory &set) { m_commands.Edit.HintPanels().ApplyDescriptions(set); });
-    parts.Grid.installEventFilter(this);
-    parts.Grid.viewport()->installEventFilter(this);
+    pages.AddDescriptionFiller(
+        [this](TSoubory &set) { m_commands.Edit.HintPanels().ApplyDescriptions(set); });
+    // A panel explains the cell it was opened on: other rows or another cell end it.
+    const auto hideHints = [this] { m_commands.Edit.HintPanels().HideAll(); };
+    connect(&area, &DataArea::RowsChanged, this, hideHints);
+    connect(&area, &DataArea::CursorMoved, this, hideHints);
+    // The clipboard's state is read from the clipboard itself.
+    area.SetClipboardState([this] { return m_commands.Clipboard.Cells().IsEmpty(); });
+    area.DataGrid()->installEventFilter(this);
+    area.DataGrid()->viewport()->installEventFilter(this);
     ConnectCommands();
 }
 
 // The table's own tool buttons: each runs the command of its menu item and is enabled with it.
-void GridEditorPanel::CreateToolButtons(const Parts &parts, ButtonCommands buttons)
+void GridEditorPanel::CreateToolButtons(DataArea &area, ButtonCommands buttons)
 {
     // The buttons without a menu item run their own command.
     const std::pair<ButtonId, std::optional<ActionId>> tools[] = {
@@ -43,9 +53,9 @@ void GridEditorPanel::CreateToolButtons(const Parts &parts, ButtonCommands butto
     };
     int at = 0;
     for (const auto &[id, menu] : tools) {
-        QToolButton &button = m_controls.AddToolButton(id, parts.ToolStrip);
+        QToolButton &button = m_controls.AddToolButton(id, area.ToolStrip());
         button.setEnabled(false);
-        parts.ToolRow.insertWidget(at++, &button);
+        area.ToolRow().insertWidget(at++, &button);
         if (menu)
             connect(&button, &QToolButton::clicked, &m_controls.Action(*menu), &QAction::trigger);
     }
@@ -104,4 +114,31 @@ bool GridEditorPanel::eventFilter(QObject *watched, QEvent *event)
     bool handled = false;
     m_controls.RunCommand([&] { handled = m_commands.Edit.GridEvent(watched, event); });
     return handled;
+}
+
+// Captions and hints of the table's tool buttons.
+const widgets::WindowTexts &GridEditorPanel::ToolTexts()
+{
+    static const widgets::WindowTexts texts = {
+        0,
+        {
+            {"NacistButton", 7, 8},
+            {"OdeslatButton", 9, 10},
+            {"VlozitButton", 62, 62},
+            {"OdebratButton", 37, 37},
+            {"NahoruButton", 31, 31},
+            {"DoluButton", 4, 4},
+            {"CutButton", 3, 3},
+            {"CopyButton", 2, 2},
+            {"PasteButton", 45, 45},
+            {"VymazatButton", 63, 63},
+            {"HledatButton", 16, 14},
+            {"SetriditButton", 53, 53},
+            {"TucneButton", 58, 58},
+            {"VychoziButton", 622, 0},
+            {"CenterButton", 889, 0},
+            {"OdeslatPLUButton", 0, 646},
+        },
+    };
+    return texts;
 }

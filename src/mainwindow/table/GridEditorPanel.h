@@ -5,32 +5,20 @@
 #include <QObject>
 
 #include <functional>
-#include <initializer_list>
 
-class IShellControls;
+class DataArea;
 namespace widgets {
-class FlowLayout;
+struct WindowTexts;
 }
-class QTableView;
-class QWidget;
-class RegisterCellDelegate;
+class IShellControls;
 class TablePageHooks;
 
 // The table editor of the main window's data grid: its commands (GridCommands) connected to the
 // menu items, the table's tool buttons and the grid's keys and mouse. Owns the commands and
-// makes the buttons on the tool strip; the window owns the grid and the panels.
+// makes the buttons on the data area's tool strip; the cell hint panels go on the area and hide
+// when its rows or its cursor change under them.
 class GridEditorPanel : public QObject {
 public:
-    // The grid and the panels the editor works on; the window keeps them.
-    struct Parts {
-        QTableView &Grid;
-        QWidget &DataPanel; // the cell editor's hint panels
-        QWidget &ToolPanel; // the sort choice
-        QWidget &ToolStrip; // the tool buttons, in ToolRow
-        widgets::FlowLayout &ToolRow;
-        std::initializer_list<RegisterCellDelegate *> EditingDelegates;
-        TablePageHooks &Pages;
-    };
     // The buttons of the tool row without a menu item of the table editor.
     struct ButtonCommands {
         std::function<void()> Defaults; // VychoziButton
@@ -38,9 +26,12 @@ public:
         std::function<void()> SendPlu;  // OdeslatPLUButton
     };
 
-    GridEditorPanel(IShellControls &controls, IGridHost &host, const Parts &parts, ButtonCommands buttons);
+    GridEditorPanel(IShellControls &controls, IGridHost &host, DataArea &area, TablePageHooks &pages,
+                    ButtonCommands buttons);
 
     GridCommands &Commands() { return m_commands; }
+    // Captions and hints of the table's tool buttons and the sort choice, on the tool panel.
+    static const widgets::WindowTexts &ToolTexts();
     // Ends an open cell edit where it is (as Enter); false when the editor stays open.
     bool CloseCellEditor() { return m_commands.Edit.CloseCellEditor(); }
 
@@ -48,7 +39,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void CreateToolButtons(const Parts &parts, ButtonCommands buttons);
+    void CreateToolButtons(DataArea &area, ButtonCommands buttons);
     void ConnectCommands();
 
     IShellControls &m_controls;

@@ -24,7 +24,7 @@ void GridRowCommands::ChangeRows(const std::function<bool(TSoubor &file)> &chang
     TSoubor *file = m_host.Files().ShownFile();
     if (file == nullptr)
         return;
-    m_host.CloseCellEditor();
+    CloseEditor();
     if (!change(*file))
         return;
     if (TSoubory *set = m_host.Files().OpenSet())
@@ -67,7 +67,7 @@ void GridRowCommands::GenPLUMenuClick()
     TSoubor *file = m_host.Files().ShownFile();
     if (file == nullptr)
         return;
-    m_host.CloseCellEditor();
+    CloseEditor();
     AutoClosureBracket pause(m_host.Closures());
     TGenPLUDialog dialog(m_host.DialogParent());
     if (dialog.exec() != QDialog::Accepted)

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <functional>
+#include "mainwindow/table/IGridHost.h"
 
-class IGridHost;
+#include <functional>
+#include <utility>
+
 class TSoubor;
 
 // The row commands of the table editor: insert an empty row, move the current record up or
@@ -11,7 +13,9 @@ class TSoubor;
 // file again. Holds no state of its own beyond its host.
 class GridRowCommands {
 public:
-    explicit GridRowCommands(IGridHost &host) : m_host(host) {}
+    explicit GridRowCommands(IGridHost &host, CellEditorClose closeEditor = {})
+        : m_host(host), m_closeEditor(std::move(closeEditor))
+    {}
 
     void VlozitButtonClick();
     void NahoruButtonClick();
@@ -24,5 +28,12 @@ private:
     // Runs a change of the shown file's rows after ending an open edit; a change that changed
     // something (true) marks the set modified and shows the file again.
     void ChangeRows(const std::function<bool(TSoubor &file)> &change);
+    void CloseEditor()
+    {
+        if (m_closeEditor)
+            m_closeEditor();
+    }
+
     IGridHost &m_host;
+    CellEditorClose m_closeEditor;
 };

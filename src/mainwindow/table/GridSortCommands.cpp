@@ -15,7 +15,8 @@
 #include <QPoint>
 #include <QProgressBar>
 
-GridSortCommands::GridSortCommands(IGridHost &host, QWidget *menuParent) : m_host(host)
+GridSortCommands::GridSortCommands(IGridHost &host, QWidget *menuParent, CellEditorClose closeEditor)
+    : m_host(host), m_closeEditor(std::move(closeEditor))
 {
     m_triditMenu = new QMenu(menuParent);
     m_triditMenu->setObjectName(QStringLiteral("TriditMenu"));
@@ -65,7 +66,8 @@ void GridSortCommands::SortCurrentFile(int keyColumn)
     TSoubor *file = m_host.Files().ShownFile();
     if (file == nullptr || keyColumn < 0)
         return;
-    m_host.CloseCellEditor();
+    if (m_closeEditor)
+        m_closeEditor();
     AutoClosureBracket pause(m_host.Closures());
     RunSortDialog(*file, keyColumn);
     if (TSoubory *set = m_host.Files().OpenSet())

@@ -1,6 +1,9 @@
 #pragma once
 
-class IGridHost;
+#include "mainwindow/table/IGridHost.h"
+
+#include <utility>
+
 class QMenu;
 class QWidget;
 class TSoubor;
@@ -11,7 +14,7 @@ class TSoubor;
 class GridSortCommands {
 public:
     // The column choice is made on menuParent (it lives as long as that widget).
-    GridSortCommands(IGridHost &host, QWidget *menuParent);
+    GridSortCommands(IGridHost &host, QWidget *menuParent, CellEditorClose closeEditor = {});
 
     // The sort menu item: the shown file by its key column.
     void SetriditMenuClick();
@@ -30,5 +33,6 @@ public:
 
 private:
     IGridHost &m_host;
+    CellEditorClose m_closeEditor;
     QMenu *m_triditMenu = nullptr;
 };

@@ -15,6 +15,10 @@ class QPoint;
 class QWidget;
 class RegisterFileModel;
 
+// Ends an open cell edit where it is (as Enter); false when the editor stays open. The table
+// editor gives its own to the commands that change cells or rows.
+using CellEditorClose = std::function<bool()>;
+
 // What the table editor's commands need of the main window: the open set with its shown file,
 // the grid's model, cursor and selection (grid coordinates), the state of the commands they
 // enable or ask about, the closure bracket, the progress display and the message boxes. The
@@ -42,13 +46,11 @@ public:
     virtual void SelectCell(int gridRow, int gridColumn) = 0;
     // Width of a grid column from its widest text.
     virtual void AutoSizeColumn(int gridColumn) = 0;
-    // Ends an open cell edit where it is (as Enter); false when the editor stays open.
-    virtual bool CloseCellEditor() = 0;
 
     virtual bool Enabled(Command command) const = 0;
     virtual void Enable(Command command, bool on) = 0;
-    // The clipboard became empty or got cells (the paste command's availability follows it).
-    virtual void ClipboardChanged(bool empty) = 0;
+    // The clipboard got cells: whatever follows it (the paste command) reads it again.
+    virtual void ClipboardChanged() = 0;
 
     // A short message in the status bar.
     virtual void ShowStatus(const std::string &text) = 0;

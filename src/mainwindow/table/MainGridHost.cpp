@@ -2,18 +2,13 @@
 
 #include "mainwindow/MainShellControls.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/table/GridEditorPanel.h"
-#include "mainwindow/table/RegisterFileModel.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/table/ShownFileView.h"
 #include "platform/CodePage.h"
 
 #include <QAction>
 #include <QStatusBar>
-#include <QTableView>
 #include <QToolButton>
-
-#include <algorithm>
-#include <climits>
 
 IOpenFileSet &MainGridHost::Files() { return m_form; }
 
@@ -23,46 +18,17 @@ IProgressDisplay &MainGridHost::Progress() { return m_form; }
 
 IUserMessages &MainGridHost::Messages() { return m_form.UserMessages(); }
 
-RegisterFileModel &MainGridHost::Model() { return *m_form.m_fileModel; }
+RegisterFileModel &MainGridHost::Model() { return m_data.FileModel(); }
 
-bool MainGridHost::ShowsReport() const { return m_form.m_shownFile->ShowsReport(); }
+bool MainGridHost::ShowsReport() const { return m_data.ShowsReport(); }
 
-GridCoordinates::Cell MainGridHost::CurrentCell() const
-{
-    return m_form.m_fileModel->Grid().FromIndex(m_form.m_dataGrid->currentIndex());
-}
+GridCoordinates::Cell MainGridHost::CurrentCell() const { return m_data.CurrentCell(); }
 
-GridRect MainGridHost::Selection() const
-{
-    const GridCoordinates &grid = m_form.m_fileModel->Grid();
-    const QItemSelection selection = m_form.m_dataGrid->selectionModel()->selection();
-    if (selection.isEmpty()) {
-        const GridCoordinates::Cell cell = CurrentCell();
-        return {cell.Column, cell.Row, cell.Column, cell.Row};
-    }
-    GridRect rect{INT32_MAX, INT32_MAX, -1, -1};
-    for (const QItemSelectionRange &range : selection) {
-        rect.Left = std::min(rect.Left, grid.GridColumn(range.left()));
-        rect.Right = std::max(rect.Right, grid.GridColumn(range.right()));
-        rect.Top = std::min(rect.Top, grid.GridRow(range.top()));
-        rect.Bottom = std::max(rect.Bottom, grid.GridRow(range.bottom()));
-    }
-    return rect;
-}
+GridRect MainGridHost::Selection() const { return m_data.Selection(); }
 
-void MainGridHost::SelectCell(int gridRow, int gridColumn)
-{
-    const QModelIndex index = m_form.m_fileModel->Grid().ToIndex(*m_form.m_fileModel, gridRow, gridColumn);
-    if (index.isValid())
-        m_form.m_dataGrid->setCurrentIndex(index);
-}
+void MainGridHost::SelectCell(int gridRow, int gridColumn) { m_data.SelectCell(gridRow, gridColumn); }
 
-void MainGridHost::AutoSizeColumn(int gridColumn) { m_form.m_shownFile->AutoSizeGridColumns(gridColumn); }
-
-bool MainGridHost::CloseCellEditor()
-{
-    return m_form.m_gridEditor == nullptr || m_form.m_gridEditor->Commands().Edit.CloseCellEditor();
-}
+void MainGridHost::AutoSizeColumn(int gridColumn) { m_form.FileView().AutoSizeGridColumns(gridColumn); }
 
 bool MainGridHost::Enabled(Command command) const { return m_form.m_actions.at(MenuItem(command))->isEnabled(); }
 
@@ -77,7 +43,7 @@ void MainGridHost::Enable(Command command, bool on)
     m_form.m_shellControls->ApplyCommandState(Button(command), on, false);
 }
 
-void MainGridHost::ClipboardChanged(bool empty) { m_form.ClipboardEmpty = empty; }
+void MainGridHost::ClipboardChanged() { m_data.NoteClipboardChanged(); }
 
 void MainGridHost::ShowStatus(const std::string &text) { m_form.statusBar()->showMessage(platform::ToQ(text), 5000); }
 

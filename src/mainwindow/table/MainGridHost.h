@@ -3,13 +3,14 @@
 #include "mainwindow/MainControlIds.h"
 #include "mainwindow/table/IGridHost.h"
 
+class DataArea;
 class TMainForm;
 
 // The table editor's host: the shown file, the grid and the commands' menu items and buttons
 // of the main window.
 class MainGridHost : public IGridHost {
 public:
-    explicit MainGridHost(TMainForm &form) : m_form(form) {}
+    MainGridHost(TMainForm &form, DataArea &data) : m_form(form), m_data(data) {}
 
     IOpenFileSet &Files() override;
     IClosureBracket &Closures() override;
@@ -21,11 +22,10 @@ public:
     GridRect Selection() const override;
     void SelectCell(int gridRow, int gridColumn) override;
     void AutoSizeColumn(int gridColumn) override;
-    bool CloseCellEditor() override;
 
     bool Enabled(Command command) const override;
     void Enable(Command command, bool on) override;
-    void ClipboardChanged(bool empty) override;
+    void ClipboardChanged() override;
 
     void ShowStatus(const std::string &text) override;
     void PopupMenu(QMenu &menu, const QPoint &global) override;
@@ -38,4 +38,5 @@ private:
     static ButtonId Button(Command command);
 
     TMainForm &m_form;
+    DataArea &m_data;
 };

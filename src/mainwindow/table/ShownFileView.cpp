@@ -5,6 +5,7 @@
 #include "mainwindow/table/CaretText.h"
 #include "mainwindow/table/ColumnSizer.h"
 #include "mainwindow/table/CommandAvailability.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/table/RegisterCellDelegate.h"
 #include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/ReportTableModel.h"
@@ -21,10 +22,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QSplitter>
-#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTableView>
 
@@ -39,110 +36,92 @@ constexpr int kProgressIntervalMs = 100;
 
 } // namespace
 
-ShownFileView::ShownFileView(DataAreaControls controls, TablePageHooks &pages, IShownFileHost &host)
-    : m_c(controls), m_pages(pages), m_host(host)
+ShownFileView::ShownFileView(DataArea &area, TablePageHooks &pages, IShownFileHost &host)
+    : m_area(area), m_pages(pages), m_host(host)
 {
-    SetGridModel(false);
-    // Rows come and go behind the fill when the grid itself makes or takes back a record.
-    const auto rowsChanged = [this] {
+    // The grid's cursor is kept in the file it shows, to be found there when the file is shown
+    // again.
+    QObject::connect(&m_area, &DataArea::CursorMoved, &m_area, [this](int row, int column) {
+        m_host.RunCommand([this, row, column] { DataGridSelectCell(column, row); });
+    });
+    // Rows come and go behind the fill when the grid itself makes or takes back a record, and
+    // the clipboard decides the paste.
+    const auto follow = [this] {
         if (!m_gridFilling)
             UpdateTableAvailability();
     };
-    QObject::connect(m_c.FileModel, &QAbstractItemModel::rowsInserted, m_c.Grid, rowsChanged);
-    QObject::connect(m_c.FileModel, &QAbstractItemModel::rowsRemoved, m_c.Grid, rowsChanged);
+    QObject::connect(&m_area, &DataArea::RowsChanged, &m_area, follow);
+    QObject::connect(&m_area, &DataArea::ClipboardChanged, &m_area, follow);
 }
 
 QWidget *ShownFileView::PageParent() const
 {
-    return m_c.PageHost;
+    return &m_area.PageHost();
 }
 
 void ShownFileView::AddFilePage(int fileNumber, TablePageHooks::Page page)
 {
     if (page.Panel != nullptr)
-        m_c.PageHost->addWidget(page.Panel);
+        m_area.PageHost().addWidget(page.Panel);
     m_pages.RegisterFilePage(fileNumber, std::move(page));
 }
 
 void ShownFileView::AddPanelPage(TreePage id, TablePageHooks::Page page)
 {
     if (page.Panel != nullptr)
-        m_c.PageHost->addWidget(page.Panel);
+        m_area.PageHost().addWidget(page.Panel);
     m_pages.RegisterPanelPage(id, std::move(page));
 }
 
 void ShownFileView::AddResetPage(int which, TablePageHooks::Page page)
 {
     if (page.Panel != nullptr)
-        m_c.PageHost->addWidget(page.Panel);
+        m_area.PageHost().addWidget(page.Panel);
     m_pages.RegisterResetPage(which, std::move(page));
-}
-
-void ShownFileView::SetGridModel(bool report)
-{
-    QTableView *grid = m_c.Grid;
-    if (grid->model() != nullptr && m_gridShowsReport == report)
-        return;
-    m_gridShowsReport = report;
-    grid->setModel(report ? static_cast<QAbstractItemModel *>(m_c.ReportModel)
-                          : static_cast<QAbstractItemModel *>(m_c.FileModel));
-    grid->horizontalHeader()->setVisible(!report);
-    grid->setShowGrid(!report);
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
-                     [this](const QModelIndex &current) {
-                         if (m_gridShowsReport || !current.isValid())
-                             return;
-                         const GridCoordinates::Cell cell = m_c.FileModel->Grid().FromIndex(current);
-                         m_host.RunCommand([this, cell] { DataGridSelectCell(cell.Column, cell.Row); });
-                     });
 }
 
 void ShownFileView::ShowPage(QWidget *panel)
 {
-    m_c.Stack->setCurrentWidget(m_c.TablePage);
-    m_c.NamePanel->setVisible(true);
-    if (panel == nullptr)
-        return;
-    m_c.PageHost->setCurrentWidget(panel);
-    m_c.PageHost->setVisible(true);
+    m_area.ShowPage(panel);
 }
 
 void ShownFileView::ShowFile()
 {
-    TSoubor *current = m_host.Files().ShownFile();
+    TSoubor *current = m_area.ShownFile();
     const TSoubory *set = m_host.Files().OpenSet();
     bool shown = false;
+    m_tableInput.reset();
     if (current != nullptr) {
         WriteCommLog("Vykresluji tabulku " + current->Name);
         m_pages.UpdateBarcodeReader();
         shown = true;
         if (current->ResetFlag) {
-            m_c.NameLabel->setText(ToQ(set ? set->ResetTitles[current->Number == 0 ? 0 : 1] : current->Name));
+            m_area.ShowName(set ? set->ResetTitles[current->Number == 0 ? 0 : 1] : current->Name);
         } else if (TablePageHooks::IsPageFile(current->Number)) {
-            m_c.NameLabel->setText(ToQ(current->Name));
+            m_area.ShowName(current->Name);
             if (const TablePageHooks::Page *page = m_pages.FilePage(current->Number); page && page->Fill)
                 m_host.RunCommand(page->Fill);
-            m_host.ApplyAvailability(CommandAvailability::ForPage(
-                CommandAvailability::InputFor(*current, true, m_host.ClipboardEmpty(), m_host.JournalOnly())));
+            m_host.ApplyAvailability(CommandAvailability::ForPage(CommandAvailability::InputFor(
+                *current, true, m_area.ClipboardEmpty(), m_host.JournalOnly())));
         } else {
             ShowTable();
         }
     }
     // The fill of a page may have changed the shown file.
-    current = m_host.Files().ShownFile();
+    current = m_area.ShownFile();
     WriteCommLog("Tabulka " + (current ? current->Name : std::string()) + " vykreslena");
     if (!shown)
-        m_c.Stack->setCurrentWidget(m_c.StartPage);
+        m_area.ShowStartPage();
 }
 
 void ShownFileView::ShowTable()
 {
-    TSoubor &file = *m_host.Files().ShownFile();
+    TSoubor &file = *m_area.ShownFile();
     TSoubory *set = m_host.Files().OpenSet();
     IProgressDisplay &progressDisplay = m_host.Progress();
-    QTableView *gridView = m_c.Grid;
-    RegisterFileModel &fileModel = *m_c.FileModel;
-    ReportTableModel &reportModel = *m_c.ReportModel;
+    QTableView *gridView = m_area.DataGrid();
+    RegisterFileModel &fileModel = m_area.FileModel();
+    ReportTableModel &reportModel = m_area.ReportModel();
     // The hourglass, the bar and the fill flag go also when a fill throws (a report that
     // cannot be built is reported by the caller and the window goes on).
     class FillBracket {
@@ -173,7 +152,7 @@ void ShownFileView::ShowTable()
     FillBracket bracket(m_gridFilling, progressDisplay);
     const int records = file.RowCount();
     progressDisplay.BeginProgress(LoadLangString(71), records);
-    m_c.NameLabel->setText(ToQ(TableFill::Caption(file, set ? set->ModelName : std::string())));
+    m_area.ShowName(TableFill::Caption(file, set ? set->ModelName : std::string()));
     // The bar moves only every tenth of a second; each step repaints it at once.
     QElapsedTimer sinceStep;
     sinceStep.start();
@@ -186,23 +165,24 @@ void ShownFileView::ShowTable()
 
     const bool report = TablePageHooks::IsReportFile(file.Number) && set != nullptr;
     if (report) {
-        SetGridModel(true);
+        m_area.SetGridModel(true);
         file.Shown = true;
         m_pages.FillReport(file, *set, reportModel);
         gridView->verticalHeader()->setVisible(false);
         for (int c = 0; c < reportModel.columnCount(); ++c)
-            gridView->setItemDelegateForColumn(c, c == 0 ? m_c.ReportTextDelegate : m_c.ReportNumberDelegate);
+            gridView->setItemDelegateForColumn(c, c == 0 ? m_area.ReportTextDelegate()
+                                                         : m_area.ReportNumberDelegate());
     } else {
-        SetGridModel(false);
+        m_area.SetGridModel(false);
         TableFill::PrepareRows(file, progress);
         fileModel.Reset(&file, set);
         const GridCoordinates &grid = fileModel.Grid();
         gridView->verticalHeader()->setVisible(grid.LeadingColumns() > 0);
         for (int c = grid.LeadingColumns(); c < fileModel.GridColumnCount(); ++c) {
             const TSloupec *column = fileModel.ColumnAt(c);
-            RegisterCellDelegate *delegate = column == nullptr                    ? m_c.LinkDelegate
-                                             : column->Type == TSloupec::TypeText ? m_c.TextDelegate
-                                                                                  : m_c.NumberDelegate;
+            RegisterCellDelegate *delegate = column == nullptr                    ? m_area.LinkDelegate()
+                                             : column->Type == TSloupec::TypeText ? m_area.TextDelegate()
+                                                                                  : m_area.NumberDelegate();
             gridView->setItemDelegateForColumn(grid.ModelColumn(c), delegate);
         }
         const int rowCount = std::max(records, 1) + grid.TitleRows();
@@ -218,51 +198,36 @@ void ShownFileView::ShowTable()
     for (int c = 0; c < columns; ++c)
         AutoSizeGridColumns(c);
 
-    m_c.Description->clear();
-    std::string description;
-    for (const std::string &line : file.Descriptions)
-        description += line + "\n";
-    m_c.Description->setPlainText(ToQ(description));
-    SizeDataSplitter();
+    m_area.ShowDescription(file.Descriptions);
+    m_area.SizeDescription();
     bracket.End();
-    m_host.ApplyAvailability(CommandAvailability::ForTable(
-        CommandAvailability::InputFor(file, !report, m_host.ClipboardEmpty(), m_host.JournalOnly())));
+    const CommandAvailability::Input input =
+        CommandAvailability::InputFor(file, !report, m_area.ClipboardEmpty(), m_host.JournalOnly());
+    m_host.ApplyAvailability(CommandAvailability::ForTable(input));
+    if (!report)
+        m_tableInput = input;
 }
 
 void ShownFileView::UpdateTableAvailability()
 {
-    const TSoubor *current = m_host.Files().ShownFile();
-    if (current == nullptr || m_gridShowsReport || m_c.FileModel->File() != current)
+    const TSoubor *current = m_area.ShownFile();
+    if (current == nullptr || !m_area.ShowsTableOf(*current))
         return;
-    m_host.ApplyAvailability(CommandAvailability::ForTable(
-        CommandAvailability::InputFor(*current, true, m_host.ClipboardEmpty(), m_host.JournalOnly())));
-}
-
-void ShownFileView::ReleaseShownFile()
-{
-    m_c.FileModel->Reset(nullptr, nullptr);
-    m_c.ReportModel->SetRows(0, {});
-}
-
-void ShownFileView::SizeDataSplitter()
-{
-    // Sized once both are shown: a splitter gives hidden widgets no room.
-    const TSoubor *current = m_host.Files().ShownFile();
-    const int total = m_c.DataPanel->width();
-    int width = 0;
-    if (current != nullptr && !current->Descriptions.empty())
-        width = std::min(m_c.Description->fontMetrics().horizontalAdvance(ToQ(current->Descriptions.front())) + 30,
-                         total * 2 / 3);
-    m_c.Splitter->setSizes({std::max(0, total - width), width});
+    const CommandAvailability::Input input =
+        CommandAvailability::InputFor(*current, true, m_area.ClipboardEmpty(), m_host.JournalOnly());
+    if (m_tableInput == input)
+        return;
+    m_tableInput = input;
+    m_host.ApplyAvailability(CommandAvailability::ForTable(input));
 }
 
 void ShownFileView::AutoSizeGridColumns(int column)
 {
-    QTableView *gridView = m_c.Grid;
+    QTableView *gridView = m_area.DataGrid();
     const ColumnSizer sizer(gridView->font());
     std::string scratch;
-    if (m_gridShowsReport) {
-        const ReportTableModel &reportModel = *m_c.ReportModel;
+    if (m_area.ShowsReport()) {
+        const ReportTableModel &reportModel = m_area.ReportModel();
         int width = sizer.Width(reportModel.rowCount(), [&](int row) -> std::string_view {
             scratch = reportModel.Text(row, column);
             return scratch;
@@ -283,7 +248,7 @@ void ShownFileView::AutoSizeGridColumns(int column)
         gridView->setColumnWidth(column, width);
         return;
     }
-    const RegisterFileModel &fileModel = *m_c.FileModel;
+    const RegisterFileModel &fileModel = m_area.FileModel();
     const GridCoordinates &grid = fileModel.Grid();
     const TSoubor *file = fileModel.File();
     // The title row and every row of the file; the cells are looked at where they lie, only
@@ -313,7 +278,7 @@ void ShownFileView::AutoSizeGridColumns(int column)
 
 void ShownFileView::DataGridSelectCell(int column, int row)
 {
-    TSoubor *current = m_host.Files().ShownFile();
+    TSoubor *current = m_area.ShownFile();
     if (m_gridFilling || current == nullptr)
         return;
     current->GridRow = row;

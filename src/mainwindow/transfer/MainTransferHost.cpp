@@ -6,8 +6,7 @@
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/online/OnlineWindows.h"
-#include "mainwindow/table/RegisterFileModel.h"
-#include "mainwindow/table/ShownFileView.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/transfer/LinkPanel.h"
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
@@ -23,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableView>
 #include <QToolButton>
 
 using platform::ToQ;
@@ -116,45 +114,27 @@ void MainTransferHost::SelectFileNode(int fileNumber)
 
 bool MainTransferHost::GridShows(const TSoubor &file) const
 {
-    return m_form.CurrentFile == &file && !m_form.m_shownFile->ShowsReport() && m_form.m_fileModel != nullptr;
+    return m_data.ShowsTableOf(file);
 }
 
 std::string MainTransferHost::GridColumnTitle(const TSoubor &file, int column) const
 {
-    if (!GridShows(file))
-        return {};
-    const RegisterFileModel &model = *m_form.m_fileModel;
-    return platform::FromQ(model.headerData(model.Grid().ModelColumn(column), Qt::Horizontal).toString());
+    return m_data.ColumnTitle(file, column);
 }
 
 void MainTransferHost::SelectGridCell(const TSoubor &file, int gridRow, int gridColumn)
 {
-    if (!GridShows(file))
-        return;
-    RegisterFileModel &model = *m_form.m_fileModel;
-    const GridCoordinates &grid = model.Grid();
-    const QModelIndex current = m_form.m_dataGrid->currentIndex();
-    int row = current.isValid() ? current.row() : 0;
-    int column = current.isValid() ? current.column() : 0;
-    if (gridRow >= grid.TitleRows() && gridRow < grid.TitleRows() + model.rowCount())
-        row = grid.ModelRow(gridRow);
-    if (gridColumn >= grid.LeadingColumns() && gridColumn < model.GridColumnCount())
-        column = grid.ModelColumn(gridColumn);
-    const QModelIndex index = model.index(row, column);
-    if (index.isValid())
-        m_form.m_dataGrid->setCurrentIndex(index);
+    m_data.SelectCellOf(file, gridRow, gridColumn);
 }
 
 void MainTransferHost::CloseCellEditor()
 {
-    m_form.m_gridHost->CloseCellEditor();
+    m_form.TableEditor().Edit.CloseCellEditor();
 }
 
 int MainTransferHost::CurrentRecord() const
 {
-    if (m_form.m_fileModel == nullptr)
-        return -1;
-    return m_form.m_fileModel->Grid().FromIndex(m_form.m_dataGrid->currentIndex()).Row - 1;
+    return m_data.CurrentRecord();
 }
 
 // --- Service commands -------------------------------------------------------------------------

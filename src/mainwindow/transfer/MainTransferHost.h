@@ -5,6 +5,7 @@
 #include "mainwindow/transfer/IServiceHost.h"
 #include "mainwindow/transfer/ITransferHost.h"
 
+class DataArea;
 class TMainForm;
 
 // The main window as the host of its transfer, service, link-panel and online commands: the
@@ -14,7 +15,7 @@ class MainTransferHost : public ITransferHost,
                          public ILinkPanelHost,
                          public IOnlineWindowsHost {
 public:
-    explicit MainTransferHost(TMainForm &form) : m_form(form) {}
+    MainTransferHost(TMainForm &form, DataArea &data) : m_form(form), m_data(data) {}
 
     // Shared by the hosts.
     TNastaveni &Settings() override;
@@ -60,4 +61,5 @@ private:
     bool GridShows(const TSoubor &file) const;
 
     TMainForm &m_form;
+    DataArea &m_data;
 };

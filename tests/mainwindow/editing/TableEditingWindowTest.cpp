@@ -3,6 +3,8 @@
 #include "mainwindow/EditDialogs.h"
 #include "mainwindow/OptionDialogs.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/table/DataArea.h"
+#include "mainwindow/table/RegisterFileModel.h"
 #include "mainwindow/table/FileTreeBuilder.h"
 #include "mainwindow/table/TablePageHooks.h"
 #include "model/files/TPoklRegistry.h"
@@ -122,7 +124,7 @@ protected:
 
 TEST_F(TableEditing, TypingOverACellEnterStaysTabAdvancesArrowsLeaveAtTheEnds)
 {
-    ASSERT_EQ(form->CurrentFile, &Plu());
+    ASSERT_EQ(form->ShownFile(), &Plu());
     Select(1, 2);
     Type(Grid(), "X");
     ASSERT_TRUE(Editing());
@@ -374,7 +376,7 @@ TEST_F(TableEditing, InsertOnASystemTableWarns)
         }
     ASSERT_NE(system, nullptr);
     form->FileTree().FileTreeChange(form->FileTree().FileNode(system->Number));
-    ASSERT_EQ(form->CurrentFile, system);
+    ASSERT_EQ(form->ShownFile(), system);
     ASSERT_FALSE(Action("VlozitMenu")->isEnabled());
     ScriptedMessages messages;
     const int rows = system->RowCount();
@@ -568,7 +570,7 @@ TEST_F(TableEditing, ToolButtonsFollowTheirMenuItemsAndThePluSortAsksByWhat)
     names->ClearRows();
     names->AddRow(-1, "1|200|B|");
     names->AddRow(-1, "2|100|A|");
-    form->CurrentFile = names; // not listed in the tree of this model
+    form->Data().SetShownFile(names); // not listed in the tree of this model
     form->ShowFile();
     ASSERT_TRUE(button("SetriditButton")->isEnabled());
     button("SetriditButton")->click();
@@ -617,7 +619,7 @@ TEST_F(TableEditing, TheClerkDialogWritesCellsSixToEight)
     clerks->AddRow(-1, "1|ANNA|");
     const std::string before = clerks->Row(0).GetCell(6) + clerks->Row(0).GetCell(7) + clerks->Row(0).GetCell(8);
     form->FileTree().FileTreeChange(form->FileTree().FileNode(6));
-    ASSERT_EQ(form->CurrentFile, clerks);
+    ASSERT_EQ(form->ShownFile(), clerks);
     form->OpenSet()->Modified = false;
     Grid()->setCurrentIndex(Grid()->model()->index(0, 5)); // grid column 6
     Grid()->setFocus();
@@ -739,7 +741,7 @@ TEST_F(TableEditing, ThePressOnTheSettingsColumnOpensTheClerkDialogUnderAHand)
     clerks->ClearRows();
     clerks->AddRow(-1, "1|ANNA|");
     form->FileTree().FileTreeChange(form->FileTree().FileNode(6));
-    ASSERT_EQ(form->CurrentFile, clerks);
+    ASSERT_EQ(form->ShownFile(), clerks);
     const auto *model = Grid()->model();
     // The settings column follows the file's own columns; column 0 is the row header.
     const int settings = clerks->ColumnCount() - 1;
@@ -854,7 +856,7 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
     currencies->ClearRows();
     currencies->AddRow(-1, "1|EUR|");
     form->FileTree().FileTreeChange(form->FileTree().FileNode(16));
-    ASSERT_EQ(form->CurrentFile, currencies);
+    ASSERT_EQ(form->ShownFile(), currencies);
     rightClick(0, 1); // grid column 2
     QFrame *menaStat = form->TableEditor().Edit.HintPanels().Panel(CellPanel::MenaStat);
     EXPECT_EQ(menaStat->objectName(), QStringLiteral("MenaStatPanel"));
@@ -878,6 +880,16 @@ TEST_F(TableEditing, HintPanelsShowOverTheirColumnsAndHideOnAKeyOrOnLeaving)
     const auto placed = ExtDataItems::PlacePanel(inPanel.x(), inPanel.y(), haloLalo->width(), haloLalo->height(),
                                                  dataPanel->width(), dataPanel->height());
     EXPECT_EQ(haloLalo->pos(), QPoint(placed.X, placed.Y));
+
+    // The panel explains the cell it opened on: the cursor moving away, or the rows changing
+    // under it (a receive), hide it.
+    form->Data().SelectCell(2, 3);
+    EXPECT_FALSE(haloLalo->isVisible()) << "the cursor moved";
+    rightClick(0, 8);
+    ASSERT_TRUE(haloLalo->isVisible());
+    Plu().Row(0).SetCell(2, "OTHER");
+    form->Data().FileModel().CellChanged(1, 2);
+    EXPECT_FALSE(haloLalo->isVisible()) << "the rows changed";
 }
 
 TEST_F(TableEditing, ScreenshotsOfTheEditorAndTheVatPopup)

@@ -10,6 +10,7 @@
 #include "mainwindow/LoggedInUser.h"
 #include "mainwindow/MainControlIds.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/table/CommandAvailability.h"
 #include "mainwindow/table/FileTreeNavigator.h"
@@ -205,7 +206,7 @@ TEST_F(TypedRows, ThePagesCommandsFollowTheTypedRows)
     // Every command as the rules give it for the table's rows now, and the ones a user reaches
     // for enabled.
     const CommandAvailability expected = CommandAvailability::ForTable(
-        CommandAvailability::InputFor(Plu(), true, form->ClipboardEmpty, false));
+        CommandAvailability::InputFor(Plu(), true, form->Data().ClipboardEmpty(), false));
     for (const auto &[control, on] : expected.EnabledItems()) {
         const std::string name(ControlName(control));
         EXPECT_EQ(Enabled(name), on) << name;

@@ -7,6 +7,7 @@
 #include "mainwindow/file/TNovyDialog.h"
 #include "mainwindow/file/TPopisForm.h"
 #include "mainwindow/file/TZacatekDialog.h"
+#include "mainwindow/table/DataArea.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/TDataStream.h"
@@ -202,6 +203,29 @@ TEST_F(FileWindow, SaveAsWritesTheFileWithTheFiscalFilterAndSaveKeepsTheName)
     EXPECT_EQ(files.asked.size(), 1u); // no dialog under its own name
     EXPECT_FALSE(form->OpenSet()->Modified);
     EXPECT_EQ(ZefaDataFile::Load(target, 5)->GetSoubor(3)->Rows().size(), 1u);
+}
+
+// A cell the data file cannot hold refuses the save, and the table shows with the cursor on
+// that very cell: the PLU table keeps its record numbers beside the rows, so the file's column
+// is not the grid model's.
+TEST_F(FileWindow, ASaveRefusedForACellShowsThatCell)
+{
+    Action("NovyMenu")->trigger();
+    ASSERT_NE(form->OpenSet(), nullptr);
+    TSoubor &plu = *form->OpenSet()->GetSoubor(3);
+    ASSERT_GT(plu.FixedColumns, 0);
+    plu.AddRow(-1, "1;11;Rohlik");
+    plu.AddRow(-1, "2;22;Chleba");
+    plu.Row(1).SetCell(2, std::string("Chle") + form->OpenSet()->Separator + "ba");
+    form->OpenSet()->Modified = true;
+    files.Choose(QString::fromStdString(Path("refused.zfd")), 1);
+    Action("UlozitJakoMenu")->trigger();
+    EXPECT_FALSE(messages.asked.empty()) << "the refusal is shown";
+    EXPECT_TRUE(form->OpenSet()->Modified);
+    ASSERT_EQ(form->ShownFile(), &plu);
+    const GridCoordinates::Cell cell = form->Data().CurrentCell();
+    EXPECT_EQ(cell.Row, 2) << "the second record";
+    EXPECT_EQ(cell.Column, 2) << "the name";
 }
 
 TEST_F(FileWindow, ExitAsksTheCloseQuery)

@@ -9,6 +9,7 @@
 #include "link/TPripojeni.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/transfer/TransferCommands.h"
 #include "mainwindow/commands/DefaultsCommands.h"
 #include "mainwindow/exchange/TableExchange.h"
@@ -79,8 +80,8 @@ protected:
     }
     void Show(int fileNumber)
     {
-        form->CurrentFile = form->OpenSet()->GetSoubor(fileNumber);
-        ASSERT_NE(form->CurrentFile, nullptr) << "file " << fileNumber;
+        form->Data().SetShownFile(form->OpenSet()->GetSoubor(fileNumber));
+        ASSERT_NE(form->ShownFile(), nullptr) << "file " << fileNumber;
         form->ShowFile();
     }
     std::string Path(const std::string &name) const { return dir.path().toStdString() + "/" + name; }

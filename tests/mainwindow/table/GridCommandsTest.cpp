@@ -79,14 +79,9 @@ public:
         selected.push_back({gridRow, gridColumn});
     }
     void AutoSizeColumn(int) override {}
-    bool CloseCellEditor() override
-    {
-        ++editorCloses;
-        return true;
-    }
     bool Enabled(Command command) const override { return enabled.at(command); }
     void Enable(Command command, bool on) override { enabled[command] = on; }
-    void ClipboardChanged(bool empty) override { clipboardEmpty = empty; }
+    void ClipboardChanged() override { ++clipboardChanges; }
     void ShowStatus(const std::string &) override {}
     void PopupMenu(QMenu &menu, const QPoint &) override { popups.push_back(menu.objectName().toStdString()); }
     QPoint SortChoicePoint() const override { return {}; }
@@ -131,7 +126,7 @@ public:
     GridCoordinates::Cell cursor{1, 2};
     std::optional<GridRect> selection;
     std::map<Command, bool> enabled;
-    std::optional<bool> clipboardEmpty;
+    int clipboardChanges = 0;
     std::vector<std::pair<int, int>> selected;
     std::vector<std::string> popups;
     struct Message {
@@ -140,6 +135,14 @@ public:
     };
     std::vector<Message> shown;
     int editorCloses = 0;
+    // The cell editor's close as the table editor gives it to its commands.
+    CellEditorClose EditorClose()
+    {
+        return [this] {
+            ++editorCloses;
+            return true;
+        };
+    }
     int shownFiles = 0;
     int suspends = 0;
     int resumes = 0;
@@ -210,7 +213,7 @@ TEST_F(GridCommandsTest, RowCommandsChangeTheFileMarkTheSetAndShowItOnlyWhenSome
         FakeGridHost fresh(PluSet(), 3);
         fresh.cursor = {c.cursorRow, 2};
         fresh.selection = c.selection;
-        GridRowCommands commands(fresh);
+        GridRowCommands commands(fresh, fresh.EditorClose());
         c.run(commands);
         EXPECT_EQ(fresh.Names(), c.names);
         EXPECT_EQ(fresh.set->Modified, c.changed);
@@ -222,7 +225,7 @@ TEST_F(GridCommandsTest, RowCommandsChangeTheFileMarkTheSetAndShowItOnlyWhenSome
 TEST_F(GridCommandsTest, RowCommandsWithoutAShownFileDoNothing)
 {
     host.file = nullptr;
-    GridRowCommands commands(host);
+    GridRowCommands commands(host, host.EditorClose());
     commands.VlozitButtonClick();
     commands.NahoruButtonClick();
     commands.DoluButtonClick();
@@ -236,7 +239,7 @@ TEST_F(GridCommandsTest, RowCommandsWithoutAShownFileDoNothing)
 TEST_F(GridCommandsTest, GeneratedPluStopAtTheMaximumAndSayHowManyWereAdded)
 {
     host.file->MaxRows = 5;
-    GridRowCommands commands(host);
+    GridRowCommands commands(host, host.EditorClose());
     AnswerDialog<TGenPLUDialog>([](TGenPLUDialog &dialog) {
         dialog.CisloOdEdit->setText(QStringLiteral("1"));
         dialog.CisloDoEdit->setText(QStringLiteral("9"));
@@ -265,7 +268,7 @@ TEST_F(GridCommandsTest, GeneratedPluStopAtTheMaximumAndSayHowManyWereAdded)
 
 TEST_F(GridCommandsTest, CopyKeepsTheBlockCutClearsItAndPasteTilesItOverTheSelection)
 {
-    GridClipboardCommands clipboard(host);
+    GridClipboardCommands clipboard(host, host.EditorClose());
     EXPECT_TRUE(clipboard.Cells().IsEmpty());
     host.enabled[Command::Paste] = false;
 
@@ -273,8 +276,7 @@ TEST_F(GridCommandsTest, CopyKeepsTheBlockCutClearsItAndPasteTilesItOverTheSelec
     clipboard.CopyMenuClick();
     EXPECT_EQ(clipboard.Cells().Width(), 1);
     EXPECT_EQ(clipboard.Cells().Height(), 2);
-    EXPECT_EQ(host.clipboardEmpty, std::optional<bool>(false));
-    EXPECT_TRUE(host.enabled[Command::Paste]) << "paste follows a copy in an editable file";
+    EXPECT_EQ(host.clipboardChanges, 1) << "what follows the clipboard (paste) hears of the copy";
     EXPECT_FALSE(host.set->Modified) << "a copy changes nothing";
 
     host.selection = GridRect{2, 2, 2, 3}; // BETA, GAMA := ALFA, BETA
@@ -305,7 +307,7 @@ TEST_F(GridCommandsTest, CopyKeepsTheBlockCutClearsItAndPasteTilesItOverTheSelec
 
 TEST_F(GridCommandsTest, PasteRefusesABlockThatDoesNotTileAndTextsHoldingTheSeparator)
 {
-    GridClipboardCommands clipboard(host);
+    GridClipboardCommands clipboard(host, host.EditorClose());
     host.selection = GridRect{1, 1, 2, 2};
     clipboard.CopyMenuClick();
 
@@ -331,18 +333,18 @@ TEST_F(GridCommandsTest, PasteRefusesABlockThatDoesNotTileAndTextsHoldingTheSepa
 
 TEST_F(GridCommandsTest, ClipboardLeavesReportsAndReadOnlyFilesAlone)
 {
-    GridClipboardCommands clipboard(host);
+    GridClipboardCommands clipboard(host, host.EditorClose());
     host.report = true;
     clipboard.CopyMenuClick();
     clipboard.CutMenuClick();
     EXPECT_TRUE(clipboard.Cells().IsEmpty());
-    EXPECT_FALSE(host.clipboardEmpty.has_value());
+    EXPECT_EQ(host.clipboardChanges, 0);
 
     host.report = false;
     host.file->Editable = false;
     host.selection = GridRect{2, 1, 2, 1};
     clipboard.CopyMenuClick();
-    EXPECT_FALSE(host.enabled[Command::Paste]) << "no paste into a file that is not editable";
+    EXPECT_EQ(host.clipboardChanges, 1) << "a file that is not editable may be copied from";
     host.selection = GridRect{2, 2, 2, 2};
     clipboard.PasteMenuClick();
     clipboard.VymazatMenuClick();
@@ -401,7 +403,7 @@ TEST_F(GridCommandsTest, SortOrdersTheShownFileOrAnyFileAndThePluButtonAsksTheCo
 {
     host.file->Row(0).SetCell(2, "ZETA");
     QWidget panel;
-    GridSortCommands sort(host, &panel);
+    GridSortCommands sort(host, &panel, host.EditorClose());
     sort.SortCurrentFile(2);
     EXPECT_EQ(host.Names(), (Names{"BETA", "GAMA", "ZETA"}));
     EXPECT_TRUE(host.set->Modified);
@@ -453,8 +455,8 @@ TEST_F(GridCommandsTest, GridKeysRunTheRowAndClipboardCommandsTheyStandFor)
     QWidget panel;
     QTableView view(&panel);
     view.setModel(&host.model);
-    GridRowCommands rows(host);
-    GridClipboardCommands clipboard(host);
+    GridRowCommands rows(host, host.EditorClose());
+    GridClipboardCommands clipboard(host, host.EditorClose());
     GridEditCommands edit(host, view, panel, rows, clipboard);
     EXPECT_FALSE(host.enabled[Command::Bold]) << "bold waits for an editor on a text cell";
     auto key = [&](int code, Qt::KeyboardModifiers mods = Qt::NoModifier) {

@@ -117,7 +117,7 @@ TEST_F(TableDisplay, ClicksThroughGroupsFilesAndPages)
 
     Click(form->FileTree().PluNode(), Qt::LeftButton);
     TSoubor *plu = form->GetSoubor(3);
-    EXPECT_EQ(form->CurrentFile, plu);
+    EXPECT_EQ(form->ShownFile(), plu);
     EXPECT_FALSE(HelpShown());
     EXPECT_TRUE(Grid()->isVisible());
     EXPECT_EQ(NameLabel(), plu->Name);
@@ -130,7 +130,7 @@ TEST_F(TableDisplay, ClicksThroughGroupsFilesAndPages)
 
     // A file with a page of its own and no page registered: only its name.
     Click(form->FileTree().FileNode(24), Qt::LeftButton);
-    EXPECT_EQ(form->CurrentFile, form->GetSoubor(24));
+    EXPECT_EQ(form->ShownFile(), form->GetSoubor(24));
     EXPECT_FALSE(Grid()->isVisible());
     EXPECT_TRUE(Child("NamePanel")->isVisible());
     EXPECT_FALSE(Action("PridatPLUMenu")->isVisible());
@@ -143,7 +143,7 @@ TEST_F(TableDisplay, ClicksThroughGroupsFilesAndPages)
     QTreeWidgetItem *stock = TopNode(LoadLangString(898));
     ASSERT_NE(stock, nullptr);
     Click(stock->child(0), Qt::LeftButton);
-    EXPECT_EQ(form->CurrentFile, nullptr);
+    EXPECT_EQ(form->ShownFile(), nullptr);
     EXPECT_EQ(fills, 1);
     EXPECT_TRUE(stockPage->isVisible());
     EXPECT_EQ(NameLabel(), LoadLangString(899));
@@ -185,7 +185,7 @@ TEST_F(TableDisplay, PagesResetsAndReportsGoToTheirHooks)
     ASSERT_NE(system, nullptr);
     QTreeWidgetItem *reset = system->child(system->childCount() - 1);
     Click(reset, Qt::LeftButton);
-    EXPECT_TRUE(form->CurrentFile->ResetFlag);
+    EXPECT_TRUE(form->ShownFile()->ResetFlag);
     EXPECT_EQ(NameLabel(), form->OpenSet()->ResetTitles[0]);
     EXPECT_TRUE(resetPage->isVisible());
     EXPECT_FALSE(textsPage->isVisible());
@@ -228,9 +228,9 @@ TEST_F(TableDisplay, OnlineItemArmsTheTimerAndASecondClickReArmsIt)
     EXPECT_EQ(opened, (std::vector<int>{3, 3, 1}));
     // A second click on a file node does nothing more.
     Click(form->FileTree().FileNode(1), Qt::LeftButton);
-    form->CurrentFile->GridRow = -7;
+    form->ShownFile()->GridRow = -7;
     Click(form->FileTree().FileNode(1), Qt::LeftButton);
-    EXPECT_EQ(form->CurrentFile->GridRow, -7);
+    EXPECT_EQ(form->ShownFile()->GridRow, -7);
     EXPECT_FALSE(OnlineTimer()->isActive());
 }
 
@@ -261,7 +261,7 @@ TEST_F(TableDisplay, JournalOnlyShowsTheJournalAndKeepsExportDisabled)
     ASSERT_EQ(form->FileTree().Group2Node()->childCount(), 1);
     EXPECT_EQ(form->FileTree().Group2Node()->child(0), form->FileTree().JournalNode());
     Click(form->FileTree().JournalNode(), Qt::LeftButton);
-    EXPECT_EQ(form->CurrentFile, form->GetSoubor(87));
+    EXPECT_EQ(form->ShownFile(), form->GetSoubor(87));
     Click(form->FileTree().Group2Node(), Qt::LeftButton);
     Click(form->FileTree().Group2Node(), Qt::RightButton);
     EXPECT_EQ(popups, std::vector<std::string>{"RepPopupMenu"});

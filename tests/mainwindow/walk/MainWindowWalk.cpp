@@ -8,6 +8,7 @@
 #include "mainwindow/EditDialogs.h"
 #include "mainwindow/LoggedInUser.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/commands/LanguageSwitch.h"
 #include "mainwindow/file/FileCommands.h"
 #include "mainwindow/file/TNovyDialog.h"
@@ -205,8 +206,8 @@ private:
     bool TableShown() const
     {
         const RegisterFileModel *model = GridModel();
-        return form->CurrentFile != nullptr && Grid()->isVisible() && model != nullptr &&
-               model->File() == form->CurrentFile;
+        return form->ShownFile() != nullptr && Grid()->isVisible() && model != nullptr &&
+               model->File() == form->ShownFile();
     }
 
     static void Key(QWidget *target, int key, const QString &text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -418,7 +419,7 @@ private:
 
     void Transfer()
     {
-        TSoubor *shown = form->CurrentFile;
+        TSoubor *shown = form->ShownFile();
         const bool send = Chance(65);
         // The connection as the user keeps it (a set opened reloads the settings).
         const bool faulty = Chance(30);
@@ -668,12 +669,12 @@ private:
             !form->windowTitle().contains(QString::fromStdString(set->FileName)))
             return Fail("caption without the set's file name", form->windowTitle().toStdString());
         // The shown file belongs to the open set.
-        if (form->CurrentFile != nullptr &&
-            (set == nullptr || set->GetSoubor(form->CurrentFile->Number) != form->CurrentFile))
+        if (form->ShownFile() != nullptr &&
+            (set == nullptr || set->GetSoubor(form->ShownFile()->Number) != form->ShownFile()))
             return Fail("shown file not of the open set", "");
         // The grid shows exactly the set's rows.
         if (TableShown()) {
-            const TSoubor &file = *form->CurrentFile;
+            const TSoubor &file = *form->ShownFile();
             const int expected = file.RowCount() + (file.Editable ? 1 : 0);
             if (Grid()->model()->rowCount() != expected)
                 return Fail("grid rows differ from the set's rows",
@@ -713,7 +714,7 @@ private:
         if (!TableShown() || Editor() != nullptr)
             return std::nullopt;
         const CommandAvailability expected = CommandAvailability::ForTable(
-            CommandAvailability::InputFor(*form->CurrentFile, true, form->ClipboardEmpty, false));
+            CommandAvailability::InputFor(*form->ShownFile(), true, form->Data().ClipboardEmpty(), false));
         for (const auto &[control, on] : expected.EnabledItems()) {
             if (!std::holds_alternative<ActionId>(control) || control == CommandControl{ActionId::TiskMenu})
                 continue; // printing depends on the print feature being there
@@ -721,8 +722,8 @@ private:
             if (action != nullptr && action->isEnabled() != on)
                 return Fail("command state differs from the availability rules",
                             std::string(ControlName(control)) + (on ? " should be on" : " should be off") +
-                                " for file " + std::to_string(form->CurrentFile->Number) + " with " +
-                                std::to_string(form->CurrentFile->RowCount()) + " rows");
+                                " for file " + std::to_string(form->ShownFile()->Number) + " with " +
+                                std::to_string(form->ShownFile()->RowCount()) + " rows");
         }
         return std::nullopt;
     }
