@@ -56,6 +56,7 @@ SCRIPTS = {
     "codepages/gen_tables.py": [["--bogus"], ["out.inc", "--bogus"]],
     "descriptions/generate.py": [["--bogus"]],
     "layers/check_layers.py": [["--bogus"], ["src", "--bogus"]],
+    "layers/include_graph.py": [["--bogus"], [".", "--bogus"]],
     "regsim/regsim.py": [["--bogus"]],
     "stringtables/merge_strings.py": [["--bogus"]],
     "stringtables/stringids.py": [["--bogus"], ["check", "--bogus"]],
