@@ -33,7 +33,7 @@ IClosureBracket &MainCommandHost::Closures()
 
 void MainCommandHost::RunCommand(const std::function<void()> &command)
 {
-    m_form.RunCommand(command);
+    m_form.Controls().RunCommand(command);
 }
 
 IUserMessages &MainCommandHost::Messages()
@@ -46,7 +46,7 @@ std::optional<int> MainCommandHost::ChooseVariant(const std::vector<std::string>
     QStringList rows;
     for (const std::string &caption : captions)
         rows << platform::ToQ(caption);
-    TModelDialog &dialog = *m_form.m_defaults->ModelDialog();
+    TModelDialog &dialog = *m_form.Defaults().ModelDialog();
     dialog.SetVariants(rows);
     dialog.SelectRow(preselected);
     if (m_form.RunDialog(dialog) != QDialog::Accepted)
@@ -66,12 +66,12 @@ IProgressDisplay &MainCommandHost::Progress()
 
 void MainCommandHost::ApplyAvailability(const CommandAvailability &availability)
 {
-    m_form.m_shellControls->ApplyAvailability(availability);
+    m_form.Controls().ApplyAvailability(availability);
 }
 
 bool MainCommandHost::JournalOnly() const
 {
-    return m_form.m_options.JournalOnly;
+    return m_form.Options().JournalOnly;
 }
 
 bool MainCommandHost::ClipboardEmpty() const
@@ -81,7 +81,7 @@ bool MainCommandHost::ClipboardEmpty() const
 
 TNastaveni &MainCommandHost::Settings()
 {
-    return m_form.m_nastaveni;
+    return m_form.Nastaveni();
 }
 
 bool MainCommandHost::MayUploadFirmware() const
@@ -126,22 +126,18 @@ IKeyboardZoom &MainCommandHost::Zoom()
 
 std::function<int(QDialog &)> MainCommandHost::DialogRunner() const
 {
-    return m_form.m_runDialog;
+    return [this](QDialog &dialog) { return m_form.RunDialog(dialog); };
 }
 
 void MainCommandHost::ShowPluPrintMenu()
 {
-    QToolButton *button = m_form.m_buttons.at(ButtonId::TiskButton);
-    const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
-    if (m_form.m_menuPopup)
-        m_form.m_menuPopup(m_form.m_tiskPluMenu, corner);
-    else
-        m_form.m_tiskPluMenu->popup(corner);
+    const QToolButton &button = m_form.Controls().Button(ButtonId::TiskButton);
+    m_form.Controls().PopupMenu(*m_form.m_tiskPluMenu, button.mapToGlobal(QPoint(0, button.height())));
 }
 
 IShellControls &MainCommandHost::Controls()
 {
-    return *m_form.m_shellControls;
+    return m_form.Controls();
 }
 
 ShownFileView &MainCommandHost::View()
@@ -151,17 +147,17 @@ ShownFileView &MainCommandHost::View()
 
 TablePageHooks &MainCommandHost::Pages()
 {
-    return m_form.m_pageHooks;
+    return m_form.PageHooks();
 }
 
 TSoubory *MainCommandHost::OpenSet() const
 {
-    return m_form.m_openSet.get();
+    return m_form.OpenSet();
 }
 
 bool MainCommandHost::Closing() const
 {
-    return m_form.m_closing;
+    return m_form.Closing();
 }
 
 void MainCommandHost::SetCurrentFile(TSoubor *file)
@@ -181,7 +177,7 @@ void MainCommandHost::ShowStartPage()
 
 void MainCommandHost::EnableTableMenu(bool on)
 {
-    m_form.m_menus->TabulkaMenu()->setEnabled(on);
+    m_form.Menus().TabulkaMenu()->setEnabled(on);
 }
 
 void MainCommandHost::ShowNodeName(const std::string &caption)
@@ -216,9 +212,5 @@ bool MainCommandHost::FocusShownTable()
 
 void MainCommandHost::OpenOnlineWindow(int window)
 {
-    // The start hooks may open the online windows in a way of their own.
-    if (m_form.m_startHooks.OpenOnlineWindow)
-        m_form.m_startHooks.OpenOnlineWindow(window);
-    else
-        m_form.m_online->OpenOnlineWindow(window);
+    m_form.OpenOnlineWindow(window);
 }

@@ -2,6 +2,9 @@
 
 #include "mainwindow/IShellControls.h"
 
+#include <functional>
+#include <utility>
+
 class TMainForm;
 
 // The main window's controls as the command groups' wiring reaches them: the one adapter over
@@ -18,7 +21,13 @@ public:
     void ApplyAvailability(const CommandAvailability &availability) override;
     void RunCommand(const std::function<void()> &command) override;
     void PopupMenu(QMenu &menu, const QPoint &global) override;
+    // Tests see the menus that would pop up instead of a real popup.
+    void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup)
+    {
+        m_popup = std::move(popup);
+    }
 
 private:
     TMainForm &m_form;
+    std::function<void(QMenu *, const QPoint &)> m_popup;
 };

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "keyboardforms/IKeyboardZoom.h"
-#include "link/TModemLink.h"
 #include "link/TNastaveni.h"
-#include "link/TransferOrder.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/ControlRegistry.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainShellControls.h"
 #include "mainwindow/MainWindowMessages.h"
+#include "mainwindow/StartDispatcher.h"
 #include "mainwindow/commands/ClosureTimers.h"
 #include "mainwindow/shell/MainMenus.h"
 #include "mainwindow/shell/MainStatusBar.h"
@@ -28,17 +27,12 @@
 #include "records/closures/IClosureBracket.h"
 #include "users/UserSession.h"
 #include "widgets/LanguageRules.h"
-#include "widgets/ToolbarLayout.h"
 #include "widgets/WindowTexts.h"
 
-#include <QDateTime>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,16 +41,10 @@ class FlowLayout;
 struct WindowTexts;
 } // namespace widgets
 class QAction;
-class QComboBox;
-class QKeyEvent;
 class QFrame;
-class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
-class QProgressBar;
-class QScrollArea;
 class QSplitter;
 class QStackedLayout;
 class QStackedWidget;
@@ -64,8 +52,6 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
-class QTreeWidgetItem;
-struct CommandAvailability;
 class FileCommands;
 class IFileCommandPorts;
 class ITableExchangePorts;
@@ -75,8 +61,6 @@ class DefaultsCommands;
 class FlashPages;
 class KeyboardPageCommands;
 class MainCommandHost;
-class MainShellControls;
-class FileTreeNavigator;
 class GridEditorPanel;
 class PrintCommands;
 class ShownFileView;
@@ -88,16 +72,13 @@ class QDialog;
 class RegisterCellDelegate;
 class RegisterCellEditor;
 class RegisterFileModel;
-class ResetPages;
 class ReportTableModel;
 class TKomDialog;
-class TNastaveniDialog;
 class LinkPanel;
 class MainTransferHost;
 class OnlineWindows;
 class ServiceCommands;
 class TransferCommands;
-class TPort;
 class TSoubor;
 class TSoubory;
 class UsersCommands;
@@ -152,14 +133,8 @@ public:
     void ShowRestored();
 
     // What the start dispatcher reaches of the windows of other features; each may be empty.
-    struct StartHooks {
-        std::function<void(const platform::Path &path)> OpenDataFile;
-        std::function<void()> NewDataSet;
-        std::function<void()> SelectJournalFile;
-        std::function<int()> RunWelcomeDialog;
-        std::function<void()> OpenDataFileDialog;
-        std::function<void(int window)> OpenOnlineWindow;
-    };
+    // The window answers whether an online menu item is enabled itself.
+    using StartHooks = StartDispatcher::Hooks;
     void SetStartHooks(StartHooks hooks) { m_startHooks = std::move(hooks); }
     // Called once the start dispatcher has handled the command line (the installation's start check).
     void SetStartFinishedHook(std::function<void()> hook) { m_startFinished = std::move(hook); }
@@ -207,8 +182,9 @@ public:
     using ScheduledClosureHooks = ClosureTimers::Hooks;
     void SetScheduledClosures(ScheduledClosureHooks hooks);
     ClosureTimers &ScheduledClosureTimers() { return *m_closureTimers; }
-    double KlavZoom() const override { return KlavScale(); }
-    void SetKlavZoom(double zoom) override { SetKlavScale(zoom); }
+    // Keyboard drawing scale in pixels per tenth of a millimetre; never 0 or below.
+    double KlavZoom() const override { return m_windowLayout.Values().KlavScale; }
+    void SetKlavZoom(double zoom) override { m_windowLayout.SetKlavScale(zoom); }
 
     // --- Main window operations ---
     void RebuildAutoClosureList();
@@ -221,8 +197,6 @@ public:
     void SetBusyCursor(bool busy) override;
     void UpdatePanelsForFile();
     void UpdateTransferCaptions();
-    bool IsTreeGroupVisible(int group) const;
-    bool IsTreeFileVisible(int fileNumber) const;
     DescriptionCommand &Description() { return *m_description; }
     double GetZoomScale() const override { return m_windowLayout.Screen().ZoomScale(); }
 
@@ -246,7 +220,10 @@ public:
     ShownFileView &FileView() const { return *m_shownFile; }
     bool ClipboardEmpty = true; // the table clipboard holds no cells
     // Tests see the group menus instead of a real popup.
-    void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup) { m_menuPopup = std::move(popup); }
+    void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup)
+    {
+        m_shellControls->SetMenuPopupForTesting(std::move(popup));
+    }
 
     // --- Printing ---
     // Ctrl+T, the print button and the PLU table's print menu.
@@ -258,6 +235,8 @@ public:
     FileCommands &FileMenu() { return *m_fileCommands; }
     // Tests answer the modal dialogs of the commands (model choice, welcome, about, settings) here.
     void SetDialogRunnerForTesting(std::function<int(QDialog &)> run) { m_runDialog = std::move(run); }
+    // Runs a modal dialog of a command, or gives it to the tests' runner.
+    int RunDialog(QDialog &dialog);
 
     // --- Settings, barcode reader, language (commands/, wired in TMainFormSettings.cpp) ---
     SettingsCommand &SettingsMenu() { return *m_settings; }
@@ -267,7 +246,6 @@ public:
     // --- State ---
     const StartOptions &Options() const { return m_options; }
     const platform::Path &ProgramFolder() const { return m_programFolder; }
-    const platform::Path &UsersFileName() const { return m_usersFileName; }
     // The users list and the logged-in user of this window's run.
     UserSession &Users() { return m_userSession; }
     const TManUser &CurrentUser() const { return m_userSession.Current; }
@@ -280,9 +258,6 @@ public:
     AutoClosureList &AutoClosures() { return m_autoClosures; }
     bool AutoClosureAllowed() const { return m_autoClosures.Allowed; }
     bool Closing() const { return m_closing; }
-    // Keyboard drawing scale in pixels per tenth of a millimetre; never 0 or below.
-    double KlavScale() const { return m_windowLayout.Values().KlavScale; }
-    void SetKlavScale(double scale) { m_windowLayout.SetKlavScale(scale); }
     const MainLayout &Layout() const { return m_windowLayout.Values(); }
     // The stored layout, with what the journal and stock pages keep there.
     MainWindowLayout &WindowLayout() { return m_windowLayout; }
@@ -303,6 +278,13 @@ public:
 
     // --- Online windows ---
     OnlineWindows &Online() const { return *m_online; }
+    // Opens online window 1-4, or has the start hooks open it where they give a way of their own.
+    void OpenOnlineWindow(int window);
+
+    // --- The shell's parts, for the adapters of the command hosts ---
+    // The menu items, tool buttons and timers by id.
+    IShellControls &Controls() const { return *m_shellControls; }
+    MainMenus &Menus() const { return *m_menus; }
 
     // --- Table import and export, the logo (exchange/, wired in TMainFormExchange.cpp) ---
     // The commands themselves, for the pages of other files.
@@ -358,7 +340,6 @@ private:
     // Data files (TMainFormFile.cpp).
     void CreateFileCommands();
     void CreatePrintCommands();
-    int RunDialog(QDialog &dialog);
     QAction *AddAction(QMenu *menu, ActionId id);
     // Table import and export (TMainFormExchange.cpp).
     void CreateExchangeCommands();
@@ -374,7 +355,6 @@ private:
 
     StartOptions m_options;
     platform::Path m_programFolder;
-    platform::Path m_usersFileName;
     UserSession m_userSession;
     platform::Path m_lekarFolder;
     TNastaveni m_nastaveni;
@@ -430,7 +410,6 @@ private:
     RegisterCellDelegate *m_reportNumberDelegate = nullptr;
     FileTreeUser m_treeUser;
     TablePageHooks m_pageHooks;
-    std::function<void(QMenu *, const QPoint &)> m_menuPopup;
     QPlainTextEdit *m_dataPopisMemo = nullptr;
     std::unique_ptr<MainStatusBar> m_statusBar;
     ControlRegistry<TimerId, QTimer> m_timers;
@@ -442,7 +421,6 @@ private:
     std::unique_ptr<ServiceCommands> m_serviceCommands;
     std::unique_ptr<LinkPanel> m_linkPanel;
     std::unique_ptr<OnlineWindows> m_online;
-    ResetPages *m_resetPages = nullptr;
     std::unique_ptr<IFileCommandPorts> m_filePorts;
     std::unique_ptr<FileCommands> m_fileCommands;
     std::function<int(QDialog &)> m_runDialog;

@@ -5,13 +5,15 @@
 #include "mainwindow/commands/ILanguageHost.h"
 #include "mainwindow/commands/ISettingsHost.h"
 
+class MainToolBar;
 class TMainForm;
 
 // The host interfaces of the settings command, the barcode reader, the language switch and the
-// closure timers, as the main window answers them. The window owns one.
+// closure timers, as the main window answers them over its tool bar and its accessors. The window
+// owns one.
 class MainSettingsHost : public IBarcodeHost, public ISettingsHost, public ILanguageHost, public IClosureTimerHost {
 public:
-    explicit MainSettingsHost(TMainForm &form) : m_form(form) {}
+    MainSettingsHost(TMainForm &form, MainToolBar &toolBar) : m_form(form), m_toolBar(toolBar) {}
 
     // Shared by several hosts.
     IOpenFileSet &Files() override;
@@ -51,4 +53,5 @@ public:
 
 private:
     TMainForm &m_form;
+    MainToolBar &m_toolBar;
 };

@@ -1,5 +1,8 @@
 #include "mainwindow/shell/MainMenus.h"
 
+#include "mainwindow/TransferCaptions.h"
+#include "platform/CodePage.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -109,6 +112,16 @@ void MainMenus::ShowJournalOnly()
 {
     for (QMenu *menu : {m_souborMenu, m_tabulkaMenu, m_napovedaMenu})
         menu->menuAction()->setVisible(false);
+}
+
+void MainMenus::ShowTransferCaptions(const TransferCaptions &captions)
+{
+    for (const auto &[id, text] : {std::pair{ActionId::ProgrNacistMenu, &captions.ProgrNacist},
+                                   std::pair{ActionId::ProgrOdeslatMenu, &captions.ProgrOdeslat},
+                                   std::pair{ActionId::RepNacistMenu, &captions.RepNacist},
+                                   std::pair{ActionId::SystemNacistMenu, &captions.SystemNacist},
+                                   std::pair{ActionId::SystemOdeslatMenu, &captions.SystemOdeslat}})
+        m_actions.at(id)->setText(platform::ToQ(*text));
 }
 
 QAction *MainMenus::AddAction(QObject &owner, QMenu &menu, ActionId id, Actions &actions)

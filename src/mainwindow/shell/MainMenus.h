@@ -12,6 +12,7 @@ class QAction;
 class QMainWindow;
 class QMenu;
 class QObject;
+struct TransferCaptions;
 
 // The main window's menu bar: the file, table, configuration and help menus with their items,
 // and the popup menu of the report export. It makes each item, names it as the rest of the
@@ -33,6 +34,8 @@ public:
     // Hides what a run that only reads the journal has no use for: every menu but the
     // configuration.
     void ShowJournalOnly();
+    // The group send and receive items named after the open set's groups.
+    void ShowTransferCaptions(const TransferCaptions &captions);
 
     // Appends item id to menu; the item belongs to owner and is registered in actions.
     static QAction *AddAction(QObject &owner, QMenu &menu, ActionId id, Actions &actions);

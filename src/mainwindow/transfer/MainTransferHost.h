@@ -5,16 +5,23 @@
 #include "mainwindow/transfer/IServiceHost.h"
 #include "mainwindow/transfer/ITransferHost.h"
 
+class IShellControls;
+class MainToolBar;
 class TMainForm;
 
 // The main window as the host of its transfer, service, link-panel and online commands: the
-// one place that knows which control of the window each of their requests means.
+// one place that knows which control of the window each of their requests means. It is given
+// the tool bar and the window's controls by id; the commands it serves come from the window's
+// accessors.
 class MainTransferHost : public ITransferHost,
                          public IServiceHost,
                          public ILinkPanelHost,
                          public IOnlineWindowsHost {
 public:
-    explicit MainTransferHost(TMainForm &form) : m_form(form) {}
+    MainTransferHost(TMainForm &form, MainToolBar &toolBar, IShellControls &controls)
+        : m_form(form), m_toolBar(toolBar), m_controls(controls)
+    {
+    }
 
     // Shared by the hosts.
     TNastaveni &Settings() override;
@@ -60,4 +67,6 @@ private:
     bool GridShows(const TSoubor &file) const;
 
     TMainForm &m_form;
+    MainToolBar &m_toolBar;
+    IShellControls &m_controls;
 };
