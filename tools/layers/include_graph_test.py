@@ -7,6 +7,8 @@ import subprocess
 import sys
 import tempfile
 
+import tree_cases
+
 REPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "include_graph.py")
 
 NO_MODEL = "src/model: 0 cycles (0 nodes in them; 0 inside the shell), 0 upward includes"
@@ -85,10 +87,7 @@ CASES = [
 
 def run_case(name, options, files, expected):
     with tempfile.TemporaryDirectory() as folder:
-        for path, text in files.items():
-            os.makedirs(os.path.dirname(os.path.join(folder, "src", path)), exist_ok=True)
-            with open(os.path.join(folder, "src", path), "w", encoding="utf-8") as out:
-                out.write(text)
+        tree_cases.write_tree(os.path.join(folder, "src"), files)
         result = subprocess.run([sys.executable, REPORT] + options + [folder], capture_output=True,
                                 text=True)
     lines = result.stdout.splitlines()
@@ -104,13 +103,8 @@ def main():
     problems = []
     for name, options, files, expected in CASES:
         problems += run_case(name, options, files, expected)
-    usage = subprocess.run([sys.executable, REPORT], capture_output=True, text=True)
-    if usage.returncode != 2:
-        problems.append("no argument: exit status %d" % usage.returncode)
-    for problem in problems:
-        print(problem)
-    print("%d cases, %d problems" % (len(CASES) + 1, len(problems)))
-    return 1 if problems else 0
+    problems += tree_cases.usage_problems(REPORT)
+    return tree_cases.finish(problems, len(CASES) + 1)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,8 @@ import subprocess
 import sys
 import tempfile
 
+import tree_cases
+
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers.py")
 
 CASES = [
@@ -54,10 +56,7 @@ CASES = [
 def run_case(name, files, expected):
     with tempfile.TemporaryDirectory() as folder:
         src = os.path.join(folder, "src")
-        for path, text in files.items():
-            os.makedirs(os.path.dirname(os.path.join(src, path)), exist_ok=True)
-            with open(os.path.join(src, path), "w", encoding="utf-8") as out:
-                out.write(text)
+        tree_cases.write_tree(src, files)
         result = subprocess.run([sys.executable, CHECK, src], capture_output=True, text=True)
     findings = [line.split(": ", 2)[0] + ": " + line.split(": ", 2)[1]
                 for line in result.stdout.splitlines() if line.startswith("src/")]
@@ -73,13 +72,8 @@ def main():
     problems = []
     for name, files, expected in CASES:
         problems += run_case(name, files, expected)
-    usage = subprocess.run([sys.executable, CHECK], capture_output=True, text=True)
-    if usage.returncode != 2:
-        problems.append("no argument: exit status %d" % usage.returncode)
-    for problem in problems:
-        print(problem)
-    print("%d cases, %d problems" % (len(CASES) + 1, len(problems)))
-    return 1 if problems else 0
+    problems += tree_cases.usage_problems(CHECK)
+    return tree_cases.finish(problems, len(CASES) + 1)
 
 
 if __name__ == "__main__":
