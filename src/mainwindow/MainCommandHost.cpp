@@ -61,7 +61,7 @@ void MainCommandHost::CloseCellEditor()
 
 IProgressDisplay &MainCommandHost::Progress()
 {
-    return m_form;
+    return m_form.Progress();
 }
 
 void MainCommandHost::ApplyAvailability(const CommandAvailability &availability)

@@ -94,8 +94,8 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     ConnectShellCommands();
     CreateDataArea();
     CreatePrintCommands();
-    ConnectTransferCommands();
     m_statusBar = std::make_unique<MainStatusBar>(*statusBar());
+    ConnectTransferCommands();
     CreateTimers();
     CreateBarcodeReader();
     CreateFileCommands();
@@ -402,19 +402,6 @@ void TMainForm::ShowModelInStatusBar()
     if (m_openSet->Fiscal)
         m_toolBar->FiskalPanel()->setVisible(true);
     m_toolBar->LayoutToolBar();
-}
-
-void TMainForm::BeginProgress(const std::string &text, int max) { m_statusBar->BeginProgress(text, max); }
-
-void TMainForm::EndProgress() { m_statusBar->EndProgress(); }
-
-void TMainForm::SetProgress(int position) { m_statusBar->SetProgress(position); }
-
-void TMainForm::SetBusyCursor(bool busy) { m_statusBar->SetBusyCursor(busy); }
-
-void TMainForm::StatusProgress(const std::string &caption, int position, int max)
-{
-    m_statusBar->StatusProgress(caption, position, max);
 }
 
 // --- Services -------------------------------------------------------------------------------

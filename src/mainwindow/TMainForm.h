@@ -97,13 +97,9 @@ using LoginHook = std::function<bool(const std::string &usersFileName)>;
 // the closure and fiscal indicators, the file tree beside the data area, and the status bar with
 // the progress display. It owns the settings, the open data set, the automatic-closure list and
 // the dialogs created at start. Other windows and the libraries below reach it through its role
-// interfaces only: the closure bracket, the open file set, the progress display and the
-// keyboard zoom, each implemented here once.
-class TMainForm : public QMainWindow,
-                  public IClosureBracket,
-                  public IOpenFileSet,
-                  public IProgressDisplay,
-                  public IKeyboardZoom {
+// interfaces only: the closure bracket, the open file set and the keyboard zoom, each
+// implemented here once, and the progress display of its status bar.
+class TMainForm : public QMainWindow, public IClosureBracket, public IOpenFileSet, public IKeyboardZoom {
     Q_OBJECT
 
 public:
@@ -166,9 +162,8 @@ public:
 
     // Register file `number` of the open data set; nullptr without a set or without that file.
     TSoubor *GetSoubor(int number);
-    // The status-bar progress display: a caption and the maximum to start (max >= 0), the
-    // position as work goes on, max -1 to end it.
-    void StatusProgress(const std::string &caption, int position, int max);
+    // The status bar's progress display (IProgressDisplay, and the caption form of it).
+    MainStatusBar &Progress() const { return *m_statusBar; }
     // The list of the PLU the last PLU update after a closure ended with; nullptr while none.
     TMoneyPLUList *SentPlu() { return m_sentPlu.get(); }
     // The flows' questions and message boxes, over this window.
@@ -190,11 +185,6 @@ public:
     void RebuildAutoClosureList();
     void ApplyCurrentConnection();
     void ShowModelInStatusBar();
-    // --- IProgressDisplay ---
-    void BeginProgress(const std::string &text, int max) override;
-    void SetProgress(int position) override;
-    void EndProgress() override;
-    void SetBusyCursor(bool busy) override;
     void UpdatePanelsForFile();
     void UpdateTransferCaptions();
     DescriptionCommand &Description() { return *m_description; }

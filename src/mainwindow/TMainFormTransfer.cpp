@@ -21,8 +21,8 @@ void TMainForm::ConnectTransferCommands()
 {
     m_transferHost = std::make_unique<MainTransferHost>(*this, *m_toolBar, *m_shellControls);
     m_transfers = std::make_unique<TransferCommands>(*this, *this, *m_transferHost);
-    m_serviceCommands = std::make_unique<ServiceCommands>(*this, *this, *this, *m_transferHost);
-    m_linkPanel = std::make_unique<LinkPanel>(*this, *this, *m_transferHost, m_dataPanel);
+    m_serviceCommands = std::make_unique<ServiceCommands>(*this, *m_statusBar, *this, *m_transferHost);
+    m_linkPanel = std::make_unique<LinkPanel>(*this, *m_statusBar, *m_transferHost, m_dataPanel);
 
     TransferCommands &transfers = *m_transfers;
     const auto bind = [this](ActionId id, std::function<void()> command) {
@@ -55,7 +55,8 @@ void TMainForm::ConnectTransferCommands()
 
 void TMainForm::CreateOnlineWindows()
 {
-    m_online = std::make_unique<OnlineWindows>(*this, *this, *this, *this, *m_transferHost, m_options.OnlinePLUSpeed);
+    m_online = std::make_unique<OnlineWindows>(*this, *this, *m_statusBar, *this, *m_transferHost,
+                                               m_options.OnlinePLUSpeed);
     OnlineWindows &online = *m_online;
     struct Toggle {
         ActionId menu;

@@ -302,14 +302,14 @@ TEST_F(MainWindowShell, ProgressCoversTheStatusBarRightOfPanelZero)
     auto *panel0 = Find<QLabel>(form, "StatusPanel0");
     panel0->setText(QStringLiteral("Model: ECR 21T"));
     EXPECT_EQ(panel0->width(), 300);
-    form.BeginProgress("Reading", 40);
+    form.Progress().BeginProgress("Reading", 40);
     auto *progress = Find<QProgressBar>(form, "ProgressBar");
     EXPECT_TRUE(progress->isVisible());
     EXPECT_EQ(progress->maximum(), 40);
     EXPECT_EQ(progress->geometry().left(), 302);
     EXPECT_EQ(progress->geometry().width(), form.statusBar()->width() - 302);
     EXPECT_EQ(panel0->text(), QStringLiteral("Reading"));
-    form.EndProgress();
+    form.Progress().EndProgress();
     EXPECT_FALSE(progress->isVisible());
     EXPECT_EQ(panel0->text(), QStringLiteral("Model: ECR 21T"));
     form.resize(390, 600);

@@ -54,7 +54,7 @@ void MainTableExchangePorts::Message(Icon icon, const std::string &title, const 
 
 IClosureBracket &MainTableExchangePorts::Closures() { return m_form; }
 
-IProgressDisplay &MainTableExchangePorts::ProgressDisplay() { return m_form; }
+IProgressDisplay &MainTableExchangePorts::ProgressDisplay() { return m_statusBar; }
 
 IOpenFileSet &MainTableExchangePorts::Files() { return m_form; }
 

@@ -101,7 +101,7 @@ std::optional<IFileCommandPorts::ModelChoice> MainFileCommandPorts::AskModel(int
 
 IClosureBracket &MainFileCommandPorts::Closures() { return m_form; }
 
-IProgressDisplay &MainFileCommandPorts::ProgressDisplay() { return m_form; }
+IProgressDisplay &MainFileCommandPorts::ProgressDisplay() { return m_form.Progress(); }
 
 bool MainFileCommandPorts::ClosureQueued() const { return !m_form.AutoClosures().Queue.empty(); }
 

@@ -19,7 +19,7 @@ IOpenFileSet &MainGridHost::Files() { return m_form; }
 
 IClosureBracket &MainGridHost::Closures() { return m_form; }
 
-IProgressDisplay &MainGridHost::Progress() { return m_form; }
+IProgressDisplay &MainGridHost::Progress() { return m_form.Progress(); }
 
 IUserMessages &MainGridHost::Messages() { return m_form.UserMessages(); }
 
