@@ -21,7 +21,6 @@
 #include "mainwindow/table/IGridHost.h"
 #include "mainwindow/table/TablePageHooks.h"
 #include "model/files/IOpenFileSet.h"
-#include "platform/IProgressDisplay.h"
 #include "platform/Path.h"
 #include "records/closures/AutoClosureList.h"
 #include "records/closures/IClosureBracket.h"
@@ -65,9 +64,7 @@ class GridEditorPanel;
 class PrintCommands;
 class ShownFileView;
 class SysFlagPages;
-class MainTableExchangePorts;
 class TableExchange;
-class MainFileCommandPorts;
 class QDialog;
 class RegisterCellDelegate;
 class RegisterCellEditor;
@@ -252,7 +249,7 @@ public:
     // The stored layout, with what the journal and stock pages keep there.
     MainWindowLayout &WindowLayout() { return m_windowLayout; }
     TKomDialog *KomDialog() const { return m_komDialog; }
-    // The keyboard page's dialogs and the model-variant choice.
+    // The window's timers by id (tests fire them by hand).
     QTimer *Timer(TimerId id) const { return m_timers.at(id); }
 
     // --- Service commands ---
