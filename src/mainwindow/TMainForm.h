@@ -126,7 +126,8 @@ public:
     void ShowRestored();
 
     // What the start dispatcher reaches of the windows of other features; each may be empty.
-    // The window answers whether an online menu item is enabled itself.
+    // The window itself tells whether an online menu item is enabled, and opens an online
+    // window where no hook does.
     using StartHooks = StartDispatcher::Hooks;
     void SetStartHooks(StartHooks hooks) { m_startHooks = std::move(hooks); }
     // Called once the start dispatcher has handled the command line (the installation's start check).
