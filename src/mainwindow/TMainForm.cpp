@@ -497,9 +497,7 @@ void TMainForm::ZacatekTimerTimer()
         StartDispatcher::Hooks hooks = m_startHooks;
         hooks.OpenOnlineWindow = [this](int window) { OpenOnlineWindow(window); };
         hooks.OnlineMenuEnabled = [this](int window) {
-            static constexpr ActionId kMenus[] = {ActionId::FinOLMenu, ActionId::ZurnalOLMenu, ActionId::PluOLMenu,
-                                                  ActionId::StolyOLMenu};
-            return m_actions.at(kMenus[window - 1])->isEnabled();
+            return m_actions.at(OnlineMenuItem(window))->isEnabled();
         };
         StartDispatcher::Run(StartDispatcher::InputsFor(m_options), hooks);
     } catch (const std::exception &e) {

@@ -242,10 +242,8 @@ ModemSession &MainTransferHost::Modem() { return m_form.Link().Modem().Session()
 
 void MainTransferHost::SetOnlineMenuChecked(int window, bool checked)
 {
-    static constexpr ActionId kMenus[] = {ActionId::FinOLMenu, ActionId::ZurnalOLMenu, ActionId::PluOLMenu,
-                                          ActionId::StolyOLMenu};
     if (window >= 1 && window <= 4)
-        m_controls.Action(kMenus[window - 1]).setChecked(checked);
+        m_controls.Action(OnlineMenuItem(window)).setChecked(checked);
 }
 
 bool MainTransferHost::BarcodeTargetReady() const
