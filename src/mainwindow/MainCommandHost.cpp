@@ -3,7 +3,6 @@
 #include "keyboardforms/TModelDialog.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/DefaultsCommands.h"
-#include "mainwindow/online/OnlineWindows.h"
 #include "platform/CodePage.h"
 #include "users/TManUser.h"
 #include "widgets/FileDialog.h"
