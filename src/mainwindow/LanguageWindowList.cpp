@@ -29,7 +29,6 @@
 #include "mainwindow/sysflags/PortsPage.h"
 #include "mainwindow/sysflags/SwitchListPage.h"
 #include "mainwindow/EditDialogs.h"
-#include "mainwindow/TMainForm.h"
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/TPridatPLUDialog.h"
 #include "mainwindow/file/TAboutDialog.h"
@@ -99,7 +98,7 @@ void RegisterLanguageWindows()
     using widgets::LanguageWindowOf;
     // One line per window; a later window adds its line here (or, from a library above this
     // one, calls AddLanguageWindow itself). The place in the order follows the class name.
-    AddLanguageWindow(LanguageWindowOf<TMainForm>("TMainForm", RulesOf<TMainForm>()));
+    AddLanguageWindow(MainWindowLanguageEntry());
     AddLanguageWindow(LanguageWindowOf<TAboutDialog>("TAboutDialog"));
     AddLanguageWindow(LanguageWindowOf<TFinOLDialog>("TFinOLDialog"));
     AddLanguageWindow(LanguageWindowOf<TPluOLDialog>("TPluOLDialog"));

@@ -5,7 +5,6 @@
 #include "mainwindow/commands/DefaultsCommands.h"
 #include "mainwindow/table/DataArea.h"
 #include "mainwindow/table/GridEditorPanel.h"
-#include "mainwindow/online/OnlineWindows.h"
 #include "platform/CodePage.h"
 #include "users/TManUser.h"
 #include "widgets/FileDialog.h"
@@ -28,7 +27,7 @@ IClosureBracket &MainCommandHost::Closures()
 
 void MainCommandHost::RunCommand(const std::function<void()> &command)
 {
-    m_form.RunCommand(command);
+    m_form.Controls().RunCommand(command);
 }
 
 IUserMessages &MainCommandHost::Messages()
@@ -41,7 +40,7 @@ std::optional<int> MainCommandHost::ChooseVariant(const std::vector<std::string>
     QStringList rows;
     for (const std::string &caption : captions)
         rows << platform::ToQ(caption);
-    TModelDialog &dialog = *m_form.m_defaults->ModelDialog();
+    TModelDialog &dialog = *m_form.Defaults().ModelDialog();
     dialog.SetVariants(rows);
     dialog.SelectRow(preselected);
     if (m_form.RunDialog(dialog) != QDialog::Accepted)
@@ -56,22 +55,22 @@ void MainCommandHost::CloseCellEditor()
 
 IProgressDisplay &MainCommandHost::Progress()
 {
-    return m_form;
+    return m_form.Progress();
 }
 
 void MainCommandHost::ApplyAvailability(const CommandAvailability &availability)
 {
-    m_form.m_shellControls->ApplyAvailability(availability);
+    m_form.Controls().ApplyAvailability(availability);
 }
 
 bool MainCommandHost::JournalOnly() const
 {
-    return m_form.m_options.JournalOnly;
+    return m_form.Options().JournalOnly;
 }
 
 TNastaveni &MainCommandHost::Settings()
 {
-    return m_form.m_nastaveni;
+    return m_form.Nastaveni();
 }
 
 bool MainCommandHost::MayUploadFirmware() const
@@ -116,22 +115,18 @@ IKeyboardZoom &MainCommandHost::Zoom()
 
 std::function<int(QDialog &)> MainCommandHost::DialogRunner() const
 {
-    return m_form.m_runDialog;
+    return [this](QDialog &dialog) { return m_form.RunDialog(dialog); };
 }
 
 void MainCommandHost::ShowPluPrintMenu()
 {
-    QToolButton *button = m_form.m_buttons.at(ButtonId::TiskButton);
-    const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
-    if (m_form.m_menuPopup)
-        m_form.m_menuPopup(m_form.m_tiskPluMenu, corner);
-    else
-        m_form.m_tiskPluMenu->popup(corner);
+    const QToolButton &button = m_form.Controls().Button(ButtonId::TiskButton);
+    m_form.Controls().PopupMenu(*m_form.Menus().TiskPluMenu(), button.mapToGlobal(QPoint(0, button.height())));
 }
 
 IShellControls &MainCommandHost::Controls()
 {
-    return *m_form.m_shellControls;
+    return m_form.Controls();
 }
 
 ShownFileView &MainCommandHost::View()
@@ -146,12 +141,12 @@ TablePageHooks &MainCommandHost::Pages()
 
 TSoubory *MainCommandHost::OpenSet() const
 {
-    return m_form.m_openSet.get();
+    return m_form.OpenSet();
 }
 
 bool MainCommandHost::Closing() const
 {
-    return m_form.m_closing;
+    return m_form.Closing();
 }
 
 void MainCommandHost::SetCurrentFile(TSoubor *file)
@@ -171,7 +166,7 @@ void MainCommandHost::ShowStartPage()
 
 void MainCommandHost::EnableTableMenu(bool on)
 {
-    m_form.m_menus->TabulkaMenu()->setEnabled(on);
+    m_form.Menus().TabulkaMenu()->setEnabled(on);
 }
 
 void MainCommandHost::ShowNodeName(const std::string &caption)
@@ -196,9 +191,5 @@ bool MainCommandHost::FocusShownTable()
 
 void MainCommandHost::OpenOnlineWindow(int window)
 {
-    // The start hooks may open the online windows in a way of their own.
-    if (m_form.m_startHooks.OpenOnlineWindow)
-        m_form.m_startHooks.OpenOnlineWindow(window);
-    else
-        m_form.m_online->OpenOnlineWindow(window);
+    m_form.OpenOnlineWindow(window);
 }

@@ -260,6 +260,14 @@ inline std::string_view ControlName(CommandControl control)
     return std::visit([](auto id) { return ControlName(id); }, control);
 }
 
+// The menu item that opens online window 1-4 (financial, journal, PLU, tables).
+constexpr ActionId OnlineMenuItem(int window)
+{
+    constexpr ActionId items[] = {ActionId::FinOLMenu, ActionId::ZurnalOLMenu, ActionId::PluOLMenu,
+                                  ActionId::StolyOLMenu};
+    return items[window - 1];
+}
+
 // The menu item of an object name, for tables of other libraries that name their items (the
 // model conversions); only while the window builds itself. Throws std::logic_error for a name
 // without an item.

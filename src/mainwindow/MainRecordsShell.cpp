@@ -75,7 +75,7 @@ IOpenFileSet &MainRecordsShell::Files()
 
 IProgressDisplay &MainRecordsShell::Progress()
 {
-    return m_form;
+    return m_form.Progress();
 }
 
 IUserMessages &MainRecordsShell::UserMessages()

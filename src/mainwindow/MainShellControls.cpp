@@ -11,11 +11,11 @@
 #include <type_traits>
 #include <variant>
 
-QAction &MainShellControls::Action(ActionId id) const { return *m_form.m_actions.at(id); }
+QAction &MainShellControls::Action(ActionId id) const { return *m_actions.at(id); }
 
-QToolButton &MainShellControls::Button(ButtonId id) const { return *m_form.m_buttons.at(id); }
+QToolButton &MainShellControls::Button(ButtonId id) const { return *m_buttons.at(id); }
 
-QTimer &MainShellControls::Timer(TimerId id) const { return *m_form.m_timers.at(id); }
+QTimer &MainShellControls::Timer(TimerId id) const { return *m_form.Timer(id); }
 
 QToolButton &MainShellControls::AddToolButton(ButtonId id, QWidget &parent)
 {
@@ -27,14 +27,14 @@ void MainShellControls::ApplyCommandState(CommandControl control, bool on, bool 
     QObject *object = std::visit(
         [this](auto id) -> QObject * {
             if constexpr (std::is_same_v<decltype(id), ActionId>)
-                return m_form.m_actions.at(id);
+                return &Action(id);
             else
-                return m_form.m_buttons.at(id);
+                return &Button(id);
         },
         control);
     // Printing stays disabled whatever the file allows while no feature gave the table print.
     const bool printing = control == CommandControl{ActionId::TiskMenu} || control == CommandControl{ButtonId::TiskButton};
-    const bool enabled = on && !(printing && !m_form.m_print->HasTablePrint());
+    const bool enabled = on && !(printing && !m_form.Print().HasTablePrint());
     if (auto *action = qobject_cast<QAction *>(object)) {
         if (visibility)
             action->setVisible(on);
@@ -60,8 +60,8 @@ void MainShellControls::RunCommand(const std::function<void()> &command) { m_for
 
 void MainShellControls::PopupMenu(QMenu &menu, const QPoint &global)
 {
-    if (m_form.m_menuPopup)
-        m_form.m_menuPopup(&menu, global);
+    if (m_popup)
+        m_popup(&menu, global);
     else
         menu.popup(global);
 }

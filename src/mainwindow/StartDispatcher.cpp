@@ -1,7 +1,22 @@
 #include "mainwindow/StartDispatcher.h"
 
+#include <QFileInfo>
+#include <QString>
+
 #include <array>
 #include <utility>
+
+StartDispatcher::Inputs StartDispatcher::InputsFor(const StartOptions &options)
+{
+    Inputs in;
+    in.StartFileName = options.StartFileName;
+    in.StartFileExists =
+        !in.StartFileName.empty() && QFileInfo(QString::fromStdString(in.StartFileName)).isFile();
+    in.JournalOnly = options.JournalOnly;
+    in.StartModelCode = options.StartModelCode;
+    in.StartOnlineWindow = options.StartOnlineWindow;
+    return in;
+}
 
 std::string StartDispatcher::ModelNameForCode(const std::string &code)
 {

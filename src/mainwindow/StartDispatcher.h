@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/CommandLine.h"
 #include "platform/Path.h"
 
 #include <functional>
@@ -31,6 +32,8 @@ public:
         std::function<void(int window)> OpenOnlineWindow; // 1 financial, 2 journal, 3 PLU, 4 tables
     };
 
+    // What the command line asks of the start (the start file is looked for on the disk).
+    static Inputs InputsFor(const StartOptions &options);
     static Start Decide(const Inputs &inputs);
     // Runs what Decide chose, then the online window. Returns the choice.
     static Start Run(const Inputs &inputs, const Hooks &hooks);

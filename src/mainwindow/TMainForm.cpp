@@ -29,7 +29,6 @@
 #include "mainwindow/transfer/ServiceCommands.h"
 #include "mainwindow/transfer/TransferCommands.h"
 #include "mainwindow/users/UsersCommands.h"
-#include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
@@ -39,7 +38,6 @@
 #include "platform/Registry.h"
 #include "platform/SystemEnvironment.h"
 #include "users/TManUser.h"
-#include "users/TManUsers.h"
 #include "widgets/LanguageWindows.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Mnemonics.h"
@@ -50,11 +48,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTableView>
@@ -65,27 +59,21 @@
 
 #include <utility>
 
-namespace {
-
 using platform::ToQ;
-
-} // namespace
 
 // --- Creation -------------------------------------------------------------------------------
 
 TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
-    m_autoClosures.Allowed = false;
     m_programFolder = platform::Path(platform::ProgramFolder::Path());
     // Key pictures and receipt files stay where they are whatever the language.
     SetKeyboardPictureFolder(m_programFolder.Native() + "Klavesy/");
     m_lekarFolder = platform::Path(m_programFolder.Native() + "Lekar/");
-    m_usersFileName = platform::Path(UsersFileInstall::UsersFileName(m_programFolder.Native()));
     // The users file, the login and the users commands; tests may replace the login and the
     // commands through SetLoginHook and SetUsersCommand.
     m_users = std::make_unique<UsersCommands>(this, m_userSession.Users, m_userSession.Current,
-                                              m_usersFileName.Native());
+                                              UsersFileInstall::UsersFileName(m_programFolder.Native()));
     m_users->SuspendAutoClosure = [this] { SuspendAutoClosure(); };
     m_users->ResumeAutoClosure = [this] { ResumeAutoClosure(); };
     // The tree asks the logged-in user at the moment it is built.
@@ -105,8 +93,8 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     ConnectShellCommands();
     CreateDataArea();
     CreatePrintCommands();
-    ConnectTransferCommands();
     m_statusBar = std::make_unique<MainStatusBar>(*statusBar());
+    ConnectTransferCommands();
     CreateTimers();
     CreateBarcodeReader();
     CreateFileCommands();
@@ -123,16 +111,9 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
         m_options.CommLogName.empty() ? std::string() : m_programFolder.Native() + m_options.CommLogName);
     // Every port the program opens takes the pause from the settings it is opened with.
     m_nastaveni.PortWritePause = m_options.PortWritePause;
-    if (m_options.LogMod)
-        m_toolBar->UseLogModHeight();
-    m_buttons.at(ButtonId::NacistRAMButton)->setVisible(m_options.ReadRamMode);
-    m_buttons.at(ButtonId::Zurnal5Button)->setVisible(m_options.ImportJournal);
-    m_buttons.at(ButtonId::OdeslatBinDataButton)->setVisible(m_options.SendBinData);
-    m_toolBar->LayoutToolBar();
-    if (m_options.JournalOnly) {
-        m_toolBar->Panel()->setVisible(false);
+    m_toolBar->ApplyOptions(m_options);
+    if (m_options.JournalOnly)
         m_menus->ShowJournalOnly();
-    }
 
     const SettingsFileResult loaded = m_nastaveni.Load();
     if (!loaded.Ok)
@@ -141,8 +122,6 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
 
     RebuildAutoClosureList();
     UpdateCommandEnabling();
-    m_commBusy = false;
-    m_openSet.reset();
     m_linkPanel->ShowModemControls();
     ApplyCurrentConnection();
 
@@ -383,19 +362,6 @@ void TMainForm::ShowModelInStatusBar()
     m_toolBar->LayoutToolBar();
 }
 
-void TMainForm::BeginProgress(const std::string &text, int max) { m_statusBar->BeginProgress(text, max); }
-
-void TMainForm::EndProgress() { m_statusBar->EndProgress(); }
-
-void TMainForm::SetProgress(int position) { m_statusBar->SetProgress(position); }
-
-void TMainForm::SetBusyCursor(bool busy) { m_statusBar->SetBusyCursor(busy); }
-
-void TMainForm::StatusProgress(const std::string &caption, int position, int max)
-{
-    m_statusBar->StatusProgress(caption, position, max);
-}
-
 // --- Services -------------------------------------------------------------------------------
 
 void TMainForm::SuspendAutoClosure()
@@ -407,8 +373,7 @@ void TMainForm::SuspendAutoClosure()
 void TMainForm::ResumeAutoClosure()
 {
     m_autoClosures.Allowed = true;
-    m_toolBar->AutoUzavPanel()->setVisible(m_autoClosures.IndicatorVisible(m_openSet != nullptr));
-    m_toolBar->LayoutToolBar();
+    m_toolBar->ShowAutoClosureIndicator(m_autoClosures.IndicatorVisible(m_openSet != nullptr));
 }
 
 bool TMainForm::CheckCommunicationFree()
@@ -445,13 +410,9 @@ void TMainForm::RebuildAutoClosureList()
 
 void TMainForm::ApplyCurrentConnection()
 {
-    QComboBox &combo = *m_toolBar->PripojeniCombo();
-    combo.clear();
-    for (const TPripojeni &connection : m_nastaveni.Connections)
-        combo.addItem(ToQ(connection.Name));
     m_barcodeReader->SetPortConflict(false);
     const ConnectionSwitch::Result result = ConnectionSwitch::Apply(m_nastaveni);
-    combo.setCurrentIndex(result.SelectedIndex);
+    m_toolBar->ShowConnections(m_nastaveni.Connections, result.SelectedIndex);
     if (result.BarcodePortConflict) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(LoadLangString(1030) + "\n\n" + LoadLangString(1031)));
         m_barcodeReader->SetPortConflict(true);
@@ -464,35 +425,16 @@ void TMainForm::UpdateTransferCaptions()
     if (!m_openSet)
         return;
     const TransferCaptions c = TransferCaptions::For(*m_openSet);
-    m_actions.at(ActionId::ProgrNacistMenu)->setText(ToQ(c.ProgrNacist));
-    m_actions.at(ActionId::ProgrOdeslatMenu)->setText(ToQ(c.ProgrOdeslat));
-    m_actions.at(ActionId::RepNacistMenu)->setText(ToQ(c.RepNacist));
-    m_actions.at(ActionId::SystemNacistMenu)->setText(ToQ(c.SystemNacist));
-    m_actions.at(ActionId::SystemOdeslatMenu)->setText(ToQ(c.SystemOdeslat));
+    m_menus->ShowTransferCaptions(c);
     widgets::MarkMenuMnemonics(*this);
     m_online->ApplyPluWatchTitles(c);
-}
-
-bool TMainForm::IsTreeGroupVisible(int group) const { return !m_options.JournalOnly || group == 2; }
-
-bool TMainForm::IsTreeFileVisible(int fileNumber) const
-{
-    return !m_options.JournalOnly || fileNumber == RegisterFile::Journal;
 }
 
 // --- Start-up -------------------------------------------------------------------------------
 
 bool TMainForm::StartAfterLogin()
 {
-    if (!QFileInfo::exists(platform::PathToQ(m_usersFileName))) {
-        // The file looked for, so that a user with several program folders knows which one.
-        widgets::ShowWarning(this, ToQ(ProductName()),
-                             ToQ(LoadLangString(727)) + QStringLiteral("\n\n") +
-                                 QDir::toNativeSeparators(platform::PathToQ(m_usersFileName)));
-        return false;
-    }
-    const LoginHook &login = m_users->Commands().Login;
-    if (!login || !login(m_usersFileName.Native()))
+    if (!m_users->StartLogin())
         return false;
     ApplyUserMenus();
     m_timers.at(TimerId::StartDelayTimer)->start();
@@ -514,30 +456,23 @@ void TMainForm::ZacatekTimerTimer()
         return;
     m_firstStart = false;
     try {
-        StartDispatcher::Inputs in;
-        in.StartFileName = m_options.StartFileName;
-        in.StartFileExists = !in.StartFileName.empty() && QFileInfo(QString::fromStdString(in.StartFileName)).isFile();
-        in.JournalOnly = m_options.JournalOnly;
-        in.StartModelCode = m_options.StartModelCode;
-        in.StartOnlineWindow = m_options.StartOnlineWindow;
-        StartDispatcher::Hooks hooks;
-        hooks.OpenDataFile = m_startHooks.OpenDataFile;
-        hooks.NewDataSet = m_startHooks.NewDataSet;
-        hooks.SelectJournalFile = m_startHooks.SelectJournalFile;
-        hooks.RunWelcomeDialog = m_startHooks.RunWelcomeDialog;
-        hooks.OpenDataFileDialog = m_startHooks.OpenDataFileDialog;
-        hooks.OpenOnlineWindow = m_startHooks.OpenOnlineWindow
-                                     ? m_startHooks.OpenOnlineWindow
-                                     : std::function<void(int)>([this](int window) { m_online->OpenOnlineWindow(window); });
+        StartDispatcher::Hooks hooks = m_startHooks;
+        hooks.OpenOnlineWindow = [this](int window) { OpenOnlineWindow(window); };
         hooks.OnlineMenuEnabled = [this](int window) {
-            static constexpr ActionId kMenus[] = {ActionId::FinOLMenu, ActionId::ZurnalOLMenu, ActionId::PluOLMenu,
-                                                  ActionId::StolyOLMenu};
-            return m_actions.at(kMenus[window - 1])->isEnabled();
+            return m_actions.at(OnlineMenuItem(window))->isEnabled();
         };
-        StartDispatcher::Run(in, hooks);
+        StartDispatcher::Run(StartDispatcher::InputsFor(m_options), hooks);
     } catch (const std::exception &e) {
         widgets::ShowWarning(this, ToQ(MainTitle()), ToQ(e.what()));
     }
     if (m_startFinished)
         m_startFinished();
+}
+
+void TMainForm::OpenOnlineWindow(int window)
+{
+    if (m_startHooks.OpenOnlineWindow)
+        m_startHooks.OpenOnlineWindow(window);
+    else
+        m_online->OpenOnlineWindow(window);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "keyboardforms/IKeyboardZoom.h"
-#include "link/TModemLink.h"
 #include "link/TNastaveni.h"
-#include "link/TransferOrder.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/ControlRegistry.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainShellControls.h"
 #include "mainwindow/MainWindowMessages.h"
+#include "mainwindow/StartDispatcher.h"
 #include "mainwindow/commands/ClosureTimers.h"
 #include "mainwindow/shell/MainMenus.h"
 #include "mainwindow/shell/MainStatusBar.h"
@@ -19,23 +18,17 @@
 #include "mainwindow/table/GridEditorPanel.h"
 #include "mainwindow/table/TablePageHooks.h"
 #include "model/files/IOpenFileSet.h"
-#include "platform/IProgressDisplay.h"
 #include "platform/Path.h"
 #include "records/closures/AutoClosureList.h"
 #include "records/closures/IClosureBracket.h"
 #include "users/UserSession.h"
 #include "widgets/LanguageRules.h"
-#include "widgets/ToolbarLayout.h"
 #include "widgets/WindowTexts.h"
 
-#include <QDateTime>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,18 +36,12 @@ namespace widgets {
 struct WindowTexts;
 } // namespace widgets
 class QAction;
-class QComboBox;
-class QKeyEvent;
-class QHBoxLayout;
-class QLineEdit;
 class QMenu;
-class QProgressBar;
 class QSplitter;
 class QTableView;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 class FileCommands;
 class IFileCommandPorts;
 class ITableExchangePorts;
@@ -65,25 +52,18 @@ class DefaultsCommands;
 class FlashPages;
 class KeyboardPageCommands;
 class MainCommandHost;
-class MainShellControls;
-class FileTreeNavigator;
 class GridEditorPanel;
 class PrintCommands;
 class ShownFileView;
 class SysFlagPages;
-class MainTableExchangePorts;
 class TableExchange;
-class MainFileCommandPorts;
 class QDialog;
-class ResetPages;
 class TKomDialog;
-class TNastaveniDialog;
 class LinkPanel;
 class MainTransferHost;
 class OnlineWindows;
 class ServiceCommands;
 class TransferCommands;
-class TPort;
 class TSoubor;
 class TSoubory;
 class UsersCommands;
@@ -102,13 +82,9 @@ using LoginHook = std::function<bool(const std::string &usersFileName)>;
 // the closure and fiscal indicators, the file tree beside the data area, and the status bar with
 // the progress display. It owns the settings, the open data set, the automatic-closure list and
 // the dialogs created at start. Other windows and the libraries below reach it through its role
-// interfaces only: the closure bracket, the open file set, the progress display and the
-// keyboard zoom, each implemented here once.
-class TMainForm : public QMainWindow,
-                  public IClosureBracket,
-                  public IOpenFileSet,
-                  public IProgressDisplay,
-                  public IKeyboardZoom {
+// interfaces only: the closure bracket, the open file set and the keyboard zoom, each
+// implemented here once, and the progress display of its status bar.
+class TMainForm : public QMainWindow, public IClosureBracket, public IOpenFileSet, public IKeyboardZoom {
     Q_OBJECT
 
 public:
@@ -138,14 +114,9 @@ public:
     void ShowRestored();
 
     // What the start dispatcher reaches of the windows of other features; each may be empty.
-    struct StartHooks {
-        std::function<void(const platform::Path &path)> OpenDataFile;
-        std::function<void()> NewDataSet;
-        std::function<void()> SelectJournalFile;
-        std::function<int()> RunWelcomeDialog;
-        std::function<void()> OpenDataFileDialog;
-        std::function<void(int window)> OpenOnlineWindow;
-    };
+    // The window itself tells whether an online menu item is enabled, and opens an online
+    // window where no hook does.
+    using StartHooks = StartDispatcher::Hooks;
     void SetStartHooks(StartHooks hooks) { m_startHooks = std::move(hooks); }
     // Called once the start dispatcher has handled the command line (the installation's start check).
     void SetStartFinishedHook(std::function<void()> hook) { m_startFinished = std::move(hook); }
@@ -177,9 +148,8 @@ public:
 
     // Register file `number` of the open data set; nullptr without a set or without that file.
     TSoubor *GetSoubor(int number);
-    // The status-bar progress display: a caption and the maximum to start (max >= 0), the
-    // position as work goes on, max -1 to end it.
-    void StatusProgress(const std::string &caption, int position, int max);
+    // The status bar's progress display (IProgressDisplay, and the caption form of it).
+    MainStatusBar &Progress() const { return *m_statusBar; }
     // The list of the PLU the last PLU update after a closure ended with; nullptr while none.
     TMoneyPLUList *SentPlu() { return m_sentPlu.get(); }
     // The flows' questions and message boxes, over this window.
@@ -193,22 +163,16 @@ public:
     using ScheduledClosureHooks = ClosureTimers::Hooks;
     void SetScheduledClosures(ScheduledClosureHooks hooks);
     ClosureTimers &ScheduledClosureTimers() { return *m_closureTimers; }
-    double KlavZoom() const override { return KlavScale(); }
-    void SetKlavZoom(double zoom) override { SetKlavScale(zoom); }
+    // Keyboard drawing scale in pixels per tenth of a millimetre; never 0 or below.
+    double KlavZoom() const override { return m_windowLayout.Values().KlavScale; }
+    void SetKlavZoom(double zoom) override { m_windowLayout.SetKlavScale(zoom); }
 
     // --- Main window operations ---
     void RebuildAutoClosureList();
     void ApplyCurrentConnection();
     void ShowModelInStatusBar();
-    // --- IProgressDisplay ---
-    void BeginProgress(const std::string &text, int max) override;
-    void SetProgress(int position) override;
-    void EndProgress() override;
-    void SetBusyCursor(bool busy) override;
     void UpdatePanelsForFile();
     void UpdateTransferCaptions();
-    bool IsTreeGroupVisible(int group) const;
-    bool IsTreeFileVisible(int fileNumber) const;
     DescriptionCommand &Description() { return *m_description; }
     double GetZoomScale() const override { return m_windowLayout.Screen().ZoomScale(); }
 
@@ -232,7 +196,10 @@ public:
     // The data area: its widgets, the shown file, the grid's cursor and what changes them.
     DataArea &Data() const { return *m_data; }
     // Tests see the group menus instead of a real popup.
-    void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup) { m_menuPopup = std::move(popup); }
+    void SetMenuPopupForTesting(std::function<void(QMenu *, const QPoint &)> popup)
+    {
+        m_shellControls->SetMenuPopupForTesting(std::move(popup));
+    }
 
     // --- Printing ---
     // Ctrl+T, the print button and the PLU table's print menu.
@@ -244,6 +211,8 @@ public:
     FileCommands &FileMenu() { return *m_fileCommands; }
     // Tests answer the modal dialogs of the commands (model choice, welcome, about, settings) here.
     void SetDialogRunnerForTesting(std::function<int(QDialog &)> run) { m_runDialog = std::move(run); }
+    // Runs a modal dialog of a command, or gives it to the tests' runner.
+    int RunDialog(QDialog &dialog);
 
     // --- Settings, barcode reader, language (commands/, wired in TMainFormSettings.cpp) ---
     SettingsCommand &SettingsMenu() { return *m_settings; }
@@ -253,7 +222,6 @@ public:
     // --- State ---
     const StartOptions &Options() const { return m_options; }
     const platform::Path &ProgramFolder() const { return m_programFolder; }
-    const platform::Path &UsersFileName() const { return m_usersFileName; }
     // The users list and the logged-in user of this window's run.
     UserSession &Users() { return m_userSession; }
     const TManUser &CurrentUser() const { return m_userSession.Current; }
@@ -265,14 +233,11 @@ public:
     AutoClosureList &AutoClosures() { return m_autoClosures; }
     bool AutoClosureAllowed() const { return m_autoClosures.Allowed; }
     bool Closing() const { return m_closing; }
-    // Keyboard drawing scale in pixels per tenth of a millimetre; never 0 or below.
-    double KlavScale() const { return m_windowLayout.Values().KlavScale; }
-    void SetKlavScale(double scale) { m_windowLayout.SetKlavScale(scale); }
     const MainLayout &Layout() const { return m_windowLayout.Values(); }
     // The stored layout, with what the journal and stock pages keep there.
     MainWindowLayout &WindowLayout() { return m_windowLayout; }
     TKomDialog *KomDialog() const { return m_komDialog; }
-    // The keyboard page's dialogs and the model-variant choice.
+    // The window's timers by id (tests fire them by hand).
     QTimer *Timer(TimerId id) const { return m_timers.at(id); }
 
     // --- Service commands ---
@@ -288,6 +253,13 @@ public:
 
     // --- Online windows ---
     OnlineWindows &Online() const { return *m_online; }
+    // Opens online window 1-4, or has the start hooks open it where they give a way of their own.
+    void OpenOnlineWindow(int window);
+
+    // --- The shell's parts, for the adapters of the command hosts ---
+    // The menu items, tool buttons and timers by id.
+    IShellControls &Controls() const { return *m_shellControls; }
+    MainMenus &Menus() const { return *m_menus; }
 
     // --- Table import and export, the logo (exchange/, wired in TMainFormExchange.cpp) ---
     // The commands themselves, for the pages of other files.
@@ -311,12 +283,6 @@ protected:
     void closeEvent(QCloseEvent *event) override; // FormClose
 
 private:
-    friend class MainFileCommandPorts;
-    friend class MainTableExchangePorts;
-    friend class MainCommandHost;
-    friend class MainTransferHost;
-    friend class MainSettingsHost;
-    friend class MainGridHost;
     friend class MainShellControls;
 
     void CreateGridEditing();
@@ -339,7 +305,6 @@ private:
     // Data files (TMainFormFile.cpp).
     void CreateFileCommands();
     void CreatePrintCommands();
-    int RunDialog(QDialog &dialog);
     QAction *AddAction(QMenu *menu, ActionId id);
     // Table import and export (TMainFormExchange.cpp).
     void CreateExchangeCommands();
@@ -355,7 +320,6 @@ private:
 
     StartOptions m_options;
     platform::Path m_programFolder;
-    platform::Path m_usersFileName;
     UserSession m_userSession;
     platform::Path m_lekarFolder;
     TNastaveni m_nastaveni;
@@ -368,7 +332,6 @@ private:
     std::function<void()> m_journalImport;
     std::function<void()> m_closureArchive;
     std::function<void()> m_cardReader;
-    QMenu *m_tiskPluMenu = nullptr;
     std::unique_ptr<UsersCommands> m_users;
     std::unique_ptr<DescriptionCommand> m_description;
     bool m_commBusy = false;
@@ -394,7 +357,6 @@ private:
     DataArea *m_data = nullptr; // beside the tree in m_fileSplitter
     FileTreeUser m_treeUser;
     TablePageHooks m_pageHooks;
-    std::function<void(QMenu *, const QPoint &)> m_menuPopup;
     std::unique_ptr<MainStatusBar> m_statusBar;
     ControlRegistry<TimerId, QTimer> m_timers;
     TKomDialog *m_komDialog = nullptr;
@@ -405,7 +367,6 @@ private:
     std::unique_ptr<ServiceCommands> m_serviceCommands;
     std::unique_ptr<LinkPanel> m_linkPanel;
     std::unique_ptr<OnlineWindows> m_online;
-    ResetPages *m_resetPages = nullptr;
     std::unique_ptr<IFileCommandPorts> m_filePorts;
     std::unique_ptr<FileCommands> m_fileCommands;
     std::function<int(QDialog &)> m_runDialog;

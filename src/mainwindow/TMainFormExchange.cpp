@@ -20,7 +20,8 @@
 
 void TMainForm::CreateExchangeCommands()
 {
-    m_exchangePorts = std::make_unique<MainTableExchangePorts>(*this, *m_data);
+    m_exchangePorts =
+        std::make_unique<MainTableExchangePorts>(*this, *m_data, *m_shellControls, *m_menus, *m_statusBar);
     m_tableExchange = std::make_unique<TableExchange>(*m_exchangePorts);
     TableExchange &exchange = *m_tableExchange;
 

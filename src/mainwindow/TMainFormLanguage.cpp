@@ -3,6 +3,7 @@
 
 #include "mainwindow/TMainForm.h"
 
+#include "mainwindow/LanguageWindowList.h"
 #include "mainwindow/commands/LanguageSwitch.h"
 #include "mainwindow/shell/StartPictureBox.h"
 #include "mainwindow/table/DataArea.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/transfer/LinkPanel.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "widgets/LanguageWindows.h"
 #include "widgets/Mnemonics.h"
 
 #include <QLabel>
@@ -49,6 +51,14 @@ const widgets::WindowTexts &TMainForm::LanguageTexts()
         return all;
     }();
     return texts;
+}
+
+widgets::LanguageWindow MainWindowLanguageEntry()
+{
+    return widgets::LanguageWindowOf<TMainForm>(
+        "TMainForm", [](QWidget &window, const widgets::LanguageRuleSet &rules) {
+            static_cast<TMainForm &>(window).ApplyLanguageRules(rules);
+        });
 }
 
 void TMainForm::ApplyLanguage(int base) { m_language->Apply(base); }

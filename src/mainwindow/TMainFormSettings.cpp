@@ -14,7 +14,7 @@
 // Made before the first connection is applied: that tells the reader whether its port is taken.
 void TMainForm::CreateBarcodeReader()
 {
-    m_settingsHost = std::make_unique<MainSettingsHost>(*this, *m_data);
+    m_settingsHost = std::make_unique<MainSettingsHost>(*this, *m_data, *m_toolBar);
     m_barcodeReader = std::make_unique<BarcodeReader>(*m_settingsHost, *m_timers.at(TimerId::BCRTimer));
 }
 

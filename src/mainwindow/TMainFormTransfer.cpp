@@ -20,10 +20,10 @@
 
 void TMainForm::ConnectTransferCommands()
 {
-    m_transferHost = std::make_unique<MainTransferHost>(*this, *m_data);
+    m_transferHost = std::make_unique<MainTransferHost>(*this, *m_data, *m_toolBar, *m_shellControls);
     m_transfers = std::make_unique<TransferCommands>(*this, *this, *m_transferHost);
-    m_serviceCommands = std::make_unique<ServiceCommands>(*this, *this, *this, *m_transferHost);
-    m_linkPanel = std::make_unique<LinkPanel>(*this, *this, *m_transferHost, m_data);
+    m_serviceCommands = std::make_unique<ServiceCommands>(*this, *m_statusBar, *this, *m_transferHost);
+    m_linkPanel = std::make_unique<LinkPanel>(*this, *m_statusBar, *m_transferHost, m_data);
 
     TransferCommands &transfers = *m_transfers;
     const auto bind = [this](ActionId id, std::function<void()> command) {
@@ -47,16 +47,17 @@ void TMainForm::ConnectTransferCommands()
     connect(m_buttons.at(ButtonId::OdeslatBinDataButton), &QToolButton::clicked, this,
             [this, &service] { RunCommand([&service] { service.OdeslatBinDataButtonClick(); }); });
 
-    m_resetPages = new ResetPages(
+    auto *resets = new ResetPages(
         this, [this, &transfers](int tag) { RunCommand([&transfers, tag] { transfers.Res1ButtonClick(tag); }); },
         [this]() -> const TSoubory * { return m_openSet.get(); });
-    m_shownFile->AddResetPage(0, {m_resetPages->Res1Panel, {}});
-    m_shownFile->AddResetPage(1, {m_resetPages->Res2Panel, {}});
+    m_shownFile->AddResetPage(0, {resets->Res1Panel, {}});
+    m_shownFile->AddResetPage(1, {resets->Res2Panel, {}});
 }
 
 void TMainForm::CreateOnlineWindows()
 {
-    m_online = std::make_unique<OnlineWindows>(*this, *this, *this, *this, *m_transferHost, m_options.OnlinePLUSpeed);
+    m_online = std::make_unique<OnlineWindows>(*this, *this, *m_statusBar, *this, *m_transferHost,
+                                               m_options.OnlinePLUSpeed);
     OnlineWindows &online = *m_online;
     struct Toggle {
         ActionId menu;

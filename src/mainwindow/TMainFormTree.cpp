@@ -46,7 +46,7 @@ const CommandControl kSetCommands[] = {
 
 void TMainForm::CreateTableView()
 {
-    m_shellControls = std::make_unique<MainShellControls>(*this);
+    m_shellControls = std::make_unique<MainShellControls>(*this, m_actions, m_buttons);
     m_pageHooks.SetReportFiller(MakeReportFiller());
     m_commandHost = std::make_unique<MainCommandHost>(*this, *m_data);
     m_shownFile = std::make_unique<ShownFileView>(*m_data, m_pageHooks, *m_commandHost);
@@ -160,11 +160,9 @@ void TMainForm::CreatePrintCommands()
     tisk->setEnabled(false);
     button->setEnabled(false);
 
-    m_tiskPluMenu = new QMenu(this);
-    m_tiskPluMenu->setObjectName(QStringLiteral("TiskPLUMenu"));
-    connect(AddAction(m_tiskPluMenu, ActionId::TiskPLU1Menu), &QAction::triggered, this,
+    connect(m_actions.at(ActionId::TiskPLU1Menu), &QAction::triggered, this,
             [this] { m_print->TiskPLU1MenuClick(); });
-    connect(AddAction(m_tiskPluMenu, ActionId::TiskPLU2Menu), &QAction::triggered, this,
+    connect(m_actions.at(ActionId::TiskPLU2Menu), &QAction::triggered, this,
             [this] { m_print->TiskPLU2MenuClick(); });
 }
 

@@ -71,8 +71,7 @@ TEST_F(MainWindowShell, SwitchesShapeTheWindow)
         EXPECT_FALSE(Shown(form, Find<QToolButton>(form, "NacistRAMButton")));
         EXPECT_EQ(Find<QFrame>(form, "MainToolPanel")->height(), 40);
         EXPECT_TRUE(Shown(form, Find<QFrame>(form, "MainToolPanel")));
-        EXPECT_TRUE(form.IsTreeGroupVisible(1));
-        EXPECT_TRUE(form.IsTreeFileVisible(3));
+        EXPECT_FALSE(form.Options().JournalOnly);
     }
     {
         TMainForm form({"/READRAM", "/LOGMOD"});
@@ -85,10 +84,7 @@ TEST_F(MainWindowShell, SwitchesShapeTheWindow)
         for (const char *menu : {"SouborMenu", "TabulkaMenu", "NapovedaMenu"})
             EXPECT_FALSE(Find<QMenu>(form, menu)->menuAction()->isVisible()) << menu;
         EXPECT_TRUE(Find<QMenu>(form, "KonfMenu")->menuAction()->isVisible());
-        EXPECT_FALSE(form.IsTreeGroupVisible(1));
-        EXPECT_TRUE(form.IsTreeGroupVisible(2));
-        EXPECT_TRUE(form.IsTreeFileVisible(87));
-        EXPECT_FALSE(form.IsTreeFileVisible(72));
+        EXPECT_TRUE(form.Options().JournalOnly);
     }
 }
 
@@ -306,14 +302,14 @@ TEST_F(MainWindowShell, ProgressCoversTheStatusBarRightOfPanelZero)
     auto *panel0 = Find<QLabel>(form, "StatusPanel0");
     panel0->setText(QStringLiteral("Model: ECR 21T"));
     EXPECT_EQ(panel0->width(), 300);
-    form.BeginProgress("Reading", 40);
+    form.Progress().BeginProgress("Reading", 40);
     auto *progress = Find<QProgressBar>(form, "ProgressBar");
     EXPECT_TRUE(progress->isVisible());
     EXPECT_EQ(progress->maximum(), 40);
     EXPECT_EQ(progress->geometry().left(), 302);
     EXPECT_EQ(progress->geometry().width(), form.statusBar()->width() - 302);
     EXPECT_EQ(panel0->text(), QStringLiteral("Reading"));
-    form.EndProgress();
+    form.Progress().EndProgress();
     EXPECT_FALSE(progress->isVisible());
     EXPECT_EQ(panel0->text(), QStringLiteral("Model: ECR 21T"));
     form.resize(390, 600);
@@ -413,7 +409,7 @@ TEST_F(MainWindowShell, LayoutIsRestoredAndWrittenBack)
         form.SetLayoutScreen(screen);
         form.RestoreLayout();
         EXPECT_EQ(form.geometry(), QRect(30, 30, 1220, 964));
-        EXPECT_DOUBLE_EQ(form.KlavScale(), 0.378);
+        EXPECT_DOUBLE_EQ(form.KlavZoom(), 0.378);
         form.setGeometry(100, 80, 700, 500);
         form.show();
         QApplication::processEvents();

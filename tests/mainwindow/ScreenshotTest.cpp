@@ -68,7 +68,7 @@ TEST(Screenshots, MainWindowInEnglishAndCzech)
         form.SetOpenSet(std::move(set));
         form.ResumeAutoClosure();
         form.ShowModelInStatusBar();
-        form.BeginProgress(base == 27000 ? "Reading..." : "Na\xE8\xEDt\xE1n\xED...", 100);
+        form.Progress().BeginProgress(base == 27000 ? "Reading..." : "Na\xE8\xEDt\xE1n\xED...", 100);
         form.findChild<QProgressBar *>(QStringLiteral("ProgressBar"))->setValue(40);
         ShowAndSave(form, base == 27000 ? "main-en-progress.png" : "main-cs-progress.png");
         form.Link().ShowModemState(ModemTerminated, false);

@@ -7,7 +7,7 @@ void MainWindowPluUpdateHost::Log(const std::string &tag, const std::string &tex
 
 void MainWindowPluUpdateHost::Progress(const std::string &caption, int position, int max)
 {
-    m_form.StatusProgress(caption, position, max);
+    m_form.Progress().StatusProgress(caption, position, max);
 }
 
 void MainWindowPluUpdateHost::SortPluFile(TSoubor &file) { m_form.TableEditor().Sort.SortFileByKey(file); }

@@ -83,7 +83,7 @@ TEST_F(PluUpdateMainWindow, ProgressFlagAndListReachTheWindow)
 // the queue runner's and the sent list is the update's own.
 TEST_F(PluUpdateMainWindow, AfterAScheduledClosureTheBarShowsCaptionAndPosition)
 {
-    ClosurePluUpdateHost host(*form);
+    ClosurePluUpdateHost host(form->Progress());
     auto *bar = form->findChild<QProgressBar *>(QStringLiteral("ProgressBar"));
     auto *panel0 = form->findChild<QLabel *>(QStringLiteral("StatusPanel0"));
     ASSERT_NE(bar, nullptr);

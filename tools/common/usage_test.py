@@ -57,6 +57,7 @@ SCRIPTS = {
     "descriptions/generate.py": [["--bogus"]],
     "layers/check_layers.py": [["--bogus"], ["src", "--bogus"]],
     "layers/check_shell_reach.py": [["--bogus"], ["src", "--bogus"]],
+    "layers/include_graph.py": [["--bogus"], [".", "--bogus"]],
     "regsim/regsim.py": [["--bogus"]],
     "stringtables/merge_strings.py": [["--bogus"]],
     "stringtables/stringids.py": [["--bogus"], ["check", "--bogus"]],

@@ -7,6 +7,8 @@ import subprocess
 import sys
 import tempfile
 
+import tree_cases
+
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers.py")
 
 CASES = [
@@ -54,10 +56,7 @@ CASES = [
 def run_case(name, files, expected, check=CHECK):
     with tempfile.TemporaryDirectory() as folder:
         src = os.path.join(folder, "src")
-        for path, text in files.items():
-            os.makedirs(os.path.dirname(os.path.join(src, path)), exist_ok=True)
-            with open(os.path.join(src, path), "w", encoding="utf-8") as out:
-                out.write(text)
+        tree_cases.write_tree(src, files)
         result = subprocess.run([sys.executable, check, src], capture_output=True, text=True)
     findings = [line.split(": ", 2)[0] + ": " + line.split(": ", 2)[1]
                 for line in result.stdout.splitlines() if line.startswith("src/")]
@@ -70,17 +69,13 @@ def run_case(name, files, expected, check=CHECK):
 
 
 def run_cases(cases, check=CHECK):
-    """Runs every case and the call without an argument; prints the problems, returns the status."""
+    """Runs cases against check (a script that prints "src/<file>: <finding>" lines) and its
+    call without an argument; the exit status of the case test."""
     problems = []
     for name, files, expected in cases:
         problems += run_case(name, files, expected, check)
-    usage = subprocess.run([sys.executable, check], capture_output=True, text=True)
-    if usage.returncode != 2:
-        problems.append("no argument: exit status %d" % usage.returncode)
-    for problem in problems:
-        print(problem)
-    print("%d cases, %d problems" % (len(cases) + 1, len(problems)))
-    return 1 if problems else 0
+    problems += tree_cases.usage_problems(check)
+    return tree_cases.finish(problems, len(cases) + 1)
 
 
 if __name__ == "__main__":

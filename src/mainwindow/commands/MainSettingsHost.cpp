@@ -17,7 +17,7 @@ IOpenFileSet &MainSettingsHost::Files() { return m_form; }
 
 IUserMessages &MainSettingsHost::Messages() { return m_form.UserMessages(); }
 
-const TNastaveni &MainSettingsHost::Settings() const { return m_form.m_nastaveni; }
+const TNastaveni &MainSettingsHost::Settings() const { return m_form.Nastaveni(); }
 
 IBarcodeHost::Cell MainSettingsHost::CurrentCell() const
 {
@@ -34,7 +34,7 @@ void MainSettingsHost::ShowStatusMessage(const std::string &text, int millisecon
 
 IClosureBracket &MainSettingsHost::Closures() { return m_form; }
 
-TNastaveni &MainSettingsHost::Settings() { return m_form.m_nastaveni; }
+TNastaveni &MainSettingsHost::Settings() { return m_form.Nastaveni(); }
 
 bool MainSettingsHost::UserMayEditSettings() const
 {
@@ -49,19 +49,22 @@ void MainSettingsHost::ApplySettings()
     m_form.ApplyCurrentConnection();
 }
 
-void MainSettingsHost::ShowModemControls() { m_form.m_linkPanel->ShowModemControls(); }
+void MainSettingsHost::ShowModemControls() { m_form.Link().ShowModemControls(); }
 
 int MainSettingsHost::LanguageBase() const { return Language::Current().Base(); }
 
-void MainSettingsHost::ChangeLanguage(int base) { m_form.m_language->Change(base); }
+void MainSettingsHost::ChangeLanguage(int base) { m_form.Language().Change(base); }
 
-ModemSession &MainSettingsHost::Modem() { return m_form.m_linkPanel->Modem().Session(); }
+ModemSession &MainSettingsHost::Modem() { return m_form.Link().Modem().Session(); }
 
-void MainSettingsHost::DialModem(const TNastaveni &settings) { m_form.m_linkPanel->Modem().DialModem(settings, false, true); }
+void MainSettingsHost::DialModem(const TNastaveni &settings)
+{
+    m_form.Link().Modem().DialModem(settings, false, true);
+}
 
-void MainSettingsHost::HangUpModem() { m_form.m_linkPanel->Modem().HangUpModem(); }
+void MainSettingsHost::HangUpModem() { m_form.Link().Modem().HangUpModem(); }
 
-bool MainSettingsHost::ReadRamMode() const { return m_form.m_options.ReadRamMode; }
+bool MainSettingsHost::ReadRamMode() const { return m_form.Options().ReadRamMode; }
 
 void MainSettingsHost::ShowCaption()
 {
@@ -81,8 +84,9 @@ void MainSettingsHost::RegisterLanguageWindows()
 
 void MainSettingsHost::LanguageApplied()
 {
-    m_form.m_toolBar->LayoutToolBar();
-    m_form.m_linkPanel->ShowModemState(m_form.m_linkPanel->Modem().Session().State, false);
+    m_toolBar.LayoutToolBar();
+    LinkPanel &link = m_form.Link();
+    link.ShowModemState(link.Modem().Session().State, false);
 }
 
 void MainSettingsHost::ShowSetTexts()
@@ -92,14 +96,13 @@ void MainSettingsHost::ShowSetTexts()
     m_form.BuildFileTree();
 }
 
-AutoClosureList &MainSettingsHost::AutoClosures() { return m_form.m_autoClosures; }
+AutoClosureList &MainSettingsHost::AutoClosures() { return m_form.AutoClosures(); }
 
 bool MainSettingsHost::SetOpen() const { return m_form.OpenSet() != nullptr; }
 
-bool MainSettingsHost::IndicatorShown() const { return m_form.m_toolBar->AutoUzavPanel()->isVisibleTo(&m_form); }
+bool MainSettingsHost::IndicatorShown() const { return m_toolBar.AutoUzavPanel()->isVisibleTo(&m_form); }
 
 void MainSettingsHost::ShowIndicator(bool shown)
 {
-    m_form.m_toolBar->AutoUzavPanel()->setVisible(shown);
-    m_form.m_toolBar->LayoutToolBar();
+    m_toolBar.ShowAutoClosureIndicator(shown);
 }

@@ -6,13 +6,18 @@
 #include "mainwindow/commands/ISettingsHost.h"
 
 class DataArea;
+class MainToolBar;
 class TMainForm;
 
 // The host interfaces of the settings command, the barcode reader, the language switch and the
-// closure timers, as the main window answers them. The window owns one.
+// closure timers, as the main window answers them over its tool bar and its accessors. The window
+// owns one.
 class MainSettingsHost : public IBarcodeHost, public ISettingsHost, public ILanguageHost, public IClosureTimerHost {
 public:
-    MainSettingsHost(TMainForm &form, DataArea &data) : m_form(form), m_data(data) {}
+    MainSettingsHost(TMainForm &form, DataArea &data, MainToolBar &toolBar)
+        : m_form(form), m_data(data), m_toolBar(toolBar)
+    {
+    }
 
     // Shared by several hosts.
     IOpenFileSet &Files() override;
@@ -53,4 +58,5 @@ public:
 private:
     TMainForm &m_form;
     DataArea &m_data;
+    MainToolBar &m_toolBar;
 };

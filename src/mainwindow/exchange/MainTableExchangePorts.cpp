@@ -1,5 +1,6 @@
 #include "mainwindow/exchange/MainTableExchangePorts.h"
 
+#include "mainwindow/IShellControls.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/exchange/LogoPage.h"
 #include "mainwindow/table/DataArea.h"
@@ -51,7 +52,7 @@ void MainTableExchangePorts::Message(Icon icon, const std::string &title, const 
 
 IClosureBracket &MainTableExchangePorts::Closures() { return m_form; }
 
-IProgressDisplay &MainTableExchangePorts::ProgressDisplay() { return m_form; }
+IProgressDisplay &MainTableExchangePorts::ProgressDisplay() { return m_statusBar; }
 
 IOpenFileSet &MainTableExchangePorts::Files() { return m_form; }
 
@@ -75,28 +76,28 @@ std::string MainTableExchangePorts::MainTitle() const { return TMainForm::MainTi
 
 void MainTableExchangePorts::ShowLogo()
 {
-    LogoPage &page = *m_form.m_logoPage;
+    LogoPage &page = *m_form.LogoPanel();
     const TSoubor *file = m_form.GetSoubor(FileNo(RegisterFile::GraphicLogo));
-    const int width = m_form.m_openSet ? m_form.m_openSet->LogoWidth : 0;
+    const int width = m_form.OpenSet() != nullptr ? m_form.OpenSet()->LogoWidth : 0;
     if (file == nullptr || file->RowCount() == 0 || width <= 0) {
         page.ShowLogo(LogoBitmap{});
         return;
     }
     struct ProgressScope {
-        TMainForm &form;
-        ~ProgressScope() { form.EndProgress(); }
+        MainStatusBar &status;
+        ~ProgressScope() { status.EndProgress(); }
     };
     // The first byte of the stream is the height, the maximum of the progress display.
     bool hex = false;
     const int height = QString::fromStdString(file->Row(0).GetCell(1).substr(0, 2)).toInt(&hex, 16);
-    m_form.BeginProgress(LoadLangString(kDrawingLogo), hex ? height : 0);
-    ProgressScope scope{m_form};
-    QProgressBar *bar = m_form.m_statusBar->ProgressBar();
+    m_statusBar.BeginProgress(LoadLangString(kDrawingLogo), hex ? height : 0);
+    ProgressScope scope{m_statusBar};
+    QProgressBar *bar = m_statusBar.ProgressBar();
     const LogoBitmap bitmap = LogoCodec::ReadFromFile(*file, width, [bar](int row, int) { bar->setValue(row); });
     page.ShowLogo(bitmap);
 }
 
-bool MainTableExchangePorts::SortEnabled() { return m_form.m_actions.at(ActionId::SetriditMenu)->isEnabled(); }
+bool MainTableExchangePorts::SortEnabled() { return m_controls.Action(ActionId::SetriditMenu).isEnabled(); }
 
 void MainTableExchangePorts::Sort() { m_form.TableEditor().Sort.SetriditMenuClick(); }
 
@@ -104,10 +105,6 @@ std::vector<std::vector<std::string>> MainTableExchangePorts::GridTexts() { retu
 
 void MainTableExchangePorts::PopExportMenu()
 {
-    QToolButton *button = m_form.m_buttons.at(ButtonId::ExportCSVButton);
-    const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
-    if (m_form.m_menuPopup)
-        m_form.m_menuPopup(m_form.m_menus->ExportZpravaMenu(), below);
-    else
-        m_form.m_menus->ExportZpravaMenu()->popup(below);
+    const QToolButton &button = m_controls.Button(ButtonId::ExportCSVButton);
+    m_controls.PopupMenu(*m_menus.ExportZpravaMenu(), button.mapToGlobal(QPoint(0, button.height())));
 }

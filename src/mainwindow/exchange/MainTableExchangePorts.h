@@ -3,13 +3,21 @@
 #include "mainwindow/exchange/TableExchange.h"
 
 class DataArea;
+class IShellControls;
+class MainMenus;
+class MainStatusBar;
 class TMainForm;
 
 // The table import and export's ports as the main window answers them: its file dialogs and
 // message boxes, the registry, its roles, the logo page, the grid's texts and the export menu.
+// It is given the window's controls by id, the menus and the status bar.
 class MainTableExchangePorts : public ITableExchangePorts {
 public:
-    MainTableExchangePorts(TMainForm &form, DataArea &data) : m_form(form), m_data(data) {}
+    MainTableExchangePorts(TMainForm &form, DataArea &data, IShellControls &controls, MainMenus &menus,
+                           MainStatusBar &statusBar)
+        : m_form(form), m_data(data), m_controls(controls), m_menus(menus), m_statusBar(statusBar)
+    {
+    }
 
     std::optional<platform::Path> AskFile(const FileAsk &ask) override;
     void Message(Icon icon, const std::string &title, const std::string &text) override;
@@ -32,4 +40,7 @@ public:
 private:
     TMainForm &m_form;
     DataArea &m_data;
+    IShellControls &m_controls;
+    MainMenus &m_menus;
+    MainStatusBar &m_statusBar;
 };

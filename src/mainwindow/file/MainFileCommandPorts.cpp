@@ -102,14 +102,15 @@ std::optional<IFileCommandPorts::ModelChoice> MainFileCommandPorts::AskModel(int
 
 IClosureBracket &MainFileCommandPorts::Closures() { return m_form; }
 
-IProgressDisplay &MainFileCommandPorts::ProgressDisplay() { return m_form; }
+IProgressDisplay &MainFileCommandPorts::ProgressDisplay() { return m_form.Progress(); }
 
-bool MainFileCommandPorts::ClosureQueued() const { return !m_form.m_autoClosures.Queue.empty(); }
+bool MainFileCommandPorts::ClosureQueued() const { return !m_form.AutoClosures().Queue.empty(); }
 
 void MainFileCommandPorts::HangUpModem()
 {
-    if (m_form.m_linkPanel->Modem().Session().Port)
-        m_form.m_linkPanel->ZavesitButtonClick();
+    LinkPanel &link = m_form.Link();
+    if (link.Modem().Session().Port)
+        link.ZavesitButtonClick();
 }
 
 void MainFileCommandPorts::WriteLog(const std::string &line) { WriteCommLog(line); }
@@ -119,24 +120,25 @@ IOpenFileSet &MainFileCommandPorts::Files() { return m_form; }
 void MainFileCommandPorts::InstallSet(std::unique_ptr<TSoubory> set)
 {
     m_form.UpdatePanelsForFile();
-    const SettingsFileResult loaded = m_form.m_nastaveni.Load();
+    const SettingsFileResult loaded = m_form.Nastaveni().Load();
     if (!loaded.Ok)
         widgets::ShowWarning(&m_form, ToQ(TMainForm::MainTitle()), ToQ(loaded.MessageText()));
     m_form.RebuildAutoClosureList();
     m_form.SetOpenSet(std::move(set));
     m_form.BuildFileTree();
-    m_form.m_linkPanel->ShowModemControls();
+    m_form.Link().ShowModemControls();
 }
 
 void MainFileCommandPorts::ShowModelInStatusBar() { m_form.ShowModelInStatusBar(); }
 
 void MainFileCommandPorts::ShowCell(int fileNumber, int row, int column)
 {
-    QTreeWidgetItem *node = m_form.m_fileTreeNavigator->FileNode(fileNumber);
+    FileTreeNavigator &tree = m_form.FileTree();
+    QTreeWidgetItem *node = tree.FileNode(fileNumber);
     if (node == nullptr)
         return;
-    m_form.m_fileTree->setCurrentItem(node);
-    m_form.m_fileTreeNavigator->FileTreeChange(node);
+    node->treeWidget()->setCurrentItem(node);
+    tree.FileTreeChange(node);
     // The refused cell is the file's record and column: grid row record + 1, below the titles.
     // The record number of a table that keeps it beside the rows is no cell: its row then.
     if (const TSoubor *file = m_form.GetSoubor(fileNumber))
@@ -148,7 +150,7 @@ TSoubory::EditRight MainFileCommandPorts::EditRight() const
     return [this](int fileNumber) { return m_form.CurrentUser().CanAccessFile(fileNumber); };
 }
 
-std::string MainFileCommandPorts::StartModelCode() const { return m_form.m_options.StartModelCode; }
+std::string MainFileCommandPorts::StartModelCode() const { return m_form.Options().StartModelCode; }
 
 std::string MainFileCommandPorts::ProductName() const { return TMainForm::ProductName(); }
 

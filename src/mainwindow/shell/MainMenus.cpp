@@ -1,5 +1,8 @@
 #include "mainwindow/shell/MainMenus.h"
 
+#include "mainwindow/TransferCaptions.h"
+#include "platform/CodePage.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -84,6 +87,10 @@ MainMenus::MainMenus(QMainWindow &window, Actions &actions) : m_window(window), 
     m_exportZpravaMenu->setObjectName(QStringLiteral("ExportZpravaMenu"));
     Add(*m_exportZpravaMenu, ActionId::ExportZpravaMenu1);
     Add(*m_exportZpravaMenu, ActionId::ExportZpravaMenu2);
+    m_tiskPluMenu = new QMenu(&window);
+    m_tiskPluMenu->setObjectName(QStringLiteral("TiskPLUMenu"));
+    Add(*m_tiskPluMenu, ActionId::TiskPLU1Menu);
+    Add(*m_tiskPluMenu, ActionId::TiskPLU2Menu);
 }
 
 QKeySequence MainMenus::StandardKey(QKeySequence::StandardKey key, QKeyCombination fallback)
@@ -109,6 +116,16 @@ void MainMenus::ShowJournalOnly()
 {
     for (QMenu *menu : {m_souborMenu, m_tabulkaMenu, m_napovedaMenu})
         menu->menuAction()->setVisible(false);
+}
+
+void MainMenus::ShowTransferCaptions(const TransferCaptions &captions)
+{
+    for (const auto &[id, text] : {std::pair{ActionId::ProgrNacistMenu, &captions.ProgrNacist},
+                                   std::pair{ActionId::ProgrOdeslatMenu, &captions.ProgrOdeslat},
+                                   std::pair{ActionId::RepNacistMenu, &captions.RepNacist},
+                                   std::pair{ActionId::SystemNacistMenu, &captions.SystemNacist},
+                                   std::pair{ActionId::SystemOdeslatMenu, &captions.SystemOdeslat}})
+        m_actions.at(id)->setText(platform::ToQ(*text));
 }
 
 QAction *MainMenus::AddAction(QObject &owner, QMenu &menu, ActionId id, Actions &actions)

@@ -1,5 +1,6 @@
 #include "mainwindow/shell/MainToolBar.h"
 
+#include "link/TNastaveni.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/ToolIcons.h"
@@ -130,6 +131,32 @@ void MainToolBar::UseLogModHeight()
 {
     m_minimumHeight = kLogModToolPanelHeight;
     m_toolPanel->setFixedHeight(kLogModToolPanelHeight);
+}
+
+void MainToolBar::ApplyOptions(const StartOptions &options)
+{
+    if (options.LogMod)
+        UseLogModHeight();
+    m_buttons.at(ButtonId::NacistRAMButton)->setVisible(options.ReadRamMode);
+    m_buttons.at(ButtonId::Zurnal5Button)->setVisible(options.ImportJournal);
+    m_buttons.at(ButtonId::OdeslatBinDataButton)->setVisible(options.SendBinData);
+    LayoutToolBar();
+    if (options.JournalOnly)
+        m_toolPanel->setVisible(false);
+}
+
+void MainToolBar::ShowAutoClosureIndicator(bool shown)
+{
+    m_autoUzavPanel->setVisible(shown);
+    LayoutToolBar();
+}
+
+void MainToolBar::ShowConnections(const std::vector<TPripojeni> &connections, int selected)
+{
+    m_pripojeniCombo->clear();
+    for (const TPripojeni &connection : connections)
+        m_pripojeniCombo->addItem(ToQ(connection.Name));
+    m_pripojeniCombo->setCurrentIndex(selected);
 }
 
 void MainToolBar::LayoutToolBar()

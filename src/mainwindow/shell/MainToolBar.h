@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/CommandLine.h"
 #include "mainwindow/ControlRegistry.h"
 #include "widgets/ToolbarLayout.h"
 #include "widgets/WindowTexts.h"
@@ -8,6 +9,7 @@
 
 #include <vector>
 
+struct TPripojeni;
 class QComboBox;
 class QEvent;
 class QFrame;
@@ -41,6 +43,13 @@ public:
 
     // The taller bar of the "/LOGMOD" run.
     void UseLogModHeight();
+    // What the command line asks of the bar: its height, the buttons of the memory dump, the
+    // journal import and the raw file send, and no bar at all in a journal-only run.
+    void ApplyOptions(const StartOptions &options);
+    // The closure indicator shown or hidden, and the bar placed again.
+    void ShowAutoClosureIndicator(bool shown);
+    // The names of the connections in the connection choice, selected the one chosen.
+    void ShowConnections(const std::vector<TPripojeni> &connections, int selected);
     // Places the controls: every registered button as wide as its caption needs, the shown
     // controls of the row left to right, onto further lines where the bar is too narrow (the
     // bar grows with them), the indicators at the right edge.

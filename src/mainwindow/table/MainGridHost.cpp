@@ -14,7 +14,7 @@ IOpenFileSet &MainGridHost::Files() { return m_form; }
 
 IClosureBracket &MainGridHost::Closures() { return m_form; }
 
-IProgressDisplay &MainGridHost::Progress() { return m_form; }
+IProgressDisplay &MainGridHost::Progress() { return m_form.Progress(); }
 
 IUserMessages &MainGridHost::Messages() { return m_form.UserMessages(); }
 
@@ -30,34 +30,38 @@ void MainGridHost::SelectCell(int gridRow, int gridColumn) { m_data.SelectCell(g
 
 void MainGridHost::AutoSizeColumn(int gridColumn) { m_form.FileView().AutoSizeGridColumns(gridColumn); }
 
-bool MainGridHost::Enabled(Command command) const { return m_form.m_actions.at(MenuItem(command))->isEnabled(); }
+bool MainGridHost::Enabled(Command command) const
+{
+    return m_form.Controls().Action(MenuItem(command)).isEnabled();
+}
 
 void MainGridHost::Enable(Command command, bool on)
 {
     // Find next has no button, and its menu item is not one the shown file decides.
+    IShellControls &controls = m_form.Controls();
     if (command == Command::FindNext) {
-        m_form.m_actions.at(ActionId::HledatDalsiMenu)->setEnabled(on);
+        controls.Action(ActionId::HledatDalsiMenu).setEnabled(on);
         return;
     }
-    m_form.m_shellControls->ApplyCommandState(MenuItem(command), on, false);
-    m_form.m_shellControls->ApplyCommandState(Button(command), on, false);
+    controls.ApplyCommandState(MenuItem(command), on, false);
+    controls.ApplyCommandState(Button(command), on, false);
 }
 
 void MainGridHost::ClipboardChanged() { m_data.NoteClipboardChanged(); }
 
 void MainGridHost::ShowStatus(const std::string &text) { m_form.statusBar()->showMessage(platform::ToQ(text), 5000); }
 
-void MainGridHost::PopupMenu(QMenu &menu, const QPoint &global) { m_form.m_shellControls->PopupMenu(menu, global); }
+void MainGridHost::PopupMenu(QMenu &menu, const QPoint &global) { m_form.Controls().PopupMenu(menu, global); }
 
 QPoint MainGridHost::SortChoicePoint() const
 {
-    QToolButton *button = m_form.m_buttons.at(ButtonId::SetriditButton);
-    return button->mapToGlobal(QPoint(0, button->height()));
+    const QToolButton &button = m_form.Controls().Button(ButtonId::SetriditButton);
+    return button.mapToGlobal(QPoint(0, button.height()));
 }
 
 QWidget *MainGridHost::DialogParent() { return &m_form; }
 
-void MainGridHost::RunCommand(const std::function<void()> &command) { m_form.RunCommand(command); }
+void MainGridHost::RunCommand(const std::function<void()> &command) { m_form.Controls().RunCommand(command); }
 
 ActionId MainGridHost::MenuItem(Command command)
 {

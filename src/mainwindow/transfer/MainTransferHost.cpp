@@ -1,6 +1,7 @@
 #include "mainwindow/transfer/MainTransferHost.h"
 
 #include "linkforms/TKomDialog.h"
+#include "mainwindow/IShellControls.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/BarcodeReader.h"
 #include "mainwindow/TOdeslPLUDialog.h"
@@ -30,7 +31,7 @@ using platform::ToQ;
 
 TNastaveni &MainTransferHost::Settings()
 {
-    return m_form.m_nastaveni;
+    return m_form.Nastaveni();
 }
 
 const TManUser &MainTransferHost::User() const
@@ -52,17 +53,17 @@ void MainTransferHost::Inform(const std::string &text)
 
 bool MainTransferHost::CompareMode() const
 {
-    return m_form.m_options.CompareMode;
+    return m_form.Options().CompareMode;
 }
 
 TransferResults MainTransferHost::RunTransferWindow(const TransferOrder &order)
 {
-    return m_form.m_komDialog->Run(order, m_form.m_nastaveni);
+    return m_form.KomDialog()->Run(order, m_form.Nastaveni());
 }
 
 int MainTransferHost::LastModelCode() const
 {
-    return m_form.m_komDialog->Results().ModelCode;
+    return m_form.KomDialog()->Results().ModelCode;
 }
 
 bool MainTransferHost::AskReadBack(const std::string &text)
@@ -109,7 +110,7 @@ std::optional<ITransferHost::NewPlu> MainTransferHost::AskNewPlu(const TSoubor &
 
 void MainTransferHost::SelectFileNode(int fileNumber)
 {
-    m_form.m_fileTreeNavigator->SelectFileNode(fileNumber);
+    m_form.FileTree().SelectFileNode(fileNumber);
 }
 
 bool MainTransferHost::GridShows(const TSoubor &file) const
@@ -159,7 +160,7 @@ std::optional<platform::Path> MainTransferHost::AskDumpFile()
 {
     widgets::FileDialogRequest request;
     request.save = true;
-    request.folder = m_form.m_programFolder;
+    request.folder = m_form.ProgramFolder();
     request.defaultSuffix = QStringLiteral("hex");
     request.overwritePrompt = true;
     return ChosenPath(m_form, "SaveRAMDialog", request);
@@ -177,33 +178,32 @@ std::optional<platform::Path> MainTransferHost::AskRawFile()
 
 void MainTransferHost::ShowModemPanel(bool modem)
 {
-    m_form.m_toolBar->ModemPanel()->setVisible(modem);
-    m_form.m_actions.at(ActionId::ModemSepMenu)->setVisible(modem);
-    m_form.m_actions.at(ActionId::VolatMenu)->setVisible(modem);
-    m_form.m_actions.at(ActionId::ZavesitMenu)->setVisible(modem);
-    m_form.m_toolBar->LayoutToolBar();
+    m_toolBar.ModemPanel()->setVisible(modem);
+    for (ActionId id : {ActionId::ModemSepMenu, ActionId::VolatMenu, ActionId::ZavesitMenu})
+        m_controls.Action(id).setVisible(modem);
+    m_toolBar.LayoutToolBar();
 }
 
 void MainTransferHost::ShowModemView(const ModemStateView &view)
 {
-    m_form.m_toolBar->ModemLabel()->setText(ToQ(view.Text));
-    m_form.m_actions.at(ActionId::VolatMenu)->setEnabled(view.DialEnabled);
-    m_form.m_buttons.at(ButtonId::VolatButton)->setEnabled(view.DialEnabled);
-    m_form.m_actions.at(ActionId::ZavesitMenu)->setEnabled(view.HangUpEnabled);
-    m_form.m_buttons.at(ButtonId::ZavesitButton)->setEnabled(view.HangUpEnabled);
-    m_form.m_toolBar->ModemPopisPanel()->setVisible(view.PopisVisible);
-    m_form.m_toolBar->LayoutToolBar();
+    m_toolBar.ModemLabel()->setText(ToQ(view.Text));
+    m_controls.Action(ActionId::VolatMenu).setEnabled(view.DialEnabled);
+    m_controls.Button(ButtonId::VolatButton).setEnabled(view.DialEnabled);
+    m_controls.Action(ActionId::ZavesitMenu).setEnabled(view.HangUpEnabled);
+    m_controls.Button(ButtonId::ZavesitButton).setEnabled(view.HangUpEnabled);
+    m_toolBar.ModemPopisPanel()->setVisible(view.PopisVisible);
+    m_toolBar.LayoutToolBar();
 }
 
 void MainTransferHost::SetStornoButtonVisible(bool visible)
 {
-    m_form.m_buttons.at(ButtonId::ModemStornoButton)->setVisible(visible);
-    m_form.m_toolBar->LayoutToolBar();
+    m_controls.Button(ButtonId::ModemStornoButton).setVisible(visible);
+    m_toolBar.LayoutToolBar();
 }
 
 void MainTransferHost::ShowConnectionIndex(int index)
 {
-    m_form.m_toolBar->PripojeniCombo()->setCurrentIndex(index);
+    m_toolBar.PripojeniCombo()->setCurrentIndex(index);
 }
 
 void MainTransferHost::ApplyCurrentConnection()
@@ -213,37 +213,35 @@ void MainTransferHost::ApplyCurrentConnection()
 
 bool MainTransferHost::AnyOnlineWindowOpen() const
 {
-    return m_form.m_online != nullptr && m_form.m_online->AnyOnlineWindowOpen();
+    return m_form.Online().AnyOnlineWindowOpen();
 }
 
 // --- Online windows ---------------------------------------------------------------------------
 
-ModemSession &MainTransferHost::Modem() { return m_form.m_linkPanel->Modem().Session(); }
+ModemSession &MainTransferHost::Modem() { return m_form.Link().Modem().Session(); }
 
 void MainTransferHost::SetOnlineMenuChecked(int window, bool checked)
 {
-    static constexpr ActionId kMenus[] = {ActionId::FinOLMenu, ActionId::ZurnalOLMenu, ActionId::PluOLMenu,
-                                          ActionId::StolyOLMenu};
     if (window >= 1 && window <= 4)
-        m_form.m_actions.at(kMenus[window - 1])->setChecked(checked);
+        m_controls.Action(OnlineMenuItem(window)).setChecked(checked);
 }
 
 bool MainTransferHost::BarcodeTargetReady() const
 {
-    return m_form.m_barcodeReader->TargetReady();
+    return m_form.Barcode().TargetReady();
 }
 
 void MainTransferHost::StartBarcodeReader()
 {
-    m_form.m_barcodeReader->Start();
+    m_form.Barcode().Start();
 }
 
 void MainTransferHost::StopBarcodeReader()
 {
-    m_form.m_barcodeReader->Stop();
+    m_form.Barcode().Stop();
 }
 
 QRect MainTransferHost::WorkArea() const
 {
-    return m_form.m_windowLayout.WorkArea(m_form);
+    return m_form.WindowLayout().WorkArea(m_form);
 }

@@ -6,16 +6,23 @@
 #include "mainwindow/transfer/ITransferHost.h"
 
 class DataArea;
+class IShellControls;
+class MainToolBar;
 class TMainForm;
 
 // The main window as the host of its transfer, service, link-panel and online commands: the
-// one place that knows which control of the window each of their requests means.
+// one place that knows which control of the window each of their requests means. It is given
+// the tool bar and the window's controls by id; the commands it serves come from the window's
+// accessors.
 class MainTransferHost : public ITransferHost,
                          public IServiceHost,
                          public ILinkPanelHost,
                          public IOnlineWindowsHost {
 public:
-    MainTransferHost(TMainForm &form, DataArea &data) : m_form(form), m_data(data) {}
+    MainTransferHost(TMainForm &form, DataArea &data, MainToolBar &toolBar, IShellControls &controls)
+        : m_form(form), m_data(data), m_toolBar(toolBar), m_controls(controls)
+    {
+    }
 
     // Shared by the hosts.
     TNastaveni &Settings() override;
@@ -62,4 +69,6 @@ private:
 
     TMainForm &m_form;
     DataArea &m_data;
+    MainToolBar &m_toolBar;
+    IShellControls &m_controls;
 };

@@ -4,6 +4,7 @@
 #include "mainwindow/users/TManLoginDialog.h"
 #include "mainwindow/users/TUsersDialog.h"
 #include "platform/CodePage.h"
+#include "platform/Path.h"
 #include "platform/Registry.h"
 #include "users/LoginCheck.h"
 #include "users/PasswordHasher.h"
@@ -12,6 +13,8 @@
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -109,6 +112,17 @@ bool UsersCommands::LoadUsersAndLogin()
 {
     LoadUsers();
     return LoginAtStart();
+}
+
+bool UsersCommands::StartLogin()
+{
+    const QString file = platform::PathToQ(platform::Path(m_fileName));
+    if (!QFileInfo::exists(file)) {
+        const QString missing = Text(UsersFileMissingStringId);
+        widgets::ShowWarning(m_parent, Title(), missing + QStringLiteral("\n\n") + QDir::toNativeSeparators(file));
+        return false;
+    }
+    return m_hooks.Login && m_hooks.Login(m_fileName);
 }
 
 bool UsersCommands::LoginAtStart()

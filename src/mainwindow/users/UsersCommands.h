@@ -28,6 +28,7 @@ public:
     static constexpr int UserNotFoundStringId = 746;
     static constexpr int NoRightStringId = 759;
     static constexpr int ProductNameStringId = 236;
+    static constexpr int UsersFileMissingStringId = 727;
 
     UsersCommands(QWidget *parent, TManUsers &users, TManUser &current, std::string usersFileName);
 
@@ -54,6 +55,10 @@ public:
     // user has no name, no rights and every file denied.
     bool LoadUsersAndLogin();
     bool LoginAtStart();
+    // The login the program starts with: a missing users file is named in a warning (a user
+    // with several program folders then knows which one is meant), else the login hook runs.
+    // True when a user is logged in.
+    bool StartLogin();
 
     void HesloMenuClick();
     void UsersMenuClick();

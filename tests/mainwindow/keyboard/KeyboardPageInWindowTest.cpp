@@ -96,7 +96,7 @@ TEST_F(KeyboardPageInWindow, File15ShowsTheKeyboardAtTheStoredZoomWhichIsWritten
     platform::Registry().WriteInteger("KlavLupa", 5000);
     Open();
     ASSERT_NE(form->KeyboardCommands().Panel(), nullptr);
-    EXPECT_DOUBLE_EQ(form->KlavScale(), 0.5);
+    EXPECT_DOUBLE_EQ(form->KlavZoom(), 0.5);
     SelectKeyboard();
     auto *host = qobject_cast<QStackedWidget *>(Page().parentWidget());
     ASSERT_NE(host, nullptr);
@@ -119,7 +119,7 @@ TEST_F(KeyboardPageInWindow, File15ShowsTheKeyboardAtTheStoredZoomWhichIsWritten
     EXPECT_TRUE(form->AutoClosureAllowed());
 
     QTest::mouseClick(Page().KlavLupaPusButton, Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(form->KlavScale(), 0.625);
+    EXPECT_DOUBLE_EQ(form->KlavZoom(), 0.625);
     EXPECT_EQ(Page().PaintBox()->size(), KeyboardPaintSize(K(), 0.625));
     form->close();
     EXPECT_EQ(platform::Registry().ReadInteger("KlavLupa"), 6250);
@@ -131,7 +131,7 @@ TEST_F(KeyboardPageInWindow, AKeyClickRunsInsideTheClosureBracketAndShowsTheFile
     SelectKeyboard();
     std::vector<bool> allowed;
     Page().SetPicker(std::make_unique<WindowPicker>(*form, allowed));
-    const double zoom = form->KlavScale();
+    const double zoom = form->KlavZoom();
     const KeyRectangle r = K().KeyRect(8, zoom, zoom);
     const int position = K().Keys[8].Position;
     ASSERT_GT(position, 0);

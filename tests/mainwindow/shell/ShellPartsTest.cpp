@@ -28,7 +28,7 @@ TEST(MainMenus, RegistersEveryItemOfItsMenusAndHidesAllButConfigurationForTheJou
     QMainWindow window;
     MainMenus::Actions actions;
     MainMenus menus(window, actions);
-    // The print menu of the PLU table is the table's own; every other item is the bars'.
+    // Every item of the menu bar and of the two popups (the report export, the PLU prints).
     std::vector<ActionId> missing;
     for (int i = 0; i < static_cast<int>(ActionId::Count); ++i) {
         const auto id = static_cast<ActionId>(i);
@@ -43,9 +43,11 @@ TEST(MainMenus, RegistersEveryItemOfItsMenusAndHidesAllButConfigurationForTheJou
         if (!registered)
             missing.push_back(id);
     }
-    EXPECT_EQ(missing, (std::vector<ActionId>{ActionId::TiskPLU1Menu, ActionId::TiskPLU2Menu}));
+    EXPECT_EQ(missing, std::vector<ActionId>{});
     EXPECT_EQ(actions.at(ActionId::PopisMenu)->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_TRUE(menus.ExportZpravaMenu()->actions().contains(actions.at(ActionId::ExportZpravaMenu2)));
+    EXPECT_EQ(menus.TiskPluMenu()->actions(),
+              (QList<QAction *>{actions.at(ActionId::TiskPLU1Menu), actions.at(ActionId::TiskPLU2Menu)}));
 
     menus.ShowJournalOnly();
     EXPECT_FALSE(menus.SouborMenu()->menuAction()->isVisible());
