@@ -63,6 +63,10 @@ namespace {
 
 constexpr const char *kModel = "ECR 707T/707TF";
 constexpr int kStepLimitMs = 5000;
+// A transfer with the faulty register waits out its short frames and asks again up to the link's
+// retry limit, file after file of a group (about 5 s at the walk's 400 ms time-out, so a 5 s limit
+// failed such a walk now and then); a transfer that hangs still stays longer than this.
+constexpr int kFaultyTransferLimitMs = 15000;
 constexpr int kSaveQuestionId = 72;
 constexpr int kLanguageBases[] = {12000, 27000, 39000, 51000};
 
@@ -159,6 +163,7 @@ public:
         m_stuckModal.clear();
         m_sendChecks.clear();
         m_modalActedOn = nullptr;
+        m_stepLimitMs = kStepLimitMs;
         Before before = Snapshot();
         QElapsedTimer clock;
         clock.start();
@@ -173,8 +178,9 @@ public:
                         text.c_str(), static_cast<long long>(took));
         if (!m_stuckModal.empty())
             return std::make_pair(std::string("modal window left waiting"), m_stuckModal);
-        if (took > kStepLimitMs)
-            return std::make_pair(std::string("step took longer than 5 s"), std::to_string(took) + " ms");
+        if (took > m_stepLimitMs)
+            return std::make_pair("step took longer than " + std::to_string(m_stepLimitMs / 1000) + " s",
+                                  std::to_string(took) + " ms");
         return Check(before);
     }
 
@@ -423,6 +429,8 @@ private:
         const bool send = Chance(65);
         // The connection as the user keeps it (a set opened reloads the settings).
         const bool faulty = Chance(30);
+        if (faulty)
+            m_stepLimitMs = kFaultyTransferLimitMs;
         Connect(faulty);
         m_text << (faulty ? " faulty register" : "");
         if (send && shown != nullptr)
@@ -573,7 +581,7 @@ private:
             m_modalSince.start();
             m_modal = modal;
         }
-        if (m_modalSince.elapsed() > kStepLimitMs) {
+        if (m_modalSince.elapsed() > m_stepLimitMs) {
             m_stuckModal = std::string(modal->metaObject()->className()) + " \"" + modal->windowTitle().toStdString() + "\"";
             if (auto *kom = qobject_cast<TKomDialog *>(modal))
                 m_stuckModal += std::string(kom->IsBusy() ? ", transfer running" : ", no transfer running") +
@@ -799,6 +807,8 @@ private:
     std::vector<std::string> m_csvFiles;
     std::unique_ptr<transfer_test::RegSim> m_sim;
     std::unique_ptr<transfer_test::RegSim> m_faultySim;
+    // How long this step and a modal window in it may take.
+    int m_stepLimitMs = kStepLimitMs;
     std::string m_faultyDir;
     std::unique_ptr<widgets::ScopedMessageHandler> m_messages;
     std::unique_ptr<widgets::ScopedFileDialogHandler> m_fileDialogs;

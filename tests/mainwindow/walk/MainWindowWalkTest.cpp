@@ -120,6 +120,11 @@ TEST(MainWindowWalk, FixedCases)
         {3u, {20, 26}, "typed into the empty row of the groups table, ended with Enter"},
         // New 707 set, PLU, a row typed into the empty row, Send: the register got record 0.
         {21u, {317, 366, 368, 371}, "a typed PLU sent at once went as record 0", true},
+        // A receive of a group from the faulty register waits out its short frames file after
+        // file; at the walk's 400 ms time-out that took just over the 5 s a user step had.
+        {202u,
+         {659, 660, 661, 662, 663, 664, 665, 666, 667, 668, 669, 670, 671, 672, 673, 674, 675, 676, 677, 678, 679, 680},
+         "a group received from the faulty register"},
     };
     LanguageScope language(12000);
     for (const Case &c : cases) {
