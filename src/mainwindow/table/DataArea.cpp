@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -220,11 +221,15 @@ void DataArea::SetGridModel(bool report)
     if (m_grid->model() != nullptr && m_showsReport == report)
         return;
     m_showsReport = report;
+    // Each model comes with a selection model of its own. The grid does not delete the one it
+    // gave up (it may be shared); ours is not, and left alive it would keep following its model
+    // and reporting cursor moves.
+    QItemSelectionModel *previous = m_grid->selectionModel();
     m_grid->setModel(report ? static_cast<QAbstractItemModel *>(m_reportModel)
                             : static_cast<QAbstractItemModel *>(m_fileModel));
+    delete previous;
     m_grid->horizontalHeader()->setVisible(!report);
     m_grid->setShowGrid(!report);
-    // Each model comes with a selection model of its own.
     ConnectGridSignals();
 }
 

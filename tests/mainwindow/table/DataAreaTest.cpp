@@ -272,3 +272,24 @@ TEST_F(DataAreaTest, EditsRowsCursorAndCopiesAreSignalledAndTheCommandsFollow)
 }
 
 } // namespace
+
+namespace {
+
+// The grid makes a selection model for every model it is given. One left behind from an earlier
+// switch between a table and a report still follows the file model and would report cursor moves
+// of its own; the area keeps only the grid's current one.
+TEST_F(DataAreaTest, SwitchingBetweenATableAndAReportKeepsOneSelection)
+{
+    for (int round = 0; round < 3; ++round) {
+        Show(&File(kPlu));
+        Show(&File(kHourlyReport));
+    }
+    Show(&File(kPlu));
+    QTableView &grid = *area.DataGrid();
+    EXPECT_EQ(grid.findChildren<QItemSelectionModel *>(Qt::FindDirectChildrenOnly).size(), 1);
+    QSignalSpy cursor(&area, &DataArea::CursorMoved);
+    area.SelectCell(2, 2);
+    EXPECT_EQ(cursor.count(), 1);
+}
+
+} // namespace
