@@ -63,6 +63,24 @@ bool StaleTemporaries::IsOwnPattern(const std::string &name, long *pid)
     return std::regex_match(name, arc);
 }
 
+std::string StaleTemporaries::ClaimedName(const std::string &name, long pid, unsigned long n)
+{
+    return std::string(Mark) + std::to_string(pid) + "." + std::to_string(n) + "~" + name;
+}
+
+bool StaleTemporaries::IsClaimed(const std::string &name, long *pid, std::string *original)
+{
+    static const std::regex claimed(R"(^vitm~([0-9]{1,10})\.[0-9]+~(.+)$)");
+    std::smatch m;
+    if (!std::regex_match(name, m, claimed))
+        return false;
+    *pid = std::stol(m[1].str());
+    *original = m[2].str();
+    return true;
+}
+
+bool StaleTemporaries::MakerRunning(long pid) { return ProcessRunning(pid); }
+
 namespace {
 
 // Removes a plain file (never a link's target) older than olderThan whose maker is gone.

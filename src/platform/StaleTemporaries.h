@@ -29,6 +29,16 @@ public:
     // Whether a file name is one of the marked patterns (the process id, if any, in *pid; 0 else).
     static bool IsOwnPattern(const std::string &name, long *pid = nullptr);
 
+    // A file of another program taken over for a while under a work name "vitm~<pid>.<n>~<name>"
+    // (a goods list read and sent to a register): it holds the only copy of that file, so it is
+    // no temporary and the sweep leaves it; whoever claims such files puts those of a gone
+    // process back under their names.
+    static std::string ClaimedName(const std::string &name, long pid, unsigned long n);
+    // Whether name is such a work name: the claiming process in *pid, the file's name in *original.
+    static bool IsClaimed(const std::string &name, long *pid, std::string *original);
+    // Whether the process that made a work name is still running.
+    static bool MakerRunning(long pid);
+
     // Removes the stale temporaries of each folder (native paths, not recursive) and the stale
     // ones of ownFiles (whole paths of fixed-name temporaries) and returns the paths removed.
     // Folders that do not exist are passed over.

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -34,11 +34,17 @@ bool CellFits(const TSloupec *column, const std::string &cell)
     }
 }
 
-std::string Number(double value, int decimals)
+// The price as the table has it: the text of its one part, or the parts' texts joined with "+".
+std::string PriceAsRead(const IzboziRecord &record)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    std::string shown;
+    for (const auto &[text, value] : {std::pair{&record.Pcs0Text, record.Pcs0}, std::pair{&record.PcsAText, record.PcsA},
+                                      std::pair{&record.PcsBText, record.PcsB}}) {
+        if (text->empty() || value == 0)
+            continue;
+        shown += (shown.empty() ? "" : " + ") + *text;
+    }
+    return shown.empty() ? std::string("0") : shown;
 }
 
 constexpr const char *ErrorMark = "!!!";
@@ -55,21 +61,49 @@ std::string GoodsListReader::Refusal(const IzboziRecord &record, const PluRowBui
     if (!build.PriceInRange || !CellFits(limits.Price, std::to_string(build.PriceHundredths)))
         return LogText("Zboží \"%s\" s prodejním kódem \"%s\" má cenu %s, kterou pokladna nepřijme; "
                        "toto PLU se neodešle.",
-                       {record.Nazev, build.Code, Number(record.Pcs0 + record.PcsA + record.PcsB, 2)});
+                       {record.Nazev, build.Code, PriceAsRead(record)});
     if (limits.Stock &&
         (!build.QuantityInRange || !CellFits(limits.Quantity, std::to_string(build.QuantityThousandths))))
         return LogText("Zboží \"%s\" s prodejním kódem \"%s\" má stav skladu %s, který pokladna nepřijme; "
                        "toto PLU se neodešle.",
-                       {record.Nazev, build.Code, Number(record.Jednotek, 3)});
+                       {record.Nazev, build.Code, record.JednotekText});
+    return {};
+}
+
+std::string GoodsListReader::Unreadable(const IzboziRecord &record, const PluRowBuild &build, int number,
+                                        bool stock)
+{
+    for (const UnreadableCell &cell : record.Unreadable) {
+        if (!stock && cell.Field == "JEDNOTEK")
+            continue;
+        return LogText("Zboží \"%s\" s prodejním kódem \"%s\" (záznam %s seznamu PLU) má ve sloupci %s \"%s\", "
+                       "což není číslo, které lze přečíst; toto PLU se neodešle.",
+                       {record.Nazev, build.Code, std::to_string(number), cell.Field, cell.Text});
+    }
     return {};
 }
 
 bool GoodsListReader::Read(const std::string &path, const PluRowOptions &options, const PluRowLimits &limits,
                            std::string *error)
 {
+    return Read(path, path, options, limits, error);
+}
+
+bool GoodsListReader::Read(const std::string &openPath, const std::string &path, const PluRowOptions &options,
+                           const PluRowLimits &limits, std::string *error)
+{
+    m_unreadableRows = 0;
     std::string cause;
-    std::unique_ptr<DbfTable> table = DbfTable::Open(path, false, &cause);
+    std::unique_ptr<DbfTable> table = DbfTable::Open(openPath, false, &cause);
+    // The cause names the file by the name it was opened under; the log names the list.
+    const auto shown = [&] {
+        for (size_t at = cause.find(openPath); at != std::string::npos && openPath != path;
+             at = cause.find(openPath, at + path.size()))
+            cause.replace(at, openPath.size(), path);
+        return cause;
+    };
     if (!table) {
+        cause = shown();
         *error = LogText("Seznam PLU \"%s\" nelze načíst: %s", {path, cause});
         return false;
     }
@@ -100,10 +134,14 @@ bool GoodsListReader::Read(const std::string &path, const PluRowOptions &options
             for (const std::string &line : b.Errors)
                 m_log(ErrorMark, line);
             if (!b.Skipped && b.Valid) {
-                if (const std::string refusal = Refusal(record, b, limits); !refusal.empty())
+                if (const std::string unreadable = Unreadable(record, b, r + 1, limits.Stock); !unreadable.empty()) {
+                    m_log(ErrorMark, unreadable);
+                    ++m_unreadableRows;
+                } else if (const std::string refusal = Refusal(record, b, limits); !refusal.empty()) {
                     m_log(ErrorMark, refusal);
-                else
+                } else {
                     m_row(record, b);
+                }
             }
         }
         if (m_progress)
@@ -114,7 +152,7 @@ bool GoodsListReader::Read(const std::string &path, const PluRowOptions &options
         return false;
     }
     if (!table->Close(&cause)) {
-        *error = LogText("Seznam PLU \"%s\" nelze načíst: %s", {path, cause});
+        *error = LogText("Seznam PLU \"%s\" nelze načíst: %s", {path, shown()});
         return false;
     }
     return true;

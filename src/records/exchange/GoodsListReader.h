@@ -31,14 +31,25 @@ public:
     // False with the cause (code page 1250, naming the file) when the table was not read whole.
     bool Read(const std::string &path, const PluRowOptions &options, const PluRowLimits &limits,
               std::string *error);
+    // The same for the table opened at openPath (a claimed list's work name), named path in the log.
+    bool Read(const std::string &openPath, const std::string &path, const PluRowOptions &options,
+              const PluRowLimits &limits, std::string *error);
+    // The goods rows of the last read refused because a number cell could not be read: the list
+    // wants mending by the accounting package's user.
+    int UnreadableRows() const { return m_unreadableRows; }
 
     // The log line (code page 1250) refusing a goods row whose price or quantity the register
     // file cannot take, or empty when it fits.
     static std::string Refusal(const IzboziRecord &record, const PluRowBuild &build,
                                const PluRowLimits &limits);
+    // The log line (code page 1250) refusing a goods row (number: its record, from 1) with a number
+    // cell that cannot be read, naming the column and the text, or empty when every cell reads;
+    // the quantity counts only when stock goes too.
+    static std::string Unreadable(const IzboziRecord &record, const PluRowBuild &build, int number, bool stock);
 
 private:
     ExchangeLog m_log;
     Row m_row;
     Progress m_progress;
+    int m_unreadableRows = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -54,7 +55,60 @@ std::string GroupCode(int dobZar)
     return "00";
 }
 
+// The number of a C, N or F cell (0 for a column of another type or one the table lacks); a text
+// that is no number reads 0 and is named in record->Unreadable. whole: the column holds a 32-bit
+// whole number (a card or stock number), a value beyond that is unreadable too.
+double NumberCell(const DbfTable &table, int row, int column, IzboziRecord *record, std::string *text = nullptr,
+                  bool whole = false)
+{
+    if (column < 0)
+        return 0;
+    const DbfField field = table.Field(column);
+    if (field.Type != 'C' && field.Type != 'N' && field.Type != 'F')
+        return 0;
+    const std::string cell = table.Text(row, column);
+    if (text)
+        *text = cell;
+    double value = 0;
+    if (!ReadGoodsNumber(cell, &value) ||
+        (whole && (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()))) {
+        record->Unreadable.push_back({field.Name, cell});
+        return 0;
+    }
+    return value;
+}
+
 } // namespace
+
+bool ReadGoodsNumber(std::string_view text, double *value)
+{
+    size_t first = 0, last = text.size();
+    while (first < last && (text[first] == ' ' || text[first] == '\0'))
+        ++first;
+    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\0'))
+        --last;
+    std::string number(text.substr(first, last - first));
+    *value = 0;
+    if (number.empty())
+        return true;
+    if (number[0] == '+')
+        number.erase(0, 1);
+    const size_t comma = number.find(',');
+    if (comma != std::string::npos) {
+        if (number.find_first_of(",.", comma + 1) != std::string::npos || number.find('.') != std::string::npos)
+            return false;
+        number[comma] = '.';
+    }
+    // from_chars reads "nan" and "inf" as numbers; a price never is one.
+    if (number.empty() || number.find_first_not_of("0123456789.eE+-") != std::string::npos)
+        return false;
+    double read = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), read);
+    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(read))
+        return false;
+    *value = read;
+    return true;
+}
 
 IzboziColumns IzboziColumns::Of(const DbfTable &table)
 {
@@ -90,14 +144,14 @@ IzboziRecord ReadIzboziRecord(const DbfTable &table, int record, const IzboziCol
     r.Zkratka = table.Text(record, c.Zkratka);
     r.DobZar = table.Text(record, c.DobZar);
     r.Jednotka = table.Text(record, c.Jednotka);
-    r.Pcs0 = table.Number(record, c.Pcs0);
-    r.PcsA = table.Number(record, c.PcsA);
-    r.PcsB = table.Number(record, c.PcsB);
-    r.DphA = table.Number(record, c.DphA);
-    r.DphB = table.Number(record, c.DphB);
-    r.Jednotek = table.Number(record, c.Jednotek);
-    r.CisKarty = WholeNumber(table.Number(record, c.CisKarty));
-    r.CisSklad = WholeNumber(table.Number(record, c.CisSklad));
+    r.Pcs0 = NumberCell(table, record, c.Pcs0, &r, &r.Pcs0Text);
+    r.PcsA = NumberCell(table, record, c.PcsA, &r, &r.PcsAText);
+    r.PcsB = NumberCell(table, record, c.PcsB, &r, &r.PcsBText);
+    r.DphA = NumberCell(table, record, c.DphA, &r);
+    r.DphB = NumberCell(table, record, c.DphB, &r);
+    r.Jednotek = NumberCell(table, record, c.Jednotek, &r, &r.JednotekText);
+    r.CisKarty = WholeNumber(NumberCell(table, record, c.CisKarty, &r, nullptr, true));
+    r.CisSklad = WholeNumber(NumberCell(table, record, c.CisSklad, &r, nullptr, true));
     return r;
 }
 

@@ -3,17 +3,36 @@
 #include "records/closures/TMoneyPLU.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DbfTable;
 
+// A number cell of a goods record whose text is no number the row can carry (letters, "nan",
+// "inf", beyond a double, a whole-number column beyond 32 bits): its column and text as read.
+struct UnreadableCell {
+    std::string Field; // the column's name, e.g. "PCS0"
+    std::string Text;  // code page 1250, trimmed
+    bool operator==(const UnreadableCell &) const = default;
+};
+
 // One goods record of IZBOZI.DBF, the goods list the accounting package exports. Texts are
-// code page 1250, trimmed; a column the table lacks reads empty or 0.
+// code page 1250, trimmed; a column the table lacks reads empty or 0. A number cell that cannot
+// be read reads 0 and is named in Unreadable: the record must not go to the register.
 struct IzboziRecord {
     std::string Barkod, UKod, Nazev, Zkratka, DobZar, Jednotka;
     double Pcs0 = 0, PcsA = 0, PcsB = 0, DphA = 0, DphB = 0, Jednotek = 0;
     int CisKarty = 0, CisSklad = 0;
+    // The texts of the price parts and the quantity as they stand in the table, for the log.
+    std::string Pcs0Text, PcsAText, PcsBText, JednotekText;
+    std::vector<UnreadableCell> Unreadable;
 };
+
+// Reads a number cell of the goods list: blanks around it and a leading "+" allowed, empty reads
+// 0, a decimal comma in place of the point ("12,50" is 12.50, as Czech exports write it). False
+// for anything else: letters, a second separator, thousands separators, "nan", "inf", a value
+// beyond a double.
+bool ReadGoodsNumber(std::string_view text, double *value);
 
 // Where the columns of a goods table are, found once by name; -1 for a column it lacks.
 struct IzboziColumns {

@@ -4,15 +4,25 @@
 #include "platform/CodePage.h"
 #include "platform/FileLock.h"
 #include "platform/FindFileNoCase.h"
+#include "platform/RenameNoReplace.h"
+#include "platform/StaleTemporaries.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/GoodsListReader.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +53,23 @@ std::string ShownFolder(const platform::Path &folder)
     return platform::FromQ(platform::PathToQ(folder));
 }
 
+std::string FileName(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A path as the log shows it.
+std::string Shown(const std::string &path) { return ShownFolder(platform::Path(path)); }
+
+std::string SystemError(int error) { return platform::FromQ(QString::fromLocal8Bit(std::strerror(error))); }
+
 constexpr const char *Ordinary = "   ";
 constexpr const char *Error = "!!!";
 
@@ -53,8 +80,9 @@ PluUpdater::PluUpdater(ExchangeLog log, Send send, Sort sort, Progress progress)
 {
 }
 
-void PluUpdater::Failed(const std::exception &e)
+void PluUpdater::Failed(Pending &pending, const std::exception &e)
 {
+    PutBack(pending);
     if (m_progress)
         m_progress({}, 0, -1);
     m_log(Error, platform::FromUtf8("Při automatické aktualizaci PLU v pokladně došlo k chybě: ") + e.what());
@@ -62,15 +90,15 @@ void PluUpdater::Failed(const std::exception &e)
 
 void PluUpdater::Run(const PluUpdateRequest &request)
 {
+    Pending pending;
     try {
-        Pending pending;
         if (!Prepare(request, pending))
             return;
         std::string lastError;
         const bool ok = m_send(pending.Files, &lastError);
         AfterSend(request, pending, ok, lastError);
     } catch (const std::exception &e) {
-        Failed(e);
+        Failed(pending, e);
     }
 }
 
@@ -84,7 +112,7 @@ void PluUpdater::Start(const PluUpdateRequest &request, StartSend startSend, std
                 try {
                     AfterSend(request, *pending, ok, lastError);
                 } catch (const std::exception &e) {
-                    Failed(e);
+                    Failed(*pending, e);
                 }
                 if (done)
                     done();
@@ -92,23 +120,112 @@ void PluUpdater::Start(const PluUpdateRequest &request, StartSend startSend, std
             return;
         }
     } catch (const std::exception &e) {
-        Failed(e);
+        Failed(*pending, e);
     }
     if (done)
         done();
 }
 
-void PluUpdater::RemoveGoodsTables(const platform::Path &folder)
+void PluUpdater::RestoreLeftClaims(const platform::Path &folder)
 {
-    for (const char *name : {GoodsTable, OtherTables[0], OtherTables[1]}) {
-        const std::string found = platform::FindFileNoCase(folder.Native(), name);
-        if (!found.empty())
-            QFile::remove(QString::fromUtf8(found));
+    const QDir dir(platform::PathToQ(folder));
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const std::string name = entry.toStdString();
+        long pid = 0;
+        std::string original;
+        if (!platform::StaleTemporaries::IsClaimed(name, &pid, &original) || pid == ::getpid() ||
+            platform::StaleTemporaries::MakerRunning(pid))
+            continue;
+        Pending left;
+        left.Tables.push_back({JoinPath(folder.Native(), original), JoinPath(folder.Native(), name)});
+        PutBack(left);
     }
+}
+
+bool PluUpdater::Claim(const platform::Path &folder, const std::string &goodsPath, Pending &pending,
+                       std::string *error)
+{
+    static std::atomic<unsigned long> counter{0};
+    const auto take = [&](const std::string &path) {
+        const std::string work =
+            FolderOf(path) + platform::StaleTemporaries::ClaimedName(FileName(path), ::getpid(), ++counter);
+        int cause = 0;
+        if (!platform::RenameNoReplace(platform::Path(path), platform::Path(work), &cause))
+            return cause;
+        pending.Tables.push_back({path, work});
+        return 0;
+    };
+    if (const int cause = take(goodsPath); cause != 0) {
+        *error = Shown(goodsPath) + ": " + SystemError(cause);
+        return false;
+    }
+    // The two tables that come with the list are not read; they go with it, or come back with it.
+    for (const char *name : OtherTables)
+        if (const std::string found = platform::FindFileNoCase(folder.Native(), name); !found.empty())
+            take(found);
+    return true;
+}
+
+void PluUpdater::PutBack(Pending &pending)
+{
+    for (const Claimed &table : pending.Tables) {
+        int cause = 0;
+        if (platform::RenameNoReplace(platform::Path(table.WorkPath), platform::Path(table.Path), &cause) ||
+            cause == ENOENT)
+            continue;
+        if (cause == EEXIST) {
+            // The accounting package has exported anew meanwhile: its list is the whole goods list.
+            if (std::remove(table.WorkPath.c_str()) == 0)
+                m_log(Ordinary,
+                      Replace(platform::FromUtf8("Tabulka \"%s\" z MONEY byla mezitím nahrazena novější; starší "
+                                                 "se odstraňuje."),
+                              Shown(table.Path)));
+            continue;
+        }
+        m_log(Error, Replace(platform::FromUtf8("Tabulku \"%s\" z MONEY nelze vrátit pod její jméno: %s"),
+                             Shown(table.WorkPath), SystemError(cause)));
+    }
+    pending.Tables.clear();
+}
+
+void PluUpdater::RemoveGoodsTables(Pending &pending)
+{
+    for (size_t i = 0; i < pending.Tables.size(); ++i) {
+        const Claimed &table = pending.Tables[i];
+        if (i == 0 && pending.SetAside) {
+            // Dated as the closures' kept tables, beside the list's place, for the package's user.
+            const std::string name = FileName(table.Path);
+            const size_t dot = name.rfind('.');
+            const std::string stem = FolderOf(table.Path) + name.substr(0, dot) + "_" +
+                                     QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
+            const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+            int cause = EEXIST;
+            std::string aside;
+            for (int n = 1; cause == EEXIST && n < 100; ++n) {
+                aside = stem + (n > 1 ? "_" + std::to_string(n) : std::string()) + extension;
+                if (platform::RenameNoReplace(platform::Path(table.WorkPath), platform::Path(aside), &cause))
+                    cause = 0;
+            }
+            if (cause == 0)
+                m_log(Error, Replace(platform::FromUtf8("Seznam PLU má řádky, které nelze přečíst; je odložen jako "
+                                                        "\"%s\" k opravě v MONEY."),
+                                     Shown(aside)));
+            else
+                m_log(Error, Replace(platform::FromUtf8("Seznam PLU \"%s\" s řádky, které nelze přečíst, nelze "
+                                                        "odložit: %s"),
+                                     Shown(table.WorkPath), SystemError(cause)));
+            continue;
+        }
+        if (std::remove(table.WorkPath.c_str()) != 0 && errno != ENOENT)
+            m_log(Error, Replace(platform::FromUtf8("Tabulku \"%s\" z MONEY nelze odstranit: %s"),
+                                 Shown(table.WorkPath), SystemError(errno)));
+    }
+    pending.Tables.clear();
 }
 
 bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
 {
+    RestoreLeftClaims(request.ExportFolder);
     std::string goodsPath = platform::FindFileNoCase(request.ExportFolder.Native(), GoodsTable);
     if (goodsPath.empty()) {
         // The list is looked for first, so with both missing it is the one named.
@@ -128,6 +245,13 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
     }
     m_log(Ordinary,
           platform::FromUtf8("Spouští se automatická aktualizace PLU v pokladně po automatické uzávěrce"));
+    // Taken under a work name: a list exported while this one is sent keeps its own name.
+    std::string claimError;
+    if (!Claim(request.ExportFolder, goodsPath, pending, &claimError)) {
+        m_log(Error, Replace(platform::FromUtf8("Seznam PLU nelze převzít k odeslání: %s"), claimError));
+        LogTablesKept(request.ExportFolder);
+        return false;
+    }
 
     // The list is worked on apart; the program's list and the file change only after a good send.
     TMoneyPLUList &sent = pending.Sent;
@@ -172,7 +296,8 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
     limits.Quantity = stock.GetColumn(2);
     limits.Stock = request.StockActualPLU;
     std::string error;
-    const bool whole = reader.Read(goodsPath, request.Options, limits, &error);
+    const bool whole = reader.Read(pending.Tables.front().WorkPath, goodsPath, request.Options, limits, &error);
+    pending.SetAside = reader.UnreadableRows() > 0;
     if (m_progress)
         m_progress({}, 0, -1);
     if (!whole) {
@@ -181,6 +306,7 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
         secondNames.Rows().clear();
         stock.Rows().clear();
         m_log(Error, error);
+        PutBack(pending);
         LogTablesKept(request.ExportFolder);
         if (request.SentPlu)
             request.SentPlu->LoadFromFile(request.SentPluPath);
@@ -193,8 +319,8 @@ bool PluUpdater::Prepare(const PluUpdateRequest &request, Pending &pending)
         // No PLU changed: the list is still what the file holds.
         if (request.SentPlu)
             request.SentPlu->Swap(sent);
-        RemoveGoodsTables(request.ExportFolder);
         m_log(Ordinary, platform::FromUtf8("Není třeba aktualizovat žádné PLU v pokladně."));
+        RemoveGoodsTables(pending);
         return false;
     }
 
@@ -214,6 +340,7 @@ void PluUpdater::AfterSend(const PluUpdateRequest &request, Pending &pending, bo
         m_log(Error,
               Replace(platform::FromUtf8("Při aktualizaci seznamu PLU na pokladně \"%s\" došlo k chybě: %s"),
                       request.RegisterName, lastError));
+        PutBack(pending);
         LogTablesKept(request.ExportFolder);
         // The program's list stays what the file holds.
         if (request.SentPlu)
@@ -233,9 +360,10 @@ void PluUpdater::AfterSend(const PluUpdateRequest &request, Pending &pending, bo
         m_log(Error,
               Replace(platform::FromUtf8("Při uložení souboru \"%s\" s PLU v pokladně došlo k chybě: %s"),
                       request.SentPluPath, saveError));
+        PutBack(pending);
         LogTablesKept(request.ExportFolder);
     } else {
-        RemoveGoodsTables(request.ExportFolder);
+        RemoveGoodsTables(pending);
     }
     if (request.SentPlu)
         request.SentPlu->Swap(sent);

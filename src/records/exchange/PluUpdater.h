@@ -31,9 +31,12 @@ struct PluUpdateRequest {
 
 // After a closure: reads IZBOZI.DBF from the export folder, turns the goods into PLU rows,
 // sends the changed ones to the register and remembers what was sent. Unattended: every event
-// goes to the log and nothing asks. The goods tables are deleted only once the whole table was
-// read, the register has the rows and the sent-PLU file says so (or nothing needed sending), so
-// a damaged table, a failed send or a failed save is tried again after the next closure.
+// goes to the log and nothing asks. The goods tables are taken under work names before the list
+// is read, so a list the accounting package puts there meanwhile is a new one and stays; the
+// tables taken are deleted only once the whole table was read, the register has the rows and
+// the sent-PLU file says so (or nothing needed sending), so a damaged table, a failed send or a
+// failed save is put back and tried again after the next closure. A list with rows whose numbers
+// cannot be read sends the others and is then set aside under a dated name for mending.
 class PluUpdater {
 public:
     static constexpr const char *GoodsTable = "IZBOZI.DBF";
@@ -63,17 +66,31 @@ public:
     void Start(const PluUpdateRequest &request, StartSend startSend, std::function<void()> done);
 
 private:
+    // A goods table taken for this update: its own path and its work name's.
+    struct Claimed {
+        std::string Path, WorkPath;
+    };
     // What the update carries over its send.
     struct Pending {
         TMoneyPLUList Sent;    // the sent-PLU file as loaded; the program's list after the update
         TMoneyPLUList Changes; // what this update sends, merged into the file only after the send
         std::vector<TSoubor *> Files;
+        std::vector<Claimed> Tables; // the goods list first
+        bool SetAside = false;       // rows with numbers that cannot be read: keep the list for mending
     };
     // Everything before the send; false when nothing goes to the register (the update ended).
     bool Prepare(const PluUpdateRequest &request, Pending &pending);
     void AfterSend(const PluUpdateRequest &request, Pending &pending, bool ok, const std::string &lastError);
-    void Failed(const std::exception &e);
-    void RemoveGoodsTables(const platform::Path &folder);
+    void Failed(Pending &pending, const std::exception &e);
+    // Puts back the tables a gone process took and left under their work names.
+    void RestoreLeftClaims(const platform::Path &folder);
+    // Takes the goods list at goodsPath and the tables beside it; false with the cause.
+    static bool Claim(const platform::Path &folder, const std::string &goodsPath, Pending &pending,
+                      std::string *error);
+    // Puts the tables taken back under their names (one taken by a newer table goes).
+    void PutBack(Pending &pending);
+    // The tables taken are done with: deleted, the goods list set aside when it wants mending.
+    void RemoveGoodsTables(Pending &pending);
     void LogTablesKept(const platform::Path &folder);
     // Merges changes into the sent-PLU file as it is now and saves it; *list becomes the saved
     // list. False with the cause.

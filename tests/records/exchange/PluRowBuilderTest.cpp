@@ -177,8 +177,32 @@ TEST(PluRowBuilder, ReadsGoodsTableColumnsByNameWithMissingOnesEmpty)
     EXPECT_DOUBLE_EQ(g.PcsA, 8.26);
     EXPECT_DOUBLE_EQ(g.DphA, 21);
     EXPECT_EQ(g.CisKarty, 0);
+    EXPECT_EQ(g.Unreadable, (std::vector<UnreadableCell>{{"CISKARTY", "abc"}})); // the goods must not go
     EXPECT_EQ(g.DobZar, "30");
     EXPECT_EQ(g.UKod, "");
     EXPECT_DOUBLE_EQ(g.Pcs0, 0);
     EXPECT_EQ(g.CisSklad, 0);
+}
+
+// What a number cell of the goods list reads as: a Czech decimal comma is the decimal point;
+// anything a person could read two ways, or no number at all, is refused rather than read as 0.
+TEST(PluRowBuilder, GoodsNumbersAreReadOrRefusedNeverGuessed)
+{
+    struct Case {
+        const char *text;
+        bool read;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"", true, 0},          {"  12.50 ", true, 12.5}, {"12,50", true, 12.5},  {"+3", true, 3},
+        {"-0,5", true, -0.5},   {"1e308", true, 1e308},   {"1E2", true, 100},     {"abc", false, 0},
+        {"nan", false, 0},      {"NaN", false, 0},        {"inf", false, 0},      {"-infinity", false, 0},
+        {"1e400", false, 0},    {"1,2,3", false, 0},      {"1.234,50", false, 0}, {"1 234", false, 0},
+        {"12.5x", false, 0},    {"-", false, 0},          {",", false, 0},        {"0x10", false, 0},
+    };
+    for (const Case &c : cases) {
+        double value = -1;
+        EXPECT_EQ(ReadGoodsNumber(c.text, &value), c.read) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
 }

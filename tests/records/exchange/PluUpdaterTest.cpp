@@ -6,6 +6,7 @@
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
 #include "platform/CodePage.h"
+#include "platform/StaleTemporaries.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/GoodsTables.h"
 #include "support/Cp1250Text.h"
@@ -14,14 +15,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
 #include <utility>
 
-#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +96,20 @@ protected:
     }
 
     QStringList ExportFiles() const { return QDir(m_dir.filePath(QStringLiteral("Export"))).entryList(QDir::Files); }
+    // The same with each table an update has taken under a work name shown under its own name.
+    QStringList ExportFilesByName() const
+    {
+        QStringList files;
+        for (const QString &file : ExportFiles()) {
+            long pid = 0;
+            std::string name;
+            files.push_back(platform::StaleTemporaries::IsClaimed(file.toStdString(), &pid, &name)
+                                ? QString::fromStdString(name)
+                                : file);
+        }
+        files.sort();
+        return files;
+    }
 
     QTemporaryDir m_dir;
     TSoubor m_plu, m_second, m_stock;
@@ -226,7 +247,9 @@ TEST_F(PluUpdaterTest, AStartedUpdateWaitsForItsSendAndThenEndsAsAWholeOne)
             EXPECT_EQ(dones, 0) << c.what;
             const size_t linesAfterSend = c.accept ? 1 : 2; // the outcome; a refusal also keeps the tables
             EXPECT_EQ(m_log.size() + linesAfterSend, wholeLog.size()) << c.what;
-            EXPECT_EQ(ExportFiles(), filesBefore) << c.what;
+            // Taken, neither deleted nor put back yet.
+            EXPECT_EQ(ExportFilesByName(), filesBefore) << c.what;
+            EXPECT_NE(ExportFiles(), filesBefore) << c.what;
             EXPECT_EQ(SentListFile(), listBefore) << c.what;
             held(c.accept, c.accept ? std::string() : std::string("#12:refused"));
         } else {
@@ -370,7 +393,7 @@ TEST_F(PluUpdaterTest, ValuesTheRegisterCannotTakeRefuseTheirRowOnly)
     EXPECT_TRUE(Contains(m_log, Cp("!!! Zboží \"Zlato\" s prodejním kódem \"11\" má cenu 21474837.00, kterou "
                                    "pokladna nepřijme; toto PLU se neodešle.")));
     EXPECT_TRUE(Contains(m_log, Cp("!!! Zboží \"Písek\" s prodejním kódem \"12\" má stav skladu "
-                                   "100000000000000000.000, který pokladna nepřijme; toto PLU se neodešle.")))
+                                   "99999999999999999, který pokladna nepřijme; toto PLU se neodešle.")))
         << Joined(m_log);
     ASSERT_EQ(m_sent.size(), 2u);
     EXPECT_EQ(m_sent[0], (std::vector<std::string>{Cp("1|8590001|Rohlík|350|0|1|0|1|0|0|0|0|0|0|00|"),
@@ -415,4 +438,144 @@ TEST_F(PluUpdaterTest, NoListAndNoGoodsNamesTheList)
               Cp("    Po automatické uzávěrce nebyla spuštěna aktualizace PLU v pokladně, protože nebyl "
                  "nalezen soubor s posledně odeslanými PLU (") +
                   m_request.SentPluPath + ")");
+}
+
+namespace {
+
+// A goods list whose PCS0 cells hold the texts given, as the accounting package (or a hand)
+// may have written them: one goods row per text, sale codes 1, 2, 3...
+void WriteGoodsWithPriceTexts(const std::string &path, const std::vector<std::string> &prices)
+{
+    std::string error;
+    auto t = DbfTable::Create(path,
+                              {{"BARKOD", 'C', 20, 0}, {"NAZEV", 'C', 40, 0}, {"PCS0", 'N', 12, 2},
+                               {"JEDNOTEK", 'N', 12, 3}},
+                              0xC8, &error);
+    ASSERT_TRUE(t) << error;
+    for (size_t i = 0; i < prices.size(); ++i) {
+        const int r = t->AppendRecord(&error);
+        ASSERT_TRUE(t->SetText(r, 0, std::to_string(i + 1), &error)) << error;
+        ASSERT_TRUE(t->SetText(r, 1, "Goods " + std::to_string(i + 1), &error)) << error;
+        ASSERT_TRUE(t->SetText(r, 2, prices[i], &error)) << error;
+        ASSERT_TRUE(t->SetText(r, 3, "1", &error)) << error;
+    }
+    ASSERT_TRUE(t->Close(&error)) << error;
+}
+
+} // namespace
+
+// A goods list the accounting package exports while the update is sending is a new list: it
+// keeps its name and goes to the register with the next update; only the list read and sent
+// is deleted, with the two tables taken together with it.
+TEST_F(PluUpdaterTest, AGoodsListArrivingDuringTheSendSurvives)
+{
+    std::vector<std::string> codes;
+    for (int i = 1; i <= 30; ++i)
+        codes.push_back(std::to_string(8590000 + i));
+    std::vector<Goods> many;
+    for (size_t i = 0; i < codes.size(); ++i)
+        many.push_back({codes[i].c_str(), "Zbozi", 1.0 + static_cast<double>(i), 1});
+    WriteGoods(many);
+    const QString later = m_dir.filePath(QStringLiteral("later"));
+    ASSERT_TRUE(QDir().mkdir(later));
+    WriteGoodsTables(later.toStdString(), {{"999", "Novinka", 9.99, 3}});
+    m_log.clear();
+    PluUpdater updater([this](const std::string &tag, const std::string &text) { m_log.push_back(tag + " " + text); },
+                       [this, &later](const std::vector<TSoubor *> &files, std::string *) {
+                           KeepSent(files);
+                           // Meanwhile the package exports anew, as it does: renamed into place.
+                           for (const char *name : {"IZBOZI.DBF", "IVYRCIS.DBF", "ISKLADY.DBF"})
+                               EXPECT_EQ(::rename((later + QStringLiteral("/") + QString::fromLatin1(name)).toUtf8().constData(),
+                                                  Export(name).toUtf8().constData()),
+                                         0)
+                                   << name;
+                           return true;
+                       });
+    updater.Run(m_request);
+    ASSERT_FALSE(m_sent.empty());
+    EXPECT_EQ(m_sent[0].size(), 30u);
+    EXPECT_EQ(ExportFiles(), (QStringList{QStringLiteral("ISKLADY.DBF"), QStringLiteral("IVYRCIS.DBF"),
+                                          QStringLiteral("IZBOZI.DBF"), QStringLiteral("P07PLU.bin")}))
+        << Joined(m_log);
+
+    // The next update sends the new list's goods and then deletes it.
+    Run(true);
+    ASSERT_FALSE(m_sent.empty());
+    EXPECT_EQ(m_sent[0], (std::vector<std::string>{"1|999|Novinka|999|0|1|0|1|0|0|0|0|0|0|00|"}));
+    EXPECT_EQ(ExportFiles(), QStringList{QStringLiteral("P07PLU.bin")});
+}
+
+// A run killed after it took the goods list leaves it under its work name, which the start-up
+// sweep leaves alone: the next update puts it back and sends it, or drops it when the package
+// has exported a newer list meanwhile. A work name of a running program is not touched.
+TEST_F(PluUpdaterTest, AListLeftUnderItsWorkNameByAKilledRunIsPutBack)
+{
+    constexpr long gone = 2147483646; // no such process
+    const auto leave = [&](long pid, const char *name) {
+        const QString work = Export(platform::StaleTemporaries::ClaimedName(name, pid, 1).c_str());
+        EXPECT_TRUE(QFile::rename(Export(name), work)) << name;
+        return work;
+    };
+    WriteGoods(kGoods);
+    const QString leftGoods = leave(gone, "IZBOZI.DBF");
+    leave(gone, "IVYRCIS.DBF");
+    EXPECT_FALSE(platform::StaleTemporaries::IsOwnPattern(QFileInfo(leftGoods).fileName().toStdString()));
+    EXPECT_TRUE(platform::StaleTemporaries::Remove({m_request.ExportFolder.Native()}, std::time(nullptr) + 10).empty());
+    Run(true);
+    ASSERT_EQ(m_sent.size(), 3u);
+    EXPECT_EQ(m_sent[0].size(), 2u);
+    EXPECT_EQ(ExportFiles(), QStringList{QStringLiteral("P07PLU.bin")}) << Joined(m_log);
+
+    // Left, and a newer list exported since: the newer one goes, the old one is dropped.
+    WriteGoods({{"8590001", "Rohlik", 3.5, 120}});
+    leave(gone, "IZBOZI.DBF");
+    WriteGoods({{"8590001", "Rohlik", 4.2, 120}});
+    Run(true);
+    ASSERT_FALSE(m_sent.empty());
+    EXPECT_EQ(m_sent[0], (std::vector<std::string>{"1|8590001|Rohlik|420|0|1|0|1|0|0|0|0|0|0|00|"}));
+    EXPECT_TRUE(Contains(m_log, Cp("byla mezitím nahrazena novější"))) << Joined(m_log);
+    EXPECT_EQ(ExportFiles(), QStringList{QStringLiteral("P07PLU.bin")});
+
+    // Taken by a program that still runs: its own.
+    WriteGoods({{"8590001", "Rohlik", 5, 120}});
+    const QString running = leave(::getppid(), "IZBOZI.DBF");
+    Run(true);
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_TRUE(QFile::exists(running));
+}
+
+// A price that cannot be read is never sent as 0: its goods row is refused with the record, the
+// column and the text; the others go; the list is then set aside under a dated name for the
+// accounting package's user to mend, not deleted. A decimal comma is the decimal point of a
+// Czech export; a number too large for the register is logged as it stands in the table.
+TEST_F(PluUpdaterTest, AnUnreadablePriceNeverReachesTheRegister)
+{
+    const std::vector<std::string> prices = {"12,50", "abc", "nan", "inf", "1e400", "3.5", "1,2,3", "1e308", "-inf"};
+    WriteGoodsWithPriceTexts(Export("IZBOZI.DBF").toStdString(), prices);
+    for (const char *other : {"IVYRCIS.DBF", "ISKLADY.DBF"}) {
+        QFile f(Export(other));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Run(true);
+    ASSERT_EQ(m_sent.size(), 2u) << Joined(m_log);
+    EXPECT_EQ(m_sent[0], (std::vector<std::string>{"1|1|Goods 1|1250|0|1|0|1|0|0|0|0|0|0|00|",
+                                                   "2|6|Goods 6|350|0|1|0|1|0|0|0|0|0|0|00|"}));
+    for (size_t i : {1, 2, 3, 4, 6, 8})
+        EXPECT_TRUE(Contains(m_log, "!!! " + Cp("Zboží \"Goods ") + std::to_string(i + 1) + Cp("\" s prodejním kódem \"") +
+                                        std::to_string(i + 1) + "\" (" + Cp("záznam ") + std::to_string(i + 1) +
+                                        Cp(" seznamu PLU) má ve sloupci PCS0 \"") + prices[i] + "\""))
+            << prices[i] << "\n" << Joined(m_log);
+    EXPECT_TRUE(Contains(m_log, Cp("!!! Zboží \"Goods 8\" s prodejním kódem \"8\" má cenu 1e308, kterou pokladna "
+                                   "nepřijme")))
+        << Joined(m_log);
+    TMoneyPLUList saved;
+    saved.LoadFromFile(m_request.SentPluPath);
+    ASSERT_EQ(saved.Count(), 2);
+    EXPECT_EQ(saved.Item(0).Price, 1250);
+    const QStringList files = ExportFiles();
+    ASSERT_EQ(files.size(), 2) << files.join(u' ').toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^IZBOZI_[0-9]{14}\\.DBF$")).match(files[0]).hasMatch())
+        << files[0].toStdString();
+    EXPECT_EQ(files[1], QStringLiteral("P07PLU.bin"));
+    EXPECT_TRUE(Contains(m_log, Cp("je odložen jako \"") + Export(files[0].toUtf8().constData()).toStdString()));
 }
