@@ -2,10 +2,12 @@
 // card checks, the key filters and the next card number.
 
 #include "model/files/TSoubory.h"
+#include "platform/CodePage.h"
 #include "records/stock/CardValidator.h"
 #include "records/stock/DecimalKeyFilter.h"
 #include "records/stock/StockBook.h"
 #include "support/CzechDecimalComma.h"
+#include "support/LanguageScope.h"
 #include "support/StockUnits.h"
 
 #include <gtest/gtest.h>
@@ -124,10 +126,12 @@ TEST(StockBook, ColumnOperationsAndTheSettlement)
     }
 }
 
-TEST(StockBook, QuantitiesNearTheEndsOf64BitsShowExactlyAndBalanceKeepsWhatDoesNotFit)
+TEST(StockBook, QuantitiesNearTheEndsOf64BitsShowExactlyAndBalanceRefusesWhatDoesNotFit)
 {
     TSoubory set;
     set.SkladKarty.Add(Card(1, "A"));
+    set.SkladKarty.Add(Card(2, "B"));
+    set.SkladKarty.Card(1).OpeningStock = Units(5);
     TSkladKarta &card = set.SkladKarty.Card(0);
     card.OpeningStock = StockQuantity::FromThousandths(INT64_MAX);
     card.Receipts = StockQuantity::FromThousandths(9007199254740993);
@@ -139,13 +143,20 @@ TEST(StockBook, QuantitiesNearTheEndsOf64BitsShowExactlyAndBalanceKeepsWhatDoesN
     EXPECT_EQ(list[6], "9232379236109516.799");  // beyond 64 bits, shown exactly
     EXPECT_EQ(list[7], "-9223372036854775.808");
     EXPECT_EQ(list[8], "-18455751272964292.607");
-    StockBook(set.SkladKarty).Apply(StockBook::Operation::Balance);
+    // One card's expected stock beyond 64 bits refuses the balance of every card, named.
+    EXPECT_EQ(StockBook(set.SkladKarty).Apply(StockBook::Operation::Balance), &card);
     EXPECT_EQ(card.PhysicalStock, StockQuantity::FromThousandths(INT64_MIN)) << "kept";
+    EXPECT_EQ(set.SkladKarty.Card(1).PhysicalStock, StockQuantity()) << "the other card kept too";
+    const LanguageScope czech(12000);
+    EXPECT_EQ(platform::ToQ(StockBook::BalanceRefusal(card)).toStdString(),
+              "Očekávaný stav skladové karty 1 (9232379236109516.799) je příliš velký pro fyzický stav; převod "
+              "se neprovedl a žádná karta se nezměnila.");
     card.OpeningStock = StockQuantity::FromThousandths(9007199254740993);
     card.Receipts = {};
     card.Sales = {};
-    StockBook(set.SkladKarty).Apply(StockBook::Operation::Balance);
+    EXPECT_EQ(StockBook(set.SkladKarty).Apply(StockBook::Operation::Balance), nullptr);
     EXPECT_EQ(card.PhysicalStock.Thousandths(), 9007199254740993);
+    EXPECT_EQ(set.SkladKarty.Card(1).PhysicalStock, Units(5));
 }
 
 TEST(StockBook, QuantityEntryBySignAndOnlyInTheFourQuantityColumns)
@@ -218,6 +229,10 @@ TEST_F(CardValidatorTest, ChecksInOrderWithTheFieldToFocus)
         {"coefficient empty", [](auto &i) { i.Plu[0] = "9"; }, 926, "Koef1Edit"},
         {"smallest coefficient", [](auto &i) { i.Plu[4] = "9"; i.Coef[4] = "0.0009"; }, 0, ""},
         {"coefficient without PLU", [](auto &i) { i.Coef[1] = "abc"; }, 0, ""},
+        {"price beyond 64 bits", [](auto &i) { i.Price = "99999999999999999"; }, 1994, "CenaEdit"},
+        {"price beyond 64 bits before a coefficient", [](auto &i) { i.Price = "9223372036854775,8075"; i.Plu[0] = "9"; },
+         1994, "CenaEdit"},
+        {"largest price", [](auto &i) { i.Price = "9223372036854775,807"; }, 0, ""},
     };
     for (const Case &c : cases) {
         CardValidator::Input input = m_input;

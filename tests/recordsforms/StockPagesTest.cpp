@@ -459,6 +459,87 @@ TEST_F(StockWindows, ValueBoxSetsAddsSubtractsAndBeepsOnAnEmptyNumber)
     EXPECT_EQ(box.ExecuteAdd(Units(4)), Units(4));
 }
 
+// A value beyond 64 bits of thousandths is never taken as 0 or dropped without a word: the card
+// dialog, the value box and the balance each say it is too large, and nothing changes.
+TEST_F(StockWindows, NumbersBeyondWhatACardStoresAreRefusedWithAMessage)
+{
+    AddCards();
+    ScriptedMessages messages;
+
+    // The card dialog: a price beyond 64 bits keeps the dialog open and the card as it was.
+    commands->ShowDefPage();
+    set->SkladKarty.Card(0).Price = Units(3);
+    DefGrid()->setCurrentIndex(commands->DefPage()->Model->index(0, 0));
+    {
+        ScopedStockDialogRunner runner([&messages](QDialog &dialog) {
+            auto &karta = dynamic_cast<TSklKartaDialog &>(dialog);
+            karta.CenaEdit->clear();
+            TypeText(karta.CenaEdit, QStringLiteral("99999999999999999"));
+            karta.OKButtonClick();
+            EXPECT_NE(karta.result(), QDialog::Accepted);
+            EXPECT_TRUE(karta.CenaEdit->hasFocus() || !karta.isVisible());
+            karta.reject();
+            return karta.result();
+        });
+        Type(DefGrid(), Qt::Key_Return);
+    }
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text,
+              U("Cena je příliš velká; skladová karta uloží nejvýše 9223372036854775,807."));
+    EXPECT_EQ(set->SkladKarty.Card(0).Price, Units(3));
+    EXPECT_FALSE(set->Modified);
+
+    // The value box: a sum beyond 64 bits and a typed number beyond them, each said, the value kept.
+    const StockQuantity top = StockQuantity::FromThousandths(INT64_MAX);
+    const QString range = U("Hodnota je příliš velká; skladová karta uloží hodnoty od -9223372036854775,808 do "
+                            "9223372036854775,807. Hodnota se nezměnila.");
+    THodnotaDialog &box = commands->HodnotaDialog();
+    struct Case {
+        char sign;
+        StockQuantity old;
+        const char *typed;
+    };
+    for (const Case &c : {Case{'+', top, "0,001"}, Case{'-', StockQuantity::FromThousandths(INT64_MIN), "1"},
+                          Case{'=', Units(4), "99999999999999999"}}) {
+        SCOPED_TRACE(c.sign);
+        messages.asked.clear();
+        ScopedStockDialogRunner runner([&c](QDialog &dialog) {
+            auto &hodnota = dynamic_cast<THodnotaDialog &>(dialog);
+            const int beeps = hodnota.Beeps;
+            TypeText(hodnota.CisloEdit, QString::fromLatin1(c.typed));
+            hodnota.OKButtonClick();
+            EXPECT_NE(hodnota.result(), QDialog::Accepted);
+            EXPECT_EQ(hodnota.Beeps, beeps);
+            hodnota.Button2->click();
+            return hodnota.result();
+        });
+        const StockQuantity result = c.sign == '+'   ? box.ExecuteAdd(c.old)
+                                      : c.sign == '-' ? box.ExecuteSubtract(c.old)
+                                                      : box.ExecuteSet(QChar(), c.old);
+        EXPECT_EQ(result, c.old);
+        ASSERT_EQ(messages.asked.size(), 1u);
+        EXPECT_EQ(messages.asked[0].text, range);
+    }
+
+    // The balance: one card's expected stock beyond 64 bits changes no card.
+    commands->ShowListPage();
+    TSkladKarta &first = set->SkladKarty.Card(0);
+    first.OpeningStock = top;
+    first.Receipts = Units(1);
+    set->SkladKarty.Card(1).OpeningStock = Units(5);
+    messages.asked.clear();
+    messages.answers = {QMessageBox::Yes};
+    commands->ListPage()->SklSezPrevodZustButton->click();
+    ASSERT_EQ(messages.asked.size(), 2u);
+    EXPECT_TRUE(messages.asked[1].text.startsWith(U("Očekávaný stav skladové karty ") +
+                                                  QString::number(first.Number) +
+                                                  U(" (9223372036854776,807) je příliš velký")))
+        << messages.asked[1].text.toStdString();
+    EXPECT_EQ(first.PhysicalStock, StockQuantity());
+    EXPECT_EQ(set->SkladKarty.Card(1).PhysicalStock, StockQuantity());
+    EXPECT_FALSE(set->Modified);
+}
+
 TEST_F(StockWindows, SalesOptionsNeedAChoiceAndCancelStillStoresTheReport)
 {
     TProdejSkladDialog &dialog = commands->ProdejDialog();

@@ -264,7 +264,11 @@ int Run(const Options &o)
     for (const Operation &op : o.operations) {
         switch (op.kind) {
         case Operation::Kind::Column:
-            book.Apply(op.column);
+            // A refused balance changes no card and saves nothing.
+            if (const TSkladKarta *refused = book.Apply(op.column)) {
+                std::fprintf(stderr, "stockcli: %s\n", Utf8(StockBook::BalanceRefusal(*refused)).c_str());
+                return kFailed;
+            }
             set->Modified = true;
             break;
         case Operation::Kind::LoadSales:

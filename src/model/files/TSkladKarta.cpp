@@ -100,7 +100,10 @@ std::vector<TSkladKarta::FieldFinding> TSkladKarta::FromText(const std::string &
             return 0LL;
         long long value = 0;
         if (!ParseInteger(fields[index], value) || value < low || value > high) {
-            findings.push_back({Kind::NotANumber, static_cast<int>(index + 1), fields[index]});
+            const std::string &field = fields[index];
+            const size_t digits = !field.empty() && field[0] == '-' ? 1 : 0;
+            const bool whole = field.size() > digits && field.find_first_not_of("0123456789", digits) == std::string::npos;
+            findings.push_back({whole ? Kind::TooLarge : Kind::NotANumber, static_cast<int>(index + 1), field});
             return 0LL;
         }
         return value;

@@ -56,6 +56,7 @@ public:
     struct FieldFinding {
         enum class Kind {
             NotANumber, // not a whole number of thousandths (or no 32-bit card number)
+            TooLarge,   // a whole number beyond 64 bits of thousandths (or 32 bits of a card number)
             Missing,    // the line ends before the field
             Unclosed,   // the field has no closing "~"
             Extra,      // the line has more fields than are read (Field: their count)

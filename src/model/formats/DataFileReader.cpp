@@ -237,7 +237,9 @@ std::vector<std::unique_ptr<TSkladKarta>> DataFileReader::ReadStockCards()
             const std::string taken = textField ? "\"\"" : "0";
             switch (finding.What) {
             case Kind::NotANumber:
-                Warn(EDataFileError::CardNumberWarningId,
+            case Kind::TooLarge:
+                Warn(finding.What == Kind::TooLarge ? EDataFileError::CardTooLargeWarningId
+                                                    : EDataFileError::CardNumberWarningId,
                      {number, field, TSkladKarta::FieldFinding::FieldName(finding.Field), finding.Text});
                 break;
             case Kind::Missing:

@@ -54,6 +54,8 @@ const char *EnglishText(int id)
         return "line %d: stock card %s, field %d (%s) is missing, read as %s";
     case EDataFileError::CardUnclosedWarningId:
         return "line %d: stock card %s, field %d (%s): \"%s\" has no closing \"~\", read as %s";
+    case EDataFileError::CardTooLargeWarningId:
+        return "line %d: stock card %s, field %d (%s): \"%s\" is too large a number (beyond 64 bits), read as 0";
     case EDataFileError::CardExtraWarningId:
         return "line %d: stock card %s has %d fields, those after field 20 were ignored";
     default:

@@ -46,6 +46,7 @@ public:
     static constexpr int CardMissingWarningId = 1207;   // line, card, field, name, value taken
     static constexpr int CardUnclosedWarningId = 1208;  // line, card, field, name, text, value taken
     static constexpr int CardExtraWarningId = 1209;     // line, card, field count
+    static constexpr int CardTooLargeWarningId = 1211;  // line, card, field, name, text
 
     EDataFileError(Kind kind, std::string fileName, std::string message, int line = 0)
         : std::runtime_error(message), m_kind(kind), m_fileName(std::move(fileName)), m_line(line)

@@ -2,8 +2,10 @@
 
 #include "model/files/TSoubory.h"
 #include "records/stock/DecimalKeyFilter.h"
+#include "records/stock/StockBook.h"
 
 #include <charconv>
+#include <limits>
 
 namespace {
 
@@ -43,6 +45,14 @@ CardValidator::Result CardValidator::Check(const Input &input, const TSkladKarta
     if (input.Unit.empty()) {
         r.MessageId = 925;
         r.Field = "MJEdit";
+        return r;
+    }
+    // A number the card cannot store would be saved as 0: refused, with the largest it can.
+    if (DecimalKeyFilter::Parse(input.Price) && !DecimalKeyFilter::ParseRounded(input.Price)) {
+        r.MessageId = PriceTooLargeMessageId;
+        r.Field = "CenaEdit";
+        r.Argument = StockBook::QuantityText(
+            StockQuantity::FromThousandths(std::numeric_limits<std::int64_t>::max()));
         return r;
     }
     for (size_t i = 0; i < input.Plu.size(); ++i) {

@@ -24,6 +24,7 @@ public:
     struct Result {
         int MessageId = 0;       // 0: accepted
         std::string Field;       // objectName of the edit to focus
+        std::string Argument;    // fills the message's "%s" when not empty
         int Number = 0;          // parsed for a new card
         StockQuantity Price; // 0 when empty, not a number or beyond 64 bits of thousandths
         std::array<StockQuantity, TSkladKarta::LinkCount> Coef{}; // 0 for a link without PLU
@@ -31,6 +32,8 @@ public:
     };
 
     static constexpr double MinimumCoef = 0.0009;
+    // A price that is a number but beyond 64 bits of thousandths (the largest price in Argument).
+    static constexpr int PriceTooLargeMessageId = 1994;
 
     static Result Check(const Input &input, const TSkladKartaList &cards);
 };

@@ -2,6 +2,8 @@
 
 #include "model/files/TSkladKarta.h"
 #include "model/files/TSoubory.h"
+#include "model/text/LangStrings.h"
+#include "model/text/TextRoutines.h"
 #include "platform/SystemEnvironment.h"
 
 #include <QString>
@@ -28,8 +30,13 @@ void StockBook::Sort(SortMode mode)
     m_cards.Sort();
 }
 
-void StockBook::Apply(Operation operation)
+const TSkladKarta *StockBook::Apply(Operation operation)
 {
+    // An expected stock beyond what a card stores is no count to take over, for any card.
+    if (operation == Operation::Balance)
+        for (int i = 0; i < m_cards.Count(); ++i)
+            if (!StockQuantity::FromWide(m_cards.Card(i).ExpectedStock()))
+                return &m_cards.Card(i);
     for (int i = 0; i < m_cards.Count(); ++i) {
         TSkladKarta &card = m_cards.Card(i);
         switch (operation) {
@@ -46,9 +53,7 @@ void StockBook::Apply(Operation operation)
             card.PhysicalStock = {};
             break;
         case Operation::Balance:
-            // An expected stock beyond what a card stores is no count to take over.
-            if (const auto expected = StockQuantity::FromWide(card.ExpectedStock()))
-                card.PhysicalStock = *expected;
+            card.PhysicalStock = *StockQuantity::FromWide(card.ExpectedStock());
             break;
         case Operation::Settle:
             card.OpeningStock = card.PhysicalStock;
@@ -58,6 +63,13 @@ void StockBook::Apply(Operation operation)
             break;
         }
     }
+    return nullptr;
+}
+
+std::string StockBook::BalanceRefusal(const TSkladKarta &card)
+{
+    return FillPlaceholders(LoadLangString(BalanceTooLargeMessageId),
+                            {std::to_string(card.Number), WideQuantityText(card.ExpectedStock())});
 }
 
 int StockBook::RowOfNumber(int number) const

@@ -34,7 +34,7 @@ public:
         ZeroReceipts,  // receipts := 0
         ZeroSales,     // sales := 0
         ZeroPhysical,  // physical stock := 0
-        Balance,       // physical stock := expected stock (kept when beyond 64 bits)
+        Balance,       // physical stock := expected stock (refused when one is beyond 64 bits)
         Settle,        // opening := physical, the other three := 0
     };
 
@@ -45,7 +45,12 @@ public:
     void Sort(SortMode mode);
     static SortMode ModeOf(int storedValue) { return storedValue == 1 ? SortMode::Name : SortMode::Number; }
 
-    void Apply(Operation operation);
+    // The balance is refused whole when a card's expected stock is beyond 64 bits of thousandths:
+    // no card changes and that card comes back; null when the operation was applied.
+    const TSkladKarta *Apply(Operation operation);
+    // The message (code page 1250) of such a refused balance, naming the card and its stock.
+    static std::string BalanceRefusal(const TSkladKarta &card);
+    static constexpr int BalanceTooLargeMessageId = 1996;
 
     // Grid row (from 1) of the card with that number; 1 when none has it.
     int RowOfNumber(int number) const;

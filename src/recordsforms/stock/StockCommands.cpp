@@ -394,7 +394,11 @@ void StockCommands::RunOperation(StockBook::Operation operation)
     }
     if (!Ask(question))
         return;
-    StockBook(set->SkladKarty).Apply(operation);
+    if (const TSkladKarta *refused = StockBook(set->SkladKarty).Apply(operation)) {
+        widgets::ShowWarning(m_owner, ToQ(m_hooks.MainTitle ? m_hooks.MainTitle() : std::string()),
+                             ToQ(StockBook::BalanceRefusal(*refused)));
+        return;
+    }
     FillSklSezGrid(0);
     set->Modified = true;
 }

@@ -1,18 +1,26 @@
 #include "recordsforms/stock/THodnotaDialog.h"
 
+#include "model/text/LangStrings.h"
+#include "model/text/TextRoutines.h"
+#include "platform/CodePage.h"
 #include "records/stock/DecimalKeyFilter.h"
 #include "records/stock/StockBook.h"
 #include "recordsforms/stock/DecimalEditFilter.h"
 #include "recordsforms/stock/StockDialogRunner.h"
+#include "widgets/MessageBox.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+
+#include <cstdint>
+#include <limits>
 
 const widgets::WindowTexts &THodnotaDialog::LanguageTexts()
 {
@@ -101,6 +109,7 @@ StockQuantity THodnotaDialog::Result(StockQuantity old, int modalResult) const
 StockQuantity THodnotaDialog::Execute(char sign, QChar first, StockQuantity old)
 {
     Prepare(sign, first);
+    Old = old;
     return Result(old, RunStockDialog(*this));
 }
 
@@ -121,12 +130,27 @@ StockQuantity THodnotaDialog::ExecuteSubtract(StockQuantity old)
 
 void THodnotaDialog::OKButtonClick()
 {
-    const std::optional<StockQuantity> value = DecimalKeyFilter::ParseQuantity(CisloEdit->text().toStdString());
+    const std::string text = CisloEdit->text().toStdString();
+    const std::optional<StockQuantity> value = DecimalKeyFilter::ParseQuantity(text);
+    // A number the card cannot hold, typed or as the sum, is said so; the value stays.
+    const auto tooLarge = [this] {
+        constexpr auto limits = std::numeric_limits<std::int64_t>();
+        widgets::ShowWarning(this, QGuiApplication::applicationDisplayName(),
+                             platform::ToQ(FillPlaceholders(LoadLangString(TooLargeMessageId),
+                                                  {StockBook::QuantityText(StockQuantity::FromThousandths(limits.min())),
+                                                   StockBook::QuantityText(StockQuantity::FromThousandths(limits.max()))})));
+        CisloEdit->setFocus();
+    };
     if (!value) {
+        if (DecimalKeyFilter::Parse(text) && !DecimalKeyFilter::ParseRounded(text))
+            return tooLarge();
         ++Beeps;
         QApplication::beep();
         return;
     }
+    if (Sign != '=' && !StockQuantity::FromWide(Sign == '+' ? Old.ToWide() + value->ToWide()
+                                                            : Old.ToWide() - value->ToWide()))
+        return tooLarge();
     Value = *value;
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "model/text/TextRoutines.h"
 #include "platform/CodePage.h"
 #include "records/stock/CardValidator.h"
 #include "records/stock/StockBook.h"
@@ -276,7 +277,10 @@ void TSklKartaDialog::OKButtonClick()
         CardNumber = r.Number;
     CardPrice = r.Price;
     if (!r.Accepted()) {
-        widgets::ShowWarning(this, windowTitle(), ToQ(LoadLangString(r.MessageId)));
+        std::string text = LoadLangString(r.MessageId);
+        if (!r.Argument.empty())
+            text = FillPlaceholders(text, {r.Argument});
+        widgets::ShowWarning(this, windowTitle(), ToQ(text));
         if (auto *field = findChild<QLineEdit *>(QString::fromStdString(r.Field)))
             field->setFocus();
         return;

@@ -114,14 +114,14 @@ TEST(TSkladKarta, TextThatDoesNotReadIsTakenAsTheFormatReadsIt)
         {"17 fields", good.substr(0, good.size() - 6), {{Kind::Missing, 18, ""}}, zero(&TSkladKarta::Price)},
         {"21 fields", good + "1~2~3~", {{Kind::Extra, 21, ""}}, [](TSkladKarta &) {}},
         {"number x", withField(0, "x"), {{Kind::NotANumber, 1, "x"}}, [](TSkladKarta &c) { c.Number = 0; }},
-        {"number beyond 32 bits", withField(0, "2147483648"), {{Kind::NotANumber, 1, "2147483648"}},
+        {"number beyond 32 bits", withField(0, "2147483648"), {{Kind::TooLarge, 1, "2147483648"}},
          [](TSkladKarta &c) { c.Number = 0; }},
         {"coefficient 1.5", withField(4, "1.5"), {{Kind::NotANumber, 5, "1.5"}},
          [](TSkladKarta &c) { c.Links[0].Coef = {}; }},
         {"q1 with a blank", withField(13, " 12"), {{Kind::NotANumber, 14, " 12"}}, zero(&TSkladKarta::OpeningStock)},
         {"empty q4", withField(16, ""), {{Kind::NotANumber, 17, ""}}, zero(&TSkladKarta::PhysicalStock)},
         {"price beyond 64 bits", withField(17, "99999999999999999999"),
-         {{Kind::NotANumber, 18, "99999999999999999999"}}, zero(&TSkladKarta::Price)},
+         {{Kind::TooLarge, 18, "99999999999999999999"}}, zero(&TSkladKarta::Price)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -476,6 +476,12 @@ TEST_F(DataFileRead, StockCardFieldsThatDoNotReadAreZeroWithAWarning)
          [](const TSkladKarta &c) { EXPECT_EQ(c.Price, StockQuantity()); }},
         {"number no number", withField(1, "x"), "stock card 0, field 1 (number): \"x\" is no whole number",
          [](const TSkladKarta &c) { EXPECT_EQ(c.Number, 0); }},
+        {"q4 at 2^63", withField(17, "9223372036854775808"),
+         "stock card 7, field 17 (q4): \"9223372036854775808\" is too large a number (beyond 64 bits), read as 0",
+         [](const TSkladKarta &c) { EXPECT_EQ(c.PhysicalStock, StockQuantity()); }},
+        {"price below -2^63", withField(18, "-9223372036854775809"),
+         "stock card 7, field 18 (price): \"-9223372036854775809\" is too large a number (beyond 64 bits), read as 0",
+         [](const TSkladKarta &c) { EXPECT_EQ(c.Price, StockQuantity()); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
