@@ -37,6 +37,8 @@ std::string SerialDeviceTexts::Problem(int sioCode, bool opening, int com, const
         if (opening && platform::sio_handle(com) >= 0)
             return {}; // open in this program already, which the system's text says
         return FillPlaceholders(LoadLangString(InUseStringId), {where, ComText(com)});
+    case platform::SioNotSerial:
+        return FillPlaceholders(LoadLangString(NotSerialStringId), {where, ComText(com)});
     case platform::SioNoDevice:
         return FillPlaceholders(LoadLangString(opening ? NotConnectedStringId : GoneStringId),
                                 {where, ComText(com)});

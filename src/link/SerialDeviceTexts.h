@@ -15,10 +15,12 @@ public:
     static constexpr int GoneStringId = 1313;
     static constexpr int ConnectedStringId = 1314;
     static constexpr int DisconnectedStringId = 1315;
+    static constexpr int NotSerialStringId = 1322;
 
     // The failure of an sio_ call on COM com in the user's words: no permission (with the
     // remedy on Debian: the group that owns the device, then a new login), in use by another
-    // program, not connected (opening) or gone away (later). Empty for any other failure,
+    // program, not connected (opening) or gone away (later), no serial port at all (a file, a
+    // FIFO, /dev/null chosen as the device). Empty for any other failure,
     // whose cause the system's text tells.
     static std::string Problem(int sioCode, bool opening, int com, const platform::Path &device);
     // "COM3 = /dev/serial/by-id/usb-FTDI_...-if00-port0, připojeno".

@@ -106,7 +106,10 @@ int ProgramMain(const ProgramHooks &hooks)
     // Unlocked, a second program would start beside this one unseen: a folder where the lock
     // cannot be taken is no place to run.
     if (!instance) {
-        const std::string cause = platform::FromQ(QString::fromStdString(lockError));
+        // A folder that could not be made is the cause; the lock's own error only follows from it.
+        const std::string problem = platform::ProgramFolder::Problem();
+        const std::string cause =
+            platform::FromQ(QString::fromStdString(problem.empty() ? lockError : problem + "; " + lockError));
         AppendLogFile("!!!", cause);
         cursor.Release();
         widgets::ShowWarning(nullptr, platform::ToQ(TMainForm::ProductName()),

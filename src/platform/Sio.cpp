@@ -246,7 +246,7 @@ int sio_open(int port)
         return Fail(port, code, std::move(text));
     };
     if (!isatty(fd))
-        return fail(SioNoDevice, p.path + " is not a serial port");
+        return fail(SioNotSerial, p.path + " is not a serial port");
     if (flock(fd, LOCK_EX | LOCK_NB) != 0)
         return fail(errno == EWOULDBLOCK ? SioBusy : SioSystemError,
                     errno == EWOULDBLOCK ? p.path + " is in use by another program"

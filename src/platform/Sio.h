@@ -15,11 +15,12 @@ namespace platform {
 enum SioCode : int {
     SioOk = 0,
     SioBadPort = -1,      // port number outside 1..255, or the port is not open
-    SioNoDevice = -2,     // no such device, or it is not a serial port, or it went away
+    SioNoDevice = -2,     // no such device, or no serial hardware behind it, or it went away
     SioNoPermission = -3, // the user may not open the device
     SioBusy = -4,         // another program, or this one, holds the port
     SioBadParameter = -5, // unknown rate code, line mode, flow mode or flush function
     SioSystemError = -6,  // any other failure of the system
+    SioNotSerial = -7,    // the path is there but no serial port: a file, a FIFO, /dev/null
     SioWriteTimeout = -12 // the write time-out passed before every byte was out
 };
 

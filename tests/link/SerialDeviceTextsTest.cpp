@@ -49,6 +49,9 @@ TEST(SerialDeviceTexts, PortFailuresInTheUsersLanguage)
         {27000, platform::SioNoDevice, true, "The device /dev/ttyUSB0 (COM3) is not connected."},
         {27000, platform::SioNoDevice, false,
          "The device /dev/ttyUSB0 (COM3) stopped answering. Is the adapter still plugged in?"},
+        {27000, platform::SioNotSerial, true,
+         "The device /dev/ttyUSB0 (COM3) is not a serial port but a file, a pipe or another device. Choose a "
+         "serial device."},
         {27000, platform::SioSystemError, true, ""},
         {27000, platform::SioBadParameter, false, ""},
     };

@@ -10,6 +10,8 @@
 
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 using testing_env::PtyPair;
@@ -314,13 +316,18 @@ TEST(Sio, FailuresNameTheirCause)
 {
     const std::string file = testing_env::ProgramDir() + "not-a-port.txt";
     testing_env::WriteFile(file, "x");
+    const std::string fifo = testing_env::ProgramDir() + "not-a-port.fifo";
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         const char *device;
         int code;
         const char *cause;
     } cases[] = {
         {"/nonexistent/ttyUSB9", SioNoDevice, "no such device"},
-        {file.c_str(), SioNoDevice, "is not a serial port"},
+        {file.c_str(), SioNotSerial, "is not a serial port"},
+        {fifo.c_str(), SioNotSerial, "is not a serial port"},
+        {"/dev/null", SioNotSerial, "is not a serial port"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.device);
