@@ -52,7 +52,8 @@
 //                                    the computer slept; back: the clock was set back). Prints
 //                                    "queued N <time>" for each register queued and
 //                                    "closure N <time> status S" for each closure run (as run
-//                                    does it); a closure's own waits pass at once and move the
+//                                    does it; "closure N <time> failed (status S)" for one that
+//                                    was not completed); a closure's own waits pass at once and move the
 //                                    clock on, the pauses between the files of its transfers
 //                                    pass at once.
 //   closurecli update-plu --register N [--now T] [--gol LOG]

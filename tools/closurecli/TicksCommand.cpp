@@ -195,7 +195,13 @@ int TicksCommand(int argc, char **argv)
         ClosureRunner closure(host.Settings(), entry, set, platform::Path(platform::ProgramFolder::Path()),
                               std::move(ports));
         const ClosureRunner::Result result = closure.RunClosure();
-        std::printf("closure %d %s status %d\n", entry.Number, Text(started).c_str(), result.Record.Status);
+        // A closure that did not reach its end (the register did not answer) has status 0 too:
+        // the word says so.
+        if (result.Completed)
+            std::printf("closure %d %s status %d\n", entry.Number, Text(started).c_str(), result.Record.Status);
+        else
+            std::printf("closure %d %s failed (status %d)\n", entry.Number, Text(started).c_str(),
+                        result.Record.Status);
         std::fflush(stdout);
     });
     AutoClosureScheduler scheduler(host.Entries, host.Queue, [&host](int32_t number) {

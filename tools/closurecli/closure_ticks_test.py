@@ -65,7 +65,7 @@ with tempfile.TemporaryDirectory() as tmp:
     register.stop()
 
     out = ticks("--from", "2026-12-07 17:59:55", "--to", "2026-12-07 18:00:30")
-    check(out == ["queued 4 2026-12-07 18:00:00", "closure 4 2026-12-07 18:00:00 status 0"], "register down: %r" % out)
+    check(out == ["queued 4 2026-12-07 18:00:00", "closure 4 2026-12-07 18:00:00 failed (status 0)"], "register down: %r" % out)
     lines = log_lines(program)
     check(any('7.12.2026 18:00:10 !!! Pokladna nekomunikuje (tabulka "' in l for l in lines),
           "the failed read, 10 s into the closure: %r" % lines)
@@ -73,7 +73,7 @@ with tempfile.TemporaryDirectory() as tmp:
     # Asleep from 17:00:10 until 20:00: the closure runs late, once, on waking.
     out = ticks("--from", "2026-12-07 17:00:00", "--to", "2026-12-07 20:00:30",
                 "--jump", "2026-12-07 17:00:10", "2026-12-07 20:00:00")
-    check(out == ["queued 4 2026-12-07 20:00:00", "closure 4 2026-12-07 20:00:00 status 0"], "asleep, same day: %r" % out)
+    check(out == ["queued 4 2026-12-07 20:00:00", "closure 4 2026-12-07 20:00:00 failed (status 0)"], "asleep, same day: %r" % out)
     check(not any("neproběhla" in l for l in log_lines(program)), "nothing missed the same day")
 
     # Asleep over midnight: Monday's closure does not run; it is logged.
@@ -89,12 +89,12 @@ with tempfile.TemporaryDirectory() as tmp:
     # The clock set back over the due time: the closure is not queued a second time.
     out = ticks("--from", "2026-12-07 17:59:55", "--to", "2026-12-07 18:01:00",
                 "--jump", "2026-12-07 18:00:30", "2026-12-07 17:59:30")
-    check(out == ["queued 4 2026-12-07 18:00:00", "closure 4 2026-12-07 18:00:00 status 0"], "set back: %r" % out)
+    check(out == ["queued 4 2026-12-07 18:00:00", "closure 4 2026-12-07 18:00:00 failed (status 0)"], "set back: %r" % out)
 
     # A Sunday closure takes the seventh letter.
     settings(program, 1, days="NNNNNNA")
     out = ticks("--from", "2026-12-12 17:59:55", "--to", "2026-12-13 18:00:05")
-    check(out == ["queued 4 2026-12-13 18:00:00", "closure 4 2026-12-13 18:00:00 status 0"], "Sunday: %r" % out)
+    check(out == ["queued 4 2026-12-13 18:00:00", "closure 4 2026-12-13 18:00:00 failed (status 0)"], "Sunday: %r" % out)
 
     # Wrong command lines.
     for args in (["ticks"], ["ticks", "--from", "2026-12-07 17:00:00"], ["ticks", "--to", "2026-12-07 17:00:00"],
