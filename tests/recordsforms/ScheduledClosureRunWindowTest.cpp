@@ -10,6 +10,7 @@
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "platform/ProgramFolder.h"
+#include "platform/StaleTemporaries.h"
 #include "platform/SystemEnvironment.h"
 #include "records/RegSimModel.h"
 #include "records/closures/ClosureIndex.h"
@@ -32,6 +33,18 @@
 using namespace transfer_test;
 
 namespace {
+
+// Whether an update holds the goods list of folder under its work name.
+bool GoodsListTaken(const std::string &folder)
+{
+    for (const QString &file : QDir(QString::fromStdString(folder)).entryList(QDir::Files)) {
+        long pid = 0;
+        std::string name;
+        if (platform::StaleTemporaries::IsClaimed(file.toStdString(), &pid, &name) && name == "IZBOZI.DBF")
+            return true;
+    }
+    return false;
+}
 
 TMoneyPokladna Register(int32_t number, const std::string &folder, int port)
 {
@@ -108,11 +121,11 @@ TEST(ScheduledClosureRun, TheWindowsTimersFireDuringTheClosuresTransfersAndATick
             ++ticks;
             if (!form.IsCommBusy())
                 return;
-            // The update builds the PLU rows just before its send and removes the goods list
-            // just after it.
+            // The update builds the PLU rows just before its send and holds the goods list under
+            // a work name until just after it.
             const TSoubory *set = form.OpenSet();
             const TSoubor *plu = set ? set->GetSoubor(3) : nullptr;
-            if (plu && plu->RowCount() > 0 && QFileInfo::exists(goodsList))
+            if (plu && plu->RowCount() > 0 && GoodsListTaken(money + "Export"))
                 ++ticksDuringPluSend;
             if (++ticksDuringRun == 1) {
                 form.ResumeAutoClosure(); // a user operation's bracket ended meanwhile

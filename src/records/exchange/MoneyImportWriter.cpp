@@ -3,6 +3,7 @@
 #include "model/files/TSoubor.h"
 #include "platform/CodePage.h"
 #include "platform/FindFileNoCase.h"
+#include "platform/RenameNoReplace.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/DbfTable.h"
 
@@ -45,34 +46,9 @@ Path JoinPath(const Path &folder, const std::string &name)
     return Path(native + "/" + name);
 }
 
-// Renames a file unless the new name is taken; false with errno's value in *error (EEXIST: the
-// name is taken). Closures of registers sharing an import folder rename there at the same
-// moment: a table found under a name must never be overwritten by another.
-bool RenameNoReplace(const Path &from, const Path &to, int *error)
-{
-    if (::renameat2(AT_FDCWD, from.Native().c_str(), AT_FDCWD, to.Native().c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    *error = errno;
-    if (*error != EINVAL && *error != ENOSYS)
-        return false;
-    // A file system without it (a network share): a link fails on a taken name as well.
-    if (::link(from.Native().c_str(), to.Native().c_str()) == 0) {
-        ::unlink(from.Native().c_str());
-        return true;
-    }
-    *error = errno;
-    if (*error == EEXIST || *error == ENOENT)
-        return false;
-    // Neither: the plain rename, after a look at the name.
-    if (Exists(to)) {
-        *error = EEXIST;
-        return false;
-    }
-    if (::rename(from.Native().c_str(), to.Native().c_str()) == 0)
-        return true;
-    *error = errno;
-    return false;
-}
+// Closures of registers sharing an import folder rename there at the same moment: a table
+// found under a name must never be overwritten by another.
+using platform::RenameNoReplace;
 
 int64_t ReadInt64(const std::string &text, const char *what)
 {
