@@ -256,12 +256,24 @@ void TDataStream::ReadLine(std::string &line)
         return;
     ++m_lineNumber;
     if (m_mode == 0) {
-        line.resize(ReadLength());
-        ReadExact(line.data(), line.size());
-        for (char &c : line) {
-            c = static_cast<char>(static_cast<std::uint8_t>(c) ^ m_mask);
-            m_mask = static_cast<std::uint8_t>(m_mask - MaskStep);
+        // Unmasked straight from the bytes read, whole blocks of the mask table at a time.
+        const size_t length = ReadLength();
+        if (length == 0)
+            return;
+        const auto *in = reinterpret_cast<const std::uint8_t *>(Take(length));
+        line.resize(length);
+        auto *out = reinterpret_cast<std::uint8_t *>(line.data());
+        const MaskTable &table = Masks();
+        size_t index = MaskTable::IndexOf(m_mask);
+        for (size_t done = 0; done < length;) {
+            const size_t block = std::min<size_t>(length - done, 256);
+            const std::uint8_t *mask = table.masks + index;
+            for (size_t i = 0; i < block; ++i)
+                out[done + i] = in[done + i] ^ mask[i];
+            done += block;
+            index = (index + block) & 0xFF;
         }
+        m_mask = table.masks[index];
         return;
     }
     // Our writer always gives at least one piece and fills every piece but the last.
