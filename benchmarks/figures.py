@@ -48,7 +48,11 @@ def issue_figures(runs):
         s, l = ms(save, "cpu_time"), ms(load, "cpu_time")
         out += [("BenchDataFile save CPU", s, "ms", 75, "#67"),
                 ("BenchDataFile load CPU", l, "ms", 75, "#67"),
-                ("BenchDataFile save/load CPU", s / l, "x", 1.0, "#67")]
+                ("BenchDataFile load/save CPU", l / s, "x", 1.2, "#90")]
+    memory = runs.get("BenchDataFile.memory", {}).get("BM_LoadedSetMemory/iterations:1")
+    if memory and "error" not in memory and memory.get("file_MB"):
+        out.append(("BenchDataFile memory of the open set/its file", memory["set_MB"] / memory["file_MB"], "x",
+                    3.0, "#90"))
     t = runs.get("BenchTransfer", {})
     for link in ("Tcp", "Pty"):
         for pause in (1, 0):
@@ -94,7 +98,7 @@ def issue_figures(runs):
     program, bare = s.get("BM_StartupProgram"), s.get("BM_StartupBareWindow")
     if program and bare:
         out.append(("Start-up CPU to the welcome window / bare main window", ms(program, "cpu_time") /
-                    ms(bare, "cpu_time"), "x", 1.5, "#67"))
+                    ms(bare, "cpu_time"), "x", 1.3, "#90"))
     exit_time = runs.get("BenchExit", {}).get("BM_ExitTime")
     if exit_time:
         out.append(("Exit from the close of the main window until the process ended",
@@ -102,14 +106,15 @@ def issue_figures(runs):
     return out
 
 
-COVERED = {"BenchDataFile": {"BM_SaveLargestSet", "BM_LoadLargestSet"}, "BenchTransfer": None,
+COVERED = {"BenchDataFile": {"BM_SaveLargestSet", "BM_LoadLargestSet"}, "BenchDataFile.memory": None,
+           "BenchTransfer": None,
            "BenchOnlineJournal": None, "BenchStartup": None, "BenchExit": None}
 
 
 def main():
     folder, recorded_path = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     record = "--record" in sys.argv
-    runs = {p.stem: medians(p) for p in sorted(folder.glob("Bench*.json")) if ".memory" not in p.name}
+    runs = {p.stem: medians(p) for p in sorted(folder.glob("Bench*.json"))}
     recorded = {}
     if recorded_path.exists():
         for line in recorded_path.read_text().splitlines():

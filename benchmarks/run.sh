@@ -27,7 +27,7 @@ for program in $(cd "$here" && ls */Bench*.cpp | sed 's|.*/||; s|\.cpp$||' | sor
   case "$program" in
     BenchTransfer) reps=1 ;;
     # The memory figure is meant for a process of its own.
-    BenchDataFile) extra=(--benchmark_filter='Save|Load') ;;
+    BenchDataFile) extra=(--benchmark_filter='SaveLargest|LoadLargest') ;;
   esac
   "$bin/$program" --benchmark_repetitions="$reps" --benchmark_format=json "${extra[@]}" \
     >"$out/$program.json" 2>"$out/$program.err" || echo "$program: failed (exit $?)" >&2

@@ -156,6 +156,8 @@ void BM_LoadedSetMemory(benchmark::State &state)
         state.counters["load_peak_MB"] = static_cast<double>(peak - before) / 1024.0;
         state.counters["process_peak_MB"] = static_cast<double>(peak) / 1024.0;
     }
+    // The goal is set against the size of the file.
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(QString::fromStdString(path)).size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LoadedSetMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

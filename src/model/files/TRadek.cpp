@@ -43,19 +43,16 @@ void TRadek::Extend(const TColumnList &columns)
 
 void TRadek::SetText(const std::string &text, const TColumnList &columns)
 {
+    // Each cell is taken where it lies in the text: a data file's rows come through here.
     size_t cell = 0;
-    std::string gathered;
-    for (char c : text) {
-        if (c != '|') {
-            gathered += c;
-            continue;
-        }
-        if (cell < m_cells.size()) {
-            const int limit = cell < columns.size() ? columns[cell]->TextKindLimit() : -1;
-            m_cells[cell] = limit >= 0 ? gathered.substr(0, static_cast<size_t>(limit)) : gathered;
-        }
-        ++cell;
-        gathered.clear();
+    size_t from = 0;
+    for (size_t end = text.find('|'); end != std::string::npos && cell < m_cells.size();
+         from = end + 1, end = text.find('|', from), ++cell) {
+        size_t length = end - from;
+        const int limit = cell < columns.size() ? columns[cell]->TextKindLimit() : -1;
+        if (limit >= 0 && length > static_cast<size_t>(limit))
+            length = static_cast<size_t>(limit);
+        m_cells[cell].assign(text, from, length);
     }
 }
 

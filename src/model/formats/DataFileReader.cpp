@@ -60,19 +60,29 @@ void DataFileReader::Damaged(const std::string &cause) const
 
 std::optional<std::string> DataFileReader::NextLine()
 {
+    std::string line;
+    if (!NextLineInto(line))
+        return std::nullopt;
+    return line;
+}
+
+bool DataFileReader::NextLineInto(std::string &line)
+{
     ++m_line;
     if (m_pushedBack) {
-        std::string line = std::move(*m_pushedBack);
+        line = std::move(*m_pushedBack);
         m_pushedBack.reset();
-        return line;
+        return true;
     }
     if (!m_stream) {
         if (m_textIndex >= m_textLines.size())
-            return std::nullopt;
-        return std::move(m_textLines[m_textIndex++]);
+            return false;
+        line = std::move(m_textLines[m_textIndex++]);
+        return true;
     }
     try {
-        return m_dataStream->ReadLine();
+        m_dataStream->ReadLine(line);
+        return true;
     } catch (const EDataStreamReadError &e) {
         // A short read is the end of the file; anything else keeps the stream's cause.
         Damaged(e.Detail() == TDataStream::EndOfFileDetail() ? DataFileString(EDataFileError::EndsEarlyStringId) : e.Detail());
@@ -262,11 +272,11 @@ std::vector<std::unique_ptr<TSkladKarta>> DataFileReader::ReadStockCards()
 
 DataFileReader::Item DataFileReader::Next(const std::function<bool(int fileNumber)> &hasFile)
 {
+    // The line is read into the text handed out, so that a row costs no memory of its own here.
+    std::string &line = m_text;
     for (;;) {
-        std::optional<std::string> read = NextLine();
-        if (!read)
+        if (!NextLineInto(line))
             return Item::End; // only text versions end without a marker
-        std::string &line = *read;
         if (m_stream && (line == "ENDOFZEFA3FILE" || line == "ENDOFMRDFILE"))
             return Item::End;
         if (!m_stream && line.starts_with(TextCommentTag))
@@ -284,17 +294,21 @@ DataFileReader::Item DataFileReader::Next(const std::function<bool(int fileNumbe
             continue;
         }
         if (m_fileSelected) {
-            if (m_header.Separator != '|')
-                for (char &c : line)
-                    if (c == m_header.Separator)
-                        c = '|';
-            m_text = m_header.CodePage == 852 ? RegisterToWinText(line) : std::move(line);
+            // The separator becomes "|" and the register code page 1250, in one pass.
+            if (!m_rowBytesReady) {
+                for (int b = 0; b < 256; ++b) {
+                    const char c = static_cast<char>(b) == m_header.Separator ? '|' : static_cast<char>(b);
+                    m_rowBytes[static_cast<size_t>(b)] =
+                        m_header.CodePage == 852 ? RegisterToWinText(std::string(1, c))[0] : c;
+                }
+                m_rowBytesReady = true;
+            }
+            for (char &c : line)
+                c = m_rowBytes[static_cast<unsigned char>(c)];
             return Item::Row;
         }
-        if (m_flash) {
-            m_text = std::move(line);
+        if (m_flash)
             return Item::FlashLine;
-        }
         // A row of a file the set does not have, or a line before the first section.
         if (m_dropped.empty())
             m_dropped.push_back({-1, 0, m_line});

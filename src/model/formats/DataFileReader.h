@@ -3,6 +3,7 @@
 #include "keyboard/TKlavesaDesign.h"
 #include "model/files/TSkladKarta.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -81,6 +82,7 @@ public:
 private:
     class Lines;
     std::optional<std::string> NextLine(); // none at the end of a text version
+    bool NextLineInto(std::string &line);  // the same into line; false at the end
     std::string RequireLine();             // the end of the file is damage
     void PushBack(std::string line);
     std::int32_t RequireInteger(const std::string &line) const;
@@ -102,6 +104,8 @@ private:
     bool m_flash = false;
     int m_section = 0;
     std::string m_text;
+    std::array<char, 256> m_rowBytes{}; // a row's byte as the set keeps it
+    bool m_rowBytesReady = false;
     std::vector<DroppedSection> m_dropped;
     std::vector<std::string> m_warnings;
 };

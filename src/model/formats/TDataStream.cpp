@@ -54,6 +54,23 @@ const MaskTable &Masks()
     return table;
 }
 
+// Masks (or unmasks) length bytes from in to out starting with the mask given, whole blocks
+// of the table at a time; returns the mask of the byte after them.
+std::uint8_t MaskStreamBytes(const std::uint8_t *in, std::uint8_t *out, size_t length, std::uint8_t first)
+{
+    const MaskTable &table = Masks();
+    size_t index = MaskTable::IndexOf(first);
+    for (size_t done = 0; done < length;) {
+        const size_t block = std::min<size_t>(length - done, 256);
+        const std::uint8_t *mask = table.masks + index;
+        for (size_t i = 0; i < block; ++i)
+            out[done + i] = in[done + i] ^ mask[i];
+        done += block;
+        index = (index + block) & 0xFF;
+    }
+    return table.masks[index];
+}
+
 const char ReadText[] = "Při čtení ze souboru \"%s\" došlo k chybě: %s";
 const char WriteText[] = "Při zápisu do souboru \"%s\" došlo k chybě: %s";
 
@@ -256,12 +273,14 @@ void TDataStream::ReadLine(std::string &line)
         return;
     ++m_lineNumber;
     if (m_mode == 0) {
-        line.resize(ReadLength());
-        ReadExact(line.data(), line.size());
-        for (char &c : line) {
-            c = static_cast<char>(static_cast<std::uint8_t>(c) ^ m_mask);
-            m_mask = static_cast<std::uint8_t>(m_mask - MaskStep);
-        }
+        // Unmasked straight from the bytes read, whole blocks of the mask table at a time.
+        const size_t length = ReadLength();
+        if (length == 0)
+            return;
+        const auto *in = reinterpret_cast<const std::uint8_t *>(Take(length));
+        line.resize(length);
+        auto *out = reinterpret_cast<std::uint8_t *>(line.data());
+        m_mask = MaskStreamBytes(in, out, length, m_mask);
         return;
     }
     // Our writer always gives at least one piece and fills every piece but the last.
@@ -336,17 +355,7 @@ void TDataStream::WriteLine(std::string_view line)
         m_out.resize(at + line.size());
         auto *out = reinterpret_cast<std::uint8_t *>(m_out.data() + at);
         const auto *in = reinterpret_cast<const std::uint8_t *>(line.data());
-        const MaskTable &table = Masks();
-        size_t index = MaskTable::IndexOf(m_mask);
-        for (size_t done = 0; done < line.size();) {
-            const size_t block = std::min<size_t>(line.size() - done, 256);
-            const std::uint8_t *mask = table.masks + index;
-            for (size_t i = 0; i < block; ++i)
-                out[done + i] = in[done + i] ^ mask[i];
-            done += block;
-            index = (index + block) & 0xFF;
-        }
-        m_mask = table.masks[index];
+        m_mask = MaskStreamBytes(in, out, line.size(), m_mask);
         m_byteCount += static_cast<std::int64_t>(line.size());
         PassOnWritten();
         return;

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 std::string ZefaDataFile::ReadWholeFile(const std::string &path)
 {
     QFile file(QString::fromStdString(path));
@@ -16,10 +18,19 @@ std::string ZefaDataFile::ReadWholeFile(const std::string &path)
     if (file.size() > MaxFileSize)
         throw EDataFileError::Unreadable(path, DataFileString(EDataFileError::TooLargeStringId,
                                                               {std::to_string(MaxFileSize / (1024 * 1024))}));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.isSequential()) {
+        const QByteArray all = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw EDataFileError::Unreadable(path, platform::FromQ(file.errorString()));
+        return all.toStdString();
+    }
+    // Read straight into the string the reader takes, not through a second copy.
+    std::string bytes(static_cast<size_t>(file.size()), '\0');
+    const qint64 read = file.read(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (read < 0 || file.error() != QFileDevice::NoError)
         throw EDataFileError::Unreadable(path, platform::FromQ(file.errorString()));
-    return bytes.toStdString();
+    bytes.resize(static_cast<size_t>(read));
+    return bytes;
 }
 
 std::unique_ptr<TSoubory> ZefaDataFile::Load(const std::string &path, int version, const LoadOptions &options)
@@ -88,8 +99,14 @@ std::unique_ptr<TSoubory> ZefaDataFile::LoadBytes(const std::string &bytes, cons
                 options.progress(reader.SectionNumber(), 99);
             break;
         case DataFileReader::Item::Row: {
-            auto row = std::make_unique<TRadek>(*defaults);
-            row->SetText(reader.Text(), file->Columns());
+            // The cells the line holds are taken from it; only those after its last "|" are
+            // copied from the defaults.
+            const std::string &text = reader.Text();
+            auto row = std::make_unique<TRadek>(defaults->CellCount());
+            row->SetText(text, file->Columns());
+            const int given = static_cast<int>(std::count(text.begin(), text.end(), '|'));
+            for (int c = given; c < defaults->CellCount(); ++c)
+                row->SetCell(c, defaults->Cells()[static_cast<size_t>(c)]);
             file->Rows().push_back(std::move(row));
             break;
         }

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QString>
 
+#include <array>
+#include <mutex>
+
 namespace {
 
 std::shared_ptr<IStringTable> &CurrentTable()
@@ -73,22 +76,50 @@ const std::string *TsvStringTable::Find(int absoluteId) const
     return it == m_strings.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<IStringTable> LoadBuiltInStringTable()
-{
-    auto table = std::make_shared<TsvStringTable>();
-    const struct {
+namespace {
+
+// The built-in tables, each block read when one of its strings is first asked for: a start
+// reads the common block and its own language, not all four (the four cost a sixth of the
+// start's CPU). The blocks' ids do not overlap, so an id names its block.
+class BuiltInStringTable : public IStringTable {
+public:
+    const std::string *Find(int absoluteId) const override
+    {
+        size_t block = 0;
+        for (size_t i = 1; i < Blocks.size(); ++i)
+            if (absoluteId >= Blocks[i].base)
+                block = i;
+        std::call_once(m_read[block], [this, block] { Read(block); });
+        return m_tables[block].Find(absoluteId);
+    }
+
+private:
+    struct Block {
         const char *file;
         int base;
-    } files[] = {{"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}, {"common", 0}};
-    for (const auto &f : files) {
-        QFile file(QStringLiteral(":/strings/") + QLatin1String(f.file) + QStringLiteral(".tsv"));
+    };
+    static constexpr std::array<Block, 5> Blocks = {
+        {{"common", 0}, {"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}}};
+
+    void Read(size_t block) const
+    {
+        QFile file(QStringLiteral(":/strings/") + QLatin1String(Blocks[block].file) + QStringLiteral(".tsv"));
         if (!file.open(QIODevice::ReadOnly))
-            continue;
+            return;
         const QByteArray bytes = file.readAll();
         // A malformed line of a built-in table is a build fault; the tests read every table.
-        table->AddTsv(bytes.toStdString(), f.base);
+        m_tables[block].AddTsv(bytes.toStdString(), Blocks[block].base);
     }
-    return table;
+
+    mutable std::array<std::once_flag, Blocks.size()> m_read;
+    mutable std::array<TsvStringTable, Blocks.size()> m_tables;
+};
+
+} // namespace
+
+std::shared_ptr<IStringTable> LoadBuiltInStringTable()
+{
+    return std::make_shared<BuiltInStringTable>();
 }
 
 void SetStringTable(std::shared_ptr<IStringTable> table) { CurrentTable() = std::move(table); }

@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -421,4 +422,34 @@ TEST_F(DataFileSave, ProgressCountsRows)
     EXPECT_EQ(seen.back(), std::make_pair(total, total));
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_LT(seen[i - 1].first, seen[i].first);
+}
+
+// The largest set the program handles, every file full, in the register code page with a
+// separator of its own: a load and a save give back the file byte for byte, and so does a
+// set that a load completed (rows shorter than the file's columns).
+TEST_F(DataFileSave, LargestSetLoadsAndSavesByteForByte)
+{
+    auto set = FilledSet("ECR 904F", true, 852, ';');
+    FillRows(*set, 30000);
+    ASSERT_GT(set->TotalRecordCount(), 150000);
+    const std::string saved = ZefaDataFile::SaveBytes(*set, "largest.zfd");
+    const auto loaded = ZefaDataFile::LoadBytes(saved, "largest.zfd", 5);
+    EXPECT_EQ(loaded->TotalRecordCount(), set->TotalRecordCount());
+    const std::string again = ZefaDataFile::SaveBytes(*loaded, "largest.zfd");
+    EXPECT_EQ(again.size(), saved.size());
+    EXPECT_TRUE(again == saved) << "the bytes differ";
+
+    // A row that names only its first cells takes the others from the file's defaults.
+    std::vector<std::string> lines = StreamLines(saved);
+    const auto plu = std::find(lines.begin(), lines.end(), "~FILE3");
+    ASSERT_NE(plu, lines.end());
+    const std::string full = *(plu + 1);
+    *(plu + 1) = full.substr(0, full.find(';') + 1);
+    const auto completed = ZefaDataFile::LoadBytes(StreamBytes(lines), "short.zfd", 5);
+    const TRadek &row = completed->GetSoubor(3)->Row(0);
+    TRadek defaults = *completed->GetSoubor(3)->MakeRow("");
+    ASSERT_EQ(row.CellCount(), defaults.CellCount());
+    EXPECT_EQ(row.GetCell(0), loaded->GetSoubor(3)->Row(0).GetCell(0));
+    for (int c = 1; c < row.CellCount(); ++c)
+        EXPECT_EQ(row.GetCell(c), defaults.GetCell(c)) << c;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace {
 
 // Restores the built-in table and the language after each test.
@@ -70,6 +72,36 @@ TEST_F(LangStringsTest, BuiltInTablesParseAndHoldEveryLanguage)
     }
     Language::Current().SetBase(39000);
     EXPECT_EQ(LoadLangString(156), "Sk");
+}
+
+// The built-in table reads a block when one of its ids is first asked for, in any order: each
+// block answers every id of its range as its own file has it, and nothing more.
+TEST_F(LangStringsTest, BuiltInTableAnswersEachBlockFromItsOwnFile)
+{
+    const std::shared_ptr<IStringTable> builtIn = LoadBuiltInStringTable();
+    const struct {
+        const char *file;
+        int base;
+    } blocks[] = {{"de", 51000}, {"common", 0}, {"sk", 39000}, {"cs", 12000}, {"en", 27000}};
+    for (const auto &b : blocks) {
+        SCOPED_TRACE(b.file);
+        QFile file(QStringLiteral(":/strings/") + QLatin1String(b.file) + QStringLiteral(".tsv"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        TsvStringTable expected;
+        ASSERT_EQ(expected.AddTsv(file.readAll().toStdString(), b.base), 0);
+        ASSERT_GT(expected.Size(), 0u);
+        int compared = 0;
+        for (int id = b.base; id < b.base + 12000; ++id) {
+            const std::string *want = expected.Find(id);
+            const std::string *got = builtIn->Find(id);
+            ASSERT_EQ(got == nullptr, want == nullptr) << id;
+            if (want) {
+                ASSERT_EQ(*got, *want) << id;
+                ++compared;
+            }
+        }
+        EXPECT_EQ(compared, static_cast<int>(expected.Size()));
+    }
 }
 
 TEST_F(LangStringsTest, LanguageIndexAndRegistryValue)
