@@ -1,6 +1,7 @@
 #include "records/closures/ClosureListModel.h"
 
 #include "link/TNastaveni.h"
+#include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureDateTime.h"
@@ -11,13 +12,24 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int kRegisterTitleStringId = 1742;
+
+} // namespace
+
 ClosureListModel::ClosureListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 std::string ClosureListModel::HeaderText(int column)
 {
-    static const char *const headers[ColumnCount] = {"LPokladna", "LDatum a čas", "RHrubá tržba PLU",
-                                                     "RHrubá tržba celkem", "RStatus"};
-    return column >= 0 && column < ColumnCount ? platform::FromUtf8(headers[column]) : std::string();
+    // The alignment of the column, then the title's text id.
+    static const struct {
+        char alignment;
+        int title;
+    } headers[ColumnCount] = {{'L', kRegisterTitleStringId}, {'L', 1743}, {'R', 1744}, {'R', 1745}, {'R', 1746}};
+    // ui: 1742-1746
+    return column >= 0 && column < ColumnCount ? headers[column].alignment + LoadLangString(headers[column].title)
+                                               : std::string();
 }
 
 std::string ClosureListModel::StatusText(int32_t status)

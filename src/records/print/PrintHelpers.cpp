@@ -1,11 +1,19 @@
 #include "records/print/PrintHelpers.h"
 
+#include "model/text/LangStrings.h"
+
 #include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+constexpr int kPrintedByStringId = 1805;
+
+} // namespace
 
 std::string IntToStrZero(long long value, int width)
 {
@@ -59,4 +67,9 @@ bool CanCreateFile(const std::string &path)
     const bool closed = ::close(fd) == 0;
     const bool removed = ::unlink(path.c_str()) == 0;
     return closed && removed;
+}
+
+std::string PrintedByText()
+{
+    return LoadLangString(kPrintedByStringId);
 }
