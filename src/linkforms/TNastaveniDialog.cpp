@@ -214,9 +214,7 @@ void TNastaveniDialog::CreateMoneyPage()
     MoneyNulFinCheck = Named(new QCheckBox(MoneySheet), "MoneyNulFinCheck");
     MoneyDetailCheck = Named(new QCheckBox(MoneySheet), "MoneyDetailCheck");
     MoneyDobZarModeCombo = Named(new QComboBox(MoneySheet), "MoneyDobZarModeCombo");
-    for (const char *item : {"pro Obj./K.Soubor v PLU", "pro status PLU",
-                             "pro Zbo\xC5\xBEn\xC3\xAD skupinu a Hl. skupinu PLU"})
-        MoneyDobZarModeCombo->addItem(QString::fromUtf8(item));
+    // Its three items come from the language table.
     MoneyLogButton = Named(new QPushButton(MoneySheet), "MoneyLogButton");
 
     auto *grid = new QGridLayout(MoneySheet);
@@ -246,7 +244,7 @@ void TNastaveniDialog::CreateMoneyPage()
 const widgets::WindowTexts &TNastaveniDialog::LanguageTexts()
 {
     // ui: 134, 135, 188-193, 197, 198, 200, 202, 204, 207, 344-348, 421, 443, 453, 454, 456, 458,
-    // ui: 464-466, 664, 675-678, 735, 1064, 1724-1729
+    // ui: 464-466, 664, 675-678, 735, 1064, 1724-1729, 1806-1808
     static const widgets::WindowTexts texts{
         735,
         {{"ObecneSheet", 454},
@@ -285,7 +283,9 @@ const widgets::WindowTexts &TNastaveniDialog::LanguageTexts()
          {"MoneyNulZurnalCheck", 1727},
          {"MoneyNulFinCheck", 1728},
          {"MoneyDetailCheck", 1729}},
-        {{"BCRParitaCombo", {344, 345, 346, 347, 348}}, {"BCRRTSCombo", {465, 466}}},
+        {{"BCRParitaCombo", {344, 345, 346, 347, 348}},
+         {"BCRRTSCombo", {465, 466}},
+         {"MoneyDobZarModeCombo", {1806, 1807, 1808}}},
         {{"MoneySheet", "Money S3"}, {"MoneyLogButton", "Log..."}},
         -1,
         {},

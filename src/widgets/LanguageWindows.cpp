@@ -438,12 +438,13 @@ std::vector<std::string> UntranslatedTexts(const LanguageWindow &window, const I
 
     // Czech left over, and English under Slovak and German.
     if (texts.base < 0)
-        for (const std::string &problem : ForeignTexts(*built, tables, base))
+        for (const std::string &problem : ForeignTexts(*built, tables, base, window.ownNames))
             problems.push_back(prefix + problem);
     return problems;
 }
 
-std::vector<std::string> ForeignTexts(QWidget &window, const IStringTable &tables, int base)
+std::vector<std::string> ForeignTexts(QWidget &window, const IStringTable &tables, int base,
+                                      const std::vector<std::string> &ownNames)
 {
     std::vector<std::string> problems;
     if (base == kCzechBase)
@@ -454,6 +455,9 @@ std::vector<std::string> ForeignTexts(QWidget &window, const IStringTable &table
     if (base != kEnglishBase)
         foreign.emplace_back(kEnglishBase, "English");
     for (const ShownText &shown : ShownTexts(window)) {
+        const std::string owner = shown.owner->objectName().toStdString();
+        if (std::find(ownNames.begin(), ownNames.end(), owner) != ownNames.end())
+            continue;
         const QString plain = Plain(shown.text);
         const bool czechLetter = czechReader && HasCzechLetter(plain);
         if (own.contains(plain) && !czechLetter)

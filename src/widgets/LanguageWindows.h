@@ -28,6 +28,9 @@ struct LanguageWindow {
     std::function<std::vector<QWidget *>()> instances;
     // A new window of the class, for the binding check of the tests.
     std::function<std::unique_ptr<QWidget>()> create;
+    // Controls that name each language in that language (the language choice): the check of
+    // the texts leaves them alone.
+    std::vector<std::string> ownNames;
 };
 
 // The order in which a language change reaches the windows: the main window first, then the
@@ -90,7 +93,9 @@ std::vector<std::string> UntranslatedTexts(const LanguageWindow &window, const I
 // Czech text (a Czech letter, a Czech word no English or German text uses, or a Czech UI text
 // where the language's table has one of its own); under Slovak and German a Czech or English UI
 // text where the language's table has one of its own. Texts the language's own table holds pass.
-std::vector<std::string> ForeignTexts(QWidget &window, const IStringTable &tables, int base);
+// Controls named in ownNames are left alone.
+std::vector<std::string> ForeignTexts(QWidget &window, const IStringTable &tables, int base,
+                                      const std::vector<std::string> &ownNames = {});
 
 // Shows or hides the controls of window that the rule reaches (widgets and actions).
 void ApplyShownControls(QWidget &window, const LanguageRuleSet &rules);

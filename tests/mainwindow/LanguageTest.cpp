@@ -358,7 +358,8 @@ TEST_F(UiLanguage, ModelDialogListsAreNotDoubledAndItsBottomFollowsTheFiscalChoi
     EXPECT_TRUE(Find<QGroupBox>(*novy, "KodRadioGroup")->isHidden());
 }
 
-TEST_F(UiLanguage, TheAboutBoxSpeaksCzechInEveryLanguage)
+// The about box speaks the user's language, the one already open as well as a new one.
+TEST_F(UiLanguage, TheAboutBoxSpeaksTheUsersLanguage)
 {
     InjectedTable table({{12000, 816, "Program pro pokladny"},
                          {51000, 816, "Programm"},
@@ -371,9 +372,9 @@ TEST_F(UiLanguage, TheAboutBoxSpeaksCzechInEveryLanguage)
     form.ApplyLanguage(51000);
     TAboutDialog after;
     for (TAboutDialog *about : {before, &after}) {
-        EXPECT_EQ(Find<QLabel>(*about, "Label1")->text(), QStringLiteral("Program pro pokladny"));
-        EXPECT_EQ(Find<QPushButton>(*about, "CloseButton")->text(), QStringLiteral("OK"));
-        EXPECT_EQ(about->windowTitle(), QStringLiteral("O programu"));
+        EXPECT_EQ(Find<QLabel>(*about, "Label1")->text(), QStringLiteral("Programm"));
+        EXPECT_EQ(Find<QPushButton>(*about, "CloseButton")->text(), QStringLiteral("Okay"));
+        EXPECT_EQ(about->windowTitle(), QStringLiteral("Info"));
     }
 }
 

@@ -286,6 +286,9 @@ TEST(UserLanguage, NoWindowOrPageShowsAnotherLanguagesText)
     std::set<std::string> foreign;
     for (int base : {27000, 51000, 39000}) {
         SCOPED_TRACE(base);
+        // A first start in the language: the default connection is named in it (it is data
+        // afterwards, kept in the settings).
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         LanguageScope language(base);
         ProgramWindow program;
         size_t windows = 0;
