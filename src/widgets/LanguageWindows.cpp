@@ -1,6 +1,7 @@
 #include "widgets/LanguageWindows.h"
 
 #include "platform/CodePage.h"
+#include "widgets/QtTranslations.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -421,7 +422,13 @@ std::vector<std::string> UntranslatedTexts(const LanguageWindow &window, const I
     if (!window.texts || !window.create)
         return {window.className + ": no texts or no way to build it"};
     const std::string prefix = window.className + " in " + std::to_string(base) + ": ";
-    // The window is built and checked in the language under test, whatever the run's is.
+    // The window is built and checked in the language under test, whatever the run's is, with
+    // Qt's own texts (the scroll buttons of a tab bar) in it too, as the program puts them.
+    struct QtFollows {
+        int before = Language::Current().Base();
+        explicit QtFollows(int base) { QtTranslations::Follow(base); }
+        ~QtFollows() { QtTranslations::Follow(before); }
+    } qtFollows(base);
     Language language(base);
     const Language::Use inLanguage(language);
     const std::unique_ptr<QWidget> built = window.create();
