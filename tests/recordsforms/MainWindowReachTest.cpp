@@ -23,6 +23,7 @@
 #include "widgets/AccessibleNames.h"
 #include "widgets/LanguageRules.h"
 #include "widgets/LanguageWindows.h"
+#include "widgets/QtTranslations.h"
 #include "widgets/WindowWidths.h"
 
 #include <QAbstractButton>
@@ -335,10 +336,13 @@ TEST(UserLanguage, TheWindowsThatSpokeCzechSpeakTheLanguage)
     const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
     for (int base : {27000, 51000}) {
         SCOPED_TRACE(base);
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         LanguageScope language(base);
+        // Qt's own texts in the language, as the program puts them.
+        widgets::QtTranslations::Follow(base);
         ProgramWindow program;
         const std::string suffix = base == 27000 ? "en" : "de";
-        auto shoot = [&](QWidget &window, const std::string &name) {
+        auto shoot = [&](QWidget &window, const std::string &name, const std::vector<std::string> &ownNames = {}) {
             window.show();
             window.raise();
             window.activateWindow();
@@ -350,7 +354,7 @@ TEST(UserLanguage, TheWindowsThatSpokeCzechSpeakTheLanguage)
             const QPixmap picture = onScreen ? window.screen()->grabWindow(0) : window.grab();
             const std::string file = "language_" + name + "_" + suffix + ".png";
             EXPECT_TRUE(picture.save(ScreenshotPath(file.c_str()))) << file;
-            EXPECT_EQ(widgets::ForeignTexts(window, *tables, base), std::vector<std::string>{}) << name;
+            EXPECT_EQ(widgets::ForeignTexts(window, *tables, base, ownNames), std::vector<std::string>{}) << name;
         };
         auto built = [&](const char *className) {
             for (const widgets::LanguageWindow &entry : widgets::LanguageWindows())
@@ -375,7 +379,7 @@ TEST(UserLanguage, TheWindowsThatSpokeCzechSpeakTheLanguage)
         ASSERT_TRUE(pages != nullptr && money != nullptr);
         pages->setTabVisible(pages->indexOf(money), true);
         pages->setCurrentWidget(money);
-        shoot(*settings, "accounting");
+        shoot(*settings, "accounting", {"JazykCombo"});
         settings->hide();
 
         const std::unique_ptr<QWidget> closures = built("TUzaverkyDialog");
@@ -398,6 +402,7 @@ TEST(UserLanguage, TheWindowsThatSpokeCzechSpeakTheLanguage)
         shoot(form, "surgery");
         form.hide();
     }
+    widgets::QtTranslations::Follow(12000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ToolRowsReach, ::testing::ValuesIn(kScreens),
