@@ -2,6 +2,7 @@
 
 #include "link/TNastaveni.h"
 #include "model/text/LangStrings.h"
+#include "model/text/Language.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureDateTime.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int kRegisterTitleStringId = 1742;
+constexpr int kCzechBase = 12000;
 
 } // namespace
 
@@ -28,7 +30,9 @@ std::string ClosureListModel::HeaderText(int column)
         int title;
     } headers[ColumnCount] = {{'L', kRegisterTitleStringId}, {'L', 1743}, {'R', 1744}, {'R', 1745}, {'R', 1746}};
     // ui: 1742-1746
-    return column >= 0 && column < ColumnCount ? headers[column].alignment + LoadLangString(headers[column].title)
+    // A run that has chosen no language yet (a tool, a test) shows the Czech titles.
+    const int base = Language::Current().Base() == 0 ? kCzechBase : -1;
+    return column >= 0 && column < ColumnCount ? headers[column].alignment + LoadLangString(headers[column].title, base)
                                                : std::string();
 }
 

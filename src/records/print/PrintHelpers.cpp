@@ -1,6 +1,7 @@
 #include "records/print/PrintHelpers.h"
 
 #include "model/text/LangStrings.h"
+#include "model/text/Language.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kPrintedByStringId = 1805;
+constexpr int kCzechBase = 12000;
 
 } // namespace
 
@@ -71,5 +73,6 @@ bool CanCreateFile(const std::string &path)
 
 std::string PrintedByText()
 {
-    return LoadLangString(kPrintedByStringId);
+    // A run that has chosen no language yet (a tool, a test) prints as the Czech program does.
+    return LoadLangString(kPrintedByStringId, Language::Current().Base() == 0 ? kCzechBase : -1);
 }
