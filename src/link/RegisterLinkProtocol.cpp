@@ -8,6 +8,8 @@
 #include "model/text/AppLog.h"
 #include "model/text/EKomError.h"
 #include "model/text/LangStrings.h"
+#include "model/text/LanguageFormats.h"
+#include "model/text/Language.h"
 #include "model/text/RegisterData.h"
 #include "model/text/TextRoutines.h"
 
@@ -18,6 +20,10 @@
 #include <utility>
 
 namespace {
+
+// "%d records sent / received in total", in the plural forms of the language.
+constexpr int kSentCountStringId = 317;
+constexpr int kReceivedCountStringId = 321;
 
 constexpr std::uint8_t kAck = 0x06;
 constexpr std::uint8_t kRepeat = 0x15;
@@ -419,6 +425,11 @@ std::string RegisterLinkProtocol::Text(int id) const
     return LoadLangString(id);
 }
 
+std::string RegisterLinkProtocol::CountText(int id, int count) const
+{
+    return LanguageFormats::CountText(LoadLangString(id), Language::Current().Base(), count);
+}
+
 std::string RegisterLinkProtocol::Text(int id, const std::string &value) const
 {
     std::string text = LoadLangString(id);
@@ -736,7 +747,7 @@ void RegisterLinkProtocol::OnRecordHead(int result, const std::string &head)
         Log(kLogEofCame);
         Log(kLogEndOfRead);
         m_progress.Popis1 = Text(320, m_file->Name);
-        m_progress.Popis2 = Text(321, std::to_string(m_counter));
+        m_progress.Popis2 = CountText(kReceivedCountStringId, m_counter);
         FillRecordBar();
         Bump();
         RecordsEnded();
@@ -1047,7 +1058,7 @@ void RegisterLinkProtocol::RowAcknowledged()
 void RegisterLinkProtocol::FinishSendFile()
 {
     m_progress.Popis1 = Text(m_file->ResetFlag ? 315 : 316, m_file->Name);
-    m_progress.Popis2 = Text(317, std::to_string(m_counter));
+    m_progress.Popis2 = CountText(kSentCountStringId, m_counter);
     FillRecordBar();
     Bump();
     if (m_file->ResetFlag) {

@@ -179,6 +179,8 @@ private:
     void Bump() { ++m_progressVersion; }
     std::string Text(int id) const;
     std::string Text(int id, const std::string &value) const;
+    // The form of text id ("one|few|many") that count takes in the UI language.
+    std::string CountText(int id, int count) const;
     // The two models of a failed model check: the data's and the one the register answered.
     std::string ModelMismatch(const std::string &dataModel, int answeredCode) const;
 

@@ -214,9 +214,7 @@ void TNastaveniDialog::CreateMoneyPage()
     MoneyNulFinCheck = Named(new QCheckBox(MoneySheet), "MoneyNulFinCheck");
     MoneyDetailCheck = Named(new QCheckBox(MoneySheet), "MoneyDetailCheck");
     MoneyDobZarModeCombo = Named(new QComboBox(MoneySheet), "MoneyDobZarModeCombo");
-    for (const char *item : {"pro Obj./K.Soubor v PLU", "pro status PLU",
-                             "pro Zbo\xC5\xBEn\xC3\xAD skupinu a Hl. skupinu PLU"})
-        MoneyDobZarModeCombo->addItem(QString::fromUtf8(item));
+    // Its three items come from the language table.
     MoneyLogButton = Named(new QPushButton(MoneySheet), "MoneyLogButton");
 
     auto *grid = new QGridLayout(MoneySheet);
@@ -246,7 +244,7 @@ void TNastaveniDialog::CreateMoneyPage()
 const widgets::WindowTexts &TNastaveniDialog::LanguageTexts()
 {
     // ui: 134, 135, 188-193, 197, 198, 200, 202, 204, 207, 344-348, 421, 443, 453, 454, 456, 458,
-    // ui: 464-466, 664, 675-678, 735, 1064
+    // ui: 464-466, 664, 675-678, 735, 1064, 1724-1729, 1806-1808
     static const widgets::WindowTexts texts{
         735,
         {{"ObecneSheet", 454},
@@ -275,20 +273,20 @@ const widgets::WindowTexts &TNastaveniDialog::LanguageTexts()
          {"PripZmenitButton", 677},
          {"PripSmazatButton", 678},
          {"OKButton", 134},
-         {"StornoButton", 135}},
-        {{"BCRParitaCombo", {344, 345, 346, 347, 348}}, {"BCRRTSCombo", {465, 466}}},
-        // The accounting page speaks Czech in every language.
-        {{"MoneySheet", "Money S3"},
-         {"MoneyPridatPoklButton", "P\xC5\x99idat..."},
-         {"MoneyZmenitPoklButton", "Vlastnosti..."},
-         {"MoneyOdebratPoklButton", "Odebrat"},
-         {"MoneyKlicCheck", "Kl\xC3\xAD\xC4\x8D mus\xC3\xAD b\xC3\xBDt v poloze OFF"},
-         {"MoneyStolyCheck", "V\xC5\xA1""echny stoly mus\xC3\xAD b\xC3\xBDt uzav\xC5\x99""eny"},
-         {"MoneyZurnalCheck", "Na\xC4\x8D\xC3\xADst elektonick\xC3\xBD \xC5\xBEurn\xC3\xA1l"},
-         {"MoneyNulZurnalCheck", "Nulovat elektronick\xC3\xBD \xC5\xBEurn\xC3\xA1l"},
-         {"MoneyNulFinCheck", "Nulovat finan\xC4\x8Dn\xC3\xAD zpr\xC3\xA1vu"},
-         {"MoneyDetailCheck", "Zobrazovat detaily p\xC5\x99""enosu"},
-         {"MoneyLogButton", "Log..."}},
+         {"StornoButton", 135},
+         {"MoneyPridatPoklButton", 676},
+         {"MoneyZmenitPoklButton", 677},
+         {"MoneyOdebratPoklButton", 678},
+         {"MoneyKlicCheck", 1724},
+         {"MoneyStolyCheck", 1725},
+         {"MoneyZurnalCheck", 1726},
+         {"MoneyNulZurnalCheck", 1727},
+         {"MoneyNulFinCheck", 1728},
+         {"MoneyDetailCheck", 1729}},
+        {{"BCRParitaCombo", {344, 345, 346, 347, 348}},
+         {"BCRRTSCombo", {465, 466}},
+         {"MoneyDobZarModeCombo", {1806, 1807, 1808}}},
+        {{"MoneySheet", "Money S3"}, {"MoneyLogButton", "Log..."}},
         -1,
         {},
         {},

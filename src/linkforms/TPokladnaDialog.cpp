@@ -36,6 +36,10 @@ using namespace LinkDialogRules;
 
 namespace {
 
+// The prompts of the folder choices of the accounting exchange.
+constexpr int kExportFolderPromptStringId = 1722;
+constexpr int kImportFolderPromptStringId = 1723;
+
 using platform::ToQ;
 using platform::FromQ;
 
@@ -701,22 +705,21 @@ const std::vector<widgets::ListBinding> &LinkListTexts()
 
 const widgets::WindowTexts &TPokladnaDialog::LanguageTexts()
 {
-    // The entry's own captions have no texts in the tables and stay Czech in every language.
+    // ui: 916, 1700-1721
     static const widgets::WindowTexts texts = [] {
         widgets::WindowTexts t;
+        t.caption = 1700;
         t.controls = LinkControlTexts();
         t.lists = LinkListTexts();
-        const std::vector<widgets::FixedText> own{
-            {"PokladnaDialog", "Pokladna"}, {"NazevLabel", "Název:"}, {"CisloLabel", "Číslo pokladny:"}, {"TypLabel", "Typ pokladny:"}, {"FiskalCheck", "Fiskální"},
-            {"UzaverkaGroup", "Automatická uzávěrka"}, {"Den1Check", "Po"}, {"Den2Check", "Út"},
-            {"Den3Check", "St"}, {"Den4Check", "Čt"}, {"Den5Check", "Pá"}, {"Den6Check", "So"},
-            {"Den7Check", "Ne"}, {"CasLabel", "Čas:"}, {"VolbyGroup", "Volby"},
-            {"DlouheNazvyCheck", "Dlouhé názvy"}, {"VelkePismoCheck", "Velké písmo"},
-            {"ZakazPrepisCheck", "Zákaz přepisu"}, {"PeriodickeCheck", "Periodické uzávěrky"},
-            {"SkladPrepisPLUCheck", "Sklad: přepis PLU"}, {"SkladAktualPLUCheck", "Sklad: aktualizace PLU"},
-            {"ExportMoneyLabel", "Export z Money:"}, {"ExportMoneyButton", "..."},
-            {"ImportMoneyLabel", "Import do Money:"}, {"ImportMoneyButton", "..."}};
-        t.fixed.insert(t.fixed.end(), own.begin(), own.end());
+        const std::vector<widgets::TextBinding> own{
+            {"NazevLabel", 916}, {"CisloLabel", 1701}, {"TypLabel", 1702}, {"FiskalCheck", 1703},
+            {"UzaverkaGroup", 1704}, {"Den1Check", 1705}, {"Den2Check", 1706}, {"Den3Check", 1707},
+            {"Den4Check", 1708}, {"Den5Check", 1709}, {"Den6Check", 1710}, {"Den7Check", 1711},
+            {"CasLabel", 1712}, {"VolbyGroup", 1713}, {"DlouheNazvyCheck", 1714}, {"VelkePismoCheck", 1715},
+            {"ZakazPrepisCheck", 1716}, {"PeriodickeCheck", 1717}, {"SkladPrepisPLUCheck", 1718},
+            {"SkladAktualPLUCheck", 1719}, {"ExportMoneyLabel", 1720}, {"ImportMoneyLabel", 1721}};
+        t.controls.insert(t.controls.end(), own.begin(), own.end());
+        t.fixed = {{"ExportMoneyButton", "..."}, {"ImportMoneyButton", "..."}};
         return t;
     }();
     return texts;
@@ -800,14 +803,14 @@ QWidget *TPokladnaDialog::FieldControl(Field field) const
 void TPokladnaDialog::ExportMoneyButtonClick()
 {
     QString folder = ExportMoneyEdit->text();
-    if (BrowseFolder && BrowseFolder(this, QStringLiteral("Určete složku, do které exportuje Money S3 data pro tuto pokladnu:"), folder))
+    if (BrowseFolder && BrowseFolder(this, widgets::LookUpText(kExportFolderPromptStringId), folder))
         ExportMoneyEdit->setText(folder);
 }
 
 void TPokladnaDialog::ImportMoneyButtonClick()
 {
     QString folder = ImportMoneyEdit->text();
-    if (BrowseFolder && BrowseFolder(this, QStringLiteral("Určete složku, ze které importuje Money S3 data pro tuto pokladnu:"), folder))
+    if (BrowseFolder && BrowseFolder(this, widgets::LookUpText(kImportFolderPromptStringId), folder))
         ImportMoneyEdit->setText(folder);
 }
 

@@ -159,8 +159,11 @@ void RegisterLanguageWindows()
         "TPokladnaDialog", OwnTexts<TPokladnaDialog, &TPokladnaDialog::ApplyLanguage>()));
     AddLanguageWindow(LanguageWindowOf<TPripojeniDialog>(
         "TPripojeniDialog", OwnTexts<TPripojeniDialog, &TPripojeniDialog::ApplyLanguage>()));
-    AddLanguageWindow(LanguageWindowOf<TNastaveniDialog>(
-        "TNastaveniDialog", OwnTexts<TNastaveniDialog, &TNastaveniDialog::ApplyLanguage>()));
+    // The language choice names each language in that language.
+    widgets::LanguageWindow settings = LanguageWindowOf<TNastaveniDialog>(
+        "TNastaveniDialog", OwnTexts<TNastaveniDialog, &TNastaveniDialog::ApplyLanguage>());
+    settings.ownNames = {"JazykCombo"};
+    AddLanguageWindow(std::move(settings));
     AddLanguageWindow(LanguageWindowOf<TTestBCRDialog>("TTestBCRDialog"));
     AddLanguageWindow(LanguageWindowOf<TTestDialog>("TTestDialog"));
     AddLanguageWindow(LanguageWindowOf<THledatPoklDialog>("THledatPoklDialog"));

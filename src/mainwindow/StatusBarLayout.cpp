@@ -13,6 +13,12 @@ QRect StatusBarLayout::ProgressRect(const QRect &statusBar, int panelWidth)
                  statusBar.width() - panelWidth - 2, statusBar.height() - 3);
 }
 
+namespace {
+
+constexpr int kFiscalMarkStringId = 1800;
+
+} // namespace
+
 std::string StatusBarLayout::ModelText(const std::string &modelName, bool fiscal)
 {
     std::string text = LoadLangString(66);
@@ -23,6 +29,6 @@ std::string StatusBarLayout::ModelText(const std::string &modelName, bool fiscal
     else
         text += " " + modelName;
     if (fiscal)
-        text += " FISK\xC1L"; // Á in code page 1250
+        text += " " + LoadLangString(kFiscalMarkStringId);
     return text;
 }

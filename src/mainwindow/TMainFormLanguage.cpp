@@ -33,7 +33,7 @@ const widgets::WindowTexts &TMainForm::LanguageTexts()
             {"OpenDialog", 723, 40},
             {"OpenPictureDialog", 41, 42},
             {"ImportCLOVERDialog", 414, 413},
-            {"SaveDialog", 0, 50},
+            {"SaveDialog", 1804, 50},
             {"SaveZurnalDialog", 51, 52},
             {"SaveRAMDialog", 635, 633},
             {"OpenZurnalDialog", 51, 411},

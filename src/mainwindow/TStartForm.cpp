@@ -1,5 +1,7 @@
 #include "mainwindow/TStartForm.h"
 
+#include "widgets/WindowTexts.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -7,6 +9,8 @@
 #include <QScreen>
 
 namespace {
+
+constexpr int kVersionWordStringId = 1799;
 
 QPixmap SplashPicture(const QSize &size)
 {
@@ -55,7 +59,7 @@ TStartForm::TStartForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frame
     m_image->setScaledContents(true);
     m_image->setPixmap(SplashPicture(size()));
 
-    auto *verze = new QLabel(QStringLiteral("verze"), this);
+    auto *verze = new QLabel(widgets::LookUpText(kVersionWordStringId), this);
     verze->setObjectName(QStringLiteral("VerzeTextLabel"));
     verze->setAlignment(Qt::AlignCenter);
     verze->setGeometry(0, 232, 400, 20);

@@ -53,22 +53,14 @@ void RegisterRecordsLanguageWindows()
         "LekarPanel",
         [](QWidget &window, const widgets::LanguageRuleSet &) { static_cast<SurgeryPage &>(window).ApplyTexts(); },
         [] { return std::make_unique<SurgeryPage>(nullptr); }));
-    // The data page and the insurers' list of the surgery module and the closure archive speak
-    // Czech in every language.
-    widgets::LanguageWindow surgeryData = LanguageWindowOf<SurgeryDataPage>(
-        "LekarDataPanel", {}, [] { return std::make_unique<SurgeryDataPage>(nullptr); });
-    surgeryData.czechInEveryLanguage = true;
-    AddLanguageWindow(std::move(surgeryData));
-    widgets::LanguageWindow insurers = LanguageWindowOf<TPojistovnyDialog>("TPojistovnyDialog");
-    insurers.czechInEveryLanguage = true;
-    AddLanguageWindow(std::move(insurers));
+    AddLanguageWindow(LanguageWindowOf<SurgeryDataPage>("LekarDataPanel", {},
+                                                        [] { return std::make_unique<SurgeryDataPage>(nullptr); }));
+    AddLanguageWindow(LanguageWindowOf<TPojistovnyDialog>("TPojistovnyDialog"));
     AddLanguageWindow(LanguageWindowOf<TPojistovnaDialog>("TPojistovnaDialog"));
     AddLanguageWindow(LanguageWindowOf<TLekarTiskDialog>("TLekarTiskDialog"));
     AddLanguageWindow(LanguageWindowOf<TVymazLekarDialog>("TVymazLekarDialog"));
-    widgets::LanguageWindow closures = LanguageWindowOf<TUzaverkyDialog>(
-        "TUzaverkyDialog", {}, [] { return std::make_unique<TUzaverkyDialog>(std::string(), nullptr); });
-    closures.czechInEveryLanguage = true;
-    AddLanguageWindow(std::move(closures));
+    AddLanguageWindow(LanguageWindowOf<TUzaverkyDialog>(
+        "TUzaverkyDialog", {}, [] { return std::make_unique<TUzaverkyDialog>(std::string(), nullptr); }));
     AddLanguageWindow(LanguageWindowOf<TTiskUzaverkyDialog>("TTiskUzaverkyDialog"));
     // The progress window keeps the step captions a running closure has set.
     AddLanguageWindow(LanguageWindowOf<TUzaverkaForm>("TUzaverkaForm", [](QWidget &window, const widgets::LanguageRuleSet &) {

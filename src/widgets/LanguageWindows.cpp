@@ -1,6 +1,7 @@
 #include "widgets/LanguageWindows.h"
 
 #include "platform/CodePage.h"
+#include "widgets/QtTranslations.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -12,10 +13,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTreeView>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace widgets {
 namespace {
@@ -137,7 +142,19 @@ bool InOtherWindow(const QObject *object, const QWidget &window)
     return false;
 }
 
-// Every caption, title, tab text, item and column title of the window and its children.
+// The rows of a tree or list model below parent, column 0, as a user unfolds them.
+void AddItems(const QAbstractItemModel &model, const QModelIndex &parent, const QString &where,
+              const std::function<void(const QString &, const QString &)> &add)
+{
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex index = model.index(r, 0, parent);
+        add(where + QStringLiteral(" item %1").arg(r), model.data(index, Qt::DisplayRole).toString());
+        AddItems(model, index, where + QStringLiteral(" item %1").arg(r), add);
+    }
+}
+
+// Every caption, title, tab text, item, tool tip, name for assistive technology, status bar
+// message and column title of the window and its children.
 std::vector<ShownText> ShownTexts(QWidget &window)
 {
     std::vector<ShownText> shown;
@@ -161,6 +178,10 @@ std::vector<ShownText> ShownTexts(QWidget &window)
             add(widget, name, group->title());
         else if (auto *menu = qobject_cast<QMenu *>(widget))
             add(widget, name, menu->title());
+        add(widget, name + QStringLiteral(" tool tip"), widget->toolTip());
+        add(widget, name + QStringLiteral(" name"), widget->accessibleName());
+        if (auto *bar = qobject_cast<QStatusBar *>(widget))
+            add(widget, name + QStringLiteral(" message"), bar->currentMessage());
         if (auto *tabs = qobject_cast<QTabWidget *>(widget))
             for (int i = 0; i < tabs->count(); ++i)
                 add(tabs->widget(i), name + QStringLiteral(" tab %1").arg(i), tabs->tabText(i));
@@ -169,33 +190,84 @@ std::vector<ShownText> ShownTexts(QWidget &window)
             for (qsizetype i = 0; i < items.size(); ++i)
                 add(widget, name + QStringLiteral(" item %1").arg(i), items[i]);
         }
+        if (auto *tree = qobject_cast<QTreeView *>(widget); tree && tree->model())
+            AddItems(*tree->model(), QModelIndex(), name,
+                     [&](const QString &where, const QString &text) { add(widget, where, text); });
         if (auto *view = qobject_cast<QAbstractItemView *>(widget); view && view->model()) {
             for (int c = 0; c < view->model()->columnCount(); ++c)
                 add(widget, name + QStringLiteral(" column %1").arg(c),
                     view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         }
     }
-    for (QAction *action : window.findChildren<QAction *>())
-        if (!InOtherWindow(action, window))
-            add(action, NameOf(action), action->text());
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (InOtherWindow(action, window))
+            continue;
+        add(action, NameOf(action), action->text());
+        // An action's tool tip is its text unless it has one of its own.
+        if (Plain(action->toolTip()) != Plain(action->text()))
+            add(action, NameOf(action) + QStringLiteral(" tool tip"), action->toolTip());
+    }
     return shown;
 }
 
-// Czech UI texts (below the description tables) as a user reads them, each with its ids.
-const std::map<QString, std::vector<int>> &CzechTexts(const IStringTable &tables)
+// The UI texts of one table (below the program description) as a user reads them.
+struct TableIndex {
+    std::map<QString, std::vector<int>> byText;
+    std::set<QString> words;
+};
+
+const TableIndex &IndexOf(const IStringTable &tables, int base)
 {
     static const IStringTable *indexed = nullptr;
-    static std::map<QString, std::vector<int>> index;
+    static std::map<int, TableIndex> indexes;
     if (indexed != &tables) {
-        index.clear();
-        for (int id = 1; id < 2000; ++id) {
-            const QString text = Plain(TableText(tables, kCzechBase, id));
-            if (!text.isEmpty())
-                index[text].push_back(id);
-        }
+        indexes.clear();
         indexed = &tables;
     }
-    return index;
+    auto [it, added] = indexes.try_emplace(base);
+    if (added) {
+        for (int id = 1; id < 10000; ++id) {
+            const QString text = Plain(TableText(tables, base, id));
+            if (text.isEmpty())
+                continue;
+            it->second.byText[text].push_back(id);
+            for (const QString &word : text.split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts))
+                it->second.words.insert(word.toLower());
+        }
+    }
+    return it->second;
+}
+
+// Words of the Czech table that no English or German text of its own uses (a text of its own:
+// one that differs from the Czech text of its id).
+const std::set<QString> &CzechWords(const IStringTable &tables)
+{
+    static const IStringTable *indexed = nullptr;
+    static std::set<QString> words;
+    if (indexed != &tables) {
+        indexed = &tables;
+        words = IndexOf(tables, kCzechBase).words;
+        for (int base : {kEnglishBase, kGermanBase})
+            for (int id = 1; id < 10000; ++id) {
+                const QString own = Plain(TableText(tables, base, id));
+                if (own.isEmpty() || own == Plain(TableText(tables, kCzechBase, id)))
+                    continue;
+                for (const QString &word : own.split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts))
+                    words.erase(word.toLower());
+            }
+        // Short words are names and abbreviations as often as words.
+        for (auto it = words.begin(); it != words.end();)
+            it = it->size() < 4 ? words.erase(it) : std::next(it);
+    }
+    return words;
+}
+
+// A letter that Czech writes and English and German do not; the currency "Kč" is the register's.
+bool HasCzechLetter(QString text)
+{
+    text.remove(QString::fromUtf8("Kč"));
+    static const QString letters = QString::fromUtf8("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ");
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return letters.contains(c); });
 }
 
 // The table's checks: every bound control shows the language's text where the table has one.
@@ -350,7 +422,13 @@ std::vector<std::string> UntranslatedTexts(const LanguageWindow &window, const I
     if (!window.texts || !window.create)
         return {window.className + ": no texts or no way to build it"};
     const std::string prefix = window.className + " in " + std::to_string(base) + ": ";
-    // The window is built and checked in the language under test, whatever the run's is.
+    // The window is built and checked in the language under test, whatever the run's is, with
+    // Qt's own texts (the scroll buttons of a tab bar) in it too, as the program puts them.
+    struct QtFollows {
+        int before = Language::Current().Base();
+        explicit QtFollows(int base) { QtTranslations::Follow(base); }
+        ~QtFollows() { QtTranslations::Follow(before); }
+    } qtFollows(base);
     Language language(base);
     const Language::Use inLanguage(language);
     const std::unique_ptr<QWidget> built = window.create();
@@ -365,38 +443,61 @@ std::vector<std::string> UntranslatedTexts(const LanguageWindow &window, const I
     const int textBase = texts.base >= 0 ? texts.base : base;
     CheckBoundTexts(*built, texts, tables, textBase, prefix, problems);
 
-    // Czech left over: only where the window follows the language and the text is not fixed.
-    if (texts.base < 0 && !window.czechInEveryLanguage && base != kCzechBase) {
-        std::vector<QString> fixedNames;
-        for (const FixedText &fixed : texts.fixed)
-            fixedNames.push_back(QString::fromLatin1(fixed.objectName));
-        std::vector<QString> fixedTitles;
-        for (const GridTitles &grid : texts.grids)
-            for (const char *title : grid.utf8Fixed)
-                fixedTitles.push_back(QString::fromUtf8(title));
-        const std::map<QString, std::vector<int>> &czech = CzechTexts(tables);
-        for (const ShownText &shown : ShownTexts(*built)) {
-            if (std::find(fixedNames.begin(), fixedNames.end(), shown.owner->objectName()) != fixedNames.end() ||
-                std::find(fixedTitles.begin(), fixedTitles.end(), shown.text) != fixedTitles.end())
+    // Czech left over, and English under Slovak and German.
+    if (texts.base < 0)
+        for (const std::string &problem : ForeignTexts(*built, tables, base, window.ownNames))
+            problems.push_back(prefix + problem);
+    return problems;
+}
+
+std::vector<std::string> ForeignTexts(QWidget &window, const IStringTable &tables, int base,
+                                      const std::vector<std::string> &ownNames)
+{
+    std::vector<std::string> problems;
+    if (base == kCzechBase)
+        return problems;
+    const std::map<QString, std::vector<int>> &own = IndexOf(tables, base).byText;
+    const bool czechReader = base == kEnglishBase || base == kGermanBase;
+    std::vector<std::pair<int, const char *>> foreign = {{kCzechBase, "Czech"}};
+    if (base != kEnglishBase)
+        foreign.emplace_back(kEnglishBase, "English");
+    for (const ShownText &shown : ShownTexts(window)) {
+        const std::string owner = shown.owner->objectName().toStdString();
+        if (std::find(ownNames.begin(), ownNames.end(), owner) != ownNames.end())
+            continue;
+        const QString plain = Plain(shown.text);
+        const bool czechLetter = czechReader && HasCzechLetter(plain);
+        if (own.contains(plain) && !czechLetter)
+            continue;
+        const std::string where = shown.where.toStdString();
+        std::string problem;
+        // A text of another table where this one has a text of its own.
+        for (const auto &[other, language] : foreign) {
+            const auto found = IndexOf(tables, other).byText.find(plain);
+            if (found == IndexOf(tables, other).byText.end())
                 continue;
-            const QString plain = Plain(shown.text);
-            const auto found = czech.find(plain);
-            if (found == czech.end())
-                continue;
-            bool alsoThisLanguage = false;
-            int translated = 0;
             for (int id : found->second) {
-                const QString own = Plain(TableText(tables, base, id));
-                if (own == plain)
-                    alsoThisLanguage = true;
-                else if (!own.isEmpty() && !IsCzechOnlyId(id) && translated == 0)
-                    translated = id;
+                const QString text = Plain(TableText(tables, base, id));
+                if (!text.isEmpty() && text != plain) {
+                    problem = where + " keeps the " + language + " \"" + shown.text.toStdString() + "\" (UI " +
+                              std::to_string(id) + ": \"" + TableText(tables, base, id).toStdString() + "\")";
+                    break;
+                }
             }
-            if (!alsoThisLanguage && translated != 0)
-                problems.push_back(prefix + shown.where.toStdString() + " keeps the Czech \"" +
-                                   shown.text.toStdString() + "\" (UI " + std::to_string(translated) + ": \"" +
-                                   TableText(tables, base, translated).toStdString() + "\")");
+            if (!problem.empty())
+                break;
         }
+        // A Czech text with no text of this language at all.
+        if (problem.empty() && czechReader) {
+            bool czechWord = czechLetter;
+            const std::set<QString> &words = CzechWords(tables);
+            for (const QString &word : plain.split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts))
+                czechWord = czechWord || words.contains(word.toLower());
+            if (czechWord)
+                problem = where + " shows the Czech \"" + shown.text.toStdString() + "\"";
+        }
+        if (!problem.empty())
+            problems.push_back(problem);
     }
     return problems;
 }

@@ -28,9 +28,9 @@ struct LanguageWindow {
     std::function<std::vector<QWidget *>()> instances;
     // A new window of the class, for the binding check of the tests.
     std::function<std::unique_ptr<QWidget>()> create;
-    // The texts the window's own code sets are Czech in every language (the surgery module, the
-    // closure archive); only its table's ids follow the language.
-    bool czechInEveryLanguage = false;
+    // Controls that name each language in that language (the language choice): the check of
+    // the texts leaves them alone.
+    std::vector<std::string> ownNames;
 };
 
 // The order in which a language change reaches the windows: the main window first, then the
@@ -83,10 +83,19 @@ bool IsCzechOnlyId(int id);
 // the class is built with the current language set to base and gets the language as a language change
 // gives it (texts, shown controls, rules). It reports every control of the window's table whose
 // caption, hint, items, titles or window caption do not show the language's text, and every
-// control anywhere in the window that still shows a Czech UI text where the language's table
-// holds a text of its own. Texts the table fixes (FixedText, a table of a fixed base) and ids only
-// the Czech table has are left alone. An empty result is a window that speaks the language.
+// text of ForeignTexts. A window bound to the table of a fixed base (TextsOf base >= 0) is
+// checked against that table only. An empty result is a window that speaks the language.
 std::vector<std::string> UntranslatedTexts(const LanguageWindow &window, const IStringTable &tables, int base);
+
+// Every text window shows (captions, titles, labels, buttons, group boxes, tabs, menus and their
+// items, tool tips, names for assistive technology, table headers, combo, list and tree items,
+// the status bar) that a user of language base does not read in it: under English and German a
+// Czech text (a Czech letter, a Czech word no English or German text uses, or a Czech UI text
+// where the language's table has one of its own); under Slovak and German a Czech or English UI
+// text where the language's table has one of its own. Texts the language's own table holds pass.
+// Controls named in ownNames are left alone.
+std::vector<std::string> ForeignTexts(QWidget &window, const IStringTable &tables, int base,
+                                      const std::vector<std::string> &ownNames = {});
 
 // Shows or hides the controls of window that the rule reaches (widgets and actions).
 void ApplyShownControls(QWidget &window, const LanguageRuleSet &rules);

@@ -17,12 +17,12 @@ namespace transfer_test {
 inline std::string ErrorMessage(int code, int languageBase)
 {
     static const std::map<int, std::pair<const char *, const char *>> texts = {
-        {4, {"pokladna bez odpovědi", "ECR without answear"}},
+        {4, {"pokladna bez odpovědi", "ECR does not answer"}},
         {5, {"chyba při přenostu dat po lince", "error in progress data at line"}},
         {9, {"chyba při navazování spojení", "connection not available"}},
-        {11, {"nesprávná odpověď na ENQ", "not correct answear for ENQ"}},
-        {12, {"nesprávná odpověď na DTX", "not correct answear for DTX"}},
-        {13, {"nesprávná odpověď na DRQ", "not correct answear for DRQ"}},
+        {11, {"nesprávná odpověď na ENQ", "incorrect answer to ENQ"}},
+        {12, {"nesprávná odpověď na DTX", "incorrect answer to DTX"}},
+        {13, {"nesprávná odpověď na DRQ", "incorrect answer to DRQ"}},
         {14, {"na data není odpověď ACK", "not responce ACK for data"}},
         {16, {"nesouhlasí kontrolní součet", "incorrect checksum"}},
         {17, {"pokladna není připravena komunikovat", "ECR not able to start communicate."}},
@@ -35,7 +35,7 @@ inline std::string ErrorMessage(int code, int languageBase)
         {30, {"Komunikace v IRC neodstartována", "Communicate at  IRC not started"}},
         {31,
          {"Síť IRC je bez odpovědi - síť pravděpodobně rozpojena",
-          "Net IRC without answear - cable not connect propably"}},
+          "Net IRC does not answer - the cable is probably not connected"}},
         {56, {"Sort není přípustný", "Sort není přípustný"}},
         {58, {"Klíč není v poloze OFF", "No \"OFF mode\" lock-key"}},
     };

@@ -169,11 +169,12 @@ TEST_F(LinkWindows, TheConnectionWindowSpeaksEachLanguage)
     EXPECT_EQ(c.windowTitle(), QStringLiteral("Connection"));
     EXPECT_EQ(c.ParitaCombo->itemText(1), QStringLiteral("odd"));
     EXPECT_EQ(c.TypKomCombo->itemText(2), QStringLiteral("TCP/IP - remote ECR"));
-    // The register window shares the link part; its own fields stay Czech.
+    // The register window shares the link part, and speaks the language in its own fields too.
     TPokladnaDialog d;
     EXPECT_EQ(d.ParitaCombo->itemText(1), QStringLiteral("odd"));
     EXPECT_EQ(d.GroupBox1->title(), Text(661));
-    EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("NazevLabel"))->text(), QStringLiteral("Název:"));
+    EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("NazevLabel"))->text(), QStringLiteral("Name:"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Cash register"));
     Language::Current().SetBase(12000);
 }
 

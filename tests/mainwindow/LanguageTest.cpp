@@ -130,10 +130,12 @@ TEST_F(UiLanguage, TheLanguageCheckFindsCzechLeftInAWindow)
     };
     const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
     widgets::LanguageWindow entry = widgets::LanguageWindowOf<Leftover>("Leftover");
+    // A text the table fixes is no exception: the user reads it all the same.
     const std::vector<std::string> english = widgets::UntranslatedTexts(entry, *tables, 27000);
-    ASSERT_EQ(english.size(), 1u) << testing::PrintToString(english);
+    ASSERT_EQ(english.size(), 2u) << testing::PrintToString(english);
     EXPECT_NE(english[0].find("CloseButton keeps the Czech"), std::string::npos) << english[0];
     EXPECT_NE(english[0].find("Close"), std::string::npos) << english[0];
+    EXPECT_NE(english[1].find("FixedLabel keeps the Czech"), std::string::npos) << english[1];
     EXPECT_EQ(widgets::UntranslatedTexts(entry, *tables, 12000), std::vector<std::string>{});
 
     // A rule that overwrites the table's text afterwards is caught as well.
@@ -141,8 +143,43 @@ TEST_F(UiLanguage, TheLanguageCheckFindsCzechLeftInAWindow)
         window.findChild<QLabel *>(QStringLiteral("BoundLabel"))->setText(QStringLiteral("O"));
     };
     const std::vector<std::string> german = widgets::UntranslatedTexts(entry, *tables, 51000);
-    ASSERT_EQ(german.size(), 2u) << testing::PrintToString(german);
+    ASSERT_EQ(german.size(), 3u) << testing::PrintToString(german);
     EXPECT_NE(german[0].find("BoundLabel shows \"O\""), std::string::npos) << german[0];
+}
+
+// Every kind of text a user of one language does not read in it, and texts that pass.
+TEST_F(UiLanguage, TheLanguageCheckFindsEveryKindOfForeignText)
+{
+    const struct {
+        const char *utf8;
+        int base;
+        const char *found; // nullptr: the text passes
+    } cases[] = {
+        {"Zavřít", 27000, "keeps the Czech"},            // a Czech UI text where English has one
+        {"Účtenky dnešního dne", 27000, "shows the Czech"}, // Czech letters, in no table
+        {"Sestavy pokladny", 51000, "shows the Czech"},   // Czech words without Czech letters
+        {"Close", 39000, "keeps the English"},            // English under Slovak
+        {"Close", 51000, "keeps the English"},            // English under German
+        {"Close", 27000, nullptr},
+        {"Schließen", 51000, nullptr},
+        {"Zavrieť", 39000, nullptr},
+        {"125,50 Kč", 51000, nullptr}, // the register's currency
+        {"Zavřít", 12000, nullptr},
+    };
+    const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.utf8) + " in " + std::to_string(c.base));
+        QWidget window;
+        auto *label = new QLabel(QString::fromUtf8(c.utf8), &window);
+        label->setObjectName(QStringLiteral("ShownLabel"));
+        const std::vector<std::string> found = widgets::ForeignTexts(window, *tables, c.base);
+        if (c.found == nullptr) {
+            EXPECT_EQ(found, std::vector<std::string>{});
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << testing::PrintToString(found);
+        EXPECT_NE(found[0].find(std::string("ShownLabel ") + c.found), std::string::npos) << found[0];
+    }
 }
 
 // Titles are exactly the window's own: nothing of the application is appended to them.
@@ -321,7 +358,8 @@ TEST_F(UiLanguage, ModelDialogListsAreNotDoubledAndItsBottomFollowsTheFiscalChoi
     EXPECT_TRUE(Find<QGroupBox>(*novy, "KodRadioGroup")->isHidden());
 }
 
-TEST_F(UiLanguage, TheAboutBoxSpeaksCzechInEveryLanguage)
+// The about box speaks the user's language, the one already open as well as a new one.
+TEST_F(UiLanguage, TheAboutBoxSpeaksTheUsersLanguage)
 {
     InjectedTable table({{12000, 816, "Program pro pokladny"},
                          {51000, 816, "Programm"},
@@ -334,9 +372,9 @@ TEST_F(UiLanguage, TheAboutBoxSpeaksCzechInEveryLanguage)
     form.ApplyLanguage(51000);
     TAboutDialog after;
     for (TAboutDialog *about : {before, &after}) {
-        EXPECT_EQ(Find<QLabel>(*about, "Label1")->text(), QStringLiteral("Program pro pokladny"));
-        EXPECT_EQ(Find<QPushButton>(*about, "CloseButton")->text(), QStringLiteral("OK"));
-        EXPECT_EQ(about->windowTitle(), QStringLiteral("O programu"));
+        EXPECT_EQ(Find<QLabel>(*about, "Label1")->text(), QStringLiteral("Programm"));
+        EXPECT_EQ(Find<QPushButton>(*about, "CloseButton")->text(), QStringLiteral("Okay"));
+        EXPECT_EQ(about->windowTitle(), QStringLiteral("Info"));
     }
 }
 

@@ -325,7 +325,7 @@ TEST_F(MainWindowShell, ModelInTheStatusBarAndPagesHiddenForTheNextFile)
     set->Fiscal = true;
     form.SetOpenSet(std::move(set));
     form.ShowModelInStatusBar();
-    EXPECT_EQ(Find<QLabel>(form, "StatusPanel0")->text(), platform::ToQ("Model: ECR 903F/538F plus FISK\xC1L"));
+    EXPECT_EQ(Find<QLabel>(form, "StatusPanel0")->text(), platform::ToQ("Model: ECR 903F/538F plus FISCAL"));
     EXPECT_TRUE(Shown(form, Find<QFrame>(form, "FiskalPanel")));
     form.OpenSet()->Fiscal = false;
     form.ShowModelInStatusBar();

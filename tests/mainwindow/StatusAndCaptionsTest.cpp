@@ -29,9 +29,10 @@ TEST(StatusBarLayout, ModelTextInBothLanguages)
     };
     for (const Case &c : {
              Case{27000, "ECR 841F", false, "Model: ECR 841/841R (flash)"},
-             Case{27000, "ECR 903F", true, "Model: ECR 903F/538F plus FISK\xC1L"},
+             Case{27000, "ECR 903F", true, "Model: ECR 903F/538F plus FISCAL"},
              Case{27000, "ECR 512T/512TF", false, "Model: ECR 512T/512TF"},
              Case{12000, "ECR 21T", true, "Pokladna: ECR 21T FISK\xC1L"},
+             Case{51000, "ECR 21T", true, "Modell: ECR 21T FISKAL"},
          }) {
         LanguageScope language(c.base);
         EXPECT_EQ(StatusBarLayout::ModelText(c.model, c.fiscal), c.text) << c.model;

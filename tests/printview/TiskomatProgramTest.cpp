@@ -5,6 +5,7 @@
 #include "printview/ViewerArguments.h"
 
 #include "platform/CodePage.h"
+#include "platform/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,29 @@ TEST(Tiskomat, PdfPagesOrientationAndTexts)
         for (const QString &expected : c.texts)
             EXPECT_TRUE(text.out.contains(expected)) << expected.toStdString();
     }
+}
+
+// The console error for a print file that cannot be read speaks the language the program
+// stored, as the window's message does.
+TEST(Tiskomat, TheConsoleErrorSpeaksTheStoredLanguage)
+{
+    const struct {
+        int stored; // registry value "Jazyk"
+        const char *error;
+    } cases[] = {{5000, "Nemohu přečíst tiskový soubor"},
+                 {15000, "Nemôžem prečítať tlačový súbor"},
+                 {10000, "Cannot read the print file"},
+                 {20000, "Die Druckdatei"}};
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        platform::Registry("Ver2").WriteInteger("Jazyk", c.stored);
+        const Result missing =
+            RunTiskomat({QStringLiteral("FILE"), QDir(dir.path()).filePath(QStringLiteral("neni.tmp")), QStringLiteral("--dump")});
+        EXPECT_EQ(missing.exitCode, 2);
+        EXPECT_TRUE(missing.err.contains(QString::fromUtf8(c.error))) << missing.err.toStdString();
+    }
+    platform::Registry("Ver2").DeleteValue("Jazyk");
 }
 
 // A print file that cannot be read gives exit code 2 and says why; bad arguments too.

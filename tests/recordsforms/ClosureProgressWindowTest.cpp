@@ -4,6 +4,7 @@
 #include "recordsforms/closures/ProgramClosureClock.h"
 #include "recordsforms/closures/TUzaverkaForm.h"
 #include "support/Cp1250Text.h"
+#include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 
 #include <QDateTime>
@@ -51,6 +52,8 @@ bool Shows(const QLabel &label, const QPixmap &picture)
 
 TEST(ClosureProgressWindow, CaptionFrameTextsAndSteps)
 {
+    // The window speaks the user's language; these are its Czech texts.
+    LanguageScope czech(12000);
     TUzaverkaForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Uzávěrka pokladny"));
     const Qt::WindowFlags flags = form.windowFlags();
@@ -162,6 +165,7 @@ TEST(ClosureProgressWindow, TheProgramClockWaitsWhileThePictureMoves)
 
 TEST(ClosureProgressWindow, ShownCentredAloneOrBesideTheTransferWindow)
 {
+    LanguageScope czech(12000);
     TUzaverkaForm form;
     form.SetRegisterName(Cp("Pokladna 1"));
     form.SetTransferWindowSize(QSize(300, 200));

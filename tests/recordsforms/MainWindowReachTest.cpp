@@ -19,9 +19,11 @@
 #include "support/AllRights.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
+#include "support/Screenshots.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/LanguageRules.h"
 #include "widgets/LanguageWindows.h"
+#include "widgets/QtTranslations.h"
 #include "widgets/WindowWidths.h"
 
 #include <QAbstractButton>
@@ -31,6 +33,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QFrame>
+#include <QScreen>
+#include <QTabWidget>
+#include <QThread>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -269,6 +274,135 @@ TEST(WindowWidths, TreeNamesAndDialogTitlesShowWhole)
         }
         EXPECT_GE(dialogs, 30u);
     }
+}
+
+// What an English, German or Slovak user reads in every window of the language list and on
+// every page of the main window, with the set of the most pages and the surgery set open: no
+// Czech text under English and German, and no Czech or English text under Slovak and German
+// where the language has a text of its own. Data of the set are not texts of the program.
+TEST(UserLanguage, NoWindowOrPageShowsAnotherLanguagesText)
+{
+    QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
+    std::set<std::string> foreign;
+    for (int base : {27000, 51000, 39000}) {
+        SCOPED_TRACE(base);
+        // A first start in the language: the default connection is named in it (it is data
+        // afterwards, kept in the settings).
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+        LanguageScope language(base);
+        ProgramWindow program;
+        size_t windows = 0;
+        for (const widgets::LanguageWindow &entry : widgets::LanguageWindows()) {
+            for (const std::string &text : widgets::UntranslatedTexts(entry, *tables, base))
+                foreign.insert(text);
+            ++windows;
+        }
+        EXPECT_GE(windows, 60u);
+
+        TMainForm &form = program.form;
+        form.ApplyLanguage(base);
+        form.resize(1024, 738);
+        form.show();
+        size_t pages = 0;
+        for (const char *model : {"ECR 904F", "ECR 22T/24T"}) {
+            form.SetOpenSet(ShopSet(model));
+            form.BuildFileTree();
+            auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+            tree->expandAll();
+            for (QTreeWidgetItem *node : PageNodes(*tree)) {
+                tree->setCurrentItem(node);
+                QApplication::processEvents();
+                for (const std::string &text : widgets::ForeignTexts(form, *tables, base))
+                    foreign.insert("main window in " + std::to_string(base) + ": " + text);
+                ++pages;
+            }
+        }
+        EXPECT_GE(pages, 40u);
+    }
+    std::string list;
+    for (const std::string &text : foreign)
+        list += "\n  " + text;
+    EXPECT_TRUE(foreign.empty()) << foreign.size() << " texts in another language:" << list;
+}
+
+// The windows that once spoke Czech in every language, in English and German: the register
+// window, the accounting page of the settings, the closure list and the surgery page. Each
+// speaks the language, and leaves a picture for a person to look at (on an X server the whole
+// screen with the window manager's frame): build/screenshots/language_<window>_<en|de>.png.
+TEST(UserLanguage, TheWindowsThatSpokeCzechSpeakTheLanguage)
+{
+    QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    const std::shared_ptr<IStringTable> tables = LoadBuiltInStringTable();
+    for (int base : {27000, 51000}) {
+        SCOPED_TRACE(base);
+        QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+        LanguageScope language(base);
+        // Qt's own texts in the language, as the program puts them.
+        widgets::QtTranslations::Follow(base);
+        ProgramWindow program;
+        const std::string suffix = base == 27000 ? "en" : "de";
+        auto shoot = [&](QWidget &window, const std::string &name, const std::vector<std::string> &ownNames = {}) {
+            window.show();
+            window.raise();
+            window.activateWindow();
+            for (int i = 0; i < 20; ++i) {
+                QApplication::processEvents();
+                QThread::msleep(25);
+            }
+            const bool onScreen = QGuiApplication::platformName() != QLatin1String("offscreen");
+            const QPixmap picture = onScreen ? window.screen()->grabWindow(0) : window.grab();
+            const std::string file = "language_" + name + "_" + suffix + ".png";
+            EXPECT_TRUE(picture.save(ScreenshotPath(file.c_str()))) << file;
+            EXPECT_EQ(widgets::ForeignTexts(window, *tables, base, ownNames), std::vector<std::string>{}) << name;
+        };
+        auto built = [&](const char *className) {
+            for (const widgets::LanguageWindow &entry : widgets::LanguageWindows())
+                if (entry.className == className) {
+                    std::unique_ptr<QWidget> window = entry.create();
+                    widgets::ApplyWindowTexts(*window, entry.texts());
+                    if (entry.rules)
+                        entry.rules(*window, widgets::LanguageRules(base));
+                    return window;
+                }
+            ADD_FAILURE() << className << " is not in the language list";
+            return std::unique_ptr<QWidget>(new QWidget);
+        };
+
+        const std::unique_ptr<QWidget> registerWindow = built("TPokladnaDialog");
+        shoot(*registerWindow, "register");
+        registerWindow->hide();
+
+        const std::unique_ptr<QWidget> settings = built("TNastaveniDialog");
+        auto *pages = settings->findChild<QTabWidget *>(QStringLiteral("PageControl"));
+        QWidget *money = settings->findChild<QWidget *>(QStringLiteral("MoneySheet"));
+        ASSERT_TRUE(pages != nullptr && money != nullptr);
+        pages->setTabVisible(pages->indexOf(money), true);
+        pages->setCurrentWidget(money);
+        shoot(*settings, "accounting", {"JazykCombo"});
+        settings->hide();
+
+        const std::unique_ptr<QWidget> closures = built("TUzaverkyDialog");
+        shoot(*closures, "closures");
+        closures->hide();
+
+        TMainForm &form = program.form;
+        form.ApplyLanguage(base);
+        form.resize(1024, 738);
+        form.SetOpenSet(ShopSet("ECR 22T/24T"));
+        form.BuildFileTree();
+        auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+        const QString surgery = platform::ToQ(LoadLangString(1035));
+        QTreeWidgetItem *node = nullptr;
+        for (QTreeWidgetItem *page : PageNodes(*tree))
+            if (page->parent() && page->parent()->text(0) == surgery && node == nullptr)
+                node = page;
+        ASSERT_NE(node, nullptr) << "no surgery page";
+        tree->setCurrentItem(node);
+        shoot(form, "surgery");
+        form.hide();
+    }
+    widgets::QtTranslations::Follow(12000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ToolRowsReach, ::testing::ValuesIn(kScreens),

@@ -117,19 +117,29 @@ TEST_F(SurgeryPageTest, PageListsTheReceiptFilesOfTheFolder)
     EXPECT_EQ(page.GetInsurerName(201), "");
 }
 
-TEST_F(SurgeryPageTest, CzechTextsWhereTheLanguageHasNone)
+TEST_F(SurgeryPageTest, ThePageSpeaksEachLanguage)
 {
+    const struct {
+        int base;
+        const char *read;
+        const char *insurers;
+        QStringList headings;
+    } cases[] = {
+        {12000, "Načíst nové účtenky z pokladny", "Pojišťovny",
+         {QString(), QStringLiteral("První účtenka"), QStringLiteral("Poslední účtenka"), QStringLiteral("Načteno z pokladny")}},
+        {27000, "Read new receipts from the register", "Insurers",
+         {QString(), QStringLiteral("First receipt"), QStringLiteral("Last receipt"), QStringLiteral("Read from the register")}},
+        {51000, "Neue Bons aus der Kasse lesen", "Krankenkassen",
+         {QString(), QStringLiteral("Erster Bon"), QStringLiteral("Letzter Bon"), QStringLiteral("Aus der Kasse gelesen")}},
+    };
     LanguageScope language;
-    for (int base : {12000, 27000, 51000}) {
-        Language::Current().SetBase(base);
+    for (const auto &c : cases) {
+        Language::Current().SetBase(c.base);
         SurgeryPage page(nullptr);
         page.ApplyTexts();
-        EXPECT_EQ(page.LekarNacistZurnalButton->text(), QStringLiteral("Načíst nové účtenky z pokladny")) << base;
-        EXPECT_EQ(page.LekarPojistovnyButton->text(), QStringLiteral("Pojišťovny")) << base;
-        EXPECT_EQ(Headings(*page.LekarGrid),
-                  (QStringList{QString(), QStringLiteral("První účtenka"), QStringLiteral("Poslední účtenka"),
-                               QStringLiteral("Načteno z pokladny")}))
-            << base;
+        EXPECT_EQ(page.LekarNacistZurnalButton->text(), QString::fromUtf8(c.read)) << c.base;
+        EXPECT_EQ(page.LekarPojistovnyButton->text(), QString::fromUtf8(c.insurers)) << c.base;
+        EXPECT_EQ(Headings(*page.LekarGrid), c.headings) << c.base;
     }
 }
 

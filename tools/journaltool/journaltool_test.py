@@ -201,9 +201,9 @@ class JournalToolTest(unittest.TestCase):
         path = self.journal("fiscal.zur", JOURNAL, mode=1)
         lines = self.print_lines(path, "--model", MODEL, "--fiscal", "--size", "2", "--language", "en")
         self.assertEqual(lines[:8], [
-            "TSKS1F[Courier New,9][Electronic journale]",
+            "TSKS1F[Courier New,9][Electronic journal]",
             "[TB0W100[CCW100]PF-01[[VIT-Manager][#PP/#PT][#DT #TM]]",
-            "[[~+04B~Electronic journale]]", "[[]]", "[[[TB0W100[LCWMAX000]D[FTFBW050]",
+            "[[~+04B~Electronic journal]]", "[[]]", "[[[TB0W100[LCWMAX000]D[FTFBW050]",
             "[[~+04B~Povinný subjekt (DIČ, DKP):]]", "[[~+04B~FIRMA ABC]]", "]]]"])
         # A plain text prints line by line.
         plain = self.text_file("plain.txt", "PRODEJ č.1\r\nCELKEM\r\n".encode("cp1250"))

@@ -22,10 +22,6 @@ namespace {
 
 using platform::ToQ;
 
-// The two filters of the save dialog, the same text in every language.
-constexpr const char *kSaveFilter =
-    "datov\xE9 soubory - nefisk\xE1ln\xED (*.zfd)|*.zfd|datov\xE9 soubory - fisk\xE1ln\xED (*.zfd)|*.zfd";
-
 } // namespace
 
 IFileCommandPorts::Answer MainFileCommandPorts::Ask(const std::string &title, const std::string &text)
@@ -74,9 +70,11 @@ std::optional<IFileCommandPorts::SaveChoice> MainFileCommandPorts::AskSavePath(i
 {
     widgets::FileDialogRequest dialog;
     dialog.save = true;
-    dialog.title = widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), "SaveDialog").title;
+    // The filter's first item saves a non-fiscal set, the second a fiscal one.
+    const widgets::FileDialogStrings texts = widgets::FileDialogTextsFor(TMainForm::LanguageTexts(), "SaveDialog");
+    dialog.title = texts.title;
     dialog.folder = m_form.ProgramFolder();
-    dialog.filter = ToQ(kSaveFilter);
+    dialog.filter = texts.filter;
     dialog.filterIndex = filterIndex;
     dialog.defaultSuffix = QStringLiteral("wvt");
     dialog.overwritePrompt = true;

@@ -15,7 +15,6 @@ const widgets::WindowTexts &TAboutDialog::LanguageTexts()
     static const widgets::WindowTexts texts{
         .caption = 1,
         .controls = {{"Label1", 816}, {"CloseButton", 134}},
-        .base = 12000,
     };
     return texts;
 }

@@ -49,7 +49,7 @@ const widgets::WindowTexts &TNovyDialog::LanguageTexts()
 {
     static const widgets::WindowTexts texts{
         .controls = {{"Label1", 214}, {"KodRadioGroup", 215, 216}, {"OKButton", 134}, {"StornoButton", 135}},
-        .lists = {{"KodRadioGroup", {217, 218}}},
+        .lists = {{"KodRadioGroup", {217, 218}}, {"FiskalRadioGroup", {1802, 1803}}},
     };
     return texts;
 }
@@ -91,7 +91,7 @@ TNovyDialog::TNovyDialog(QWidget *parent) : QDialog(parent)
         column->addWidget(box);
         return box;
     };
-    m_fiskalBox = radios("FiskalRadioGroup", {"nefisk\xE1ln\xED verze", "fisk\xE1ln\xED verze"}, m_fiskal);
+    m_fiskalBox = radios("FiskalRadioGroup", {"", ""}, m_fiskal);
     m_kodBox = radios("KodRadioGroup", {"Windows 1250", "Latin 2 (852)"}, m_kod);
 
     // The bottom panel stands right below the fiscal choice, or where it would be when the

@@ -209,11 +209,10 @@ const widgets::WindowTexts &MainMenus::LanguageTexts()
                 {"TiskPLU2Menu", 982},
                 {"ExportZpravaMenu1", 985},
                 {"ExportZpravaMenu2", 986},
+                {"UzaverkyMenu", 1345, 0, true},
+                {"TriditMenu1", 1730},
+                {"TriditMenu2", 904},
             },
-        // The closure archive and the sort menu of the table speak Czech in every language.
-        .fixed = {{"UzaverkyMenu", "Přehled uzávěrek..."},
-                  {"TriditMenu1", "Prod. k\xC3\xB3" "d/EAN"},
-                  {"TriditMenu2", "N\xC3\xA1zev"}},
     };
     return texts;
 }

@@ -82,8 +82,8 @@ MainToolBar::MainToolBar(QWidget &window, Buttons &buttons) : m_window(window), 
     m_toolRow.push_back({m_modemPanel, widgets::ToolKind::Panel});
 
     // The two indicators keep to the right edge of the tool bar, over whatever lies there.
-    m_autoUzavPanel = AddIndicator("AutoUzavPanel", "Automatick\xE9 uz\xE1v\xECrky...", "color: #b00000; font-weight: bold;");
-    m_fiskalPanel = AddIndicator("FiskalPanel", "FISK\xC1L", "font-weight: bold;");
+    m_autoUzavPanel = AddIndicator("AutoUzavPanel", "color: #b00000; font-weight: bold;");
+    m_fiskalPanel = AddIndicator("FiskalPanel", "font-weight: bold;");
     m_autoUzavPanel->installEventFilter(this);
     m_fiskalPanel->installEventFilter(this);
 }
@@ -113,14 +113,16 @@ void MainToolBar::AddSeparator()
     m_toolRow.push_back({bevel, widgets::ToolKind::Bevel});
 }
 
-QFrame *MainToolBar::AddIndicator(const char *name, const char *text, const char *style)
+QFrame *MainToolBar::AddIndicator(const char *name, const char *style)
 {
     QFrame *panel = NamedFrame(m_toolPanel, name);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setAutoFillBackground(true);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(6, 2, 6, 2);
-    auto *label = new QLabel(ToQ(text), panel);
+    // Its text comes from the table (the panel's name and "Label").
+    auto *label = new QLabel(panel);
+    label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
     label->setStyleSheet(QString::fromLatin1(style));
     row->addWidget(label);
     panel->setVisible(false);
@@ -264,6 +266,8 @@ const widgets::WindowTexts &MainToolBar::LanguageTexts()
                 {"TiskButton", 129, 56},
                 {"ImportCSVButton", 879, 871},
                 {"ExportCSVButton", 880, 876},
+                {"AutoUzavPanelLabel", 1801},
+                {"FiskalPanelLabel", 1800},
             },
     };
     return texts;

@@ -71,7 +71,7 @@ protected:
 private:
     QToolButton *Add(ButtonId id);
     void AddSeparator();
-    QFrame *AddIndicator(const char *name, const char *text, const char *style);
+    QFrame *AddIndicator(const char *name, const char *style);
 
     struct ToolRowItem {
         QWidget *widget; // nullptr for a group gap

@@ -4,6 +4,8 @@
 #include "model/files/TSoubory.h"
 #include "model/sysflags/SysFlagCodec.h"
 #include "model/text/LangStrings.h"
+#include "model/text/Language.h"
+#include "model/text/LanguageFormats.h"
 #include "platform/CodePage.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/MessageBox.h"
@@ -57,7 +59,7 @@ DateTimePage::DateTimePage(SysFlagPageContext context, QWidget *parent)
     DatumPicker->setObjectName(QStringLiteral("DatumPicker"));
     DatumPicker->setDateRange(QDate(2000, 1, 1), QDate(2099, 12, 31));
     DatumPicker->setCalendarPopup(true);
-    DatumPicker->setDisplayFormat(QStringLiteral("d.M.yyyy"));
+    DatumPicker->setDisplayFormat(QString::fromLatin1(LanguageFormats::DateFormat(Language::Current().Base())));
     CasPicker = new QTimeEdit(body);
     CasPicker->setObjectName(QStringLiteral("CasPicker"));
     CasPicker->setDisplayFormat(QStringLiteral("HH:mm:ss"));

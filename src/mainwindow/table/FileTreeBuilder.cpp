@@ -145,17 +145,11 @@ FileTreeLayout FileTreeBuilder::Build(TSoubory &set, const FileTreeUser &user, b
     layout.Nodes.push_back(std::move(stock));
 
     if (model == "ECR 22T/24T") {
-        // The surgery module speaks Czech only: the other tables hold its caption empty, and a
-        // node without a caption would be a blank line in the tree.
-        std::string caption = LoadLangString(1035);
-        if (caption.empty())
-            caption = LoadLangString(1035, 12000);
-        FileTreeNode surgery = PageNode(std::move(caption), TreePage::None);
+        // ui: 1035, 1809, 1810
+        FileTreeNode surgery = PageNode(LoadLangString(1035), TreePage::None);
         surgery.NodeKind = FileTreeNode::Kind::Group;
-        surgery.Children.push_back(PageNode("Uz\xE1v\xECrky pokladny", TreePage::Lekar));
-        surgery.Children.push_back(PageNode("Pr\xE1"
-                                            "ce s daty",
-                                            TreePage::LekarData));
+        surgery.Children.push_back(PageNode(LoadLangString(1809), TreePage::Lekar));
+        surgery.Children.push_back(PageNode(LoadLangString(1810), TreePage::LekarData));
         layout.Nodes.push_back(std::move(surgery));
     }
 

@@ -61,8 +61,10 @@ int Run(int argc, char **argv)
     }
     std::string bytes;
     QString error;
-    if (!ViewerArguments::ReadFile(path, bytes, error)) {
-        PrintError(error);
+    QString cause;
+    if (!ViewerArguments::ReadFile(path, bytes, error, &cause)) {
+        // The console error speaks the program's language, as the window's message does.
+        PrintError(texts.Text("CannotRead").arg(QDir::toNativeSeparators(path), cause));
         return 2;
     }
 

@@ -1,6 +1,8 @@
 #include "records/closures/ClosureListModel.h"
 
 #include "link/TNastaveni.h"
+#include "model/text/LangStrings.h"
+#include "model/text/Language.h"
 #include "platform/CodePage.h"
 #include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureDateTime.h"
@@ -11,13 +13,27 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int kRegisterTitleStringId = 1742;
+constexpr int kCzechBase = 12000;
+
+} // namespace
+
 ClosureListModel::ClosureListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 std::string ClosureListModel::HeaderText(int column)
 {
-    static const char *const headers[ColumnCount] = {"LPokladna", "LDatum a čas", "RHrubá tržba PLU",
-                                                     "RHrubá tržba celkem", "RStatus"};
-    return column >= 0 && column < ColumnCount ? platform::FromUtf8(headers[column]) : std::string();
+    // The alignment of the column, then the title's text id.
+    static const struct {
+        char alignment;
+        int title;
+    } headers[ColumnCount] = {{'L', kRegisterTitleStringId}, {'L', 1743}, {'R', 1744}, {'R', 1745}, {'R', 1746}};
+    // ui: 1742-1746
+    // A run that has chosen no language yet (a tool, a test) shows the Czech titles.
+    const int base = Language::Current().Base() == 0 ? kCzechBase : -1;
+    return column >= 0 && column < ColumnCount ? headers[column].alignment + LoadLangString(headers[column].title, base)
+                                               : std::string();
 }
 
 std::string ClosureListModel::StatusText(int32_t status)

@@ -368,7 +368,7 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
                         texts.push_back(record.Main);
             }
             text.Add(platform::FromUtf8("TSKS1[Platby kartou]"));
-            text.Add("[TB0W100[CCW100]PF-1[[Vytisknuto programem " + productName + "][#PP/#PT][#DT #TM]]");
+            text.Add("[TB0W100[CCW100]PF-1[[" + PrintedByText() + " " + productName + "][#PP/#PT][#DT #TM]]");
             text.Add(platform::FromUtf8("[[~+04B~Platby kartou]]"));
             text.Add("[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]");
             text.Add("[[Pokladna:][~B+02~" + registerText + "]]");

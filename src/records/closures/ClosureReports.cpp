@@ -9,6 +9,7 @@
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureReportWriter.h"
+#include "records/print/PrintHelpers.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -120,7 +121,7 @@ void ClosureReportFrame::Open(PrintText &text, const std::string &title, const s
 {
     const std::string more = wide ? "[]" : "";
     text.Add("TSKS1[" + title + "]");
-    text.Add("[TB0W100[CCW100]PF-01[[Vytisknuto programem " + productName + "][#PP/#PT][#DT #TM]]");
+    text.Add("[TB0W100[CCW100]PF-01[[" + PrintedByText() + " " + productName + "][#PP/#PT][#DT #TM]]");
     text.Add("[[~B+04~" + heading + "]]");
     text.Add("[[]]");
     text.Add(wide ? "[[[TB0W100[RCWMIN,LCWMAX000,LCW040]D[W050FTFB]" : "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]");

@@ -1,11 +1,21 @@
 #include "records/print/PrintHelpers.h"
 
+#include "model/text/LangStrings.h"
+#include "model/text/Language.h"
+
 #include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+constexpr int kPrintedByStringId = 1805;
+constexpr int kCzechBase = 12000;
+
+} // namespace
 
 std::string IntToStrZero(long long value, int width)
 {
@@ -59,4 +69,10 @@ bool CanCreateFile(const std::string &path)
     const bool closed = ::close(fd) == 0;
     const bool removed = ::unlink(path.c_str()) == 0;
     return closed && removed;
+}
+
+std::string PrintedByText()
+{
+    // A run that has chosen no language yet (a tool, a test) prints as the Czech program does.
+    return LoadLangString(kPrintedByStringId, Language::Current().Base() == 0 ? kCzechBase : -1);
 }

@@ -16,6 +16,10 @@ std::string IntToStrZero(long long value, int width);
 // level gives an empty text.
 std::string PrintSizeCode(int level, int item);
 
+// The words before the program's name in the footer of every print ("Printed by"), in the UI
+// language, code page 1250.
+std::string PrintedByText();
+
 // The text with each of the register's double-size marks "^" printed as a blank.
 std::string DoubleSizeMarksBlanked(std::string text);
 

@@ -107,7 +107,7 @@ PrintText TablePrintBuilder::Build(const GridSnapshot &grid, const std::string &
     PrintText text;
     text.Add("TSKS1");
     text.Add(grid.FileNumber == RegisterFile::Plu ? "PH" : "PV");
-    text.Add("[" + productName + " - " + grid.FileName + "][TB0W100[CCW100]PF-01[[Vytisknuto programem " +
+    text.Add("[" + productName + " - " + grid.FileName + "][TB0W100[CCW100]PF-01[[" + PrintedByText() + " " +
              productName + "][#PP/#PT][#DT #TM]]");
     text.Add("[[~+04B~" + grid.FileName + "]]");
     text.Add("[[ ]]");

@@ -1,6 +1,7 @@
 #include "records/stock/SaleDocument.h"
 
 #include "model/text/LangStrings.h"
+#include "records/print/PrintHelpers.h"
 
 SaleDocument::Heading SaleDocument::Heading::FromLanguage()
 {
@@ -18,7 +19,7 @@ SaleDocument::Heading SaleDocument::Heading::FromLanguage()
 SaleDocument::SaleDocument(const Heading &h)
 {
     m_text.Add("TSKS1");
-    m_text.Add("[" + h.ProductName + " - " + h.Title + "][TB0W100[CCW100]PF-01[[Vytisknuto programem " +
+    m_text.Add("[" + h.ProductName + " - " + h.Title + "][TB0W100[CCW100]PF-01[[" + PrintedByText() + " " +
                h.ProductName + "][#PP/#PT][#DT #TM]]");
     m_text.Add("[[~+04B~" + h.Title + "]]");
     if (h.IrcNetwork)

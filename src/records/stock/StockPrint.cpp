@@ -1,5 +1,6 @@
 #include "records/stock/StockPrint.h"
 
+#include "records/print/PrintHelpers.h"
 #include "records/stock/StockBook.h"
 
 std::vector<int> StockPrint::Columns(int variant)
@@ -39,7 +40,7 @@ PrintText StockPrint::Build(int variant, const std::vector<std::vector<std::stri
     };
     PrintText text;
     text.Add("TSKS1");
-    text.Add("[" + productName + " - " + title + "][TB0W100[CCW100]PF-01[[Vytisknuto programem " + productName +
+    text.Add("[" + productName + " - " + title + "][TB0W100[CCW100]PF-01[[" + PrintedByText() + " " + productName +
              "][#PP/#PT][#DT #TM]]");
     text.Add("[[~+04B~" + title + "]]");
     text.Add("[[ ]]");

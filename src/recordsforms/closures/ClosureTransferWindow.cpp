@@ -4,7 +4,16 @@
 #include "records/closures/SilentClosureLink.h"
 #include "widgets/ScreenPlacement.h"
 
+#include "widgets/WindowTexts.h"
+
 #include <QWidget>
+
+namespace {
+
+constexpr int kSendingStringId = 1796;
+constexpr int kReadingStringId = 1797;
+
+} // namespace
 
 // While it lives, the transfer window shows and the silent transfer feeds it.
 class ShownTransferWindow {
@@ -13,8 +22,7 @@ public:
         : m_transfer(transfer), m_window(window)
     {
         ITransferUi &sink = window.ShowSilentProgress(
-            send ? QStringLiteral("Okamžik, prosím. Probíhá odesílání dat z počítače do pokladny.")
-                 : QStringLiteral("Okamžik, prosím. Probíhá čtení dat z pokladny do počítače."));
+            widgets::LookUpText(send ? kSendingStringId : kReadingStringId));
         const QRect beside = progress.frameGeometry();
         window.move(beside.x() + beside.width(), beside.y());
         widgets::KeepOnScreen(window, &progress);

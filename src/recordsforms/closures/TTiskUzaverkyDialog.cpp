@@ -77,24 +77,21 @@ TTiskUzaverkyDialog::TTiskUzaverkyDialog(QWidget *parent) : QDialog(parent)
     });
     connect(OKButton, &QPushButton::clicked, this, &TTiskUzaverkyDialog::OKButtonClick);
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
-    setWindowTitle(QString::fromUtf8("Uzávěrky - sestava"));
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     DatumRadioClick();
 }
 
 const widgets::WindowTexts &TTiskUzaverkyDialog::LanguageTexts()
 {
-    // The closure windows speak Czech in every language.
-    static const widgets::WindowTexts texts{0,
-                                            {},
-                                            {},
-                                            {{"Label1", "Určete uzávěrky k tisku:"},
-                                             {"AktualRadio", "Vytisknout sestavu vybrané uzávěrky"},
-                                             {"DatumRadio", "Vytisknout sestavu uzávěrek v období"},
-                                             {"OdLabel", "od"},
-                                             {"DoLabel", "do"},
-                                             {"OKButton", "OK"},
-                                             {"StornoButton", "Storno"}}};
+    // ui: 134, 135, 1747-1752
+    static const widgets::WindowTexts texts{1747,
+                                            {{"Label1", 1748},
+                                             {"AktualRadio", 1749},
+                                             {"DatumRadio", 1750},
+                                             {"OdLabel", 1751},
+                                             {"DoLabel", 1752},
+                                             {"OKButton", 134},
+                                             {"StornoButton", 135}}};
     return texts;
 }
 

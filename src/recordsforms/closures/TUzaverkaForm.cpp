@@ -40,7 +40,6 @@ TUzaverkaForm::TUzaverkaForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("UzaverkaForm"));
-    setWindowTitle(QStringLiteral("Uzávěrka pokladny"));
     setModal(false);
 
     AnimationImage = Named<QLabel>(this, QStringLiteral("AnimationImage"));
@@ -106,21 +105,19 @@ TUzaverkaForm::~TUzaverkaForm()
 
 const widgets::WindowTexts &TUzaverkaForm::LanguageTexts()
 {
-    // The same Czech texts in every language.
+    // ui: 1753-1763
     static const widgets::WindowTexts texts{
-        0,
-        {},
-        {},
-        {{"HeadingLabel", "Právě probíhá uzávěrka pokladny:"},
-         {"WaitLabel", "Čekejte, prosím..."},
-         {"StepLabel0", "1. Zahajuji komunikaci s pokladnou"},
-         {"StepLabel1", "2. Načítám zprávu \"PLU denní\""},
-         {"StepLabel2", "3. Ověřuji PLU"},
-         {"StepLabel3", "4. Načítám ostatní finanční zprávy"},
-         {"StepLabel4", "5. Ukládám finanční zprávy do souboru"},
-         {"StepLabel5", "6. Vytvářím přehled pro Money S3"},
-         {"StepLabel6", "7. Odesílám ceník prodejních položek PLU"},
-         {"StepLabel7", "7. Nuluji zprávy"}},
+        1753,
+        {{"HeadingLabel", 1754},
+         {"WaitLabel", 1755},
+         {"StepLabel0", 1756},
+         {"StepLabel1", 1757},
+         {"StepLabel2", 1758},
+         {"StepLabel3", 1759},
+         {"StepLabel4", 1760},
+         {"StepLabel5", 1761},
+         {"StepLabel6", 1762},
+         {"StepLabel7", 1763}},
     };
     return texts;
 }

@@ -34,6 +34,9 @@
 namespace {
 
 constexpr int ProductNameStringId = 236;
+constexpr int kAllRegistersStringId = 1734;
+constexpr int kNoClosureChosenStringId = 1741;
+constexpr int kNoReportsFileStringId = 1798;
 
 using widgets::Named;
 
@@ -87,7 +90,6 @@ TUzaverkyDialog::TUzaverkyDialog(std::string programFolder, QWidget *parent)
     : QDialog(parent), m_programFolder(std::move(programFolder))
 {
     setObjectName(QStringLiteral("UzaverkyDialog"));
-    setWindowTitle(QString::fromUtf8("Přehled uzávěrek"));
     UzavGrid = Named<QTableView>(this, "UzavGrid");
     Label12 = Named<QLabel>(this, "Label12");
     PoklCombo = Named<QComboBox>(this, "PoklCombo");
@@ -119,20 +121,20 @@ TUzaverkyDialog::TUzaverkyDialog(std::string programFolder, QWidget *parent)
     // The menu in the order it shows; the reports over several closures come separately.
     const struct {
         const char *name;
-        const char *caption;
+        int caption;
         int report; // below 0: a report over closures, -1 - ClosureReportKind
     } items[] = {
-        {"UzavTisk1Menu", "Evidence tržeb", -1 - static_cast<int>(ClosureReportKind::Turnover)},
-        {"UzavTisk8Menu", "Prodej PLU", -1 - static_cast<int>(ClosureReportKind::PluSales)},
-        {"UzavTisk4Menu", "Hodinová zpráva", -1 - static_cast<int>(ClosureReportKind::Hourly)},
-        {"UzavTisk5Menu", "Prodej obsluhy", -1 - static_cast<int>(ClosureReportKind::Operators)},
-        {"UzavTisk6Menu", "Elektronický žurnál", static_cast<int>(ClosurePrintBuilder::Report::Journal)},
-        {"UzavTisk9Menu", "Kopie účtenek", static_cast<int>(ClosurePrintBuilder::Report::ReceiptCopies)},
-        {"UzavTisk7Menu", "Platby kartou", static_cast<int>(ClosurePrintBuilder::Report::CardPayments)},
-        {"UzavTisk3Menu", "Všechny zprávy", static_cast<int>(ClosurePrintBuilder::Report::Financial)},
+        {"UzavTisk1Menu", 1735, -1 - static_cast<int>(ClosureReportKind::Turnover)},
+        {"UzavTisk8Menu", 434, -1 - static_cast<int>(ClosureReportKind::PluSales)},
+        {"UzavTisk4Menu", 1736, -1 - static_cast<int>(ClosureReportKind::Hourly)},
+        {"UzavTisk5Menu", 1737, -1 - static_cast<int>(ClosureReportKind::Operators)},
+        {"UzavTisk6Menu", 69, static_cast<int>(ClosurePrintBuilder::Report::Journal)},
+        {"UzavTisk9Menu", 1738, static_cast<int>(ClosurePrintBuilder::Report::ReceiptCopies)},
+        {"UzavTisk7Menu", 1739, static_cast<int>(ClosurePrintBuilder::Report::CardPayments)},
+        {"UzavTisk3Menu", 1740, static_cast<int>(ClosurePrintBuilder::Report::Financial)},
     };
     for (const auto &item : items) {
-        QAction *action = UzavTiskMenu->addAction(QString::fromUtf8(item.caption));
+        QAction *action = UzavTiskMenu->addAction(widgets::LookUpText(item.caption));
         action->setObjectName(QString::fromLatin1(item.name));
         if (item.report < 0) {
             const auto kind = static_cast<ClosureReportKind>(-1 - item.report);
@@ -170,15 +172,23 @@ TUzaverkyDialog::TUzaverkyDialog(std::string programFolder, QWidget *parent)
 
 const widgets::WindowTexts &TUzaverkyDialog::LanguageTexts()
 {
-    // The closure windows speak Czech in every language but the size names.
+    // ui: 69, 136, 434, 784-786, 1345, 1731-1733, 1735-1740
     static const widgets::WindowTexts texts{
-        0,
-        {},
+        1345,
+        {{"Label12", 1731},
+         {"UzavTiskButton", 1732},
+         {"ZavritButton", 136},
+         {"ZurnalTiskLabel", 1733},
+         {"UzavTisk1Menu", 1735},
+         {"UzavTisk8Menu", 434},
+         {"UzavTisk4Menu", 1736},
+         {"UzavTisk5Menu", 1737},
+         {"UzavTisk6Menu", 69},
+         {"UzavTisk9Menu", 1738},
+         {"UzavTisk7Menu", 1739},
+         {"UzavTisk3Menu", 1740}},
         {{"ZurnalTiskCombo", {784, 785, 786}}},
-        {{"Label12", "Uzávěrky pokladny:"},
-         {"UzavTiskButton", "Sestavy"},
-         {"ZavritButton", "Zavřít"},
-         {"ZurnalTiskLabel", "Elektronický žurnál, kopii účtenek a všechny zprávy tisknout písmem velikosti:"}},
+        {},
         -1,
         {},
         {},
@@ -193,7 +203,7 @@ void TUzaverkyDialog::FillPokladnaCombo(const TNastaveni &settings)
     PoklCombo->clear();
     for (const TMoneyPokladna &entry : settings.MoneyPokladny)
         PoklCombo->addItem(ToQ(entry.Name));
-    PoklCombo->addItem(QString::fromUtf8("[všechny pokladny]"));
+    PoklCombo->addItem(widgets::LookUpText(kAllRegistersStringId));
     PoklCombo->setCurrentIndex(PoklCombo->count() - 1);
     PoklComboClick();
     if (m_run)
@@ -245,7 +255,7 @@ void TUzaverkyDialog::PrintSingle(ClosurePrintBuilder::Report report)
     const int row = rows.isEmpty() ? -1 : rows.front().row();
     const TMoneyUzaverka *closure = m_model->Closure(row);
     if (closure == nullptr) {
-        widgets::ShowInformation(this, windowTitle(), QString::fromUtf8("Není vybrána žádná uzávěrka."));
+        widgets::ShowInformation(this, windowTitle(), widgets::LookUpText(kNoClosureChosenStringId));
         return;
     }
     const std::string registerText = m_filter != 0 ? platform::FromQ(PoklCombo->currentText())
@@ -254,8 +264,7 @@ void TUzaverkyDialog::PrintSingle(ClosurePrintBuilder::Report report)
     if (!QFileInfo(QString::fromStdString(path)).isFile()) {
         widgets::ShowWarning(
             this, windowTitle(),
-            QString::fromUtf8("Nebyl nalezen soubor \"%1\" z uloženými finančními zprávami z uzávěrky.")
-                .arg(QString::fromStdString(path)));
+            widgets::LookUpText(kNoReportsFileStringId).replace(QStringLiteral("%s"), QString::fromStdString(path)));
         return;
     }
     ClosurePrintBuilder::Result result;

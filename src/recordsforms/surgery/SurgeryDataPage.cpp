@@ -71,14 +71,11 @@ const widgets::WindowTexts &SurgeryDataPage::LanguageTexts()
 {
     static const widgets::WindowTexts texts{
         0,
+        {{"LekarExportButton", 880}, {"LekarZalohaButton", 1771}, {"LekarObnovaButton", 1772}, {"LekarVymazButton", 1773}},
         {},
         {},
-        {{"LekarExportButton", "Export"},
-         {"LekarZalohaButton", "Vytvořit zálohu dat"},
-         {"LekarObnovaButton", "Obnova dat za zálohy"},
-         {"LekarVymazButton", "Výmaz dat"}},
         -1,
-        {},
+        {{"LekarExportyGrid", {1774, 1775, 54}}},
         {},
         {},
         {{"LekarExportyGrid", 1343}},
@@ -89,8 +86,4 @@ const widgets::WindowTexts &SurgeryDataPage::LanguageTexts()
 void SurgeryDataPage::ApplyTexts()
 {
     widgets::ApplyWindowTexts(*this, LanguageTexts());
-    // The export list's headings are the same in every language.
-    const char *headings[] = {"Datum exportu", "Pojišťovna", "Soubor"};
-    for (int column = 0; column < 3; ++column)
-        LekarExportyGrid->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromUtf8(headings[column])));
 }

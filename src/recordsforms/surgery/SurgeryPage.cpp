@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int kCzechBase = 12000;
-constexpr int kHeadingIds[] = {1041, 1042, 1043};
-
 using widgets::Named;
 
 } // namespace
@@ -35,19 +32,13 @@ SurgeryPage::SurgeryPage(QWidget *parent, Hooks hooks) : QFrame(parent), m_hooks
     LekarHelpButton = Named<QPushButton>(this, "LekarHelpButton");
     static const struct {
         const char *name;
-        const char *caption;
     } kItems[] = {
-        {"LekarPrehledMenu", "Přehled pro pojištovny..."},
-        {"LekarUctenky1Menu", "Kopie účtenek vybraného řádku - malé písmo"},
-        {"LekarUctenky2Menu", "Kopie účtenek vybraného řádku - střední písmo"},
-        {"LekarUctenky3Menu", "Kopie účtenek vybraného řádku - velké písmo"},
-        {"LekarZurnal1Menu", "Kompletní žurnál vybraného řádku - malé písmo"},
-        {"LekarZurnal2Menu", "Kompletní žurnál vybraného řádku - střední písmo"},
-        {"LekarZurnal3Menu", "Kompletní žurnál vybraného řádku - velké písmo"},
+        {"LekarPrehledMenu"},  {"LekarUctenky1Menu"}, {"LekarUctenky2Menu"}, {"LekarUctenky3Menu"},
+        {"LekarZurnal1Menu"}, {"LekarZurnal2Menu"},  {"LekarZurnal3Menu"},
     };
     int tag = 0;
     for (const auto &item : kItems) {
-        QAction *action = LekarTiskMenu->addAction(QString::fromUtf8(item.caption));
+        QAction *action = LekarTiskMenu->addAction(QString());
         action->setObjectName(QString::fromLatin1(item.name));
         action->setProperty("Tag", tag);
         connect(action, &QAction::triggered, this, [this, tag] {
@@ -131,9 +122,19 @@ const widgets::WindowTexts &SurgeryPage::LanguageTexts()
 {
     static const widgets::WindowTexts texts{
         0,
-        {{"LekarNacistZurnalButton", 1044}, {"LekarTiskButton", 1046}, {"LekarPojistovnyButton", 1047}},
+        {{"LekarNacistZurnalButton", 1044},
+         {"LekarTiskButton", 1046},
+         {"LekarPojistovnyButton", 1047},
+         {"LekarHelpButton", 32},
+         {"LekarPrehledMenu", 1764},
+         {"LekarUctenky1Menu", 1765},
+         {"LekarUctenky2Menu", 1766},
+         {"LekarUctenky3Menu", 1767},
+         {"LekarZurnal1Menu", 1768},
+         {"LekarZurnal2Menu", 1769},
+         {"LekarZurnal3Menu", 1770}},
         {},
-        {{"LekarHelpButton", "Nápověda"}},
+        {},
         -1,
         {{"LekarGrid", {1041, 1042, 1043}, {}, 1}},
         {},
@@ -146,16 +147,6 @@ const widgets::WindowTexts &SurgeryPage::LanguageTexts()
 void SurgeryPage::ApplyTexts()
 {
     widgets::ApplyWindowTexts(*this, LanguageTexts());
-    // The surgery's texts exist in Czech only.
-    for (const widgets::TextBinding &binding : LanguageTexts().controls)
-        if (auto *button = findChild<QPushButton *>(QString::fromLatin1(binding.objectName)); button && button->text().isEmpty())
-            button->setText(widgets::LookUpText(binding.caption, kCzechBase));
-    for (int column = 1; column < 4; ++column) {
-        QTableWidgetItem *heading = LekarGrid->horizontalHeaderItem(column);
-        if (heading == nullptr || heading->text().isEmpty())
-            LekarGrid->setHorizontalHeaderItem(
-                column, new QTableWidgetItem(widgets::LookUpText(kHeadingIds[column - 1], kCzechBase)));
-    }
     if (LekarGrid->horizontalHeaderItem(0) == nullptr)
         LekarGrid->setHorizontalHeaderItem(0, new QTableWidgetItem(QString()));
 }

@@ -22,6 +22,7 @@
 #include "widgets/IPageHost.h"
 #include "widgets/IRecordsShell.h"
 #include "widgets/MessageBox.h"
+#include "widgets/WindowTexts.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -31,6 +32,10 @@
 namespace {
 
 using platform::ToQ;
+
+// Titles of the backup's save and the restore's open dialog.
+constexpr int kBackupTitleStringId = 1776;
+constexpr int kRestoreTitleStringId = 1777;
 
 // The receipt read's ports in the program: the logged-in user, the shell's message boxes and
 // transfer window, the clock and the communication log.
@@ -64,7 +69,7 @@ public:
     {
         widgets::FileDialogRequest request;
         request.save = true;
-        request.title = QStringLiteral("Určete soubor, do kterého se uloží záloha dat");
+        request.title = widgets::LookUpText(kBackupTitleStringId);
         request.folder = platform::Path(initialFolder.Native() + suggestedName);
         request.filter = QStringLiteral("ZIP soubory (*.zip)|*.zip");
         request.defaultSuffix = QStringLiteral("zip");
@@ -75,7 +80,7 @@ public:
     platform::Path ChooseRestoreSource(const platform::Path &initialFolder) override
     {
         widgets::FileDialogRequest request;
-        request.title = QStringLiteral("Určete záložní soubor s daty k obnově");
+        request.title = widgets::LookUpText(kRestoreTitleStringId);
         request.folder = initialFolder;
         request.filter = QStringLiteral("ZIP soubory (*.zip)|*.zip");
         request.defaultSuffix = QStringLiteral("zip");

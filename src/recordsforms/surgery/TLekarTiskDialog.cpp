@@ -1,5 +1,7 @@
 #include "recordsforms/surgery/TLekarTiskDialog.h"
 
+#include "model/text/Language.h"
+#include "model/text/LanguageFormats.h"
 #include "platform/CodePage.h"
 #include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
@@ -17,7 +19,6 @@ using widgets::Named;
 TLekarTiskDialog::TLekarTiskDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("LekarTiskDialog"));
-    setWindowTitle(QStringLiteral("Přehled pro pojišťovny"));
     PojistovnyLabel = Named<QLabel>(this, "PojistovnyLabel");
     PojistovnyCombo = Named<QComboBox>(this, "PojistovnyCombo");
     DatumOdLabel = Named<QLabel>(this, "DatumOdLabel");
@@ -30,7 +31,7 @@ TLekarTiskDialog::TLekarTiskDialog(QWidget *parent) : QDialog(parent)
     StornoButton = Named<QPushButton>(this, "StornoButton");
     for (QDateEdit *date : {DatumOd, DatumDo}) {
         date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("d.M.yyyy"));
+        date->setDisplayFormat(QString::fromLatin1(LanguageFormats::DateFormat(Language::Current().Base())));
     }
     PojistovnyCombo->setMinimumWidth(300);
     PojistovnyLabel->setBuddy(PojistovnyCombo);
@@ -58,22 +59,20 @@ TLekarTiskDialog::TLekarTiskDialog(QWidget *parent) : QDialog(parent)
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
-    PismoCombo->addItems({QStringLiteral("malé písmo"), QStringLiteral("střední písmo"), QStringLiteral("velké písmo")});
     widgets::ApplyWindowTexts(*this, LanguageTexts());
 }
 
 const widgets::WindowTexts &TLekarTiskDialog::LanguageTexts()
 {
     static const widgets::WindowTexts texts{
-        0,
-        {},
-        {},
-        {{"PojistovnyLabel", "Vytisknout přehled pro pojišťovnu:"},
-         {"DatumOdLabel", "Za období od:"},
-         {"DatumDoLabel", "do:"},
-         {"PismoLabel", "Velikost písma:"},
-         {"OKButton", "Tisk"},
-         {"StornoButton", "Storno"}},
+        1778,
+        {{"PojistovnyLabel", 1782},
+         {"DatumOdLabel", 1783},
+         {"DatumDoLabel", 1795},
+         {"PismoLabel", 1784},
+         {"OKButton", 129},
+         {"StornoButton", 135}},
+        {{"PismoCombo", {1779, 1780, 1781}}},
     };
     return texts;
 }

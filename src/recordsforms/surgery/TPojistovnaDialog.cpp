@@ -18,7 +18,6 @@ using widgets::Named;
 TPojistovnaDialog::TPojistovnaDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PojistovnaDialog"));
-    setWindowTitle(QStringLiteral("Zdravotní pojišťovna"));
     KodLabel = Named<QLabel>(this, "KodLabel");
     KodEdit = Named<QLineEdit>(this, "KodEdit");
     NazevLabel = Named<QLabel>(this, "NazevLabel");
@@ -50,10 +49,8 @@ TPojistovnaDialog::TPojistovnaDialog(QWidget *parent) : QDialog(parent)
 const widgets::WindowTexts &TPojistovnaDialog::LanguageTexts()
 {
     static const widgets::WindowTexts texts{
-        0,
-        {},
-        {},
-        {{"KodLabel", "Kód:"}, {"NazevLabel", "Název:"}, {"OKButton", "OK"}, {"StornoButton", "Storno"}},
+        1785,
+        {{"KodLabel", 1786}, {"NazevLabel", 916}, {"OKButton", 134}, {"StornoButton", 135}},
     };
     return texts;
 }

@@ -27,7 +27,6 @@ std::string ShownInsurerPath(const std::string &path)
 TPojistovnyDialog::TPojistovnyDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PojistovnyDialog"));
-    setWindowTitle(QStringLiteral("Zdravotní pojišťovny"));
     SeznamGrid = Named<QTableWidget>(this, "SeznamGrid");
     NovaButton = Named<QPushButton>(this, "NovaButton");
     StornoButton = Named<QPushButton>(this, "StornoButton");
@@ -58,12 +57,12 @@ TPojistovnyDialog::TPojistovnyDialog(QWidget *parent) : QDialog(parent)
 const widgets::WindowTexts &TPojistovnyDialog::LanguageTexts()
 {
     static const widgets::WindowTexts texts{
-        0,
+        1787,
+        {{"NovaButton", 1788}, {"StornoButton", 136}},
         {},
         {},
-        {{"NovaButton", "Přidat novou pojišťovnu"}, {"StornoButton", "Zavřít"}},
         -1,
-        {{"SeznamGrid", {}, {"Kód", "Název"}}},
+        {{"SeznamGrid", {1789, 904}}},
         {},
         {},
         {{"SeznamGrid", 1344}},

@@ -1,5 +1,7 @@
 #include "recordsforms/surgery/TVymazLekarDialog.h"
 
+#include "model/text/Language.h"
+#include "model/text/LanguageFormats.h"
 #include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
 
@@ -15,7 +17,6 @@ using widgets::Named;
 TVymazLekarDialog::TVymazLekarDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("VymazLekarDialog"));
-    setWindowTitle(QStringLiteral("Vymazání souborů s účtenkami"));
     Label1 = Named<QLabel>(this, "Label1");
     DatumOdLabel = Named<QLabel>(this, "DatumOdLabel");
     DatumOd = Named<QDateEdit>(this, "DatumOd");
@@ -26,7 +27,7 @@ TVymazLekarDialog::TVymazLekarDialog(QWidget *parent) : QDialog(parent)
     StornoButton = Named<QPushButton>(this, "StornoButton");
     for (QDateEdit *date : {DatumOd, DatumDo}) {
         date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("d.M.yyyy"));
+        date->setDisplayFormat(QString::fromLatin1(LanguageFormats::DateFormat(Language::Current().Base())));
     }
     DatumOdLabel->setBuddy(DatumOd);
     DatumDoLabel->setBuddy(DatumDo);
@@ -63,16 +64,13 @@ TVymazLekarDialog::TVymazLekarDialog(QWidget *parent) : QDialog(parent)
 const widgets::WindowTexts &TVymazLekarDialog::LanguageTexts()
 {
     static const widgets::WindowTexts texts{
-        0,
-        {},
-        {},
-        {{"Label1", "Vymazat staré soubory s účtenkami v období:"},
-         {"DatumOdLabel", "Od:"},
-         {"DatumDoLabel", "do:"},
-         {"WarningLabel", "Vymazání souborů proveďte, pokud máte tyto soubory zazálohované a záložní soubor "
-                          "uložen na bezpečném místě!"},
-         {"OKButton", "Vymazání"},
-         {"StornoButton", "Storno"}},
+        1790,
+        {{"Label1", 1791},
+         {"DatumOdLabel", 1794},
+         {"DatumDoLabel", 1795},
+         {"WarningLabel", 1792},
+         {"OKButton", 1793},
+         {"StornoButton", 135}},
     };
     return texts;
 }

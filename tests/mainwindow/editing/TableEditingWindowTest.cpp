@@ -549,8 +549,8 @@ TEST_F(TableEditing, ToolButtonsFollowTheirMenuItemsAndThePluSortAsksByWhat)
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->objectName(), QStringLiteral("TriditMenu"));
     ASSERT_EQ(popup->actions().size(), 2);
-    EXPECT_EQ(widgets::WithoutMnemonic(popup->actions()[0]->text()), QString::fromUtf8("Prod. k\u00f3d/EAN"));
-    EXPECT_EQ(widgets::WithoutMnemonic(popup->actions()[1]->text()), QString::fromUtf8("N\u00e1zev"));
+    EXPECT_EQ(widgets::WithoutMnemonic(popup->actions()[0]->text()), platform::ToQ(LoadLangString(1730)));
+    EXPECT_EQ(widgets::WithoutMnemonic(popup->actions()[1]->text()), platform::ToQ(LoadLangString(904)));
     popup->adjustSize();
     EXPECT_TRUE(popup->grab().save(ScreenshotPath("sort-popup.png")));
     popup->actions()[1]->trigger();

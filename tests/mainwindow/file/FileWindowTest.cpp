@@ -339,7 +339,7 @@ TEST(SmallForms, WelcomeChoicesAboutTextAndDescriptionEscape)
                           Case{"StornoButton", QDialog::Rejected, 0}}) {
         TZacatekDialog dialog;
         dialog.show();
-        EXPECT_EQ(dialog.NazevLabel1()->text(), QStringLiteral("Welcome at"));
+        EXPECT_EQ(dialog.NazevLabel1()->text(), QStringLiteral("Welcome to"));
         EXPECT_EQ(dialog.NazevLabel2()->text(), QStringLiteral("VIT-Manager!"));
         EXPECT_GE(dialog.NovyButton()->fontMetrics().horizontalAdvance(dialog.NovyButton()->text()), 225);
         dialog.findChild<QPushButton *>(QString::fromLatin1(c.button))->click();

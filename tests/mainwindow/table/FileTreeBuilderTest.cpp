@@ -186,12 +186,10 @@ TEST(FileTreeBuilder, CaptionsAndWhatEachNodeStandsFor)
     EXPECT_EQ(layout.Nodes[4].Caption, LoadLangString(898));
     EXPECT_EQ(layout.Nodes[4].Children[0].Caption, LoadLangString(899));
     EXPECT_EQ(layout.Nodes[4].Children[1].Caption, LoadLangString(900));
-    // The surgery module has its caption in Czech only; English shows the Czech one.
-    EXPECT_EQ(LoadLangString(1035), "");
-    EXPECT_EQ(layout.Nodes[5].Caption, LoadLangString(1035, 12000));
-    EXPECT_EQ(layout.Nodes[5].Children[0].Caption, "Uz\xE1v\xECrky pokladny");
-    EXPECT_EQ(layout.Nodes[5].Children[1].Caption, "Pr\xE1"
-                                                   "ce s daty");
+    // The surgery module speaks the language too.
+    EXPECT_EQ(layout.Nodes[5].Caption, LoadLangString(1035));
+    EXPECT_EQ(layout.Nodes[5].Children[0].Caption, LoadLangString(1809));
+    EXPECT_EQ(layout.Nodes[5].Children[1].Caption, LoadLangString(1810));
     EXPECT_EQ(layout.Nodes[5].Children[1].Page, TreePage::LekarData);
 }
 
@@ -205,7 +203,7 @@ TEST(FileTreeBuilder, NoGroupNodeIsWithoutACaptionInAnyLanguage)
         for (const FileTreeNode &node : layout.Nodes)
             EXPECT_FALSE(node.Caption.empty()) << base << " group " << static_cast<int>(node.Page);
         ASSERT_EQ(layout.Nodes.size(), 6u);
-        EXPECT_EQ(layout.Nodes[5].Caption, LoadLangString(1035, 12000)) << base;
+        EXPECT_EQ(layout.Nodes[5].Caption, LoadLangString(1035)) << base;
         Language::Current().SetBase(0);
     }
 }
