@@ -53,6 +53,10 @@ void Walk(main_walk::Options options, int steps)
     const main_walk::RunResult result = main_walk::Run(options, all);
     if (!result.Failure)
         return;
+    for (std::size_t i = result.Texts.size() >= 4 ? result.Texts.size() - 4 : 0; i < result.Texts.size(); ++i)
+        std::printf("walk step %zu: %s\n", i, result.Texts[i].c_str());
+    std::printf("walk failure: %s %s\n", result.Failure->Invariant.c_str(), result.Failure->Detail.c_str());
+    std::fflush(stdout);
     const std::vector<int> shrunk = main_walk::Shrink(options, all, *result.Failure, 60000);
     const main_walk::RunResult again = main_walk::Run(options, shrunk);
     ADD_FAILURE() << main_walk::Report(options, *result.Failure, shrunk, again);
