@@ -977,19 +977,39 @@ std::vector<int> Shrink(const Options &options, const std::vector<int> &failing,
         const RunResult r = Run(options, steps);
         return r.Failure && r.Failure->Invariant == first.Invariant;
     };
-    // Chunks first, then single steps, from the end towards the start; never the failing step.
-    for (std::size_t chunk = std::max<std::size_t>(1, best.size() / 4); chunk >= 1; chunk /= 2) {
-        for (std::size_t end = best.size() - 1; end > 0 && clock.elapsed() < budgetMs;) {
-            const std::size_t begin = end >= chunk ? end - chunk : 0;
+    const auto inTime = [&] { return clock.elapsed() < budgetMs; };
+    // A fault of a long walk mostly needs only the steps just before it: the failing step with
+    // the 1, 3, 7, 15... steps before it, each run from a fresh window, until one fails. A short
+    // run is cheap, where a run of the whole prefix takes minutes.
+    for (std::size_t before = 0; before + 1 < best.size() && inTime(); before = 2 * before + 1) {
+        std::vector<int> suffix(best.end() - static_cast<std::ptrdiff_t>(before + 1), best.end());
+        if (stillFails(suffix)) {
+            best = std::move(suffix);
+            break;
+        }
+    }
+    // Then delta debugging: whole chunks out first (halves, quarters...), down to single steps,
+    // never the failing step itself.
+    for (std::size_t parts = 2; best.size() > 1 && inTime();) {
+        const std::size_t candidates = best.size() - 1;
+        const std::size_t chunk = std::max<std::size_t>(1, (candidates + parts - 1) / parts);
+        bool removed = false;
+        for (std::size_t begin = 0; begin < best.size() - 1 && inTime();) {
+            const std::size_t end = std::min(begin + chunk, best.size() - 1);
             std::vector<int> candidate = best;
             candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(begin),
                             candidate.begin() + static_cast<std::ptrdiff_t>(end));
-            if (stillFails(candidate))
+            if (stillFails(candidate)) {
                 best = std::move(candidate);
-            end = begin;
+                removed = true;
+            } else {
+                begin = end;
+            }
         }
-        if (chunk == 1)
+        if (chunk == 1 && !removed)
             break;
+        if (!removed)
+            parts = std::min(parts * 2, best.size() - 1);
     }
     return best;
 }

@@ -55,10 +55,15 @@ void Walk(main_walk::Options options, int steps)
         return;
     for (std::size_t i = result.Texts.size() >= 4 ? result.Texts.size() - 4 : 0; i < result.Texts.size(); ++i)
         std::printf("walk step %zu: %s\n", i, result.Texts[i].c_str());
-    std::printf("walk failure: %s %s\n", result.Failure->Invariant.c_str(), result.Failure->Detail.c_str());
+    std::printf("walk failure at step %d: %s %s\n", result.Failure->Step, result.Failure->Invariant.c_str(),
+                result.Failure->Detail.c_str());
     std::fflush(stdout);
-    const std::vector<int> shrunk = main_walk::Shrink(options, all, *result.Failure, 60000);
+    QElapsedTimer shrinking;
+    shrinking.start();
+    const std::vector<int> shrunk = main_walk::Shrink(options, all, *result.Failure,
+                                                          static_cast<int>(EnvNumber("VITM_WALK_SHRINK_S", 300)) * 1000);
     const main_walk::RunResult again = main_walk::Run(options, shrunk);
+    std::printf("walk shrunk to %zu steps in %lld s\n", shrunk.size(), static_cast<long long>(shrinking.elapsed() / 1000));
     ADD_FAILURE() << main_walk::Report(options, *result.Failure, shrunk, again);
 }
 
