@@ -465,7 +465,6 @@ private:
 
     void Transfer()
     {
-        TSoubor *shown = form->ShownFile();
         const bool send = Chance(65);
         // The connection as the user keeps it (a set opened reloads the settings).
         const bool faulty = Chance(30);
