@@ -31,6 +31,8 @@ struct OnlineRequests::Active {
     size_t Next = 0;
     bool Cursor = false;
     Answer Reply;
+    // Which request this is: a runner's answer for another one is not this one's.
+    std::uint64_t Serial = 0;
 };
 
 OnlineRequests::OnlineRequests(IOnlineHost &host, SilentTransfer &runner)
@@ -116,6 +118,7 @@ void OnlineRequests::Request(UserRight right, bool busyCursor, QObject *receiver
         return;
     }
     active->Set = set;
+    active->Serial = ++m_serial;
     active->Cursor = busyCursor;
     active->Reply = std::move(answer);
     m_active = std::move(active);
@@ -138,7 +141,9 @@ void OnlineRequests::RunNextPhase()
     request.Send = phase.Send;
     request.Options.JournalLineLimit = phase.JournalLimit;
     const bool started =
-        m_runner.Start(m_host.Settings(), *active.Set, request, [this](SilentTransfer::Outcome outcome) {
+        m_runner.Start(m_host.Settings(), *active.Set, request, [this, serial = active.Serial](SilentTransfer::Outcome outcome) {
+            if (!Follows(serial))
+                return;
             if (!outcome.Ok()) {
                 OnlineResult failed;
                 failed.Error = outcome.ErrorText;
@@ -151,8 +156,16 @@ void OnlineRequests::RunNextPhase()
         // Checked before the first phase; a second user of the runner would be a fault here.
         OnlineResult busy;
         busy.Error = LoadLangString(BusyStringId);
-        QTimer::singleShot(0, m_context.get(), [this, busy] { Finish(busy); });
+        QTimer::singleShot(0, m_context.get(), [this, busy, serial = active.Serial] {
+            if (Follows(serial))
+                Finish(busy);
+        });
     }
+}
+
+bool OnlineRequests::Follows(std::uint64_t serial) const
+{
+    return m_active != nullptr && m_active->Serial == serial;
 }
 
 void OnlineRequests::Finish(const OnlineResult &result)

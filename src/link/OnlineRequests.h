@@ -108,6 +108,9 @@ private:
     template <typename MakePhases>
     void Request(UserRight right, bool busyCursor, QObject *receiver, Done done, MakePhases makePhases);
     void RunNextPhase();
+    // The request of this serial is the one that runs: a runner's late answer for one that
+    // is no longer followed (a fault elsewhere) is dropped, never run against another.
+    bool Follows(std::uint64_t serial) const;
     void Finish(const OnlineResult &result);
     // A refusal's answer, from the event loop like every other; held: it took the bracket.
     void Refuse(const OnlineResult &result, Answer answer, bool held);
@@ -120,6 +123,7 @@ private:
     SilentTransfer &m_runner;
     std::unique_ptr<Active> m_active;
     int m_holds = 0;
+    std::uint64_t m_serial = 0;
     // Where the refusals' answers wait for the event loop; destroyed with this object.
     std::unique_ptr<QObject> m_context;
 };

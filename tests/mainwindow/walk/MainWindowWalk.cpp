@@ -1,5 +1,6 @@
 #include "mainwindow/walk/MainWindowWalk.h"
 
+#include "link/LinkProtocolRules.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,6 +57,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -73,6 +76,21 @@ constexpr int kLanguageBases[] = {12000, 27000, 39000, 51000};
 // What a user types into a cell: digits, letters, Czech letters, and keys that a column
 // refuses (separators, letters in number columns, the bold mark).
 const QString kTypedKeys = QString::fromUtf8("0123456789,.-ABCXYZabcxyz ČŘŠŽÝÁÍÉŮÚčřšžýáíéůú|;^%");
+
+// Calls back when the watched window is shown.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(std::function<void()> shown) : m_shown(std::move(shown)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 
 std::mt19937_64 StepGenerator(std::uint64_t seed, int step)
 {
@@ -133,6 +151,20 @@ public:
             update = Pick(2) == 0;
             return Pick(8) != 0;
         };
+        // A send the user stopped ends a PLU table early with its end frame: the wire check
+        // takes such a table's records as the first rows of the table, not the whole table.
+        QObject::connect(form->KomDialog(), &TKomDialog::TransferFinished, form->KomDialog(), [this] {
+            const TKomDialog &kom = *form->KomDialog();
+            if (kom.Order().SendMode && kom.Results().Stopped)
+                ++m_stoppedSends;
+        });
+        // The rows a send carries are the rows when its window opens: the checks before a send
+        // may complete a table (the clerk rights get a row for every clerk).
+        m_komShown = std::make_unique<ShowWatcher>([this] {
+            if (form->KomDialog()->Order().SendMode)
+                WatchSends();
+        });
+        form->KomDialog()->installEventFilter(m_komShown.get());
         form->show();
         QApplication::setActiveWindow(form.get());
         form->FileMenu().OpenDataFile(platform::PathFromQ(QString::fromStdString(m_startFile)));
@@ -161,7 +193,8 @@ public:
         m_saveQuestions = 0;
         m_saveYes = false;
         m_stuckModal.clear();
-        m_sendChecks.clear();
+        m_sendWatches.clear();
+        m_stoppedSends = 0;
         m_modalActedOn = nullptr;
         m_stepLimitMs = kStepLimitMs;
         Before before = Snapshot();
@@ -187,6 +220,13 @@ public:
     std::unique_ptr<TMainForm> form;
 
 private:
+    // A send window opened in this step: where both captures stood (clean, faulty), the record
+    // image of every row of the set then, and the file each request's file byte names.
+    struct SendWatch {
+        std::pair<std::size_t, std::size_t> From;
+        std::map<int, std::vector<std::string>> Rows;
+        std::map<std::uint8_t, int> FileOfByte;
+    };
     struct Before {
         TSoubory *Set = nullptr;
         bool Modified = false;
@@ -425,7 +465,6 @@ private:
 
     void Transfer()
     {
-        TSoubor *shown = form->ShownFile();
         const bool send = Chance(65);
         // The connection as the user keeps it (a set opened reloads the settings).
         const bool faulty = Chance(30);
@@ -433,8 +472,8 @@ private:
             m_stepLimitMs = kFaultyTransferLimitMs;
         Connect(faulty);
         m_text << (faulty ? " faulty register" : "");
-        if (send && shown != nullptr)
-            m_sendChecks.push_back({shown->Number, faulty, CaptureText(faulty).size()});
+        if (Editor() != nullptr)
+            m_text << " (editor open)";
         Trigger(send ? "OdeslatMenu" : "NacistMenu");
         const TransferResults &results = form->KomDialog()->Results();
         if (results.ErrorCount > 0 || !results.FailureMessage.empty())
@@ -642,10 +681,6 @@ private:
         return b;
     }
 
-    std::string CaptureText(bool faulty) const
-    {
-        return testing_env::ReadFile((faulty ? m_faultyDir : m_dir) + "/capture.jsonl");
-    }
     // A record the register asked for again goes twice; so may a row, in a file without numbers.
     static void DropRepeats(std::vector<std::string> &images)
     {
@@ -736,68 +771,126 @@ private:
         return std::nullopt;
     }
 
-    // What a send put on the wire equals the rows sent: the records of the last send of the file
-    // in this step, image by image.
-    Broken CheckSends()
+    // The capture of a register from byte `from` on.
+    std::string CaptureFrom(bool faulty, std::size_t from) const
     {
-        for (const auto &[number, faulty, from] : m_sendChecks) {
-            TSoubory *set = form->OpenSet();
-            TSoubor *file = set != nullptr ? set->GetSoubor(number) : nullptr;
-            if (file == nullptr || file->Interpreter == nullptr)
+        QFile file(QString::fromStdString((faulty ? m_faultyDir : m_dir) + "/capture.jsonl"));
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(static_cast<qint64>(from)))
+            return {};
+        return file.readAll().toStdString();
+    }
+    std::size_t CaptureSize(bool faulty) const
+    {
+        return static_cast<std::size_t>(
+            QFileInfo(QString::fromStdString((faulty ? m_faultyDir : m_dir) + "/capture.jsonl")).size());
+    }
+
+    // As a send's window opens: where both captures end, and the record image of every row of
+    // the set as it is now, the rows that send must carry.
+    void WatchSends()
+    {
+        TSoubory *set = form->OpenSet();
+        if (set == nullptr)
+            return;
+        m_sendWatches.push_back({{CaptureSize(false), CaptureSize(true)}, {}, {}});
+        std::map<int, std::vector<std::string>> &rowsNow = m_sendWatches.back().Rows;
+        std::map<std::uint8_t, int> &fileOfByte = m_sendWatches.back().FileOfByte;
+        for (TSoubor *file : set->Files()) {
+            if (file->Interpreter == nullptr || file->ResetFlag || file->Number < 1 || file->Number > 99)
                 continue;
-            const std::string capture = CaptureText(faulty);
-            std::vector<std::string> records;
-            bool inSend = false;
-            bool complete = false;
-            std::istringstream lines(capture.substr(std::min(from, capture.size())));
-            std::string line;
-            const QString fileByte = QStringLiteral("%1").arg((number / 10) * 16 + number % 10, 2, 16, QLatin1Char('0')).toUpper();
-            while (std::getline(lines, line)) {
-                const QJsonObject frame = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-                const QString kind = frame.value(QStringLiteral("kind")).toString();
-                if (frame.value(QStringLiteral("dir")).toString() != QStringLiteral("rx"))
-                    continue;
-                if (kind == QStringLiteral("request")) {
-                    const QString fb = frame.value(QStringLiteral("file_byte")).toString();
-                    const bool send = frame.value(QStringLiteral("cmd")).toString() == QStringLiteral("D0");
-                    inSend = send && (fb == fileByte || (number == 3 && fb == QStringLiteral("61")));
-                    if (inSend) {
-                        records.clear();
-                        complete = false;
-                    }
-                } else if (inSend && kind == QStringLiteral("record") && !frame.contains(QStringLiteral("bad_check"))) {
-                    records.push_back(frame.value(QStringLiteral("hex")).toString().remove(QLatin1Char(' ')).toStdString());
-                } else if (inSend && kind == QStringLiteral("eof")) {
-                    complete = true;
-                    inSend = false;
-                }
-            }
-            if (!complete)
-                continue; // refused, cancelled or failed: nothing whole went
-            std::vector<std::string> rows;
+            std::vector<std::string> &rows = rowsNow[file->Number];
             for (int r = 0; r < file->RowCount(); ++r)
                 rows.push_back(BytesToHex(file->Interpreter->RowToRecord(file->Row(r))));
-            if (faulty) {
-                DropRepeats(records);
-                DropRepeats(rows);
-            }
-            if (records != rows) {
-                std::ostringstream detail;
-                detail << (faulty ? "faulty register, " : "") << "file " << number << ": " << records.size() << " records on the wire, " << rows.size()
-                       << " rows";
-                for (std::size_t i = 0; i < std::max(records.size(), rows.size()); ++i) {
-                    const std::string wire = i < records.size() ? records[i] : "-";
-                    const std::string row = i < rows.size() ? rows[i] : "-";
-                    if (wire != row) {
-                        detail << "; first difference at record " << i + 1 << ": wire " << wire.substr(0, 24)
-                               << " row " << row.substr(0, 24);
-                        break;
-                    }
+            fileOfByte[PlainFileByte(file->Number)] = file->Number;
+        }
+        // The PLU table goes with a file byte of its own in each mode.
+        if (TSoubor *plu = set->GetSoubor(3)) {
+            fileOfByte[RequestFileByte(*plu, true, true)] = 3;
+            fileOfByte[RequestFileByte(*plu, true, false)] = 3;
+        }
+    }
+
+    // What every send of the step put on the wire equals the rows its file had when the send's
+    // window opened: each whole send (its end frame came) of every file, to either register,
+    // image by image. The rows after the step are not the measure: a PLU update asks to read the
+    // table back, and the read brings the register's whole PLU list, the PLU it kept among them.
+    Broken CheckSends()
+    {
+        for (std::size_t w = 0; w < m_sendWatches.size(); ++w)
+            for (const bool faulty : {false, true}) {
+                const SendWatch &watch = m_sendWatches[w];
+                const std::size_t from = faulty ? watch.From.second : watch.From.first;
+                std::string capture = CaptureFrom(faulty, from);
+                if (w + 1 < m_sendWatches.size()) {
+                    const SendWatch &next = m_sendWatches[w + 1];
+                    capture.resize(std::min(capture.size(), (faulty ? next.From.second : next.From.first) - from));
                 }
-                return Fail("records on the wire differ from the rows sent", detail.str());
+                if (Broken wrong = CheckSendsIn(capture, faulty, watch))
+                    return wrong;
+            }
+        return std::nullopt;
+    }
+
+    Broken CheckSendsIn(const std::string &capture, bool faulty, const SendWatch &watch) const
+    {
+        std::vector<std::string> records;
+        int number = 0; // the file a send runs for, 0 outside one
+        std::istringstream lines(capture);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const QJsonObject frame = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+            const QString kind = frame.value(QStringLiteral("kind")).toString();
+            if (frame.value(QStringLiteral("dir")).toString() != QStringLiteral("rx"))
+                continue;
+            if (kind == QStringLiteral("request")) {
+                const bool send = frame.value(QStringLiteral("cmd")).toString() == QStringLiteral("D0");
+                const auto fb = static_cast<std::uint8_t>(
+                    frame.value(QStringLiteral("file_byte")).toString().toUInt(nullptr, 16));
+                const auto found = watch.FileOfByte.find(fb);
+                number = send && found != watch.FileOfByte.end() ? found->second : 0;
+                records.clear();
+            } else if (number != 0 && kind == QStringLiteral("record") &&
+                       !frame.contains(QStringLiteral("bad_check"))) {
+                records.push_back(
+                    frame.value(QStringLiteral("hex")).toString().remove(QLatin1Char(' ')).toStdString());
+            } else if (number != 0 && kind == QStringLiteral("eof")) {
+                if (Broken wrong = CompareSend(watch, number, faulty, records))
+                    return wrong;
+                number = 0;
             }
         }
         return std::nullopt;
+    }
+
+    Broken CompareSend(const SendWatch &watch, int number, bool faulty, std::vector<std::string> records) const
+    {
+        const auto at = watch.Rows.find(number);
+        if (at == watch.Rows.end())
+            return std::nullopt;
+        std::vector<std::string> rows = at->second;
+        if (faulty) {
+            // A record the register asked for again goes twice; so may a row, in a file without numbers.
+            DropRepeats(records);
+            DropRepeats(rows);
+        }
+        // A PLU send the user stopped ends after the row it was at.
+        if (number == 3 && m_stoppedSends > 0 && records.size() < rows.size())
+            rows.resize(records.size());
+        if (records == rows)
+            return std::nullopt;
+        std::ostringstream detail;
+        detail << (faulty ? "faulty register, " : "") << "file " << number << ": " << records.size()
+               << " records on the wire, " << rows.size() << " rows";
+        for (std::size_t i = 0; i < std::max(records.size(), rows.size()); ++i) {
+            const std::string wire = i < records.size() ? records[i] : "-";
+            const std::string row = i < rows.size() ? rows[i] : "-";
+            if (wire != row) {
+                detail << "; first difference at record " << i + 1 << ": wire " << wire.substr(0, 24) << " row "
+                       << row.substr(0, 24);
+                break;
+            }
+        }
+        return Fail("records on the wire differ from the rows sent", detail.str());
     }
 
     Options m_options;
@@ -827,12 +920,11 @@ private:
     int m_saveQuestions = 0;
     bool m_saveYes = false;
     bool m_closedWithoutQuestion = false;
-    struct SendCheck {
-        int File;
-        bool Faulty;
-        std::size_t From; // capture bytes before the step
-    };
-    std::vector<SendCheck> m_sendChecks;
+    // Where the captures stood before this step's command that may send, the record images of
+    // the rows then, and the file each request's file byte names.
+    std::vector<SendWatch> m_sendWatches;
+    std::unique_ptr<ShowWatcher> m_komShown;
+    int m_stoppedSends = 0; // sends the user stopped in this step
 
 public:
     void Connect(bool faulty = false)
@@ -884,19 +976,39 @@ std::vector<int> Shrink(const Options &options, const std::vector<int> &failing,
         const RunResult r = Run(options, steps);
         return r.Failure && r.Failure->Invariant == first.Invariant;
     };
-    // Chunks first, then single steps, from the end towards the start; never the failing step.
-    for (std::size_t chunk = std::max<std::size_t>(1, best.size() / 4); chunk >= 1; chunk /= 2) {
-        for (std::size_t end = best.size() - 1; end > 0 && clock.elapsed() < budgetMs;) {
-            const std::size_t begin = end >= chunk ? end - chunk : 0;
+    const auto inTime = [&] { return clock.elapsed() < budgetMs; };
+    // A fault of a long walk mostly needs only the steps just before it: the failing step with
+    // the 1, 3, 7, 15... steps before it, each run from a fresh window, until one fails. A short
+    // run is cheap, where a run of the whole prefix takes minutes.
+    for (std::size_t before = 0; before + 1 < best.size() && inTime(); before = 2 * before + 1) {
+        std::vector<int> suffix(best.end() - static_cast<std::ptrdiff_t>(before + 1), best.end());
+        if (stillFails(suffix)) {
+            best = std::move(suffix);
+            break;
+        }
+    }
+    // Then delta debugging: whole chunks out first (halves, quarters...), down to single steps,
+    // never the failing step itself.
+    for (std::size_t parts = 2; best.size() > 1 && inTime();) {
+        const std::size_t candidates = best.size() - 1;
+        const std::size_t chunk = std::max<std::size_t>(1, (candidates + parts - 1) / parts);
+        bool removed = false;
+        for (std::size_t begin = 0; begin < best.size() - 1 && inTime();) {
+            const std::size_t end = std::min(begin + chunk, best.size() - 1);
             std::vector<int> candidate = best;
             candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(begin),
                             candidate.begin() + static_cast<std::ptrdiff_t>(end));
-            if (stillFails(candidate))
+            if (stillFails(candidate)) {
                 best = std::move(candidate);
-            end = begin;
+                removed = true;
+            } else {
+                begin = end;
+            }
         }
-        if (chunk == 1)
+        if (chunk == 1 && !removed)
             break;
+        if (!removed)
+            parts = std::min(parts * 2, best.size() - 1);
     }
     return best;
 }

@@ -45,7 +45,8 @@ RunResult Run(const Options &options, const std::vector<int> &steps);
 std::vector<int> FirstSteps(int count);
 
 // The shortest sequence found (within the time budget) that still breaks the same invariant:
-// the prefix up to the failing step, then single steps taken out while it still fails.
+// the shortest failing run of the steps just before the failing one (1, 3, 7, 15... of them),
+// then chunks taken out while it still fails, halves first, down to single steps.
 std::vector<int> Shrink(const Options &options, const std::vector<int> &failing, const Finding &first,
                         int budgetMs);
 

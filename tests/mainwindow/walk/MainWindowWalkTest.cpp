@@ -2,8 +2,8 @@
 // seeds, and the sequences earlier walks shrank to, kept as fixed cases.
 //
 // The long run: VITM_WALK_STEPS=20000 VITM_WALK_SEED=7 build/bin/mainwindow_tests
-//   --gtest_filter=MainWindowWalk.Bounded (VITM_WALK_STRICT=1 adds the record-number and
-//   command-state invariants, VITM_WALK_TRACE=1 prints every step).
+//   --gtest_filter=MainWindowWalk.Bounded (VITM_WALK_TRACE=1 prints every step); many seeds
+//   at once: scripts/long-walks.sh.
 
 #include "mainwindow/walk/MainWindowWalk.h"
 
@@ -53,8 +53,17 @@ void Walk(main_walk::Options options, int steps)
     const main_walk::RunResult result = main_walk::Run(options, all);
     if (!result.Failure)
         return;
-    const std::vector<int> shrunk = main_walk::Shrink(options, all, *result.Failure, 60000);
+    for (std::size_t i = result.Texts.size() >= 4 ? result.Texts.size() - 4 : 0; i < result.Texts.size(); ++i)
+        std::printf("walk step %zu: %s\n", i, result.Texts[i].c_str());
+    std::printf("walk failure at step %d: %s %s\n", result.Failure->Step, result.Failure->Invariant.c_str(),
+                result.Failure->Detail.c_str());
+    std::fflush(stdout);
+    QElapsedTimer shrinking;
+    shrinking.start();
+    const std::vector<int> shrunk = main_walk::Shrink(options, all, *result.Failure,
+                                                          static_cast<int>(EnvNumber("VITM_WALK_SHRINK_S", 300)) * 1000);
     const main_walk::RunResult again = main_walk::Run(options, shrunk);
+    std::printf("walk shrunk to %zu steps in %lld s\n", shrunk.size(), static_cast<long long>(shrinking.elapsed() / 1000));
     ADD_FAILURE() << main_walk::Report(options, *result.Failure, shrunk, again);
 }
 
@@ -73,14 +82,13 @@ std::optional<std::pair<std::uint64_t, std::vector<int>>> ReplayRequest()
     return std::make_pair(std::stoull(text.substr(0, colon)), steps);
 }
 
+// One walk of VITM_WALK_SEED (VITM_WALK_STEPS steps, 400 by default), or the sequence of
+// VITM_WALK_REPLAY: the long runs and scripts/long-walks.sh run it. Without either it has
+// nothing to do: the seeds CTest runs are the MainWindowWalkSeed suites below.
 TEST(MainWindowWalk, Bounded)
 {
     LanguageScope language(12000);
     main_walk::Options options = StrictOptions();
-    const long long seed = EnvNumber("VITM_WALK_SEED", -1);
-    const int steps = static_cast<int>(EnvNumber("VITM_WALK_STEPS", 400));
-    QElapsedTimer clock;
-    clock.start();
     if (const auto replay = ReplayRequest()) {
         options.Seed = replay->first;
         options.Trace = true;
@@ -89,17 +97,31 @@ TEST(MainWindowWalk, Bounded)
             ADD_FAILURE() << main_walk::Report(options, *result.Failure, replay->second, result);
         return;
     }
-    if (seed >= 0) {
-        options.Seed = static_cast<std::uint64_t>(seed);
-        Walk(options, steps);
-        return;
-    }
-    for (std::uint64_t s : {1u, 2u, 3u, 4u, 5u}) {
-        options.Seed = s;
-        Walk(options, steps);
-    }
+    const long long seed = EnvNumber("VITM_WALK_SEED", -1);
+    if (seed < 0)
+        GTEST_SKIP() << "VITM_WALK_SEED names the walk; CTest runs the MainWindowWalkSeed suites";
+    options.Seed = static_cast<std::uint64_t>(seed);
+    Walk(options, static_cast<int>(EnvNumber("VITM_WALK_STEPS", 400)));
+}
+
+// The walks CTest runs: a suite for each seed, so that each is a test of its own and the seeds
+// run side by side.
+void SeedWalk(std::uint64_t seed)
+{
+    LanguageScope language(12000);
+    main_walk::Options options = StrictOptions();
+    options.Seed = seed;
+    QElapsedTimer clock;
+    clock.start();
+    Walk(options, 400);
     std::printf("walk: %lld ms\n", static_cast<long long>(clock.elapsed()));
 }
+
+TEST(MainWindowWalkSeed1, Steps400) { SeedWalk(1); }
+TEST(MainWindowWalkSeed2, Steps400) { SeedWalk(2); }
+TEST(MainWindowWalkSeed3, Steps400) { SeedWalk(3); }
+TEST(MainWindowWalkSeed4, Steps400) { SeedWalk(4); }
+TEST(MainWindowWalkSeed5, Steps400) { SeedWalk(5); }
 
 // Sequences earlier walks shrank to, run with the invariants switched on above. What a step
 // does follows from its seed through the walk's table of actions: a change of that table asks
