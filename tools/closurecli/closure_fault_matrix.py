@@ -165,9 +165,12 @@ def main():
     cases = []
     for index, (name, n, text) in enumerate(calls):
         error = "ENOSPC" if name in ("write", "pwrite64", "writev", "openat", "ftruncate") else "EIO"
-        if MODE == "--long" or index % 8 == 0:
+        # The short form: every call of the goods-movement table, both kinds, and every eighth
+        # of the others, one kind in turn.
+        table = "OZBOZI" in text
+        if MODE == "--long" or table or index % 8 == 0:
             cases.append((name, n, "kill", text))
-        if MODE == "--long" or index % 8 == 4:
+        if MODE == "--long" or table or index % 8 == 4:
             cases.append((name, n, error, text))
     outcomes = collections.Counter()
     with concurrent.futures.ThreadPoolExecutor(max_workers=3 if MODE != "--long" else 4) as pool:
