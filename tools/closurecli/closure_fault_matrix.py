@@ -165,12 +165,13 @@ def main():
     cases = []
     for index, (name, n, text) in enumerate(calls):
         error = "ENOSPC" if name in ("write", "pwrite64", "writev", "openat", "ftruncate") else "EIO"
-        # The short form: every call of the goods-movement table, both kinds, and every eighth
-        # of the others, one kind in turn.
+        # The short form: every write and sync of the goods-movement table both ways, its other
+        # calls one way in turn, and every tenth of the rest.
         table = "OZBOZI" in text
-        if MODE == "--long" or table or index % 8 == 0:
+        both = table and name in ("write", "pwrite64", "writev", "fsync")
+        if MODE == "--long" or both or (table and index % 2 == 0) or index % 10 == 0:
             cases.append((name, n, "kill", text))
-        if MODE == "--long" or table or index % 8 == 4:
+        if MODE == "--long" or both or (table and index % 2 == 1) or index % 10 == 5:
             cases.append((name, n, error, text))
     outcomes = collections.Counter()
     with concurrent.futures.ThreadPoolExecutor(max_workers=3 if MODE != "--long" else 4) as pool:
