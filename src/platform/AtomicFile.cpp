@@ -66,6 +66,38 @@ bool AtomicFile::WriteAll(int fd, const char *data, size_t size)
     return true;
 }
 
+bool AtomicFile::SyncFolder(const std::string &folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int errnum = errno;
+    ::close(fd);
+    errno = errnum;
+    return synced;
+}
+
+bool AtomicFile::SyncFile(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int errnum = errno;
+    ::close(fd);
+    errno = errnum;
+    return synced;
+}
+
+std::string AtomicFile::FolderOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
 void AtomicFile::FailWritesForTests(long long after, int errnum)
 {
     failAfter = after;

@@ -6,8 +6,9 @@
 namespace platform {
 
 // Writes a file whole or not at all: the bytes go to a temporary file beside the target,
-// which replaces the target only once every byte is written, flushed and synced. On any
-// failure the previous file stays as it was and the temporary file is removed.
+// which replaces the target only once every byte is written, flushed and synced; the folder
+// is synced after the rename, so that after a power loss the name holds the new file or the
+// old one. On any failure the previous file stays as it was and the temporary file is removed.
 //
 // The target must be a regular file or not exist yet: a FIFO, socket, device node or
 // folder in its place is refused untouched. A symbolic link is followed, so the file it
@@ -37,6 +38,14 @@ public:
     // Tests only: from now on, writes fail with errnum once after bytes more were written
     // (a full disk where no small file system can be mounted); errnum 0 ends it.
     static void FailWritesForTests(long long after, int errnum);
+
+    // Puts a folder's entries (a file made, renamed or removed in it) on the disk; false with
+    // errno set. A file system that cannot sync a folder (EINVAL) counts as synced.
+    static bool SyncFolder(const std::string &folder);
+    // Puts a file's bytes on the disk; false with errno set.
+    static bool SyncFile(const std::string &path);
+    // The folder part of a path ("." for a bare name).
+    static std::string FolderOf(const std::string &path);
 
     // Whether Write may replace path: its folder exists and the target is a regular file
     // or absent. Lets a writer fail before it prepares its bytes; Write checks again.

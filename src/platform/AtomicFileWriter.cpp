@@ -107,6 +107,9 @@ bool AtomicFileWriter::Commit()
         ::unlink(m_temp.c_str());
         return Fail("Cannot save", AtomicFile::ErrnoText(errnum));
     }
+    // The rename itself reaches the disk only with the folder.
+    if (m_options.sync && !AtomicFile::SyncFolder(AtomicFile::FolderOf(m_target)))
+        return Fail("Cannot save", AtomicFile::ErrnoText(errno));
     return true;
 }
 

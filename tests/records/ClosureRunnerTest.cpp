@@ -661,7 +661,8 @@ TEST_F(ClosureRunnerTest, ASecondClosureOfTheSameSecondGetsItsOwnFile)
 
 // A closure killed after each of its steps, and the next one: every sale reaches the package
 // exactly once. Killed after the PLU report's reset was recorded, the next run hands the table
-// over; killed before, it sets the table aside, since the register still holds those sales.
+// over; killed before the register was asked, it sets the table aside, since the register still
+// holds those sales; killed between the two, the register's PLU report tells which.
 TEST_F(ClosureRunnerTest, AClosureKilledAfterAnyStepLeavesEverySaleHandedOverOnce)
 {
     struct Case {
@@ -671,7 +672,9 @@ TEST_F(ClosureRunnerTest, AClosureKilledAfterAnyStepLeavesEverySaleHandedOverOnc
     };
     const std::vector<Case> cases = {
         {"closure-file", false, false}, {"import", false, true},    {"index", false, true},
-        {"reset-5", false, true},       {"reset-7", true, false},   {"hand-over", false, false},
+        {"reset-5", false, true},       {"plu-reset-asked", false, true},
+        {"plu-reset-answered", true, false},                        {"reset-7", true, false},
+        {"hand-over", false, false},
         {"reset-10", false, false},     {"reset-14", false, false}, {"final", false, false},
     };
     for (const Case &c : cases) {
@@ -752,9 +755,13 @@ TEST_F(ClosureRunnerTest, AWaitingTableIsHandedOverOrSetAsideByItsClosuresRecord
          U::StatusUnknownPLU},
         {"killed after the PLU reset was recorded", U::StatusResetFailed | U::StatusNotHandedOver, true, "",
          U::StatusResetFailed},
-        {"killed before the PLU reset was recorded",
-         U::StatusResetFailed | U::StatusNotHandedOver | U::StatusPluResetOpen, false,
-         " patří uzávěrce, která byla přerušena při nulování zpráv;",
+        {"killed before the register was asked to zero the PLU report",
+         U::StatusResetFailed | U::StatusNotHandedOver | U::StatusPluResetOpen | U::StatusPluResetNotAsked, false,
+         " patří uzávěrce, která byla přerušena dříve, než požádala pokladnu o vynulování zprávy PLU;",
+         U::StatusResetFailed | U::StatusNotHandedOver | U::StatusPluResetOpen | U::StatusPluResetNotAsked},
+        // Asked, the answer not recorded: the PLU report this closure reads tells (below).
+        {"killed between asking the register and recording its answer",
+         U::StatusResetFailed | U::StatusNotHandedOver | U::StatusPluResetOpen, false, nullptr,
          U::StatusResetFailed | U::StatusNotHandedOver | U::StatusPluResetOpen},
         {"a reset failed or killed, without marks", U::StatusResetFailed, false,
          " patří uzávěrce, u níž se vynulování zpráv nepotvrdilo", U::StatusResetFailed},
@@ -779,17 +786,23 @@ TEST_F(ClosureRunnerTest, AWaitingTableIsHandedOverOrSetAsideByItsClosuresRecord
         WriteBytes(import + QStringLiteral("OZBOZI.DBF"), "booked before");
 
         std::vector<LogLine> log;
-        InterruptedClosures::SetAside(m_folder, m_entry, m_clock.Time,
-                                      [&log](const std::string &tag, const std::string &text) {
-                                          log.push_back({tag, Utf8(text)});
-                                      });
-        EXPECT_FALSE(QFileInfo::exists(pending));
+        std::vector<std::string> undecided;
+        InterruptedClosures::SetAside(
+            m_folder, m_entry, m_clock.Time,
+            [&log](const std::string &tag, const std::string &text) { log.push_back({tag, Utf8(text)}); },
+            &undecided);
+        EXPECT_EQ(undecided, c.reason ? std::vector<std::string>{}
+                                      : std::vector<std::string>{"~OZBOZI_P05_090202_070409.dbf"});
+        EXPECT_EQ(QFileInfo::exists(pending), !c.reason);
         EXPECT_FALSE(QFileInfo::exists(pending + QStringLiteral(".part")));
         EXPECT_TRUE(Logged(log, "   ", "Odstraněn dočasný soubor \"" + pending.toStdString() + ".part\""));
         EXPECT_TRUE(QFileInfo::exists(import + QStringLiteral("~OZBOZI_P06_090202_070409.dbf")));
         const QString aside =
             QString::fromStdString(m_folder + "Uzaverky/Odlozene/~OZBOZI_P05_090202_070409.dbf");
-        if (c.handedOver) {
+        if (!c.reason) {
+            EXPECT_EQ(FileBytes(import + QStringLiteral("OZBOZI.DBF")), "booked before");
+            EXPECT_FALSE(QFileInfo::exists(aside));
+        } else if (c.handedOver) {
             EXPECT_EQ(FileBytes(import + QStringLiteral("OZBOZI.DBF")), "the table");
             EXPECT_EQ(FileBytes(import + QStringLiteral("OZBOZI_20090203070409.DBF")), "booked before");
             EXPECT_TRUE(Logged(log, "   ",
@@ -807,5 +820,41 @@ TEST_F(ClosureRunnerTest, AWaitingTableIsHandedOverOrSetAsideByItsClosuresRecord
             ASSERT_EQ(Index().size(), 1u);
             EXPECT_EQ(Index()[0].Status, c.statusAfter);
         }
+    }
+}
+
+// A closure killed after it asked the register to zero the PLU report, before it recorded the
+// answer: the PLU report the next closure reads says whether the reset was done.
+TEST(InterruptedClosuresPluReport, TheReportReadNextTellsADoneResetFromOneNotDone)
+{
+    using State = InterruptedClosures::PluReportState;
+    const std::map<std::string, int64_t> table = {{"100", 1500}, {"200", -2000}}; // a return of 2.000
+    const struct {
+        const char *what;
+        std::vector<std::string> report; // rows: code|quantity
+        std::map<std::string, int64_t> table;
+        State expected;
+    } cases[] = {
+        {"zeroed, nothing sold since", {}, table, State::Zeroed},
+        {"zeroed, less sold since", {"100|1.000", "200|-2.000"}, table, State::Zeroed},
+        {"zeroed, another PLU sold since", {"300|5.000"}, table, State::Zeroed},
+        {"zeroed, a return no longer there", {"100|1.500"}, table, State::Zeroed},
+        {"not zeroed, nothing sold since", {"100|1.500", "200|-2.000", "400|0.000"}, table, State::NotZeroed},
+        {"not zeroed, a row per sale", {"100|1.000", "100|0.500", "200|-2.000"}, table, State::NotZeroed},
+        {"more sold since: either", {"100|2.500", "200|-2.000"}, table, State::Unknown},
+        {"an unreadable quantity", {"100|1.5x0", "200|-2.000"}, table, State::Unknown},
+        {"an empty table books nothing twice", {"100|1.500"}, {}, State::Zeroed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TSoubor report;
+        for (int column = 0; column < 5; ++column)
+            report.AddColumn(TSloupec::TypeText, 24);
+        for (const std::string &row : c.report) {
+            const size_t bar = row.find('|');
+            report.AddRow(-1, std::to_string(report.RowCount() + 1) + "|PLU|0|" + row.substr(0, bar) + "|" +
+                                  row.substr(bar + 1) + "|");
+        }
+        EXPECT_EQ(InterruptedClosures::JudgePluReset(c.table, report), c.expected);
     }
 }

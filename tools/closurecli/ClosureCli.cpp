@@ -41,8 +41,8 @@
 //                                    real clock and real waits. LOG: the communication log.
 //                                    VITM_CLOSURECLI_KILL_AFTER=STEP kills the tool (SIGKILL) once
 //                                    the run has done STEP: closure-file, import, index,
-//                                    reset-<code>, hand-over or final (a run cut off there,
-//                                    for the tests).
+//                                    reset-<code>, plu-reset-asked, plu-reset-answered,
+//                                    hand-over or final (a run cut off there, for the tests).
 //   closurecli ticks --from T --to T [--jump AT TO]... [--gol LOG]
 //                                    the closure timetable and queue of the main window on a
 //                                    clock of their own: the list is built from the settings at

@@ -37,10 +37,16 @@ CASES = [
                       'nulováním zpráv']),
     ("import", ['!!! Soubor uzávěrky "%s" nemá záznam v "Uzaverky.bin"',
                 '!!! Přehled prodejů pro Money "%s" patří uzávěrce, která byla přerušena před nulováním zpráv']),
-    ("index", ['!!! Přehled prodejů pro Money "%s" patří uzávěrce, která byla přerušena při nulování zpráv']),
-    ("reset-3", ['!!! Přehled prodejů pro Money "%s" patří uzávěrce, která byla přerušena při nulování '
-                 'zpráv']),
-    ("reset-5", ['!!! Přehled prodejů pro Money "%s" patří uzávěrce, která byla přerušena při nulování zpráv']),
+    ("index", ['!!! Přehled prodejů pro Money "%s" patří uzávěrce, která byla přerušena dříve, než požádala '
+               'pokladnu o vynulování zprávy PLU']),
+    ("reset-3", ['!!! Přehled prodejů pro Money "%s" patří uzávěrce, která byla přerušena dříve, než požádala '
+                 'pokladnu o vynulování zprávy PLU']),
+    ("reset-5", ['!!! Přehled prodejů pro Money "%s" patří uzávěrce, která byla přerušena dříve, než požádala '
+                 'pokladnu o vynulování zprávy PLU']),
+    # The register asked, its answer not recorded: its PLU report, read by the next run, tells.
+    ("plu-reset-asked", ['!!! Přehled prodejů pro Money "%s" patří uzávěrce, která byla přerušena při nulování '
+                         'zpráv; zpráva PLU pokladny jeho prodeje stále má']),
+    ("plu-reset-answered", ['    Přehled prodejů pro Money "%s" uzávěrky z "']),
     # The PLU report's reset recorded, the table not yet handed over: the next run hands it over.
     ("reset-7", ['    Přehled prodejů pro Money "%s" uzávěrky z "']),
     ("hand-over", []),
@@ -83,7 +89,7 @@ for step, expected in CASES:
         if not expected:
             check("nemá záznam" not in log and "Přehled prodejů pro Money" not in log,
                   "%s: nothing set aside:\n%s" % (step, log))
-        check(" nelze zjistit" not in log or step in ("index", "reset-3", "reset-5"),
+        check(" nelze zjistit" not in log and "Zkontrolujte" not in log,
               "%s: no doubt about the PLU report:\n%s" % (step, log))
         for path in stale:
             check(not os.path.exists(path), "%s: %s removed" % (step, path))

@@ -504,7 +504,9 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
             s.Log(kOrdinary,
                   FilledText("Odstraněn dočasný soubor \"%s\" přerušeného zápisu.",
                              {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(path)))}));
-        InterruptedClosures::SetAside(s.ProgramFolder, s.Entry, s.Ports.Clock->Now(), log);
+        // Tables whose closure's PLU reset is undecided wait for this closure's PLU report.
+        std::vector<std::string> undecided;
+        InterruptedClosures::SetAside(s.ProgramFolder, s.Entry, s.Ports.Clock->Now(), log, &undecided);
         std::string taken;
         const QDateTime dated =
             FreeClosureMoment(s.ProgramFolder, static_cast<uint32_t>(s.Entry.Number), started, &taken);
@@ -558,6 +560,9 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
             if (go) {
                 s.Step(1);
                 go = co_await s.ReadTable(report, true);
+                if (go && report)
+                    InterruptedClosures::Decide(s.ProgramFolder, s.Entry, undecided, *report, s.Ports.Clock->Now(),
+                                                log);
                 if (go)
                     go = co_await s.ReadTable(s.Set.JournalCopy(RegisterFile::Plu), false);
                 if (go && s.Entry.LongNames)
@@ -639,13 +644,16 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
             // the next closure of the register learns from it whether the PLU report was zeroed
             // and the table handed over.
             int32_t open = TMoneyUzaverka::StatusResetFailed | TMoneyUzaverka::StatusPluResetOpen |
+                           TMoneyUzaverka::StatusPluResetNotAsked |
                            (pendingImport.empty() ? 0 : TMoneyUzaverka::StatusNotHandedOver);
             const auto recordOpen = [&] {
                 TMoneyUzaverka provisional = s.Record;
                 provisional.Status |= open;
                 std::string error;
-                if (!ClosureIndex(s.ProgramFolder + ClosureIndex::FileName).RewriteLast(provisional, &error))
-                    s.Log(kError, error);
+                if (ClosureIndex(s.ProgramFolder + ClosureIndex::FileName).RewriteLast(provisional, &error))
+                    return true;
+                s.Log(kError, error);
+                return false;
             };
             // The sales go to the package once the register's PLU report is zeroed, so that the
             // next closure does not read them again; else the table is set aside.
@@ -726,10 +734,30 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
                         s.Record.Status |= TMoneyUzaverka::StatusResetFailed;
                         continue;
                     }
-                    // The journal of a fiscal register may be cleared: this run read and kept it.
-                    const bool done = co_await s.ResetReport(reset.Code, reset.Code == 17);
                     const bool pluReport =
                         reset.Code == (s.Entry.Period ? PluReportResetPeriodic : PluReportResetDaily);
+                    if (pluReport) {
+                        // The intent goes to the index before the register is asked: killed
+                        // before the answer is recorded, the next closure learns from the
+                        // register's PLU report whether it was zeroed. Without the record the
+                        // register is not asked, and keeps the sales for the next closure.
+                        open &= ~TMoneyUzaverka::StatusPluResetNotAsked;
+                        if (!recordOpen()) {
+                            open |= TMoneyUzaverka::StatusPluResetNotAsked;
+                            TSoubor *command = s.Set.ResetCommand(reset.Code);
+                            s.Log(kError, FilledText("Záměr vynulovat zprávu PLU se nepodařilo zapsat, reset \"%s\" "
+                                                     "se neprovede; tytéž prodeje načte příští uzávěrka.",
+                                                     {command ? command->Name : std::to_string(reset.Code)}));
+                            s.Record.Status |= TMoneyUzaverka::StatusResetFailed;
+                            handImport(false);
+                            continue;
+                        }
+                        s.Done("plu-reset-asked");
+                    }
+                    // The journal of a fiscal register may be cleared: this run read and kept it.
+                    const bool done = co_await s.ResetReport(reset.Code, reset.Code == 17);
+                    if (pluReport)
+                        s.Done("plu-reset-answered");
                     if (pluReport && done) {
                         // Recorded before the hand-over: killed in between, the next closure
                         // knows the sales are in no register report and hands the table over.

@@ -141,7 +141,9 @@ struct ClosureRunnerPorts {
     std::function<void(std::function<void()> done)> StartUpdatePlu;
     // Told each step that changed a file or the register, once it is done: "closure-file",
     // "import", "index", "reset-<code>" (for the PLU report's reset: once it is recorded),
-    // "hand-over", "final" (tests stop a run there).
+    // "plu-reset-asked" (the intent to zero the PLU report recorded, the register not yet asked),
+    // "plu-reset-answered" (the register answered, the answer not yet recorded), "hand-over",
+    // "final" (tests stop a run there).
     std::function<void(const std::string &step)> StepDone;
 };
 
@@ -152,9 +154,11 @@ struct ClosureRunnerPorts {
 //
 // A run may be killed at any point, so the order is what keeps every sale counted once: the
 // closure file, then the goods-movement table under a pending name, then the index record
-// (marked as with a failed reset, an open PLU reset and a table not handed over until each is
-// through), then the resets; the PLU report's reset is recorded the moment it went through, and
-// only then does the table go to the accounting package. A table that cannot be handed over is
+// (marked as with a failed reset, an open PLU reset not yet asked for and a table not handed
+// over until each is through), then the resets; the intent to zero the PLU report is recorded
+// before the register is asked, its reset the moment it went through, and only then does the
+// table go to the accounting package. A run killed between the two leaves the question to the
+// register: the next closure holds the table against the PLU report it reads. A table that cannot be handed over is
 // an error of the closure (StatusNotHandedOver) and waits for the next closure of the register.
 // Before it starts, a run removes the program's stale temporary files and hands over or sets
 // aside what an earlier closure of its register left (InterruptedClosures); one closure of a

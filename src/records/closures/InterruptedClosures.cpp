@@ -8,13 +8,18 @@
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureIndex.h"
 #include "records/closures/ClosureReportWriter.h"
+#include "records/exchange/DbfTable.h"
 #include "records/exchange/MoneyImportWriter.h"
+#include "model/files/TRadek.h"
+#include "model/files/TSoubor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -87,7 +92,7 @@ std::string InterruptedClosures::RunLockPath(const std::string &programFolder, i
 }
 
 int InterruptedClosures::SetAside(const std::string &programFolder, const TMoneyPokladna &entry,
-                                  const QDateTime &now, const Log &log)
+                                  const QDateTime &now, const Log &log, std::vector<std::string> *undecided)
 {
     const QString closures = QString::fromStdString(programFolder + "Uzaverky");
     const QString aside = closures + QLatin1Char('/') + QString::fromUtf8(SetAsideFolder);
@@ -175,6 +180,14 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
                     log("!!!", error);
                 continue;
             }
+            if (record != known.end() && (record->second.Status & TMoneyUzaverka::StatusPluResetOpen) &&
+                !(record->second.Status & TMoneyUzaverka::StatusPluResetNotAsked)) {
+                // The register was asked to zero its PLU report; its answer was not recorded.
+                // The register's PLU report tells, once this closure has read it.
+                if (undecided)
+                    undecided->push_back(name.toStdString());
+                continue;
+            }
             std::string why;
             const QString moved = ::MoveAside(path, aside, &why);
             if (moved.isEmpty()) {
@@ -193,11 +206,10 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
                             {ShownClosurePath(path), ShownClosurePath(moved)}));
             else if (record->second.Status & TMoneyUzaverka::StatusPluResetOpen)
                 log("!!!",
-                    LogText(
-                        "Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena při nulování "
-                        "zpráv; zda se zpráva PLU vynulovala, nelze zjistit, proto se do Money nepředá. "
-                        "Zkontrolujte jej: byl odložen jako \"%s\".",
-                        {ShownClosurePath(path), ShownClosurePath(moved)}));
+                    LogText("Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena dříve, než "
+                            "požádala pokladnu o vynulování zprávy PLU; do Money se nepředá, protože tytéž "
+                            "prodeje načte tato uzávěrka znovu. Byl odložen jako \"%s\".",
+                            {ShownClosurePath(path), ShownClosurePath(moved)}));
             else
                 log("!!!",
                     LogText("Přehled prodejů pro Money \"%s\" patří uzávěrce, u níž se vynulování zpráv "
@@ -206,6 +218,115 @@ int InterruptedClosures::SetAside(const std::string &programFolder, const TMoney
                             "odložen jako \"%s\".",
                             {ShownClosurePath(path), ShownClosurePath(moved)}));
         }
+    }
+    return count;
+}
+
+InterruptedClosures::PluReportState InterruptedClosures::JudgePluReset(const std::map<std::string, int64_t> &table,
+                                                                       const TSoubor &pluReport)
+{
+    // The register's PLU report in thousandths by code; a row it cannot read makes it unknown.
+    std::map<std::string, int64_t> report;
+    for (const auto &row : pluReport.Rows()) {
+        std::string text = row->GetCell(4);
+        if (text.size() >= 4)
+            text.erase(text.size() - 4, 1); // the decimal separator of x.xxx
+        int64_t value = 0;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+            return PluReportState::Unknown;
+        report[row->GetCell(3)] += value;
+    }
+    bool same = true;
+    for (const auto &[code, quantity] : table) {
+        const auto found = report.find(code);
+        const int64_t held = found == report.end() ? 0 : found->second;
+        // A report never zeroed still holds every sale of the table, and what was sold since.
+        const bool holds = quantity >= 0 ? held >= quantity : held <= quantity;
+        if (!holds)
+            return PluReportState::Zeroed;
+        same = same && held == quantity;
+    }
+    if (table.empty())
+        return PluReportState::Zeroed; // nothing to book twice
+    return same ? PluReportState::NotZeroed : PluReportState::Unknown;
+}
+
+int InterruptedClosures::Decide(const std::string &programFolder, const TMoneyPokladna &entry,
+                                const std::vector<std::string> &undecided, const TSoubor &pluReport,
+                                const QDateTime &now, const Log &log)
+{
+    if (undecided.empty())
+        return 0;
+    const QString import = platform::PathToQ(entry.Import);
+    const QString aside = QString::fromStdString(programFolder + "Uzaverky/") + QString::fromUtf8(SetAsideFolder);
+    std::map<QString, TMoneyUzaverka> known;
+    {
+        ClosureIndex index(programFolder + ClosureIndex::FileName);
+        std::string error;
+        std::vector<TMoneyUzaverka> records;
+        if (!index.Read(&records, &error)) {
+            log("!!!", error);
+            return 0;
+        }
+        for (const TMoneyUzaverka &record : records)
+            if (record.Number == static_cast<uint32_t>(entry.Number))
+                known[QFileInfo(QString::fromStdString(ClosureFileName(record, programFolder))).fileName()] =
+                    record;
+    }
+    int count = 0;
+    for (const std::string &pendingName : undecided) {
+        const QString name = QString::fromStdString(pendingName);
+        const QString path = QDir(import).filePath(name);
+        const auto record = known.find(name.mid(8, name.size() - 8 - 4) + QStringLiteral(".uzv"));
+        std::map<std::string, int64_t> table;
+        std::string error;
+        bool readable = false;
+        if (const std::unique_ptr<DbfTable> dbf = DbfTable::Open(path.toStdString(), false, &error)) {
+            const int code = dbf->FieldIndex("NUMKOD"), quantity = dbf->FieldIndex("JEDNOTEK");
+            for (int r = 0; r < dbf->RecordCount(); ++r)
+                if (!dbf->IsDeleted(r))
+                    table[dbf->Text(r, code)] += std::llround(dbf->Number(r, quantity) * 1000);
+            readable = code >= 0 && quantity >= 0 && !dbf->ReadFailed();
+        }
+        const PluReportState state =
+            readable && record != known.end() ? JudgePluReset(table, pluReport) : PluReportState::Unknown;
+        if (state == PluReportState::Zeroed) {
+            if (!MoneyImportWriter(log).Publish(entry.Import, pendingName, now)) {
+                log("!!!", LogText("Přehled prodejů se předá při příští uzávěrce pokladny \"%s\".", {entry.Name}));
+                continue;
+            }
+            ++count;
+            log("   ", LogText("Přehled prodejů pro Money \"%s\" uzávěrky z \"%s\", přerušené při nulování zpráv, "
+                               "byl předán jako OZBOZI.DBF: zpráva PLU pokladny jeho prodeje již nemá, byla tedy "
+                               "vynulována.",
+                               {ShownClosurePath(path), platform::SystemEnvironment::FormatDateTime(
+                                                            closure_time::ToDateTime(record->second.DateTime))}));
+            TMoneyUzaverka handed = record->second;
+            handed.Status &= ~(TMoneyUzaverka::StatusNotHandedOver | TMoneyUzaverka::StatusPluResetOpen);
+            if (!ClosureIndex(programFolder + ClosureIndex::FileName).RewriteLast(handed, &error))
+                log("!!!", error);
+            continue;
+        }
+        std::string why;
+        const QString moved = ::MoveAside(path, aside, &why);
+        if (moved.isEmpty()) {
+            log("!!!", LogText("Přehled prodejů pro Money \"%s\" z přerušené uzávěrky se nepodařilo odložit: %s.",
+                               {ShownClosurePath(path), why}));
+            continue;
+        }
+        ++count;
+        if (state == PluReportState::NotZeroed)
+            log("!!!", LogText("Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena při "
+                               "nulování zpráv; zpráva PLU pokladny jeho prodeje stále má, nebyla tedy vynulována, "
+                               "a tato uzávěrka je předá sama. Přehled byl odložen jako \"%s\".",
+                               {ShownClosurePath(path), ShownClosurePath(moved)}));
+        else
+            log("!!!", LogText("Přehled prodejů pro Money \"%s\" patří uzávěrce, která byla přerušena při "
+                               "nulování zpráv; zpráva PLU pokladny má od té doby víc prodejů, takže nelze "
+                               "zjistit, zda se vynulovala, a přehled se do Money nepředá. Zkontrolujte jej: byl "
+                               "odložen jako \"%s\".",
+                               {ShownClosurePath(path), ShownClosurePath(moved)}));
     }
     return count;
 }

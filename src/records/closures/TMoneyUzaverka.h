@@ -21,6 +21,10 @@ struct TMoneyUzaverka {
     // Only in the record of a run under way (or killed): the PLU report's reset is not yet
     // recorded as done.
     static constexpr int32_t StatusPluResetOpen = 16;
+    // Only in the record of a run under way (or killed), beside StatusPluResetOpen: the register
+    // has not been asked to zero its PLU report yet. Cleared, and recorded, before it is asked;
+    // a record with the open bit without this one leaves the answer to the register's PLU report.
+    static constexpr int32_t StatusPluResetNotAsked = 32;
 
     bool operator==(const TMoneyUzaverka &) const = default;
 };

@@ -1,5 +1,7 @@
 #include "records/exchange/DbfTable.h"
 
+#include "platform/AtomicFile.h"
+
 #include <shapefil.h>
 
 #include <algorithm>
@@ -15,15 +17,37 @@
 namespace {
 
 // shapelib reaches the file only through these hooks. FOpen hands out the one path this
-// table chose whatever name shapelib composed, and refuses the ".cpg" side file; the file
-// handle carries a flag that any failed write or close sets, so no lost byte goes unnoticed.
+// table chose whatever name shapelib composed, and refuses the ".cpg" side file. shapelib
+// itself looks at no result of a write, a seek (whose flush may be the write that fails) or the
+// header update, so the file handle keeps the first failure of any of them with its errno, and
+// the close reports it, as well as an error the stream kept or its own failure.
 struct HookFile {
     std::FILE *fp = nullptr;
-    bool failed = false;
+    int error = 0; // errno of the first failed write, flush, seek or close; 0: none
 };
 
 thread_local const std::string *t_chosenPath = nullptr;
 thread_local std::string t_lastError;
+
+// The fault seam of the tests: counts the writes, flushes, seeks and closes and fails the Nth.
+struct IoFaults {
+    long long failAt = 0; // 0: off
+    int errnum = 0;
+    long long count = 0;
+};
+IoFaults g_faults;
+
+// True when this operation is the one the tests asked to fail; errno is then set.
+bool InjectedFault()
+{
+    ++g_faults.count;
+    if (g_faults.failAt == 0 || g_faults.count != g_faults.failAt)
+        return false;
+    errno = g_faults.errnum;
+    return true;
+}
+
+void Remember(SAFile file, int errnum);
 
 bool EndsWithNoCase(const char *name, const char *suffix)
 {
@@ -46,13 +70,19 @@ SAFile HookOpen(const char *name, const char *access)
         return nullptr;
     std::FILE *fp = std::fopen(t_chosenPath->c_str(), access);
     if (!fp) {
-        t_lastError = std::strerror(errno);
+        t_lastError = platform::AtomicFile::ErrnoText(errno);
         return nullptr;
     }
-    return reinterpret_cast<SAFile>(new HookFile{fp, false});
+    return reinterpret_cast<SAFile>(new HookFile{fp, 0});
 }
 
 HookFile *FileOf(SAFile file) { return reinterpret_cast<HookFile *>(file); }
+
+void Remember(SAFile file, int errnum)
+{
+    if (FileOf(file)->error == 0)
+        FileOf(file)->error = errnum != 0 ? errnum : EIO;
+}
 
 SAOffset HookRead(void *p, SAOffset size, SAOffset count, SAFile file)
 {
@@ -61,33 +91,60 @@ SAOffset HookRead(void *p, SAOffset size, SAOffset count, SAFile file)
 
 SAOffset HookWrite(void *p, SAOffset size, SAOffset count, SAFile file)
 {
+    if (InjectedFault()) {
+        Remember(file, errno);
+        return 0;
+    }
     const SAOffset done = std::fwrite(p, size, count, FileOf(file)->fp);
     if (done != count)
-        FileOf(file)->failed = true;
+        Remember(file, errno);
     return done;
 }
 
 SAOffset HookSeek(SAFile file, SAOffset offset, int whence)
 {
-    return static_cast<SAOffset>(std::fseek(FileOf(file)->fp, static_cast<long>(offset), whence));
+    // A seek flushes what the stream holds: its failure is a lost write.
+    if (InjectedFault()) {
+        Remember(file, errno);
+        return static_cast<SAOffset>(-1);
+    }
+    const int result = std::fseek(FileOf(file)->fp, static_cast<long>(offset), whence);
+    if (result != 0)
+        Remember(file, errno);
+    return static_cast<SAOffset>(result);
 }
 
 SAOffset HookTell(SAFile file) { return static_cast<SAOffset>(std::ftell(FileOf(file)->fp)); }
 
 int HookFlush(SAFile file)
 {
+    if (InjectedFault()) {
+        Remember(file, errno);
+        return EOF;
+    }
     const int result = std::fflush(FileOf(file)->fp);
     if (result != 0)
-        FileOf(file)->failed = true;
+        Remember(file, errno);
     return result;
 }
 
 int HookClose(SAFile file)
 {
     HookFile *hf = FileOf(file);
-    const int result = std::fclose(hf->fp);
-    if (result != 0 || hf->failed)
-        t_lastError = "writing the table failed";
+    errno = 0;
+    if (std::fflush(hf->fp) != 0 || std::ferror(hf->fp))
+        Remember(file, errno);
+    const bool injected = InjectedFault();
+    const int injectedErrno = errno;
+    int result = std::fclose(hf->fp);
+    if (result != 0)
+        Remember(file, errno);
+    if (injected) {
+        Remember(file, injectedErrno);
+        result = EOF;
+    }
+    if (hf->error != 0)
+        t_lastError = platform::AtomicFile::ErrnoText(hf->error);
     delete hf;
     return result;
 }
@@ -198,6 +255,13 @@ double DbfNumberFromText(std::string_view text)
         return 0;
     return value;
 }
+
+void DbfTable::FailIoForTests(long long n, int errnum)
+{
+    g_faults = IoFaults{n, errnum, 0};
+}
+
+long long DbfTable::IoCountForTests() { return g_faults.count; }
 
 DbfTable::DbfTable(void *handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
 
@@ -317,7 +381,9 @@ bool DbfTable::WriteCell(int record, int field, const std::string &cell, std::st
     const int width = Field(field).Width;
     value.resize(static_cast<size_t>(width), ' ');
     if (!DBFWriteAttributeDirectly(H(m_handle), record, field, value.data())) {
-        SetError(error, m_path + ": record " + std::to_string(record + 1) + " cannot be written");
+        const int cause = H(m_handle)->fp ? FileOf(H(m_handle)->fp)->error : 0;
+        SetError(error, m_path + ": record " + std::to_string(record + 1) + " cannot be written" +
+                            (cause != 0 ? ": " + platform::AtomicFile::ErrnoText(cause) : std::string()));
         return false;
     }
     return true;

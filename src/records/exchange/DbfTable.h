@@ -18,7 +18,9 @@ struct DbfField {
 // when the object goes, on every path. Texts are the stored code page 1250 bytes, trimmed of
 // blanks; numbers are read from C, N or F fields, an empty or non-numeric cell reading 0.
 // Every write is checked: a text longer than its field is cut, a number that does not fit its
-// field is an error and the cell is left blank.
+// field is an error and the cell is left blank. shapelib looks at no result of its file
+// operations, so the table keeps the first failed write, flush, seek or close of its file and
+// Close reports it with the system's cause.
 class DbfTable {
 public:
     ~DbfTable();
@@ -56,8 +58,15 @@ public:
 
     // The date of the last change written into the header on close.
     void SetLastModifiedDate(int year, int month, int day);
-    // Writes the header and closes the file; false when a write failed. Later calls do nothing.
+    // Writes the header and closes the file; false when any write, flush, seek or the close
+    // failed since the table was opened, with the path and the cause. Later calls do nothing.
     bool Close(std::string *error);
+
+    // Tests only: the nth write, flush, seek or close of any table file from now on fails
+    // with errnum (a full disk, an I/O error); 0 ends it. IoCountForTests tells how many such
+    // operations ran since, so that a test can fail each of them in turn.
+    static void FailIoForTests(long long n, int errnum);
+    static long long IoCountForTests();
 
 private:
     explicit DbfTable(void *handle, std::string path);

@@ -7,6 +7,8 @@
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/DbfTable.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -61,6 +63,14 @@ int64_t ReadInt64(const std::string &text, const char *what)
     return value;
 }
 
+QByteArray FileBytes(const Path &path)
+{
+    QFile file(PathToQ(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
 } // namespace
 
 std::string TimestampText(const QDateTime &now)
@@ -90,21 +100,37 @@ bool MoneyImportWriter::Write(const MoneyImportRequest &request, double *grossPL
     }
     // A work file left by an interrupted run is never booked; start over from the template.
     QFile::remove(PathToQ(work));
-    if (!QFile::copy(PathToQ(request.TemplatePath), PathToQ(work)) || !Exists(work)) {
+    std::string cause;
+    if (!platform::AtomicFile::Copy(request.TemplatePath.Native(), work.Native(), nullptr, &cause) ||
+        !Exists(work)) {
         m_log("!!!",
               WithPlaceholderFilled(
                   platform::FromUtf8(
                       "Nepodařilo se vytvořit importní soubor \"%s\". Není možné pokračovat v uzávěrce."),
-                  Shown(target)));
+                  Shown(target)) +
+                  (cause.empty() ? std::string() : " (" + platform::FromQ(QString::fromStdString(cause)) + ")"));
         return false;
     }
     try {
-        const double gross = WriteRows(request, work);
+        std::vector<WrittenRow> rows;
+        const double gross = WriteRows(request, work, &rows);
+        if (std::string fault; !Verify(request.TemplatePath, work, rows, &fault))
+            throw std::runtime_error(fault);
+        // On the disk before its name is: a power loss leaves the whole table or none.
+        if (!platform::AtomicFile::SyncFile(work.Native()))
+            throw std::runtime_error(Shown(work) + ": " + platform::AtomicFile::ErrnoText(errno));
         const Path finished = pending ? JoinPath(request.ImportFolder, request.PendingName) : target;
         if (pending)
             QFile::remove(PathToQ(finished)); // only a pending table of this very closure can be there
-        if (!QFile::rename(PathToQ(work), PathToQ(finished)))
-            throw std::runtime_error("cannot rename " + Shown(work) + " to " + Shown(finished));
+        if (int error = 0; !RenameNoReplace(work, finished, &error))
+            throw std::runtime_error("cannot rename " + Shown(work) + " to " + Shown(finished) + ": " +
+                                     platform::AtomicFile::ErrnoText(error));
+        if (!platform::AtomicFile::SyncFolder(request.ImportFolder.Native())) {
+            const int errnum = errno;
+            if (pending)
+                QFile::remove(PathToQ(finished));
+            throw std::runtime_error(Shown(request.ImportFolder) + ": " + platform::AtomicFile::ErrnoText(errnum));
+        }
         if (grossPLU)
             *grossPLU += gross;
         return true;
@@ -154,8 +180,13 @@ bool MoneyImportWriter::Publish(const Path &importFolder, const std::string &pen
     // one is kept like the previous one and the table goes in after it.
     for (int attempt = 0; attempt < MaxKeptNames && MovePrevious(importFolder, now, false); ++attempt) {
         int error = 0;
-        if (RenameNoReplace(pendingPath, target, &error))
+        if (RenameNoReplace(pendingPath, target, &error)) {
+            // Handed over for good only once the folder holds the new name on the disk.
+            if (!platform::AtomicFile::SyncFolder(importFolder.Native()))
+                m_log("!!!", Shown(importFolder) + ": " +
+                                 platform::FromQ(QString::fromStdString(platform::AtomicFile::ErrnoText(errno))));
             return true;
+        }
         if (error != EEXIST)
             break;
     }
@@ -168,7 +199,8 @@ bool MoneyImportWriter::Publish(const Path &importFolder, const std::string &pen
     return false;
 }
 
-double MoneyImportWriter::WriteRows(const MoneyImportRequest &request, const Path &path)
+double MoneyImportWriter::WriteRows(const MoneyImportRequest &request, const Path &path,
+                                    std::vector<WrittenRow> *rows)
 {
     std::string error;
     std::unique_ptr<DbfTable> table = DbfTable::Open(path.Native(), true, &error);
@@ -224,9 +256,60 @@ double MoneyImportWriter::WriteRows(const MoneyImportRequest &request, const Pat
         check(table->SetText(record, nazev, plu->GoodsName, &error));
         check(table->SetText(record, zkratka, plu->ShortName, &error));
         check(table->SetNumber(record, dobzar, plu->DobZar, &error));
+        rows->push_back({plu->SaleCode, plu->CardNumber, quantity});
         gross += turnover;
     }
     table->SetLastModifiedDate(request.Now.date().year(), request.Now.date().month(), request.Now.date().day());
     check(table->Close(&error));
     return gross;
+}
+
+bool MoneyImportWriter::Verify(const Path &templatePath, const Path &path, const std::vector<WrittenRow> &rows,
+                               std::string *error)
+{
+    const auto fault = [&path, error](const std::string &what) {
+        *error = Shown(path) + ": " + what;
+        return false;
+    };
+    const QByteArray pattern = FileBytes(templatePath);
+    const QByteArray table = FileBytes(path);
+    if (pattern.size() < 12 || table.size() < 12)
+        return fault("the written table was not read back whole");
+    const auto le = [](const QByteArray &bytes, int at, int count) {
+        uint64_t value = 0;
+        for (int i = count - 1; i >= 0; --i)
+            value = value << 8u | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    const uint64_t headerLength = le(pattern, 8, 2);
+    const uint64_t recordLength = le(pattern, 10, 2);
+    // The header is the template's but for the date of the change and the record count.
+    if (static_cast<uint64_t>(table.size()) < headerLength ||
+        table.mid(8, static_cast<int>(headerLength) - 8) != pattern.mid(8, static_cast<int>(headerLength) - 8))
+        return fault("its header is not the template's (header of " + std::to_string(le(table, 8, 2)) +
+                    " bytes, records of " + std::to_string(le(table, 10, 2)) + " bytes)");
+    if (le(table, 4, 4) != rows.size())
+        return fault("its header claims " + std::to_string(le(table, 4, 4)) + " records, " +
+                    std::to_string(rows.size()) + " were written");
+    const uint64_t size = headerLength + rows.size() * recordLength;
+    const uint64_t actual = static_cast<uint64_t>(table.size());
+    if (actual != size && !(actual == size + 1 && table.back() == '\x1A'))
+        return fault("the file holds " + std::to_string(actual) + " bytes, " + std::to_string(rows.size()) +
+                    " records of " + std::to_string(recordLength) + " bytes make " + std::to_string(size));
+    const std::unique_ptr<DbfTable> read = DbfTable::Open(path.Native(), false, error);
+    if (!read)
+        return false;
+    const int code = read->FieldIndex("NUMKOD"), card = read->FieldIndex("CISKARTY"),
+              quantity = read->FieldIndex("JEDNOTEK");
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int record = static_cast<int>(r);
+        if (read->IsDeleted(record) || read->Text(record, code) != rows[r].Code ||
+            std::llround(read->Number(record, card)) != rows[r].Card ||
+            std::llround(read->Number(record, quantity) * 1000) != std::llround(rows[r].Quantity * 1000) ||
+            read->ReadFailed())
+            return fault("record " + std::to_string(r + 1) + " does not hold the sale of PLU " + rows[r].Code +
+                        " it was written with");
+    }
+    read->Close(nullptr);
+    return true;
 }

@@ -5,7 +5,9 @@
 #include <QDateTime>
 
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class TSoubor;
 class TMoneyPLUList;
@@ -32,8 +34,12 @@ struct MoneyImportRequest {
 // Writes the PLU sales of a closure as OZBOZI.DBF into the import folder, where the accounting
 // package books them. The previous table is kept under a timestamped name first, never over
 // another kept table (a second one of the same second gets "_2" and so on). The new table
-// is built under a temporary name and renamed only when every row is written, so the package
-// never sees half a table; on any failure the temporary file is removed and the closure stops.
+// is built under a temporary name, read back and held against the sales it was built from
+// (header, record count and length, size, every record's PLU and quantity), synced, and only
+// then renamed, and its folder synced, so the package never sees half a table, not even after
+// a power loss; on any failure (a write, flush, seek, close or sync that failed, a table that
+// does not read back as written) the temporary file is removed, the cause is logged with the
+// file and the closure stops before the register is reset.
 class MoneyImportWriter {
 public:
     static constexpr const char *TableName = "OZBOZI.DBF";
@@ -55,13 +61,25 @@ public:
     // table then stays where it is.
     bool Publish(const platform::Path &importFolder, const std::string &pendingName, const QDateTime &now);
 
+    // What one record of a written table holds of the sale it was built from.
+    struct WrittenRow {
+        std::string Code; // NUMKOD
+        int64_t Card = 0; // CISKARTY
+        double Quantity = 0; // JEDNOTEK
+    };
+    // Reads a finished table back: the template's header but for the date and the record count,
+    // as many records as rows, the size they make, and each record holding its row. False with
+    // what differs (the path first) in *error.
+    static bool Verify(const platform::Path &templatePath, const platform::Path &path,
+                       const std::vector<WrittenRow> &rows, std::string *error);
+
 private:
     // closureStops: the failure ends the closure (a table written), else it only keeps a
     // finished table waiting (a hand-over); the log line says which.
     bool MovePrevious(const platform::Path &importFolder, const QDateTime &now, bool closureStops);
     // Appends the rows; throws std::runtime_error with the cause on a bad report cell or a
-    // failed write. Returns the turnover written.
-    double WriteRows(const MoneyImportRequest &request, const platform::Path &path);
+    // failed write. Returns the turnover written; rows gets what each record holds.
+    double WriteRows(const MoneyImportRequest &request, const platform::Path &path, std::vector<WrittenRow> *rows);
 
     ExchangeLog m_log;
 };

@@ -5,6 +5,7 @@
 
 #include "model/files/TSloupec.h"
 #include "model/files/TSoubor.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "records/closures/TMoneyPLUList.h"
 #include "records/exchange/DbfReadOracle.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -243,6 +245,103 @@ TEST_F(MoneyImportWriterTest, FailedStepsStopTheClosureAndLeaveNoTable)
         EXPECT_TRUE(m_log[0].text.starts_with(expected)) << m_log[0].text;
         EXPECT_EQ(ImportFiles(), c.files);
     }
+}
+
+// A full disk or an I/O error at any write, flush, seek or close of the table, or in the copy of
+// the template, in turn: the closure gets either a whole table that holds every sale (the old
+// one kept) or a failed step with the file and the cause, and no table at all, so that the
+// register keeps its sales for the next closure.
+TEST_F(MoneyImportWriterTest, AFailedWriteAnywhereGivesAWholeTableOrNone)
+{
+    const auto sales = [this] {
+        for (int n = 0; n < 16; ++n)
+            AddSale("3630", n % 2 ? "123" : "8590001", "1.500");
+    };
+    int failures = 0, whole = 0;
+    for (const int errnum : {ENOSPC, EIO}) {
+        for (long long n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "errno " << errnum << ", operation " << n);
+            Reset();
+            WriteBytes(Import("OZBOZI.DBF"), "booked before");
+            sales();
+            DbfTable::FailIoForTests(n, errnum);
+            double gross = 0;
+            const bool written = Run(&gross);
+            const long long operations = DbfTable::IoCountForTests();
+            DbfTable::FailIoForTests(0, 0);
+            EXPECT_EQ(FileBytes(Import("OZBOZI_20090203070409.DBF")), "booked before");
+            if (written) {
+                ++whole;
+                std::string error;
+                const std::unique_ptr<DbfTable> table = DbfTable::Open(Import("OZBOZI.DBF").toStdString(), false, &error);
+                ASSERT_TRUE(table) << error;
+                ASSERT_EQ(table->RecordCount(), 16);
+                for (int r = 0; r < 16; ++r)
+                    EXPECT_EQ(table->Number(r, table->FieldIndex("JEDNOTEK")), 1.5);
+                EXPECT_DOUBLE_EQ(gross, 16 * 36.30);
+                EXPECT_TRUE(m_log.empty());
+            } else {
+                ++failures;
+                EXPECT_DOUBLE_EQ(gross, 0);
+                EXPECT_EQ(ImportFiles(), QStringList{QStringLiteral("OZBOZI_20090203070409.DBF")});
+                ASSERT_EQ(m_log.size(), 1u);
+                EXPECT_EQ(m_log[0].tag, "!!!");
+                EXPECT_TRUE(m_log[0].text.starts_with(Cp("Pří vytváření přehledu pro Money došlo k chybě: ") +
+                                                      Import("~OZBOZI.dbf").toStdString() + ": "))
+                    << m_log[0].text;
+                EXPECT_NE(m_log[0].text.find(platform::AtomicFile::ErrnoText(errnum)), std::string::npos)
+                    << m_log[0].text;
+            }
+            if (operations < n)
+                break; // the table's writes are all through: the fault was never met
+        }
+    }
+    EXPECT_GT(failures, 40);
+    EXPECT_GE(whole, 2); // the runs past the last operation, and those whose fault hit the read back
+
+    // The copy of the template cut by a full disk.
+    Reset();
+    sales();
+    platform::AtomicFile::FailWritesForTests(100, ENOSPC);
+    double gross = 0;
+    EXPECT_FALSE(Run(&gross));
+    platform::AtomicFile::FailWritesForTests(0, 0);
+    EXPECT_TRUE(ImportFiles().isEmpty());
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_TRUE(m_log[0].text.starts_with(Cp("Nepodařilo se vytvořit importní soubor \"") +
+                                          Import("OZBOZI.DBF").toStdString()))
+        << m_log[0].text;
+    EXPECT_NE(m_log[0].text.find("No space left on device"), std::string::npos) << m_log[0].text;
+}
+
+// A table that does not read back as it was written (the header update lost, a record cut) is
+// never handed over.
+TEST_F(MoneyImportWriterTest, ATableThatDoesNotReadBackAsWrittenIsNoTable)
+{
+    AddSale("3630", "123", "1.500");
+    AddSale("700", "8590001", "2.000");
+    double gross = 0;
+    ASSERT_TRUE(Run(&gross));
+    const QByteArray good = FileBytes(Import("OZBOZI.DBF"));
+    std::string error;
+    for (const auto &[what, bytes] : std::vector<std::pair<const char *, QByteArray>>{
+             {"record count lost", good.left(4) + QByteArray("\x01\0\0\0", 4) + good.mid(8)},
+             {"header and record length lost", good.left(8) + QByteArray(4, '\0') + good.mid(12)},
+             {"last record cut", good.left(good.size() - 40)},
+             {"a quantity changed", QByteArray(good).replace("2.000", "3.000")},
+         }) {
+        SCOPED_TRACE(what);
+        WriteBytes(Import("check.dbf"), bytes);
+        EXPECT_FALSE(MoneyImportWriter::Verify(platform::Path(TemplatePath()),
+                                                       platform::Path(Import("check.dbf").toStdString()),
+                                                       {{"123", 45, 1.5}, {"8590001", 45, 2.0}}, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    WriteBytes(Import("check.dbf"), good);
+    EXPECT_TRUE(MoneyImportWriter::Verify(platform::Path(TemplatePath()),
+                                                  platform::Path(Import("check.dbf").toStdString()),
+                                                  {{"123", 45, 1.5}, {"8590001", 45, 2.0}}, &error))
+        << error;
 }
 
 // The closure run's entry point: folders from the register entry and the program folder, the
