@@ -21,7 +21,7 @@ ClosureDaysBox::ClosureDaysBox(QWidget *parent) : QGroupBox(parent)
     CasEdit->setObjectName(QStringLiteral("CasEdit"));
     CasEdit->setMaxLength(5);
     CasEdit->setFixedWidth(60);
-    days->addWidget(linkforms::Caption(this, "CasLabel"));
+    days->addWidget(linkforms::Caption(this, "CasLabel", CasEdit));
     days->addWidget(CasEdit);
 }
 

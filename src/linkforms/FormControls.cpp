@@ -9,10 +9,12 @@
 
 namespace linkforms {
 
-QLabel *Caption(QWidget *parent, const char *name)
+QLabel *Caption(QWidget *parent, const char *name, QWidget *buddy)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
+    if (buddy != nullptr)
+        label->setBuddy(buddy);
     return label;
 }
 

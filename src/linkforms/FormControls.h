@@ -12,7 +12,8 @@ class QWidget;
 // box of fixed items, each with its object name for the language tables.
 namespace linkforms {
 
-QLabel *Caption(QWidget *parent, const char *name);
+// A caption; with a buddy, the label names that control for a screen reader.
+QLabel *Caption(QWidget *parent, const char *name, QWidget *buddy = nullptr);
 // An edit that takes digits only (and backspace).
 QLineEdit *DigitsEdit(QWidget *parent, const char *name, int maxLength);
 QComboBox *Combo(QWidget *parent, const char *name, const std::vector<std::string> &items);

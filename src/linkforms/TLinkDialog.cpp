@@ -64,9 +64,10 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
     IRCUpDown->setObjectName(QStringLiteral("IRCUpDown"));
     IRCUpDown->setRange(0, 255);
     IRCUpDown->setFixedWidth(20);
-    head->addWidget(Caption(this, "NazevLabel"), 0, 0);
+    // Each label names the control it is written for (its buddy), set here rather than guessed.
+    head->addWidget(Caption(this, "NazevLabel", NazevEdit), 0, 0);
     head->addWidget(NazevEdit, 0, 1, 1, 2);
-    head->addWidget(Caption(this, "IRCLabel"), 1, 0);
+    head->addWidget(Caption(this, "IRCLabel", IRCEdit), 1, 0);
     head->addWidget(IRCEdit, 1, 1);
     head->addWidget(IRCUpDown, 1, 2);
     m_ownFields = new QWidget(this);
@@ -91,7 +92,7 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
     TonRadio->setObjectName(QStringLiteral("TonRadio"));
     PulzRadio = new QRadioButton(ModemPanel);
     PulzRadio->setObjectName(QStringLiteral("PulzRadio"));
-    modem->addWidget(Caption(ModemPanel, "ModemCisloLabel"), 0, 0);
+    modem->addWidget(Caption(ModemPanel, "ModemCisloLabel", ModemCisloEdit), 0, 0);
     modem->addWidget(ModemCisloEdit, 0, 1, 1, 2);
     modem->addWidget(TonRadio, 1, 1);
     modem->addWidget(PulzRadio, 1, 2);
@@ -120,7 +121,7 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
                                 std::pair{"ParitaLabel", static_cast<QWidget *>(ParitaCombo)},
                                 std::pair{"StopBitLabel", static_cast<QWidget *>(StopBitCombo)},
                                 std::pair{"TimeOutLabel", static_cast<QWidget *>(TimeOutEdit)}}) {
-        com->addWidget(Caption(COMPanel, label), row, 0);
+        com->addWidget(Caption(COMPanel, label, field), row, 0);
         com->addWidget(field, row, 1);
         ++row;
     }
@@ -150,7 +151,7 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
     for (auto [label, field] : {std::pair{"IPAdresaLabel", IPAdresaEdit}, std::pair{"IPPortLabel", IPPortEdit},
                                 std::pair{"IPTimeOutLabel", IPTimeOutEdit},
                                 std::pair{"IPOnlineProdlevaLabel", IPOnlineProdlevaEdit}}) {
-        tcp->addWidget(Caption(TCPIPPanel, label), row, 0);
+        tcp->addWidget(Caption(TCPIPPanel, label, field), row, 0);
         tcp->addWidget(field, row, 1);
         ++row;
     }

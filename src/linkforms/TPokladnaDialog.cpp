@@ -41,9 +41,9 @@ TPokladnaDialog::TPokladnaDialog(QWidget *parent) : TLinkDialog(Window::Register
     TypKodCombo->hide();
     FiskalCheck = new QCheckBox(m_ownFields);
     FiskalCheck->setObjectName(QStringLiteral("FiskalCheck"));
-    own->addWidget(Caption(m_ownFields, "CisloLabel"), 0, 0);
+    own->addWidget(Caption(m_ownFields, "CisloLabel", CisloEdit), 0, 0);
     own->addWidget(CisloEdit, 0, 1);
-    own->addWidget(Caption(m_ownFields, "TypLabel"), 1, 0);
+    own->addWidget(Caption(m_ownFields, "TypLabel", TypCombo), 1, 0);
     own->addWidget(TypCombo, 1, 1);
     own->addWidget(FiskalCheck, 1, 2);
 
@@ -80,10 +80,10 @@ TPokladnaDialog::TPokladnaDialog(QWidget *parent) : TLinkDialog(Window::Register
     ImportMoneyEdit = new QLineEdit(folders);
     ImportMoneyEdit->setObjectName(QStringLiteral("ImportMoneyEdit"));
     ImportMoneyButton = widgets::Named<QPushButton>(folders, "ImportMoneyButton");
-    folderGrid->addWidget(Caption(folders, "ExportMoneyLabel"), 0, 0);
+    folderGrid->addWidget(Caption(folders, "ExportMoneyLabel", ExportMoneyEdit), 0, 0);
     folderGrid->addWidget(ExportMoneyEdit, 0, 1);
     folderGrid->addWidget(ExportMoneyButton, 0, 2);
-    folderGrid->addWidget(Caption(folders, "ImportMoneyLabel"), 1, 0);
+    folderGrid->addWidget(Caption(folders, "ImportMoneyLabel", ImportMoneyEdit), 1, 0);
     folderGrid->addWidget(ImportMoneyEdit, 1, 1);
     folderGrid->addWidget(ImportMoneyButton, 1, 2);
     auto *top = static_cast<QVBoxLayout *>(layout());
@@ -99,6 +99,18 @@ TPokladnaDialog::TPokladnaDialog(QWidget *parent) : TLinkDialog(Window::Register
     connect(ExportMoneyButton, &QPushButton::clicked, this, [this] { ExportMoneyButtonClick(); });
     connect(ImportMoneyButton, &QPushButton::clicked, this, [this] { ImportMoneyButtonClick(); });
     connect(TypCombo, &QComboBox::currentIndexChanged, TypKodCombo, &QComboBox::setCurrentIndex);
+    // Tab follows the window from top to bottom: the entry's own fields sit between IRC and
+    // the link group, though they are made after the link part.
+    QWidget *order[] = {NazevEdit, IRCEdit, IRCUpDown, CisloEdit, TypCombo, FiskalCheck,
+                        DenCheck[0], DenCheck[1], DenCheck[2], DenCheck[3], DenCheck[4], DenCheck[5], DenCheck[6],
+                        CasEdit, DlouheNazvyCheck, VelkePismoCheck, ZakazPrepisCheck, PeriodickeCheck,
+                        SkladPrepisPLUCheck, SkladAktualPLUCheck, TypKomCombo, ModemCisloEdit, TonRadio, PulzRadio,
+                        COMEdit, COMUpDown, COMDeviceButton, RychlostCombo, DatBituCombo, ParitaCombo, StopBitCombo,
+                        TimeOutEdit, IPAdresaEdit, IPPortEdit, IPTimeOutEdit, IPOnlineProdlevaEdit, ExportMoneyEdit,
+                        ExportMoneyButton, ImportMoneyEdit, ImportMoneyButton, VyhledatButton, HledatModemButton,
+                        TestButton, NastavModemButton, NastavModemPCButton, OKButton, StornoButton};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
     ApplyLanguage();
 }
 
