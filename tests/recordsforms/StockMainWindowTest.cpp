@@ -234,11 +234,13 @@ TEST_F(StockMainWindowTest, TheKeysAloneWalkTheTreeAndReachEveryStockCommand)
     EXPECT_GT(pages, 10);
 
     for (int node : {900, 899}) {
+        QApplication::processEvents(); // whatever the last page of the walk left to do
         tree->setFocus();
         ShowNode(node);
         QFrame *page = node == 900 ? static_cast<QFrame *>(commands->DefPage()) : commands->ListPage();
         ASSERT_TRUE(page->isVisible());
-        ASSERT_EQ(QApplication::focusWidget(), tree);
+        ASSERT_EQ(QApplication::focusWidget(), tree)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
         std::set<QPushButton *> reached;
         for (int i = 0; i < 200 && QApplication::focusWidget() != nullptr; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
