@@ -106,6 +106,7 @@ TEST_F(StockMainWindowTest, PagesFollowTheTreeAndKeepTheirLayoutInTheRegistry)
 {
     OpenWindow();
     auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+    QApplication::setActiveWindow(form.get());
     tree->setFocus();
     ShowNode(900);
     EXPECT_TRUE(commands->DefPage()->isVisible());
@@ -235,6 +236,7 @@ TEST_F(StockMainWindowTest, TheKeysAloneWalkTheTreeAndReachEveryStockCommand)
 
     for (int node : {900, 899}) {
         QApplication::processEvents(); // whatever the last page of the walk left to do
+        QApplication::setActiveWindow(form.get());
         tree->setFocus();
         ShowNode(node);
         QFrame *page = node == 900 ? static_cast<QFrame *>(commands->DefPage()) : commands->ListPage();
