@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -36,6 +38,7 @@ KeyboardPaintBox::KeyboardPaintBox(KeyboardPage &page, QWidget *parent) : QWidge
     setObjectName(QStringLiteral("KlavPaintBox"));
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void KeyboardPaintBox::Invalidate()
@@ -74,6 +77,32 @@ void KeyboardPaintBox::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(band.adjusted(0, 0, -1, -1));
     }
+    // The key cursor, while the drawing has the focus: a frame in the highlight colour.
+    const QRect cursor = hasFocus() ? m_page.m_logic.CursorRect() : QRect();
+    if (!cursor.isEmpty()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cursor.adjusted(1, 1, -1, -1));
+    }
+}
+
+void KeyboardPaintBox::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_page.KlavPaintBoxKey(event->key(), event->modifiers()))
+        QWidget::keyPressEvent(event);
+}
+
+void KeyboardPaintBox::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    m_page.NameCursorKey();
+    update();
+}
+
+void KeyboardPaintBox::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void KeyboardPaintBox::mousePressEvent(QMouseEvent *event)
@@ -207,6 +236,8 @@ KeyboardPage::KeyboardPage(QWidget *parent)
     KlavScrollBox->setObjectName(QStringLiteral("KlavScrollBox"));
     KlavScrollBox->setWidgetResizable(false);
     KlavScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The drawing takes the focus itself and shows its key cursor.
+    KlavScrollBox->setFocusPolicy(Qt::NoFocus);
     KlavPaintBox = new KeyboardPaintBox(*this, KlavScrollBox);
     KlavPaintBox->setFixedSize(10, 10);
     KlavScrollBox->setWidget(KlavPaintBox);
@@ -252,6 +283,7 @@ KeyboardPage::KeyboardPage(QWidget *parent)
     ApplyTexts();
     SetCommands({});
     KlavKlavesyButtonClick();
+    NameCursorKey();
 }
 
 KeyboardPage::~KeyboardPage() = default;
@@ -418,6 +450,50 @@ void KeyboardPage::KlavPaintBoxMouseUp(QPoint at, Qt::MouseButton button)
         m_logic.HandleMouseUp(at.x(), at.y(), button == Qt::LeftButton, *this);
     });
     KlavPaintBox->UpdateBand(before, BandRect());
+}
+
+bool KeyboardPage::KlavPaintBoxKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    using Step = KeyboardPageLogic::CursorStep;
+    const std::optional<Step> step = key == Qt::Key_Left    ? std::optional(Step::Left)
+                                     : key == Qt::Key_Right ? std::optional(Step::Right)
+                                     : key == Qt::Key_Up    ? std::optional(Step::Up)
+                                     : key == Qt::Key_Down  ? std::optional(Step::Down)
+                                                            : std::nullopt;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!step && !enter && key != Qt::Key_Space)
+        return false;
+    Guarded([&] {
+        if (!RefreshFileSet())
+            return;
+        if (enter) {
+            m_logic.HandleCursorClick(*this);
+        } else {
+            const KeyboardPageAction action = step ? m_logic.MoveCursor(*step, modifiers.testFlag(Qt::ShiftModifier))
+                                                   : m_logic.ToggleCursorKey();
+            m_logic.Perform(action, *this);
+        }
+        const QRect cursor = m_logic.CursorRect();
+        if (!cursor.isEmpty())
+            KlavScrollBox->ensureVisible(cursor.center().x(), cursor.center().y(), cursor.width() / 2 + 5,
+                                         cursor.height() / 2 + 5);
+        NameCursorKey();
+    });
+    KlavPaintBox->update();
+    return true;
+}
+
+void KeyboardPage::NameCursorKey()
+{
+    QString name;
+    if (RefreshFileSet() && m_logic.CursorKey() >= 0) {
+        const auto [row, column] = m_logic.CursorCell();
+        name = QStringLiteral("%1 (%2, %3)").arg(ToQ(m_logic.CursorCaption())).arg(row).arg(column);
+    } else {
+        name = ToQ(LoadLangString(kKeyboardTitle));
+    }
+    if (KlavPaintBox->accessibleName() != name)
+        KlavPaintBox->setAccessibleName(name);
 }
 
 // --- Buttons --------------------------------------------------------------------------------

@@ -41,6 +41,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     KeyboardPage &m_page;
@@ -137,6 +140,10 @@ private:
     void KlavPaintBoxMouseDown(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void KlavPaintBoxMouseMove(QPoint at);
     void KlavPaintBoxMouseUp(QPoint at, Qt::MouseButton button);
+    // The arrows, Shift+arrows, Space and Enter on the drawing; false for other keys.
+    bool KlavPaintBoxKey(int key, Qt::KeyboardModifiers modifiers);
+    // The drawing's name for a screen reader: the cursor key's caption and place.
+    void NameCursorKey();
     // The band as it is drawn: normalised, an empty rectangle when there is none.
     QRect BandRect() const;
 

@@ -631,3 +631,125 @@ void KeyboardPageLogic::HandleDesignButton(KeyDesignButton button, KeyboardPageH
         host.ShowMessage(ErrorAction(e).Message);
     }
 }
+
+// --- The key cursor ---------------------------------------------------------------------------
+
+namespace {
+
+bool IsKeyCell(const TKlavesnice &k, int index)
+{
+    return index >= 0 && index < static_cast<int>(k.Keys.size()) &&
+           k.Keys[static_cast<size_t>(index)].KeyType != TKlavesa::NoKey;
+}
+
+} // namespace
+
+int KeyboardPageLogic::CursorKey() const
+{
+    const TKlavesnice *k = Keyboard();
+    if (!k || k->KeysPerRow <= 0)
+        return -1;
+    const int columns = LevelColumns();
+    if (IsKeyCell(*k, m_cursor) && m_cursor % k->KeysPerRow < columns)
+        return m_cursor;
+    m_cursor = -1;
+    for (int i = 0; i < static_cast<int>(k->Keys.size()); ++i)
+        if (IsKeyCell(*k, i) && i % k->KeysPerRow < columns)
+            return m_cursor = i;
+    return -1;
+}
+
+KeyboardPageAction KeyboardPageLogic::MoveCursor(CursorStep step, bool extend)
+{
+    TKlavesnice *k = Keyboard();
+    const int from = CursorKey();
+    if (!k || from < 0)
+        return RepaintIf(false);
+    const int dx = step == CursorStep::Left ? -1 : step == CursorStep::Right ? 1 : 0;
+    const int dy = step == CursorStep::Up ? -1 : step == CursorStep::Down ? 1 : 0;
+    const int columns = LevelColumns();
+    const int rows = static_cast<int>(k->Keys.size()) / k->KeysPerRow;
+    int column = from % k->KeysPerRow + dx;
+    int row = from / k->KeysPerRow + dy;
+    int to = from;
+    // The cells a double key covers hold no key; the cursor passes over them.
+    for (; column >= 0 && column < columns && row >= 0 && row < rows; column += dx, row += dy) {
+        if (IsKeyCell(*k, row * k->KeysPerRow + column)) {
+            to = row * k->KeysPerRow + column;
+            break;
+        }
+    }
+    m_cursor = to;
+    bool changed = to != from;
+    // The selection belongs to the design mode, as with the mouse.
+    if (extend && m_mode == Mode::Design) {
+        for (int index : {from, to}) {
+            TKlavesa &key = k->Keys[static_cast<size_t>(index)];
+            if (IsSelectable(index) && !key.Selected) {
+                key.Selected = true;
+                changed = true;
+            }
+        }
+    }
+    return RepaintIf(changed);
+}
+
+KeyboardPageAction KeyboardPageLogic::ToggleCursorKey()
+{
+    TKlavesnice *k = Keyboard();
+    const int index = CursorKey();
+    if (!k || m_mode != Mode::Design || !IsSelectable(index))
+        return RepaintIf(false);
+    TKlavesa &key = k->Keys[static_cast<size_t>(index)];
+    key.Selected = !key.Selected;
+    return RepaintIf(true);
+}
+
+QRect KeyboardPageLogic::CursorRect() const
+{
+    const int index = CursorKey();
+    if (index < 0)
+        return {};
+    const KeyRectangle r = Keyboard()->KeyRect(index, m_zoom, m_zoom);
+    return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+}
+
+std::pair<int, int> KeyboardPageLogic::CursorCell() const
+{
+    const int index = CursorKey();
+    if (index < 0)
+        return {0, 0};
+    const int perRow = Keyboard()->KeysPerRow;
+    return {index / perRow + 1, index % perRow + 1};
+}
+
+std::string KeyboardPageLogic::CursorCaption() const
+{
+    const int index = CursorKey();
+    if (index < 0)
+        return {};
+    const TKlavesa &key = Keyboard()->Keys[static_cast<size_t>(index)];
+    TKlavesaDesign scratch;
+    const TKlavesaDesign &design = KeyboardPainter::DesignOf(*m_set, key, PaintLevel(), scratch);
+    std::string caption;
+    for (const std::string *line : {&design.Line1, &design.Line2, &design.Line3}) {
+        const size_t first = line->find_first_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        if (!caption.empty())
+            caption += ' ';
+        caption += line->substr(first, line->find_last_not_of(' ') - first + 1);
+    }
+    return caption.empty() ? key.Code : caption;
+}
+
+void KeyboardPageLogic::HandleCursorClick(KeyboardPageHost &host)
+{
+    HostClosureBracket bracket(host);
+    try {
+        AssignCodes();
+        Perform(DecideClick(CursorKey()), host);
+    } catch (const std::exception &e) {
+        host.ShowMessage(ErrorAction(e).Message);
+    }
+}

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -231,6 +232,24 @@ public:
     // nothing changed) when a register name cannot be read.
     KeyboardPageAction ApplyDesignButton(KeyDesignButton button, std::optional<WinColor> colour = {});
 
+    // --- Keyboard use: a key cursor that the arrows move over the keys of the level shown ---
+    enum class CursorStep { Left, Right, Up, Down };
+    // The key under the cursor: the first key of the level shown until the cursor is moved,
+    // -1 without keys.
+    int CursorKey() const;
+    // To the next key in that direction (the cursor stays at the edge); with extend (Shift) in
+    // the design mode the key left and the key reached are selected too. Repaint when the
+    // cursor or the selection moved.
+    KeyboardPageAction MoveCursor(CursorStep step, bool extend);
+    // Space in the design mode: the cursor key into or out of the selection.
+    KeyboardPageAction ToggleCursorKey();
+    // The cursor key's rectangle at the zoom; empty without a cursor key.
+    QRect CursorRect() const;
+    // The cursor key's row and column (1-based), {0, 0} without one.
+    std::pair<int, int> CursorCell() const;
+    // The text the cursor key is drawn with (its lines joined), else its code (CP1250).
+    std::string CursorCaption() const;
+
     // --- The handlers, each with everything it shows through the host ---
     void HandleMouseDown(int x, int y, bool leftButton, bool ctrl, KeyboardPageHost &host);
     void HandleMouseMove(int x, int y, KeyboardPageHost &host);
@@ -238,6 +257,8 @@ public:
     void HandleMouseUp(int x, int y, bool leftButton, KeyboardPageHost &host);
     // Runs one click decision through the host (the dialogs and their results).
     void Perform(const KeyboardPageAction &action, KeyboardPageHost &host);
+    // Enter on the cursor key: what a click on it means, inside the closure bracket.
+    void HandleCursorClick(KeyboardPageHost &host);
     // The colour buttons run inside the closure bracket and ask the colour first.
     void HandleDesignButton(KeyDesignButton button, KeyboardPageHost &host);
 
@@ -253,5 +274,6 @@ private:
     double m_zoom = 96.0 / 254.0;
     int m_dragStartX = -1, m_dragStartY = -1, m_dragX = -1, m_dragY = -1;
     bool m_clickPending = false;
+    mutable int m_cursor = -1;
     WinColor m_lastColour = 0;
 };

@@ -257,8 +257,11 @@ void TTestDialog::StartButtonClick()
     ShowState(0);
     m_running = true;
     TestTimer->start();
-    StartButton->setEnabled(false);
+    // The focus goes from Start to Stop, not on to Close, so that Enter or Space stops again.
     StopButton->setEnabled(true);
+    if (StartButton->hasFocus())
+        StopButton->setFocus();
+    StartButton->setEnabled(false);
 }
 
 void TTestDialog::StopButtonClick()
@@ -273,6 +276,8 @@ void TTestDialog::StopButtonClick()
     DratImage->hide();
     ShowState(0);
     StartButton->setEnabled(true);
+    if (StopButton->hasFocus())
+        StartButton->setFocus();
     StopButton->setEnabled(false);
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/AccessibleNames.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QBoxLayout>
@@ -11,6 +12,8 @@
 #include <QTabBar>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace widgets {
 
@@ -27,6 +30,17 @@ bool IsPartOfControl(const QWidget &widget)
     const QWidget *parent = widget.parentWidget();
     return widget.focusProxy() != nullptr || qobject_cast<const QComboBox *>(parent) != nullptr ||
            qobject_cast<const QAbstractSpinBox *>(parent) != nullptr;
+}
+
+// A button, check box or radio button that says what it is: its text is its name, and no
+// label beside it or group around it names it instead. A bare "..." or an icon says nothing.
+bool HasOwnText(const QWidget &widget)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(&widget);
+    if (button == nullptr)
+        return false;
+    const QString text = button->text();
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 QString BuddyText(const QWidget &widget)
@@ -51,7 +65,7 @@ void Pair(QLayoutItem *labelItem, QLayoutItem *controlItem)
     auto *label = qobject_cast<QLabel *>(labelItem->widget());
     QWidget *control = controlItem->widget();
     if (label == nullptr || control == nullptr || label->buddy() != nullptr || !TakesFocus(*control) ||
-        qobject_cast<QLabel *>(control) != nullptr || !control->accessibleName().isEmpty())
+        qobject_cast<QLabel *>(control) != nullptr || HasOwnText(*control) || !control->accessibleName().isEmpty())
         return;
     label->setBuddy(control);
 }
@@ -65,6 +79,14 @@ void NameAfter(QWidget *control, const QString &text)
     if (control == nullptr || !TakesFocus(*control) || qobject_cast<QLabel *>(control) != nullptr ||
         text.trimmed().isEmpty())
         return;
+    if (HasOwnText(*control)) {
+        // Named by a guess before its text came (another language): its text names it now.
+        if (control->property(kNamedByLayout).toBool()) {
+            control->setAccessibleName(QString());
+            control->setProperty(kNamedByLayout, false);
+        }
+        return;
+    }
     if (!control->accessibleName().isEmpty() && !control->property(kNamedByLayout).toBool())
         return;
     if (!BuddyText(*control).isEmpty())
@@ -111,8 +133,9 @@ void LabelControlsByLayout(QWidget &window)
     for (QWidget *child : window.findChildren<QWidget *>())
         if (child->layout() != nullptr)
             LabelByLayout(*child->layout());
-    // A titled group whose first item is a control without a label (the kind of connection)
-    // names that control by its title.
+    // A titled group whose first item is a control without a label and without a text of its
+    // own (the kind of connection) names that control by its title; a check box or button
+    // there keeps its own text, and the title stays the group's.
     for (QGroupBox *group : window.findChildren<QGroupBox *>()) {
         QLayout *layout = group->layout();
         if (layout == nullptr || layout->count() == 0 || group->title().isEmpty())

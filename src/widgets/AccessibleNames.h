@@ -15,7 +15,9 @@ namespace widgets {
 
 // Makes each label of window the buddy of the control that follows it in their layout (the
 // field of a form row, the next cell of a grid row, the next item of a row), where the label
-// has no buddy yet and the control no name of its own.
+// has no buddy yet and the control no name of its own. A button, check box or radio button
+// with a text is named by that text, never by a label beside it or its group's title; a
+// window sets the buddies its layout cannot tell (see WindowTexts' buddies).
 void LabelControlsByLayout(QWidget &window);
 
 // Makes label the buddy of control where the label's text comes from the open data (a data

@@ -753,3 +753,83 @@ TEST(KeyboardPageLogic, UpdateCaptionOnADamagedPLUFileShowsTheErrorAndChangesNot
 }
 
 } // namespace
+
+// --- Keyboard use ---
+
+// The arrows walk the keys of the grid, passing over empty cells and the cells a double key
+// covers, and stop at the edge. ECR 511T, 15 keys a row; row 0 is "2 0 1 0 0 0 0 0 1 1 1 1 0 1 1"
+// (key types), row 1 "1 1 1 0 1 1 1 0 ...", row 3 ends "0 0 0", row 4 "2 0 1 0 1 1 1 0 1 1 1 1 0 0 4".
+TEST(KeyboardPageLogic, TheArrowsMoveTheKeyCursorOverKeysOnly)
+{
+    using Step = KeyboardPageLogic::CursorStep;
+    Page page(SetOf("ECR 511T"));
+    EXPECT_EQ(page.logic.CursorKey(), 0); // the first key, a double-width one
+    struct Case {
+        const char *name;
+        Step step;
+        int to;
+    };
+    for (const Case &c : {Case{"over the covered cell", Step::Right, 2}, Case{"over five empty cells", Step::Right, 8},
+                          Case{"back", Step::Left, 2}, Case{"down", Step::Down, 17}, Case{"left", Step::Left, 16},
+                          Case{"left", Step::Left, 15}, Case{"at the left edge", Step::Left, 15},
+                          Case{"up", Step::Up, 0}, Case{"at the top edge", Step::Up, 0},
+                          Case{"down to row 4", Step::Down, 15}, Case{"", Step::Down, 30}, Case{"", Step::Down, 45},
+                          Case{"", Step::Down, 60}, Case{"at the bottom edge", Step::Down, 60}}) {
+        page.logic.MoveCursor(c.step, false);
+        EXPECT_EQ(page.logic.CursorKey(), c.to) << c.name;
+    }
+    for (int i = 0; i < 9; ++i)
+        page.logic.MoveCursor(Step::Right, false);
+    EXPECT_EQ(page.logic.CursorKey(), 74); // the double key at the end of row 4
+    EXPECT_EQ(page.logic.CursorCell(), std::make_pair(5, 15));
+    page.logic.MoveCursor(Step::Up, false);
+    EXPECT_EQ(page.logic.CursorKey(), 44) << "over the cell the double key covers";
+    EXPECT_FALSE(page.logic.CursorCaption().empty());
+    const KeyRectangle r = page.Rect(44);
+    EXPECT_EQ(page.logic.CursorRect(), QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
+    // In the key-function mode nothing is selected by keys, as by the mouse.
+    EXPECT_EQ(page.logic.ToggleCursorKey().What, Kind::None);
+    page.logic.MoveCursor(Step::Left, true);
+    EXPECT_EQ(page.logic.GetSelectedKeysText(), "");
+}
+
+TEST(KeyboardPageLogic, SpaceAndShiftArrowsSelectInTheDesignMode)
+{
+    using Step = KeyboardPageLogic::CursorStep;
+    Page page(SetOf("ECR 511T"), Mode::Design);
+    page.logic.MoveCursor(Step::Right, false); // 2
+    EXPECT_EQ(page.logic.ToggleCursorKey().What, Kind::Repaint);
+    EXPECT_EQ(page.logic.GetSelectedKeysText(), "2");
+    EXPECT_EQ(page.logic.MoveCursor(Step::Right, true).What, Kind::Repaint);
+    EXPECT_EQ(page.logic.GetSelectedKeysText(), "2,8");
+    page.logic.MoveCursor(Step::Right, true);
+    EXPECT_EQ(page.logic.GetSelectedKeysText(), "2,8,9");
+    page.logic.ToggleCursorKey();
+    EXPECT_EQ(page.logic.GetSelectedKeysText(), "2,8");
+    // A plain arrow moves the cursor and leaves the selection.
+    page.logic.MoveCursor(Step::Down, false);
+    EXPECT_EQ(page.logic.GetSelectedKeysText(), "2,8");
+}
+
+TEST(KeyboardPageLogic, EnterOpensTheCursorKeysFunctionInsideTheBracket)
+{
+    using Step = KeyboardPageLogic::CursorStep;
+    Page page(SetOf("ECR 22T/24T"));
+    EXPECT_EQ(page.logic.CursorKey(), 7);
+    page.logic.MoveCursor(Step::Down, false);
+    page.logic.MoveCursor(Step::Left, false);
+    page.logic.MoveCursor(Step::Left, false);
+    page.logic.MoveCursor(Step::Left, false);
+    page.logic.MoveCursor(Step::Left, false);
+    ASSERT_EQ(page.logic.CursorKey(), 15);
+    FakeHost host;
+    host.PickAnswer = "2480";
+    page.logic.HandleCursorClick(host);
+    ASSERT_EQ(host.PickerCalls.size(), 1u);
+    EXPECT_EQ(host.PickerCalls[0].Code, "1007");
+    EXPECT_TRUE(host.PickerCalls[0].InBracket);
+    EXPECT_EQ(host.Resumed, 1);
+    page.logic.AssignCodes();
+    EXPECT_EQ(page.K().Keys[15].Code, "2480");
+    EXPECT_TRUE(page.set->Modified);
+}

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFrame>
+#include <QImage>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
@@ -550,3 +552,43 @@ TEST_F(KeyboardPageWindow, TheEnglishPageTakesItsCaptionsFromTheLanguageTables)
 }
 
 } // namespace
+
+// Without a mouse: Tab reaches the drawing, which shows its key cursor and names the key under
+// it; the arrows move the cursor, Enter opens the key's function, Space and Shift+arrows select
+// in the design mode.
+TEST_F(KeyboardPageWindow, TheKeysAloneMoveTheCursorPickAFunctionAndSelect)
+{
+    Open(SetOf("ECR 22T/24T"));
+    SetPicker(std::string("2480"));
+    KeyboardPaintBox *box = page->PaintBox();
+    EXPECT_TRUE(box->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(page->KlavScrollBox->focusPolicy() & Qt::TabFocus);
+    box->setFocus();
+    ASSERT_TRUE(Eventually([&] { return box->hasFocus(); }));
+    const QString first = box->accessibleName();
+    EXPECT_TRUE(first.endsWith(QStringLiteral(" (1, 8)"))) << first.toStdString();
+    // The cursor is drawn in the highlight colour on the key.
+    const QRect cursor = page->Logic().CursorRect();
+    const QImage shown = box->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(cursor.center().x(), cursor.top() + 2), box->palette().color(QPalette::Highlight));
+
+    for (int key : {Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left})
+        QTest::keyClick(box, static_cast<Qt::Key>(key));
+    EXPECT_EQ(page->Logic().CursorKey(), 15);
+    EXPECT_TRUE(box->accessibleName().endsWith(QStringLiteral(" (2, 2)"))) << box->accessibleName().toStdString();
+    EXPECT_NE(box->accessibleName(), first);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(pickerCalls.size(), 1u);
+    EXPECT_EQ(pickerCalls[0].Code, "1007");
+    EXPECT_TRUE(pickerCalls[0].InBracket);
+    EXPECT_FALSE(services.Suspended);
+    EXPECT_EQ(CodesText(*set).substr(24, 8), "24801008");
+    EXPECT_TRUE(Selected().empty());
+
+    Design();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (std::vector<int>{15, 17}));
+    EXPECT_TRUE(messages.asked.empty());
+}

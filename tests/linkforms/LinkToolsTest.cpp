@@ -18,6 +18,7 @@
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
@@ -370,9 +371,14 @@ TEST_F(LinkTools, LinkTestOverTcp)
             EXPECT_FALSE(t.COMImage->isVisibleTo(&t));
             EXPECT_FALSE(t.Modem1Image->isVisibleTo(&t));
             t.ZEFAMeridanCombo->setCurrentIndex(k.brand);
+            // A keyboard user on Start: the focus moves to Stop, and back to Start after Stop.
+            t.show();
+            QApplication::setActiveWindow(&t);
+            t.StartButton->setFocus();
             t.StartButtonClick();
             EXPECT_TRUE(t.Running());
             EXPECT_FALSE(t.StartButton->isEnabled());
+            EXPECT_TRUE(t.StopButton->hasFocus()) << k.name;
             for (int i = 0; i < 3; ++i)
                 t.TestTimerTimer();
             EXPECT_EQ(t.CelkemLabel->text(), QStringLiteral("3")) << k.name;
@@ -385,6 +391,8 @@ TEST_F(LinkTools, LinkTestOverTcp)
             t.resize(t.sizeHint().expandedTo(QSize(420, 0)));
             const std::string shot = std::string("link-test-") + k.name + ".png";
             EXPECT_TRUE(t.grab().save(ScreenshotPath(shot.c_str())));
+            t.StopButtonClick();
+            EXPECT_TRUE(t.StartButton->hasFocus()) << k.name;
             t.reject(); // closing stops the test
             EXPECT_FALSE(t.Running());
             return 0;

@@ -344,3 +344,38 @@ TEST_F(LinkWindows, ModemSetUpOfBothSides)
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, Text(489).replace(QStringLiteral("%s"), QStringLiteral("COM62")));
 }
+
+// Tab runs through the register window from top to bottom, the entry's own fields between IRC
+// and the link group; each label names the control it is written for.
+TEST_F(LinkWindows, TabFollowsTheWindowFromTopToBottom)
+{
+    TPokladnaDialog d;
+    d.SetFields(GoodRegister(0));
+    d.show();
+    std::vector<std::string> order;
+    QWidget *w = d.NazevEdit;
+    do {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr)
+            order.push_back(w->objectName().toStdString());
+        w = w->nextInFocusChain();
+    } while (w != d.NazevEdit);
+    const std::vector<std::string> expected{
+        "NazevEdit", "IRCEdit", "IRCUpDown", "CisloEdit", "TypCombo", "FiskalCheck", "Den1Check", "Den2Check",
+        "Den3Check", "Den4Check", "Den5Check", "Den6Check", "Den7Check", "CasEdit", "DlouheNazvyCheck",
+        "VelkePismoCheck", "ZakazPrepisCheck", "PeriodickeCheck", "SkladPrepisPLUCheck", "SkladAktualPLUCheck",
+        "TypKomCombo", "COMEdit", "COMUpDown", "COMDeviceButton", "RychlostCombo", "DatBituCombo", "ParitaCombo",
+        "StopBitCombo", "TimeOutEdit", "ExportMoneyEdit", "ExportMoneyButton", "ImportMoneyEdit",
+        "ImportMoneyButton", "VyhledatButton", "TestButton", "OKButton", "StornoButton"};
+    EXPECT_EQ(order, expected);
+    struct Buddy {
+        const char *label, *control;
+    };
+    for (const Buddy &b : {Buddy{"NazevLabel", "NazevEdit"}, Buddy{"CisloLabel", "CisloEdit"},
+                           Buddy{"TypLabel", "TypCombo"}, Buddy{"CasLabel", "CasEdit"}, Buddy{"COMLabel", "COMEdit"},
+                           Buddy{"ParitaLabel", "ParitaCombo"}, Buddy{"ExportMoneyLabel", "ExportMoneyEdit"}}) {
+        auto *label = d.findChild<QLabel *>(QString::fromLatin1(b.label));
+        ASSERT_NE(label, nullptr) << b.label;
+        ASSERT_NE(label->buddy(), nullptr) << b.label;
+        EXPECT_EQ(label->buddy()->objectName().toStdString(), b.control);
+    }
+}

@@ -9,6 +9,8 @@
 #include "widgets/LanguageRules.h"
 #include "widgets/QtTranslations.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -345,6 +347,16 @@ TEST(PrintViewWindow, ToolBarByTabAndEscapeCloses)
     ASSERT_TRUE(window.isVisible());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &window, &escape);
+    EXPECT_FALSE(window.isVisible());
+
+    // Ctrl+W closes it too, as it closes a document window, wherever the focus is.
+    window.show();
+    QApplication::setActiveWindow(&window);
+    Settle();
+    window.Preview()->setFocus(Qt::OtherFocusReason);
+    Settle();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_W,
+                    Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -32,10 +32,14 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTableView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -101,9 +105,13 @@ protected:
 TEST_F(StockMainWindowTest, PagesFollowTheTreeAndKeepTheirLayoutInTheRegistry)
 {
     OpenWindow();
+    auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+    QApplication::setActiveWindow(form.get());
+    tree->setFocus();
     ShowNode(900);
     EXPECT_TRUE(commands->DefPage()->isVisible());
-    EXPECT_TRUE(commands->DefPage()->SklDefGrid->hasFocus());
+    // The focus stays in the tree, so that the arrows walk on.
+    EXPECT_TRUE(tree->hasFocus());
     EXPECT_EQ(commands->DefPage()->Model->Text(0, 1), QStringLiteral("anyz")); // by name
     EXPECT_EQ(commands->DefPage()->SklDefGrid->columnWidth(3), 111);
     EXPECT_EQ(commands->DefPage()->SklDefGrid->columnWidth(4), 222);
@@ -203,3 +211,54 @@ TEST_F(StockMainWindowTest, SalesLoadThroughTheTransferWindowAgainstTheSimulated
 }
 
 } // namespace
+
+// Without a mouse: the arrows walk every page of the tree and the focus stays in the tree; Tab
+// then reaches every command of the two stock pages and Space presses it.
+TEST_F(StockMainWindowTest, TheKeysAloneWalkTheTreeAndReachEveryStockCommand)
+{
+    OpenWindow();
+    QApplication::setActiveWindow(form.get());
+    auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    int pages = 1;
+    for (;;) {
+        QTreeWidgetItem *before = tree->currentItem();
+        if (before->childCount() > 0 && !before->isExpanded())
+            QTest::keyClick(tree, Qt::Key_Right);
+        QTest::keyClick(tree, Qt::Key_Down);
+        if (tree->currentItem() == before)
+            break;
+        ++pages;
+        ASSERT_EQ(QApplication::focusWidget(), tree) << tree->currentItem()->text(0).toStdString();
+    }
+    EXPECT_GT(pages, 10);
+
+    for (int node : {900, 899}) {
+        QApplication::processEvents(); // whatever the last page of the walk left to do
+        QApplication::setActiveWindow(form.get());
+        tree->setFocus();
+        ShowNode(node);
+        QFrame *page = node == 900 ? static_cast<QFrame *>(commands->DefPage()) : commands->ListPage();
+        ASSERT_TRUE(page->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), tree)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        std::set<QPushButton *> reached;
+        for (int i = 0; i < 200 && QApplication::focusWidget() != nullptr; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget()); button && page->isAncestorOf(button))
+                reached.insert(button);
+        }
+        const QList<QPushButton *> buttons = page->findChildren<QPushButton *>();
+        EXPECT_EQ(buttons.size(), node == 900 ? 5 : 10);
+        for (QPushButton *button : buttons) {
+            EXPECT_TRUE(reached.count(button)) << button->objectName().toStdString();
+            // The command itself is tested with its page; here only that the key presses it.
+            QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+            QSignalSpy pressed(button, &QPushButton::clicked);
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+            EXPECT_EQ(pressed.count(), 1) << button->objectName().toStdString();
+        }
+    }
+}

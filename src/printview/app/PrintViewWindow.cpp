@@ -45,6 +45,16 @@ PrintViewWindow::PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QStr
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, &PrintViewWindow::PaintPages);
     connect(preview_, &QPrintPreviewWidget::previewChanged, this, &PrintViewWindow::UpdatePageLabel);
 
+    // Ctrl+W (and the desktop's own close key) closes the viewer as it closes a document.
+    auto *closeAction = new QAction(this);
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (!closeKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+        closeKeys.append(QKeySequence(Qt::CTRL | Qt::Key_W));
+    closeAction->setShortcuts(closeKeys);
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeAction);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+
     bar_ = addToolBar(texts_.Text("ToolBar"));
     bar_->setMovable(false);
     AddTool("Print", [this] { PrintDocument(); })->setShortcut(QKeySequence::Print);

@@ -221,15 +221,14 @@ void StockCommands::FillSklSezGrid(int select)
 void StockCommands::ShowDefPage()
 {
     ApplyWidths();
+    // The focus stays where the page was chosen (the tree), so that the arrows walk on.
     FillSklDefGrid(0);
-    m_defPage->SklDefGrid->setFocus();
 }
 
 void StockCommands::ShowListPage()
 {
     ApplyWidths();
     FillSklSezGrid(0);
-    m_listPage->SklSezGrid->setFocus();
 }
 
 void StockCommands::PopSortMenu(QPushButton *button)

@@ -21,7 +21,6 @@ QPushButton *ToolButton(QWidget *parent, QHBoxLayout *row, const char *name)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setFocusPolicy(Qt::NoFocus);
     row->addWidget(button);
     return button;
 }

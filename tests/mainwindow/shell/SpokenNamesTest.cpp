@@ -1,0 +1,124 @@
+// The names a screen reader speaks, read the way Qt hands them to AT-SPI (the accessible
+// interface's Name and its Labelled relation): a button, check box or radio button is named by
+// its own text and labelled by nothing, not by the label or group title beside it.
+
+#include "linkforms/TPokladnaDialog.h"
+#include "mainwindow/TOdeslPLUDialog.h"
+#include "mainwindow/file/TAboutDialog.h"
+#include "mainwindow/users/TUserDialog.h"
+#include "support/LanguageScope.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QString SpokenName(QWidget &widget)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&widget);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The texts of the labels that label widget, as Qt's bridge reports them.
+QStringList LabelledBy(QWidget &widget)
+{
+    QStringList labels;
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&widget);
+    if (accessible == nullptr)
+        return labels;
+    for (const auto &[other, relation] : accessible->relations(QAccessible::Labelled))
+        labels << other->text(QAccessible::Name);
+    return labels;
+}
+
+QWidget *Find(QDialog &dialog, const char *name, const QString &text)
+{
+    if (name[0] != '\0')
+        return dialog.findChild<QWidget *>(QString::fromLatin1(name));
+    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+        if (button->text().remove(QLatin1Char('&')) == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(SpokenNames, AControlIsNamedByItsOwnTextNotByTheLabelBesideIt)
+{
+    struct Case {
+        const char *name;
+        int language;
+        std::function<std::unique_ptr<QDialog>()> window;
+        const char *control; // object name; empty: the button with the text
+        QString text;        // what the control says, and so its name
+        QString wrong;       // the neighbour it was named after
+    };
+    auto reg = [] { return std::unique_ptr<QDialog>(std::make_unique<TPokladnaDialog>()); };
+    const Case cases[] = {
+        {"device button", 12000, reg, "COMDeviceButton", QStringLiteral("Zařízení..."), QStringLiteral("Komunikační port:")},
+        {"fiscal check", 12000, reg, "FiskalCheck", QStringLiteral("Fiskální"), QStringLiteral("Typ pokladny:")},
+        {"Monday", 12000, reg, "Den1Check", QStringLiteral("Po"), QStringLiteral("Automatická uzávěrka")},
+        {"long names", 12000, reg, "DlouheNazvyCheck", QStringLiteral("Dlouhé názvy"), QStringLiteral("Volby")},
+        {"first right", 27000, [] {
+             auto d = std::make_unique<TUserDialog>();
+             d->ApplyLanguage();
+             return std::unique_ptr<QDialog>(std::move(d));
+         }, "UsersCheck", QString(), QStringLiteral("Access rights")},
+        {"update choice", 12000, [] { return std::unique_ptr<QDialog>(std::make_unique<TOdeslPLUDialog>()); },
+         "AktualRadio", QString(), QString()},
+        {"about box OK", 12000, [] { return std::unique_ptr<QDialog>(std::make_unique<TAboutDialog>()); }, "",
+         QStringLiteral("OK"), QStringLiteral("info@ferrovant.example")},
+    };
+    for (const Case &c : cases) {
+        LanguageScope language(c.language);
+        std::unique_ptr<QDialog> window = c.window();
+        QWidget *control = Find(*window, c.control, c.text);
+        ASSERT_NE(control, nullptr) << c.name;
+        auto *button = qobject_cast<QAbstractButton *>(control);
+        ASSERT_NE(button, nullptr) << c.name;
+        const QString own = button->text().remove(QLatin1Char('&'));
+        ASSERT_FALSE(own.isEmpty()) << c.name;
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(own, c.text) << c.name;
+        }
+        EXPECT_EQ(SpokenName(*control), own) << c.name;
+        if (!c.wrong.isEmpty()) {
+            EXPECT_NE(SpokenName(*control), c.wrong) << c.name;
+        }
+        EXPECT_EQ(LabelledBy(*control), QStringList()) << c.name;
+    }
+}
+
+// Over the same windows: no button, check or radio button of any of them is labelled by a
+// label, and every one speaks its own text.
+TEST(SpokenNames, NoTextedControlSpeaksAnothersText)
+{
+    LanguageScope language(12000);
+    std::vector<std::unique_ptr<QDialog>> windows;
+    windows.push_back(std::make_unique<TPokladnaDialog>());
+    windows.push_back(std::make_unique<TUserDialog>());
+    windows.push_back(std::make_unique<TOdeslPLUDialog>());
+    windows.push_back(std::make_unique<TAboutDialog>());
+    for (const auto &window : windows) {
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            const QString own = button->text().remove(QLatin1Char('&'));
+            if (!std::any_of(own.begin(), own.end(), [](QChar ch) { return ch.isLetterOrNumber(); }))
+                continue;
+            EXPECT_EQ(SpokenName(*button), own) << window->objectName().toStdString() << " "
+                                                << button->objectName().toStdString();
+            EXPECT_EQ(LabelledBy(*button), QStringList()) << window->objectName().toStdString() << " "
+                                                          << button->objectName().toStdString();
+        }
+    }
+}
