@@ -112,6 +112,14 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
     }
     if (read.ErrorCount > 0 || journal->RowCount() == 0) {
         m_ports.CommLog("Zurnal nenacten v poradku.");
+        // The transfer window said "done" with its error count: the file the user chose stays
+        // unwritten, and the user hears so and why.
+        if (read.ErrorCount > 0) {
+            std::string text = WithName(NotWrittenStringId, path);
+            if (!read.ErrorText.empty())
+                text += "\r\r" + read.ErrorText;
+            m_ports.UserMessages().Show(Icon::Warning, Title::Product, text);
+        }
         return Result::NotRead;
     }
     m_ports.CommLog("Zurnal v poradku nacten");
