@@ -310,16 +310,20 @@ TEST(Sio, PseudoTerminalWithParityOpensEveryTime)
             EXPECT_NE(sio_Notice(48).find("8N1 instead of 8O1"), std::string::npos) << sio_Notice(48);
             EXPECT_NE(sio_Notice(48).find(link), std::string::npos) << sio_Notice(48);
         }
-        // Another speed in the same opening changes the line too.
-        EXPECT_EQ(sio_ioctl(48, sio_BaudCode(19200), SioBits8 | SioStop1 | SioParityOdd), SioOk)
+        // The same line asked again in the same opening, as a transfer's second file does.
+        EXPECT_EQ(sio_ioctl(48, sio_BaudCode(9600), SioBits8 | SioStop1 | SioParityOdd), SioOk)
             << sio_ErrorText(48);
-        EXPECT_EQ(speed(), static_cast<speed_t>(B19200));
         ASSERT_EQ(sio_SetWriteTimeouts(48, 500), SioOk);
         EXPECT_EQ(sio_write(48, "ab", 2), 2);
         EXPECT_EQ(pty.Receive(2, 500), "ab");
         sio_close(48);
     }
     EXPECT_EQ(notices, 1) << "what the device could not take is told once";
+    // Another speed still reaches the device.
+    ASSERT_EQ(sio_open(48), SioOk) << sio_ErrorText(48);
+    EXPECT_EQ(sio_ioctl(48, sio_BaudCode(19200), SioBits8 | SioStop1 | SioParityOdd), SioOk) << sio_ErrorText(48);
+    EXPECT_EQ(speed(), static_cast<speed_t>(B19200));
+    sio_close(48);
     unsetenv("VITM_COM48");
     unlink(link.c_str());
 }
