@@ -204,6 +204,18 @@ TEST(SerialDeviceLinkTest, NamesTheDeviceItOpenedOrWhyItCouldNot)
     EXPECT_EQ(sim.Stop(), 0) << sim.Stderr();
 }
 
+// Runs the search over the devices present, at 9600 baud, until it ends.
+void RunSearch(THledatPoklDialog &d)
+{
+    TNastaveni base;
+    base.Baud[PortKindRegister] = 9600;
+    base.TimeOut[PortKindRegister] = 300;
+    d.Prepare(base, 0);
+    d.StartButtonClick();
+    for (int i = 0; i < 20 && d.Running(); ++i)
+        d.TestTimerTimer();
+}
+
 TEST(SerialDeviceSearch, ANewAdapterIsTriedUnderAFreeNumberAndKeepsItWhenTaken)
 {
     LanguageScope language(12000);
@@ -216,15 +228,9 @@ TEST(SerialDeviceSearch, ANewAdapterIsTriedUnderAFreeNumberAndKeepsItWhenTaken)
     const std::string link = fake.Link(kFtdi, std::filesystem::canonical(sim.LinkPath()).string());
 
     THledatPoklDialog d;
-    TNastaveni base;
-    base.Baud[PortKindRegister] = 9600;
-    base.TimeOut[PortKindRegister] = 300;
-    d.Prepare(base, 0);
     ScriptedMessages messages;
     messages.answers = {QMessageBox::Yes};
-    d.StartButtonClick();
-    for (int i = 0; i < 20 && d.Running(); ++i)
-        d.TestTimerTimer();
+    RunSearch(d);
     ASSERT_FALSE(d.Running());
     ASSERT_EQ(d.PoklListBox->count(), 1);
     EXPECT_EQ(d.PoklListBox->item(0)->text(),
@@ -258,14 +264,8 @@ TEST(SerialDeviceSearch, AUserWithoutAccessHearsWhyNothingWasFound)
     SerialDevices::SetRefusedForTest([&](const Path &device) { return device.Native() == link; });
 
     THledatPoklDialog d;
-    TNastaveni base;
-    base.Baud[PortKindRegister] = 9600;
-    base.TimeOut[PortKindRegister] = 300;
-    d.Prepare(base, 0);
     ScriptedMessages messages;
-    d.StartButtonClick();
-    for (int i = 0; i < 20 && d.Running(); ++i)
-        d.TestTimerTimer();
+    RunSearch(d);
     SerialDevices::SetRefusedForTest({});
     ASSERT_FALSE(d.Running());
     EXPECT_EQ(d.PoklListBox->count(), 0);
