@@ -179,6 +179,7 @@ TEST_F(JournalReadFlowTest, TransferErrorsOrEmptyJournalWriteNothing)
         Prepare(false);
         m_ports->ReadOutcome.ErrorCount = c.errors;
         m_ports->ReadOutcome.ErrorText = c.errors > 0 ? "ECR without answer" : "";
+        m_ports->ReadOutcome.Finished = true;
         if (c.empty)
             m_ports->Journal.clear();
         m_ports->ThrowOnTransfer = c.throws;
