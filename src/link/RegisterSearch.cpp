@@ -3,10 +3,17 @@
 #include "link/LinkDialogRules.h"
 #include "link/SerialDeviceTexts.h"
 #include "link/TPort.h"
+#include "model/text/LangStrings.h"
 #include "platform/SerialDevices.h"
+#include "platform/Sio.h"
 
 #include <algorithm>
 #include <exception>
+
+namespace {
+// "No connection to an ECR was found."
+constexpr int kNothingFoundStringId = 174;
+} // namespace
 
 RegisterSearch::Probe RegisterSearch::ProbePort(const TNastaveni &settings, const std::string &frame)
 {
@@ -18,8 +25,17 @@ RegisterSearch::Probe RegisterSearch::ProbePort(const TNastaveni &settings, cons
         probe.Opened = true;
         port.WriteRead(bytes, 4);
         probe.Answer = bytes;
+    } catch (const EPortError &e) {
+        // A port that does not exist, is taken or fails on the way: nothing found there. Where
+        // the user may not open it or another program holds it, the user hears why.
+        const int code = e.OpenFailure();
+        if (code == platform::SioNoPermission || code == platform::SioBusy) {
+            const int com = settings.Port[PortKindRegister];
+            probe.Refusal =
+                SerialDeviceTexts::Problem(code, true, com, platform::Path(platform::sio_DevicePath(com)));
+        }
     } catch (const std::exception &) {
-        // A port that does not exist, is taken or fails on the way: nothing found there.
+        // Any other failure on the way: nothing found there.
     }
     return probe;
 }
@@ -73,6 +89,7 @@ void RegisterSearch::Start(const TNastaveni &base, int irc, bool ownBrand, std::
     m_highestOpened = 0;
     m_finished = m_targets.empty();
     m_items.clear();
+    m_refusals.clear();
 }
 
 RegisterSearch::StepResult RegisterSearch::Step(const Prober &probe)
@@ -84,6 +101,8 @@ RegisterSearch::StepResult RegisterSearch::Step(const Prober &probe)
     const Probe got = probe(m_search, m_frame);
     if (got.Opened && m_phase == 1)
         m_highestOpened = std::max(m_highestOpened, port);
+    if (!got.Refusal.empty() && std::find(m_refusals.begin(), m_refusals.end(), got.Refusal) == m_refusals.end())
+        m_refusals.push_back(got.Refusal);
     const LinkDialogRules::ProbeAnswer answer = LinkDialogRules::DecodeProbeAnswer(m_ownBrand, m_irc, got.Answer);
     std::string text = LinkDialogRules::SearchItemText(answer, port);
     const platform::Path &device = m_targets[m_next].Device;
@@ -98,6 +117,14 @@ RegisterSearch::StepResult RegisterSearch::Step(const Prober &probe)
     Advance();
     result.Finished = m_finished;
     return result;
+}
+
+std::string RegisterSearch::NothingFoundText() const
+{
+    std::string text = LoadLangString(kNothingFoundStringId);
+    for (const std::string &refusal : m_refusals)
+        text += "\r\n\r\n" + refusal;
+    return text;
 }
 
 void RegisterSearch::Advance()

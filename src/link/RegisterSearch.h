@@ -21,6 +21,9 @@ public:
     struct Probe {
         bool Opened = false;
         std::string Answer;
+        // Why the port could not be opened where the user can do something about it (no
+        // permission, in use by another program), in the user's words; empty otherwise.
+        std::string Refusal;
     };
     // Opens the register port of settings, writes the frame and reads the 4-byte answer.
     using Prober = std::function<Probe(const TNastaveni &settings, const std::string &frame)>;
@@ -70,6 +73,10 @@ public:
     int HighestOpened() const { return m_highestOpened; }
     const TNastaveni &SearchSettings() const { return m_search; }
     const std::vector<Item> &Items() const { return m_items; }
+    // Why ports could not be opened (Probe::Refusal), once each, in the order they came.
+    const std::vector<std::string> &Refusals() const { return m_refusals; }
+    // What the window says when no register answered: that none did, and the refusals.
+    std::string NothingFoundText() const;
 
 private:
     void Advance();
@@ -84,4 +91,5 @@ private:
     int m_highestOpened = 0;
     bool m_finished = true;
     std::vector<Item> m_items;
+    std::vector<std::string> m_refusals;
 };

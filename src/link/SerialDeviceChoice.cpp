@@ -59,5 +59,6 @@ bool SerialDeviceChoice::Choose(int row) const
 std::string SerialDeviceChoice::DeviceLine(int com)
 {
     const platform::Path device = SerialDevices::DeviceOfCom(com);
-    return SerialDeviceTexts::DeviceLine(com, device, SerialDevices::IsPresent(device));
+    const bool present = SerialDevices::IsPresent(device);
+    return SerialDeviceTexts::DeviceLine(com, device, present, !present || SerialDevices::MayOpen(device));
 }

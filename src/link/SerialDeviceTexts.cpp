@@ -47,8 +47,8 @@ std::string SerialDeviceTexts::Problem(int sioCode, bool opening, int com, const
     }
 }
 
-std::string SerialDeviceTexts::DeviceLine(int com, const Path &device, bool present)
+std::string SerialDeviceTexts::DeviceLine(int com, const Path &device, bool present, bool mayOpen)
 {
-    return ComText(com) + " = " + PathText(device) + ", " +
-           LoadLangString(present ? ConnectedStringId : DisconnectedStringId);
+    const int state = !present ? DisconnectedStringId : mayOpen ? ConnectedStringId : NoPermissionLineStringId;
+    return ComText(com) + " = " + PathText(device) + ", " + LoadLangString(state);
 }

@@ -4,6 +4,7 @@
 #include "link/TNastaveni.h"
 #include "model/text/AppLog.h"
 #include "model/text/NetAddress.h"
+#include "platform/CodePage.h"
 #include "platform/Sio.h"
 #include "platform/TcpClient.h"
 
@@ -160,13 +161,16 @@ void TPort::Open(const TNastaveni &settings, int kind, int flow, int rts, bool l
     const int rc = sio_open(m_comPort);
     if (rc != 0) {
         WriteCommLog("ERROR sio_open: " + Num(rc));
-        throw EPortError(SioFailure("sio_open", rc));
+        throw EPortError(SioFailure("sio_open", rc), rc);
     }
     m_open = true;
 
     const int mode = PortMode(settings.DatBit[kind], settings.StopBit[kind], settings.Parity[kind]);
     WriteCommLog("sio_ioctl: " + Num(code) + " " + Num(mode));
     check("sio_ioctl", sio_ioctl(m_comPort, code, mode), true);
+    // What the device could not take goes to the program's log, once a run for each device.
+    if (const std::string notice = sio_Notice(m_comPort); !notice.empty())
+        AppendLogFile("COM", platform::FromUtf8(notice));
 
     int flowMode = 3; // RTS/CTS handshake
     if (kind == PortKindBarcode)

@@ -15,6 +15,13 @@ class TcpClient;
 class EPortError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // A serial port that could not be opened: the sio_open failure code.
+    EPortError(const std::string &text, int openFailure) : std::runtime_error(text), m_openFailure(openFailure) {}
+    // The sio_open failure code; 0 for any other failure.
+    int OpenFailure() const { return m_openFailure; }
+
+private:
+    int m_openFailure = 0;
 };
 
 // The one byte pipe to a register, barcode reader, modem or service link: serial through

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 const widgets::WindowTexts &TChybyDialog::LanguageTexts()
@@ -30,7 +31,8 @@ TChybyDialog::TChybyDialog(QWidget *parent) : QDialog(parent)
     ChybyMemo = new QPlainTextEdit(this);
     ChybyMemo->setObjectName(QStringLiteral("ChybyMemo"));
     ChybyMemo->setReadOnly(true);
-    ChybyMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Each error is read whole, from its start, without scrolling sideways.
+    ChybyMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     UlozitButton = new QPushButton(this);
     UlozitButton->setObjectName(QStringLiteral("UlozitButton"));
     OKButton = new QPushButton(this);
@@ -62,6 +64,7 @@ void TChybyDialog::SetText(const std::string &text)
     unicode.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     unicode.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     ChybyMemo->setPlainText(unicode);
+    ChybyMemo->moveCursor(QTextCursor::Start);
 }
 
 void TChybyDialog::UlozitButtonClick()

@@ -207,10 +207,12 @@ void THledatPoklDialog::TestTimerTimer()
 
 void THledatPoklDialog::Finish()
 {
+    // Every probe is done, also where the second pass had fewer ports to try.
+    ProgressBar->setValue(ProgressBar->maximum());
     m_notify = false;
     StopButtonClick();
     if (PoklListBox->count() == 0) {
-        widgets::ShowWarning(this, windowTitle(), ToQ(LoadLangString(174)));
+        widgets::ShowWarning(this, windowTitle(), ToQ(m_search.NothingFoundText()));
         return;
     }
     std::string text = LoadLangString(175);

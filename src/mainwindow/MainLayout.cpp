@@ -33,6 +33,15 @@ QRect MainLayout::FitInside(const QRect &bounds, const QRect &available)
     return widgets::FitInside(bounds, available);
 }
 
+QRect MainLayout::FitOnScreen(const QRect &bounds, const LayoutScreen &screen)
+{
+    QRect available = screen.Available.isEmpty() ? QRect(0, 0, screen.Width, screen.Height) : screen.Available;
+    for (const QRect &other : screen.OtherAreas)
+        if (!available.contains(bounds.center()) && other.contains(bounds.center()))
+            available = other;
+    return FitInside(bounds.marginsAdded(screen.Frame), available).marginsRemoved(screen.Frame);
+}
+
 MainLayout MainLayout::Read(const platform::Registry &reg, const LayoutScreen &screen)
 {
     MainLayout l;
@@ -43,9 +52,7 @@ MainLayout MainLayout::Read(const platform::Registry &reg, const LayoutScreen &s
     l.Bounds = QRect(reg.ReadInteger("X", 30), reg.ReadInteger("Y", 30),
                      reg.ReadInteger("Sirka", screen.Width - 60),
                      reg.ReadInteger("Vyska", screen.Height - 60));
-    const QRect available =
-        screen.Available.isEmpty() ? QRect(0, 0, screen.Width, screen.Height) : screen.Available;
-    l.Bounds = FitInside(l.Bounds, available);
+    l.Bounds = FitOnScreen(l.Bounds, screen);
 
     l.FinOL = QPoint(reg.ReadInteger("FinOLX", screen.Width - screen.FinOLSize.width() - 30),
                      reg.ReadInteger("FinOLY", screen.Height - screen.FinOLSize.height() - 60));

@@ -3,8 +3,11 @@
 #include <QRect>
 #include <QSize>
 
+#include "widgets/ScreenPlacement.h"
+
 #include <array>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Registry;
@@ -17,6 +20,11 @@ struct LayoutScreen {
     int Height = 1024;
     double Dpi = 96;
     QRect Available;           // the screen's usable area; empty = the whole screen
+    // The usable areas of the other screens: stored bounds whose centre lies on one of them are
+    // kept on that screen.
+    std::vector<QRect> OtherAreas;
+    // What the window manager adds around the main window (title bar, borders).
+    QMargins Frame = widgets::FrameAllowance();
     QSize FinOLSize{300, 200}; // financial online window
     QSize PluOLSize{300, 200}; // PLU online window
 
@@ -54,5 +62,9 @@ struct MainLayout {
     static std::string SklDefValueName(int column);
     // Bounds moved (and if need be shrunk) into the usable screen area.
     static QRect FitInside(const QRect &bounds, const QRect &available);
+    // The stored bounds of the window's inside placed on the screen they were on (the primary
+    // screen when that one is gone) with the frame around them: moved, and shrunk where they
+    // came from a larger screen, so that the title bar and every border are on the screen.
+    static QRect FitOnScreen(const QRect &bounds, const LayoutScreen &screen);
     static std::string StateName(WindowState state);
 };

@@ -3,6 +3,8 @@
 #include "mainwindow/ProgramVersion.h"
 #include "mainwindow/TLanguageDialog.h"
 #include "mainwindow/TStartForm.h"
+#include "mainwindow/CommandLine.h"
+#include "mainwindow/file/InstanceChannel.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "model/text/TextRoutines.h"
@@ -10,6 +12,7 @@
 #include "platform/FileLock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
+#include "platform/SerialDevices.h"
 #include "platform/StaleTemporaries.h"
 #include "records/surgery/ReceiptBackup.h"
 #include "widgets/GridTitleEliding.h"
@@ -21,6 +24,7 @@
 #include <QLabel>
 
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -44,6 +48,26 @@ private:
 
 constexpr int SecondInstanceTextId = 1250;
 constexpr int NoInstanceLockTextId = 1251;
+constexpr int OtherUsersInstanceTextId = 1860;
+
+// A second start on the folder of a running program: the running program of this user takes
+// the data file the command line names and comes to the front. True when it did.
+bool HandOverToRunningProgram(const std::vector<std::string> &arguments)
+{
+    const std::string file = CommandLine::Parse(arguments).StartFileName;
+    const bool isFile = !file.empty() && std::filesystem::is_regular_file(platform::Path(file).Fs());
+    return InstanceChannel::HandOver(platform::ProgramFolder::Path(), isFile ? platform::Path(file) : platform::Path());
+}
+
+// Why this start ends: the program runs on the folder, under another user when the lock's
+// holder is one.
+std::string SecondInstanceText(const std::string &lockPath)
+{
+    const std::string holder = platform::FileLock::HolderUser(lockPath);
+    if (holder.empty() || holder == platform::SerialDevices::UserName())
+        return LoadLangString(SecondInstanceTextId);
+    return FillPlaceholders(LoadLangString(OtherUsersInstanceTextId), {holder});
+}
 
 // Where the program's own temporary files may have stayed: beside the program (also the
 // archive streams of the surgery backup), its closures, the accounting folders of the register
@@ -99,8 +123,10 @@ int ProgramMain(const ProgramHooks &hooks)
         platform::FileLock::TakeInstance(platform::StaleTemporaries::InstanceLockPath(), &busy, &lockError);
     if (busy) {
         cursor.Release();
+        if (HandOverToRunningProgram(hooks.Arguments))
+            return 0;
         widgets::ShowWarning(nullptr, platform::ToQ(TMainForm::ProductName()),
-                             platform::ToQ(LoadLangString(SecondInstanceTextId)));
+                             platform::ToQ(SecondInstanceText(platform::StaleTemporaries::InstanceLockPath())));
         return 1;
     }
     // Unlocked, a second program would start beside this one unseen: a folder where the lock
@@ -145,6 +171,14 @@ int ProgramMain(const ProgramHooks &hooks)
             if (mainForm.StartAfterLogin()) {
                 splash->hide();
                 mainForm.ShowRestored();
+                // A second start of this user on this folder hands its data file over here.
+                InstanceChannel channel;
+                std::string channelError;
+                if (channel.Listen(platform::ProgramFolder::Path(), &channelError))
+                    QObject::connect(&channel, &InstanceChannel::FileHanded, &mainForm,
+                                     [&mainForm](const platform::Path &file) { mainForm.TakeHandedFile(file); });
+                else
+                    AppendLogFile("   ", platform::FromQ(QString::fromStdString(channelError)));
                 exitCode = hooks.RunMessageLoop ? hooks.RunMessageLoop() : QApplication::exec();
             }
         }

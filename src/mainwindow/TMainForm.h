@@ -209,6 +209,9 @@ public:
 
     // --- Data files (file/FileCommands, wired in TMainFormFile.cpp) ---
     FileCommands &FileMenu() { return *m_fileCommands; }
+    // A second start of the program handed over a data file (empty: none): the window comes to
+    // the front and opens the file as File -> Open does, once no dialog of the program is open.
+    void TakeHandedFile(const platform::Path &file);
     // Tests answer the modal dialogs of the commands (model choice, welcome, about, settings) here.
     void SetDialogRunnerForTesting(std::function<int(QDialog &)> run) { m_runDialog = std::move(run); }
     // Runs a modal dialog of a command, or gives it to the tests' runner.
@@ -298,6 +301,7 @@ private:
     void UpdateCommandEnabling();
     // Runs a command of another feature; an error it lets out is shown, not passed to Qt.
     void RunCommand(const std::function<void()> &command);
+    void OpenHandedFileWhenFree(const platform::Path &file);
     void StartDelayTimerTimer();
     void ZacatekTimerTimer();
     // File tree and the data area (TMainFormTree.cpp).

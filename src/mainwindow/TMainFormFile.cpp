@@ -12,6 +12,8 @@
 #include "platform/ProgramFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QDialog>
 #include <QToolButton>
 
@@ -58,6 +60,27 @@ void TMainForm::CreateFileCommands()
 void TMainForm::SetDescriptionWindow(std::function<void(const std::vector<std::string> &lines)> show)
 {
     m_description->SetWindow(std::move(show));
+}
+
+void TMainForm::TakeHandedFile(const platform::Path &file)
+{
+    // Un-minimized in the state it had, maximized or not.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+    OpenHandedFileWhenFree(file);
+}
+
+void TMainForm::OpenHandedFileWhenFree(const platform::Path &file)
+{
+    if (file.empty() || m_closing)
+        return;
+    // A dialog of the program is open (a transfer, a question): the file waits for it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(300, this, [this, file] { OpenHandedFileWhenFree(file); });
+        return;
+    }
+    RunCommand([this, file] { m_fileCommands->OpenHanded(file); });
 }
 
 int TMainForm::RunDialog(QDialog &dialog) { return m_runDialog ? m_runDialog(dialog) : dialog.exec(); }

@@ -2,13 +2,18 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <utility>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -151,6 +156,37 @@ std::string FileLock::LockPathFor(const std::string &dataPath)
 std::unique_ptr<FileLock> FileLock::TakeShortFor(const std::string &dataPath, std::string *error)
 {
     return TakeShort(LockPathFor(dataPath), ShortTimeoutMs, error);
+}
+
+std::string FileLock::HolderUser(const std::string &path)
+{
+    struct stat file{};
+    if (::stat(path.c_str(), &file) != 0)
+        return {};
+    // Lines such as "1: FLOCK  ADVISORY  WRITE 4711 08:01:1234567 0 EOF": the holder's pid
+    // and the locked file as major:minor:inode, the numbers of the device in hexadecimal.
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, file_id;
+        long pid = 0;
+        if (!(fields >> number >> kind) || kind == "->" || !(fields >> mode >> access >> pid >> file_id))
+            continue;
+        unsigned int major_ = 0, minor_ = 0;
+        unsigned long long inode = 0;
+        if (kind != "FLOCK" || std::sscanf(file_id.c_str(), "%x:%x:%llu", &major_, &minor_, &inode) != 3)
+            continue;
+        if (inode != file.st_ino || makedev(major_, minor_) != file.st_dev)
+            continue;
+        struct stat process{};
+        if (pid <= 0 || ::stat(("/proc/" + std::to_string(pid)).c_str(), &process) != 0)
+            return {};
+        if (const passwd *user = getpwuid(process.st_uid); user && user->pw_name)
+            return user->pw_name;
+        return std::to_string(process.st_uid);
+    }
+    return {};
 }
 
 } // namespace platform

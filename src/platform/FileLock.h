@@ -45,6 +45,10 @@ public:
 
     const std::string &Path() const { return m_path; }
 
+    // The login name of the user whose process holds the lock on path (the system's list of
+    // locks tells the process); empty when nobody holds it or it cannot be told.
+    static std::string HolderUser(const std::string &path);
+
     // Called between opening a lock file and locking it, for tests that make the holder go in
     // that gap; empty in the program.
     static void SetOpenedHookForTest(std::function<void(const std::string &path)> hook);

@@ -3,12 +3,15 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
 #include <system_error>
+#include <utility>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -281,6 +284,22 @@ bool SerialDevices::IsPresent(const Path &device)
         return false;
     const std::string name = Resolved(device).filename().string();
     return !IsBuiltInName(name) || BuiltInAnswers(name);
+}
+
+namespace {
+std::function<bool(const Path &)> g_refusedForTest;
+}
+
+bool SerialDevices::MayOpen(const Path &device)
+{
+    if (g_refusedForTest && g_refusedForTest(device))
+        return false;
+    return faccessat(AT_FDCWD, device.Native().c_str(), R_OK | W_OK, AT_EACCESS) == 0 || errno != EACCES;
+}
+
+void SerialDevices::SetRefusedForTest(std::function<bool(const Path &device)> refused)
+{
+    g_refusedForTest = std::move(refused);
 }
 
 const SerialDevice *SerialDevices::Find(const std::vector<SerialDevice> &present, const Path &device)

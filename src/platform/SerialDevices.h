@@ -2,6 +2,7 @@
 
 #include "platform/Path.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,13 @@ public:
     // Does the device (or the device a stable name points to) exist now? A built-in port
     // without hardware behind it does not count.
     static bool IsPresent(const Path &device);
+    // May this user open the device for reading and writing? True for a device that is not
+    // there (its absence is told on its own).
+    static bool MayOpen(const Path &device);
+    // Tests run as root, whom no device refuses: the hook names the devices that refuse this
+    // user as they refuse one outside the device's group. Empty: none.
+    static void SetRefusedForTest(std::function<bool(const Path &device)> refused);
+
     // The present device a path means (the node itself or a name pointing to it); nullptr
     // when it is not among them.
     static const SerialDevice *Find(const std::vector<SerialDevice> &present, const Path &device);

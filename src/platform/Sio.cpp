@@ -8,11 +8,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,6 +35,7 @@ struct PortState {
     std::string pending;
     std::string path;
     std::string lastError;
+    std::string notice;
 };
 
 constexpr int kMaxPort = 255;
@@ -82,6 +86,46 @@ bool SetFreeRate(int, int)
     return false;
 }
 #endif
+
+// The bits of a character's frame: size, stop bits, parity.
+constexpr tcflag_t kFrameBits = CSIZE | CSTOPB | PARENB | PARODD | CMSPAR;
+
+// Devices already told about in a notice; each one is told once a run.
+std::set<std::string> g_noticed;
+
+void NoteOnce(PortState &p, std::string text)
+{
+    if (g_noticed.insert(p.path).second)
+        p.notice = std::move(text);
+}
+
+// "8O1" and the like.
+std::string FrameName(tcflag_t cflag)
+{
+    static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+    int bits = 8;
+    for (int i = 0; i < 4; ++i)
+        if ((cflag & CSIZE) == kSizes[i])
+            bits = 5 + i;
+    char parity = 'N';
+    if (cflag & PARENB) {
+        if (cflag & CMSPAR)
+            parity = (cflag & PARODD) ? 'M' : 'S';
+        else
+            parity = (cflag & PARODD) ? 'O' : 'E';
+    }
+    return std::to_string(bits) + parity + ((cflag & CSTOPB) ? "2" : "1");
+}
+
+// Unix 98 pseudo-terminal slaves have the majors 136..143.
+bool IsPseudoTerminal(int fd)
+{
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    const unsigned int m = major(st.st_rdev);
+    return m >= 136 && m <= 143;
+}
 
 std::string PortName(int port)
 {
@@ -223,7 +267,11 @@ int sio_open(int port)
     p = PortState{};
     p.path = sio_DevicePath(port);
 
-    const int fd = ::open(p.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // A device that refuses this user is not opened: the open would fail alike, and tests
+    // running as root make a device refuse the user this way.
+    const int fd = SerialDevices::MayOpen(Path(p.path))
+                       ? ::open(p.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
+                       : (errno = EACCES, -1);
     if (fd < 0) {
         const int err = errno;
         switch (err) {
@@ -291,6 +339,7 @@ int sio_ioctl(int port, int baudCode, int mode)
     PortState *p = OpenPort(port, code);
     if (!p)
         return code;
+    p->notice.clear();
     if (baudCode < 0 || baudCode >= kRateCount)
         return Fail(port, SioBadParameter, "unknown baud rate code " + std::to_string(baudCode));
     tcflag_t flags = 0;
@@ -299,24 +348,52 @@ int sio_ioctl(int port, int baudCode, int mode)
     termios t{};
     if (tcgetattr(p->fd, &t) != 0)
         return FailErrno(port, "reading the line settings", errno);
-    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR);
+    t.c_cflag &= ~kFrameBits;
     t.c_cflag |= flags;
     const RateEntry &rate = kRates[baudCode];
     const speed_t speed = rate.speed ? rate.speed : B9600;
     cfsetispeed(&t, speed);
     cfsetospeed(&t, speed);
-    if (tcsetattr(p->fd, TCSANOW, &t) != 0)
-        return FailErrno(port, "setting the line", errno);
+    // Some devices cannot hold every frame bit (a pseudo-terminal keeps no parity, some USB
+    // modem-class adapters neither), and Linux refuses a request whose only change is one the
+    // device cannot make. What the device took is read back: the line works when the speed
+    // and the character size are right; the rest is told once in the port's notice.
+    const bool pseudo = IsPseudoTerminal(p->fd);
+    auto speedAndSizeRight = [&](const termios &got) {
+        return (!rate.speed || cfgetospeed(&got) == rate.speed) &&
+               (pseudo || (got.c_cflag & CSIZE) == (flags & CSIZE));
+    };
+    int setError = 0;
+    if (tcsetattr(p->fd, TCSANOW, &t) != 0) {
+        setError = errno;
+        if (setError != EINVAL)
+            return FailErrno(port, "setting the line", setError);
+    }
+    termios got{};
+    if (tcgetattr(p->fd, &got) != 0)
+        return FailErrno(port, "reading the line settings", errno);
+    if (setError && !speedAndSizeRight(got)) {
+        // Asked again for the speed and the size alone, the device's other frame bits kept.
+        termios again = got;
+        again.c_cflag = (got.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | (flags & CSIZE);
+        cfsetispeed(&again, speed);
+        cfsetospeed(&again, speed);
+        if (tcsetattr(p->fd, TCSANOW, &again) != 0 || tcgetattr(p->fd, &got) != 0)
+            return FailErrno(port, "setting the line", errno);
+    }
+    if (rate.speed && cfgetospeed(&got) != rate.speed)
+        return Fail(port, SioBadParameter,
+                    p->path + ": the device does not take " + std::to_string(rate.baud) + " baud");
+    if (!speedAndSizeRight(got))
+        return Fail(port, SioBadParameter,
+                    p->path + ": the device does not take " + std::to_string(5 + (mode & 0x03)) + " data bits");
     if (!rate.speed && !SetFreeRate(p->fd, rate.baud))
         return Fail(port, SioBadParameter,
                     p->path + ": the device does not take " + std::to_string(rate.baud) + " baud (" +
                         std::strerror(errno) + ")");
-    if (rate.speed) {
-        termios check{};
-        if (tcgetattr(p->fd, &check) == 0 && cfgetospeed(&check) != rate.speed)
-            return Fail(port, SioBadParameter,
-                        p->path + ": the device does not take " + std::to_string(rate.baud) + " baud");
-    }
+    if ((got.c_cflag & kFrameBits) != (flags & kFrameBits))
+        NoteOnce(*p, p->path + ": the device keeps the frame " + FrameName(got.c_cflag) + " instead of " +
+                         FrameName(flags) + (pseudo ? " (a pseudo-terminal carries whole bytes)" : ""));
     return SioOk;
 }
 
@@ -502,6 +579,11 @@ int sio_iqueue(int port)
 int sio_handle(int port)
 {
     return ValidPort(port) ? g_ports[static_cast<size_t>(port)].fd : -1;
+}
+
+std::string sio_Notice(int port)
+{
+    return ValidPort(port) ? g_ports[static_cast<size_t>(port)].notice : std::string();
 }
 
 std::string sio_ErrorText(int port)

@@ -82,6 +82,11 @@ int sio_iqueue(int port);
 // when the port is not open.
 int sio_handle(int port);
 
+// What the last sio_ioctl on this port could not set, e.g. "/dev/pts/3: the device keeps the
+// frame 8N1 instead of 8O1": the line works at the right speed and character size. Told once a
+// run for each device, so empty after the first time and when the device took everything.
+std::string sio_Notice(int port);
+
 // The cause of the last failure on this port, e.g. "/dev/ttyS0: permission denied; the
 // user is not in the dialout group". Empty when the last call succeeded.
 std::string sio_ErrorText(int port);

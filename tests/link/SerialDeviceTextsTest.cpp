@@ -135,6 +135,15 @@ TEST(SerialDeviceChoice, ListsThePresentDevicesAndStoresTheChosenOne)
         LanguageScope czech(12000);
         EXPECT_EQ(SerialDeviceChoice::DeviceLine(3), "COM3 = " + ftdi + Cp(", připojeno"));
     }
+    // There, but the user may not open it (tests run as root: the device refuses as it would
+    // refuse a user outside its group).
+    platform::SerialDevices::SetRefusedForTest([&](const platform::Path &device) { return device.Native() == ftdi; });
+    EXPECT_EQ(SerialDeviceChoice::DeviceLine(3), "COM3 = " + ftdi + ", no permission");
+    {
+        LanguageScope czech(12000);
+        EXPECT_EQ(SerialDeviceChoice::DeviceLine(3), "COM3 = " + ftdi + Cp(", bez oprávnění"));
+    }
+    platform::SerialDevices::SetRefusedForTest({});
     // Unplugged: the same name, not connected.
     fake.Unlink("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
     EXPECT_EQ(SerialDeviceChoice::DeviceLine(3), "COM3 = " + ftdi + ", not connected");

@@ -196,7 +196,8 @@ TEST_F(LinkTools, RegisterSearchStopNoAndOk)
     StepUntilStopped(d);
     EXPECT_EQ(d.PoklListBox->count(), 2);
     EXPECT_EQ(messages.asked.back().text, Text(175) + QStringLiteral("\r\n\r\n") + Text(176));
-    EXPECT_EQ(d.ProgressBar->value(), 10 + 255 + 2);
+    // The bar ends full once the search is over, though the second pass tried only two ports.
+    EXPECT_EQ(d.ProgressBar->value(), d.ProgressBar->maximum());
     d.PoklListBox->setCurrentRow(0);
     d.OKButtonClick();
     EXPECT_EQ(d.result(), QDialog::Accepted);

@@ -204,6 +204,18 @@ TEST(SerialDeviceLinkTest, NamesTheDeviceItOpenedOrWhyItCouldNot)
     EXPECT_EQ(sim.Stop(), 0) << sim.Stderr();
 }
 
+// Runs the search over the devices present, at 9600 baud, until it ends.
+void RunSearch(THledatPoklDialog &d)
+{
+    TNastaveni base;
+    base.Baud[PortKindRegister] = 9600;
+    base.TimeOut[PortKindRegister] = 300;
+    d.Prepare(base, 0);
+    d.StartButtonClick();
+    for (int i = 0; i < 20 && d.Running(); ++i)
+        d.TestTimerTimer();
+}
+
 TEST(SerialDeviceSearch, ANewAdapterIsTriedUnderAFreeNumberAndKeepsItWhenTaken)
 {
     LanguageScope language(12000);
@@ -216,15 +228,9 @@ TEST(SerialDeviceSearch, ANewAdapterIsTriedUnderAFreeNumberAndKeepsItWhenTaken)
     const std::string link = fake.Link(kFtdi, std::filesystem::canonical(sim.LinkPath()).string());
 
     THledatPoklDialog d;
-    TNastaveni base;
-    base.Baud[PortKindRegister] = 9600;
-    base.TimeOut[PortKindRegister] = 300;
-    d.Prepare(base, 0);
     ScriptedMessages messages;
     messages.answers = {QMessageBox::Yes};
-    d.StartButtonClick();
-    for (int i = 0; i < 20 && d.Running(); ++i)
-        d.TestTimerTimer();
+    RunSearch(d);
     ASSERT_FALSE(d.Running());
     ASSERT_EQ(d.PoklListBox->count(), 1);
     EXPECT_EQ(d.PoklListBox->item(0)->text(),
@@ -240,6 +246,38 @@ TEST(SerialDeviceSearch, ANewAdapterIsTriedUnderAFreeNumberAndKeepsItWhenTaken)
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(SerialDevices::StoredDevice(1).Native(), link);
     EXPECT_EQ(SerialDevices::DeviceOfCom(1).Native(), link);
+    EXPECT_EQ(sim.Stop(), 0) << sim.Stderr();
+}
+
+// A user outside the device's group: the search finds nothing and says why, with the remedy,
+// as the link test does. Tests run as root, whom no device refuses; the device refuses here
+// the way it refuses such a user.
+TEST(SerialDeviceSearch, AUserWithoutAccessHearsWhyNothingWasFound)
+{
+    LanguageScope language(27000);
+    FakeSerialDevices fake(Folder("fake-search-refused"));
+    Mapped cleanup;
+    const std::string dir = transfer_test::MakeDataDir("search-refused");
+    transfer_test::RegSim sim(dir, {"--model", "ECR 707T/707TF", "--firmware", "65"}, true);
+    ASSERT_TRUE(sim.Ready()) << sim.StartError();
+    const std::string link = fake.Link(kFtdi, std::filesystem::canonical(sim.LinkPath()).string());
+    SerialDevices::SetRefusedForTest([&](const Path &device) { return device.Native() == link; });
+
+    THledatPoklDialog d;
+    ScriptedMessages messages;
+    RunSearch(d);
+    SerialDevices::SetRefusedForTest({});
+    ASSERT_FALSE(d.Running());
+    EXPECT_EQ(d.PoklListBox->count(), 0);
+    const std::string user = SerialDevices::UserName();
+    const std::string group = SerialDevices::OwningGroup(Path(link));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text.toStdString(),
+              "No connection to an ECR was found.\r\n\r\nUser " + user + " may not open the device " + link +
+                  " (COM1). On Debian add the user to the group " + group + " that owns the device (sudo adduser " +
+                  user + " " + group + "), then log out and log in again.");
+    // The bar ends full, whatever the second pass skipped.
+    EXPECT_EQ(d.ProgressBar->value(), d.ProgressBar->maximum());
     EXPECT_EQ(sim.Stop(), 0) << sim.Stderr();
 }
 

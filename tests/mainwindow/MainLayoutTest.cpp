@@ -108,4 +108,44 @@ TEST(MainLayout, BoundsAreMovedOntoTheScreen)
         EXPECT_EQ(MainLayout::FitInside(c.stored, screen), c.fitted) << c.stored.x();
 }
 
+// Bounds stored on a larger screen (a run at 200 % on 2880 x 1800) or on a screen that is gone
+// come back with the title bar and the borders on the screen the window opens on.
+TEST(MainLayout, StoredBoundsComeBackWithTheirFrameOnScreen)
+{
+    LayoutScreen screen;
+    screen.Width = 1024;
+    screen.Height = 768;
+    screen.Frame = QMargins(4, 28, 4, 4);
+    const QRect second(1024, 0, 1920, 1080);
+    struct Case {
+        const char *what;
+        QRect stored;
+        bool secondScreen;
+        QRect placed;
+    };
+    for (const Case &c : {
+             Case{"from a larger screen", QRect(0, 0, 2880, 1800), false, QRect(4, 28, 1016, 736)},
+             Case{"the whole screen's inside", QRect(0, 0, 1024, 768), false, QRect(4, 28, 1016, 736)},
+             Case{"title bar above the screen", QRect(100, 10, 600, 400), false, QRect(100, 28, 600, 400)},
+             Case{"fits with its frame", QRect(30, 40, 800, 600), false, QRect(30, 40, 800, 600)},
+             Case{"on the second screen", QRect(1500, 100, 800, 600), true, QRect(1500, 100, 800, 600)},
+             Case{"the second screen gone", QRect(1500, 100, 800, 600), false, QRect(220, 100, 800, 600)},
+         }) {
+        screen.OtherAreas = c.secondScreen ? std::vector<QRect>{second} : std::vector<QRect>{};
+        const QRect placed = MainLayout::FitOnScreen(c.stored, screen);
+        EXPECT_EQ(placed, c.placed) << c.what;
+        const QRect area = c.secondScreen ? second : QRect(0, 0, 1024, 768);
+        EXPECT_TRUE(area.contains(placed.marginsAdded(screen.Frame))) << c.what;
+    }
+    // As the registry gives them.
+    platform::Registry reg{"LayoutTest"};
+    reg.WriteString("X", "0");
+    reg.WriteString("Y", "0");
+    reg.WriteString("Sirka", "2880");
+    reg.WriteString("Vyska", "1800");
+    EXPECT_EQ(MainLayout::Read(reg, screen).Bounds, QRect(4, 28, 1016, 736));
+    for (const char *name : {"X", "Y", "Sirka", "Vyska"})
+        reg.DeleteValue(name);
+}
+
 } // namespace

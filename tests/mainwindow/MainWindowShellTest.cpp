@@ -15,6 +15,7 @@
 #include "support/SettingsSamples.h"
 #include "support/TestEnvironment.h"
 #include "widgets/Mnemonics.h"
+#include "widgets/ScreenPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -434,7 +436,22 @@ TEST_F(MainWindowShell, LayoutIsRestoredAndWrittenBack)
         TMainForm form;
         form.SetLayoutScreen(screen);
         form.RestoreLayout();
-        EXPECT_EQ(form.geometry().left(), 1280 - 700);
+        EXPECT_EQ(form.geometry().left(), 1280 - 700 - 4); // its right border on the screen too
+    }
+    // Stored on a larger screen: the window and its frame fit the screen it opens on.
+    reg.WriteInteger("X", 0);
+    reg.WriteInteger("Y", 0);
+    reg.WriteInteger("Sirka", 2880);
+    reg.WriteInteger("Vyska", 1800);
+    {
+        LayoutScreen small;
+        small.Width = 1024;
+        small.Height = 768;
+        TMainForm form;
+        form.SetLayoutScreen(small);
+        form.RestoreLayout();
+        const QMargins frame = widgets::FrameAllowance();
+        EXPECT_EQ(form.geometry(), QRect(0, 0, 1024, 768).marginsRemoved(frame));
     }
     reg.WriteString("Stav", "Maxi");
     {

@@ -1,6 +1,10 @@
 #include "mainwindow/ProgramMain.h"
 #include "mainwindow/TLanguageDialog.h"
 #include "mainwindow/TStartForm.h"
+#include "mainwindow/file/FileCommands.h"
+#include "mainwindow/file/InstanceChannel.h"
+#include "model/files/TSoubory.h"
+#include "model/formats/ZefaDataFile.h"
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/FileLock.h"
@@ -17,13 +21,17 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -283,6 +291,83 @@ TEST_F(ProgramStart, ASecondProgramOnTheSameFolderSaysSoAndEnds)
     EXPECT_EQ(ProgramMain(hooks), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"splash 3.04.05", "login users.bin", "loop shown"}));
     EXPECT_TRUE(messages.asked.empty());
+}
+
+// A double-click on a data file while the program runs: the second start hands the file to the
+// running program, which opens it through File -> Open's guard and shows it.
+TEST_F(ProgramStart, ARunningProgramOpensTheFileASecondStartHandsOver)
+{
+    LanguageScope language(27000);
+    WriteLanguageBase();
+    const std::string folder = platform::ProgramFolder::Path();
+    const std::string file = folder + "handed.zfd";
+    ZefaDataFile::Save(*FileCommands::BuildNewSet("ECR 904F", false, {}), file);
+    hooks.MainFormCreated = [this](TMainForm &form) {
+        mainForm = &form;
+        form.SetDialogRunnerForTesting([](QDialog &) { return int(QDialog::Rejected); });
+    };
+    bool handed = false;
+    QString title;
+    hooks.RunMessageLoop = [&] {
+        // The second start runs as a process of its own would: apart from this one's loop.
+        std::thread second([&] { handed = InstanceChannel::HandOver(folder, platform::Path(file)); });
+        QTimer watch;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const TSoubory *set = mainForm->OpenSet();
+            if ((set && set->FileName == file) || waited.elapsed() > 10000) {
+                title = mainForm->windowTitle();
+                mainForm->close();
+            }
+        });
+        watch.start(20);
+        const int code = QApplication::exec();
+        second.join();
+        return code;
+    };
+    ScriptedMessages messages;
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    EXPECT_TRUE(handed);
+    EXPECT_TRUE(title.contains(QStringLiteral("handed.zfd"))) << title.toStdString();
+}
+
+// The second start itself: with the folder's lock taken and a running program at the socket, it
+// hands over the file its command line names and ends without a window or a word.
+TEST_F(ProgramStart, ASecondStartHandsItsFileOverAndEnds)
+{
+    LanguageScope language(27000);
+    WriteLanguageBase();
+    const std::string folder = platform::ProgramFolder::Path();
+    const std::string file = folder + "second.zfd";
+    testing_env::WriteFile(file, "x");
+    bool busy = false;
+    std::string error;
+    const auto first = platform::FileLock::TakeInstance(platform::StaleTemporaries::InstanceLockPath(), &busy, &error);
+    ASSERT_TRUE(first) << error;
+    // The running program's door, served by a loop of its own.
+    QThread running;
+    auto *channel = new InstanceChannel;
+    channel->moveToThread(&running);
+    std::string got = "nothing";
+    QObject::connect(channel, &InstanceChannel::FileHanded, channel,
+                     [&got](const platform::Path &path) { got = path.Native(); }, Qt::DirectConnection);
+    QObject::connect(&running, &QThread::finished, channel, &QObject::deleteLater);
+    running.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(channel, [&] { listening = channel->Listen(folder, &error); },
+                              Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(listening) << error;
+
+    hooks.Arguments = {"FILE", file};
+    ScriptedMessages messages;
+    EXPECT_EQ(ProgramMain(hooks), 0);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(mainForm, nullptr);
+    EXPECT_TRUE(messages.asked.empty());
+    running.quit();
+    running.wait();
+    EXPECT_EQ(got, file);
 }
 
 // A program killed in the middle of a write left its temporary files; the next start removes

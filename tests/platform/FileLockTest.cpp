@@ -345,6 +345,21 @@ TEST_F(SecondOsUser, InstanceLockFollowsTheUmaskAndKeepsTheOtherUserOutAsBusy)
     Kill(a);
 }
 
+// A start that finds the folder's program running under another user names that user.
+TEST_F(SecondOsUser, TheInstanceLockNamesTheUserWhoseProgramHoldsIt)
+{
+    const std::string path = m_shared + ".vit-manager.lock";
+    EXPECT_EQ(platform::FileLock::HolderUser(path), "") << "no lock file yet";
+    std::unique_ptr<platform::FileLock> held;
+    char first = 0;
+    const pid_t a = AsUser(
+        0, 002, [&] { return Instance(path, held); }, &first);
+    ASSERT_EQ(first, 'L');
+    EXPECT_EQ(platform::FileLock::HolderUser(path), m_names[0]);
+    Kill(a);
+    EXPECT_EQ(platform::FileLock::HolderUser(path), "") << "the lock went with its holder";
+}
+
 TEST_F(SecondOsUser, AShortLockFileTheOtherUserLeftLocksAllTheSame)
 {
     const std::string path = m_shared + ".Uzaverky.bin.lock";

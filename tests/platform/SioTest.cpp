@@ -285,6 +285,51 @@ TEST_F(SioPort, DeviceThatHangsUpIsAFailureNotATimeOut)
     EXPECT_FALSE(sio_ErrorText(kPort).empty());
 }
 
+TEST(Sio, PseudoTerminalWithParityOpensEveryTime)
+{
+    // A pseudo-terminal keeps no parity bit, and Linux refuses a line setting whose only change
+    // is the parity: the second opening with odd parity used to fail with "Invalid argument".
+    // The device is reached through a link of its own, as through /dev/serial/by-id, so that
+    // the notice of this test's device comes from this test.
+    PtyPair pty(48);
+    const std::string link = testing_env::ProgramDir() + "usb-odd-parity-adapter";
+    unlink(link.c_str());
+    ASSERT_EQ(symlink(pty.SlavePath().c_str(), link.c_str()), 0);
+    setenv("VITM_COM48", link.c_str(), 1);
+    auto speed = [&] {
+        const termios t = pty.SlaveSettings();
+        return cfgetospeed(&t);
+    };
+    int notices = 0;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(sio_open(48), SioOk) << sio_ErrorText(48);
+        EXPECT_EQ(sio_ioctl(48, sio_BaudCode(9600), SioBits8 | SioStop1 | SioParityOdd), SioOk)
+            << sio_ErrorText(48);
+        EXPECT_EQ(speed(), static_cast<speed_t>(B9600));
+        if (!sio_Notice(48).empty()) {
+            ++notices;
+            EXPECT_NE(sio_Notice(48).find("8N1 instead of 8O1"), std::string::npos) << sio_Notice(48);
+            EXPECT_NE(sio_Notice(48).find(link), std::string::npos) << sio_Notice(48);
+        }
+        // The same line asked again in the same opening, as a transfer's second file does.
+        EXPECT_EQ(sio_ioctl(48, sio_BaudCode(9600), SioBits8 | SioStop1 | SioParityOdd), SioOk)
+            << sio_ErrorText(48);
+        ASSERT_EQ(sio_SetWriteTimeouts(48, 500), SioOk);
+        EXPECT_EQ(sio_write(48, "ab", 2), 2);
+        EXPECT_EQ(pty.Receive(2, 500), "ab");
+        sio_close(48);
+    }
+    EXPECT_EQ(notices, 1) << "what the device could not take is told once";
+    // Another speed still reaches the device.
+    ASSERT_EQ(sio_open(48), SioOk) << sio_ErrorText(48);
+    EXPECT_EQ(sio_ioctl(48, sio_BaudCode(19200), SioBits8 | SioStop1 | SioParityOdd), SioOk) << sio_ErrorText(48);
+    EXPECT_EQ(speed(), static_cast<speed_t>(B19200));
+    sio_close(48);
+    unsetenv("VITM_COM48");
+    unlink(link.c_str());
+}
+
 TEST(Sio, PortIsHeldExclusively)
 {
     PtyPair pty(42);

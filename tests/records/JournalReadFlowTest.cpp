@@ -160,6 +160,7 @@ TEST_F(JournalReadFlowTest, ReadsNameCopiesHeaderAndJournalInOrderWhileBusy)
 
 TEST_F(JournalReadFlowTest, TransferErrorsOrEmptyJournalWriteNothing)
 {
+    LanguageScope english(27000);
     struct Case {
         const char *name;
         int errors;
@@ -177,6 +178,8 @@ TEST_F(JournalReadFlowTest, TransferErrorsOrEmptyJournalWriteNothing)
         m_services = FakeServices{};
         Prepare(false);
         m_ports->ReadOutcome.ErrorCount = c.errors;
+        m_ports->ReadOutcome.ErrorText = c.errors > 0 ? "ECR without answer" : "";
+        m_ports->ReadOutcome.Finished = true;
         if (c.empty)
             m_ports->Journal.clear();
         m_ports->ThrowOnTransfer = c.throws;
@@ -191,7 +194,16 @@ TEST_F(JournalReadFlowTest, TransferErrorsOrEmptyJournalWriteNothing)
         } else {
             EXPECT_EQ(m_ports->Log, (std::vector<std::string>{"nacitam zurnal do souboru " + m_ports->Target,
                                                               "Zurnal nenacten v poradku."}));
-            EXPECT_TRUE(m_ports->Messages.empty());
+            if (c.errors > 0) {
+                // The transfer window ends with "done"; the user hears the file was not written and why.
+                ASSERT_EQ(m_ports->Messages.size(), 1u);
+                EXPECT_EQ(m_ports->Messages[0].Kind, "warning");
+                EXPECT_EQ(m_ports->Messages[0].Text, "The file " + m_ports->Target +
+                                                         " was not written: the journal read ended with an "
+                                                         "error.\r\rECR without answer");
+            } else {
+                EXPECT_TRUE(m_ports->Messages.empty());
+            }
         }
         ExpectBracketsClosed();
     }

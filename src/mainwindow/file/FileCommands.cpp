@@ -197,6 +197,15 @@ bool FileCommands::OpenDataFile(const platform::Path &path)
     return true;
 }
 
+bool FileCommands::OpenHanded(const platform::Path &path)
+{
+    if (!m_ports.Closures().CheckCommunicationFree())
+        return false;
+    AutoClosureBracket bracket(m_ports.Closures());
+    DropAgreement agreement(m_dropAgreed);
+    return QuerySaveChanges() && OpenDataFile(path);
+}
+
 bool FileCommands::OpenStartFile(const platform::Path &path)
 {
     AutoClosureBracket bracket(m_ports.Closures());

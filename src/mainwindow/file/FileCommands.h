@@ -99,6 +99,8 @@ public:
     // Opens path into a new set; false when it was not opened (the old set stays). A changed
     // open set is not dropped without the save question.
     bool OpenDataFile(const platform::Path &path);
+    // A file handed over by a second start: Open without the file dialog.
+    bool OpenHanded(const platform::Path &path);
     // The start's data file: OpenDataFile inside the closure bracket.
     bool OpenStartFile(const platform::Path &path);
     // Save under the set's name, asking for one when it has none; true when saved.

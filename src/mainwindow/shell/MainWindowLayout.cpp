@@ -26,6 +26,9 @@ LayoutScreen MainWindowLayout::Screen() const
         screen.Height = primary->geometry().height();
         screen.Dpi = primary->logicalDotsPerInch();
         screen.Available = primary->availableGeometry();
+        for (QScreen *other : QGuiApplication::screens())
+            if (other != primary)
+                screen.OtherAreas.push_back(other->availableGeometry());
     }
     // The default places follow from the sizes the two windows really take.
     if (m_defaultSizes)

@@ -112,6 +112,15 @@ JournalReadFlow::Result JournalReadFlow::ReadAndSave(TSoubory &set, bool clearin
     }
     if (read.ErrorCount > 0 || journal->RowCount() == 0) {
         m_ports.CommLog("Zurnal nenacten v poradku.");
+        // The transfer ran to its end and its window said "done" with an error count: the file
+        // the user chose stays unwritten, and the user hears so and why. A transfer that did not
+        // get so far has said why itself.
+        if (read.Finished && read.ErrorCount > 0) {
+            std::string text = WithName(NotWrittenStringId, path);
+            if (!read.ErrorText.empty())
+                text += "\r\r" + read.ErrorText;
+            m_ports.UserMessages().Show(Icon::Warning, Title::Product, text);
+        }
         return Result::NotRead;
     }
     m_ports.CommLog("Zurnal v poradku nacten");

@@ -78,6 +78,7 @@ public:
     static constexpr int ClearQuestionStringId = 127;
     static constexpr int OverwriteStringId = 282;
     static constexpr int NotClearedStringId = 1983;
+    static constexpr int NotWrittenStringId = 1862;
 
     JournalReadFlow(IClosureBracket &closures, IJournalReadPorts &ports)
         : m_closures(closures), m_ports(ports)

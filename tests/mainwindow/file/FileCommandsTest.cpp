@@ -360,6 +360,8 @@ TEST_F(FileCommandsTest, EveryPathThatReplacesTheSetAsksAboutItsChanges)
          [good](FakePorts &, FileCommands &c) { c.OpenStartFile(platform::Path(good)); }},
         {"a data file opened directly",
          [good](FakePorts &, FileCommands &c) { c.OpenDataFile(platform::Path(good)); }},
+        {"a file a second start handed over",
+         [good](FakePorts &, FileCommands &c) { c.OpenHanded(platform::Path(good)); }},
         {"CLOVER import",
          [clover](FakePorts &p, FileCommands &c) {
              p.openPaths = {clover};
