@@ -21,12 +21,12 @@ from check_layers import usage_status
 # Files (by name without extension, relative to src/) allowed to include the window's header.
 ALLOWED_INCLUDERS = {
     "mainwindow/ProgramMain",
-    "mainwindow/MainCommandHost",
-    "mainwindow/table/MainGridHost",
-    "mainwindow/transfer/MainTransferHost",
-    "mainwindow/commands/MainSettingsHost",
-    "mainwindow/file/MainFileCommandPorts",
-    "mainwindow/exchange/MainTableExchangePorts",
+    "mainwindow/shell/MainCommandHost",
+    "mainwindow/shell/MainGridHost",
+    "mainwindow/shell/MainTransferHost",
+    "mainwindow/shell/MainSettingsHost",
+    "mainwindow/shell/MainFileCommandPorts",
+    "mainwindow/shell/MainTableExchangePorts",
     "mainwindow/MainShellControls",
     "mainwindow/MainRecordsShell",
     "mainwindow/MainWindowMessages",
