@@ -177,6 +177,10 @@ private:
     void DrainThen(AfterDrain next);
     int AnswerTimeout() const;
     void Bump() { ++m_progressVersion; }
+    // The communication log, when it is on.
+    static bool Logging();
+    static void Log(const char *text);
+    static void Log(const std::string &text);
     std::string Text(int id) const;
     std::string Text(int id, const std::string &value) const;
     // The two models of a failed model check: the data's and the one the register answered.
