@@ -200,6 +200,8 @@ private:
     void CheckRequestAnswer(const std::string &answer, std::uint8_t command, int wrongCommandError);
 
     void StartRecordCount(int textId);
+    // The record counter of the second line and the bar at m_counter records.
+    void ShowRecordCount();
     // The record bar full at the end of a file, whatever its maximum was.
     void FillRecordBar();
     void BeginReceive();

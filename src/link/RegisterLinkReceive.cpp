@@ -36,6 +36,16 @@ void RegisterLinkProtocol::StartRecordCount(int textId)
     Bump();
 }
 
+void RegisterLinkProtocol::ShowRecordCount()
+{
+    m_progress.Popis2 = m_recordText;
+    const size_t at = m_progress.Popis2.find("%d");
+    if (at != std::string::npos)
+        m_progress.Popis2.replace(at, 2, std::to_string(m_counter));
+    m_progress.Records = m_counter;
+    Bump();
+}
+
 void RegisterLinkProtocol::FillRecordBar()
 {
     // "hotovo" stands at the bar's end also for a file without a row limit (the journal) or
@@ -168,14 +178,7 @@ void RegisterLinkProtocol::OnRecordBody(int result, const std::string &body)
         }
     }
     ++m_counter;
-    m_progress.Popis2 = m_recordText;
-    {
-        const size_t at = m_progress.Popis2.find("%d");
-        if (at != std::string::npos)
-            m_progress.Popis2.replace(at, 2, std::to_string(m_counter));
-    }
-    m_progress.Records = m_counter;
-    Bump();
+    ShowRecordCount();
     Log(RegisterLinkText::Processed);
     if (StopsAfterRecord(endMarker)) {
         Log(RegisterLinkText::SendEof);

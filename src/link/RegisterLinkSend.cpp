@@ -143,12 +143,7 @@ void RegisterLinkProtocol::RowAcknowledged()
 {
     m_file->Row(m_rowIndex).Sent = true;
     ++m_counter;
-    m_progress.Popis2 = m_recordText;
-    const size_t at = m_progress.Popis2.find("%d");
-    if (at != std::string::npos)
-        m_progress.Popis2.replace(at, 2, std::to_string(m_counter));
-    m_progress.Records = m_counter;
-    Bump();
+    ShowRecordCount();
     if (m_storno && m_file->PluFile) {
         FinishSendFile();
         return;
