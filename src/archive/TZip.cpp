@@ -1,6 +1,7 @@
 #include "archive/TZip.h"
 
 #include "archive/ArcHeaderSignatures.h"
+#include "archive/ArcHelpers.h"
 #include "archive/ArcMessages.h"
 #include "archive/ArcStreams.h"
 #include "archive/TDiskSpanObj.h"

@@ -2,6 +2,7 @@
 
 #include "archive/ArcCrc.h"
 #include "archive/ArcDosTime.h"
+#include "archive/ArcHeaderSignatures.h"
 #include "archive/ArcHelpers.h"
 #include "archive/ArcMessages.h"
 #include "archive/ArcStreams.h"
