@@ -115,10 +115,26 @@ public:
                                       std::uint16_t thisDisk, std::uint16_t cdDisk, const std::string &comment);
 
 private:
+    // A file or folder to go into the archive under its stored name.
+    struct Source {
+        std::string path, stored;
+        bool folder = false;
+    };
+
     // The new archive (temporary archive, then commit or spanning); committed tells whether it
     // took the old one's place. The number of files compressed (members dropped for swDelete).
     int BuildArchive(const std::string &archive, std::vector<Member> &members, bool &committed);
     bool CopyExistingMembers(TStream32 &temp, std::vector<Member> &members);
+    // swDelete: marks the members FileSpec selects as replaced; their number.
+    int MarkDeletedMembers(std::vector<Member> &members);
+    // The files and (StoreEmptySubDirs) empty folders FileSpec finds, less the archive, its
+    // temporary archive and the excluded ones.
+    std::vector<Source> ScanSources(const std::string &archive, const std::string &tempName);
+    // The sources to add, each decided against an existing member of its name (replaced members
+    // are marked and counted in dropped, renamed ones take their new name).
+    std::vector<Source> ChooseSources(const std::vector<Source> &files, std::vector<Member> &members, int &dropped);
+    // Adds the sources after the members in temp; the number added. A failed member is cut off.
+    int AddSources(TStream32 &temp, const std::vector<Source> &toAdd, std::vector<Member> &members);
     bool CompressFile(TStream32 &temp, const std::string &path, const std::string &storedName, Member &m);
     bool WriteCentralDirectory(TStream32 &temp, const std::vector<Member> &members);
     std::string StoredNameBytes(const std::string &name, std::uint16_t &flags) const;

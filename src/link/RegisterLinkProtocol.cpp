@@ -1,47 +1,32 @@
 #include "link/RegisterLinkProtocol.h"
 
+#include "link/LinkAnswerRules.h"
 #include "link/LinkProtocolRules.h"
 #include "model/files/RegisterFileNo.h"
 #include "model/files/TRadek.h"
 #include "model/files/TSoubor.h"
-#include "model/interpreters/TTlumocnik.h"
 #include "model/text/AppLog.h"
 #include "model/text/EKomError.h"
 #include "model/text/LangStrings.h"
 #include "model/text/LanguageFormats.h"
 #include "model/text/Language.h"
 #include "model/text/RegisterData.h"
-#include "model/text/TextRoutines.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
+
+// The protocol's driving (what it waits for, the reads, writes and answers it is given), the
+// file loop and the enquiry. Receiving a file is in RegisterLinkReceive.cpp, sending one in
+// RegisterLinkSend.cpp; the answers are read by the rules of LinkAnswerRules.h.
 
 namespace {
 
-// "%d records sent / received in total", in the plural forms of the language.
-constexpr int kSentCountStringId = 317;
-constexpr int kReceivedCountStringId = 321;
-
-constexpr std::uint8_t kAck = 0x06;
-constexpr std::uint8_t kRepeat = 0x15;
-constexpr std::uint8_t kIrcBusy = 0x0B;
-constexpr std::uint8_t kIrcNotStarted = 0x0C;
-constexpr std::uint8_t kIrcNoAnswer = 0x0D;
-constexpr std::uint8_t kSortNotAllowed = 0x0E;
-constexpr std::uint8_t kMemoryFull = 0x16;
-constexpr std::uint8_t kServiceError = 0x17;
-constexpr int kMaxTries = 5;
-// After a cut image the line counts as quiet once nothing came for the time-out; the wait for
-// that ends after this many time-outs even on a line that never falls quiet.
-constexpr int kSettleTimeouts = 2;
-// What a read may take at once while the rest of a cut image is dropped.
+// After a cut image the line counts as quiet once nothing came for the time-out
+// (RegisterLinkReceive.cpp); what a read may take at once while the rest is dropped.
 constexpr int kSettleReadBytes = 256;
 constexpr int kFilePauseMs = 100;
 constexpr int kTcpRecoveryPauseMs = 1500;
-constexpr int kPluUpdateWaitMs = 7000;
 constexpr int kShortTimeoutTcpMs = 3000;
 constexpr int kShortTimeoutSerialMs = 100;
 // A modem port reads five more times when an answer is not complete.
@@ -49,86 +34,30 @@ constexpr int kModemReads = 6;
 // "model of the data: %s, model of the ECR: %s", after the text of error 21.
 constexpr int kModelMismatchStringId = 1453;
 
-// Lines of the communication log and the fixed reset refusal, code page 1250.
-const char kLogStartRecords[] =
-    "zahahuji na\xE8\xEDt\xE1n\xED z\xE1znam\xF9..."; // zahahuji načítání záznamů...
-const char kLogWaitHead[] = "\xE8"
-                            "ek\xE1m na 4 byty..."; // čekám na 4 byty...
-const char kLogWaitBody[] = "\xE8"
-                            "ek\xE1m na ";                             // čekám na
-const char kLogBytesCame[] = " byty p\xF8ijaty...";                    // byty přijaty...
-const char kLogReadFailed[] = "chyba p\xF8i na\xE8\xEDt\xE1n\xED...";  // chyba při načítání...
-const char kLogEofCame[] = "p\xF8ijato EOF...";                        // přijato EOF...
-const char kLogEndOfRead[] = "oznamuji konec na\xE8\xEDt\xE1n\xED..."; // oznamuji konec načítání...
-const char kLogProcessing[] = "zpracov\xE1v\xE1m z\xE1znam...";        // zpracovávám záznam...
-const char kLogRepeat[] = "pos\xEDl\xE1m 15h - opakov\xE1n\xED...";    // posílám 15h - opakování...
-const char kLogProcessed[] = "z\xE1znam zpracov\xE1n...";              // záznam zpracován...
-const char kLogSendEof[] = "pos\xEDl\xE1m EOF...";                     // posílám EOF...
-const char kLogSendAck[] = "pos\xEDl\xE1m ACK...";                     // posílám ACK...
-const char kLogSent[] = "odesl\xE1no...";                              // odesláno...
-const char kLogRecordsEnded[] = "ukon\xE8"
-                                "eno na\xE8\xEDt\xE1n\xED z\xE1znam\xF9..."; // ukončeno načítání záznamů...
-const char kLogSendEnded[] =
-    "ukon\xE8uji odes\xEDl\xE1n\xED z\xE1znam\xF9...";  // ukončuji odesílání záznamů...
-const char kResetRefused[] = "#49:Nepovolen\xFD reset"; // #49:Nepovolený reset
-
-std::uint8_t Byte(const std::string &bytes, size_t i)
-{
-    return static_cast<std::uint8_t>(bytes[i]);
-}
-
-bool Logging()
-{
-    return CommLog::Current().Enabled();
-}
-
-void Log(const char *text)
-{
-    if (Logging())
-        WriteCommLog(text);
-}
-
-void Log(const std::string &text)
-{
-    if (Logging())
-        WriteCommLog(text);
-}
-
 bool StartsWith(const std::string &text, const char *prefix)
 {
     return text.rfind(prefix, 0) == 0;
 }
 
-// "#NN:" of a protocol error; 10 for a message without a leading "#".
-int ErrorNumber(const std::string &message)
-{
-    if (message.size() >= 3 && message[0] == '#' && isdigit(static_cast<unsigned char>(message[1])) &&
-        isdigit(static_cast<unsigned char>(message[2])))
-        return (message[1] - '0') * 10 + (message[2] - '0');
-    return 10;
-}
-
-// Result 1 of a port read is a short answer, 2 no answer; an answer of fewer than four bytes
-// is short whatever the port said.
-void CheckAnswerLength(int result, const std::string &answer)
-{
-    if (result == 1)
-        throw EKomError(5);
-    if (result == 2)
-        throw EKomError(4);
-    if (answer.size() < 4)
-        throw EKomError(5);
-}
-
-// The all-30h record that ends files 3, 65, 74 and 75 in an IRC net.
-bool IsIrcEndRecord(const std::string &image)
-{
-    if (image.size() < 2)
-        return false;
-    return std::all_of(image.begin(), image.end() - 2, [](char c) { return c == '\x30'; });
-}
-
 } // namespace
+
+bool RegisterLinkProtocol::Logging()
+{
+    return CommLog::Current().Enabled();
+}
+
+void RegisterLinkProtocol::Log(const char *text)
+{
+    if (Logging())
+        WriteCommLog(text);
+}
+
+void RegisterLinkProtocol::Log(const std::string &text)
+{
+    if (Logging())
+        WriteCommLog(text);
+}
+
 
 RegisterLinkProtocol::RegisterLinkProtocol(TransferJob job, LinkKind link, int timeoutMs)
     : m_job(std::move(job)), m_link(link), m_timeoutMs(timeoutMs),
@@ -563,7 +492,7 @@ void RegisterLinkProtocol::EndLoop()
 void RegisterLinkProtocol::EndTransfer(const std::string &message)
 {
     m_results.FailureMessage = message;
-    m_results.FailureCode = ErrorNumber(message);
+    m_results.FailureCode = ErrorNumberOf(message);
     if (m_job.Silent) {
         Log("Odchycena chyba v komunikaci z modulu: " + message);
     } else {
@@ -603,7 +532,7 @@ void RegisterLinkProtocol::OnEnquiryAnswer(const std::string &answer)
 {
     if (!CheckFrameChecksums(answer))
         throw EKomError(16);
-    const int code = Byte(answer, 0);
+    const int code = AnswerByte(answer, 0);
     bool skip = false;
     if (code >= 1 && code <= m_highestModelCode) {
         // The user needs both models to see which side is wrong: the open data or the register.
@@ -617,7 +546,7 @@ void RegisterLinkProtocol::OnEnquiryAnswer(const std::string &answer)
         else if (m_file->Number == RegisterFile::Keyboard && !PresetModelCodeAgrees(m_job.ModelCode, code))
             throw EKomError(21, KomErrorDetail{ModelMismatch(AnsweredModelName(m_job.MeridanMode, m_job.ModelCode), code)});
     } else {
-        if (code != m_job.EnqCode || Byte(answer, 1) != kIrcBusy || m_job.Irc == 0)
+        if (code != m_job.EnqCode || AnswerByte(answer, 1) != LinkStatus::IrcBusy || m_job.Irc == 0)
             throw EKomError(11);
         throw EKomError(17);
     }
@@ -639,434 +568,12 @@ void RegisterLinkProtocol::OnEnquiryAnswer(const std::string &answer)
     }
 }
 
-// The checks of the answer to a read or send request, in this order.
+// The answer to a read or send request, checked (LinkAnswerRules); it tells the key position.
 void RegisterLinkProtocol::CheckRequestAnswer(const std::string &answer, std::uint8_t command,
                                               int wrongCommandError)
 {
-    const std::uint8_t b0 = Byte(answer, 0);
-    const std::uint8_t b1 = Byte(answer, 1);
-    if (b0 == command && b1 == kServiceError)
-        throw EKomError(28);
-    if (b1 == kIrcBusy)
-        throw EKomError(29, std::to_string(m_job.Irc));
-    if (b1 == kIrcNotStarted)
-        throw EKomError(30);
-    if (b1 == kIrcNoAnswer || b1 == kSortNotAllowed)
-        throw EKomError(31);
-    if (b0 != command)
-        throw EKomError(wrongCommandError);
-    if (b1 & 0x01)
-        throw EKomError(17);
-    if (!CheckFrameChecksums(answer))
-        throw EKomError(16);
-    const std::string key = KeyPositionFromStatus(m_job.ModelName, b1);
+    CheckRequestAnswerBytes(answer, command, wrongCommandError, m_job.Irc);
+    const std::string key = KeyPositionFromStatus(m_job.ModelName, AnswerByte(answer, 1));
     if (!key.empty())
         m_results.KeyPosition = key;
-}
-
-// ---- receive -------------------------------------------------------------------------------
-
-// The record counter of the second line starts again at 0 with the text of the direction.
-void RegisterLinkProtocol::StartRecordCount(int textId)
-{
-    m_progress.Records = 0;
-    m_recordText = Text(textId);
-    m_progress.Popis2 = Text(textId, "0");
-    Bump();
-}
-
-void RegisterLinkProtocol::FillRecordBar()
-{
-    // "hotovo" stands at the bar's end also for a file without a row limit (the journal) or
-    // without rows, whose maximum is 0.
-    m_progress.RecordMax = std::max({m_progress.RecordMax, m_counter, 1});
-    m_progress.Records = m_progress.RecordMax;
-}
-
-void RegisterLinkProtocol::BeginReceive()
-{
-    m_progress.Popis1 = Text(318, m_file->Name);
-    m_progress.RecordMax = m_file->MaxRows;
-    StartRecordCount(319);
-    m_recordSize = m_file->Interpreter ? m_file->Interpreter->RecordSize() : 0;
-    if (m_recordSize <= 4)
-        throw std::runtime_error("file " + std::to_string(m_file->Number) + " has no record layout");
-    if (m_file->EnquiryFirst)
-        SendEnquiry();
-    else
-        SendReadRequest();
-}
-
-void RegisterLinkProtocol::SendReadRequest()
-{
-    Log("posilam DRQ...");
-    Send(RequestFrame(m_job.DrqCode, m_job.Irc, RequestFileByte(*m_file, false, false)));
-    Expect(4, AnswerTimeout(), Step::RequestAnswer);
-}
-
-void RegisterLinkProtocol::OnReadAnswer(const std::string &answer)
-{
-    if (answer == EofFrame()) {
-        // The register has no records of this file.
-        CommitReceive();
-        FileDone();
-        return;
-    }
-    CheckRequestAnswer(answer, m_job.DrqCode, 13);
-    if (m_file->Number == RegisterFile::ShortFinancial && !m_job.Silent && m_job.AskKeyNotOff &&
-        m_results.KeyPosition != "OFF") {
-        m_actions.push_back(LinkAction{LinkAction::Kind::Ask, Text(1049) + "\r\r" + Text(1050), {}});
-        m_step = Step::KeyQuestion;
-        return;
-    }
-    StartRecords();
-}
-
-void RegisterLinkProtocol::StartRecords()
-{
-    Log(kLogStartRecords);
-    m_tries = 1;
-    ExpectRecordHead();
-}
-
-void RegisterLinkProtocol::ExpectRecordHead()
-{
-    LogInTurn(kLogWaitHead);
-    Expect(4, m_timeoutMs, Step::RecordHead);
-}
-
-void RegisterLinkProtocol::OnRecordHead(int result, const std::string &head)
-{
-    if (result != 0) {
-        Log(kLogReadFailed);
-        throw EKomError(result == 1 ? 5 : 4);
-    }
-    if (Logging())
-        Log(std::to_string(head.size()) + kLogBytesCame);
-    if (head == EofFrame()) {
-        Log(kLogEofCame);
-        Log(kLogEndOfRead);
-        m_progress.Popis1 = Text(320, m_file->Name);
-        m_progress.Popis2 = CountText(kReceivedCountStringId, m_counter);
-        FillRecordBar();
-        Bump();
-        RecordsEnded();
-        return;
-    }
-    m_head = head;
-    if (Logging())
-        Log(kLogWaitBody + std::to_string(m_recordSize - 4) + " byty...");
-    Expect(m_recordSize - 4, m_timeoutMs, Step::RecordBody);
-}
-
-void RegisterLinkProtocol::OnRecordBody(int result, const std::string &body)
-{
-    if (result != 0) {
-        Log(kLogReadFailed);
-        throw EKomError(result == 1 ? 5 : 4);
-    }
-    if (Logging()) {
-        Log(std::to_string(body.size()) + kLogBytesCame);
-        Log(kLogProcessing);
-    }
-    const std::string image = m_head + body;
-    const bool complete = static_cast<int>(image.size()) == m_recordSize;
-    if (!complete || !CheckFrameChecksums(image)) {
-        if (m_tries >= kMaxTries)
-            throw EKomError(16);
-        ++m_tries;
-        if (complete) {
-            AskForRepeat(false);
-            return;
-        }
-        // The rest of a cut image may still be on its way; taken for the repeated image it
-        // would shift every image after it. The line must fall quiet first: the port's
-        // flush cannot drop what has not come yet.
-        m_input.clear();
-        m_step = Step::Settling;
-        m_settleEnd = m_now + kSettleTimeouts * static_cast<std::int64_t>(m_timeoutMs);
-        m_deadline = std::min(m_now + m_timeoutMs, m_settleEnd);
-        return;
-    }
-    m_tries = 1;
-    const bool endMarker =
-        m_job.IrcNet && IsIrcEndRecord(image) &&
-        (m_file->Number == RegisterFile::Plu || m_file->Number == RegisterFile::PluStock ||
-         m_file->Number == RegisterFile::PluDay || m_file->Number == RegisterFile::PluTotal);
-    if (!endMarker) {
-        const std::string report = m_file->Interpreter->CheckRecord(*m_file, image);
-        if (!report.empty()) {
-            ++m_results.DataErrorCount;
-            m_results.DataErrorText += report;
-            Log("chyba v datech: " + report);
-            if (m_file->Interpreter->StoresReportedRecord(image)) // a "|" in a text, kept as "?"
-                m_staged.push_back(m_file->MakeRow(m_file->Interpreter->RecordToRow(image)));
-        } else {
-            Log("data ok");
-            m_staged.push_back(m_file->MakeRow(m_file->Interpreter->RecordToRow(image)));
-        }
-    }
-    ++m_counter;
-    m_progress.Popis2 = m_recordText;
-    {
-        const size_t at = m_progress.Popis2.find("%d");
-        if (at != std::string::npos)
-            m_progress.Popis2.replace(at, 2, std::to_string(m_counter));
-    }
-    m_progress.Records = m_counter;
-    Bump();
-    Log(kLogProcessed);
-    if (StopsAfterRecord(endMarker)) {
-        Log(kLogSendEof);
-        Send(EofFrame(), kLogSent);
-        DrainThen(AfterDrain::RecordsEnded);
-    } else {
-        Log(kLogSendAck);
-        Send(AnswerFrame(m_job.DrqCode, kAck), kLogSent);
-        ExpectRecordHead();
-    }
-}
-
-void RegisterLinkProtocol::AskForRepeat(bool afterCut)
-{
-    Log(kLogRepeat);
-    if (afterCut)
-        m_actions.push_back(LinkAction{LinkAction::Kind::Flush, {}, {}});
-    Send(AnswerFrame(m_job.DrqCode, kRepeat), kLogSent);
-    ExpectRecordHead();
-}
-
-bool RegisterLinkProtocol::StopsAfterRecord(bool endMarker) const
-{
-    if (endMarker || m_storno || m_file->Number == RegisterFile::ShortFinancial)
-        return true;
-    if (m_staged.empty())
-        return false;
-    const TRadek &last = *m_staged.back();
-    if (m_file->Number == RegisterFile::OnlineJournal) {
-        int line = 0;
-        return StrToIntOrZero(last.GetCell(2), line, false) && line <= m_job.JournalLineLimit;
-    }
-    if (m_file->Number == RegisterFile::OpenTableDetail)
-        return last.GetCell(2) == "0000";
-    return false;
-}
-
-void RegisterLinkProtocol::RecordsEnded()
-{
-    Log(kLogRecordsEnded);
-    CommitReceive();
-    FileDone();
-}
-
-void RegisterLinkProtocol::CommitReceive()
-{
-    if (m_job.CompareMode) {
-        CompareNode node;
-        node.FileName = m_file->Name;
-        const int oldCount = m_file->RowCount();
-        const int newCount = static_cast<int>(m_staged.size());
-        for (int i = 0; i < std::min(oldCount, newCount); ++i)
-            if (!m_staged[static_cast<size_t>(i)]->SameAs(m_file->Row(i)))
-                node.Lines.push_back("different record #" + std::to_string(i + 1));
-        for (int i = newCount; i < oldCount; ++i)
-            node.Lines.push_back("deleted record #" + std::to_string(i + 1));
-        for (int i = oldCount; i < newCount; ++i)
-            node.Lines.push_back("added record #" + std::to_string(i + 1));
-        if (!node.Lines.empty())
-            m_results.Compare.push_back(std::move(node));
-    }
-    m_file->ReplaceRows(std::move(m_staged));
-    m_staged.clear();
-}
-
-// The stock file read with the PLU file takes the PLU names.
-void RegisterLinkProtocol::FillStockNames()
-{
-    TSoubor *plu = nullptr;
-    TSoubor *stock = nullptr;
-    for (TSoubor *file : m_job.Files) {
-        if (file == nullptr || file->ResetFlag)
-            continue;
-        if (file->Number == RegisterFile::Plu && plu == nullptr)
-            plu = file;
-        if (file->Number == RegisterFile::PluStock && stock == nullptr)
-            stock = file;
-    }
-    if (plu == nullptr || stock == nullptr)
-        return;
-    std::unordered_map<std::string, std::string> names;
-    names.reserve(static_cast<size_t>(plu->RowCount()));
-    for (int i = 0; i < plu->RowCount(); ++i)
-        names.emplace(plu->Row(i).GetCell(1), plu->Row(i).GetCell(2));
-    for (int i = 0; i < stock->RowCount(); ++i) {
-        TRadek &row = stock->Row(i);
-        const auto found = names.find(row.GetCell(1));
-        row.SetCell(3, found == names.end() ? std::string() : found->second);
-    }
-}
-
-// ---- send ----------------------------------------------------------------------------------
-
-void RegisterLinkProtocol::BeginSend()
-{
-    m_progress.Popis1 = Text(m_file->ResetFlag ? 312 : 313, m_file->Name);
-    m_progress.RecordMax = m_file->RowCount();
-    StartRecordCount(314);
-    if (m_file->EnquiryFirst)
-        SendEnquiry();
-    else
-        SendSendRequest();
-}
-
-void RegisterLinkProtocol::SendSendRequest()
-{
-    Log("posilam DTX...");
-    if (m_file->ResetFlag && m_job.Fiscal) {
-        // Grand totals and the journal of a fiscal register are not the program's to reset.
-        const int k = m_file->Number;
-        if (k == 1 || k == 3 || (k == 17 && !m_job.AllowReset17))
-            throw std::runtime_error(kResetRefused);
-    }
-    Send(RequestFrame(m_job.DtxCode, m_job.Irc, RequestFileByte(*m_file, true, m_job.PluUpdateMode)));
-    Expect(4, AnswerTimeout(), Step::RequestAnswer);
-}
-
-void RegisterLinkProtocol::OnSendAnswer(const std::string &answer)
-{
-    if (m_file->ResetFlag) {
-        if (answer != EofFrame())
-            throw EKomError(27);
-        FinishSendFile();
-        return;
-    }
-    CheckRequestAnswer(answer, m_job.DtxCode, 12);
-    if (!m_job.KeyOffRequirement.empty() && m_results.KeyPosition != "OFF") {
-        if (!m_job.Silent)
-            m_actions.push_back(
-                LinkAction{LinkAction::Kind::Warn, Text(1049) + "\r\r" + m_job.KeyOffRequirement, {}});
-        throw EKomError(58);
-    }
-    m_rowIndex = -1;
-    NextRow();
-}
-
-void RegisterLinkProtocol::NextRow()
-{
-    const int count = m_file->RowCount();
-    for (++m_rowIndex; m_rowIndex < count; ++m_rowIndex)
-        if (m_job.SendAllRows || !m_file->Row(m_rowIndex).Sent)
-            break;
-    if (m_rowIndex >= count) {
-        FinishSendFile();
-        return;
-    }
-    m_tries = 1;
-    SendRow();
-}
-
-void RegisterLinkProtocol::SendRow()
-{
-    Send(m_file->Interpreter->RowToRecord(m_file->Row(m_rowIndex)));
-    Expect(4, m_timeoutMs, Step::RowAnswer);
-}
-
-void RegisterLinkProtocol::OnRowAnswer(const std::string &answer)
-{
-    const std::uint8_t b0 = Byte(answer, 0);
-    const std::uint8_t b1 = Byte(answer, 1);
-    if (b0 == m_job.DtxCode) {
-        switch (b1) {
-        case kRepeat:
-            if (m_tries >= kMaxTries)
-                throw EKomError(16);
-            ++m_tries;
-            SendRow();
-            return;
-        case kIrcBusy:
-            if (m_tries >= kMaxTries)
-                throw EKomError(29, std::to_string(m_job.Irc));
-            ++m_tries;
-            SendRow();
-            return;
-        case kIrcNotStarted:
-        case kIrcNoAnswer:
-            if (m_tries >= kMaxTries)
-                throw EKomError(b1 == kIrcNotStarted ? 30 : 31);
-            ++m_tries;
-            if (m_file->Number == RegisterFile::Plu && m_job.PluUpdateMode) {
-                // The register is still filing the PLU update: ask again after a while.
-                PauseFor(kPluUpdateWaitMs, Step::UpdatePause);
-                return;
-            }
-            SendRow();
-            return;
-        case kSortNotAllowed:
-            throw EKomError(56);
-        case kMemoryFull:
-            throw EKomError(26);
-        case kAck:
-            if (CheckFrameChecksums(answer)) {
-                RowAcknowledged();
-                return;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (m_tries >= kMaxTries)
-        RowFailed(answer);
-    if (m_link == LinkKind::Modem && !m_job.Silent) {
-        m_lastAnswer = answer;
-        m_actions.push_back(LinkAction{LinkAction::Kind::RecoverModem, {}, {}});
-        m_step = Step::ModemRecovery;
-        return;
-    }
-    ++m_tries;
-    SendRow();
-}
-
-void RegisterLinkProtocol::RowFailed(const std::string &answer)
-{
-    const std::uint8_t b0 = Byte(answer, 0);
-    const std::uint8_t b1 = Byte(answer, 1);
-    if (b1 == kServiceError)
-        throw EKomError(28);
-    if (b0 == m_job.DtxCode && b1 == kAck)
-        throw EKomError(16);
-    throw EKomError(14);
-}
-
-void RegisterLinkProtocol::RowAcknowledged()
-{
-    m_file->Row(m_rowIndex).Sent = true;
-    ++m_counter;
-    m_progress.Popis2 = m_recordText;
-    const size_t at = m_progress.Popis2.find("%d");
-    if (at != std::string::npos)
-        m_progress.Popis2.replace(at, 2, std::to_string(m_counter));
-    m_progress.Records = m_counter;
-    Bump();
-    if (m_storno && m_file->PluFile) {
-        FinishSendFile();
-        return;
-    }
-    NextRow();
-}
-
-void RegisterLinkProtocol::FinishSendFile()
-{
-    m_progress.Popis1 = Text(m_file->ResetFlag ? 315 : 316, m_file->Name);
-    m_progress.Popis2 = CountText(kSentCountStringId, m_counter);
-    FillRecordBar();
-    Bump();
-    if (m_file->ResetFlag) {
-        FileDone();
-        return;
-    }
-    Log(kLogSendEnded);
-    Log("posilam EOF...");
-    Send(EofFrame());
-    DrainThen(AfterDrain::FileDone);
 }

@@ -177,6 +177,10 @@ private:
     void DrainThen(AfterDrain next);
     int AnswerTimeout() const;
     void Bump() { ++m_progressVersion; }
+    // The communication log, when it is on.
+    static bool Logging();
+    static void Log(const char *text);
+    static void Log(const std::string &text);
     std::string Text(int id) const;
     std::string Text(int id, const std::string &value) const;
     // The form of text id ("one|few|many") that count takes in the UI language.
@@ -198,6 +202,8 @@ private:
     void CheckRequestAnswer(const std::string &answer, std::uint8_t command, int wrongCommandError);
 
     void StartRecordCount(int textId);
+    // The record counter of the second line and the bar at m_counter records.
+    void ShowRecordCount();
     // The record bar full at the end of a file, whatever its maximum was.
     void FillRecordBar();
     void BeginReceive();

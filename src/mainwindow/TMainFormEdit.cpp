@@ -7,7 +7,7 @@
 #include "mainwindow/commands/DefaultsCommands.h"
 #include "mainwindow/table/DataArea.h"
 #include "mainwindow/table/GridEditorPanel.h"
-#include "mainwindow/table/MainGridHost.h"
+#include "mainwindow/shell/MainGridHost.h"
 #include "mainwindow/transfer/TransferCommands.h"
 #include "widgets/WindowTexts.h"
 

@@ -7,7 +7,7 @@
 #include "widgets/FlowLayout.h"
 
 #include "mainwindow/exchange/LogoPage.h"
-#include "mainwindow/exchange/MainTableExchangePorts.h"
+#include "mainwindow/shell/MainTableExchangePorts.h"
 #include "mainwindow/exchange/TableExchange.h"
 #include "mainwindow/table/DataArea.h"
 #include "mainwindow/table/ShownFileView.h"

@@ -6,7 +6,7 @@
 #include "model/conversion/ModelConversion.h"
 
 #include "mainwindow/file/FileCommands.h"
-#include "mainwindow/file/MainFileCommandPorts.h"
+#include "mainwindow/shell/MainFileCommandPorts.h"
 #include "mainwindow/file/TPopisForm.h"
 #include "mainwindow/file/DescriptionCommand.h"
 #include "platform/ProgramFolder.h"

@@ -6,7 +6,7 @@
 #include "mainwindow/commands/BarcodeReader.h"
 #include "mainwindow/commands/ClosureTimers.h"
 #include "mainwindow/commands/LanguageSwitch.h"
-#include "mainwindow/commands/MainSettingsHost.h"
+#include "mainwindow/shell/MainSettingsHost.h"
 #include "mainwindow/commands/SettingsCommand.h"
 
 #include <QTimer>

@@ -10,7 +10,7 @@
 #include "mainwindow/table/DataArea.h"
 #include "mainwindow/table/ShownFileView.h"
 #include "mainwindow/transfer/LinkPanel.h"
-#include "mainwindow/transfer/MainTransferHost.h"
+#include "mainwindow/shell/MainTransferHost.h"
 #include "mainwindow/transfer/ServiceCommands.h"
 #include "mainwindow/transfer/TransferCommands.h"
 

@@ -7,7 +7,7 @@
 #include "widgets/Mnemonics.h"
 #include "widgets/WindowWidths.h"
 
-#include "mainwindow/MainCommandHost.h"
+#include "mainwindow/shell/MainCommandHost.h"
 #include "mainwindow/MainShellControls.h"
 #include "mainwindow/commands/DefaultsCommands.h"
 #include "mainwindow/commands/KeyboardPageCommands.h"

@@ -4,8 +4,10 @@
 Usage: check_shell_reach.py SRC_DIR
 
 Only the shell's own files (TMainForm*.cpp), ProgramMain, the adapters that implement the
-commands' hosts over the window, MainRecordsShell and MainWindowMessages may include
-mainwindow/TMainForm.h; every other file reaches the window through a role or a host.
+commands' hosts over the window (in mainwindow/shell/), MainShellControls, MainRecordsShell and
+MainWindowMessages may include mainwindow/TMainForm.h; every other file reaches the window through
+a role or a host. A file in a feature folder of src/mainwindow (any folder below it but shell/)
+never includes the window, whatever its name: the feature folders depend only on their hosts.
 And no file outside the shell reaches a member of the window's data area through the window
 (m_form.m_dataGrid, m_form.CurrentFile, ...): the adapters are given the data area itself.
 Each finding is printed as "file:line: text". Exit status 0 when both hold, 1 when not, 2 on a
@@ -21,18 +23,20 @@ from check_layers import usage_status
 # Files (by name without extension, relative to src/) allowed to include the window's header.
 ALLOWED_INCLUDERS = {
     "mainwindow/ProgramMain",
-    "mainwindow/MainCommandHost",
-    "mainwindow/table/MainGridHost",
-    "mainwindow/transfer/MainTransferHost",
-    "mainwindow/commands/MainSettingsHost",
-    "mainwindow/file/MainFileCommandPorts",
-    "mainwindow/exchange/MainTableExchangePorts",
+    "mainwindow/shell/MainCommandHost",
+    "mainwindow/shell/MainGridHost",
+    "mainwindow/shell/MainTransferHost",
+    "mainwindow/shell/MainSettingsHost",
+    "mainwindow/shell/MainFileCommandPorts",
+    "mainwindow/shell/MainTableExchangePorts",
     "mainwindow/MainShellControls",
     "mainwindow/MainRecordsShell",
     "mainwindow/MainWindowMessages",
 }
 SHELL_FILE = re.compile(r"^mainwindow/TMainForm\w*\.cpp$")
 WINDOW_HEADER = "mainwindow/TMainForm.h"
+# The window's own folder below src/mainwindow; every other folder there is a feature folder.
+WINDOW_FOLDER = "shell"
 
 # What the window no longer keeps of its data area, and the area itself: reached through the
 # window they would tie the adapters to its fields again.
@@ -48,9 +52,18 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx", ".inl")
 
 
+def feature_folder(relative):
+    """The feature folder of src/mainwindow a file (relative to src/) lies in, else None."""
+    parts = relative.split("/")
+    if len(parts) > 2 and parts[0] == "mainwindow" and parts[1] != WINDOW_FOLDER:
+        return parts[1]
+    return None
+
+
 def findings(src_dir):
     found = []
-    for root, _dirs, files in os.walk(src_dir):
+    for root, dirs, files in os.walk(src_dir):
+        dirs.sort()
         for name in sorted(files):
             if not name.endswith(SOURCE_SUFFIXES):
                 continue
@@ -58,12 +71,17 @@ def findings(src_dir):
             relative = os.path.relpath(path, src_dir).replace(os.sep, "/")
             stem = os.path.splitext(relative)[0]
             shell = SHELL_FILE.match(relative) is not None or relative == WINDOW_HEADER
+            feature = feature_folder(relative)
             with open(path, encoding="utf-8", errors="replace") as source:
                 lines = source.read().splitlines()
             for number, line in enumerate(lines, 1):
                 include = INCLUDE.match(line)
                 allowed = shell or stem in ALLOWED_INCLUDERS
-                if include and include.group(1) == WINDOW_HEADER and not allowed:
+                if include and include.group(1) == WINDOW_HEADER and feature is not None:
+                    found.append(f"src/{relative}:{number}: the feature folder mainwindow/{feature}/ "
+                                 f"includes {WINDOW_HEADER}; the window's adapters live in "
+                                 f"mainwindow/{WINDOW_FOLDER}/")
+                elif include and include.group(1) == WINDOW_HEADER and not allowed:
                     found.append(f"src/{relative}:{number}: includes {WINDOW_HEADER}; "
                                  "reach the window through a role or a host")
                 if shell:

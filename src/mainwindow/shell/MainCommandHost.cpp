@@ -1,4 +1,4 @@
-#include "mainwindow/MainCommandHost.h"
+#include "mainwindow/shell/MainCommandHost.h"
 
 #include "keyboardforms/TModelDialog.h"
 #include "mainwindow/TMainForm.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/commands/MainSettingsHost.h"
+#include "mainwindow/shell/MainSettingsHost.h"
 
 #include "mainwindow/LanguageWindowList.h"
 #include "mainwindow/TMainForm.h"

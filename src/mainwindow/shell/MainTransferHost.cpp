@@ -1,4 +1,4 @@
-#include "mainwindow/transfer/MainTransferHost.h"
+#include "mainwindow/shell/MainTransferHost.h"
 
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/IShellControls.h"

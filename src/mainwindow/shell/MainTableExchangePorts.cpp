@@ -1,4 +1,4 @@
-#include "mainwindow/exchange/MainTableExchangePorts.h"
+#include "mainwindow/shell/MainTableExchangePorts.h"
 
 #include "mainwindow/IShellControls.h"
 #include "mainwindow/TMainForm.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/file/MainFileCommandPorts.h"
+#include "mainwindow/shell/MainFileCommandPorts.h"
 
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/file/NovyChoice.h"

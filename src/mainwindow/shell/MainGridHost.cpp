@@ -1,4 +1,4 @@
-#include "mainwindow/table/MainGridHost.h"
+#include "mainwindow/shell/MainGridHost.h"
 
 #include "mainwindow/MainShellControls.h"
 #include "mainwindow/TMainForm.h"
