@@ -447,7 +447,7 @@ bool TZipBase::WriteCentralDirectory(TStream32 &temp, const std::vector<Member> 
         WriteString(temp, cd);
         WriteString(temp, tail);
     } catch (const EArcError &e) {
-        DoError(ArchiveFile(), e.MessageId == kMsgDiskFull ? kMsgDiskFull : kMsgWriteError);
+        DoError(ArchiveFile(), IsOutOfRoomMessage(e.MessageId) ? e.MessageId : kMsgWriteError);
         return false;
     }
     return true;
