@@ -1,5 +1,7 @@
 #include "archive/ArcHelpers.h"
 
+#include "archive/ArcMessages.h"
+
 #include "platform/CodePage.h"
 
 #include <cerrno>
@@ -164,7 +166,14 @@ std::uint32_t FileAttributesOf(const std::string &path)
     return AttributesFromStat(st.st_mode, slash == std::string::npos ? p : p.substr(slash + 1));
 }
 
-bool IsNoRoomError(int errnum) { return errnum == ENOSPC || errnum == EDQUOT || errnum == EFBIG; }
+int WriteFailureMessage(int errnum)
+{
+    if (errnum == ENOSPC || errnum == EDQUOT)
+        return kMsgDiskFull;
+    return errnum == EFBIG ? kMsgSizeLimit : kMsgWriteError;
+}
+
+bool IsOutOfRoomMessage(int id) { return id == kMsgDiskFull || id == kMsgSizeLimit; }
 
 bool CompareBytes(const void *a, const void *b, std::size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
 

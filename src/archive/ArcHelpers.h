@@ -48,9 +48,13 @@ std::uint32_t Win32ToFileAttr(std::uint32_t attr);
 std::uint32_t FileAttributesOf(const std::string &path);
 std::uint32_t AttributesFromStat(std::uint32_t mode, const std::string &name);
 
-// Whether a failed write ran out of room: a full disk, the user's quota, or the file-size
-// limit (ulimit -f). Each is reported as a full disk.
-bool IsNoRoomError(int errnum);
+// The message a failed write is reported with: "Disk full" (25160) for a full disk or the
+// user's quota, "File size limit reached" (25121) for the file-size limit (ulimit -f), else
+// "Error writing to file" (25136).
+int WriteFailureMessage(int errnum);
+// Whether a message says that a write ran out of room (25160 or 25121): reported as it is,
+// and it ends the operation, for every further write would fail the same way.
+bool IsOutOfRoomMessage(int id);
 
 bool CompareBytes(const void *a, const void *b, std::size_t n);
 void ArcMoveBytes(const void *source, void *dest, std::size_t n);

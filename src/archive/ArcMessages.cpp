@@ -15,6 +15,7 @@ const std::map<int, const char *> &Table()
         {25118, "Archive is damaged or incomplete"},
         {25119, "Member size does not match its header"},
         {25120, "Path leads through a symbolic link"},
+        {25121, "File size limit reached"},
         {25136, "Error writing to file"},
         {25138, "Error closing file"},
         {25151, "File fails CRC check"},

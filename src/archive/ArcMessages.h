@@ -5,10 +5,11 @@
 namespace archive {
 
 // Message ids the archive component reports errors with, and their English texts (the
-// component's string table). Ids 25117 to 25120 are this program's own, for faults the old
+// component's string table). Ids 25117 to 25121 are this program's own, for faults the old
 // component let through: a member name that would leave the extraction folder, an archive
 // whose central directory is missing or damaged, a member whose data does not match the sizes
-// its header declares, and a member whose path runs through a symbolic link.
+// its header declares, a member whose path runs through a symbolic link, and a write stopped by
+// the file-size limit (ulimit -f), which is no full disk.
 enum ArcMessageId : int {
     kMsgBadLocalOffset = 25115,  // "Bad offset to local header"
     kMsgBadBlock = 25116,        // "Bad block"
@@ -16,6 +17,7 @@ enum ArcMessageId : int {
     kMsgDamagedArchive = 25118,  // "Archive is damaged or incomplete"
     kMsgSizeMismatch = 25119,    // "Member size does not match its header"
     kMsgThroughLink = 25120,     // "Path leads through a symbolic link"
+    kMsgSizeLimit = 25121,       // "File size limit reached"
     kMsgWriteError = 25136,      // "Error writing to file"
     kMsgCloseError = 25138,      // "Error closing file"
     kMsgCrcError = 25151,        // "File fails CRC check"

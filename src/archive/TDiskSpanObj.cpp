@@ -270,7 +270,7 @@ bool TDiskSpanObj::WriteSpanned()
         }
         return true;
     } catch (const EArcError &e) {
-        owner_.DoError(archive_, e.MessageId == kMsgDiskFull ? kMsgDiskFull : kMsgWriteError, e.what());
+        owner_.DoError(archive_, IsOutOfRoomMessage(e.MessageId) ? e.MessageId : kMsgWriteError, e.what());
         return false;
     }
 }

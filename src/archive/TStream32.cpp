@@ -44,8 +44,9 @@ void TStream32::WriteBuffer(const void *buffer, std::int32_t count)
     if (count == 0)
         return;
     if (Write(buffer, count) != count) {
-        if (IsNoRoomError(LastSystemError()))
-            throw EArcError(kMsgDiskFull, ArcMessages::Text(kMsgDiskFull));
+        const int id = WriteFailureMessage(LastSystemError());
+        if (IsOutOfRoomMessage(id))
+            throw EArcError(id, ArcMessages::Text(id));
         throw EArcError("Stream write error");
     }
 }

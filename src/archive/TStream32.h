@@ -36,7 +36,8 @@ public:
     std::int64_t GetSize();
     // Exactly count bytes or "Stream read error".
     void ReadBuffer(void *buffer, std::int32_t count);
-    // Exactly count bytes or "Disk full" (25160) / "Stream write error".
+    // Exactly count bytes or "Disk full" (25160), "File size limit reached"
+    // (25121) or "Stream write error".
     void WriteBuffer(const void *buffer, std::int32_t count);
 
     // Operating-system error of the last failed write (errno), 0 when none.

@@ -135,13 +135,13 @@ int ReplaceFileFromStream(TStream32 &source, const std::string &target, std::int
                 progress(done, total);
         }
     } catch (const EArcError &e) {
-        // A full disk says so, not only that a write failed.
-        return fail(e.MessageId == kMsgDiskFull ? kMsgDiskFull : kMsgWriteError);
+        // A full disk or the file-size limit says so, not only that a write failed.
+        return fail(IsOutOfRoomMessage(e.MessageId) ? e.MessageId : kMsgWriteError);
     }
     if (::fchmod(out.Handle(), ModeFor(target)) != 0)
         return fail(kMsgWriteError);
     if (!out.Flush())
-        return fail(IsNoRoomError(out.LastSystemError()) ? kMsgDiskFull : kMsgWriteError);
+        return fail(WriteFailureMessage(out.LastSystemError()));
     out.Close();
     if (::rename(sibling.c_str(), target.c_str()) != 0)
         return fail(kMsgWriteError);

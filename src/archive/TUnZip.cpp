@@ -427,7 +427,7 @@ bool TUnBase::WriteOutput(Output &out, const std::uint8_t *buffer, std::size_t c
     out.Crc = ArcUpdateCRC32(out.Crc, buffer, count);
     if (count > 0 && out.Stream->Write(buffer, static_cast<std::int32_t>(count)) != static_cast<std::int32_t>(count)) {
         out.WriteFailed = true;
-        out.NoRoom = IsNoRoomError(out.Stream->LastSystemError());
+        out.Failure = WriteFailureMessage(out.Stream->LastSystemError());
         return false;
     }
     out.Written += count;
@@ -441,7 +441,8 @@ void TUnBase::CloseOutput(Output &out)
     // No fsync per member: the rename after a complete member is what keeps a target whole.
     if (!out.Stream->Close()) {
         out.WriteFailed = true;
-        out.NoRoom = out.NoRoom || IsNoRoomError(out.Stream->LastSystemError());
+        if (!IsOutOfRoomMessage(out.Failure))
+            out.Failure = WriteFailureMessage(out.Stream->LastSystemError());
     }
     out.Stream.reset();
 }
@@ -450,7 +451,7 @@ bool TUnBase::EndMember(Output &out, bool decoded, std::uint32_t crc)
 {
     int failure = 0;
     if (out.WriteFailed)
-        failure = out.NoRoom ? kMsgDiskFull : kMsgWriteError;
+        failure = out.Failure;
     else if (GetCancel())
         failure = kMsgUserCanceled;
     else if (out.TooMuch || (decoded && out.Written != out.Size))
@@ -472,13 +473,13 @@ bool TUnBase::EndMember(Output &out, bool decoded, std::uint32_t crc)
     }
     CloseOutput(out);
     if (out.WriteFailed && failure == 0)
-        failure = out.NoRoom ? kMsgDiskFull : kMsgWriteError;
+        failure = out.Failure;
     if (failure == 0 && !PutInPlace(out.Folder, out.TempName, out.Name))
         failure = kMsgWriteError;
     if (failure != 0) {
         if (out.Folder >= 0 && !out.TempName.empty())
             ::unlinkat(out.Folder, out.TempName.c_str(), 0);
-        if (failure == kMsgDiskFull)
+        if (IsOutOfRoomMessage(failure))
             RaiseError(out.Target, failure);
         if (failure != kMsgUserCanceled) // a cancel was reported when it happened
             DoError(out.MemberName, failure);

@@ -53,7 +53,8 @@ public:
         std::unique_ptr<THandleStream32> Stream;
         std::uint64_t Size = 0, Written = 0;
         std::uint32_t Crc = 0xFFFFFFFFu, DosTime = 0, Attr = 0x20;
-        bool WriteFailed = false, TooMuch = false, NoRoom = false;
+        bool WriteFailed = false, TooMuch = false;
+        int Failure = 0; // the message of a failed write
     };
     // Creates the target's folders and the temporary file; 25237 reported on failure, 25120
     // for a path through a link.
@@ -65,7 +66,7 @@ public:
     // Closes the temporary file; a failed close counts as a failed write.
     void CloseOutput(Output &out);
     // The end of a member: the verdict on what was decoded (write error 25136, full disk or
-    // file-size limit 25160 raised as EArcError, size 25119, CRC 25151, a stored CRC in
+    // file-size limit 25160 / 25121 raised as EArcError, size 25119, CRC 25151, a stored CRC in
     // complement form passes), the date and read-only attribute set, the temporary file
     // renamed over the target or deleted, OnEnd fired. Returns whether the member is in place.
     bool EndMember(Output &out, bool decoded, std::uint32_t crc);

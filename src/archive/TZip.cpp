@@ -126,7 +126,7 @@ bool TZipBase::WriteCentralDirectory(TStream32 &temp, const std::vector<Member> 
         WriteBytes(temp, cd);
         WriteBytes(temp, tail);
     } catch (const EArcError &e) {
-        DoError(ArchiveFile(), e.MessageId == kMsgDiskFull ? kMsgDiskFull : kMsgWriteError);
+        DoError(ArchiveFile(), IsOutOfRoomMessage(e.MessageId) ? e.MessageId : kMsgWriteError);
         return false;
     }
     return true;

@@ -169,9 +169,10 @@ std::int64_t TZipCommon::WriteToOutput(const void *buffer, std::size_t len, int 
             const std::int32_t n = Output->Write(p, static_cast<std::int32_t>(len));
             written = n < 0 ? 0 : static_cast<std::size_t>(n);
             if (written < len) {
-                if (IsNoRoomError(Output->LastSystemError())) {
+                const int failure = WriteFailureMessage(Output->LastSystemError());
+                if (IsOutOfRoomMessage(failure)) {
                     FilesDone = 0;
-                    RaiseError(FileName, kMsgDiskFull);
+                    RaiseError(FileName, failure);
                 } else {
                     if (FilesDone > 0)
                         --FilesDone;

@@ -35,4 +35,7 @@ public:
     int State = ModemTerminated;          // ModemStateCode
     std::string EscapeChar = "+";         // until the modem tells another
     int GuardTime = 1000;                 // ms; the escape needs this much silence
+    // Why the last dial ended before the modem answered (a port that would not open), CP1250;
+    // empty after a dial that got that far. A silent dial tells no one, its caller says it.
+    std::string DialFailure;
 };

@@ -153,6 +153,7 @@ void TModemLink::DialModem(const TNastaveni &settings, bool showStorno, bool sil
 
     if (m_session.State == ModemConnected)
         return;
+    m_session.DialFailure.clear();
     if (!IsDiallableNumber(settings.ModemNumber)) {
         ShowModemState(ModemError, true, LoadLangString(TextBadNumber));
         return;
@@ -179,6 +180,7 @@ void TModemLink::DialModem(const TNastaveni &settings, bool showStorno, bool sil
         FreePort();
         ShowModemState(ModemTerminated, true);
     } catch (const std::exception &e) {
+        m_session.DialFailure = e.what();
         if (!silent)
             m_services.ShowWarning(e.what());
         if (m_session.Port) {

@@ -9,7 +9,9 @@
 #include "archive/TMemoryStream32.h"
 #include "archive/TStoreStream.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <sstream>
 #include <zlib.h>
@@ -220,6 +222,33 @@ TEST(ArcStreams, WriteToAFullDiskRaisesDiskFull)
     TMemberStreamRec member;
     std::uint32_t crc = 0;
     EXPECT_THROW(DeflateStream(source, full, member, crc, 2, {}, -15), EArcError);
+}
+
+// A write stopped by the file-size limit (ulimit -f) is no full disk: it says the limit.
+TEST(ArcStreams, WriteBeyondTheFileSizeLimitRaisesTheLimitNotDiskFull)
+{
+    arctest::TempFolder dir;
+    TFileStream32 out(dir / "limited.bin", TFileStream32::fmCreate);
+    ASSERT_GE(out.Handle(), 0);
+    const std::string data(10000, 'a');
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit lowered = old;
+    lowered.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+    int id = 0;
+    std::string text;
+    try {
+        out.WriteBuffer(data.data(), static_cast<std::int32_t>(data.size()));
+    } catch (const EArcError &e) {
+        id = e.MessageId;
+        text = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(id, 25121);
+    EXPECT_EQ(text, "File size limit reached");
 }
 
 TEST(ArcStreams, FileStreamOnAMissingFileHasANegativeHandle)

@@ -482,7 +482,8 @@ TEST(ZipWriter, ACommitThatFailsOnAFullDriveKeepsTheOldArchive)
     const int shmTemps = arctest::CountArcTemps("/dev/shm/");
 
     // The drive fills up as the new archive is being copied over: from the moment the move
-    // begins, no file there may grow beyond 100 bytes (writes beyond fail as on a full disk).
+    // begins, no file there may grow beyond 100 bytes (the file-size limit stands in for the
+    // full disk; the failure names the limit, 25121, as it would name a full disk 25160).
     auto zip = make();
     zip->Switch = swMove;
     zip->FileSpec = {f.src + "*.bin"};
@@ -503,7 +504,7 @@ TEST(ZipWriter, ACommitThatFailsOnAFullDriveKeepsTheOldArchive)
     platform::DriveProvider::SetCurrent(nullptr);
     EXPECT_TRUE(moveBegun);
     EXPECT_EQ(n, 0);
-    EXPECT_EQ(codes, std::vector<int>{25160}) << "the full drive is named";
+    EXPECT_EQ(codes, std::vector<int>{25121}) << "what stopped the copy is named";
     EXPECT_EQ(testing_env::ReadFile(archive), before);
     EXPECT_EQ(arctest::CountArcTemps(disk.Folder), 0);
     EXPECT_EQ(arctest::CountArcTemps("/dev/shm/"), shmTemps);

@@ -471,7 +471,8 @@ TEST_F(ModemLink, ClosuresResumeOnEveryWayOut)
     EXPECT_EQ(services.resumes, 2);
     link.HangUpModem();
 
-    // The port cannot be opened: a warning unless silent, and back to terminated.
+    // The port cannot be opened: a warning unless silent, and back to terminated; the session
+    // keeps the cause either way, for the silent dial's caller to say.
     settings.Port[PortKindModem] = 62;
     setenv("VITM_COM62", "/nonexistent/ttyACM0", 1);
     for (bool silent : {false, true}) {
@@ -484,6 +485,7 @@ TEST_F(ModemLink, ClosuresResumeOnEveryWayOut)
         EXPECT_EQ(seen.suspends, 1);
         EXPECT_EQ(seen.resumes, 1);
         EXPECT_FALSE(caseSession.Port);
+        EXPECT_EQ(caseSession.DialFailure.rfind("sio_open: -2 (", 0), 0u) << caseSession.DialFailure;
         if (silent) {
             EXPECT_TRUE(seen.warnings.empty());
         } else {

@@ -259,8 +259,8 @@ with tempfile.TemporaryDirectory() as tmp:
     check(r.returncode == 0 and open(os.path.join(tmp, "lout2", "top.txt"), "rb").read() == b"member top.txt",
           "a member beside the link: %r" % r.stderr)
 
-    # A file-size limit (ulimit -f) ends nothing with SIGXFSZ: the write is reported like a full
-    # disk, and no temporary file stays behind.
+    # A file-size limit (ulimit -f) ends nothing with SIGXFSZ: the write is reported as the limit
+    # with the file, never as a full disk, and no temporary file stays behind.
     def run_limited(args, limit):
         import resource
         return subprocess.run([TOOL] + args, capture_output=True, timeout=60,
@@ -271,14 +271,16 @@ with tempfile.TemporaryDirectory() as tmp:
     ltemp = os.path.join(tmp, "ltemp")
     os.makedirs(ltemp)
     r = run_limited(["zip", os.path.join(tmp, "limited.zip"), "--temp-dir", ltemp, big], 65536)
-    check(r.returncode == 1 and b"error 25160 Disk full" in r.stderr and os.listdir(ltemp) == [] and
+    check(r.returncode == 1 and b"error 25121 File size limit reached: " in r.stderr and
+          b"Disk full" not in r.stderr and os.listdir(ltemp) == [] and
           not os.path.exists(os.path.join(tmp, "limited.zip")),
           "zip under ulimit -f: rc %d %r %r" % (r.returncode, r.stderr, os.listdir(ltemp)))
     subprocess.run(["zip", "-q0", "limit.zip", "limit.bin"], cwd=tmp, check=True)
     lout = os.path.join(tmp, "limit_out")
     os.makedirs(lout)
     r = run_limited(["unzip", os.path.join(tmp, "limit.zip"), "--dir", lout], 65536)
-    check(r.returncode == 1 and b"error 25160 Disk full" in r.stderr and os.listdir(lout) == [],
+    check(r.returncode == 1 and b"error 25121 File size limit reached: %s" % os.path.join(lout, "limit.bin").encode()
+          in r.stderr and b"Disk full" not in r.stderr and os.listdir(lout) == [],
           "unzip under ulimit -f: rc %d %r %r" % (r.returncode, r.stderr, os.listdir(lout)))
 
     # Bad options.

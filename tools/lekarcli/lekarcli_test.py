@@ -209,7 +209,7 @@ class LekarCliTest(unittest.TestCase):
             self.assertEqual(content(os.path.join(self.folder, name)), data, name)
 
     def test_7_file_size_limit_and_modes(self):
-        # A file-size limit (ulimit -f) stops the backup with a message like a full disk, not
+        # A file-size limit (ulimit -f) stops the backup with a message naming the limit, not
         # with SIGXFSZ, and leaves no temporary file; the older backup stays.
         import resource
         self.assertTrue(self.files())
@@ -220,7 +220,7 @@ class LekarCliTest(unittest.TestCase):
         rc, out, err = self.tool("backup", "--to", target,
                                  preexec=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (100, 100)))
         self.assertEqual(rc, 1, out + err)
-        self.assertIn("Při vytváření ZIP souboru došlo k chybě: 25160 Disk full", out)
+        self.assertIn("Při vytváření ZIP souboru došlo k chybě: 25121 File size limit reached", out)
         self.assertEqual(sorted(os.listdir(self.dir)), before)
         self.assertEqual(content(target), b"older backup")
         # Under umask 022 the backup and the restored receipt files are 0644, as unzip makes them.

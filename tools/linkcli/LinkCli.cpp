@@ -567,6 +567,11 @@ int Run(int argc, char **argv)
     TModemLink modem(session, modemServices);
     if (settings->Modem && !settings->TCPIP) {
         modem.DialModem(*settings, false, true);
+        // A port that would not open is a failed connection with its cause, as in a transfer.
+        if (session.State != ModemConnected && !session.DialFailure.empty()) {
+            PrintLines(stdout, KomErrorText(9) + " (" + session.DialFailure + ")\r");
+            return 1;
+        }
         if (session.State != ModemConnected)
             return Fail("the modem did not connect");
     }

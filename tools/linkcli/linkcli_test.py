@@ -5,6 +5,7 @@ import json
 import os
 import pty
 import pwd
+import re
 import shutil
 import subprocess
 import sys
@@ -325,6 +326,44 @@ class LinkCliModemTest(unittest.TestCase):
         self.assertTrue(os.path.getsize(saved) > 0)
         # hung up all the same: terminating, then terminated
         self.assertEqual(err.splitlines()[-2:], ["modem: Ukončuje se spojení...", "modem: Modem odpojen."])
+
+
+class LinkCliModemDeviceTest(unittest.TestCase):
+    """A modem whose device cannot be opened: link error #09 with the cause, as for a serial
+    register, not a bare "the modem did not connect"."""
+
+    def test_a_modem_device_that_does_not_open_says_09_and_why(self):
+        d = tempfile.mkdtemp(prefix="linkcli-modem-device-")
+        self.addCleanup(shutil.rmtree, d, True)
+        os.chmod(d, 0o777)
+        ini = os.path.join(d, "settings.ini")
+        with open(ini, "w", newline="\r\n") as f:
+            f.write("[General]\nIRC=0\n[Connection]\nCount=1\nCurrent=0\nConn1Name=modem\n"
+                    "Conn1Modem=1\nConn1ModemNumber=0-602-123 456\nConn1Port=9\nConn1BaudRate=9600\n"
+                    "Conn1TimeOut=500\n")
+        os.chmod(ini, 0o644)
+        missing = os.path.join(d, "gone")
+        plain = os.path.join(d, "plain")
+        open(plain, "w").close()
+        master, slave = pty.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        closed = os.ttyname(slave)
+        os.chmod(closed, 0o600 if os.geteuid() == 0 else 0)
+        user = "nobody" if os.geteuid() == 0 else pwd.getpwuid(os.geteuid()).pw_name
+        for device, cause in ((missing, f"Zařízení {missing} (COM9) není připojeno."),
+                              (plain, f"Zařízení {plain} (COM9) není sériový port"),
+                              (closed, f"Uživatel {user} nesmí otevřít zařízení {closed} (COM9).")):
+            command = [LINKCLI, "--ini", ini, "--model", "ECR 512T/512TF", "--receive", "1"]
+            if device == closed and os.geteuid() == 0:
+                # Root opens every device: the device belongs to root alone, the dial runs as nobody.
+                command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *command]
+            p = subprocess.run(command, capture_output=True, text=True, timeout=60,
+                               env=dict(os.environ, VITM_PROGRAM_DIR=d, HOME=d, XDG_CONFIG_HOME=d,
+                                        VITM_COM9=device))
+            self.assertEqual(p.returncode, 1, device + ": " + p.stdout + p.stderr)
+            self.assertRegex(p.stdout, "#09:.*" + re.escape(cause), device + ": " + p.stdout + p.stderr)
+            self.assertNotIn("the modem did not connect", p.stderr, device)
 
 
 class SerialDevicePermissionTest(unittest.TestCase):
