@@ -447,7 +447,8 @@ TEST_F(ClosureRegSimTest, ASilentOptionalReportIsLoggedAndItsResetLeftOut)
     const std::string clerks = Utf8(m_set->GetSoubor(79)->Name);
     const std::vector<std::string> errors = Errors();
     ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[1], "Pokladna nekomunikuje (tabulka \"" + clerks + "\").");
+    // The register fell silent in the middle of the closure: the link's cause is logged with it.
+    EXPECT_EQ(errors[1], "Pokladna nekomunikuje (tabulka \"" + clerks + "\"): #05:chyba při přenostu dat po lince.");
     EXPECT_EQ(errors[2], "Zpráva \"" + clerks + "\" nebyla načtena, reset \"" + Utf8(m_set->ResetCommand(10)->Name) +
                              "\" se neprovede.");
     EXPECT_EQ(m_clock.Waits, (std::vector<int>{5000, 5000}));
@@ -462,10 +463,12 @@ TEST_F(ClosureRegSimTest, WhatEndsARunLeavesNoIndexNoMovementsAndNoReset)
         bool fiscal;
         const char *faults;
         bool running;
-        std::string error; // the run's last error, UTF-8; empty: not compared
+        std::string error; // the start of the run's last error, UTF-8; empty: not compared
     };
     const std::vector<Case> cases = {
-        {"register down", false, "", false, "Pokladna nekomunikuje (tabulka \"PLU - denní (74)\")."},
+        {"register down", false, "", false,
+         "Pokladna nekomunikuje (tabulka \"PLU - denní (74)\"): #09:chyba při navazování spojení (Open TCPIP: "
+         "127.0.0.1:"},
         {"fiscal journal unread", true,
          R"({"faults": [{"direction": "read", "file": 87, "kind": "silence", "times": "always"}]})", true, ""},
         {"closure file unwritable", false, "", true, ""},
@@ -486,7 +489,7 @@ TEST_F(ClosureRegSimTest, WhatEndsARunLeavesNoIndexNoMovementsAndNoReset)
         EXPECT_EQ(Resets(), std::vector<std::string>{}) << c.what;
         ASSERT_FALSE(Errors().empty()) << c.what;
         if (!c.error.empty()) {
-            EXPECT_EQ(Errors().back(), c.error) << c.what;
+            EXPECT_EQ(Errors().back().rfind(c.error, 0), 0u) << c.what << ": " << Errors().back();
         }
         EXPECT_EQ(m_log.back().Tag, "!!!") << c.what;
         m_sim.reset();

@@ -84,14 +84,14 @@ public:
             Allowed17.push_back(name);
         Ircs.push_back(request.Irc);
         if (Down)
-            return {false, 1, "#04:"};
+            return {false, 1, Cause};
         auto failing = Failures.find(name);
         if (failing != Failures.end() && failing->second != 0) {
             if (failing->second > 0)
                 --failing->second;
             if (const auto thrown = Throws.find(name); thrown != Throws.end())
                 throw std::runtime_error(thrown->second);
-            return {false, 1, "#04:"};
+            return {false, 1, Cause};
         }
         if (const auto rows = Rows.find(name); rows != Rows.end() && !request.Send) {
             TSoubor *file = request.Files.at(0);
@@ -123,6 +123,8 @@ public:
     // name -> rows a read puts into the file
     std::map<std::string, std::vector<std::string>> Rows;
     bool Down = false;
+    // What the link says of a failed try (code page 1250).
+    std::string Cause = Cp("#04:pokladna bez odpovědi");
     bool Modem = false;
     bool Connected = false;
     bool DialConnects = true;

@@ -187,14 +187,21 @@ TEST_F(ClosureRunnerTest, ATableIsTriedThreeTimesFiveSecondsApart)
         std::vector<int> waits;
         int32_t status;
         std::vector<std::string> errors;
+        const char *cause = "#04:pokladna bez odpovědi"; // what the link says of a failed try
     };
     const std::vector<Case> cases = {
         {"first try", 0, true, nullptr, true, {}, 0, {}},
         {"third try", 2, true, nullptr, true, {5000, 5000}, 0, {}},
         {"essential, silent", 3, true, nullptr, false, {5000, 5000}, 0,
-         {"Pokladna nekomunikuje (tabulka \"Finanční zpráva - denní\")."}},
+         {"Pokladna nekomunikuje (tabulka \"Finanční zpráva - denní\"): #04:pokladna bez odpovědi."}},
         {"optional, silent", -1, false, nullptr, true, {5000, 5000}, 4,
-         {"Pokladna nekomunikuje (tabulka \"Finanční zpráva - denní\")."}},
+         {"Pokladna nekomunikuje (tabulka \"Finanční zpráva - denní\"): #04:pokladna bez odpovědi."}},
+        {"adapter gone", 3, true, nullptr, false, {5000, 5000}, 0,
+         {"Pokladna nekomunikuje (tabulka \"Finanční zpráva - denní\"): #09:chyba při navazování spojení (port "
+          "/dev/ttyUSB0 zmizel)."},
+         "#09:chyba při navazování spojení (port /dev/ttyUSB0 zmizel)"},
+        {"no cause known", 3, true, nullptr, false, {5000, 5000}, 0,
+         {"Pokladna nekomunikuje (tabulka \"Finanční zpráva - denní\")."}, ""},
         {"essential, raising", 3, true, "Port COM1 nelze otevřít", false, {5000, 5000}, 0,
          {"Port COM1 nelze otevřít (tabulka \"Finanční zpráva - denní\")"}},
     };
@@ -202,6 +209,7 @@ TEST_F(ClosureRunnerTest, ATableIsTriedThreeTimesFiveSecondsApart)
         SetUp();
         TSoubor *file = m_set->GetSoubor(70);
         file->Name = Cp("Finanční zpráva - denní");
+        m_link->Cause = Cp(c.cause);
         m_link->Failures["F70"] = c.failures;
         if (c.thrown)
             m_link->Throws["F70"] = Cp(c.thrown);
@@ -250,7 +258,8 @@ TEST_F(ClosureRunnerTest, AFailedResetIsLoggedWithItsNameAndSetsBitTwo)
     EXPECT_EQ(runner.Record().Status, 2);
     EXPECT_FALSE(runner.ResetClosureReport(14));
     EXPECT_TRUE(runner.ResetClosureReport(5));
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"Pokladna nekomunikuje.\r\rNelze provést reset \"Z1 obsluha\".",
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"Pokladna nekomunikuje: #04:pokladna bez odpovědi.\r\rNelze "
+                                                  "provést reset \"Z1 obsluha\".",
                                                   "Chyba linky\r\rNelze provést reset \"" +
                                                       Utf8(m_set->ResetCommand(14)->Name) + "\"."}));
     EXPECT_EQ(m_clock.Waits, (std::vector<int>{5000, 5000, 5000, 5000}));
@@ -439,9 +448,9 @@ TEST_F(ClosureRunnerTest, AnEssentialReadOrAFailedFileEndsTheRunWithoutIndexOrRe
     };
     const std::vector<Case> cases = {
         {"PLU report silent", [this] { m_link->Failures["F74"] = -1; },
-         "Pokladna nekomunikuje (tabulka \"" + Utf8(m_set->GetSoubor(74)->Name) + "\")."},
+         "Pokladna nekomunikuje (tabulka \"" + Utf8(m_set->GetSoubor(74)->Name) + "\"): #04:pokladna bez odpovědi."},
         {"department report silent", [this] { m_link->Failures["F72"] = -1; },
-         "Pokladna nekomunikuje (tabulka \"" + Utf8(m_set->GetSoubor(72)->Name) + "\")."},
+         "Pokladna nekomunikuje (tabulka \"" + Utf8(m_set->GetSoubor(72)->Name) + "\"): #04:pokladna bez odpovědi."},
         {"closure file unwritable",
          [this] { QDir().mkpath(QString::fromStdString(m_folder + "Uzaverky/P05_090203_070409.uzv")); }, ""},
         {"no template", [this] { QFile::remove(QString::fromStdString(m_folder + "MoneyImp.bin")); }, ""},
@@ -652,7 +661,10 @@ TEST_F(ClosureRunnerTest, ASecondClosureOfTheSameSecondGetsItsOwnFile)
         EXPECT_EQ(FileBytes(first), firstBytes);
         EXPECT_EQ(QFileInfo::exists(first), !c.removeFirstFile);
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(m_folder + "Uzaverky/P05_090203_070410.uzv")));
-        EXPECT_TRUE(Logged(m_log, "!!!",
+        // Nothing went wrong: no error line, and the status says so too.
+        EXPECT_EQ(index[1].Status, 0);
+        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        EXPECT_TRUE(Logged(m_log, "   ",
                            "Soubor uzávěrky \"" + first.toStdString() +
                                "\" již patří jiné uzávěrce této pokladny; tato uzávěrka bude uložena s časem "
                                "\"3.2.2009 7:04:10\"."));

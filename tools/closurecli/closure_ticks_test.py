@@ -57,6 +57,9 @@ with tempfile.TemporaryDirectory() as tmp:
     check(os.path.exists(gol), "the communication log was written")
     lines = log_lines(program)
     check(any('Konec uzávěrky pokladny "Pokladna v baru". Status: 1' in l for l in lines), "the end logged: %r" % lines)
+    # A completed closure's status is non-zero exactly when its log has an error line.
+    errors = [l for l in lines if " !!! " in l]
+    check(len(errors) == 1 and 'EAN "100"' in errors[0], "status 1, the one error line the PLU never sent: %r" % errors)
 
     # From here on the register does not answer: each closure fails its first table after three
     # tries 5 s apart, which moves the clock on by 10 s.

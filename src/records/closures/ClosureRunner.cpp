@@ -51,6 +51,18 @@ std::string FilledText(const char *utf8, std::initializer_list<std::string> args
     return text;
 }
 
+// A register that did not answer, with what the link says of it (code page 1250) in place of
+// the %s of text, after ": " and closed by a full stop; without a cause the sentence ends there.
+std::string NotAnswering(const std::string &text, std::string cause)
+{
+    while (!cause.empty() && (cause.back() == '.' || cause.back() == ' ' || cause.back() == '\r'))
+        cause.pop_back();
+    const size_t at = text.find("%s");
+    if (at == std::string::npos)
+        return text;
+    return text.substr(0, at) + (cause.empty() ? std::string(".") : ": " + cause + ".") + text.substr(at + 2);
+}
+
 std::string FileName(const TSoubor *file)
 {
     return file ? file->Name : std::string();
@@ -255,7 +267,9 @@ struct ClosureRunner::State {
         }
     };
 
-    // Tries a transfer three times; empty when it went through, else the failure of the last try.
+    // Tries a transfer three times; empty when it went through, else the failure of the last try:
+    // an exception's message followed by afterException, or notAnswering with the link's cause
+    // of the failed transfer (time-out, port gone, no permission) put in for %s.
     ClosureTask<std::string> Attempt(ClosureTransferRequest request, std::string notAnswering,
                                      std::string afterException)
     {
@@ -271,7 +285,7 @@ struct ClosureRunner::State {
             else if (outcome.Finished && outcome.ErrorCount == 0)
                 co_return std::string();
             else
-                failure = notAnswering;
+                failure = NotAnswering(notAnswering, outcome.ErrorText);
         }
         co_return failure;
     }
@@ -345,7 +359,7 @@ ClosureTask<bool> ClosureRunner::State::ReadTable(TSoubor *file, bool essential)
     request.Irc = s.Entry.IRC;
     request.Detail = s.Settings.Detail;
     // Built before the await: the compiler keeps no list of arguments across it.
-    std::string notAnswering = FilledText("Pokladna nekomunikuje (tabulka \"%s\").", {file->Name});
+    std::string notAnswering = FilledText("Pokladna nekomunikuje (tabulka \"%s\")%s", {file->Name});
     std::string afterException = FilledText(" (tabulka \"%s\")", {file->Name});
     const std::string failure = co_await s.Attempt(request, std::move(notAnswering), std::move(afterException));
     if (failure.empty())
@@ -382,7 +396,7 @@ ClosureTask<bool> ClosureRunner::State::ResetReport(int code, bool allowReset17)
     if (file) {
         // Built before the await: the compiler keeps no list of arguments across it.
         std::string notAnswering =
-            FilledText("Pokladna nekomunikuje.\r\rNelze provést reset \"%s\".", {file->Name});
+            FilledText("Pokladna nekomunikuje%s\r\rNelze provést reset \"%s\".", {std::string("%s"), file->Name});
         std::string afterException = FilledText("\r\rNelze provést reset \"%s\".", {file->Name});
         failure = co_await s.Attempt(request, std::move(notAnswering), std::move(afterException));
     }
@@ -510,9 +524,10 @@ ClosureTask<ClosureRunner::Result> ClosureRunner::State::Run()
         std::string taken;
         const QDateTime dated =
             FreeClosureMoment(s.ProgramFolder, static_cast<uint32_t>(s.Entry.Number), started, &taken);
+        // Nothing went wrong: the closure is kept whole under the next free second.
         if (!taken.empty())
             s.Log(
-                kError,
+                kOrdinary,
                 FilledText("Soubor uzávěrky \"%s\" již patří jiné uzávěrce této pokladny; tato uzávěrka bude "
                            "uložena s časem \"%s\".",
                            {platform::FromQ(QDir::toNativeSeparators(QString::fromStdString(taken))),
