@@ -80,16 +80,27 @@ constexpr int kLanguageBases[] = {12000, 27000, 39000, 51000};
 // refuses (separators, letters in number columns, the bold mark).
 const QString kTypedKeys = QString::fromUtf8("0123456789,.-ABCXYZabcxyz ČŘŠŽÝÁÍÉŮÚčřšžýáíéůú|;^%");
 
-// Calls back when the watched window is shown.
+// Calls back when the watched window is shown. Nothing the callback throws leaves it: thrown
+// through Qt's show() inside a dialog's exec(), it left the window shown without its event loop
+// (the window's next exec() then found it shown, made it no modal window, never started the
+// transfer and waited for ever). What it threw is kept for the step's report.
 class ShowWatcher : public QObject {
 public:
     explicit ShowWatcher(std::function<void()> shown) : m_shown(std::move(shown)) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            m_shown();
+        if (event->type() == QEvent::Show) {
+            try {
+                m_shown();
+            } catch (const std::exception &e) {
+                Thrown = e.what();
+            } catch (...) {
+                Thrown = "?";
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
+    std::string Thrown;
 
 private:
     std::function<void()> m_shown;
@@ -197,6 +208,7 @@ public:
         m_saveQuestions = 0;
         m_saveYes = false;
         m_stuckModal.clear();
+        m_komShown->Thrown.clear();
         m_sendWatches.clear();
         m_stoppedSends = 0;
         m_modalActedOn = nullptr;
@@ -220,6 +232,8 @@ public:
         }
         if (!m_stuckModal.empty())
             return std::make_pair(std::string("modal window left waiting"), m_stuckModal);
+        if (!m_komShown->Thrown.empty())
+            return std::make_pair(std::string("the walk's look at a send threw"), m_komShown->Thrown);
         if (took > m_stepLimitMs)
             return std::make_pair("step took longer than " + std::to_string(m_stepLimitMs / 1000) + " s",
                                   std::to_string(took) + " ms");
@@ -761,6 +775,10 @@ private:
     Broken Check(const Before &before)
     {
         TSoubory *set = form->OpenSet();
+        // A transfer window goes with its command: one left shown opens again without being modal
+        // and without its automatic start, and waits for ever.
+        if (form->KomDialog()->isVisible())
+            return Fail("transfer window left shown after its command", KomState(*form->KomDialog()));
         // A modified set is never replaced, cleared or given up without the save question.
         if (before.Modified) {
             if (set != before.Set && m_saveQuestions == 0)
@@ -864,8 +882,16 @@ private:
             if (file->Interpreter == nullptr || file->ResetFlag || file->Number < 1 || file->Number > 99)
                 continue;
             std::vector<std::string> &rows = rowsNow[file->Number];
-            for (int r = 0; r < file->RowCount(); ++r)
-                rows.push_back(BytesToHex(file->Interpreter->RowToRecord(file->Row(r))));
+            // A row that makes no record (a value too wide for its column) may stand in a file that
+            // is not sent; one that is sent must have been refused before, and shows as a
+            // difference on the wire.
+            for (int r = 0; r < file->RowCount(); ++r) {
+                try {
+                    rows.push_back(BytesToHex(file->Interpreter->RowToRecord(file->Row(r))));
+                } catch (const std::exception &e) {
+                    rows.push_back(std::string("no record: ") + e.what());
+                }
+            }
             fileOfByte[PlainFileByte(file->Number)] = file->Number;
         }
         // The PLU table goes with a file byte of its own in each mode.

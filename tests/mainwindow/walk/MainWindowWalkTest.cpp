@@ -150,6 +150,10 @@ TEST(MainWindowWalk, FixedCases)
         {202u,
          {659, 660, 661, 662, 663, 664, 665, 666, 667, 668, 669, 670, 671, 672, 673, 674, 675, 676, 677, 678, 679, 680},
          "a group received from the faulty register"},
+        // A value too wide for its column typed into the stock PLU, then a send of another file:
+        // the walk's look at the rows threw from inside the transfer window's show, which left
+        // the window shown without its event loop; the next send waited in it for ever.
+        {40007u, {15155, 15160, 15162, 15182, 15189}, "a send with a row elsewhere that makes no record"},
     };
     LanguageScope language(12000);
     for (const Case &c : cases) {
