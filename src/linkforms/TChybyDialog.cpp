@@ -3,9 +3,9 @@
 #include "model/text/LangStrings.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -69,20 +69,16 @@ void TChybyDialog::SetText(const std::string &text)
 
 void TChybyDialog::UlozitButtonClick()
 {
-    QString path;
-    if (FileNameProvider) {
-        path = FileNameProvider();
-    } else {
-        QFileDialog dialog(this, QString::fromUtf8("Uložit do souboru"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
-        dialog.setNameFilters(
-            {QString::fromUtf8("textové soubory (*.txt)"), QString::fromUtf8("všechny soubory (*.*)")});
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first();
-    }
-    if (path.isEmpty())
+    // The program's one save dialog, which a test or a script answers like every other.
+    widgets::FileDialogRequest request;
+    request.save = true;
+    request.title = QString::fromUtf8("Uložit do souboru");
+    request.filter = QString::fromUtf8("textové soubory (*.txt)|*.txt|všechny soubory (*.*)|*.*");
+    request.defaultSuffix = QStringLiteral("txt");
+    const widgets::FileDialogResult chosen = widgets::ShowFileDialog(this, request);
+    if (!chosen.accepted || chosen.path.empty())
         return;
+    const QString path = platform::PathToQ(chosen.path);
     std::string error;
     // The writer names the file by its native (UTF-8) path.
     if (!SaveLines(path, &error))

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <string>
 
 class QLabel;
@@ -22,14 +21,11 @@ public:
 
     // Lines separated by CR (code page 1250).
     void SetText(const std::string &text);
-    // Asks for a file name (FileNameProvider, else the save dialog) and saves the lines.
+    // Asks for a file name (the program's save dialog) and saves the lines.
     void UlozitButtonClick();
     // The lines of ChybyMemo as a Windows text file in code page 1250; false with the cause
     // (UTF-8, as the file writer gives it).
     bool SaveLines(const QString &path, std::string *error) const;
-
-    // Tests answer the save dialog here; empty = cancelled.
-    std::function<QString()> FileNameProvider;
 
     QLabel *Label1;
     QPlainTextEdit *ChybyMemo;

@@ -18,6 +18,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AccessibleNames.h"
+#include "widgets/FileDialog.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -95,6 +96,15 @@ std::shared_ptr<TsvStringTable> WindowStrings()
         if (const std::string *text = builtIn->Find(12000 + id))
             table->Set(12000 + id, *text);
     return table;
+}
+
+// The save dialog's answer: this file chosen.
+widgets::FileDialogResult SavedAs(platform::Path path)
+{
+    widgets::FileDialogResult result;
+    result.accepted = true;
+    result.path = std::move(path);
+    return result;
 }
 
 class DialogTest : public ::testing::Test {
@@ -435,11 +445,11 @@ TEST_F(DialogTest, ErrorListShowsEachFailedFileAndSavesAsWindowsText)
         return {{Frame(0xD9, 0x21)}};
     };
     const std::string saved = testing_env::ProgramDir() + "chyby.txt";
+    widgets::ScopedFileDialogHandler files(
+        [&](QWidget *, const widgets::FileDialogRequest &) { return SavedAs(platform::Path(saved)); });
     AnswerModals([&](QWidget *modal) {
-        if (auto *errors = qobject_cast<TChybyDialog *>(modal)) {
-            errors->FileNameProvider = [&] { return QString::fromStdString(saved); };
+        if (auto *errors = qobject_cast<TChybyDialog *>(modal))
             errors->UlozitButton->click();
-        }
         CloseWith(modal, QMessageBox::Ok);
     });
     dialog.Prepare(Order({first.get(), second.get()}), settings);
@@ -459,6 +469,37 @@ TEST_F(DialogTest, ErrorListShowsEachFailedFileAndSavesAsWindowsText)
     EXPECT_EQ(second->RowCount(), 1);
 }
 
+// The error list asks for its file through the program's save dialog, which tests and scripts
+// answer; a file dialog of its own waited for an answer nobody gave (a walk through the main
+// window hung in it). The guard closes any other dialog, so that such a one fails the test.
+TEST_F(DialogTest, ErrorListAsksForItsFileThroughTheProgramsSaveDialog)
+{
+    const std::string saved = testing_env::ProgramDir() + "chyby-ulozene.txt";
+    std::vector<widgets::FileDialogRequest> requests;
+    widgets::ScopedFileDialogHandler files([&](QWidget *, const widgets::FileDialogRequest &request) {
+        requests.push_back(request);
+        return SavedAs(platform::Path(saved));
+    });
+    QStringList ownDialogs;
+    QTimer guard;
+    guard.setInterval(20);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            ownDialogs << QString::fromLatin1(other->metaObject()->className());
+            other->reject();
+        }
+    });
+    guard.start();
+    TChybyDialog errors(&dialog);
+    errors.SetText("#04:x\r#05:y\r");
+    errors.UlozitButton->click();
+    EXPECT_TRUE(ownDialogs.isEmpty()) << ownDialogs.join(QStringLiteral(", ")).toStdString();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].save);
+    EXPECT_EQ(requests[0].defaultSuffix, QStringLiteral("txt"));
+    EXPECT_EQ(testing_env::ReadFile(saved), "#04:x\r\n#05:y\r\n");
+}
+
 // The cause of a failed save names the chosen file as the user typed it, letters with
 // diacritics included.
 TEST_F(DialogTest, ErrorListThatCannotBeSavedNamesTheFile)
@@ -467,7 +508,8 @@ TEST_F(DialogTest, ErrorListThatCannotBeSavedNamesTheFile)
     TChybyDialog errors(&dialog);
     errors.SetText("#04:x\r");
     const QString path = QString::fromStdString(testing_env::ProgramDir()) + Q("Stažené/chyby.txt");
-    errors.FileNameProvider = [&] { return path; };
+    widgets::ScopedFileDialogHandler files(
+        [&](QWidget *, const widgets::FileDialogRequest &) { return SavedAs(platform::PathFromQ(path)); });
     errors.UlozitButtonClick();
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
@@ -692,7 +734,9 @@ TEST_F(DialogTest, SaveOfTheErrorListThatThrowsIsReported)
 {
     TChybyDialog errors(&dialog);
     errors.SetText("#04:x\r");
-    errors.FileNameProvider = []() -> QString { throw std::runtime_error("the disk is gone"); };
+    widgets::ScopedFileDialogHandler files([](QWidget *, const widgets::FileDialogRequest &) -> widgets::FileDialogResult {
+        throw std::runtime_error("the disk is gone");
+    });
     EXPECT_NO_THROW(errors.UlozitButton->click());
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("the disk is gone"));

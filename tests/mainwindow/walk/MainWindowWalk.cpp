@@ -1,4 +1,5 @@
 #include "mainwindow/walk/MainWindowWalk.h"
+#include "mainwindow/walk/StepWatchdog.h"
 
 #include "link/LinkProtocolRules.h"
 #include "link/RegSim.h"
@@ -70,6 +71,8 @@ constexpr int kStepLimitMs = 5000;
 // retry limit, file after file of a group (about 5 s at the walk's 400 ms time-out, so a 5 s limit
 // failed such a walk now and then); a transfer that hangs still stays longer than this.
 constexpr int kFaultyTransferLimitMs = 15000;
+// A step still running this long past its limit is stuck: the watchdog ends the walk.
+constexpr std::chrono::seconds kWatchdogGrace{30};
 constexpr int kSaveQuestionId = 72;
 constexpr int kLanguageBases[] = {12000, 27000, 39000, 51000};
 
@@ -77,16 +80,27 @@ constexpr int kLanguageBases[] = {12000, 27000, 39000, 51000};
 // refuses (separators, letters in number columns, the bold mark).
 const QString kTypedKeys = QString::fromUtf8("0123456789,.-ABCXYZabcxyz ČŘŠŽÝÁÍÉŮÚčřšžýáíéůú|;^%");
 
-// Calls back when the watched window is shown.
+// Calls back when the watched window is shown. Nothing the callback throws leaves it: thrown
+// through Qt's show() inside a dialog's exec(), it left the window shown without its event loop
+// (the window's next exec() then found it shown, made it no modal window, never started the
+// transfer and waited for ever). What it threw is kept for the step's report.
 class ShowWatcher : public QObject {
 public:
     explicit ShowWatcher(std::function<void()> shown) : m_shown(std::move(shown)) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            m_shown();
+        if (event->type() == QEvent::Show) {
+            try {
+                m_shown();
+            } catch (const std::exception &e) {
+                Thrown = e.what();
+            } catch (...) {
+                Thrown = "?";
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
+    std::string Thrown;
 
 private:
     std::function<void()> m_shown;
@@ -104,6 +118,8 @@ class Walk {
 public:
     Walk(const Options &options, std::size_t runNumber) : m_options(options)
     {
+        m_watchdog = std::make_unique<StepWatchdog>(kWatchdogGrace, std::chrono::seconds(10),
+                                                    [this] { return DescribeWindows(); });
         m_dir = transfer_test::MakeDataDir("walk-" + std::to_string(options.Seed) + "-" +
                                            std::to_string(runNumber));
         auto set = FileCommands::BuildNewSet(kModel, false, {});
@@ -169,12 +185,11 @@ public:
         QApplication::setActiveWindow(form.get());
         form->FileMenu().OpenDataFile(platform::PathFromQ(QString::fromStdString(m_startFile)));
         Connect();
-        m_modalAnswerer.setInterval(10);
-        QObject::connect(&m_modalAnswerer, &QTimer::timeout, [this] { AnswerModal(); });
     }
     ~Walk()
     {
-        m_modalAnswerer.stop();
+        StopAnswering();
+        m_watchdog.reset();
         form.reset();
         if (m_sim)
             m_sim->Stop();
@@ -193,6 +208,7 @@ public:
         m_saveQuestions = 0;
         m_saveYes = false;
         m_stuckModal.clear();
+        m_komShown->Thrown.clear();
         m_sendWatches.clear();
         m_stoppedSends = 0;
         m_modalActedOn = nullptr;
@@ -200,17 +216,24 @@ public:
         Before before = Snapshot();
         QElapsedTimer clock;
         clock.start();
-        m_modalAnswerer.start();
+        m_watchdog->Arm("walk " + std::to_string(m_options.Seed) + " step " + std::to_string(index),
+                        std::chrono::milliseconds(m_stepLimitMs));
+        StartAnswering();
         DoStep();
         QApplication::processEvents();
-        m_modalAnswerer.stop();
+        StopAnswering();
+        m_watchdog->Disarm();
         const qint64 took = clock.elapsed();
         text = m_text.str();
-        if (m_options.Trace)
+        if (m_options.Trace) {
             std::printf("walk %llu step %d: %s (%lld ms)\n", static_cast<unsigned long long>(m_options.Seed), index,
                         text.c_str(), static_cast<long long>(took));
+            std::fflush(stdout); // a step that hangs later still has the ones before it on file
+        }
         if (!m_stuckModal.empty())
             return std::make_pair(std::string("modal window left waiting"), m_stuckModal);
+        if (!m_komShown->Thrown.empty())
+            return std::make_pair(std::string("the walk's look at a send threw"), m_komShown->Thrown);
         if (took > m_stepLimitMs)
             return std::make_pair("step took longer than " + std::to_string(m_stepLimitMs / 1000) + " s",
                                   std::to_string(took) + " ms");
@@ -307,6 +330,7 @@ private:
         QAction *action = Action(name);
         const bool reachable = action != nullptr && action->isEnabled() && action->isVisible();
         m_text << " " << name << (reachable ? "" : "(off)");
+        m_watchdog->Note(m_text.str());
         if (reachable)
             action->trigger();
     }
@@ -468,8 +492,10 @@ private:
         const bool send = Chance(65);
         // The connection as the user keeps it (a set opened reloads the settings).
         const bool faulty = Chance(30);
-        if (faulty)
+        if (faulty) {
             m_stepLimitMs = kFaultyTransferLimitMs;
+            m_watchdog->SetLimit(std::chrono::milliseconds(m_stepLimitMs));
+        }
         Connect(faulty);
         m_text << (faulty ? " faulty register" : "");
         if (Editor() != nullptr)
@@ -607,6 +633,62 @@ private:
         return QDialog::Rejected;
     }
 
+    // The answerer looks at the modal windows every 10 ms while a step runs. Each look arms the
+    // next one before it acts, as a timer of its own: an answer may open a window with an event
+    // loop of its own (a button that runs a dialog), and a repeating timer does not fire again
+    // inside its own slot, so that window would wait for ever.
+    void StartAnswering()
+    {
+        m_answering = true;
+        ++m_answerRound;
+        ArmAnswer();
+    }
+    void StopAnswering()
+    {
+        m_answering = false;
+        ++m_answerRound;
+    }
+    void ArmAnswer()
+    {
+        QTimer::singleShot(10, &m_answerContext, [this, round = m_answerRound] {
+            if (!m_answering || round != m_answerRound)
+                return;
+            ArmAnswer();
+            AnswerModal();
+        });
+    }
+
+    static std::string KomState(const TKomDialog &kom)
+    {
+        return std::string(kom.IsBusy() ? "transfer running" : "no transfer running") +
+               (kom.StartButton->isEnabled() ? ", Start enabled" : ", Start disabled") + ", " +
+               kom.Popis1Label->text().toStdString() + " / " + kom.Popis2Label->text().toStdString() +
+               (kom.Results().Finished ? ", finished" : ", not finished") + ", errors " +
+               std::to_string(kom.Results().ErrorCount) + " " + kom.Results().FailureMessage;
+    }
+
+    // For the watchdog: the step so far and every window shown, the modal one marked.
+    std::string DescribeWindows()
+    {
+        std::ostringstream out;
+        out << "  the step so far:" << m_text.str() << "\n";
+        QWidget *modal = QApplication::activeModalWidget();
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            out << "  " << window->metaObject()->className() << " \"" << window->windowTitle().toStdString() << "\""
+                << (window == modal ? " (the active modal window)" : window->isModal() ? " (modal)" : "");
+            if (auto *kom = qobject_cast<TKomDialog *>(window))
+                out << ": " << KomState(*kom);
+            if (QWidget *focus = window->focusWidget())
+                out << ", focus on " << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+            out << "\n";
+        }
+        if (modal == nullptr)
+            out << "  no modal window\n";
+        return out.str();
+    }
+
     // Modal windows that run their own event loop: filled and closed as a user would, with
     // Enter, Escape or the window's close button.
     void AnswerModal()
@@ -623,11 +705,7 @@ private:
         if (m_modalSince.elapsed() > m_stepLimitMs) {
             m_stuckModal = std::string(modal->metaObject()->className()) + " \"" + modal->windowTitle().toStdString() + "\"";
             if (auto *kom = qobject_cast<TKomDialog *>(modal))
-                m_stuckModal += std::string(kom->IsBusy() ? ", transfer running" : ", no transfer running") +
-                                (kom->StartButton->isEnabled() ? ", Start enabled" : ", Start disabled") + ", " +
-                                kom->Popis1Label->text().toStdString() + " / " + kom->Popis2Label->text().toStdString() +
-                                (kom->Results().Finished ? ", finished" : ", not finished") + ", errors " +
-                                std::to_string(kom->Results().ErrorCount) + " " + kom->Results().FailureMessage;
+                m_stuckModal += ", " + KomState(*kom);
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->QDialog::done(QDialog::Rejected);
             else
@@ -653,6 +731,7 @@ private:
             generate->CisloDoEdit->setText(QString::number(m_genTo));
         }
         QWidget *target = modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
+        m_watchdog->Note(m_text.str() + " [answering " + modal->metaObject()->className() + "]");
         switch (Pick(qobject_cast<TKomDialog *>(modal) != nullptr ? 10 : 3)) {
         case 0:
             m_text << " [" << modal->metaObject()->className() << ": Enter]";
@@ -696,6 +775,10 @@ private:
     Broken Check(const Before &before)
     {
         TSoubory *set = form->OpenSet();
+        // A transfer window goes with its command: one left shown opens again without being modal
+        // and without its automatic start, and waits for ever.
+        if (form->KomDialog()->isVisible())
+            return Fail("transfer window left shown after its command", KomState(*form->KomDialog()));
         // A modified set is never replaced, cleared or given up without the save question.
         if (before.Modified) {
             if (set != before.Set && m_saveQuestions == 0)
@@ -799,8 +882,16 @@ private:
             if (file->Interpreter == nullptr || file->ResetFlag || file->Number < 1 || file->Number > 99)
                 continue;
             std::vector<std::string> &rows = rowsNow[file->Number];
-            for (int r = 0; r < file->RowCount(); ++r)
-                rows.push_back(BytesToHex(file->Interpreter->RowToRecord(file->Row(r))));
+            // A row that makes no record (a value too wide for its column) may stand in a file that
+            // is not sent; one that is sent must have been refused before, and shows as a
+            // difference on the wire.
+            for (int r = 0; r < file->RowCount(); ++r) {
+                try {
+                    rows.push_back(BytesToHex(file->Interpreter->RowToRecord(file->Row(r))));
+                } catch (const std::exception &e) {
+                    rows.push_back(std::string("no record: ") + e.what());
+                }
+            }
             fileOfByte[PlainFileByte(file->Number)] = file->Number;
         }
         // The PLU table goes with a file byte of its own in each mode.
@@ -907,7 +998,10 @@ private:
     std::unique_ptr<widgets::ScopedFileDialogHandler> m_fileDialogs;
     std::mt19937_64 m_random;
     std::ostringstream m_text;
-    QTimer m_modalAnswerer;
+    QObject m_answerContext; // the answerer's timers go with the walk
+    bool m_answering = false;
+    int m_answerRound = 0;
+    std::unique_ptr<StepWatchdog> m_watchdog;
     QElapsedTimer m_modalSince;
     QWidget *m_modal = nullptr;
     QWidget *m_modalActedOn = nullptr;

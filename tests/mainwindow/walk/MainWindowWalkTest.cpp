@@ -6,9 +6,11 @@
 //   at once: scripts/long-walks.sh.
 
 #include "mainwindow/walk/MainWindowWalk.h"
+#include "mainwindow/walk/StepWatchdog.h"
 
 #include "support/LanguageScope.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -147,6 +150,10 @@ TEST(MainWindowWalk, FixedCases)
         {202u,
          {659, 660, 661, 662, 663, 664, 665, 666, 667, 668, 669, 670, 671, 672, 673, 674, 675, 676, 677, 678, 679, 680},
          "a group received from the faulty register"},
+        // A value too wide for its column typed into the stock PLU, then a send of another file:
+        // the walk's look at the rows threw from inside the transfer window's show, which left
+        // the window shown without its event loop; the next send waited in it for ever.
+        {40007u, {15155, 15160, 15162, 15182, 15189}, "a send with a row elsewhere that makes no record"},
     };
     LanguageScope language(12000);
     for (const Case &c : cases) {
@@ -159,6 +166,57 @@ TEST(MainWindowWalk, FixedCases)
         if (result.Failure)
             ADD_FAILURE() << main_walk::Report(options, *result.Failure, c.Steps, result);
     }
+}
+
+// A step that does not come back ends the test program with the step, what it was doing and the
+// open windows, whether the window's thread still turns an event loop (a window waiting for an
+// answer) or is blocked outside any; it never holds CI.
+TEST(MainWindowWalkWatchdog, AStepThatDoesNotReturnEndsTheProgramWithItsName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char *What;
+        bool LoopTurns;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"an event loop turns", true,
+         "walk 9 step 3 did not return.*doing: transfer: OdeslatMenu.*the open windows:.*TKomDialog \"Komunikace\""
+         ".*FAILED: walk 9 step 3 hung"},
+        {"blocked outside any loop", false,
+         "walk 9 step 3 did not return.*doing: transfer: OdeslatMenu.*does not answer.*FAILED: walk 9 step 3 hung"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_DEATH(
+            {
+                main_walk::StepWatchdog watchdog(std::chrono::milliseconds(50), std::chrono::milliseconds(500),
+                                                 [] { return std::string("  TKomDialog \"Komunikace\"\n"); });
+                watchdog.Arm("walk 9 step 3", std::chrono::milliseconds(20));
+                watchdog.Note(" transfer: OdeslatMenu");
+                QElapsedTimer clock;
+                clock.start();
+                while (clock.elapsed() < 5000) {
+                    if (c.LoopTurns)
+                        QCoreApplication::processEvents();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            },
+            c.Expected);
+    }
+}
+
+// A step that returns in time is not touched, however long the walk runs.
+TEST(MainWindowWalkWatchdog, StepsThatReturnInTimeLeaveTheProgramAlone)
+{
+    main_walk::StepWatchdog watchdog(std::chrono::milliseconds(50), std::chrono::milliseconds(100), {});
+    for (int step = 0; step < 20; ++step) {
+        watchdog.Arm("walk 9 step " + std::to_string(step), std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        watchdog.Disarm();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    SUCCEED();
 }
 
 } // namespace
