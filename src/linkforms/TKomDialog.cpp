@@ -130,6 +130,11 @@ TKomDialog::TKomDialog(ModemSession &modem, QWidget *parent) : QDialog(parent), 
     bottom->addWidget(StornoButton);
     layout->addLayout(bottom);
 
+    // Enter means the same in the send and the receive window, wherever the focus is: it starts
+    // the transfer that waits for Start, and once that has ended it closes the window.
+    StartButton->setAutoDefault(false);
+    StornoButton->setAutoDefault(false);
+
     StartTimer = new QTimer(this);
     StartTimer->setSingleShot(true);
     StartTimer->setInterval(200);
@@ -181,6 +186,7 @@ void TKomDialog::Prepare(const TransferOrder &order, const TNastaveni &settings)
     ProgressBar2->setRange(0, 1);
     ProgressBar2->setValue(0);
     StartButton->setEnabled(true);
+    StartButton->setDefault(true);
     StornoButton->setText(LangText(136));
     StornoButton->show();
     Panel1->show();
@@ -350,6 +356,7 @@ void TKomDialog::FinishTransfer(TransferResults results)
     m_busy = false;
     m_results = std::move(results);
     StornoButton->setText(LangText(136));
+    StornoButton->setDefault(true);
     if (!silent && m_results.Interrupted)
         ShowInterrupted();
 

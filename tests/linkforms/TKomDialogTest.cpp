@@ -744,6 +744,38 @@ TEST_F(DialogTest, LinkThatDiesMidTableLeavesTheWindowSayingWhatWentAndWhatNot)
     }
 }
 
+// One rule for Enter in the send and the receive window, whatever had the focus before (a
+// question box that just closed): before the transfer it starts it, afterwards it closes.
+TEST_F(DialogTest, EnterStartsAWaitingTransferOfEitherKindAndThenCloses)
+{
+    auto file = FileWithRows(2, "Skupiny", 1);
+    link->Respond = [](const std::string &bytes) -> Replies {
+        if (bytes.size() == 5)
+            return {{Frame(static_cast<unsigned char>(bytes[0]), 0x20)}, {EofFrame()}};
+        return {};
+    };
+    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
+    const auto enter = [this] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, &key);
+    };
+    for (const bool send : {false, true}) {
+        SCOPED_TRACE(send ? "send" : "receive");
+        const size_t writes = link->Writes.size();
+        dialog.Prepare(Order({file.get()}, send), settings);
+        dialog.show();
+        dialog.activateWindow();
+        // Where a question box leaves the focus.
+        dialog.StornoButton->setFocus();
+        enter();
+        WaitForTransfer();
+        EXPECT_GT(link->Writes.size(), writes) << "Enter did not start the transfer";
+        EXPECT_TRUE(dialog.isVisible());
+        enter();
+        EXPECT_FALSE(dialog.isVisible()) << "Enter did not close the window after the transfer";
+    }
+}
+
 // A failure no one foresaw (here: the link cannot be made) stays inside the window: it is
 // reported, the window is no longer busy and can be closed.
 TEST_F(DialogTest, FailureOutsideTheProtocolIsReportedAndLeavesTheWindowUsable)
