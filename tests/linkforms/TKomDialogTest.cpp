@@ -16,6 +16,7 @@
 #include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AccessibleNames.h"
 
@@ -726,6 +727,7 @@ TEST_F(DialogTest, LinkThatDiesMidTableLeavesTheWindowSayingWhatWentAndWhatNot)
         };
         const std::vector<std::string> before = RowTexts(*groups);
         dialog.Prepare(Order({groups.get(), goods.get(), departments.get()}, c.send), settings);
+        dialog.show();
         StartAndWait();
 
         EXPECT_TRUE(dialog.Results().Interrupted) << dialog.Results().ErrorText;
@@ -738,6 +740,8 @@ TEST_F(DialogTest, LinkThatDiesMidTableLeavesTheWindowSayingWhatWentAndWhatNot)
             EXPECT_EQ(dialog.ProgressBar2->maximum(), c.recordMax);
         }
         EXPECT_EQ(RowTexts(*groups), before);
+        const char *picture = c.send ? "transfer-interrupted-send.png" : "transfer-interrupted-read.png";
+        EXPECT_TRUE(dialog.grab().save(ScreenshotPath(picture)));
         ASSERT_FALSE(modals.empty());
         EXPECT_TRUE(modals.back().contains(QStringLiteral("the device went away")));
         modals.clear();
