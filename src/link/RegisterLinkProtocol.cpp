@@ -66,9 +66,18 @@ RegisterLinkProtocol::RegisterLinkProtocol(TransferJob job, LinkKind link, int t
     m_results.ModelCode = m_job.ModelCode;
     m_results.Irc = m_job.Irc;
     m_progress.FileCount = static_cast<int>(m_job.Files.size());
+    m_results.Files = NoFileReached(m_job.Files);
 }
 
 RegisterLinkProtocol::~RegisterLinkProtocol() = default;
+
+std::vector<FileOutcome> NoFileReached(const std::vector<TSoubor *> &files)
+{
+    std::vector<FileOutcome> outcomes;
+    for (const TSoubor *file : files)
+        outcomes.push_back(FileOutcome{file ? file->Name : std::string(), FileOutcome::Kind::NotReached, 0, 0});
+    return outcomes;
+}
 
 // ---- driving -------------------------------------------------------------------------------
 
@@ -121,6 +130,7 @@ void RegisterLinkProtocol::Start(std::int64_t nowMs)
     m_results = TransferResults{};
     m_results.ModelCode = m_job.ModelCode;
     m_results.Irc = m_job.Irc;
+    m_results.Files = NoFileReached(m_job.Files);
     m_busy = true;
     m_fileIndex = 0;
     if (m_job.Files.empty()) {
@@ -192,6 +202,7 @@ void RegisterLinkProtocol::LinkFailed(const std::string &message, std::int64_t n
     m_writesOutstanding = 0;
     if (m_step == Step::Done)
         return;
+    m_results.Interrupted = true;
     if (m_file == nullptr || m_step == Step::FilePause) {
         EndTransfer(message);
         return;
@@ -442,6 +453,12 @@ void RegisterLinkProtocol::BeginFile()
 
 void RegisterLinkProtocol::FileFailed(const std::string &message)
 {
+    if (m_fileIndex < m_results.Files.size()) {
+        FileOutcome &outcome = m_results.Files[m_fileIndex];
+        outcome.Outcome = FileOutcome::Kind::Broken;
+        outcome.Records = m_counter;
+        outcome.RecordMax = m_job.SendMode && m_file != nullptr ? m_file->RowCount() : 0;
+    }
     m_staged.clear();
     m_input.clear();
     if (IsTcp()) {
@@ -471,6 +488,17 @@ void RegisterLinkProtocol::FileDone()
 {
     if (m_results.ErrorCount > 0)
         m_progress.Chyby = Text(322) + " " + std::to_string(m_results.ErrorCount);
+    if (m_fileIndex < m_results.Files.size() && m_results.Files[m_fileIndex].Outcome == FileOutcome::Kind::NotReached) {
+        FileOutcome &outcome = m_results.Files[m_fileIndex];
+        // A PLU table that Storno cut short went in part.
+        const bool cut = m_storno && m_job.SendMode && m_file != nullptr && m_file->PluFile && !m_file->ResetFlag &&
+                         m_counter < m_file->RowCount();
+        outcome.Outcome = cut ? FileOutcome::Kind::Broken : FileOutcome::Kind::Whole;
+        if (cut) {
+            outcome.Records = m_counter;
+            outcome.RecordMax = m_file->RowCount();
+        }
+    }
     ++m_progress.FilesDone;
     ++m_fileIndex;
     if (m_fileIndex >= m_job.Files.size()) {
@@ -493,6 +521,7 @@ void RegisterLinkProtocol::EndTransfer(const std::string &message)
 {
     m_results.FailureMessage = message;
     m_results.FailureCode = ErrorNumberOf(message);
+    m_results.Interrupted = true;
     if (m_job.Silent) {
         Log("Odchycena chyba v komunikaci z modulu: " + message);
     } else {
@@ -509,6 +538,7 @@ void RegisterLinkProtocol::Finish()
     m_staged.clear();
     if (m_storno) {
         m_results.Stopped = true;
+        m_results.Interrupted = true;
         ++m_results.ErrorCount;
         m_results.ErrorText += Text(324) + "\r";
         m_progress.Chyby = Text(323) + " " + std::to_string(m_results.ErrorCount);

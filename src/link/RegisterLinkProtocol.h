@@ -45,6 +45,19 @@ struct CompareNode {
     std::vector<std::string> Lines;
 };
 
+// How one file of a transfer's list fared.
+struct FileOutcome {
+    enum class Kind {
+        NotReached, // the transfer ended before it
+        Whole,      // it ended as the register or the protocol wants
+        Broken      // an error ended it
+    };
+    std::string Name;
+    Kind Outcome = Kind::NotReached;
+    int Records = 0;   // broken: the records that went (or came) before the error
+    int RecordMax = 0; // broken send: the rows the file had to send
+};
+
 // What a transfer leaves for its caller.
 struct TransferResults {
     bool Finished = false; // every file of the list was processed
@@ -59,7 +72,13 @@ struct TransferResults {
     int FailureCode = 0;        // its number, 10 when it carries none
     std::vector<CompareNode> Compare;
     int Irc = 0; // the network id the transfer addressed
+    // The link failed, the user stopped the transfer or an error ended it before its list did.
+    bool Interrupted = false;
+    std::vector<FileOutcome> Files; // one per file of the job, in its order
 };
+
+// The outcomes of files no transfer has reached yet.
+std::vector<FileOutcome> NoFileReached(const std::vector<TSoubor *> &files);
 
 // What the transfer window shows.
 struct TransferProgress {

@@ -1,6 +1,9 @@
 #include "link/TransferWindowTexts.h"
 
 #include "model/text/LangStrings.h"
+#include "model/text/TextRoutines.h"
+
+#include <vector>
 
 TransferWindowTexts TransferWindowTexts::For(bool silent, bool sendMode, bool resetTransfer, bool autoStart,
                                              int fileCount)
@@ -24,4 +27,32 @@ TransferWindowTexts TransferWindowTexts::For(bool silent, bool sendMode, bool re
         texts.StartText = LoadLangString(338);
     }
     return texts;
+}
+
+TransferWindowTexts::Summary TransferWindowTexts::Interrupted(const TransferResults &results, bool sendMode)
+{
+    std::string whole;
+    std::vector<std::string> cut;
+    std::string notGone;
+    const auto add = [](std::string &list, const std::string &name) { list += (list.empty() ? "" : ", ") + name; };
+    for (const FileOutcome &file : results.Files) {
+        const std::string count = std::to_string(file.Records);
+        if (file.Outcome == FileOutcome::Kind::Whole)
+            add(whole, file.Name);
+        else if (file.Outcome == FileOutcome::Kind::Broken && file.Records > 0 && sendMode)
+            cut.push_back(FillPlaceholders(LoadLangString(1866), {file.Name, count, std::to_string(file.RecordMax)}));
+        else if (file.Outcome == FileOutcome::Kind::Broken && file.Records > 0)
+            cut.push_back(FillPlaceholders(LoadLangString(1867), {file.Name, count}));
+        else
+            add(notGone, file.Name);
+    }
+    Summary summary;
+    summary.Popis1 = LoadLangString(1863);
+    summary.Popis2 = FillPlaceholders(LoadLangString(sendMode ? 1864 : 1865),
+                                      {whole.empty() ? LoadLangString(1870) : whole});
+    for (const std::string &line : cut)
+        summary.Popis2 += "\r" + line;
+    if (!notGone.empty())
+        summary.Popis2 += "\r" + FillPlaceholders(LoadLangString(sendMode ? 1868 : 1869), {notGone});
+    return summary;
 }

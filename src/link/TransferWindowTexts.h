@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/RegisterLinkProtocol.h"
+
 #include <string>
 
 // The caption, description and start-button text of the transfer window for the kind of
@@ -11,4 +13,14 @@ struct TransferWindowTexts {
 
     static TransferWindowTexts For(bool silent, bool sendMode, bool resetTransfer, bool autoStart,
                                    int fileCount);
+
+    // What the window says of a transfer that ended before its list (Interrupted): that it was
+    // interrupted (Popis1), then one line each for the tables that went whole, the table cut
+    // short with the records that went, and the tables that did not go (Popis2, lines ended by
+    // CR). A table an error ended before any record went counts as not gone.
+    struct Summary {
+        std::string Popis1;
+        std::string Popis2;
+    };
+    static Summary Interrupted(const TransferResults &results, bool sendMode);
 };

@@ -92,6 +92,7 @@ TKomDialog::TKomDialog(ModemSession &modem, QWidget *parent) : QDialog(parent), 
     auto *panel1 = new QGridLayout(Panel1);
     panel1->setContentsMargins(0, 0, 0, 0);
     Popis1Label = new QLabel(Panel1);
+    Popis1Label->setWordWrap(true);
     ProgressBar1 = new QProgressBar(Panel1);
     ProgressBar1->setRange(0, 100);
     StartButton = new QPushButton(Panel1);
@@ -115,6 +116,8 @@ TKomDialog::TKomDialog(ModemSession &modem, QWidget *parent) : QDialog(parent), 
     auto *panel2 = new QVBoxLayout(Panel2);
     panel2->setContentsMargins(0, 0, 0, 0);
     Popis2Label = new QLabel(Panel2);
+    // An interrupted transfer's summary takes several lines.
+    Popis2Label->setWordWrap(true);
     ProgressBar2 = new QProgressBar(Panel2);
     ProgressBar2->setRange(0, 1);
     panel2->addWidget(Popis2Label);
@@ -126,6 +129,11 @@ TKomDialog::TKomDialog(ModemSession &modem, QWidget *parent) : QDialog(parent), 
     bottom->addStretch(1);
     bottom->addWidget(StornoButton);
     layout->addLayout(bottom);
+
+    // Enter means the same in the send and the receive window, wherever the focus is: it starts
+    // the transfer that waits for Start, and once that has ended it closes the window.
+    StartButton->setAutoDefault(false);
+    StornoButton->setAutoDefault(false);
 
     StartTimer = new QTimer(this);
     StartTimer->setSingleShot(true);
@@ -178,6 +186,7 @@ void TKomDialog::Prepare(const TransferOrder &order, const TNastaveni &settings)
     ProgressBar2->setRange(0, 1);
     ProgressBar2->setValue(0);
     StartButton->setEnabled(true);
+    StartButton->setDefault(true);
     StornoButton->setText(LangText(136));
     StornoButton->show();
     Panel1->show();
@@ -330,6 +339,9 @@ TransferResults TKomDialog::FailedResults(const std::string &message) const
     results.ErrorCount = 1;
     results.ErrorText = message + "\r";
     results.Irc = NetIDUpDown->value();
+    // Nothing went.
+    results.Interrupted = true;
+    results.Files = NoFileReached(m_order.Files);
     return results;
 }
 
@@ -344,6 +356,9 @@ void TKomDialog::FinishTransfer(TransferResults results)
     m_busy = false;
     m_results = std::move(results);
     StornoButton->setText(LangText(136));
+    StornoButton->setDefault(true);
+    if (!silent && m_results.Interrupted)
+        ShowInterrupted();
 
     if (!silent && !m_results.FailureMessage.empty())
         widgets::ShowWarning(this, windowTitle(), UiText(LoadLangString(323) + " " + m_results.FailureMessage));
@@ -360,6 +375,28 @@ void TKomDialog::FinishTransfer(TransferResults results)
     if ((m_order.AutoStart && m_results.Finished) || silent)
         done(1);
     emit TransferFinished();
+}
+
+void TKomDialog::ShowInterrupted()
+{
+    // The last progress would say a table is still going; the window says what went instead.
+    const TransferWindowTexts::Summary summary = TransferWindowTexts::Interrupted(m_results, m_order.SendMode);
+    Popis1Label->setText(UiText(summary.Popis1));
+    Popis2Label->setText(UiText(summary.Popis2));
+    const auto whole = std::count_if(m_results.Files.begin(), m_results.Files.end(), [](const FileOutcome &file) {
+        return file.Outcome == FileOutcome::Kind::Whole;
+    });
+    ProgressBar1->setValue(std::min(static_cast<int>(whole), ProgressBar1->maximum()));
+    const auto cut = std::find_if(m_results.Files.begin(), m_results.Files.end(), [](const FileOutcome &file) {
+        return file.Outcome == FileOutcome::Kind::Broken && file.Records > 0;
+    });
+    if (cut != m_results.Files.end() && cut->RecordMax > 0) {
+        ProgressBar2->setRange(0, cut->RecordMax);
+        ProgressBar2->setValue(std::min(cut->Records, cut->RecordMax));
+    } else if (cut == m_results.Files.end()) {
+        ProgressBar2->setRange(0, 1);
+        ProgressBar2->setValue(0);
+    }
 }
 
 void TKomDialog::StornoButtonClick()

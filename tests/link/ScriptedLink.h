@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <stdexcept>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -103,6 +104,7 @@ public:
     int Timeout = 500;
     bool OwnPort = true;
     std::string OpenError; // Open throws it when set
+    std::string LinkError; // once set, every read and write throws it (the device went away)
     int WriteResult = 0;   // what every write returns
     bool Recovers = true;  // RecoverDataMode's answer
     Responder Respond;
@@ -139,6 +141,8 @@ public:
     }
     int Write(const std::string &bytes) override
     {
+        if (!LinkError.empty())
+            throw std::runtime_error(LinkError);
         Writes.push_back(bytes);
         Events.push_back("W " + ToHex(bytes));
         std::int64_t at = Now;
@@ -151,6 +155,8 @@ public:
     }
     std::string Read(int maxBytes, int timeoutMs) override
     {
+        if (!LinkError.empty())
+            throw std::runtime_error(LinkError);
         if (!Available() && !m_pending.empty() && m_pending.front().At <= Now + timeoutMs)
             Now = m_pending.front().At;
         if (!Available()) {

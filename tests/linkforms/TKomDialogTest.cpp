@@ -16,6 +16,7 @@
 #include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/FileDialog.h"
@@ -92,7 +93,7 @@ std::shared_ptr<TsvStringTable> WindowStrings()
         table->Set(12000 + id, Cp(text));
     // The communication errors come from the program's own tables.
     auto builtIn = LoadBuiltInStringTable();
-    for (int id : {354, 355, 366, 367, 1051})
+    for (int id : {354, 355, 366, 367, 1051, 1863, 1864, 1865, 1866, 1867, 1868, 1869, 1870})
         if (const std::string *text = builtIn->Find(12000 + id))
             table->Set(12000 + id, *text);
     return table;
@@ -705,6 +706,120 @@ TEST_F(DialogTest, SilentTransferShowsNothingAndLeavesTheErrorForTheCaller)
     EXPECT_EQ(dialog.Results().ErrorText, KomErrorText(17) + "\r");
     EXPECT_EQ(dialog.Results().FailureCode, 17);
     EXPECT_FALSE(dialog.Results().Finished);
+}
+
+// A device that goes away in the middle of a table (an unplugged adapter): the window no longer
+// says that table is going but that the transfer was interrupted, which tables went whole, how
+// far the cut one got and which did not go; the bars show the same.
+TEST_F(DialogTest, LinkThatDiesMidTableLeavesTheWindowSayingWhatWentAndWhatNot)
+{
+    struct Case {
+        const char *name;
+        bool send;
+        const char *popis2;
+        int wholeFiles;
+        int records; // the record bar: value of maximum, -1 when it keeps its progress
+        int recordMax;
+    };
+    const Case cases[] = {
+        {"send",
+         true,
+         "Celé odeslané tabulky: Skupiny.\nZbozi: odesláno 4 z 10 záznamů.\nNeodeslané tabulky: Oddeleni.",
+         1, 4, 10},
+        {"read", false,
+         "Celé načtené tabulky: žádné.\nSkupiny: načteno záznamů: 3, tabulka zůstala beze změny.\n"
+         "Nenačtené tabulky: Zbozi, Oddeleni.",
+         0, -1, 0},
+    };
+    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Plugged in again for the next case.
+        link->LinkError.clear();
+        auto groups = FileWithRows(2, "Skupiny", c.send ? 2 : 0);
+        auto goods = FileWithRows(4, "Zbozi", c.send ? 10 : 0);
+        auto departments = FileWithRows(5, "Oddeleni", c.send ? 3 : 0);
+        std::vector<std::string> images;
+        for (int i = 1; i <= 8; ++i)
+            images.push_back(Image(*groups, std::to_string(i) + "|R|"));
+        int request = 0;
+        int written = 0;
+        int code = 0;
+        link->Respond = [&](const std::string &bytes) -> Replies {
+            if (bytes.size() == 5)
+                code = static_cast<unsigned char>(bytes[0]);
+            if (bytes.size() == 5) {
+                ++request;
+                written = 0;
+                if (c.send)
+                    return {{Frame(code, 0x20)}};
+                return {{Frame(code, 0x20)}, {images[0]}};
+            }
+            if (bytes == EofFrame())
+                return {};
+            ++written;
+            // The send dies at the fifth row of the second table, the read after the third record.
+            if ((c.send && request == 2 && written == 5) || (!c.send && written == 3)) {
+                link->LinkError = "the device went away";
+                return {};
+            }
+            if (c.send)
+                return {{Frame(code, 0x06)}};
+            return {{images[static_cast<size_t>(written)]}};
+        };
+        const std::vector<std::string> before = RowTexts(*groups);
+        dialog.Prepare(Order({groups.get(), goods.get(), departments.get()}, c.send), settings);
+        dialog.show();
+        StartAndWait();
+
+        EXPECT_TRUE(dialog.Results().Interrupted) << dialog.Results().ErrorText;
+        EXPECT_EQ(dialog.Popis1Label->text(), Q("Přenos byl přerušen."));
+        EXPECT_EQ(dialog.Popis2Label->text(), Q(c.popis2));
+        EXPECT_EQ(dialog.ProgressBar1->value(), c.wholeFiles);
+        EXPECT_EQ(dialog.ProgressBar1->maximum(), 3);
+        if (c.records >= 0) {
+            EXPECT_EQ(dialog.ProgressBar2->value(), c.records);
+            EXPECT_EQ(dialog.ProgressBar2->maximum(), c.recordMax);
+        }
+        EXPECT_EQ(RowTexts(*groups), before);
+        const char *picture = c.send ? "transfer-interrupted-send.png" : "transfer-interrupted-read.png";
+        EXPECT_TRUE(dialog.grab().save(ScreenshotPath(picture)));
+        ASSERT_FALSE(modals.empty());
+        EXPECT_TRUE(modals.back().contains(QStringLiteral("the device went away")));
+        modals.clear();
+    }
+}
+
+// One rule for Enter in the send and the receive window, whatever had the focus before (a
+// question box that just closed): before the transfer it starts it, afterwards it closes.
+TEST_F(DialogTest, EnterStartsAWaitingTransferOfEitherKindAndThenCloses)
+{
+    auto file = FileWithRows(2, "Skupiny", 1);
+    link->Respond = [](const std::string &bytes) -> Replies {
+        if (bytes.size() == 5)
+            return {{Frame(static_cast<unsigned char>(bytes[0]), 0x20)}, {EofFrame()}};
+        return {};
+    };
+    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
+    const auto enter = [this] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, &key);
+    };
+    for (const bool send : {false, true}) {
+        SCOPED_TRACE(send ? "send" : "receive");
+        const size_t writes = link->Writes.size();
+        dialog.Prepare(Order({file.get()}, send), settings);
+        dialog.show();
+        dialog.activateWindow();
+        // Where a question box leaves the focus.
+        dialog.StornoButton->setFocus();
+        enter();
+        WaitForTransfer();
+        EXPECT_GT(link->Writes.size(), writes) << "Enter did not start the transfer";
+        EXPECT_TRUE(dialog.isVisible());
+        enter();
+        EXPECT_FALSE(dialog.isVisible()) << "Enter did not close the window after the transfer";
+    }
 }
 
 // A failure no one foresaw (here: the link cannot be made) stays inside the window: it is

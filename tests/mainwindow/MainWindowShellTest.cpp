@@ -522,7 +522,8 @@ TEST_F(MainWindowShell, HelpPageIsWrittenBesideTheProgramAndOpened)
     EXPECT_EQ(shell.opened.size(), 1);
 }
 
-// F1 shows the program description of the language, which tells what every menu command does.
+// F1 shows the program description of the language, which tells what every menu command does
+// and how a register is connected.
 TEST_F(MainWindowShell, TheDescriptionTellsEveryMenuCommandInEachLanguage)
 {
     for (int base : {12000, 27000, 39000, 51000}) {
@@ -544,6 +545,9 @@ TEST_F(MainWindowShell, TheDescriptionTellsEveryMenuCommandInEachLanguage)
                 caption.chop(3);
             return text.contains(caption);
         };
+        // And how a register is connected: the USB adapter's stable name, the group, TCP/IP.
+        for (const char *word : {"/dev/serial/by-id/", "sudo adduser $USER dialout", "TCP/IP"})
+            EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
         for (QAction *entry : form.menuBar()->actions()) {
             QMenu *menu = entry->menu();
             if (!menu || !entry->isVisible())

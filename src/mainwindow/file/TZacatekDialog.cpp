@@ -107,4 +107,8 @@ void TZacatekDialog::showEvent(QShowEvent *event)
 {
     FormActivate();
     QDialog::showEvent(event);
+    // The first choice has the focus, and shows it before the first Tab: the dialog is made
+    // for the keyboard as much as for the mouse.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    m_novy->setFocus(Qt::TabFocusReason);
 }

@@ -342,6 +342,9 @@ TEST(SmallForms, WelcomeChoicesAboutTextAndDescriptionEscape)
         EXPECT_EQ(dialog.NazevLabel1()->text(), QStringLiteral("Welcome to"));
         EXPECT_EQ(dialog.NazevLabel2()->text(), QStringLiteral("VIT-Manager!"));
         EXPECT_GE(dialog.NovyButton()->fontMetrics().horizontalAdvance(dialog.NovyButton()->text()), 225);
+        // The first choice has the focus and shows it before any Tab.
+        EXPECT_EQ(dialog.focusWidget(), dialog.NovyButton());
+        EXPECT_TRUE(dialog.testAttribute(Qt::WA_KeyboardFocusChange));
         dialog.findChild<QPushButton *>(QString::fromLatin1(c.button))->click();
         EXPECT_EQ(dialog.result(), c.result) << c.button;
         EXPECT_EQ(dialog.Volba, c.volba) << c.button;
