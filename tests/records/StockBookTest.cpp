@@ -128,6 +128,7 @@ TEST(StockBook, ColumnOperationsAndTheSettlement)
 
 TEST(StockBook, QuantitiesNearTheEndsOf64BitsShowExactlyAndBalanceRefusesWhatDoesNotFit)
 {
+    LanguageScope english(27000); // a decimal point
     TSoubory set;
     set.SkladKarty.Add(Card(1, "A"));
     set.SkladKarty.Add(Card(2, "B"));
