@@ -2,6 +2,7 @@
 
 #include "keyboardforms/KeyboardPrintGeometry.h"
 #include "keyboardforms/PrintSizeChange.h"
+#include "model/text/LanguageFormats.h"
 #include "platform/CodePage.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -30,8 +30,7 @@ using widgets::Named;
 
 QChar DecimalSeparator()
 {
-    const QString separator = QLocale::system().decimalPoint();
-    return separator.isEmpty() ? QLatin1Char('.') : separator.front();
+    return QLatin1Char(LanguageFormats::DecimalSeparator());
 }
 
 } // namespace

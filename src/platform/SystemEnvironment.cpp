@@ -1,6 +1,5 @@
 #include "platform/SystemEnvironment.h"
 
-#include <QLocale>
 #include <QSysInfo>
 
 namespace platform {
@@ -10,7 +9,6 @@ namespace {
 struct Overrides {
     std::function<QDateTime()> clock;
     std::string computerName;
-    char decimalSeparator = '\0';
 };
 
 Overrides &Over()
@@ -30,14 +28,6 @@ std::string SystemEnvironment::ComputerName()
     return QSysInfo::machineHostName().toUpper().toStdString();
 }
 
-char SystemEnvironment::DecimalSeparator()
-{
-    if (Over().decimalSeparator)
-        return Over().decimalSeparator;
-    const QString point = QLocale::system().decimalPoint();
-    return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
-}
-
 std::string SystemEnvironment::FormatShortDate(const QDate &date)
 {
     return QString::asprintf("%d.%d.%04d", date.day(), date.month(), date.year()).toStdString();
@@ -55,6 +45,5 @@ std::string SystemEnvironment::FormatDateTime(const QDateTime &dt)
 
 void SystemEnvironment::SetClockForTesting(std::function<QDateTime()> clock) { Over().clock = std::move(clock); }
 void SystemEnvironment::SetComputerNameForTesting(const std::string &name) { Over().computerName = name; }
-void SystemEnvironment::SetDecimalSeparatorForTesting(char separator) { Over().decimalSeparator = separator; }
 
 } // namespace platform

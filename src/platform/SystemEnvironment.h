@@ -7,14 +7,12 @@
 
 namespace platform {
 
-// Clock, computer name and number format of the running system. Tests replace each of
-// them so that logs, reports and timetables come out byte-exact.
+// Clock and computer name of the running system, and the program's own date and time format.
+// Tests replace the clock and the name so that logs, reports and timetables come out byte-exact.
 class SystemEnvironment {
 public:
     static QDateTime Now();
     static std::string ComputerName();
-    // Decimal separator of the user's locale.
-    static char DecimalSeparator();
 
     // Short date "d.M.yyyy" and long time "H:mm:ss", as the program has always shown them.
     static constexpr char DateSeparator = '.';
@@ -25,7 +23,6 @@ public:
 
     static void SetClockForTesting(std::function<QDateTime()> clock);
     static void SetComputerNameForTesting(const std::string &name);
-    static void SetDecimalSeparatorForTesting(char separator); // '\0' restores the locale's
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "keyboardforms/TModelDialog.h"
 #include "keyboardforms/TTiskKlavesniceDialog.h"
 #include "support/ScriptedFileDialogs.h"
+#include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "widgets/WindowTexts.h"
 
@@ -12,19 +13,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
-
-QString Sep()
-{
-    const QString s = QLocale::system().decimalPoint();
-    return s.isEmpty() ? QStringLiteral(".") : s;
-}
 
 void Type(QWidget *target, const QString &chars)
 {
@@ -46,7 +40,7 @@ TEST(TTiskKlavesniceDialog, ActivationFillsTheControlsAndEditsShowOnlyForAChange
     EXPECT_EQ(dialog.TiskarnaLabel->text(), QStringLiteral("PDF")); // no printer queue here
     EXPECT_EQ(dialog.SirkaCombo->currentIndex(), 0);
     EXPECT_EQ(dialog.VyskaCombo->currentIndex(), 0);
-    EXPECT_EQ(dialog.SirkaEdit->text(), QStringLiteral("0") + Sep() + QStringLiteral("0"));
+    EXPECT_EQ(dialog.SirkaEdit->text(), QStringLiteral("0,0")); // the Czech decimal comma
     EXPECT_FALSE(dialog.SirkaEdit->isVisible());
     EXPECT_FALSE(dialog.SirkaLabel->isVisible());
     EXPECT_FALSE(dialog.VyskaEdit->isVisible());
@@ -71,24 +65,32 @@ TEST(TTiskKlavesniceDialog, ActivationFillsTheControlsAndEditsShowOnlyForAChange
 
 TEST(TTiskKlavesniceDialog, EditsTakeDigitsAndTheDecimalSeparatorOnly)
 {
-    const CzechTexts czech;
-    TTiskKlavesniceDialog dialog;
-    dialog.show();
-    dialog.VyskaCombo->setCurrentIndex(1);
-    emit dialog.VyskaCombo->activated(1);
-    dialog.VyskaEdit->clear();
-    Type(dialog.VyskaEdit, QStringLiteral("1a2,-5x"));
-    EXPECT_EQ(dialog.VyskaEdit->text(), QStringLiteral("12") + Sep() + QStringLiteral("5"));
-    Type(dialog.VyskaEdit, QStringLiteral("\b.7"));
-    EXPECT_EQ(dialog.VyskaEdit->text(), QStringLiteral("12") + Sep() + Sep() + QStringLiteral("7"));
-    EXPECT_EQ(dialog.GetVyska(), 0); // no number: true size
+    // The separator is the UI language's, whatever the system's locale; ',' and '.' both type it.
+    const struct {
+        int base;
+        QString height, twoSeparators;
+    } languages[] = {{12000, QStringLiteral("12,5"), QStringLiteral("12,,7")},
+                     {27000, QStringLiteral("12.5"), QStringLiteral("12..7")}};
+    for (const auto &l : languages) {
+        const LanguageScope language(l.base);
+        TTiskKlavesniceDialog dialog;
+        dialog.show();
+        dialog.VyskaCombo->setCurrentIndex(1);
+        emit dialog.VyskaCombo->activated(1);
+        dialog.VyskaEdit->clear();
+        Type(dialog.VyskaEdit, QStringLiteral("1a2,-5x"));
+        EXPECT_EQ(dialog.VyskaEdit->text(), l.height) << l.base;
+        Type(dialog.VyskaEdit, QStringLiteral("\b.7"));
+        EXPECT_EQ(dialog.VyskaEdit->text(), l.twoSeparators) << l.base;
+        EXPECT_EQ(dialog.GetVyska(), 0); // no number: true size
 
-    // Escape still reaches the dialog: it is no character to drop.
-    dialog.VyskaEdit->setFocus();
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-    QApplication::sendEvent(dialog.VyskaEdit, &escape);
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_FALSE(dialog.isVisible());
+        // Escape still reaches the dialog: it is no character to drop.
+        dialog.VyskaEdit->setFocus();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        QApplication::sendEvent(dialog.VyskaEdit, &escape);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog.isVisible());
+    }
 }
 
 TEST(TTiskKlavesniceDialog, PrinterButtonRunsTheSetUpAndShowsThePrinter)

@@ -10,7 +10,6 @@
 #include "model/text/AppLog.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
-#include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureReportWriter.h"
@@ -310,7 +309,7 @@ TEST_F(ClosureFileTest, FailedWriteLeavesNoFile)
 
 TEST(FormatFixed, DecimalsAndSeparator)
 {
-    platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
+    LanguageScope czech(12000);
     struct Case {
         int decimals;
         double value;
@@ -334,7 +333,13 @@ TEST(FormatFixed, DecimalsAndSeparator)
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatFixed(c.decimals, c.value), c.text) << c.decimals << " " << c.value;
-    platform::SystemEnvironment::SetDecimalSeparatorForTesting('.');
-    EXPECT_EQ(FormatFixed(2, 3.14159), "3.14");
-    platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
+    // The UI language's separator, whatever the system's locale.
+    const struct {
+        int base;
+        const char *text;
+    } languages[] = {{27000, "3.14"}, {39000, "3,14"}, {51000, "3,14"}};
+    for (const auto &l : languages) {
+        LanguageScope language(l.base);
+        EXPECT_EQ(FormatFixed(2, 3.14159), l.text) << l.base;
+    }
 }

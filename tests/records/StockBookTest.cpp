@@ -128,6 +128,7 @@ TEST(StockBook, ColumnOperationsAndTheSettlement)
 
 TEST(StockBook, QuantitiesNearTheEndsOf64BitsShowExactlyAndBalanceRefusesWhatDoesNotFit)
 {
+    LanguageScope english(27000); // a decimal point
     TSoubory set;
     set.SkladKarty.Add(Card(1, "A"));
     set.SkladKarty.Add(Card(2, "B"));
@@ -147,9 +148,9 @@ TEST(StockBook, QuantitiesNearTheEndsOf64BitsShowExactlyAndBalanceRefusesWhatDoe
     EXPECT_EQ(StockBook(set.SkladKarty).Apply(StockBook::Operation::Balance), &card);
     EXPECT_EQ(card.PhysicalStock, StockQuantity::FromThousandths(INT64_MIN)) << "kept";
     EXPECT_EQ(set.SkladKarty.Card(1).PhysicalStock, StockQuantity()) << "the other card kept too";
-    const LanguageScope czech(12000);
+    const LanguageScope czech(12000); // the message and its figure in Czech, with a comma
     EXPECT_EQ(platform::ToQ(StockBook::BalanceRefusal(card)).toStdString(),
-              "Očekávaný stav skladové karty 1 (9232379236109516.799) je příliš velký pro fyzický stav; převod "
+              "Očekávaný stav skladové karty 1 (9232379236109516,799) je příliš velký pro fyzický stav; převod "
               "se neprovedl a žádná karta se nezměnila.");
     card.OpeningStock = StockQuantity::FromThousandths(9007199254740993);
     card.Receipts = {};

@@ -4,7 +4,6 @@
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
-#include "platform/SystemEnvironment.h"
 #include "records/journal/JournalFileFormat.h"
 #include "records/journal/JournalFileWriter.h"
 #include "records/surgery/InsurerOverviewBuilder.h"
@@ -100,14 +99,6 @@ std::vector<Record> Receipt(int number, const std::string &patient, std::vector<
 class SurgeryPrintTest : public ::testing::Test {
 protected:
     LanguageScope m_language{12000};
-    void SetUp() override
-    {
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
-    }
-    void TearDown() override
-    {
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
-    }
 };
 
 TEST_F(SurgeryPrintTest, AmountsAndPatientKeys)

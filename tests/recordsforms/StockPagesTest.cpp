@@ -7,7 +7,6 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
-#include "platform/SystemEnvironment.h"
 #include "records/JournalFlowFakes.h"
 #include "records/stock/StockBook.h"
 #include "records/stock/SalesLoadFlow.h"
@@ -144,7 +143,6 @@ protected:
     LanguageScope m_language{12000};
     void SetUp() override
     {
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
         owner = std::make_unique<QWidget>();
         owner->resize(1000, 600);
         set = MakeSet();
@@ -170,7 +168,6 @@ protected:
     void TearDown() override
     {
         owner.reset();
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
     }
     void AddCards()
     {

@@ -8,7 +8,6 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
-#include "platform/SystemEnvironment.h"
 #include "records/print/LabelPrintBuilder.h"
 #include "support/AllRights.h"
 #include "support/Cp1250Text.h"
@@ -66,7 +65,6 @@ protected:
     LanguageScope m_language{12000};
     void SetUp() override
     {
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
         form = std::make_unique<TMainForm>();
         form->resize(1000, 600);
@@ -97,7 +95,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "platform/SystemEnvironment.h"
 #include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
-// Czech texts and a decimal comma while the object lives, as the expected prints are written;
-// both go back after.
+// Czech texts, and with them the decimal comma, while the object lives, as the expected prints
+// are written; the language goes back after.
 class CzechDecimalComma {
 public:
-    CzechDecimalComma() { platform::SystemEnvironment::SetDecimalSeparatorForTesting(','); }
-    ~CzechDecimalComma() { platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0'); }
+    CzechDecimalComma() = default;
     CzechDecimalComma(const CzechDecimalComma &) = delete;
     CzechDecimalComma &operator=(const CzechDecimalComma &) = delete;
 

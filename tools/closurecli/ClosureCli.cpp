@@ -66,6 +66,7 @@
 //
 // Exit status 0 on success, 1 on a failure (message on standard error; a broken index tail
 // comes after the records read), 2 on a wrong command line.
+#include "../common/ToolLanguage.h"
 #include "../common/ToolUsage.h"
 #include "UpdatePluCommand.h"
 #include "model/files/TRadek.h"
@@ -128,7 +129,8 @@ constexpr char kUsageText[] =
     "       closurecli run --register N [--now T] [--gol LOG]\n"
     "       closurecli ticks --from T --to T [--jump AT TO]... [--gol LOG]\n"
     "       closurecli update-plu --register N [--now T] [--gol LOG]\n"
-    "  T: yyyy-MM-ddTHH:mm:ss or yyyy-MM-dd HH:mm:ss\n";
+    "  T: yyyy-MM-ddTHH:mm:ss or yyyy-MM-dd HH:mm:ss\n"
+    "  --english: messages in English (else the language the program stored, Czech without one)\n";
 
 int Usage()
 {
@@ -157,7 +159,6 @@ int List(std::optional<uint32_t> filter)
 
 int Sections(const std::string &path)
 {
-    Language::Current().SetBase(12000);
     TSoubory set;
     set.LoadDescriptions();
     const ClosureFileReader::Result result = ClosureFileReader::LoadClosureFile(path, set);
@@ -292,7 +293,6 @@ int Print(const PrintRequest &request)
         return kUsage;
     }
 
-    Language::Current().SetBase(12000);
     TNastaveni settings;
     if (QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile()) {
         const SettingsFileResult loaded = settings.Load();
@@ -394,7 +394,6 @@ int MoneyImport(int argc, char **argv)
     const std::string &rowsPath = options->Rows;
     const std::optional<QDateTime> &start = options->Now;
 
-    Language::Current().SetBase(12000);
     TNastaveni settings;
     if (QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile()) {
         const SettingsFileResult loaded = settings.Load();
@@ -473,7 +472,6 @@ int RunClosureCommand(int argc, char **argv)
     if (!options->CommLog.empty())
         CommLog::Current().SetFileName(options->CommLog);
 
-    Language::Current().SetBase(12000);
     TNastaveni settings;
     if (!QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile())
         return Fail("no settings file " + TNastaveni::IniFileName());
@@ -558,10 +556,12 @@ int main(int argc, char **argv)
     platform::IgnoreFileSizeLimitSignal();
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
+    const bool english = tool_language::TakeEnglish(argc, argv);
     QCoreApplication app(argc, argv);
-    // The tool's language, current for the whole run.
+    // The tool's language, current for the whole run: English with --english, else the stored one.
     Language language;
     const Language::Use inLanguage(language);
+    tool_language::Use(english);
     // The tool's communication log (none until an option names a file).
     CommLog commLog;
     const CommLog::Use inCommLog(commLog);

@@ -162,7 +162,6 @@ int TicksCommand(int argc, char **argv)
         return Usage();
     std::sort(jumps.begin(), jumps.end(), [](const Jump &a, const Jump &b) { return a.At < b.At; });
 
-    Language::Current().SetBase(12000);
     if (!QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile()) {
         std::fprintf(stderr, "closurecli: no settings file %s\n", TNastaveni::IniFileName().c_str());
         return kFailed;

@@ -51,7 +51,6 @@ int UpdatePluCommand(int argc, char **argv)
         platform::SystemEnvironment::SetClockForTesting(
             [at = *start, elapsed]() { return at.addMSecs(elapsed.elapsed()); });
     CommLog::Current().SetFileName(commLog);
-    Language::Current().SetBase(12000);
 
     TNastaveni settings;
     if (!QFileInfo(QString::fromStdString(TNastaveni::IniFileName())).isFile())

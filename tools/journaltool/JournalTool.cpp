@@ -35,6 +35,7 @@
 //       wrong command line.
 
 #include "../common/ConsoleServices.h"
+#include "../common/ToolLanguage.h"
 #include "../common/ToolSettings.h"
 #include "../common/ToolUsage.h"
 #include "link/ModemSession.h"
@@ -100,7 +101,8 @@ constexpr char kUsageText[] =
     "       journaltool open TEXTFILE (--data SET.zfd | --model NAME [--fiscal]) [--language cs|sk|en|de]\n"
     "                        [--save OUT [--existing append|overwrite]]\n"
     "       journaltool srr-info FILE.srr\n"
-    "       journaltool srr FILE.srr --out OUT [--existing overwrite|cancel] [--show]\n";
+    "       journaltool srr FILE.srr --out OUT [--existing overwrite|cancel] [--show]\n"
+    "  --english: messages in English (else the language the program stored, Czech without one)\n";
 
 int Usage()
 {
@@ -111,7 +113,7 @@ struct Options {
     std::string Ini;
     std::string Data;
     std::string Out;
-    std::string Language = "cs";
+    std::string Language; // empty: the tool's language
     bool Sifra = false;
     std::string Existing = "cancel";
     std::optional<bool> Clear;
@@ -156,8 +158,11 @@ struct SetChoice {
     bool Fiscal = false;
 };
 
+// Makes language ("cs", "sk", "en", "de") current; none keeps the tool's language.
 void SetLanguage(const std::string &language)
 {
+    if (language.empty())
+        return;
     static const std::map<std::string, int> bases = {
         {"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}};
     Language::Current().SetBase(bases.at(language));
@@ -305,14 +310,14 @@ struct PrintOptions {
     SetChoice Set;
     bool Copies = false;
     int Size = 0;
-    std::string Language = "cs";
+    std::string Language; // empty: the tool's language
     std::string Out;
 };
 
 struct OpenOptions {
     std::string File;
     SetChoice Set;
-    std::string Language = "cs";
+    std::string Language; // empty: the tool's language
     std::string Save;
     std::string Existing; // empty: an existing target is left alone
 };
@@ -551,7 +556,6 @@ std::string ShownPath(const std::string &path)
 
 int SrrInfo(const std::string &path)
 {
-    SetLanguage("cs");
     try {
         const SrrFile::Head head = SrrFile::ReadHead(SrrFile::LoadBytes(path));
         const std::pair<const char *, std::string> lines[] = {
@@ -603,7 +607,6 @@ std::optional<SrrOptions> ParseSrr(int argc, char **argv)
 
 int Srr(const SrrOptions &o)
 {
-    SetLanguage("cs");
     const std::string target = ShownPath(o.Out);
     if (!IsFile(o.File))
         return kRefused;
@@ -644,10 +647,12 @@ int main(int argc, char **argv)
     platform::IgnoreFileSizeLimitSignal();
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
+    const bool english = tool_language::TakeEnglish(argc, argv);
     QCoreApplication app(argc, argv);
-    // The tool's language, current for the whole run.
+    // The tool's language, current for the whole run: --language or --english, else the stored one.
     Language language;
     const Language::Use inLanguage(language);
+    tool_language::Use(english);
     // The tool's communication log (none until an option names a file).
     CommLog commLog;
     const CommLog::Use inCommLog(commLog);

@@ -20,6 +20,7 @@
 
 #include "../common/ConsoleServices.h"
 #include "../common/ToolSettings.h"
+#include "../common/ToolLanguage.h"
 #include "../common/ToolUsage.h"
 #include "link/ITransferLink.h"
 #include "link/ModemSession.h"
@@ -82,7 +83,8 @@ constexpr char kUsageText[] =
     "       lekarcli overview --from D.M.YYYY --to D.M.YYYY [--insurer CODE] [--size 0|1|2]\n"
     "                         [--out PRINT] [--language cs|sk|en|de]\n"
     "       lekarcli backup --to TARGET.zip | restore --from SOURCE.zip\n"
-    "       lekarcli delete --from D.M.YYYY --to D.M.YYYY [--yes]\n";
+    "       lekarcli delete --from D.M.YYYY --to D.M.YYYY [--yes]\n"
+    "  --english: messages in English (else the language the program stored, Czech without one)\n";
 
 int Usage()
 {
@@ -101,7 +103,7 @@ std::string LekarFolder()
 
 struct Options {
     std::string Command;
-    std::string Ini, Data, Model, Gol, Rights = "XXXXXXXX", Language = "cs";
+    std::string Ini, Data, Model, Gol, Rights = "XXXXXXXX", Language;
     bool Clear = false, KeyNotOff = false;
     std::set<int> Denied;
     QDateTime Now;
@@ -459,10 +461,12 @@ int main(int argc, char **argv)
     platform::IgnoreFileSizeLimitSignal();
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
+    const bool english = tool_language::TakeEnglish(argc, argv);
     QCoreApplication app(argc, argv);
-    // The tool's language, current for the whole run.
+    // The tool's language, current for the whole run: --language or --english, else the stored one.
     Language language;
     const Language::Use inLanguage(language);
+    tool_language::Use(english);
     // The tool's communication log (none until an option names a file).
     CommLog commLog;
     const CommLog::Use inCommLog(commLog);
@@ -471,7 +475,8 @@ int main(int argc, char **argv)
         if (!o)
             return Usage();
         static const std::map<std::string, int> bases = {{"cs", 12000}, {"en", 27000}, {"sk", 39000}, {"de", 51000}};
-        Language::Current().SetBase(bases.at(o->Language));
+        if (!o->Language.empty())
+            Language::Current().SetBase(bases.at(o->Language));
         if (o->Command == "read")
             return Read(*o);
         if (o->Command == "list")

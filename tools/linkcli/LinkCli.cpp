@@ -7,7 +7,8 @@
 //            | --online fin | journal[=LAST] | plu=N[,N...] | tables | table=T)
 //           [--save OUT.zfd] [--gol LOG]
 //   extensions: --model NAME [--fiscal]   a new, empty set of that model instead of --data
-//               --english                 error texts in English (default Czech)
+//               --english                 messages in English (default: the language stored by
+//                                         the program, Czech without one)
 //
 // Prints each error, then what the register reported; exits with the number of errors
 // (0 on success). --firmware, --dump and --rawsend print each state and message and exit 0 on
@@ -16,6 +17,7 @@
 // cells tab-separated; the journal prints the lines it adds, its caption and the last line
 // number); it exits 0 when the poll had no error, else 1. A wrong command line exits with 2
 // (the usage), a value or file that cannot be used with 126.
+#include "../common/ToolLanguage.h"
 #include "../common/ToolSettings.h"
 #include "../common/ToolUsage.h"
 #include "link/FirmwareFile.h"
@@ -537,8 +539,7 @@ int Run(int argc, char **argv)
     if (!parsed)
         return Usage();
     const Options &o = *parsed;
-    ReadLanguageBase();
-    Language::Current().SetBase(o.English ? 27000 : 12000);
+    tool_language::Use(o.English);
     if (!o.Gol.empty())
         CommLog::Current().SetFileName(o.Gol);
 

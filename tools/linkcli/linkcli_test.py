@@ -83,6 +83,32 @@ class LinkCliTest(unittest.TestCase):
         rc, out, _ = self.run_cli("--ini", self.ini, "--model", "ECR 21T", "--receive", "15", "--english")
         self.assertIn("#21:incorrect model of ECR", out)
 
+    def test_messages_follow_english_or_the_stored_language(self):
+        # --english wins; without it the language the program stored (Ver2/Jazyk), Czech without one.
+        conf = os.path.join(self.dir, "Ferrovant", "VIT-Manager.conf")
+        for stored, english, wanted in (
+                (None, False, "#21:nesouhlasí model pokladny"),
+                (10000, False, "#21:incorrect model of ECR"),
+                (15000, False, "#21:nesúhlasí model pokladnice"),
+                (20000, False, "#21:Kassenmodell stimmt nicht überein"),
+                (20000, True, "#21:incorrect model of ECR"),
+                (None, True, "#21:incorrect model of ECR")):
+            with self.subTest(stored=stored, english=english):
+                if os.path.exists(conf):
+                    os.remove(conf)
+                if stored is not None:
+                    os.makedirs(os.path.dirname(conf), exist_ok=True)
+                    with open(conf, "w") as f:
+                        f.write(f"[Ver2]\nJazyk={stored}\n")
+                args = ["--ini", self.ini, "--model", "ECR 21T", "--receive", "15"] + (["--english"] if english else [])
+                try:
+                    rc, out, _ = self.run_cli(*args)
+                finally:
+                    if os.path.exists(conf):
+                        os.remove(conf)
+                self.assertEqual(rc, 1, out)
+                self.assertIn(wanted, out)
+
     def test_probe(self):
         rc, out, err = self.run_cli("--ini", self.ini, "--model", "ECR 512T/512TF", "--probe")
         self.assertEqual(rc, 0, out + err)

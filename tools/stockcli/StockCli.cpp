@@ -14,6 +14,7 @@
 // Exit status 0 done, 1 an operation failed (with a message), 2 a wrong command line.
 
 #include "../common/ConsoleServices.h"
+#include "../common/ToolLanguage.h"
 #include "../common/ToolSettings.h"
 #include "../common/ToolUsage.h"
 #include "link/ModemSession.h"
@@ -59,7 +60,8 @@ std::string Utf8(const std::string &cp1250)
 constexpr char kUsageText[] =
     "usage: stockcli --data SET.zfd [OP]... [--save OUT.zfd]\n"
     "  OP: --sort number|name | --zero opening|receipts|sales|physical | --balance | --settle\n"
-    "      | --load-sales daily|periodic --add|--replace [--doc OUT] | --print 1|2|3 --out OUT\n";
+    "      | --load-sales daily|periodic --add|--replace [--doc OUT] | --print 1|2|3 --out OUT\n"
+    "  --english: messages in English (else the language the program stored, Czech without one)\n";
 
 int Usage()
 {
@@ -245,7 +247,6 @@ int LoadSales(TSoubory &set, const Operation &op)
 
 int Run(const Options &o)
 {
-    Language::Current().SetBase(12000);
     std::unique_ptr<TSoubory> set;
     try {
         const int version = DetectFileType(o.data);
@@ -305,10 +306,12 @@ int main(int argc, char **argv)
     platform::IgnoreFileSizeLimitSignal();
     if (tool_usage::AsksForHelp(argc, argv))
         return tool_usage::Help(kUsageText);
+    const bool english = tool_language::TakeEnglish(argc, argv);
     QCoreApplication app(argc, argv);
-    // The tool's language, current for the whole run.
+    // The tool's language, current for the whole run: English with --english, else the stored one.
     Language language;
     const Language::Use inLanguage(language);
+    tool_language::Use(english);
     try {
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i)

@@ -24,7 +24,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTime>
 #include <QToolButton>
@@ -33,12 +32,10 @@ namespace {
 
 using platform::ToQLines;
 
-// A span of time in the long time format of the system, without a time zone.
+// A span of time as every UI language writes it ("H:mm:ss"), whatever the system's locale.
 QString TimeText(std::int64_t ms)
 {
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return QLocale::system().toString(QTime(0, 0).addMSecs(static_cast<int>(ms)), format.trimmed());
+    return QTime(0, 0).addMSecs(static_cast<int>(ms)).toString(QStringLiteral("H:mm:ss"));
 }
 
 // The firmware page as the upload sees it. The upload runs without an event loop, so every

@@ -19,6 +19,7 @@
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "model/text/LanguageFormats.h"
 #include "model/text/TextRoutines.h"
 #include "platform/CodePage.h"
 #include "records/IUserMessages.h"
@@ -325,7 +326,7 @@ bool GridEditCommands::PositionCellControls(const QPoint &viewportPoint)
         return m_hintPanels->Show(panel, m_grid.viewport()->mapTo(&m_dataPanel, viewportPoint));
     const std::vector<std::string> items =
         ExtDataItems::Items(*set, file->Number, cell.Column, ExtDataItems::PortNames(*set),
-                            QLocale().decimalPoint().at(0).toLatin1());
+                            LanguageFormats::DecimalSeparator());
     if (items.empty())
         return false;
     auto *menu = new QMenu(m_host.DialogParent());

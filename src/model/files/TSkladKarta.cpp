@@ -1,8 +1,8 @@
 #include "model/files/TSkladKarta.h"
 
+#include "model/text/LanguageFormats.h"
 #include "model/text/RegisterData.h"
 #include "model/text/TextRoutines.h"
-#include "platform/SystemEnvironment.h"
 
 #include <charconv>
 #include <vector>
@@ -137,7 +137,7 @@ std::string TSkladKarta::ColumnText(int column) const
 std::string
 TSkladKarta::ComponentsText(const std::function<std::string(const std::string &plu)> &pluName) const
 {
-    const char separator = platform::SystemEnvironment::DecimalSeparator();
+    const char separator = LanguageFormats::DecimalSeparator();
     std::string text;
     for (int i = 0; i < ComponentCount(); ++i) {
         const Link &link = Links[static_cast<size_t>(i)];

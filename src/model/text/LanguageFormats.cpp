@@ -1,5 +1,7 @@
 #include "model/text/LanguageFormats.h"
 
+#include "model/text/Language.h"
+
 #include <cstdlib>
 
 namespace LanguageFormats {
@@ -47,6 +49,11 @@ const char *DateFormat(int base)
 char DecimalSeparator(int base)
 {
     return base == kEnglishBase ? '.' : ',';
+}
+
+char DecimalSeparator()
+{
+    return DecimalSeparator(Language::Current().Base());
 }
 
 std::string WithDecimalSeparator(std::string number, int base)

@@ -23,6 +23,11 @@ const char *DateFormat(int base);
 // The decimal separator: '.' in English, ',' in Czech, Slovak and German.
 char DecimalSeparator(int base);
 
+// The decimal separator of the current UI language (Language::Current()); a run without a
+// chosen language writes as the Czech program. Every amount and number a window, print or
+// report shows takes it, whatever the system's locale.
+char DecimalSeparator();
+
 // A number written with '.' (as the register sends it) with the language's decimal separator.
 std::string WithDecimalSeparator(std::string number, int base);
 

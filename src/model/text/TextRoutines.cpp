@@ -2,6 +2,7 @@
 
 #include "keyboard/KeyboardText.h"
 #include "model/text/LangStrings.h"
+#include "model/text/LanguageFormats.h"
 #include "platform/SystemEnvironment.h"
 
 #include <cstdio>
@@ -142,7 +143,7 @@ std::string FormatAmountWithCurrency(const std::string &amount)
     const std::string digits = StripDotsSpaces(amount);
     if (digits == "E0000000")
         return LoadLangString(626);
-    const char sep = platform::SystemEnvironment::DecimalSeparator();
+    const char sep = LanguageFormats::DecimalSeparator();
     std::string result = " " + LoadLangString(156);
     int k = 0;
     for (size_t i = digits.size(); i-- > 0;) {

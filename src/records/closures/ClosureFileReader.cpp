@@ -3,8 +3,8 @@
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/formats/TDataStream.h"
+#include "model/text/LanguageFormats.h"
 #include "platform/CodePage.h"
-#include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureReportWriter.h"
 
 #include <QString>
@@ -165,7 +165,7 @@ std::string FormatFixed(int decimals, double value)
     if (text.empty())
         text = "0";
     if (decimals > 0) {
-        text += platform::SystemEnvironment::DecimalSeparator();
+        text += LanguageFormats::DecimalSeparator();
         for (int i = point; i < point + decimals; ++i)
             text += digitAt(i);
     }

@@ -3,8 +3,8 @@
 #include "model/files/TSkladKarta.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
+#include "model/text/LanguageFormats.h"
 #include "model/text/TextRoutines.h"
-#include "platform/SystemEnvironment.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ namespace {
 std::string Fixed(double value, int decimals)
 {
     std::string text = QString::number(value, 'f', decimals).toStdString();
-    const char separator = platform::SystemEnvironment::DecimalSeparator();
+    const char separator = LanguageFormats::DecimalSeparator();
     for (char &c : text)
         if (c == '.')
             c = separator;
@@ -82,12 +82,12 @@ int StockBook::RowOfNumber(int number) const
 
 std::string StockBook::QuantityText(StockQuantity value)
 {
-    return value.Text(platform::SystemEnvironment::DecimalSeparator());
+    return value.Text(LanguageFormats::DecimalSeparator());
 }
 
 std::string StockBook::WideQuantityText(StockQuantity::Wide thousandths)
 {
-    return StockQuantity::WideText(thousandths, platform::SystemEnvironment::DecimalSeparator());
+    return StockQuantity::WideText(thousandths, LanguageFormats::DecimalSeparator());
 }
 
 std::string StockBook::CoefficientText(StockQuantity value)

@@ -2,8 +2,8 @@
 
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
+#include "model/text/LanguageFormats.h"
 #include "model/text/TextRoutines.h"
-#include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/journal/EJournalFileError.h"
 #include "records/journal/JournalFileFormat.h"
@@ -107,7 +107,7 @@ std::string InsurerOverviewBuilder::Money(double amount)
     std::string text = buffer;
     for (char &c : text)
         if (c == '.')
-            c = platform::SystemEnvironment::DecimalSeparator();
+            c = LanguageFormats::DecimalSeparator();
     return text;
 }
 

@@ -1,6 +1,6 @@
 #include "recordsforms/stock/DecimalEditFilter.h"
 
-#include "platform/SystemEnvironment.h"
+#include "model/text/LanguageFormats.h"
 #include "records/stock/DecimalKeyFilter.h"
 
 #include <QKeyEvent>
@@ -18,7 +18,7 @@ bool DecimalEditFilter::eventFilter(QObject *watched, QEvent *event)
     }
     const char typed = static_cast<char>(text.at(0).unicode());
     const std::optional<char> put = m_decimal
-                                        ? DecimalKeyFilter::Decimal(typed, platform::SystemEnvironment::DecimalSeparator())
+                                        ? DecimalKeyFilter::Decimal(typed, LanguageFormats::DecimalSeparator())
                                         : DecimalKeyFilter::Digits(typed);
     if (!put)
         return true;

@@ -14,7 +14,6 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
-#include "platform/SystemEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,13 +57,11 @@ protected:
     LanguageScope m_language{12000};
     void SetUp() override
     {
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void TearDown() override
     {
         form.reset();
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
     void Show(std::unique_ptr<TSoubory> set, int fileNumber)

@@ -1,7 +1,6 @@
 #include "model/files/TSkladKarta.h"
 #include "model/text/RegisterData.h"
 #include "platform/CodePage.h"
-#include "platform/SystemEnvironment.h"
 #include "support/Cp1250Text.h"
 
 #include <gtest/gtest.h>
@@ -182,9 +181,7 @@ TEST(TSkladKarta, DerivedValuesAndTexts)
         const auto it = names.find(plu);
         return it == names.end() ? std::string("?") : it->second;
     };
-    platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
     EXPECT_EQ(card.ComponentsText(lookup), "1001 - Mleko|1,500~ - ?|0,000~77 - " + Cp("Sýr") + "|0,250~");
-    platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
 
     TSkladKarta empty;
     EXPECT_EQ(empty.ComponentCount(), 0);

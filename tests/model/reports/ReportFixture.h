@@ -4,7 +4,6 @@
 #include "model/reports/ReportBuilder.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
-#include "platform/SystemEnvironment.h"
 #include "support/Cp1250Text.h"
 #include "support/LanguageScope.h"
 
@@ -60,18 +59,13 @@ inline void ExpectWellFormed(const ReportTable &table)
     }
 }
 
-// Czech strings of the program's own tables, amounts with a decimal comma.
+// Czech strings of the program's own tables, and so amounts with a decimal comma.
 class ReportTest : public ::testing::Test {
 protected:
     LanguageScope m_language{12000};
     void SetUp() override
     {
         SetStringTable(nullptr);
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting(',');
-    }
-    void TearDown() override
-    {
-        platform::SystemEnvironment::SetDecimalSeparatorForTesting('\0');
     }
     static ReportTable Build(const TSoubory &set, int fileNumber)
     {

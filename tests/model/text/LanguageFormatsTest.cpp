@@ -1,6 +1,7 @@
 // Counts, dates and decimal numbers as the UI language writes them.
 
 #include "model/text/LanguageFormats.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,19 @@ TEST(LanguageFormats, DatesAndDecimalsFollowTheLanguage)
         EXPECT_EQ(LanguageFormats::WithDecimalSeparator("125.50", c.base), c.amount) << c.base;
     }
     EXPECT_EQ(LanguageFormats::WithDecimalSeparator("-7", De), "-7");
+}
+
+TEST(LanguageFormats, TheCurrentLanguageGivesTheSeparatorWhateverTheSystemLocale)
+{
+    // A run without a chosen language (0) writes as the Czech program.
+    const struct {
+        int base;
+        char separator;
+    } cases[] = {{0, ','}, {Cs, ','}, {Sk, ','}, {De, ','}, {En, '.'}};
+    for (const auto &c : cases) {
+        LanguageScope language(c.base);
+        EXPECT_EQ(LanguageFormats::DecimalSeparator(), c.separator) << c.base;
+    }
 }
 
 } // namespace

@@ -52,26 +52,25 @@ TEST(TextRoutines, TrimPadStripAndConvert)
 
 TEST(TextRoutines, AmountsWithCurrency)
 {
+    // The decimal separator is the UI language's, whatever the system's locale; the currency is
+    // the table's (the register's).
     LanguageScope language;
     SetStringTable(nullptr);
-    SystemEnvironment::SetDecimalSeparatorForTesting(',');
     const struct {
         int base;
         const char *amount, *text;
     } cases[] = {
-        {12000, "1234", "12,34 Kč"},    {12000, "12345", " 123,45 Kč"}, {12000, "1234567", "12 345,67 Kč"},
-        {12000, "-45", "-0,45 Kč"},     {12000, "45", "0,45 Kč"},       {12000, "5", "5 Kč"},
-        {12000, "12.34", "12,34 Kč"},   {39000, "1234", "12,34 Sk"},    {27000, "1234", "12,34 Kč"},
-        {12000, "E0000000", "ZDARMA"},  {27000, "E0.000 000", "FREE"},
+        {12000, "1234", "12,34 Kč"},    {12000, "12345", " 123,45 Kč"},  {12000, "1234567", "12 345,67 Kč"},
+        {12000, "-45", "-0,45 Kč"},     {12000, "45", "0,45 Kč"},        {12000, "5", "5 Kč"},
+        {12000, "12.34", "12,34 Kč"},   {39000, "1234", "12,34 Sk"},     {51000, "12550", " 125,50 Kč"},
+        {51000, "-45", "-0,45 Kč"},     {27000, "12550", " 125.50 Kč"},   {27000, "1234567", "12 345.67 Kč"},
+        {27000, "-45", "-0.45 Kč"},     {12000, "E0000000", "ZDARMA"},
+        {27000, "E0.000 000", "FREE"},  {51000, "E0000000", "GRATIS"},
     };
     for (const auto &c : cases) {
         Language::Current().SetBase(c.base);
         EXPECT_EQ(FormatAmountWithCurrency(c.amount), Cp(c.text)) << c.amount << " " << c.base;
     }
-    SystemEnvironment::SetDecimalSeparatorForTesting('.');
-    Language::Current().SetBase(27000);
-    EXPECT_EQ(FormatAmountWithCurrency("1234567"), Cp("12 345.67 Kč"));
-    SystemEnvironment::SetDecimalSeparatorForTesting('\0');
 }
 
 TEST(TextRoutines, AlignedDateTime)
