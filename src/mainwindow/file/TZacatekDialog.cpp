@@ -107,4 +107,7 @@ void TZacatekDialog::showEvent(QShowEvent *event)
 {
     FormActivate();
     QDialog::showEvent(event);
+    // The flat buttons show nothing but their focus frame: it is drawn from the start, not only
+    // after the first key.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
