@@ -162,7 +162,14 @@ const widgets::WindowTexts &TKlavFunkceDialog::LanguageTexts()
         {},
         {},
         {},
-        {{"FunkcniListView", 182}},
+        // Each page's list is named by its page.
+        {{"FunkcniListView", 182},
+         {"PLUGrid", 183},
+         {"SkupGrid", 184},
+         {"KuchynListView", 185},
+         {"PlatebniListView", 186},
+         {"ObsluhaGrid", 524},
+         {"HSPLUGrid", 620}},
     };
     return texts;
 }

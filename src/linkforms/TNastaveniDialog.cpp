@@ -127,6 +127,8 @@ void TNastaveniDialog::CreateConnectionPage()
     grid->addWidget(PripZmenitButton, 2, 1);
     grid->addWidget(PripSmazatButton, 3, 1);
     grid->setRowStretch(4, 1);
+    // The title above the list is the list's.
+    Label1->setBuddy(PripojeniList);
     connect(PripPridatButton, &QPushButton::clicked, this, &TNastaveniDialog::PripPridatButtonClick);
     connect(PripZmenitButton, &QPushButton::clicked, this, &TNastaveniDialog::PripZmenitButtonClick);
     connect(PripSmazatButton, &QPushButton::clicked, this, &TNastaveniDialog::PripSmazatButtonClick);
@@ -171,7 +173,9 @@ void TNastaveniDialog::CreateReaderPage()
     auto *form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     auto label = [this](const char *name) { return Named(new QLabel(BCRSheet), name); };
-    form->addRow(label("Label10"), comRow);
+    QLabel *portLabel = label("Label10");
+    portLabel->setBuddy(BCRComEdit);
+    form->addRow(portLabel, comRow);
     form->addRow(label("Label11"), BCRRychlCombo);
     form->addRow(label("Label12"), BCRDatBituCombo);
     form->addRow(label("Label13"), BCRParitaCombo);
@@ -214,7 +218,9 @@ void TNastaveniDialog::CreateMoneyPage()
     MoneyNulFinCheck = Named(new QCheckBox(MoneySheet), "MoneyNulFinCheck");
     MoneyDetailCheck = Named(new QCheckBox(MoneySheet), "MoneyDetailCheck");
     MoneyDobZarModeCombo = Named(new QComboBox(MoneySheet), "MoneyDobZarModeCombo");
-    // Its three items come from the language table.
+    // Its three items come from the language table; the language table has no caption for it, so
+    // it goes by its page's title, the same in every language.
+    MoneyDobZarModeCombo->setAccessibleName(QStringLiteral("Money S3"));
     MoneyLogButton = Named(new QPushButton(MoneySheet), "MoneyLogButton");
 
     auto *grid = new QGridLayout(MoneySheet);
@@ -291,7 +297,7 @@ const widgets::WindowTexts &TNastaveniDialog::LanguageTexts()
         {},
         {},
         {},
-        {{"JazykCombo", 1064}},
+        {{"JazykCombo", 1064}, {"MoneyPoklList", 1700}},
     };
     return texts;
 }

@@ -1,5 +1,7 @@
 #include "widgets/AccessibleNames.h"
 
+#include "widgets/ComboAccessible.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -9,7 +11,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QVariant>
 #include <QWidget>
 
@@ -50,6 +54,19 @@ QString BuddyText(const QWidget &widget)
         if (label->buddy() == &widget && !label->text().trimmed().isEmpty())
             return label->text();
     return {};
+}
+
+// Shown in window, or shown once the tab page it sits on is chosen.
+bool ShownWith(const QWidget &widget, const QWidget &window)
+{
+    for (const QWidget *w = &widget; w != nullptr && w != &window; w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        const bool tabPage = parent != nullptr && qobject_cast<const QStackedWidget *>(parent) != nullptr &&
+                             qobject_cast<const QTabWidget *>(parent->parentWidget()) != nullptr;
+        if (w->isHidden() && !tabPage)
+            return false;
+    }
+    return true;
 }
 
 bool HasName(QWidget &widget)
@@ -128,6 +145,7 @@ void LabelByLayout(QLayout &layout)
 
 void LabelControlsByLayout(QWidget &window)
 {
+    InstallComboAccessible();
     if (window.layout() != nullptr)
         LabelByLayout(*window.layout());
     for (QWidget *child : window.findChildren<QWidget *>())
@@ -169,7 +187,7 @@ std::vector<std::string> UnnamedControls(QWidget &window)
 {
     std::vector<std::string> unnamed;
     for (QWidget *widget : window.findChildren<QWidget *>()) {
-        if (!TakesFocus(*widget) || !widget->isVisibleTo(&window) || IsPartOfControl(*widget) ||
+        if (!TakesFocus(*widget) || !ShownWith(*widget, window) || IsPartOfControl(*widget) ||
             qobject_cast<QTabBar *>(widget) != nullptr)
             continue;
         if (!HasName(*widget))

@@ -29,7 +29,8 @@ void NameByLabelOr(QLabel &label, QWidget &control, const QString &fallback);
 // label whose buddy it is, else (not for a combo box, whose text is its value) its own text.
 QString AnnouncedName(QWidget &widget);
 
-// The focusable controls of window (shown in it, or to be shown with it) that have no name:
+// The focusable controls of window (shown in it, to be shown with it, or on a tab page not
+// chosen) that have no name:
 // objectName and class of each.
 std::vector<std::string> UnnamedControls(QWidget &window);
 

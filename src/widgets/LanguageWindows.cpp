@@ -1,6 +1,7 @@
 #include "widgets/LanguageWindows.h"
 
 #include "platform/CodePage.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/QtTranslations.h"
 
 #include <QAbstractButton>
@@ -125,7 +126,7 @@ QStringList ItemsOf(QObject *target)
             items << list->item(i)->text();
     } else if (auto *group = qobject_cast<QGroupBox *>(target)) {
         for (QAbstractButton *button : group->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
-            items << button->text();
+            items << WithoutMnemonic(button->text());
     }
     return items;
 }

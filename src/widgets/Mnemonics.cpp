@@ -1,9 +1,13 @@
 #include "widgets/Mnemonics.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <map>
@@ -189,6 +193,53 @@ void MarkMenuMnemonics(QWidget &window)
             menus.push_back(menu);
     for (QMenu *menu : menus)
         MarkActions(menu->actions(), marked);
+}
+
+std::vector<QWidget *> MnemonicControls(QWidget &dialog)
+{
+    std::vector<QWidget *> controls;
+    for (QWidget *widget : dialog.findChildren<QWidget *>()) {
+        if (widget->window() != &dialog)
+            continue;
+        // A tool button is a picture or "..." beside a field: it has no letter to give.
+        const bool button = qobject_cast<QAbstractButton *>(widget) != nullptr && qobject_cast<QToolButton *>(widget) == nullptr;
+        const auto *label = qobject_cast<QLabel *>(widget);
+        // A label without a buddy would show the mark as a character.
+        const bool buddyLabel = label != nullptr && label->buddy() != nullptr && label->textFormat() != Qt::RichText;
+        if (button || buddyLabel || qobject_cast<QGroupBox *>(widget) != nullptr)
+            controls.push_back(widget);
+    }
+    return controls;
+}
+
+QString MnemonicText(const QWidget &control)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(&control))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(&control))
+        return label->text();
+    if (const auto *group = qobject_cast<const QGroupBox *>(&control))
+        return group->title();
+    return {};
+}
+
+void MarkDialogMnemonics(QWidget &dialog)
+{
+    const std::vector<QWidget *> controls = MnemonicControls(dialog);
+    std::vector<QString> texts;
+    for (const QWidget *control : controls)
+        texts.push_back(MnemonicText(*control));
+    const std::vector<QString> marked = WithMnemonics(texts);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (marked[i] == texts[i])
+            continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(controls[i]))
+            button->setText(marked[i]);
+        else if (auto *label = qobject_cast<QLabel *>(controls[i]))
+            label->setText(marked[i]);
+        else if (auto *group = qobject_cast<QGroupBox *>(controls[i]))
+            group->setTitle(marked[i]);
+    }
 }
 
 } // namespace widgets

@@ -32,4 +32,14 @@ QChar MnemonicOf(const QString &text);
 // letters left. Run again when the shown items change.
 void MarkMenuMnemonics(QWidget &window);
 
+// The controls of a dialog that Alt and a letter reaches: its push buttons, check boxes and radio
+// buttons, its group boxes' titles and the labels written for a control (a buddy), in the order
+// they were made; the controls of dialogs it owns are theirs.
+std::vector<QWidget *> MnemonicControls(QWidget &dialog);
+// The shown text of a control of MnemonicControls.
+QString MnemonicText(const QWidget &control);
+
+// Marks one letter in each text of MnemonicControls(dialog), no letter twice in the dialog.
+void MarkDialogMnemonics(QWidget &dialog);
+
 } // namespace widgets

@@ -3,6 +3,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "widgets/AccessibleNames.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/WindowWidths.h"
 
 #include <QAbstractButton>
@@ -207,6 +208,8 @@ void ApplyWindowTexts(QWidget &window, const WindowTexts &texts)
             control->setAccessibleName(LookUpText(name.id, texts.base));
     // The labels before the controls name them for assistive technology.
     LabelControlsByLayout(window);
+    if (qobject_cast<QDialog *>(&window) != nullptr)
+        MarkDialogMnemonics(window);
 }
 
 FileDialogStrings FileDialogTextsFor(const WindowTexts &texts, const char *name)

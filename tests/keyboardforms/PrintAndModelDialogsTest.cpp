@@ -5,6 +5,7 @@
 #include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "widgets/WindowTexts.h"
+#include "widgets/Mnemonics.h"
 
 #include <gtest/gtest.h>
 
@@ -249,10 +250,10 @@ TEST(KeyboardDialogTexts, EveryBoundControlExists)
     EXPECT_TRUE(widgets::MissingControls(print, TTiskKlavesniceDialog::LanguageTexts()).empty());
     EXPECT_TRUE(widgets::MissingControls(model, TModelDialog::LanguageTexts()).empty());
     EXPECT_EQ(print.windowTitle(), QStringLiteral("Tisk klávesnice"));
-    EXPECT_EQ(print.TiskarnaButton->text(), QStringLiteral("Nastavení tiskárny..."));
+    EXPECT_EQ(widgets::WithoutMnemonic(print.TiskarnaButton->text()), QStringLiteral("Nastavení tiskárny..."));
     EXPECT_EQ(print.VyskaCombo->itemText(2), widgets::LookUpText(837));
     EXPECT_EQ(model.windowTitle(), QStringLiteral("Varianta pokladny"));
-    EXPECT_EQ(model.OKButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(widgets::WithoutMnemonic(model.OKButton->text()), QStringLiteral("OK"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "keyboardforms/KeyColours.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
+#include "widgets/Mnemonics.h"
 
 #include <gtest/gtest.h>
 
@@ -329,7 +330,7 @@ TEST(TKlavesaDesignDialog, TextsAndControls)
     EXPECT_EQ(dialog.VelikostCombo[2]->itemText(4), QStringLiteral("velmi velké"));
     EXPECT_EQ(dialog.GrafikaCombo->count(), 10);
     EXPECT_EQ(dialog.GrafikaCombo->itemText(9), QStringLiteral("obrázek ze souboru"));
-    EXPECT_EQ(dialog.UkazkaGroup->title(), QStringLiteral("Ukázka"));
+    EXPECT_EQ(widgets::WithoutMnemonic(dialog.UkazkaGroup->title()), QStringLiteral("Ukázka"));
 }
 
 } // namespace

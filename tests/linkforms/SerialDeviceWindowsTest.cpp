@@ -15,6 +15,7 @@
 #include "support/LanguageScope.h"
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
+#include "widgets/Mnemonics.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -100,7 +101,7 @@ TEST_P(SerialDeviceWindows, DeviceLineAndChooserMapTheAdapterToTheComNumber)
     d.SetFields(fields);
     // Nothing stored: COM3 is the third built-in port, which has no UART here.
     EXPECT_EQ(Shown(d.COMDeviceLabel), QStringLiteral("COM3 = /dev/ttyS2, ") + absent);
-    EXPECT_EQ(d.COMDeviceButton->text(), Text(1316));
+    EXPECT_EQ(widgets::WithoutMnemonic(d.COMDeviceButton->text()), Text(1316));
     EXPECT_TRUE(d.COMDeviceButton->isVisible() || d.isHidden());
 
     // The chooser lists the three devices; the adapter is chosen for COM3.

@@ -17,6 +17,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
 #include "widgets/WindowTexts.h"
+#include "widgets/Mnemonics.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -465,7 +466,7 @@ TEST_F(NastaveniDialog, LanguageTextsNameItsControlsAndFollowTheLanguage)
     EXPECT_EQ(dialog->BCRParitaCombo->currentIndex(), 3);
     EXPECT_EQ(dialog->BCRParitaCombo->itemText(0), QString::fromUtf8("sud\xC3\xA1"));
     EXPECT_EQ(dialog->PageControl->tabText(0), Text(454));
-    EXPECT_EQ(dialog->TestBCRDialog().findChild<QLabel *>(QStringLiteral("Label1"))->text(), Text(457));
+    EXPECT_EQ(widgets::WithoutMnemonic(dialog->TestBCRDialog().findChild<QLabel *>(QStringLiteral("Label1"))->text()), Text(457));
     EXPECT_EQ(dialog->JazykCombo->count(), 4);
     EXPECT_EQ(dialog->JazykCombo->itemText(2), QString::fromUtf8("\xC4\x8D" "esky"));
 }

@@ -13,6 +13,7 @@
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 #include "support/SettingsSamples.h"
+#include "widgets/Mnemonics.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -147,11 +148,11 @@ TEST_F(LinkWindows, TheConnectionWindowSpeaksEachLanguage)
         Language::Current().SetBase(base);
         c.ApplyLanguage();
         EXPECT_EQ(c.windowTitle(), Text(664));
-        EXPECT_EQ(c.findChild<QLabel *>(QStringLiteral("NazevLabel"))->text(), Text(665));
-        EXPECT_EQ(c.GroupBox1->title(), Text(661));
-        EXPECT_EQ(c.findChild<QLabel *>(QStringLiteral("IPAdresaLabel"))->text(), Text(658));
-        EXPECT_EQ(c.findChild<QLabel *>(QStringLiteral("IPPortLabel"))->text(), Text(659));
-        EXPECT_EQ(c.findChild<QLabel *>(QStringLiteral("IPOnlineProdlevaLabel"))->text(), Text(1073));
+        EXPECT_EQ(widgets::WithoutMnemonic(c.findChild<QLabel *>(QStringLiteral("NazevLabel"))->text()), Text(665));
+        EXPECT_EQ(widgets::WithoutMnemonic(c.GroupBox1->title()), Text(661));
+        EXPECT_EQ(widgets::WithoutMnemonic(c.findChild<QLabel *>(QStringLiteral("IPAdresaLabel"))->text()), Text(658));
+        EXPECT_EQ(widgets::WithoutMnemonic(c.findChild<QLabel *>(QStringLiteral("IPPortLabel"))->text()), Text(659));
+        EXPECT_EQ(widgets::WithoutMnemonic(c.findChild<QLabel *>(QStringLiteral("IPOnlineProdlevaLabel"))->text()), Text(1073));
         // The link types and the parities: once each, the choice kept.
         ASSERT_EQ(c.TypKomCombo->count(), 3);
         for (int i = 0; i < 3; ++i)
@@ -173,7 +174,7 @@ TEST_F(LinkWindows, TheConnectionWindowSpeaksEachLanguage)
     TPokladnaDialog d;
     EXPECT_EQ(d.ParitaCombo->itemText(1), QStringLiteral("odd"));
     EXPECT_EQ(d.GroupBox1->title(), Text(661));
-    EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("NazevLabel"))->text(), QStringLiteral("Name:"));
+    EXPECT_EQ(widgets::WithoutMnemonic(d.findChild<QLabel *>(QStringLiteral("NazevLabel"))->text()), QStringLiteral("Name:"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Cash register"));
     Language::Current().SetBase(12000);
 }

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -212,6 +213,42 @@ TEST_F(UiLanguage, TitlesAreExactlyTheirOwnTexts)
     QCoreApplication::setApplicationName(name);
 }
 
+// Alt and a letter reaches every button, choice, group and labelled field of a dialog: one letter
+// each, none twice in a dialog, in every language.
+TEST_F(UiLanguage, EveryDialogMarksALetterOfEachControlAndNoLetterTwice)
+{
+    RegisterLanguageWindows();
+    size_t settingsMarks = 0;
+    for (int base : kLanguages) {
+        Language::Current().SetBase(base);
+        for (const widgets::LanguageWindow &entry : widgets::LanguageWindows()) {
+            if (!entry.create)
+                continue;
+            const std::unique_ptr<QWidget> window = entry.create();
+            if (qobject_cast<QDialog *>(window.get()) == nullptr)
+                continue;
+            widgets::ApplyWindowTexts(*window, entry.texts());
+            if (entry.rules)
+                entry.rules(*window, widgets::LanguageRules(base));
+            std::map<QChar, QString> letters;
+            size_t marks = 0;
+            for (QWidget *control : widgets::MnemonicControls(*window)) {
+                const QString text = widgets::MnemonicText(*control);
+                const QChar letter = widgets::MnemonicOf(text);
+                if (letter.isNull())
+                    continue;
+                ++marks;
+                const auto [held, fresh] = letters.emplace(letter, text);
+                EXPECT_TRUE(fresh) << entry.className << " " << base << ": " << text.toStdString() << " and "
+                                   << held->second.toStdString();
+            }
+            if (entry.className == "TNastaveniDialog" && base == 27000)
+                settingsMarks = marks;
+        }
+    }
+    EXPECT_GE(settingsMarks, 20u) << "the settings window's controls have their letters";
+}
+
 // Qt's own buttons and file dialogs follow the language at start and after a change.
 TEST_F(UiLanguage, QtsOwnDialogsSpeakTheLanguage)
 {
@@ -354,7 +391,7 @@ TEST_F(UiLanguage, ModelDialogListsAreNotDoubledAndItsBottomFollowsTheFiscalChoi
         << "the dialog ends with its bottom panel";
     const QList<QRadioButton *> kod = Find<QGroupBox>(*novy, "KodRadioGroup")->findChildren<QRadioButton *>();
     ASSERT_EQ(kod.size(), 2);
-    EXPECT_EQ(kod[0]->text(), platform::ToQ(LoadLangString(217)));
+    EXPECT_EQ(widgets::WithoutMnemonic(kod[0]->text()), platform::ToQ(LoadLangString(217)));
     EXPECT_TRUE(Find<QGroupBox>(*novy, "KodRadioGroup")->isHidden());
 }
 
@@ -372,8 +409,8 @@ TEST_F(UiLanguage, TheAboutBoxSpeaksTheUsersLanguage)
     form.ApplyLanguage(51000);
     TAboutDialog after;
     for (TAboutDialog *about : {before, &after}) {
-        EXPECT_EQ(Find<QLabel>(*about, "Label1")->text(), QStringLiteral("Programm"));
-        EXPECT_EQ(Find<QPushButton>(*about, "CloseButton")->text(), QStringLiteral("Okay"));
+        EXPECT_EQ(widgets::WithoutMnemonic(Find<QLabel>(*about, "Label1")->text()), QStringLiteral("Programm"));
+        EXPECT_EQ(widgets::WithoutMnemonic(Find<QPushButton>(*about, "CloseButton")->text()), QStringLiteral("Okay"));
         EXPECT_EQ(about->windowTitle(), QStringLiteral("Info"));
     }
 }

@@ -113,7 +113,7 @@ TEST_F(CardReaderImportTest, TheCommandIsThereInCzechAndSlovakOnly)
         EXPECT_EQ(button->isVisibleTo(form.get()), local);
         EXPECT_EQ(menu->isEnabled(), local); // a hidden action is never enabled
         EXPECT_TRUE(button->isEnabled());
-        EXPECT_EQ(platform::FromQ(dialog->ZurnalCheck->text()), LoadLangString(1965));
+        EXPECT_EQ(platform::FromQ(widgets::WithoutMnemonic(dialog->ZurnalCheck->text())), LoadLangString(1965));
     }
     form->ApplyLanguage(12000);
     EXPECT_EQ(platform::FromQ(widgets::WithoutMnemonic(menu->text())),
@@ -122,6 +122,11 @@ TEST_F(CardReaderImportTest, TheCommandIsThereInCzechAndSlovakOnly)
     EXPECT_EQ(platform::FromQ(dialog->windowTitle()), Cp("Soubor ze ZEFA MMC Readeru"));
     EXPECT_TRUE(widgets::MissingControls(*dialog, TMMCReaderDialog::LanguageTexts()).empty());
     EXPECT_TRUE(dialog->PrevestButton->isDefault());
+    // Opened, the window has the focus on the conversion: Enter converts, it does not close.
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->PrevestButton);
+    dialog->hide();
     EXPECT_EQ(dialog, CardReaderDialog(*shell)) << "made once";
 }
 

@@ -33,6 +33,7 @@
 #include "users/TManUser.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/WindowTexts.h"
+#include "widgets/Mnemonics.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,7 +55,7 @@ namespace {
 
 std::string Text(const QAbstractButton *button)
 {
-    return platform::FromQ(button->text());
+    return platform::FromQ(widgets::WithoutMnemonic(button->text()));
 }
 
 class JournalPageTest : public ::testing::Test {
@@ -212,7 +213,7 @@ TEST_F(JournalPageTest, ExistingFileDialogKeepsItsChoice)
     TZurnalSouborDialog dialog;
     EXPECT_TRUE(widgets::MissingControls(dialog, TZurnalSouborDialog::LanguageTexts()).empty());
     EXPECT_EQ(platform::FromQ(dialog.windowTitle()), LoadLangString(279));
-    EXPECT_EQ(platform::FromQ(dialog.JakRadioGroup->title()), LoadLangString(280));
+    EXPECT_EQ(platform::FromQ(widgets::WithoutMnemonic(dialog.JakRadioGroup->title())), LoadLangString(280));
     EXPECT_EQ(Text(dialog.JakRadioItem0), LoadLangString(281));
     EXPECT_EQ(Text(dialog.JakRadioItem1), LoadLangString(282));
     EXPECT_EQ(dialog.ItemIndex(), 0) << "append is chosen at start";

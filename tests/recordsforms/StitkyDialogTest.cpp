@@ -5,6 +5,7 @@
 #include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "widgets/Mnemonics.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -56,10 +57,10 @@ TEST_F(StitkyDialog, TextsDefaultsAndCounts)
 {
     dialog->Prepare(10);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Tisk štítků"));
-    EXPECT_EQ(dialog->findChild<QPushButton *>(QStringLiteral("OKButton"))->text(), QStringLiteral("Tisk"));
-    EXPECT_EQ(dialog->findChild<QPushButton *>(QStringLiteral("StornoButton"))->text(),
+    EXPECT_EQ(widgets::WithoutMnemonic(dialog->findChild<QPushButton *>(QStringLiteral("OKButton"))->text()), QStringLiteral("Tisk"));
+    EXPECT_EQ(widgets::WithoutMnemonic(dialog->findChild<QPushButton *>(QStringLiteral("StornoButton"))->text()),
               QStringLiteral("Storno"));
-    EXPECT_EQ(dialog->findChild<QGroupBox *>(QStringLiteral("FormatGroup"))->title(),
+    EXPECT_EQ(widgets::WithoutMnemonic(dialog->findChild<QGroupBox *>(QStringLiteral("FormatGroup"))->title()),
               QString::fromUtf8(" Formát štítků"));
     EXPECT_TRUE(widgets::MissingControls(*dialog, TStitkyDialog::LanguageTexts()).empty());
     // Stored defaults: missing and margins "0", across and down empty; one copy.

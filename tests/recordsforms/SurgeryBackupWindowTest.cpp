@@ -17,6 +17,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
+#include "widgets/Mnemonics.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -198,7 +199,7 @@ TEST_F(SurgeryBackupWindow, PageAndDeletionDialogAsTheUserSeesThem)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vymazání souborů s účtenkami"));
     EXPECT_TRUE(dialog.WarningLabel->font().bold());
     EXPECT_EQ(dialog.WarningLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
-    EXPECT_EQ(dialog.OKButton->text(), QStringLiteral("Vymazání"));
+    EXPECT_EQ(widgets::WithoutMnemonic(dialog.OKButton->text()), QStringLiteral("Vymazání"));
     QDate from(2025, 1, 1), to(2025, 12, 31);
     dialog.RunModal = [&](QDialog &d) {
         d.show();

@@ -1,4 +1,5 @@
 #include "widgets/LanguageWindows.h"
+#include "widgets/Mnemonics.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST(LanguageWindows, EveryLiveWindowGetsTextsShownControlsAndItsRules)
     ApplyLanguageToWindows(LanguageRules(kEnglishBase));
     for (OtherDialog *dialog : {&first, second}) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("10@27000"));
-        EXPECT_EQ(dialog->findChild<QPushButton *>(QStringLiteral("OKButton"))->text(),
+        EXPECT_EQ(widgets::WithoutMnemonic(dialog->findChild<QPushButton *>(QStringLiteral("OKButton"))->text()),
                   QStringLiteral("134@27000"));
         EXPECT_TRUE(dialog->findChild<QGroupBox *>(QStringLiteral("FiskalRadioGroup"))->isHidden());
         EXPECT_EQ(dialog->rulesBase, kEnglishBase);

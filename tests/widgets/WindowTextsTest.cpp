@@ -1,4 +1,5 @@
 #include "widgets/WindowTexts.h"
+#include "widgets/Mnemonics.h"
 
 #include <gtest/gtest.h>
 
@@ -90,10 +91,10 @@ TEST(WindowTexts, EveryKindOfControlGetsItsTextAndListsAreNotDoubled)
         sample.combo->setCurrentIndex(2);
     }
     EXPECT_EQ(sample.dialog.windowTitle(), QStringLiteral("Caption"));
-    EXPECT_EQ(sample.ok->text(), QStringLiteral("OK"));
+    EXPECT_EQ(widgets::WithoutMnemonic(sample.ok->text()), QStringLiteral("OK"));
     EXPECT_EQ(sample.ok->toolTip(), QStringLiteral("Confirm"));
     EXPECT_EQ(sample.label->text(), QStringLiteral("Label"));
-    EXPECT_EQ(sample.group->title(), QStringLiteral("Group"));
+    EXPECT_EQ(widgets::WithoutMnemonic(sample.group->title()), QStringLiteral("Group"));
     EXPECT_EQ(sample.tabs->tabText(0), QStringLiteral("Page"));
     EXPECT_EQ(sample.menu->title(), QStringLiteral("File"));
     EXPECT_EQ(sample.action->text(), QStringLiteral("Open..."));
@@ -184,8 +185,8 @@ TEST(WindowTexts, GridTitlesRadioItemsAndFileDialogsFollowTheTable)
     EXPECT_EQ(grid->horizontalHeaderItem(3), nullptr);
     EXPECT_EQ(column->verticalHeaderItem(3)->text(), QStringLiteral("Name"));
     EXPECT_EQ(column->verticalHeaderItem(4)->text(), QString()) << "a missing id is an empty title";
-    EXPECT_EQ(first->text(), QStringLiteral("append"));
-    EXPECT_EQ(second->text(), QStringLiteral("replace"));
+    EXPECT_EQ(widgets::WithoutMnemonic(first->text()), QStringLiteral("append"));
+    EXPECT_EQ(widgets::WithoutMnemonic(second->text()), QStringLiteral("replace"));
     EXPECT_TRUE(second->isChecked());
     EXPECT_EQ(radios->title(), QString());
 

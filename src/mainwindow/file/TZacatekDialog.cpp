@@ -107,8 +107,9 @@ void TZacatekDialog::showEvent(QShowEvent *event)
 {
     FormActivate();
     QDialog::showEvent(event);
-    // The first choice has the focus, and shows it before the first Tab: the dialog is made
-    // for the keyboard as much as for the mouse.
+    // The first choice has the focus, and the flat buttons show their focus frame from the
+    // start, not only after the first key: the dialog is made for the keyboard as much as for
+    // the mouse.
     setAttribute(Qt::WA_KeyboardFocusChange);
     m_novy->setFocus(Qt::TabFocusReason);
 }

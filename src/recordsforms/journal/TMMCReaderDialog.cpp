@@ -113,6 +113,8 @@ TMMCReaderDialog::TMMCReaderDialog(QWidget *parent) : QDialog(parent)
         }
     });
     connect(ZavritButton, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    // The window is opened to convert: Enter does that at once.
+    PrevestButton->setFocus();
     ApplyLanguage();
 }
 

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -373,6 +374,22 @@ TEST(SmallForms, WelcomeChoicesAboutTextAndDescriptionEscape)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&popis, &escape);
     EXPECT_FALSE(popis.isVisible());
+}
+
+// The welcome dialog's flat buttons show nothing but a focus frame: the style is told to draw it
+// at once, not only after the first key.
+TEST(SmallForms, TheWelcomeDialogShowsItsFocusBeforeTheFirstKey)
+{
+    LanguageScope language(27000);
+    TZacatekDialog dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.NovyButton()->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(dialog.NovyButton()->hasFocus());
+    QStyleOption option;
+    option.initFrom(dialog.NovyButton());
+    EXPECT_TRUE(option.state & QStyle::State_HasFocus);
+    EXPECT_TRUE(option.state & QStyle::State_KeyboardFocusChange) << "no focus frame before a key";
 }
 
 TEST(SmallForms, Screenshots)

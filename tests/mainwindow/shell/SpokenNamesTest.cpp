@@ -2,15 +2,20 @@
 // interface's Name and its Labelled relation): a button, check box or radio button is named by
 // its own text and labelled by nothing, not by the label or group title beside it.
 
+#include "linkforms/TNastaveniDialog.h"
 #include "linkforms/TPokladnaDialog.h"
+#include "linkforms/TTestDialog.h"
 #include "mainwindow/TOdeslPLUDialog.h"
 #include "mainwindow/file/TAboutDialog.h"
 #include "mainwindow/users/TUserDialog.h"
+#include "model/text/LangStrings.h"
+#include "platform/CodePage.h"
 #include "support/LanguageScope.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -119,6 +124,47 @@ TEST(SpokenNames, NoTextedControlSpeaksAnothersText)
                                                 << button->objectName().toStdString();
             EXPECT_EQ(LabelledBy(*button), QStringList()) << window->objectName().toStdString() << " "
                                                           << button->objectName().toStdString();
+        }
+    }
+}
+
+// A combo box speaks its name (from the language table or its label) as its name and the chosen
+// item as its value; Qt's own interface gives the value as the name on Linux.
+TEST(SpokenNames, AComboBoxIsNamedByItsNameAndValuedByItsChoice)
+{
+    struct Case {
+        std::function<std::unique_ptr<QDialog>()> window;
+        const char *combo;
+        int nameId; // the name from the language table, or 0: its label's text
+        const char *label;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<TNastaveniDialog>(); }, "JazykCombo", 1064, ""},
+        {[] { return std::make_unique<TNastaveniDialog>(); }, "BCRRychlCombo", 0, "Label11"},
+        {[] { return std::make_unique<TNastaveniDialog>(); }, "BCRParitaCombo", 0, "Label13"},
+        {[] { return std::make_unique<TTestDialog>(); }, "ZEFAMeridanCombo", 1330, ""},
+    };
+    for (int base : {12000, 27000, 51000}) {
+        LanguageScope language(base);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::to_string(base) + " " + c.combo);
+            const std::unique_ptr<QDialog> window = c.window();
+            auto *combo = window->findChild<QComboBox *>(QString::fromLatin1(c.combo));
+            ASSERT_NE(combo, nullptr);
+            if (combo->count() > 1)
+                combo->setCurrentIndex(1);
+            const QString name =
+                c.nameId != 0 ? platform::ToQ(LoadLangString(c.nameId))
+                              : window->findChild<QLabel *>(QString::fromLatin1(c.label))->text().remove(QLatin1Char('&'));
+            ASSERT_FALSE(name.trimmed().isEmpty());
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(combo);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->text(QAccessible::Name), name);
+            EXPECT_EQ(accessible->text(QAccessible::Value), combo->currentText());
+            EXPECT_EQ(accessible->role(), QAccessible::ComboBox);
+            // The list that drops down is still the box's child.
+            ASSERT_GE(accessible->childCount(), 1);
+            EXPECT_EQ(accessible->child(0)->object(), combo->view());
         }
     }
 }
