@@ -383,6 +383,58 @@ def command_tables(root):
     return 0
 
 
+PROGRAM_DESCRIPTION_ID = 10000  # the number of lines; the lines follow
+UI_TEXT_IDS = range(1, 2000)
+
+
+def shown_name(text):
+    """A UI text as a description quotes it: without the Alt-letter mark and a trailing "..." or ":"."""
+    return text.replace("&", "").rstrip(".:").strip()
+
+
+def description_name_problems(ids_of):
+    """The program description names menu items, buttons, pages and tree groups as the windows
+    show them: where a Czech line holds a Czech UI name, the same line of every other language
+    holds that language's name for it (of any id with that Czech text). A name is a UI text of
+    at least eight characters that starts with a capital letter and holds no placeholder; the
+    section headings ("--- ... ---") are left out."""
+    czech = ids_of.get("cs.tsv")
+    if not czech or PROGRAM_DESCRIPTION_ID not in czech:
+        return []
+    names = {}  # Czech name -> the ids that carry it
+    for ident in UI_TEXT_IDS:
+        entry = czech.get(ident)
+        if entry is None:
+            continue
+        name = shown_name(entry.text)
+        if len(name) >= 8 and name[0].isupper() and "%" not in name and "|" not in name:
+            names.setdefault(name, []).append(ident)
+    try:
+        count = int(czech[PROGRAM_DESCRIPTION_ID].text)
+    except ValueError:
+        return []
+    problems = []
+    for name_of_table in ("en.tsv", "sk.tsv", "de.tsv"):
+        table = ids_of.get(name_of_table)
+        if not table:
+            continue
+        for line in range(PROGRAM_DESCRIPTION_ID + 1, PROGRAM_DESCRIPTION_ID + 1 + count):
+            if line not in czech or line not in table:
+                continue
+            czech_line, own_line = czech[line].text, table[line].text.lower()
+            if czech_line.startswith("---"):
+                continue  # a section heading, in words of its own
+            for name, idents in names.items():
+                if name not in czech_line:
+                    continue
+                own = {shown_name(table[i].text) for i in idents if i in table}
+                if own and not any(o.lower() in own_line for o in own if o):
+                    problems.append("id %d (%s): the program description names \"%s\" (id %s) not as the "
+                                    "table does: %s" % (line, name_of_table, name, idents[0],
+                                                        " / ".join("\"%s\"" % o for o in sorted(own))))
+    return problems
+
+
 def find_problems(root):
     problems = []
     strings_dir = os.path.join(root, "resources", "strings")
@@ -408,6 +460,8 @@ def find_problems(root):
             detail = "; ".join("%s %s" % (",".join(v), "".join("%" + c for c in k) or "none")
                                for k, v in shapes.items())
             problems.append("id %d: the placeholders differ between the tables (%s)" % (ident, detail))
+
+    problems += description_name_problems(ids_of)
 
     scanner = Scanner(os.path.join(root, "src"))
     for (ident, table), places in sorted(used_by_id(scanner.scan()).items()):

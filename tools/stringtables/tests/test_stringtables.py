@@ -191,6 +191,30 @@ class Check(TempTree):
         self.assertIn("id 555", problems[0])
         self.assertIn("placeholders", problems[0])
 
+    def test_the_program_description_names_items_as_the_table_does(self):
+        czech = "528\tFlash utilita\n58\tTučné písmo\n10000\t2\n10001\t--- Flash utilita ---\n" \
+                "10002\tSkupina Flash utilita; Tučné písmo: tučně.\n"
+        cases = [
+            ("the language's own name", "528\tFlash-Dienstprogramm\n58\tFettschrift\n",
+             "Gruppe Flash-Dienstprogramm; Fettschrift: fett.", []),
+            ("any case", "528\tFlash-Dienstprogramm\n58\tFettschrift\n",
+             "Gruppe flash-dienstprogramm; FETTSCHRIFT: fett.", []),
+            ("an older name", "528\tFlash-Dienstprogramm\n58\tFettschrift\n",
+             "Gruppe Flash utility; Fettschrift: fett.", ["id 10002 (de.tsv)", "\"Flash utilita\" (id 528)"]),
+            ("a name not in the table", "58\tFettschrift\n", "Gruppe Flash utility; Fett.", ["id 58"]),
+        ]
+        for name, german_ui, german_line, expected in cases:
+            with self.subTest(name):
+                self.tables({"*": czech, "de.tsv": german_ui + "10000\t2\n10001\t--- Kopf ---\n10002\t" +
+                             german_line + "\n"})
+                problems = stringids.find_problems(self.root)
+                for part in expected:
+                    self.assertTrue(any(part in p for p in problems), problems)
+                if not expected:
+                    self.assertEqual(problems, [])
+                # The headings and the tables that keep the Czech lines pass.
+                self.assertFalse(any("10001" in p or "en.tsv" in p or "sk.tsv" in p for p in problems), problems)
+
     def test_sound_tree_passes_and_command_exit_status(self):
         self.write("src/model/Use.cpp", "void F() { LoadLangString(759); }\n")
         self.tables({"*": "# t\n759\tx %s\n369\t\n"})
