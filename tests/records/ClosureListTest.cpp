@@ -93,6 +93,26 @@ TEST_F(ClosureList, RowsNewestFirstFilteredWithTheirTexts)
     EXPECT_EQ(model.data(model.index(0, 0), ClosureListModel::AlignmentLetterRole).toString(), QStringLiteral("L"));
 }
 
+// The dates and amounts of the list follow the UI language.
+TEST_F(ClosureList, DatesAndAmountsInTheUsersLanguage)
+{
+    const std::string path = Index({Closure(1, 45000.25, 1234.5, 98765.432, 0)});
+    const std::string bar = Cp("Bar U Lípy"), kc = Cp(" Kč");
+    const struct {
+        int base;
+        std::vector<std::string> row;
+    } cases[] = {
+        {27000, {bar, "15/3/2023 6:00:00", "1234.50" + kc, "98765.43" + kc, "OK"}},
+        {51000, {bar, "15.3.2023 6:00:00", "1234,50" + kc, "98765,43" + kc, "OK"}},
+    };
+    for (const auto &c : cases) {
+        LanguageScope language(c.base);
+        ClosureListModel model;
+        EXPECT_EQ(model.Load(path, 0, m_settings), "");
+        EXPECT_EQ(Rows(model), (std::vector<std::vector<std::string>>{c.row})) << c.base;
+    }
+}
+
 // No index, an empty one, or one of another register only: one blank row and no message; a cut
 // index: its whole records and the message.
 TEST_F(ClosureList, EmptyMissingAndBrokenIndex)

@@ -200,6 +200,61 @@ TEST_F(ClosurePrint, CardPayments)
     EXPECT_EQ(result.Text.Lines(), expected);
 }
 
+// The card payments print in English and German: the date and the amounts as the language
+// writes them, the balance as the journal holds it (the print's own texts are Czech in every
+// language, the footer the language's).
+TEST_F(ClosurePrint, CardPaymentsInEnglishAndGerman)
+{
+    const std::string path = Write(Join({{"MONEYUZAVERKA2", "t"}, Reports(), JournalPart(), {"~FILE0"}}));
+    const struct {
+        int base;
+        Lines expected;
+    } cases[] = {
+        {27000,
+         {
+             Cp("TSKS1[Platby kartou]"),
+             "[TB0W100[CCW100]PF-1[[Printed by VIT-Manager][#PP/#PT][#DT #TM]]",
+             Cp("[[~+04B~Platby kartou]]"),
+             "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]",
+             "[[Pokladna:][~B+02~Bar]]",
+             "[[Datum:][15/3/2023 12:00:00]]",
+             "[[][]]",
+             "]]]",
+             "[[]]",
+             "[[[TB0W100H[LCWMIN,RCWMIN,RCWMIN,RCWMIN,RCWMAX000][LC,RC,RC,RC,RC]D[W050]",
+             Cp("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"),
+             "[[123456][12.50][][][]]",
+             "[[654321][][-2.75][00000000007.25][]]",
+             "]]]",
+             "]",
+         }},
+        {51000,
+         {
+             Cp("TSKS1[Platby kartou]"),
+             "[TB0W100[CCW100]PF-1[[Gedruckt mit VIT-Manager][#PP/#PT][#DT #TM]]",
+             Cp("[[~+04B~Platby kartou]]"),
+             "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]",
+             "[[Pokladna:][~B+02~Bar]]",
+             "[[Datum:][15.3.2023 12:00:00]]",
+             "[[][]]",
+             "]]]",
+             "[[]]",
+             "[[[TB0W100H[LCWMIN,RCWMIN,RCWMIN,RCWMIN,RCWMAX000][LC,RC,RC,RC,RC]D[W050]",
+             Cp("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"),
+             "[[123456][12,50][][][]]",
+             "[[654321][][-2,75][00000000007.25][]]",
+             "]]]",
+             "]",
+         }},
+    };
+    for (const auto &c : cases) {
+        LanguageScope language(c.base);
+        const auto result = Build(Report::CardPayments, path);
+        ASSERT_TRUE(result.Ok()) << result.Error;
+        EXPECT_EQ(result.Text.Lines(), c.expected) << c.base;
+    }
+}
+
 TEST(ClosureCardLines, FixedPositionsOnShortAndOddLines)
 {
     CzechDecimalComma czech;

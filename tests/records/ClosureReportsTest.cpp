@@ -390,4 +390,108 @@ TEST_F(ClosureReportFiles, RunAddsEveryClosureFileAndReportsEachMissingOneOnce)
     ASSERT_EQ(broken.Messages.size(), 1u);
 }
 
+// A whole report print in English and German: the span of the closures and the amounts as the
+// language writes them (the report's own texts are Czech in every language, its footer the
+// language's).
+TEST_F(ClosureReportFiles, AReportPrintsDatesAndAmountsInTheUsersLanguage)
+{
+    const TMoneyUzaverka first = Closure(At(2020, 3, 1, 20, 0, 0), false, 0, 1);
+    const TMoneyUzaverka second = Closure(At(2020, 3, 12, 9, 5, 0), false, 0, 2);
+    Write(first, {"1|0|0|100|1|", "14|0|0|123456|3|"});
+    Write(second, {"1|0|0|250|2|"});
+    const struct {
+        int base;
+        Lines expected;
+    } cases[] = {
+        {27000,
+         {
+             Cp("TSKS1[Hodinová zpráva]"),
+             "[TB0W100[CCW100]PF-01[[Printed by VIT][#PP/#PT][#DT #TM]]",
+             Cp("[[~B+04~HODINOVÁ ZPRÁVA]]"),
+             "[[]]",
+             "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]",
+             "[[Pokladna:][~B+02~A,B]]",
+             "[[Datum:][1/3/2020 20:00:00 do: 12/3/2020 9:05:00]]",
+             "[[][]]",
+             "]]]",
+             "[[[TB0W100H[LCW025,RCW025,RCW025,LCW025][LC,RC,RC,CC]",
+             Cp("[H0[~E02~Hodina][~E02~Tržba][~E02~Počet][]]"),
+             Cp("[[ 1. (00:00 - 00:59)][3.50 Kč][3][]]"),
+             Cp("[[ 2. (01:00 - 01:59)][0.00 Kč][0][]]"),
+             Cp("[[ 3. (02:00 - 02:59)][0.00 Kč][0][]]"),
+             Cp("[[ 4. (03:00 - 03:59)][0.00 Kč][0][]]"),
+             Cp("[[ 5. (04:00 - 04:59)][0.00 Kč][0][]]"),
+             Cp("[[ 6. (05:00 - 05:59)][0.00 Kč][0][]]"),
+             Cp("[[ 7. (06:00 - 06:59)][0.00 Kč][0][]]"),
+             Cp("[[ 8. (07:00 - 07:59)][0.00 Kč][0][]]"),
+             Cp("[[ 9. (08:00 - 08:59)][0.00 Kč][0][]]"),
+             Cp("[[10. (09:00 - 09:59)][0.00 Kč][0][]]"),
+             Cp("[[11. (10:00 - 10:59)][0.00 Kč][0][]]"),
+             Cp("[[12. (11:00 - 11:59)][0.00 Kč][0][]]"),
+             Cp("[[13. (12:00 - 12:59)][0.00 Kč][0][]]"),
+             Cp("[[14. (13:00 - 13:59)][1234.56 Kč][3][]]"),
+             Cp("[[15. (14:00 - 14:59)][0.00 Kč][0][]]"),
+             Cp("[[16. (15:00 - 15:59)][0.00 Kč][0][]]"),
+             Cp("[[17. (16:00 - 16:59)][0.00 Kč][0][]]"),
+             Cp("[[18. (17:00 - 17:59)][0.00 Kč][0][]]"),
+             Cp("[[19. (18:00 - 18:59)][0.00 Kč][0][]]"),
+             Cp("[[20. (19:00 - 19:59)][0.00 Kč][0][]]"),
+             Cp("[[21. (20:00 - 20:59)][0.00 Kč][0][]]"),
+             Cp("[[22. (21:00 - 21:59)][0.00 Kč][0][]]"),
+             Cp("[[23. (22:00 - 22:59)][0.00 Kč][0][]]"),
+             Cp("[[24. (23:00 - 23:59)][0.00 Kč][0][]]"),
+             "]]]",
+             "]",
+         }},
+        {51000,
+         {
+             Cp("TSKS1[Hodinová zpráva]"),
+             "[TB0W100[CCW100]PF-01[[Gedruckt mit VIT][#PP/#PT][#DT #TM]]",
+             Cp("[[~B+04~HODINOVÁ ZPRÁVA]]"),
+             "[[]]",
+             "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]",
+             "[[Pokladna:][~B+02~A,B]]",
+             "[[Datum:][1.3.2020 20:00:00 do: 12.3.2020 9:05:00]]",
+             "[[][]]",
+             "]]]",
+             "[[[TB0W100H[LCW025,RCW025,RCW025,LCW025][LC,RC,RC,CC]",
+             Cp("[H0[~E02~Hodina][~E02~Tržba][~E02~Počet][]]"),
+             Cp("[[ 1. (00:00 - 00:59)][3,50 Kč][3][]]"),
+             Cp("[[ 2. (01:00 - 01:59)][0,00 Kč][0][]]"),
+             Cp("[[ 3. (02:00 - 02:59)][0,00 Kč][0][]]"),
+             Cp("[[ 4. (03:00 - 03:59)][0,00 Kč][0][]]"),
+             Cp("[[ 5. (04:00 - 04:59)][0,00 Kč][0][]]"),
+             Cp("[[ 6. (05:00 - 05:59)][0,00 Kč][0][]]"),
+             Cp("[[ 7. (06:00 - 06:59)][0,00 Kč][0][]]"),
+             Cp("[[ 8. (07:00 - 07:59)][0,00 Kč][0][]]"),
+             Cp("[[ 9. (08:00 - 08:59)][0,00 Kč][0][]]"),
+             Cp("[[10. (09:00 - 09:59)][0,00 Kč][0][]]"),
+             Cp("[[11. (10:00 - 10:59)][0,00 Kč][0][]]"),
+             Cp("[[12. (11:00 - 11:59)][0,00 Kč][0][]]"),
+             Cp("[[13. (12:00 - 12:59)][0,00 Kč][0][]]"),
+             Cp("[[14. (13:00 - 13:59)][1234,56 Kč][3][]]"),
+             Cp("[[15. (14:00 - 14:59)][0,00 Kč][0][]]"),
+             Cp("[[16. (15:00 - 15:59)][0,00 Kč][0][]]"),
+             Cp("[[17. (16:00 - 16:59)][0,00 Kč][0][]]"),
+             Cp("[[18. (17:00 - 17:59)][0,00 Kč][0][]]"),
+             Cp("[[19. (18:00 - 18:59)][0,00 Kč][0][]]"),
+             Cp("[[20. (19:00 - 19:59)][0,00 Kč][0][]]"),
+             Cp("[[21. (20:00 - 20:59)][0,00 Kč][0][]]"),
+             Cp("[[22. (21:00 - 21:59)][0,00 Kč][0][]]"),
+             Cp("[[23. (22:00 - 22:59)][0,00 Kč][0][]]"),
+             Cp("[[24. (23:00 - 23:59)][0,00 Kč][0][]]"),
+             "]]]",
+             "]",
+         }},
+    };
+    for (const auto &c : cases) {
+        LanguageScope language(c.base);
+        HourlyReport report;
+        const ClosureReportRun::Result result =
+            ClosureReportRun::Run(report, {{first, "A", ""}, {second, "B", ""}}, "", Folder(), "VIT");
+        ASSERT_TRUE(result.Ok()) << result.Messages.front();
+        EXPECT_EQ(result.Text.Lines(), c.expected) << c.base;
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "link/TNastaveni.h"
 #include "model/files/TSoubor.h"
 #include "model/text/LangStrings.h"
+#include "platform/SystemEnvironment.h"
 #include "records/JournalFlowFakes.h"
 #include "records/RegSimModel.h"
 #include "records/StockReportRecord.h"
@@ -117,6 +118,22 @@ TEST_F(StockSalesRegSimTest, TheDailyReportIsAddedAndThePeriodicOneReplaces)
     ASSERT_EQ(Run(true, true), SalesLoadFlow::Result::Loaded);
     EXPECT_EQ(m_set->SkladKarty.Card(0).Sales, Units(-8));
     EXPECT_EQ(m_set->SkladKarty.Card(1).Sales, Units(0));
+}
+
+// In English the sales document dates itself and writes the card quantities as English does;
+// the report's own figures stay as the register sent them.
+TEST_F(StockSalesRegSimTest, TheDocumentFollowsTheUsersLanguage)
+{
+    Start("english");
+    LanguageScope english(27000);
+    platform::SystemEnvironment::SetClockForTesting([] { return QDateTime(QDate(2026, 12, 3), QTime(8, 5, 9)); });
+    const SalesLoadFlow::Result result = Run(false, false);
+    platform::SystemEnvironment::SetClockForTesting({});
+    ASSERT_EQ(result, SalesLoadFlow::Result::Loaded);
+    ASSERT_EQ(m_ports->Documents.size(), 1u);
+    const std::string document = m_ports->Documents[0].Joined();
+    EXPECT_NE(document.find("[[~+02BALC~3/12/2026 8:05:09]]"), std::string::npos) << document;
+    EXPECT_NE(document.find("[][100][][1.500][     ][1][Mouka][3.000][kg]"), std::string::npos) << document;
 }
 
 TEST_F(StockSalesRegSimTest, ASilentRegisterChangesNoCard)

@@ -202,6 +202,49 @@ TEST_F(SurgeryPrintTest, ReceiptCopiesRowByRow)
                            "$10.03.2008 09:00", "]]", "]]]", "]"}));
 }
 
+// The head of the receipt copies in English and German: the period and the read time in the
+// language's date, aligned as in Czech.
+TEST_F(SurgeryPrintTest, ReceiptCopiesDateTheirPeriodInTheUsersLanguage)
+{
+    const std::string path = WriteReceiptFile("copies-lang.bin", FourReceipts(), {11, 3, 2008, 9, 0}, {14, 3, 2008, 9, 0});
+    const struct {
+        int base;
+        Lines head;
+    } cases[] = {
+        {27000,
+         {
+             "TSKS1F[Courier New,5][Kopie \xFA\xE8tenek]",
+             "[TB0W100[CCW100]PF+02[[VIT-Manager][#PP/#PT][#DT #TM]]",
+             "[[~+08B~Kopie \xFA\xE8tenek]]",
+             "[[]]",
+             "[[[TB0W100[LCWMAX000]D[FTFBW050]",
+             "[[~+04B~Obdob\xED:  11/ 3/2008  9:00:00 - 14/ 3/2008  9:00:00]]",
+             "[[~+04B~Na\xE8teno:  1/ 4/2008 10:05:07]]",
+             "[[]]",
+             "]]]",
+         }},
+        {51000,
+         {
+             "TSKS1F[Courier New,5][Kopie \xFA\xE8tenek]",
+             "[TB0W100[CCW100]PF+02[[VIT-Manager][#PP/#PT][#DT #TM]]",
+             "[[~+08B~Kopie \xFA\xE8tenek]]",
+             "[[]]",
+             "[[[TB0W100[LCWMAX000]D[FTFBW050]",
+             "[[~+04B~Obdob\xED:  11. 3.2008  9:00:00 - 14. 3.2008  9:00:00]]",
+             "[[~+04B~Na\xE8teno:  1. 4.2008 10:05:07]]",
+             "[[]]",
+             "]]]",
+         }},
+    };
+    for (const auto &c : cases) {
+        LanguageScope language(c.base);
+        const ReceiptCopiesBuilder::Result result = ReceiptCopiesBuilder::Build(path, 1, "VIT-Manager");
+        ASSERT_TRUE(result.Printed) << result.Error;
+        ASSERT_GE(result.Text.Lines().size(), 9u);
+        EXPECT_EQ(Lines(result.Text.Lines().begin(), result.Text.Lines().begin() + 9), c.head) << c.base;
+    }
+}
+
 TEST_F(SurgeryPrintTest, CompleteJournalAndAMissingReadTime)
 {
     std::vector<Record> records = FourReceipts();
@@ -380,6 +423,58 @@ TEST_F(OverviewTest, PatientsByInsurerWithTotals)
     const InsurerOverviewBuilder::Result none = Build(333);
     EXPECT_TRUE(none.NoData);
     EXPECT_TRUE(none.Text.Empty());
+}
+
+// The whole overview in English and German: the period, the days and the amounts as the
+// language writes them.
+TEST_F(OverviewTest, DatesAndAmountsInEnglishAndGerman)
+{
+    Add("overview-lang.bin", Receipt(1234, kPatientA, {{123456, "VYSETRENI"}, {2000, "LEK"}}, {5, 3, 2008, 14, 29}));
+    const struct {
+        int base;
+        Lines expected;
+    } cases[] = {
+        {27000,
+         {
+             Cp("TSKS1F[Courier New,7][Přehled pro pojišťovnu]"),
+             "[TB0W100[CCW100]",
+             "[[",
+             "[TB0W100[LCW100]PF+00[[111 - VZP][#TP/#TT][ 1/ 3/2008 - 31/ 3/2008]]",
+             "[[~+03B~111 - VZP]]",
+             "[[~E02~]]",
+             "[[]]",
+             Cp("[[~B~RČ: 800101/1234]]"),
+             "[[   " + ItemLine(" 5/ 3/2008", "VYSETRENI", "1234.56") + "]]",
+             "[[" + std::string(13, ' ') + ItemLine("", "LEK", "20.00") + "]]",
+             Cp("[[~B~   PACIENT CELKEM                    1254.56 Kč]]"),
+             "[[]]",
+             "[[~E02~]]",
+             Cp("[[~B~   POJIŠŤOVNA CELKEM                 1254.56 Kč]]"),
+             "]]]",
+         }},
+        {51000,
+         {
+             Cp("TSKS1F[Courier New,7][Přehled pro pojišťovnu]"),
+             "[TB0W100[CCW100]",
+             "[[",
+             "[TB0W100[LCW100]PF+00[[111 - VZP][#TP/#TT][ 1. 3.2008 - 31. 3.2008]]",
+             "[[~+03B~111 - VZP]]",
+             "[[~E02~]]",
+             "[[]]",
+             Cp("[[~B~RČ: 800101/1234]]"),
+             "[[   " + ItemLine(" 5. 3.2008", "VYSETRENI", "1234,56") + "]]",
+             "[[" + std::string(13, ' ') + ItemLine("", "LEK", "20,00") + "]]",
+             Cp("[[~B~   PACIENT CELKEM                    1254,56 Kč]]"),
+             "[[]]",
+             "[[~E02~]]",
+             Cp("[[~B~   POJIŠŤOVNA CELKEM                 1254,56 Kč]]"),
+             "]]]",
+         }},
+    };
+    for (const auto &c : cases) {
+        LanguageScope language(c.base);
+        EXPECT_EQ(Build().Text.Lines(), c.expected) << c.base;
+    }
 }
 
 TEST_F(OverviewTest, EachReceiptCountsOnceAndOnlyByItsStamp)

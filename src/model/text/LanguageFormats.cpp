@@ -2,6 +2,8 @@
 
 #include "model/text/Language.h"
 
+#include <QString>
+
 #include <cstdlib>
 
 namespace LanguageFormats {
@@ -44,6 +46,35 @@ std::string CountText(const std::string &forms, int base, long long count)
 const char *DateFormat(int base)
 {
     return base == kEnglishBase ? "d/M/yyyy" : "d.M.yyyy";
+}
+
+char DateSeparator(int base)
+{
+    return DateFormat(base)[1];
+}
+
+std::string DateText(const QDate &date, int base)
+{
+    const char separator = DateSeparator(base);
+    return QString::asprintf("%d%c%d%c%04d", date.day(), separator, date.month(), separator, date.year())
+        .toStdString();
+}
+
+std::string DateTimeText(const QDateTime &moment, int base)
+{
+    const QTime time = moment.time();
+    return DateText(moment.date(), base) +
+           QString::asprintf(" %d:%02d:%02d", time.hour(), time.minute(), time.second()).toStdString();
+}
+
+std::string DateText(const QDate &date)
+{
+    return DateText(date, Language::Current().Base());
+}
+
+std::string DateTimeText(const QDateTime &moment)
+{
+    return DateTimeText(moment, Language::Current().Base());
 }
 
 char DecimalSeparator(int base)

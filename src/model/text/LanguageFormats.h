@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include <string>
 
 // How the UI language writes counts, dates and decimal numbers, whatever the system's locale:
@@ -19,6 +21,22 @@ std::string CountText(const std::string &forms, int base, long long count);
 // The format of a date field (Qt's date format): "d/M/yyyy" in English, "d.M.yyyy" in Czech,
 // Slovak and German.
 const char *DateFormat(int base);
+
+// A date as a person reads it (on a print, in a list or a message): the date field's format,
+// "14/3/2026" in English, "14.3.2026" in Czech, Slovak and German.
+std::string DateText(const QDate &date, int base);
+
+// The date of DateText, a blank and the time "H:mm:ss" (the same in every language).
+std::string DateTimeText(const QDateTime &moment, int base);
+
+// Both in the current UI language (Language::Current()); a run without a chosen language
+// writes as the Czech program. Files meant for registers, the accounting package or other
+// programs keep their own fixed dates (SystemEnvironment::FormatDateTime).
+std::string DateText(const QDate &date);
+std::string DateTimeText(const QDateTime &moment);
+
+// The separator of the date's day, month and year: '/' in English, '.' in the others.
+char DateSeparator(int base);
 
 // The decimal separator: '.' in English, ',' in Czech, Slovak and German.
 char DecimalSeparator(int base);

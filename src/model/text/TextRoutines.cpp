@@ -2,6 +2,7 @@
 
 #include "keyboard/KeyboardText.h"
 #include "model/text/LangStrings.h"
+#include "model/text/Language.h"
 #include "model/text/LanguageFormats.h"
 #include "platform/SystemEnvironment.h"
 
@@ -114,11 +115,12 @@ std::string DateTimeToAlignedStr(const QDateTime &dt)
     using platform::SystemEnvironment;
     // A value at exactly midnight is a date alone and shows without a time.
     const bool dateOnly = dt.time() == QTime(0, 0);
-    std::string s = dateOnly ? SystemEnvironment::FormatShortDate(dt.date()) : SystemEnvironment::FormatDateTime(dt);
+    std::string s = dateOnly ? LanguageFormats::DateText(dt.date()) : LanguageFormats::DateTimeText(dt);
+    const char separator = LanguageFormats::DateSeparator(Language::Current().Base());
     auto charAt = [&](size_t pos) { return pos <= s.size() ? s[pos - 1] : '\0'; };
-    if (charAt(3) != SystemEnvironment::DateSeparator)
+    if (charAt(3) != separator)
         s.insert(0, " ");
-    if (charAt(6) != SystemEnvironment::DateSeparator)
+    if (charAt(6) != separator)
         s.insert(3, " ");
     if (!dateOnly && s.size() >= 11 && charAt(14) != SystemEnvironment::TimeSeparator)
         s.insert(11, " ");

@@ -20,7 +20,8 @@ std::string ReplaceChar(const std::string &text, char from, char to);
 std::string StripDotsSpaces(const std::string &text);
 std::string StripControlChars(const std::string &text); // below 32 and '^'
 inline std::string CopyText(const std::string &text) { return text; }
-// Short date and long time with blanks before a one-digit day, month and hour.
+// Date and time in the UI language (LanguageFormats::DateTimeText) with blanks before a
+// one-digit day, month and hour.
 std::string DateTimeToAlignedStr(const QDateTime &dt);
 // Empties and deletes a file; false when any step failed.
 bool EraseFileQuiet(const std::string &path);

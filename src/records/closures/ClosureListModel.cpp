@@ -3,8 +3,8 @@
 #include "link/TNastaveni.h"
 #include "model/text/LangStrings.h"
 #include "model/text/Language.h"
+#include "model/text/LanguageFormats.h"
 #include "platform/CodePage.h"
-#include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureIndex.h"
@@ -90,7 +90,7 @@ std::string ClosureListModel::CellText(int row, int column) const
     case 0:
         return m_names[m_closures.size() - 1 - static_cast<size_t>(row)];
     case 1:
-        return platform::SystemEnvironment::FormatDateTime(closure_time::ToDateTime(closure->DateTime));
+        return LanguageFormats::DateTimeText(closure_time::ToDateTime(closure->DateTime));
     case 2:
         return FormatFixed(2, closure->GrossPLU) + platform::FromUtf8(" Kč");
     case 3:

@@ -3,8 +3,8 @@
 #include "model/files/RegisterFileNo.h"
 #include "model/formats/TDataStream.h"
 #include "model/text/LangStrings.h"
+#include "model/text/LanguageFormats.h"
 #include "platform/CodePage.h"
-#include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureReportWriter.h"
@@ -73,7 +73,7 @@ int ReadPrintLineCount(TDataStream &stream)
 
 std::string DateText(double closureTime)
 {
-    return platform::SystemEnvironment::FormatDateTime(closure_time::ToDateTime(closureTime));
+    return LanguageFormats::DateTimeText(closure_time::ToDateTime(closureTime));
 }
 
 // The frame every print of one closure shares but the card payments.

@@ -4,8 +4,8 @@
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/reports/ReportBuilder.h"
+#include "model/text/LanguageFormats.h"
 #include "platform/CodePage.h"
-#include "platform/SystemEnvironment.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
 #include "records/closures/ClosureReportWriter.h"
@@ -34,7 +34,7 @@ std::string Count(double value)
 
 std::string TimeText(double days)
 {
-    return platform::SystemEnvironment::FormatDateTime(closure_time::ToDateTime(days));
+    return LanguageFormats::DateTimeText(closure_time::ToDateTime(days));
 }
 
 int IntCell(const std::string &cell)

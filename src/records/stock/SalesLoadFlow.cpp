@@ -2,6 +2,7 @@
 
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
+#include "model/text/LanguageFormats.h"
 #include "platform/SystemEnvironment.h"
 #include "records/closures/IClosureBracket.h"
 #include "records/stock/SalesLoad.h"
@@ -28,7 +29,7 @@ SalesLoadFlow::Result SalesLoadFlow::Run(TSoubory *set, bool replace, bool perio
     heading.Connection = m_ports.ConnectionName();
     heading.IrcNetwork = m_ports.IrcNetwork();
     heading.NetworkId = transfer.NetworkId;
-    heading.DateTime = platform::SystemEnvironment::FormatDateTime(platform::SystemEnvironment::Now());
+    heading.DateTime = LanguageFormats::DateTimeText(platform::SystemEnvironment::Now());
     if (const TSoubor *plu = set->GetSoubor(RegisterFile::Plu)) {
         if (const TSloupec *code = plu->GetColumn(1))
             heading.CodeHeading = code->Caption;

@@ -4,9 +4,9 @@
 #include "archive/TUnZip.h"
 #include "archive/TZip.h"
 #include "model/text/LangStrings.h"
+#include "model/text/LanguageFormats.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
-#include "platform/SystemEnvironment.h"
 #include "records/closures/IClosureBracket.h"
 #include "records/surgery/LekarReceiptFile.h"
 
@@ -38,7 +38,7 @@ std::string Text(const char16_t *text)
 
 std::string Date(const QDate &date)
 {
-    return platform::SystemEnvironment::FormatShortDate(date);
+    return LanguageFormats::DateText(date);
 }
 
 // Removes a file whatever its attributes; false when it is still there.

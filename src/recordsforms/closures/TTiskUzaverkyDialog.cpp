@@ -1,5 +1,7 @@
 #include "recordsforms/closures/TTiskUzaverkyDialog.h"
 
+#include "model/text/Language.h"
+#include "model/text/LanguageFormats.h"
 #include "platform/CodePage.h"
 #include "records/closures/ClosureChoice.h"
 #include "records/closures/ClosureDateTime.h"
@@ -39,9 +41,11 @@ TTiskUzaverkyDialog::TTiskUzaverkyDialog(QWidget *parent) : QDialog(parent)
     radios->addButton(DatumRadio);
     for (QRadioButton *radio : {AktualRadio, DatumRadio})
         radio->setAutoExclusive(false);
+    // Two-digit day and month, with the separator of the UI language's dates.
+    const QChar separator = QLatin1Char(LanguageFormats::DateSeparator(Language::Current().Base()));
     for (QDateEdit *edit : {DatumOdEdit, DatumDoEdit}) {
         edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        edit->setDisplayFormat(QStringLiteral("dd%1MM%1yyyy").arg(separator));
     }
     for (QTimeEdit *edit : {CasOdEdit, CasDoEdit})
         edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));

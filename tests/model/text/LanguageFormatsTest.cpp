@@ -63,6 +63,32 @@ TEST(LanguageFormats, DatesAndDecimalsFollowTheLanguage)
     EXPECT_EQ(LanguageFormats::WithDecimalSeparator("-7", De), "-7");
 }
 
+TEST(LanguageFormats, DatesAsAPersonReadsThem)
+{
+    // Day and month without a leading zero, four-digit year, the time the same everywhere.
+    const QDateTime early(QDate(2026, 3, 4), QTime(7, 5, 9));
+    const QDateTime late(QDate(987, 12, 31), QTime(23, 59, 0));
+    const struct {
+        int base;
+        std::string date, early, late;
+    } cases[] = {
+        {Cs, "4.3.2026", "4.3.2026 7:05:09", "31.12.0987 23:59:00"},
+        {Sk, "4.3.2026", "4.3.2026 7:05:09", "31.12.0987 23:59:00"},
+        {De, "4.3.2026", "4.3.2026 7:05:09", "31.12.0987 23:59:00"},
+        {En, "4/3/2026", "4/3/2026 7:05:09", "31/12/0987 23:59:00"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(LanguageFormats::DateText(early.date(), c.base), c.date) << c.base;
+        EXPECT_EQ(LanguageFormats::DateTimeText(early, c.base), c.early) << c.base;
+        EXPECT_EQ(LanguageFormats::DateTimeText(late, c.base), c.late) << c.base;
+        // The current language's: a run without a chosen language writes as the Czech program.
+        LanguageScope language(c.base);
+        EXPECT_EQ(LanguageFormats::DateTimeText(early), c.early) << c.base;
+    }
+    LanguageScope none(0);
+    EXPECT_EQ(LanguageFormats::DateText(early.date()), "4.3.2026");
+}
+
 TEST(LanguageFormats, TheCurrentLanguageGivesTheSeparatorWhateverTheSystemLocale)
 {
     // A run without a chosen language (0) writes as the Czech program.

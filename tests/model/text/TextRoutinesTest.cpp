@@ -75,6 +75,8 @@ TEST(TextRoutines, AmountsWithCurrency)
 
 TEST(TextRoutines, AlignedDateTime)
 {
+    // A run without a chosen language aligns the Czech date; English aligns its own.
+    LanguageScope language(0);
     const struct {
         QDateTime dt;
         const char *text;
@@ -90,6 +92,22 @@ TEST(TextRoutines, AlignedDateTime)
     };
     for (const auto &c : cases)
         EXPECT_EQ(DateTimeToAlignedStr(c.dt), c.text);
+
+    const struct {
+        int base;
+        QDateTime dt;
+        const char *text;
+    } languages[] = {
+        {12000, QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)), " 5. 3.2024  9:07:03"},
+        {51000, QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)), " 5. 3.2024  9:07:03"},
+        {27000, QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)), " 5/ 3/2024  9:07:03"},
+        {27000, QDateTime(QDate(2024, 12, 25), QTime(23, 59, 59)), "25/12/2024 23:59:59"},
+        {27000, QDateTime(QDate(2024, 1, 31), QTime(0, 0, 0)), "31/ 1/2024"},
+    };
+    for (const auto &c : languages) {
+        language.Get().SetBase(c.base);
+        EXPECT_EQ(DateTimeToAlignedStr(c.dt), c.text) << c.base;
+    }
 }
 
 TEST(TextRoutines, EraseFileQuiet)
