@@ -93,23 +93,27 @@ TEST_F(ClosureList, RowsNewestFirstFilteredWithTheirTexts)
     EXPECT_EQ(model.data(model.index(0, 0), ClosureListModel::AlignmentLetterRole).toString(), QStringLiteral("L"));
 }
 
-// The dates and amounts of the list follow the UI language.
+// The dates, amounts and status texts of the list follow the UI language.
 TEST_F(ClosureList, DatesAndAmountsInTheUsersLanguage)
 {
-    const std::string path = Index({Closure(1, 45000.25, 1234.5, 98765.432, 0)});
+    const std::string path = Index({Closure(1, 45000.25, 1234.5, 98765.432, 0), Closure(1, 45001, 1, 2, 5)});
     const std::string bar = Cp("Bar U Lípy"), kc = Cp(" Kč");
     const struct {
         int base;
-        std::vector<std::string> row;
+        std::vector<std::vector<std::string>> rows;
     } cases[] = {
-        {27000, {bar, "15/3/2023 6:00:00", "1234.50" + kc, "98765.43" + kc, "OK"}},
-        {51000, {bar, "15.3.2023 6:00:00", "1234,50" + kc, "98765,43" + kc, "OK"}},
+        {27000,
+         {{bar, "16/3/2023 0:00:00", "1.00" + kc, "2.00" + kc, "Error 5"},
+          {bar, "15/3/2023 6:00:00", "1234.50" + kc, "98765.43" + kc, "OK"}}},
+        {51000,
+         {{bar, "16.3.2023 0:00:00", "1,00" + kc, "2,00" + kc, "Fehler 5"},
+          {bar, "15.3.2023 6:00:00", "1234,50" + kc, "98765,43" + kc, "OK"}}},
     };
     for (const auto &c : cases) {
         LanguageScope language(c.base);
         ClosureListModel model;
         EXPECT_EQ(model.Load(path, 0, m_settings), "");
-        EXPECT_EQ(Rows(model), (std::vector<std::vector<std::string>>{c.row})) << c.base;
+        EXPECT_EQ(Rows(model), c.rows) << c.base;
     }
 }
 

@@ -234,6 +234,23 @@ TEST(TiskUzaverkyDialog, FirstUseRangeCheckAndKeptState)
     EXPECT_EQ(dialog.DatumOdEdit->date(), QDate(2023, 3, 17));
 }
 
+// The period's date fields write the date with the separator of the UI language, the day and
+// month with two digits as before.
+TEST(TiskUzaverkyDialog, DateFieldsWriteTheLanguagesDate)
+{
+    const struct {
+        int base;
+        const char *shown;
+    } cases[] = {{12000, "17.03.2023"}, {39000, "17.03.2023"}, {51000, "17.03.2023"}, {27000, "17/03/2023"}};
+    for (const auto &c : cases) {
+        LanguageScope language(c.base);
+        TTiskUzaverkyDialog dialog;
+        dialog.PresetOnFirstUse(45002.75); // 17.3.2023 18:00
+        EXPECT_EQ(dialog.DatumOdEdit->text().toStdString(), c.shown) << c.base;
+        EXPECT_EQ(dialog.DatumDoEdit->text().toStdString(), c.shown) << c.base;
+    }
+}
+
 // The reports over closures: the selected closure or a period from the print-range dialog,
 // the register row of all registers, a missing file, the model mixing rule of the turnover
 // record and a cancelled range.

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kRegisterTitleStringId = 1742;
+constexpr int kErrorStatusStringId = 1811;
 constexpr int kCzechBase = 12000;
 
 } // namespace
@@ -42,7 +43,12 @@ std::string ClosureListModel::StatusText(int32_t status)
         return "OK";
     if (status == -1)
         return "???";
-    return "Chyba " + std::to_string(status);
+    // "Chyba %d" in the UI language; Czech in a run that has chosen no language yet.
+    std::string text = LoadLangString(kErrorStatusStringId, Language::Current().Base() == 0 ? kCzechBase : -1);
+    const std::size_t at = text.find("%d");
+    if (at != std::string::npos)
+        text.replace(at, 2, std::to_string(status));
+    return text;
 }
 
 std::string ClosureListModel::Load(const std::string &indexPath, uint32_t filter, const TNastaveni &settings)
