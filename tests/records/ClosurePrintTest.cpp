@@ -87,6 +87,30 @@ protected:
 
 using Report = ClosurePrintBuilder::Report;
 
+// The card payments print of JournalPart(): the footer, the closure's date and the two
+// changes as the language writes them; the balance as the journal holds it.
+Lines CardPaymentsPrint(const std::string &footer, const std::string &date, const std::string &increase,
+                        const std::string &decrease)
+{
+    return {
+        Cp("TSKS1[Platby kartou]"),
+        "[TB0W100[CCW100]PF-1[[" + footer + "][#PP/#PT][#DT #TM]]",
+        Cp("[[~+04B~Platby kartou]]"),
+        "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]",
+        "[[Pokladna:][~B+02~Bar]]",
+        "[[Datum:][" + date + "]]",
+        "[[][]]",
+        "]]]",
+        "[[]]",
+        "[[[TB0W100H[LCWMIN,RCWMIN,RCWMIN,RCWMIN,RCWMAX000][LC,RC,RC,RC,RC]D[W050]",
+        Cp("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"),
+        "[[123456][" + increase + "][][][]]",
+        "[[654321][][" + decrease + "][00000000007.25][]]",
+        "]]]",
+        "]",
+    };
+}
+
 } // namespace
 
 // All stored reports: one table per "~FILE" section (the first without a page break), the
@@ -180,24 +204,7 @@ TEST_F(ClosurePrint, CardPayments)
     const std::string path = Write(Join({{"MONEYUZAVERKA2", "t"}, Reports(), JournalPart(), {"~FILE0"}}));
     const auto result = Build(Report::CardPayments, path);
     ASSERT_TRUE(result.Ok()) << result.Error;
-    const Lines expected = {
-        Cp("TSKS1[Platby kartou]"),
-        "[TB0W100[CCW100]PF-1[[Vytisknuto programem VIT-Manager][#PP/#PT][#DT #TM]]",
-        Cp("[[~+04B~Platby kartou]]"),
-        "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]",
-        "[[Pokladna:][~B+02~Bar]]",
-        "[[Datum:][" + When() + "]]",
-        "[[][]]",
-        "]]]",
-        "[[]]",
-        "[[[TB0W100H[LCWMIN,RCWMIN,RCWMIN,RCWMIN,RCWMAX000][LC,RC,RC,RC,RC]D[W050]",
-        Cp("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"),
-        "[[123456][12,50][][][]]",
-        "[[654321][][-2,75][00000000007.25][]]",
-        "]]]",
-        "]",
-    };
-    EXPECT_EQ(result.Text.Lines(), expected);
+    EXPECT_EQ(result.Text.Lines(), CardPaymentsPrint("Vytisknuto programem VIT-Manager", When(), "12,50", "-2,75"));
 }
 
 // The card payments print in English and German: the date and the amounts as the language
@@ -210,42 +217,8 @@ TEST_F(ClosurePrint, CardPaymentsInEnglishAndGerman)
         int base;
         Lines expected;
     } cases[] = {
-        {27000,
-         {
-             Cp("TSKS1[Platby kartou]"),
-             "[TB0W100[CCW100]PF-1[[Printed by VIT-Manager][#PP/#PT][#DT #TM]]",
-             Cp("[[~+04B~Platby kartou]]"),
-             "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]",
-             "[[Pokladna:][~B+02~Bar]]",
-             "[[Datum:][15/3/2023 12:00:00]]",
-             "[[][]]",
-             "]]]",
-             "[[]]",
-             "[[[TB0W100H[LCWMIN,RCWMIN,RCWMIN,RCWMIN,RCWMAX000][LC,RC,RC,RC,RC]D[W050]",
-             Cp("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"),
-             "[[123456][12.50][][][]]",
-             "[[654321][][-2.75][00000000007.25][]]",
-             "]]]",
-             "]",
-         }},
-        {51000,
-         {
-             Cp("TSKS1[Platby kartou]"),
-             "[TB0W100[CCW100]PF-1[[Gedruckt mit VIT-Manager][#PP/#PT][#DT #TM]]",
-             Cp("[[~+04B~Platby kartou]]"),
-             "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]",
-             "[[Pokladna:][~B+02~Bar]]",
-             "[[Datum:][15.3.2023 12:00:00]]",
-             "[[][]]",
-             "]]]",
-             "[[]]",
-             "[[[TB0W100H[LCWMIN,RCWMIN,RCWMIN,RCWMIN,RCWMAX000][LC,RC,RC,RC,RC]D[W050]",
-             Cp("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"),
-             "[[123456][12,50][][][]]",
-             "[[654321][][-2,75][00000000007.25][]]",
-             "]]]",
-             "]",
-         }},
+        {27000, CardPaymentsPrint("Printed by VIT-Manager", "15/3/2023 12:00:00", "12.50", "-2.75")},
+        {51000, CardPaymentsPrint("Gedruckt mit VIT-Manager", "15.3.2023 12:00:00", "12,50", "-2,75")},
     };
     for (const auto &c : cases) {
         LanguageScope language(c.base);

@@ -202,6 +202,22 @@ TEST_F(SurgeryPrintTest, ReceiptCopiesRowByRow)
                            "$10.03.2008 09:00", "]]", "]]]", "]"}));
 }
 
+// The head of the small receipt copies of copies.bin: the period and the read time as written.
+Lines CopiesHead(const std::string &period, const std::string &read)
+{
+    return {
+        Cp("TSKS1F[Courier New,5][Kopie účtenek]"),
+        "[TB0W100[CCW100]PF+02[[VIT-Manager][#PP/#PT][#DT #TM]]",
+        Cp("[[~+08B~Kopie účtenek]]"),
+        "[[]]",
+        "[[[TB0W100[LCWMAX000]D[FTFBW050]",
+        Cp("[[~+04B~Období:  ") + period + "]]",
+        Cp("[[~+04B~Načteno: ") + read + "]]",
+        "[[]]",
+        "]]]",
+    };
+}
+
 // The head of the receipt copies in English and German: the period and the read time in the
 // language's date, aligned as in Czech.
 TEST_F(SurgeryPrintTest, ReceiptCopiesDateTheirPeriodInTheUsersLanguage)
@@ -211,30 +227,8 @@ TEST_F(SurgeryPrintTest, ReceiptCopiesDateTheirPeriodInTheUsersLanguage)
         int base;
         Lines head;
     } cases[] = {
-        {27000,
-         {
-             "TSKS1F[Courier New,5][Kopie \xFA\xE8tenek]",
-             "[TB0W100[CCW100]PF+02[[VIT-Manager][#PP/#PT][#DT #TM]]",
-             "[[~+08B~Kopie \xFA\xE8tenek]]",
-             "[[]]",
-             "[[[TB0W100[LCWMAX000]D[FTFBW050]",
-             "[[~+04B~Obdob\xED:  11/ 3/2008  9:00:00 - 14/ 3/2008  9:00:00]]",
-             "[[~+04B~Na\xE8teno:  1/ 4/2008 10:05:07]]",
-             "[[]]",
-             "]]]",
-         }},
-        {51000,
-         {
-             "TSKS1F[Courier New,5][Kopie \xFA\xE8tenek]",
-             "[TB0W100[CCW100]PF+02[[VIT-Manager][#PP/#PT][#DT #TM]]",
-             "[[~+08B~Kopie \xFA\xE8tenek]]",
-             "[[]]",
-             "[[[TB0W100[LCWMAX000]D[FTFBW050]",
-             "[[~+04B~Obdob\xED:  11. 3.2008  9:00:00 - 14. 3.2008  9:00:00]]",
-             "[[~+04B~Na\xE8teno:  1. 4.2008 10:05:07]]",
-             "[[]]",
-             "]]]",
-         }},
+        {27000, CopiesHead("11/ 3/2008  9:00:00 - 14/ 3/2008  9:00:00", " 1/ 4/2008 10:05:07")},
+        {51000, CopiesHead("11. 3.2008  9:00:00 - 14. 3.2008  9:00:00", " 1. 4.2008 10:05:07")},
     };
     for (const auto &c : cases) {
         LanguageScope language(c.base);
@@ -425,6 +419,29 @@ TEST_F(OverviewTest, PatientsByInsurerWithTotals)
     EXPECT_TRUE(none.Text.Empty());
 }
 
+// The overview of one receipt of patient A on a day: its period, day and amounts as written.
+Lines OneReceiptOverview(const std::string &period, const std::string &day, const std::string &exam,
+                         const std::string &drug, const std::string &total)
+{
+    return {
+        Cp("TSKS1F[Courier New,7][Přehled pro pojišťovnu]"),
+        "[TB0W100[CCW100]",
+        "[[",
+        "[TB0W100[LCW100]PF+00[[111 - VZP][#TP/#TT][" + period + "]]",
+        "[[~+03B~111 - VZP]]",
+        "[[~E02~]]",
+        "[[]]",
+        Cp("[[~B~RČ: 800101/1234]]"),
+        "[[   " + ItemLine(day, "VYSETRENI", exam) + "]]",
+        "[[" + std::string(13, ' ') + ItemLine("", "LEK", drug) + "]]",
+        Cp("[[~B~   PACIENT CELKEM                    ") + total + Cp(" Kč]]"),
+        "[[]]",
+        "[[~E02~]]",
+        Cp("[[~B~   POJIŠŤOVNA CELKEM                 ") + total + Cp(" Kč]]"),
+        "]]]",
+    };
+}
+
 // The whole overview in English and German: the period, the days and the amounts as the
 // language writes them.
 TEST_F(OverviewTest, DatesAndAmountsInEnglishAndGerman)
@@ -434,42 +451,8 @@ TEST_F(OverviewTest, DatesAndAmountsInEnglishAndGerman)
         int base;
         Lines expected;
     } cases[] = {
-        {27000,
-         {
-             Cp("TSKS1F[Courier New,7][Přehled pro pojišťovnu]"),
-             "[TB0W100[CCW100]",
-             "[[",
-             "[TB0W100[LCW100]PF+00[[111 - VZP][#TP/#TT][ 1/ 3/2008 - 31/ 3/2008]]",
-             "[[~+03B~111 - VZP]]",
-             "[[~E02~]]",
-             "[[]]",
-             Cp("[[~B~RČ: 800101/1234]]"),
-             "[[   " + ItemLine(" 5/ 3/2008", "VYSETRENI", "1234.56") + "]]",
-             "[[" + std::string(13, ' ') + ItemLine("", "LEK", "20.00") + "]]",
-             Cp("[[~B~   PACIENT CELKEM                    1254.56 Kč]]"),
-             "[[]]",
-             "[[~E02~]]",
-             Cp("[[~B~   POJIŠŤOVNA CELKEM                 1254.56 Kč]]"),
-             "]]]",
-         }},
-        {51000,
-         {
-             Cp("TSKS1F[Courier New,7][Přehled pro pojišťovnu]"),
-             "[TB0W100[CCW100]",
-             "[[",
-             "[TB0W100[LCW100]PF+00[[111 - VZP][#TP/#TT][ 1. 3.2008 - 31. 3.2008]]",
-             "[[~+03B~111 - VZP]]",
-             "[[~E02~]]",
-             "[[]]",
-             Cp("[[~B~RČ: 800101/1234]]"),
-             "[[   " + ItemLine(" 5. 3.2008", "VYSETRENI", "1234,56") + "]]",
-             "[[" + std::string(13, ' ') + ItemLine("", "LEK", "20,00") + "]]",
-             Cp("[[~B~   PACIENT CELKEM                    1254,56 Kč]]"),
-             "[[]]",
-             "[[~E02~]]",
-             Cp("[[~B~   POJIŠŤOVNA CELKEM                 1254,56 Kč]]"),
-             "]]]",
-         }},
+        {27000, OneReceiptOverview(" 1/ 3/2008 - 31/ 3/2008", " 5/ 3/2008", "1234.56", "20.00", "1254.56")},
+        {51000, OneReceiptOverview(" 1. 3.2008 - 31. 3.2008", " 5. 3.2008", "1234,56", "20,00", "1254,56")},
     };
     for (const auto &c : cases) {
         LanguageScope language(c.base);
