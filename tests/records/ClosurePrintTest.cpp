@@ -89,21 +89,29 @@ using Report = ClosurePrintBuilder::Report;
 
 // The card payments print of JournalPart(): the footer, the closure's date and the two
 // changes as the language writes them; the balance as the journal holds it.
+// The card payments print's own words (UTF-8): the title, the two labels, the four column heads.
+struct CardWords {
+    const char *Title, *Register, *Date, *Card, *Increase, *Decrease, *Balance;
+};
+const CardWords CzechCardWords = {"Platby kartou", "Pokladna:", "Datum:", "Číslo karty",
+                                  "Přírůstek",     "Úbytek",    "Zůstatek"};
+
 Lines CardPaymentsPrint(const std::string &footer, const std::string &date, const std::string &increase,
-                        const std::string &decrease)
+                        const std::string &decrease, const CardWords &w = CzechCardWords)
 {
     return {
-        Cp("TSKS1[Platby kartou]"),
+        Cp("TSKS1[" + std::string(w.Title) + "]"),
         "[TB0W100[CCW100]PF-1[[" + footer + "][#PP/#PT][#DT #TM]]",
-        Cp("[[~+04B~Platby kartou]]"),
+        Cp("[[~+04B~" + std::string(w.Title) + "]]"),
         "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]",
-        "[[Pokladna:][~B+02~Bar]]",
-        "[[Datum:][" + date + "]]",
+        Cp("[[" + std::string(w.Register) + "][~B+02~Bar]]"),
+        Cp("[[" + std::string(w.Date) + "][") + date + "]]",
         "[[][]]",
         "]]]",
         "[[]]",
         "[[[TB0W100H[LCWMIN,RCWMIN,RCWMIN,RCWMIN,RCWMAX000][LC,RC,RC,RC,RC]D[W050]",
-        Cp("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"),
+        Cp("[H0[~E02~" + std::string(w.Card) + "][~E02~" + w.Increase + "][~E02~" + w.Decrease + "][~E02~" +
+           w.Balance + "][]]"),
         "[[123456][" + increase + "][][][]]",
         "[[654321][][" + decrease + "][00000000007.25][]]",
         "]]]",
@@ -207,9 +215,8 @@ TEST_F(ClosurePrint, CardPayments)
     EXPECT_EQ(result.Text.Lines(), CardPaymentsPrint("Vytisknuto programem VIT-Manager", When(), "12,50", "-2,75"));
 }
 
-// The card payments print in English and German: the date and the amounts as the language
-// writes them, the balance as the journal holds it (the print's own texts are Czech in every
-// language, the footer the language's).
+// The card payments print in English and German: its own words, the date and the amounts as
+// the language writes them, the balance as the journal holds it.
 TEST_F(ClosurePrint, CardPaymentsInEnglishAndGerman)
 {
     const std::string path = Write(Join({{"MONEYUZAVERKA2", "t"}, Reports(), JournalPart(), {"~FILE0"}}));
@@ -217,8 +224,12 @@ TEST_F(ClosurePrint, CardPaymentsInEnglishAndGerman)
         int base;
         Lines expected;
     } cases[] = {
-        {27000, CardPaymentsPrint("Printed by VIT-Manager", "15/3/2023 12:00:00", "12.50", "-2.75")},
-        {51000, CardPaymentsPrint("Gedruckt mit VIT-Manager", "15.3.2023 12:00:00", "12,50", "-2,75")},
+        {27000, CardPaymentsPrint("Printed by VIT-Manager", "15/3/2023 12:00:00", "12.50", "-2.75",
+                                  {"Card payments", "Register:", "Date:", "Card number", "Increase", "Decrease",
+                                   "Balance"})},
+        {51000, CardPaymentsPrint("Gedruckt mit VIT-Manager", "15.3.2023 12:00:00", "12,50", "-2,75",
+                                  {"Kartenzahlungen", "Kasse:", "Datum:", "Kartennummer", "Zugang", "Abgang",
+                                   "Saldo"})},
     };
     for (const auto &c : cases) {
         LanguageScope language(c.base);

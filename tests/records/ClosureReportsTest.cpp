@@ -390,9 +390,8 @@ TEST_F(ClosureReportFiles, RunAddsEveryClosureFileAndReportsEachMissingOneOnce)
     ASSERT_EQ(broken.Messages.size(), 1u);
 }
 
-// A whole report print in English and German: the span of the closures and the amounts as the
-// language writes them (the report's own texts are Czech in every language, its footer the
-// language's).
+// A whole report print in English and German: its own words, the span of the closures and the
+// amounts as the language writes them.
 TEST_F(ClosureReportFiles, AReportPrintsDatesAndAmountsInTheUsersLanguage)
 {
     const TMoneyUzaverka first = Closure(At(2020, 3, 1, 20, 0, 0), false, 0, 1);
@@ -405,17 +404,17 @@ TEST_F(ClosureReportFiles, AReportPrintsDatesAndAmountsInTheUsersLanguage)
     } cases[] = {
         {27000,
          {
-             Cp("TSKS1[Hodinová zpráva]"),
+             "TSKS1[Hourly report]",
              "[TB0W100[CCW100]PF-01[[Printed by VIT][#PP/#PT][#DT #TM]]",
-             Cp("[[~B+04~HODINOVÁ ZPRÁVA]]"),
+             "[[~B+04~HOURLY REPORT]]",
              "[[]]",
              "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]",
-             "[[Pokladna:][~B+02~A,B]]",
-             "[[Datum:][1/3/2020 20:00:00 do: 12/3/2020 9:05:00]]",
+             "[[Register:][~B+02~A,B]]",
+             "[[Date:][1/3/2020 20:00:00 to: 12/3/2020 9:05:00]]",
              "[[][]]",
              "]]]",
              "[[[TB0W100H[LCW025,RCW025,RCW025,LCW025][LC,RC,RC,CC]",
-             Cp("[H0[~E02~Hodina][~E02~Tržba][~E02~Počet][]]"),
+             "[H0[~E02~Hour][~E02~Turnover][~E02~Count][]]",
              Cp("[[ 1. (00:00 - 00:59)][3.50 Kč][3][]]"),
              Cp("[[ 2. (01:00 - 01:59)][0.00 Kč][0][]]"),
              Cp("[[ 3. (02:00 - 02:59)][0.00 Kč][0][]]"),
@@ -445,17 +444,17 @@ TEST_F(ClosureReportFiles, AReportPrintsDatesAndAmountsInTheUsersLanguage)
          }},
         {51000,
          {
-             Cp("TSKS1[Hodinová zpráva]"),
+             "TSKS1[Stundenbericht]",
              "[TB0W100[CCW100]PF-01[[Gedruckt mit VIT][#PP/#PT][#DT #TM]]",
-             Cp("[[~B+04~HODINOVÁ ZPRÁVA]]"),
+             "[[~B+04~STUNDENBERICHT]]",
              "[[]]",
              "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]",
-             "[[Pokladna:][~B+02~A,B]]",
-             "[[Datum:][1.3.2020 20:00:00 do: 12.3.2020 9:05:00]]",
+             "[[Kasse:][~B+02~A,B]]",
+             "[[Datum:][1.3.2020 20:00:00 bis: 12.3.2020 9:05:00]]",
              "[[][]]",
              "]]]",
              "[[[TB0W100H[LCW025,RCW025,RCW025,LCW025][LC,RC,RC,CC]",
-             Cp("[H0[~E02~Hodina][~E02~Tržba][~E02~Počet][]]"),
+             "[H0[~E02~Stunde][~E02~Umsatz][~E02~Anzahl][]]",
              Cp("[[ 1. (00:00 - 00:59)][3,50 Kč][3][]]"),
              Cp("[[ 2. (01:00 - 01:59)][0,00 Kč][0][]]"),
              Cp("[[ 3. (02:00 - 02:59)][0,00 Kč][0][]]"),

@@ -202,24 +202,26 @@ TEST_F(SurgeryPrintTest, ReceiptCopiesRowByRow)
                            "$10.03.2008 09:00", "]]", "]]]", "]"}));
 }
 
-// The head of the small receipt copies of copies.bin: the period and the read time as written.
-Lines CopiesHead(const std::string &period, const std::string &read)
+// The head of the small receipt copies of copies.bin: the title, the labels (UTF-8, padded to one
+// width), the period and the read time as written.
+Lines CopiesHead(const std::string &period, const std::string &read, const std::string &title = "Kopie účtenek",
+                 const std::string &periodLabel = "Období:  ", const std::string &readLabel = "Načteno: ")
 {
     return {
-        Cp("TSKS1F[Courier New,5][Kopie účtenek]"),
+        Cp("TSKS1F[Courier New,5][" + title + "]"),
         "[TB0W100[CCW100]PF+02[[VIT-Manager][#PP/#PT][#DT #TM]]",
-        Cp("[[~+08B~Kopie účtenek]]"),
+        Cp("[[~+08B~" + title + "]]"),
         "[[]]",
         "[[[TB0W100[LCWMAX000]D[FTFBW050]",
-        Cp("[[~+04B~Období:  ") + period + "]]",
-        Cp("[[~+04B~Načteno: ") + read + "]]",
+        Cp("[[~+04B~" + periodLabel) + period + "]]",
+        Cp("[[~+04B~" + readLabel) + read + "]]",
         "[[]]",
         "]]]",
     };
 }
 
-// The head of the receipt copies in English and German: the period and the read time in the
-// language's date, aligned as in Czech.
+// The head of the receipt copies in English and German: its words, the period and the read time
+// in the language's date, the two dates aligned under each other.
 TEST_F(SurgeryPrintTest, ReceiptCopiesDateTheirPeriodInTheUsersLanguage)
 {
     const std::string path = WriteReceiptFile("copies-lang.bin", FourReceipts(), {11, 3, 2008, 9, 0}, {14, 3, 2008, 9, 0});
@@ -227,8 +229,10 @@ TEST_F(SurgeryPrintTest, ReceiptCopiesDateTheirPeriodInTheUsersLanguage)
         int base;
         Lines head;
     } cases[] = {
-        {27000, CopiesHead("11/ 3/2008  9:00:00 - 14/ 3/2008  9:00:00", " 1/ 4/2008 10:05:07")},
-        {51000, CopiesHead("11. 3.2008  9:00:00 - 14. 3.2008  9:00:00", " 1. 4.2008 10:05:07")},
+        {27000, CopiesHead("11/ 3/2008  9:00:00 - 14/ 3/2008  9:00:00", " 1/ 4/2008 10:05:07", "Receipt copies",
+                           "Period: ", "Read:   ")},
+        {51000, CopiesHead("11. 3.2008  9:00:00 - 14. 3.2008  9:00:00", " 1. 4.2008 10:05:07", "Belegkopien",
+                           "Zeitraum: ", "Gelesen:  ")},
     };
     for (const auto &c : cases) {
         LanguageScope language(c.base);
@@ -419,31 +423,37 @@ TEST_F(OverviewTest, PatientsByInsurerWithTotals)
     EXPECT_TRUE(none.Text.Empty());
 }
 
+// The overview's own words (UTF-8); the totals' labels with the blanks up to a seven-character
+// amount, which ends in the same column in every language.
+struct OverviewWords {
+    std::string Title, BirthNumber, PatientTotal, InsurerTotal;
+};
+
 // The overview of one receipt of patient A on a day: its period, day and amounts as written.
 Lines OneReceiptOverview(const std::string &period, const std::string &day, const std::string &exam,
-                         const std::string &drug, const std::string &total)
+                         const std::string &drug, const std::string &total, const OverviewWords &w)
 {
     return {
-        Cp("TSKS1F[Courier New,7][Přehled pro pojišťovnu]"),
+        Cp("TSKS1F[Courier New,7][" + w.Title + "]"),
         "[TB0W100[CCW100]",
         "[[",
         "[TB0W100[LCW100]PF+00[[111 - VZP][#TP/#TT][" + period + "]]",
         "[[~+03B~111 - VZP]]",
         "[[~E02~]]",
         "[[]]",
-        Cp("[[~B~RČ: 800101/1234]]"),
+        Cp("[[~B~" + w.BirthNumber + " 800101/1234]]"),
         "[[   " + ItemLine(day, "VYSETRENI", exam) + "]]",
         "[[" + std::string(13, ' ') + ItemLine("", "LEK", drug) + "]]",
-        Cp("[[~B~   PACIENT CELKEM                    ") + total + Cp(" Kč]]"),
+        Cp("[[~B~" + w.PatientTotal) + total + Cp(" Kč]]"),
         "[[]]",
         "[[~E02~]]",
-        Cp("[[~B~   POJIŠŤOVNA CELKEM                 ") + total + Cp(" Kč]]"),
+        Cp("[[~B~" + w.InsurerTotal) + total + Cp(" Kč]]"),
         "]]]",
     };
 }
 
-// The whole overview in English and German: the period, the days and the amounts as the
-// language writes them.
+// The whole overview in English and German: its words, the period, the days and the amounts as
+// the language writes them; the totals' amounts end where the Czech ones do.
 TEST_F(OverviewTest, DatesAndAmountsInEnglishAndGerman)
 {
     Add("overview-lang.bin", Receipt(1234, kPatientA, {{123456, "VYSETRENI"}, {2000, "LEK"}}, {5, 3, 2008, 14, 29}));
@@ -451,8 +461,16 @@ TEST_F(OverviewTest, DatesAndAmountsInEnglishAndGerman)
         int base;
         Lines expected;
     } cases[] = {
-        {27000, OneReceiptOverview(" 1/ 3/2008 - 31/ 3/2008", " 5/ 3/2008", "1234.56", "20.00", "1254.56")},
-        {51000, OneReceiptOverview(" 1. 3.2008 - 31. 3.2008", " 5. 3.2008", "1234,56", "20,00", "1254,56")},
+        {12000, OneReceiptOverview(" 1. 3.2008 - 31. 3.2008", " 5. 3.2008", "1234,56", "20,00", "1254,56",
+                                   {"Přehled pro pojišťovnu", "RČ:", "   PACIENT CELKEM" + std::string(20, ' '),
+                                    "   POJIŠŤOVNA CELKEM" + std::string(17, ' ')})},
+        {27000, OneReceiptOverview(" 1/ 3/2008 - 31/ 3/2008", " 5/ 3/2008", "1234.56", "20.00", "1254.56",
+                                   {"Overview for the insurer", "Birth no.:", "   PATIENT TOTAL" + std::string(21, ' '),
+                                    "   INSURER TOTAL" + std::string(21, ' ')})},
+        {51000, OneReceiptOverview(" 1. 3.2008 - 31. 3.2008", " 5. 3.2008", "1234,56", "20,00", "1254,56",
+                                   {"Übersicht für die Krankenkasse", "Geburtsnr.:",
+                                    "   PATIENT GESAMT" + std::string(20, ' '),
+                                    "   KRANKENKASSE GESAMT" + std::string(15, ' ')})},
     };
     for (const auto &c : cases) {
         LanguageScope language(c.base);

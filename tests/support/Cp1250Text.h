@@ -9,3 +9,8 @@ inline std::string Cp(const char *utf8)
 {
     return platform::FromUtf8(utf8);
 }
+
+inline std::string Cp(const std::string &utf8)
+{
+    return platform::FromUtf8(utf8);
+}

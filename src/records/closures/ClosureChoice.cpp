@@ -1,12 +1,18 @@
 #include "records/closures/ClosureChoice.h"
 
-#include "platform/CodePage.h"
+#include "records/print/PrintHelpers.h"
 
-#include <QString>
+namespace {
+
+constexpr int NoneSelectedStringId = 1898;
+constexpr int NoClosureStringId = 1890;
+constexpr int EndBeforeStartStringId = 1883;
+
+} // namespace
 
 std::string ClosureChoice::NoneSelectedText()
 {
-    return platform::FromUtf8("Není vybrána žádná uzávěrka.");
+    return PrintLangString(NoneSelectedStringId);
 }
 
 ClosureChoice::Result ClosureChoice::Selected(const std::vector<double> &rowTimes, int selected)
@@ -32,7 +38,7 @@ ClosureChoice::Result ClosureChoice::Period(const std::vector<double> &rowTimes,
         }
     }
     if (first < 0) {
-        result.Message = platform::FromUtf8("Nebyla nalezena žádná uzávěrka v tomto období.");
+        result.Message = PrintLangString(NoClosureStringId);
         return result;
     }
     for (int row = first; row <= last; ++row)
@@ -42,6 +48,5 @@ ClosureChoice::Result ClosureChoice::Period(const std::vector<double> &rowTimes,
 
 std::string ClosureChoice::CheckPeriod(double start, double end)
 {
-    return end < start ? platform::FromUtf8("Datum konce období je dříve než datum začátku období.")
-                       : std::string();
+    return end < start ? PrintLangString(EndBeforeStartStringId) : std::string();
 }

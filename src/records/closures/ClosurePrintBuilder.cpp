@@ -24,10 +24,19 @@ namespace {
 
 constexpr int CardLine1StringId = 624; // "KARTA1"
 constexpr int CardLine2StringId = 625; // "KARTA2"
+constexpr int FinancialTitleStringId = 1815;
+constexpr int JournalTitleStringId = 1816;
+constexpr int CardPaymentsTitleStringId = 1817;
+constexpr int JournalFailedStringId = 1894;
+constexpr int NoJournalStringId = 1895;
+constexpr int NoCardPaymentStringId = 1896;
+constexpr int OlderFileStringId = 1897;
+// The card payments' column heads, in their order.
+constexpr int CardColumnStringIds[] = {1818, 1819, 1820, 1821}; // ui: 1818-1821
 
-std::string WithPath(const char *utf8Format, const std::string &path)
+std::string WithPath(int id, const std::string &path)
 {
-    return platform::FromQ(QString::fromUtf8(utf8Format).arg(QString::fromStdString(path)));
+    return WithValues(PrintLangString(id), {platform::FromQ(QString::fromStdString(path))});
 }
 
 std::string WithoutOuterBlanks(const std::string &text)
@@ -87,8 +96,9 @@ void AddHead(PrintText &text, int size, const std::string &title, const std::str
 void AddFacts(PrintText &text, int size, const std::string &registerText, double closureTime)
 {
     text.Add("[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]");
-    text.Add("[[~" + PrintSizeCode(1, size) + "~Pokladna:][~B" + PrintSizeCode(2, size) + "~" + registerText + "]]");
-    text.Add("[[~" + PrintSizeCode(1, size) + "~Datum:][~" + PrintSizeCode(1, size) + "~" + DateText(closureTime) +
+    text.Add("[[~" + PrintSizeCode(1, size) + "~" + PrintLangString(ClosurePrintBuilder::RegisterLabelStringId) + "][~B" +
+             PrintSizeCode(2, size) + "~" + registerText + "]]");
+    text.Add("[[~" + PrintSizeCode(1, size) + "~" + PrintLangString(ClosurePrintBuilder::DateLabelStringId) + "][~" + PrintSizeCode(1, size) + "~" + DateText(closureTime) +
              "]]");
     text.Add("]]]");
     for (int i = 0; i < 3; ++i)
@@ -139,7 +149,7 @@ void AddJournalPart(PrintText &text, int size, const std::vector<std::string> &o
                     const std::vector<JournalRecordBlock> &records)
 {
     text.Add("[PN");
-    text.Add("[~" + PrintSizeCode(4, size) + "B~" + platform::FromUtf8("Elektronický žurnál") + "]]");
+    text.Add("[~" + PrintSizeCode(4, size) + "B~" + PrintLangString(JournalTitleStringId) + "]]");
     text.Add("[[]]");
     text.Add("[[[TB0W100[LCW100]D[W050]");
     AddObligedLines(text, size, obliged);
@@ -153,13 +163,13 @@ void AddJournalPart(PrintText &text, int size, const std::vector<std::string> &o
 
 std::string NoJournalText()
 {
-    return platform::FromUtf8("V rámci této uzávěrky nebyl načten elektronický žurnál pokladny.");
+    return PrintLangString(NoJournalStringId);
 }
 
 PrintText Financial(const ClosureFileParts &parts, int size, const std::string &productName)
 {
     PrintText text;
-    const std::string title = platform::FromUtf8("Finanční zprávy");
+    const std::string title = PrintLangString(FinancialTitleStringId);
     AddHead(text, size, title, productName);
     text.Add("[[]]");
     bool first = true;
@@ -188,7 +198,7 @@ PrintText Financial(const ClosureFileParts &parts, int size, const std::string &
 bool Journal(const ClosureFileParts &parts, int size, const std::string &registerText, double closureTime,
              const std::string &productName, PrintText &text)
 {
-    AddHead(text, size, platform::FromUtf8("Elektronický žurnál"), productName);
+    AddHead(text, size, PrintLangString(JournalTitleStringId), productName);
     AddFacts(text, size, registerText, closureTime);
     bool found = false;
     if (parts.Version == 1) {
@@ -335,13 +345,11 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
         return result;
     }
     if (report == Report::ReceiptCopies && version == 1) {
-        result.Error = WithPath(
-            "Soubor \"%1\" byl vytvořen starší verzí programu. Nelze z něj vytisknout kopii účtenek.", path);
+        result.Error = WithPath(OlderFileStringId, path);
         return result;
     }
-    const std::string failure = report == Report::Financial
-                                    ? platform::FromUtf8("Při zobrazování finančních zpráv došlo k chybě: ")
-                                    : platform::FromUtf8("Při tisku elektronického žurnálu došlo k chybě: ");
+    const std::string failure =
+        PrintLangString(report == Report::Financial ? ShowFailedStringId : JournalFailedStringId) + " ";
     try {
         const ClosureFileParts parts = ReadParts(path, pump);
         PrintText &text = result.Text;
@@ -367,18 +375,21 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
                     for (const JournalRecordBlock &record : part.Records)
                         texts.push_back(record.Main);
             }
-            text.Add(platform::FromUtf8("TSKS1[Platby kartou]"));
+            const std::string title = PrintLangString(CardPaymentsTitleStringId);
+            text.Add("TSKS1[" + title + "]");
             text.Add("[TB0W100[CCW100]PF-1[[" + PrintedByText() + " " + productName + "][#PP/#PT][#DT #TM]]");
-            text.Add(platform::FromUtf8("[[~+04B~Platby kartou]]"));
+            text.Add("[[~+04B~" + title + "]]");
             text.Add("[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]");
-            text.Add("[[Pokladna:][~B+02~" + registerText + "]]");
-            text.Add("[[Datum:][" + DateText(closureTime) + "]]");
+            text.Add("[[" + PrintLangString(ClosurePrintBuilder::RegisterLabelStringId) + "][~B+02~" + registerText + "]]");
+            text.Add("[[" + PrintLangString(ClosurePrintBuilder::DateLabelStringId) + "][" + DateText(closureTime) + "]]");
             text.Add("[[][]]");
             text.Add("]]]");
             text.Add("[[]]");
             text.Add("[[[TB0W100H[LCWMIN,RCWMIN,RCWMIN,RCWMIN,RCWMAX000][LC,RC,RC,RC,RC]D[W050]");
-            text.Add(
-                platform::FromUtf8("[H0[~E02~Číslo karty][~E02~Přírůstek][~E02~Úbytek][~E02~Zůstatek][]]"));
+            std::string heads = "[H0";
+            for (int id : CardColumnStringIds)
+                heads += "[~E02~" + PrintLangString(id) + "]";
+            text.Add(heads + "[]]");
             int found = 0;
             for (const std::string &journalText : texts) {
                 CardLine card;
@@ -391,8 +402,7 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
                 ++found;
             }
             if (found == 0) {
-                result.Error = platform::FromUtf8(
-                    "V rámci této uzávěrky není v elektronickém žurnálu žádná platba kartou.");
+                result.Error = PrintLangString(NoCardPaymentStringId);
                 break;
             }
             text.Add("]]]");
@@ -404,7 +414,7 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
                 result.Error = NoJournalText();
                 break;
             }
-            AddHead(text, sizeItem, JournalPrintBuilder::ReceiptCopiesTitle, productName);
+            AddHead(text, sizeItem, JournalPrintBuilder::ReceiptCopiesTitle(), productName);
             AddFacts(text, sizeItem, registerText, closureTime);
             const std::vector<std::string> obliged = parts.ObligedLines();
             if (!obliged.empty()) {

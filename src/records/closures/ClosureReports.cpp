@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "records/closures/ClosureDateTime.h"
 #include "records/closures/ClosureFileReader.h"
+#include "records/closures/ClosurePrintBuilder.h"
 #include "records/closures/ClosureReportWriter.h"
 #include "records/print/PrintHelpers.h"
 
@@ -21,6 +22,64 @@
 #include <exception>
 
 namespace {
+
+constexpr int DateToStringId = 1814;
+constexpr int HourlyTitleStringId = 1823;
+constexpr int HourlyHeadingStringId = 1824;
+constexpr int HourStringId = 1825;
+constexpr int TurnoverStringId = 1826;
+constexpr int CountStringId = 1827;
+constexpr int NameStringId = 1828;
+constexpr int CodeStringId = 1829;
+constexpr int SalesQuantityStringId = 1830;
+constexpr int TotalStringId = 1831;
+constexpr int PluTitleStringId = 1832;
+constexpr int PluHeadingStringId = 1833;
+constexpr int OperatorTitleStringId = 1834;
+constexpr int OperatorHeadingStringId = 1835;
+constexpr int OperatorNumberStringId = 1836;
+constexpr int AmountStringId = 1837;
+constexpr int SaleStringId = 1838;
+constexpr int CommissionStringId = 1839;
+constexpr int VoidStringId = 1840;
+constexpr int DepositStringId = 1841;
+constexpr int CashInStringId = 1842;
+constexpr int CashOutStringId = 1843;
+constexpr int NoSaleStringId = 1844;
+constexpr int PaymentsStringId = 1845;
+constexpr int BalanceStringId = 1846;
+constexpr int CashStringId = 1847;
+constexpr int PaymentStringId = 1848;
+constexpr int TurnoverTitleStringId = 1849;
+constexpr int TurnoverHeadingStringId = 1850;
+constexpr int GrossStringId = 1851;
+constexpr int NetStringId = 1852;
+constexpr int VatStringId = 1853;
+constexpr int GrossPluStringId = 1854;
+constexpr int GrossGroupsStringId = 1855;
+constexpr int RoundingStringId = 1856;
+constexpr int VatBaseStringId = 1857;
+constexpr int VatTaxStringId = 1858;
+constexpr int VatTotalStringId = 1859;
+constexpr int NoVatStringId = 1871;
+constexpr int StatisticsStringId = 1872;
+constexpr int CountLabelStringId = 1873;
+constexpr int DetailStringId = 1874;
+constexpr int GoodsGroupsStringId = 1875;
+constexpr int MainGroupsStringId = 1876;
+constexpr int MixedModelsStringId = 1891;
+constexpr int MissingFileStringId = 1892;
+
+std::string T(int id)
+{
+    return PrintLangString(id);
+}
+
+// "[~E02~text]": a column head.
+std::string Head(int id)
+{
+    return "[~E02~" + T(id) + "]";
+}
 
 std::string Money(double value)
 {
@@ -113,7 +172,7 @@ std::string ClosureReportFrame::DateText() const
 {
     if (Milliseconds(m_latest) - Milliseconds(m_earliest) <= 1000)
         return TimeText(m_earliest);
-    return TimeText(m_earliest) + " do: " + TimeText(m_latest);
+    return TimeText(m_earliest) + " " + T(DateToStringId) + " " + TimeText(m_latest);
 }
 
 void ClosureReportFrame::Open(PrintText &text, const std::string &title, const std::string &heading,
@@ -125,8 +184,8 @@ void ClosureReportFrame::Open(PrintText &text, const std::string &title, const s
     text.Add("[[~B+04~" + heading + "]]");
     text.Add("[[]]");
     text.Add(wide ? "[[[TB0W100[RCWMIN,LCWMAX000,LCW040]D[W050FTFB]" : "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]");
-    text.Add("[[Pokladna:][~B+02~" + registerText + "]" + more + "]");
-    text.Add("[[Datum:][" + DateText() + "]" + more + "]");
+    text.Add("[[" + T(ClosurePrintBuilder::RegisterLabelStringId) + "][~B+02~" + registerText + "]" + more + "]");
+    text.Add("[[" + T(ClosurePrintBuilder::DateLabelStringId) + "][" + DateText() + "]" + more + "]");
     text.Add("[[][]" + more + "]");
     text.Add("]]]");
 }
@@ -152,12 +211,12 @@ double ClosureReport::Quantity(const std::string &cell)
 
 std::string HourlyReport::Title() const
 {
-    return platform::FromUtf8("Hodinová zpráva");
+    return T(HourlyTitleStringId);
 }
 
 std::string HourlyReport::Heading() const
 {
-    return platform::FromUtf8("HODINOVÁ ZPRÁVA");
+    return T(HourlyHeadingStringId);
 }
 
 void HourlyReport::Add(const TSoubory &set, const TMoneyUzaverka &, const std::string &)
@@ -172,7 +231,7 @@ void HourlyReport::Add(const TSoubory &set, const TMoneyUzaverka &, const std::s
 bool HourlyReport::Body(PrintText &text, double, std::string *) const
 {
     text.Add("[[[TB0W100H[LCW025,RCW025,RCW025,LCW025][LC,RC,RC,CC]");
-    text.Add(platform::FromUtf8("[H0[~E02~Hodina][~E02~Tržba][~E02~Počet][]]"));
+    text.Add("[H0" + Head(HourStringId) + Head(TurnoverStringId) + Head(CountStringId) + "[]]");
     for (int hour = 1; hour <= 24; ++hour) {
         char label[32];
         std::snprintf(label, sizeof label, "%2d. (%02d:00 - %02d:59)", hour, hour - 1, hour - 1);
@@ -186,12 +245,12 @@ bool HourlyReport::Body(PrintText &text, double, std::string *) const
 
 std::string PluSalesReport::Title() const
 {
-    return "Prodej PLU";
+    return T(PluTitleStringId);
 }
 
 std::string PluSalesReport::Heading() const
 {
-    return "PRODEJ PLU";
+    return T(PluHeadingStringId);
 }
 
 void PluSalesReport::Add(const TSoubory &set, const TMoneyUzaverka &closure, const std::string &)
@@ -217,7 +276,8 @@ void PluSalesReport::Add(const TSoubory &set, const TMoneyUzaverka &closure, con
 bool PluSalesReport::Body(PrintText &text, double, std::string *) const
 {
     text.Add("[[[TB0W100H[LCWMIN,LCWMIN,RCWMIN,RCWMIN,LCWMAX000][LC,LC,RC,RC,CC]");
-    text.Add(platform::FromUtf8("[H0[~E02~Název][~E02~Kód/EAN][~E02~Tržba][~E02~Prodej/Množství][]]"));
+    text.Add("[H0" + Head(NameStringId) + Head(CodeStringId) + Head(TurnoverStringId) + Head(SalesQuantityStringId) +
+             "[]]");
     double turnover = 0;
     double quantity = 0;
     for (const TMoneyUzavPLU &line : m_lines) {
@@ -231,7 +291,7 @@ bool PluSalesReport::Body(PrintText &text, double, std::string *) const
         quantity += line.Quantity;
     }
     text.Add("[[~E02~][~E02~][~E02~][~E02~][]]");
-    text.Add("[[CELKEM][][" + Money(turnover) + "][" + FormatFixed(3, quantity) + "][]]");
+    text.Add("[[" + T(TotalStringId) + "][][" + Money(turnover) + "][" + FormatFixed(3, quantity) + "][]]");
     text.Add("]]]");
     return true;
 }
@@ -240,12 +300,12 @@ bool PluSalesReport::Body(PrintText &text, double, std::string *) const
 
 std::string OperatorReport::Title() const
 {
-    return "Prodej obsluhy";
+    return T(OperatorTitleStringId);
 }
 
 std::string OperatorReport::Heading() const
 {
-    return "PRODEJ OBSLUHY";
+    return T(OperatorHeadingStringId);
 }
 
 void OperatorReport::Add(const TSoubory &set, const TMoneyUzaverka &closure, const std::string &)
@@ -282,22 +342,23 @@ bool OperatorReport::Body(PrintText &text, double, std::string *) const
         auto amount = [&](int line) { return Money(sums->Total(line, 1)); };
         auto count = [&](int line) { return Count(sums->Total(line, 2)); };
         text.Add("[PA[[TB0W100H[LCW025,RCW025,RCW025,RCW025][LC,RC,RC,RC]");
-        text.Add(platform::FromUtf8("[[~E02B+01~Obsluha č.") + std::to_string(op) +
-                 platform::FromUtf8("][~E02~Částka][~E02~Počet][~E02~]]"));
-        text.Add("[[Prodej][" + amount(1) + "][" + count(1) + "][]]");
-        text.Add("[[Provize][" + amount(2) + "][][]]");
-        text.Add(platform::FromUtf8("[[Zrušení/Storno][") + amount(3) + "][" + count(3) + "][]]");
-        text.Add(platform::FromUtf8("[[Záloha/vrácení][") + amount(4) + "][" + count(4) + "][]]");
-        text.Add("[[Vklad][" + amount(5) + "][" + count(5) + "][]]");
-        text.Add(platform::FromUtf8("[[Výběr][") + amount(6) + "][" + count(6) + "][]]");
-        text.Add("[[Bezprodej][][" + count(7) + "][]]");
+        text.Add("[[~E02B+01~" + T(OperatorNumberStringId) + std::to_string(op) + "]" + Head(AmountStringId) +
+                 Head(CountStringId) + "[~E02~]]");
+        text.Add("[[" + T(SaleStringId) + "][" + amount(1) + "][" + count(1) + "][]]");
+        text.Add("[[" + T(CommissionStringId) + "][" + amount(2) + "][][]]");
+        text.Add("[[" + T(VoidStringId) + "][" + amount(3) + "][" + count(3) + "][]]");
+        text.Add("[[" + T(DepositStringId) + "][" + amount(4) + "][" + count(4) + "][]]");
+        text.Add("[[" + T(CashInStringId) + "][" + amount(5) + "][" + count(5) + "][]]");
+        text.Add("[[" + T(CashOutStringId) + "][" + amount(6) + "][" + count(6) + "][]]");
+        text.Add("[[" + T(NoSaleStringId) + "][][" + count(7) + "][]]");
         text.Add("[[~-04E02~][~-04E02~][~-04E02~][~-04E02~]]");
         text.Add("[[][][][]]");
-        text.Add(platform::FromUtf8("[[~E02~Platby][~E02~Tržba][~E02~Počet][~E02~Stav]]"));
+        text.Add("[" + Head(PaymentsStringId) + Head(TurnoverStringId) + Head(CountStringId) + Head(BalanceStringId) +
+                 "]");
         for (int line = 11; line <= TMoneyUzavObsluha::OperatorCount; ++line) {
             if (!sums->Flag(line))
                 continue;
-            text.Add(std::string(line == 11 ? "[[Hotovost][" : "[[Platba][") + amount(line) + "][" + count(line) +
+            text.Add("[[" + T(line == 11 ? CashStringId : PaymentStringId) + "][" + amount(line) + "][" + count(line) +
                      "][" + Money(sums->Total(line, 3)) + "]]");
         }
         text.Add("[[~-04E02~][~-04E02~][~-04E02~][~-04E02~]]");
@@ -311,19 +372,17 @@ bool OperatorReport::Body(PrintText &text, double, std::string *) const
 
 std::string TurnoverRecord::Title() const
 {
-    return platform::FromUtf8("Evidence tržeb - Pokladní uzávěrka");
+    return T(TurnoverTitleStringId);
 }
 
 std::string TurnoverRecord::Heading() const
 {
-    return platform::FromUtf8("EVIDENCE TRŽEB - POKLADNÍ UZÁVĚRKA");
+    return T(TurnoverHeadingStringId);
 }
 
 std::string TurnoverRecord::MixedModelsText()
 {
-    return platform::FromUtf8(
-        "Nelze společně tisknout finanční zprávy z pokladen ECR 22T/24T, ECR 707T/707TF, ECR 708T/708TF a "
-        "z ostatních modelů.");
+    return T(MixedModelsStringId);
 }
 
 const TurnoverRecord::Statistic &TurnoverRecord::Stat(int a, int b) const
@@ -414,23 +473,23 @@ bool TurnoverRecord::Body(PrintText &text, double latest, std::string *error) co
         return false;
     }
     text.Add("[[[TB0W100[RCWMIN,RCWMIN,LCWMAX000,LCW040]D[W050FTFB]");
-    auto sum = [&](const char *label, double value) {
-        text.Add(platform::FromUtf8(label) + "[~B+01~" + Money(value) + "][][]]");
+    auto sum = [&](int label, double value) {
+        text.Add("[[" + T(label) + "][~B+01~" + Money(value) + "][][]]");
     };
-    sum("[[Hrubá tržba celkem:]", m_gross);
-    sum("[[Čistá tržba celkem:]", m_net);
-    sum("[[DPH:]", m_vat);
+    sum(GrossStringId, m_gross);
+    sum(NetStringId, m_net);
+    sum(VatStringId, m_vat);
     text.Add("[[][][][]]");
-    sum("[[Hrubá tržba PLU:]", m_grossPlu);
-    sum("[[Hrubá tržba ZS:]", m_groupTotal - m_grossPlu);
-    sum("[[Zaokrouhlení plateb:]", m_gross - m_groupTotal);
+    sum(GrossPluStringId, m_grossPlu);
+    sum(GrossGroupsStringId, m_groupTotal - m_grossPlu);
+    sum(RoundingStringId, m_gross - m_groupTotal);
     text.Add("]]]");
     text.Add("[[]]");
 
     const VatLabelPair rates = VatLabels(latest);
     text.Add("[[[TB0W100[LCW010,RCW030,RCW030,RCW030]D[W050FTFB]");
-    text.Add(platform::FromUtf8("[[][ZÁKLAD][DAŇ][CELKEM S DANÍ]]"));
-    text.Add("[[bez DPH][" + Money(m_vatBase[0]) + "][][" + Money(m_vatTotal[0]) + "]]");
+    text.Add("[[][" + T(VatBaseStringId) + "][" + T(VatTaxStringId) + "][" + T(VatTotalStringId) + "]]");
+    text.Add("[[" + T(NoVatStringId) + "][" + Money(m_vatBase[0]) + "][][" + Money(m_vatTotal[0]) + "]]");
     const std::string labels[8] = {"A (0%)",           "B (" + rates.Low + "%)", "C (" + rates.High + "%)",
                                    "D (0%)",           "E (" + rates.Low + "%)", "F (" + rates.High + "%)",
                                    "G (" + rates.Low + "%)", "H (" + rates.High + "%)"};
@@ -439,7 +498,7 @@ bool TurnoverRecord::Body(PrintText &text, double latest, std::string *error) co
                  Money(m_vatTotal[n]) + "]]");
     text.Add("]]]");
     text.Add("[[~E02~]]");
-    text.Add("[[~B+02~STATISTIKA]]");
+    text.Add("[[~B+02~" + T(StatisticsStringId) + "]]");
     text.Add("[[~-04~]]");
 
     auto amountCell = [&](int a, int b) { return "[" + Stat(a, b).Label + "][" + Money(Stat(a, b).Amount) + "]"; };
@@ -466,20 +525,20 @@ bool TurnoverRecord::Body(PrintText &text, double latest, std::string *error) co
         for (auto [left, right] : pairs) {
             const int a = right > 20 ? 4 : 3;
             text.Add("[" + amountCell(3, left) + "[]" + amountCell(a, right) +
-                     platform::FromUtf8("[][počet:][") + Count(Stat(a, right).Count) + "]]");
+                     "[][" + T(CountLabelStringId) + "][" + Count(Stat(a, right).Count) + "]]");
         }
-        text.Add("[[][][]" + amountCell(4, 72) + platform::FromUtf8("[][počet:][") +
+        text.Add("[[][][]" + amountCell(4, 72) + "[][" + T(CountLabelStringId) + "][" +
                  Count(Stat(4, 72).Count) + "]]");
-        text.Add("[[][][][" + Stat(4, 73).Label + platform::FromUtf8("][][][počet:][") +
+        text.Add("[[][][][" + Stat(4, 73).Label + "][][][" + T(CountLabelStringId) + "][" +
                  Count(Stat(4, 73).Count) + "]]");
         text.Add("]]]");
     }
 
     text.Add("[[~E02~]]");
-    text.Add("[[~B+02~DETAIL]]");
+    text.Add("[[~B+02~" + T(DetailStringId) + "]]");
     text.Add("[[~-04~]]");
     text.Add("[[[TB0W100[LCW020,RCW020,LCW020,LCW020,RCW020]D[W050FTFB]");
-    text.Add(platform::FromUtf8("[[~C01~Tržba Zbožních skupin:][][][~C01~Tržba Hlavních skupin:][]]"));
+    text.Add("[[~C01~" + T(GoodsGroupsStringId) + "][][][~C01~" + T(MainGroupsStringId) + "][]]");
     auto name = [](const std::vector<std::string> &names, int n) {
         return static_cast<size_t>(n) <= names.size() ? names[static_cast<size_t>(n) - 1] : std::string();
     };
@@ -509,8 +568,7 @@ std::unique_ptr<ClosureReport> MakeClosureReport(ClosureReportKind kind)
 
 std::string ClosureReportRun::MissingFileText(const std::string &path, double closureTime)
 {
-    return platform::FromQ(QString::fromUtf8("Nebyl nalezen soubor \"%1\" z uloženými finančními zprávami uzávěrky z \"%2\".")
-                               .arg(QString::fromStdString(path), platform::ToQ(TimeText(closureTime))));
+    return WithValues(T(MissingFileStringId), {platform::FromQ(QString::fromStdString(path)), TimeText(closureTime)});
 }
 
 ClosureReportRun::Result ClosureReportRun::Run(ClosureReport &report, const std::vector<ClosureReportItem> &items,
@@ -553,7 +611,7 @@ ClosureReportRun::Result ClosureReportRun::Run(ClosureReport &report, const std:
         ClosureReportFrame::Close(text);
         result.Text = std::move(text);
     } catch (const std::exception &e) {
-        result.Messages.push_back(platform::FromUtf8("Při zobrazování finančních zpráv došlo k chybě: ") +
+        result.Messages.push_back(T(ClosurePrintBuilder::ShowFailedStringId) + " " +
                                   e.what());
     }
     return result;

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int TitleStringId = 69;
+constexpr int ReceiptCopiesTitleStringId = 1822;
 constexpr int CopiesNeedVersion2Id = 892;
 constexpr int FiscalFileForNonFiscalId = 894;
 constexpr int NonFiscalFileForFiscalId = 895;
@@ -74,6 +75,11 @@ JournalPrintResult Refusal(int id, std::string detail = {})
 }
 
 } // namespace
+
+std::string JournalPrintBuilder::ReceiptCopiesTitle()
+{
+    return PrintLangString(ReceiptCopiesTitleStringId);
+}
 
 void AppendJournalPrintHead(PrintText &text, const JournalPrintSize &size, const std::string &title,
                             const std::string &productName)
@@ -278,7 +284,7 @@ JournalPrintResult JournalPrintBuilder::Build(const std::string &path, bool fisc
             throw EJournalFileError(EJournalFileError::Fault::NotJournal,
                                     LoadLangString(journal_file::BadFormatStringId));
 
-        const std::string title = kind == Kind::Whole ? LoadLangString(TitleStringId) : ReceiptCopiesTitle;
+        const std::string title = kind == Kind::Whole ? LoadLangString(TitleStringId) : ReceiptCopiesTitle();
         AppendJournalPrintHead(text, size, title, productName);
         JournalFileReader reader(stream, version);
         if (version == 2) {

@@ -73,6 +73,7 @@ public:
     // Adds the print lines of the record blocks up to the end line; every mark blank.
     static void ReadPrintList(JournalFileReader &reader, JournalPrintList &list);
 
-    static constexpr const char *ReceiptCopiesTitle = "Kopie \xFA\xE8" "tenek"; // "Kopie účtenek"
+    // "Kopie účtenek" in the UI language.
+    static std::string ReceiptCopiesTitle();
     static constexpr const char *FiscalHeaderTitle = "Povinn\xFD subjekt (DI\xC8, DKP):";
 };

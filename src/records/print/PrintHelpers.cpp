@@ -71,8 +71,25 @@ bool CanCreateFile(const std::string &path)
     return closed && removed;
 }
 
+std::string PrintLangString(int id)
+{
+    return LoadLangString(id, Language::Current().Base() == 0 ? kCzechBase : -1);
+}
+
 std::string PrintedByText()
 {
-    // A run that has chosen no language yet (a tool, a test) prints as the Czech program does.
-    return LoadLangString(kPrintedByStringId, Language::Current().Base() == 0 ? kCzechBase : -1);
+    return PrintLangString(kPrintedByStringId);
+}
+
+std::string WithValues(std::string text, std::initializer_list<std::string> values)
+{
+    std::size_t from = 0;
+    for (const std::string &value : values) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 // Small routines every report builder shares.
@@ -19,6 +20,13 @@ std::string PrintSizeCode(int level, int item);
 // The words before the program's name in the footer of every print ("Printed by"), in the UI
 // language, code page 1250.
 std::string PrintedByText();
+
+// A print's or report's own text (UI id) in the UI language, code page 1250; a run that has
+// chosen no language yet (a tool, a test) prints it as the Czech program does.
+std::string PrintLangString(int id);
+
+// The text with its "%s" replaced by the values in their order (a value is never searched again).
+std::string WithValues(std::string text, std::initializer_list<std::string> values);
 
 // The text with each of the register's double-size marks "^" printed as a blank.
 std::string DoubleSizeMarksBlanked(std::string text);

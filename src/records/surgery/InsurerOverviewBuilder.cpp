@@ -9,6 +9,7 @@
 #include "records/journal/JournalFileFormat.h"
 #include "records/journal/JournalFileReader.h"
 #include "records/journal/JournalPrintBuilder.h"
+#include "records/print/PrintHelpers.h"
 #include "records/surgery/LekarReceiptFile.h"
 #include "records/surgery/SurgeryPrintSize.h"
 
@@ -23,6 +24,10 @@
 namespace {
 
 constexpr size_t kRawWidth = 60; // marker and raw record, padded before the main line
+constexpr int OverviewTitleStringId = 1879;
+constexpr int BirthNumberStringId = 1880;
+constexpr int PatientTotalStringId = 1881;
+constexpr int InsurerTotalStringId = 1882;
 
 // Characters of text from the 1-based position pos, at most len; fewer or none past its end.
 std::string Sub(const std::string &text, size_t pos, size_t len)
@@ -72,6 +77,17 @@ int RequiredInt(const std::string &text)
 std::string PadLeft(const std::string &text, size_t width)
 {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// The totals' amounts end in this column, whatever the length of the words before them.
+constexpr size_t kTotalWidth = 44;
+
+// "   <label> <amount> Kč": a total line, the amount right-aligned to kTotalWidth.
+std::string TotalLine(int labelId, const std::string &amount)
+{
+    const std::string label = "   " + PrintLangString(labelId) + " ";
+    const size_t room = label.size() < kTotalWidth ? kTotalWidth - label.size() : 0;
+    return "[[~B~" + label + PadLeft(amount, room) + " K\xE8]]";
 }
 
 // The whole minute of a date and time since the day numbers' epoch, as TLekarSoubor::MinuteOf
@@ -258,13 +274,11 @@ InsurerOverviewBuilder::Result InsurerOverviewBuilder::Build(const Request &requ
 
     const SurgeryPrintSize size = SurgeryPrintSize::For(request.Size);
     PrintText &text = result.Text;
-    text.Add("TSKS1F[Courier New," + size.Journal.FontSize + "][P\xF8\x65hled pro poji\x9A\x9Dovnu]");
+    text.Add("TSKS1F[Courier New," + size.Journal.FontSize + "][" + PrintLangString(OverviewTitleStringId) + "]");
     text.Add("[TB0W100[CCW100]");
     const std::string fromText = DateTimeToAlignedStr(QDateTime(request.From, QTime(0, 0))).substr(0, 10);
     const std::string toText = DateTimeToAlignedStr(QDateTime(request.To, QTime(0, 0))).substr(0, 10);
-    const auto insurerTotal = [](double sum) {
-        return "[[~B~   POJI\x8A\x8DOVNA CELKEM " + PadLeft(Money(sum), 23) + " K\xE8]]";
-    };
+    const auto insurerTotal = [](double sum) { return TotalLine(InsurerTotalStringId, Money(sum)); };
     bool printed = false;
     int previous = 0;
     double sum = 0;
@@ -291,7 +305,7 @@ InsurerOverviewBuilder::Result InsurerOverviewBuilder::Build(const Request &requ
             printed = true;
         }
         text.Add("[[]]");
-        text.Add("[[~B~R\xC8: " + patient.PatientId + "]]");
+        text.Add("[[~B~" + PrintLangString(BirthNumberStringId) + " " + patient.PatientId + "]]");
         const std::string *last = nullptr;
         for (const std::string &line : patient.Lines) {
             if (last != nullptr && line.compare(0, 10, *last, 0, 10) == 0)
@@ -300,7 +314,7 @@ InsurerOverviewBuilder::Result InsurerOverviewBuilder::Build(const Request &requ
                 text.Add("[[   " + line + "]]");
             last = &line;
         }
-        text.Add("[[~B~   PACIENT CELKEM " + PadLeft(Money(patient.Total), 26) + " K\xE8]]");
+        text.Add(TotalLine(PatientTotalStringId, Money(patient.Total)));
         sum += patient.Total;
     }
     if (printed) {

@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "records/closures/IClosureBracket.h"
+#include "records/print/PrintHelpers.h"
 #include "records/surgery/LekarReceiptFile.h"
 
 #include <QDir>
@@ -25,6 +26,13 @@ namespace {
 
 using Title = IReceiptBackupPorts::Title;
 using Icon = IReceiptBackupPorts::Icon;
+
+constexpr int NothingFoundStringId = 1884;
+constexpr int DeletePeriodStringId = 1885;
+constexpr int FoundCountStringId = 1886;
+constexpr int DeleteQuestionStringId = 1887;
+constexpr int DeletedStringId = 1888;
+constexpr int NotAllDeletedStringId = 1889;
 
 std::string Cp1250FromUtf8(const std::string &nativePath)
 {
@@ -299,14 +307,14 @@ ReceiptBackup::Result ReceiptBackup::DeleteByPeriod()
     if (found.empty()) {
         m_ports.SetBusyCursor(false);
         m_ports.UserMessages().Show(Icon::Information, Title::Product,
-                     Text(u"Nebyl nalezen žádný soubor s účtenkami v období ") + period + ".");
+                     WithValues(PrintLangString(NothingFoundStringId), {period}));
         return Result::NothingFound;
     }
     m_ports.SetBusyCursor(false);
-    if (!m_ports.UserMessages().Ask(Title::Product, Text(u"Období pro vymazání dat: ") + period + "\r\r" +
-                                         Text(u"Počet nalezených souborů s účtenkami: ") +
-                                         std::to_string(found.size()) + "\r\r" +
-                                         Text(u"Přejete si je skutečně vymazat?")))
+    if (!m_ports.UserMessages().Ask(Title::Product,
+                                    WithValues(PrintLangString(DeletePeriodStringId), {period}) + "\r\r" +
+                                        WithValues(PrintLangString(FoundCountStringId), {std::to_string(found.size())}) +
+                                        "\r\r" + PrintLangString(DeleteQuestionStringId)))
         return Result::Cancelled;
     m_ports.SetBusyCursor(true);
     std::size_t deleted = 0;
@@ -319,10 +327,10 @@ ReceiptBackup::Result ReceiptBackup::DeleteByPeriod()
     const bool all = deleted == found.size();
     if (all)
         m_ports.UserMessages().Show(Icon::Information, Title::Product,
-                     Text(u"Soubory s účtenkami v období ") + period + Text(u" se v pořádku vymazaly."));
+                     WithValues(PrintLangString(DeletedStringId), {period}));
     else
         m_ports.UserMessages().Show(Icon::Information, Title::Product,
-                     Text(u"Některé soubory s účtenkami v období ") + period + Text(u" se nepodařilo vymazat."));
+                     WithValues(PrintLangString(NotAllDeletedStringId), {period}));
     m_ports.ScanLekarFiles();
     return all ? Result::Done : Result::Failed;
 }

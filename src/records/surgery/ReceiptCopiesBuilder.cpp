@@ -8,16 +8,20 @@
 #include "records/journal/JournalFileFormat.h"
 #include "records/journal/JournalFileReader.h"
 #include "records/journal/JournalPrintBuilder.h"
+#include "records/print/PrintHelpers.h"
 #include "records/surgery/LekarReceiptFile.h"
 #include "records/surgery/SurgeryPrintSize.h"
 #include "records/surgery/TLekarSoubor.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 namespace {
 
 constexpr int JournalTitleId = 69;
+constexpr int PeriodLabelStringId = 1877;
+constexpr int ReadLabelStringId = 1878;
 
 [[noreturn]] void BadFormat()
 {
@@ -64,7 +68,7 @@ ReceiptCopiesBuilder::Result ReceiptCopiesBuilder::Build(const std::string &path
         } catch (const EDataStreamReadError &) {
             first.clear();
         }
-        const std::string title = copies ? std::string(Title) : LoadLangString(JournalTitleId);
+        const std::string title = copies ? JournalPrintBuilder::ReceiptCopiesTitle() : LoadLangString(JournalTitleId);
         AppendJournalPrintHead(text, size.Journal, title, productName);
         if (first != LekarReceiptFile::Magic)
             BadFormat();
@@ -75,11 +79,17 @@ ReceiptCopiesBuilder::Result ReceiptCopiesBuilder::Build(const std::string &path
         QDateTime end = start;
         if (!ReadMoment(stream, 5, end))
             end = start;
-        text.Add("[[~" + size.PeriodStyle + "~Obdob\xED:  " + DateTimeToAlignedStr(start) + " - " +
+        // Both labels take the width of the longer and a blank, so that the two dates align.
+        std::string periodLabel = PrintLangString(PeriodLabelStringId);
+        std::string readLabel = PrintLangString(ReadLabelStringId);
+        const size_t width = std::max(periodLabel.size(), readLabel.size()) + 1;
+        periodLabel.resize(width, ' ');
+        readLabel.resize(width, ' ');
+        text.Add("[[~" + size.PeriodStyle + "~" + periodLabel + DateTimeToAlignedStr(start) + " - " +
                  DateTimeToAlignedStr(end) + "]]");
         QDateTime read;
         if (ReadMoment(stream, 6, read))
-            text.Add("[[~" + size.PeriodStyle + "~Na\xE8teno: " + DateTimeToAlignedStr(read) + "]]");
+            text.Add("[[~" + size.PeriodStyle + "~" + readLabel + DateTimeToAlignedStr(read) + "]]");
         text.Add("[[]]");
 
         JournalFileReader reader(stream, 2);

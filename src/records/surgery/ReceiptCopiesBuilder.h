@@ -16,7 +16,6 @@ public:
     };
 
     static constexpr int ConversionFailedId = 641;
-    static constexpr const char *Title = "Kopie \xFA\xE8" "tenek"; // "Kopie účtenek"
 
     // path: native (UTF-8); tag 1-6; productName: UI 236. Never throws.
     static Result Build(const std::string &path, int tag, const std::string &productName);
