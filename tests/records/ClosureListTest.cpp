@@ -168,3 +168,28 @@ TEST(ClosureChoiceRules, SelectedRowAndPeriod)
     EXPECT_EQ(ClosureChoice::CheckPeriod(45001, 45001 - second),
               Cp("Datum konce období je dříve než datum začátku období."));
 }
+
+// The choice's refusals in the user's language; Czech where no language is chosen.
+TEST(ClosureChoiceRules, RefusalsInTheUsersLanguage)
+{
+    const double second = 1.0 / 86400;
+    const struct {
+        int base;
+        const char *none, *empty, *reversed;
+    } cases[] = {
+        {0, "Není vybrána žádná uzávěrka.", "Nebyla nalezena žádná uzávěrka v tomto období.",
+         "Datum konce období je dříve než datum začátku období."},
+        {27000, "No closure is selected.", "No closure was found in this period.",
+         "The end date of the period is before its start date."},
+        {39000, "Nie je vybraná žiadna uzávierka.", "V tomto období sa nenašla žiadna uzávierka.",
+         "Dátum konca obdobia je skôr ako dátum začiatku obdobia."},
+        {51000, "Es ist kein Abschluss ausgewählt.", "In diesem Zeitraum wurde kein Abschluss gefunden.",
+         "Das Enddatum des Zeitraums liegt vor dem Anfangsdatum."},
+    };
+    for (const auto &c : cases) {
+        LanguageScope language(c.base);
+        EXPECT_EQ(ClosureChoice::Selected({45000}, -1).Message, Cp(c.none)) << c.base;
+        EXPECT_EQ(ClosureChoice::Period({45000}, 45001, 45002).Message, Cp(c.empty)) << c.base;
+        EXPECT_EQ(ClosureChoice::CheckPeriod(45001, 45001 - second), Cp(c.reversed)) << c.base;
+    }
+}

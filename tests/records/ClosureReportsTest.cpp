@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,52 @@ TEST_F(ClosureReports, TurnoverRecordOfTheFourModelsHasItsOwnStatisticsAndRefuse
         EXPECT_FALSE(mixed.Body(text, At(2020, 1, 2), &error));
         EXPECT_EQ(error, TurnoverRecord::MixedModelsText());
     }
+}
+
+// Every report's own words in English: its title, heading and body over sets that fill each
+// part (the other models' and the four models' statistics) hold no Czech letter; the register
+// data of the sets is plain ASCII, the currency "Kč" the register's. The German title of each.
+TEST_F(ClosureReports, EveryReportWritesItsOwnWordsInTheUsersLanguage)
+{
+    Set financial;
+    Financial(financial, 70);
+    financial.Rows(72, {"1|0|0|4000|"});
+    financial.Rows(74, {"1|x|3000|1|1.000|0|0|2|"});
+    Set clerks;
+    clerks.Rows(79, {"2|1|0|1000|2|1500|", "2|11|0|1000|2|1500|", "2|12|0|700|1|0|"});
+    Set hours;
+    hours.Rows(ClosureReportWriter::DeviceReportFile, {"1|0|0|100|1|"});
+    const auto reports = [&] {
+        std::vector<std::unique_ptr<ClosureReport>> all;
+        for (const char *model : {"ECR 512T/512TF", "ECR 22T/24T"}) {
+            all.push_back(std::make_unique<TurnoverRecord>());
+            all.back()->Add(financial.Files, Closure(At(2020, 1, 1)), model);
+        }
+        all.push_back(std::make_unique<PluSalesReport>());
+        all.back()->Add(financial.Files, Closure(At(2020, 1, 1)), "");
+        all.push_back(std::make_unique<OperatorReport>());
+        all.back()->Add(clerks.Files, Closure(At(2020, 1, 1)), "");
+        all.push_back(std::make_unique<HourlyReport>());
+        all.back()->Add(hours.Files, Closure(At(2020, 1, 1)), "");
+        return all;
+    };
+    {
+        LanguageScope english(27000);
+        for (const auto &report : reports()) {
+            std::string text = report->Title() + "\n" + report->Heading() + "\n";
+            for (const std::string &line : Body(*report, At(2020, 1, 1)))
+                text += line + "\n";
+            for (size_t at = text.find(" K\xE8"); at != std::string::npos; at = text.find(" K\xE8", at))
+                text.erase(at, 3);
+            EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }), 0) << text;
+        }
+    }
+    LanguageScope german(51000);
+    Lines titles;
+    for (const auto &report : reports())
+        titles.push_back(report->Title());
+    EXPECT_EQ(titles, CpLines({"Umsatzaufzeichnung - Kassenabschluss", "Umsatzaufzeichnung - Kassenabschluss",
+                               "PLU-Verkauf", "Bedienerumsatz", "Stundenbericht"}));
 }
 
 class ClosureReportFiles : public CzechPrintTest {

@@ -614,6 +614,40 @@ TEST_F(ReceiptBackupTest, DeletionByPeriodRemovesOnlyFilesWhollyInside)
     }
 }
 
+// The deletion's question and report in English and German, the period in the language's date.
+TEST_F(ReceiptBackupTest, DeletionSpeaksTheUsersLanguage)
+{
+    const struct {
+        int base;
+        const char *asked, *done;
+    } cases[] = {
+        {27000,
+         "Period of the data to delete: 1/1/2025 - 31/12/2025\r\rReceipt files found: 2\r\r"
+         "Do you really want to delete them?",
+         "The receipt files in the period 1/1/2025 - 31/12/2025 were deleted."},
+        {51000,
+         "Zeitraum der zu löschenden Daten: 1.1.2025 - 31.12.2025\r\rGefundene Belegdateien: 2\r\r"
+         "Möchten Sie sie wirklich löschen?",
+         "Die Belegdateien im Zeitraum 1.1.2025 - 31.12.2025 wurden gelöscht."},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        ThreeFiles();
+        ports = Ports();
+        ports.Program = testing_env::ProgramDir() + "receipt-backup/";
+        LanguageScope language(c.base);
+        FakeServices fresh;
+        ReceiptBackup backup(fresh, ports);
+        EXPECT_EQ(backup.DeleteByPeriod(), ReceiptBackup::Result::Done) << c.base;
+        std::string asked;
+        for (const Message &m : ports.Messages)
+            if (m.Kind == "ask")
+                asked = m.Text;
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(LastText(), c.done);
+    }
+}
+
 TEST_F(ReceiptBackupTest, ComponentErrorsAndExportTexts)
 {
     ReceiptBackup backup(services, ports);
