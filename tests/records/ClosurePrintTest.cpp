@@ -93,7 +93,7 @@ using Report = ClosurePrintBuilder::Report;
 struct CardWords {
     const char *Title, *Register, *Date, *Card, *Increase, *Decrease, *Balance;
 };
-const CardWords CzechCardWords = {"Platby kartou", "Pokladna:", "Datum:", "Číslo karty",
+const CardWords CzechCardWords = {"Platby kartou", "Pokladna:", "Datum:",  "Číslo karty",
                                   "Přírůstek",     "Úbytek",    "Zůstatek"};
 
 Lines CardPaymentsPrint(const std::string &footer, const std::string &date, const std::string &increase,
@@ -225,11 +225,11 @@ TEST_F(ClosurePrint, CardPaymentsInEnglishAndGerman)
         Lines expected;
     } cases[] = {
         {27000, CardPaymentsPrint("Printed by VIT-Manager", "15/3/2023 12:00:00", "12.50", "-2.75",
-                                  {"Card payments", "Register:", "Date:", "Card number", "Increase", "Decrease",
-                                   "Balance"})},
-        {51000, CardPaymentsPrint("Gedruckt mit VIT-Manager", "15.3.2023 12:00:00", "12,50", "-2,75",
-                                  {"Kartenzahlungen", "Kasse:", "Datum:", "Kartennummer", "Zugang", "Abgang",
-                                   "Saldo"})},
+                                  {"Card payments", "Register:", "Date:", "Card number", "Increase",
+                                   "Decrease", "Balance"})},
+        {51000, CardPaymentsPrint(
+                    "Gedruckt mit VIT-Manager", "15.3.2023 12:00:00", "12,50", "-2,75",
+                    {"Kartenzahlungen", "Kasse:", "Datum:", "Kartennummer", "Zugang", "Abgang", "Saldo"})},
     };
     for (const auto &c : cases) {
         LanguageScope language(c.base);

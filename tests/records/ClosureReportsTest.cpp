@@ -364,7 +364,8 @@ TEST_F(ClosureReports, EveryReportWritesItsOwnWordsInTheUsersLanguage)
                 text += line + "\n";
             for (size_t at = text.find(" K\xE8"); at != std::string::npos; at = text.find(" K\xE8", at))
                 text.erase(at, 3);
-            EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }), 0) << text;
+            EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }), 0)
+                << text;
         }
     }
     LanguageScope german(51000);

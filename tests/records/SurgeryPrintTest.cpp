@@ -204,7 +204,8 @@ TEST_F(SurgeryPrintTest, ReceiptCopiesRowByRow)
 
 // The head of the small receipt copies of copies.bin: the title, the labels (UTF-8, padded to one
 // width), the period and the read time as written.
-Lines CopiesHead(const std::string &period, const std::string &read, const std::string &title = "Kopie účtenek",
+Lines CopiesHead(const std::string &period, const std::string &read,
+                 const std::string &title = "Kopie účtenek",
                  const std::string &periodLabel = "Období:  ", const std::string &readLabel = "Načteno: ")
 {
     return {
@@ -229,8 +230,8 @@ TEST_F(SurgeryPrintTest, ReceiptCopiesDateTheirPeriodInTheUsersLanguage)
         int base;
         Lines head;
     } cases[] = {
-        {27000, CopiesHead("11/ 3/2008  9:00:00 - 14/ 3/2008  9:00:00", " 1/ 4/2008 10:05:07", "Receipt copies",
-                           "Period: ", "Read:   ")},
+        {27000, CopiesHead("11/ 3/2008  9:00:00 - 14/ 3/2008  9:00:00", " 1/ 4/2008 10:05:07",
+                           "Receipt copies", "Period: ", "Read:   ")},
         {51000, CopiesHead("11. 3.2008  9:00:00 - 14. 3.2008  9:00:00", " 1. 4.2008 10:05:07", "Belegkopien",
                            "Zeitraum: ", "Gelesen:  ")},
     };
@@ -461,15 +462,17 @@ TEST_F(OverviewTest, DatesAndAmountsInEnglishAndGerman)
         int base;
         Lines expected;
     } cases[] = {
-        {12000, OneReceiptOverview(" 1. 3.2008 - 31. 3.2008", " 5. 3.2008", "1234,56", "20,00", "1254,56",
-                                   {"Přehled pro pojišťovnu", "RČ:", "   PACIENT CELKEM" + std::string(20, ' '),
-                                    "   POJIŠŤOVNA CELKEM" + std::string(17, ' ')})},
+        {12000,
+         OneReceiptOverview(" 1. 3.2008 - 31. 3.2008", " 5. 3.2008", "1234,56", "20,00", "1254,56",
+                            {"Přehled pro pojišťovnu", "RČ:", "   PACIENT CELKEM" + std::string(20, ' '),
+                             "   POJIŠŤOVNA CELKEM" + std::string(17, ' ')})},
         {27000, OneReceiptOverview(" 1/ 3/2008 - 31/ 3/2008", " 5/ 3/2008", "1234.56", "20.00", "1254.56",
-                                   {"Overview for the insurer", "Birth no.:", "   PATIENT TOTAL" + std::string(21, ' '),
+                                   {"Overview for the insurer",
+                                    "Birth no.:", "   PATIENT TOTAL" + std::string(21, ' '),
                                     "   INSURER TOTAL" + std::string(21, ' ')})},
         {51000, OneReceiptOverview(" 1. 3.2008 - 31. 3.2008", " 5. 3.2008", "1234,56", "20,00", "1254,56",
-                                   {"Übersicht für die Krankenkasse", "Geburtsnr.:",
-                                    "   PATIENT GESAMT" + std::string(20, ' '),
+                                   {"Übersicht für die Krankenkasse",
+                                    "Geburtsnr.:", "   PATIENT GESAMT" + std::string(20, ' '),
                                     "   KRANKENKASSE GESAMT" + std::string(15, ' ')})},
     };
     for (const auto &c : cases) {

@@ -96,10 +96,11 @@ void AddHead(PrintText &text, int size, const std::string &title, const std::str
 void AddFacts(PrintText &text, int size, const std::string &registerText, double closureTime)
 {
     text.Add("[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]");
-    text.Add("[[~" + PrintSizeCode(1, size) + "~" + PrintLangString(ClosurePrintBuilder::RegisterLabelStringId) + "][~B" +
-             PrintSizeCode(2, size) + "~" + registerText + "]]");
-    text.Add("[[~" + PrintSizeCode(1, size) + "~" + PrintLangString(ClosurePrintBuilder::DateLabelStringId) + "][~" + PrintSizeCode(1, size) + "~" + DateText(closureTime) +
-             "]]");
+    text.Add("[[~" + PrintSizeCode(1, size) + "~" +
+             PrintLangString(ClosurePrintBuilder::RegisterLabelStringId) + "][~B" + PrintSizeCode(2, size) +
+             "~" + registerText + "]]");
+    text.Add("[[~" + PrintSizeCode(1, size) + "~" + PrintLangString(ClosurePrintBuilder::DateLabelStringId) +
+             "][~" + PrintSizeCode(1, size) + "~" + DateText(closureTime) + "]]");
     text.Add("]]]");
     for (int i = 0; i < 3; ++i)
         text.Add("[[]]");
@@ -380,8 +381,10 @@ ClosurePrintBuilder::Result ClosurePrintBuilder::Build(Report report, const std:
             text.Add("[TB0W100[CCW100]PF-1[[" + PrintedByText() + " " + productName + "][#PP/#PT][#DT #TM]]");
             text.Add("[[~+04B~" + title + "]]");
             text.Add("[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]");
-            text.Add("[[" + PrintLangString(ClosurePrintBuilder::RegisterLabelStringId) + "][~B+02~" + registerText + "]]");
-            text.Add("[[" + PrintLangString(ClosurePrintBuilder::DateLabelStringId) + "][" + DateText(closureTime) + "]]");
+            text.Add("[[" + PrintLangString(ClosurePrintBuilder::RegisterLabelStringId) + "][~B+02~" +
+                     registerText + "]]");
+            text.Add("[[" + PrintLangString(ClosurePrintBuilder::DateLabelStringId) + "][" +
+                     DateText(closureTime) + "]]");
             text.Add("[[][]]");
             text.Add("]]]");
             text.Add("[[]]");

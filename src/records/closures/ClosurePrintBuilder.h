@@ -42,10 +42,11 @@ public:
     enum class Report { Financial, Journal, CardPayments, ReceiptCopies };
     using Pump = std::function<void()>;
 
-    // Texts the closure reports share with these prints.
-    static constexpr int RegisterLabelStringId = 1812; // "Pokladna:"
-    static constexpr int DateLabelStringId = 1813;     // "Datum:"
-    static constexpr int ShowFailedStringId = 1893;    // "Při zobrazování finančních zpráv došlo k chybě:"
+    // Texts the closure reports share with these prints: "Pokladna:", "Datum:" and "Při zobrazování
+    // finančních zpráv došlo k chybě:".
+    static constexpr int RegisterLabelStringId = 1812;
+    static constexpr int DateLabelStringId = 1813;
+    static constexpr int ShowFailedStringId = 1893;
 
     struct Result {
         PrintText Text;

@@ -184,7 +184,8 @@ void ClosureReportFrame::Open(PrintText &text, const std::string &title, const s
     text.Add("[[~B+04~" + heading + "]]");
     text.Add("[[]]");
     text.Add(wide ? "[[[TB0W100[RCWMIN,LCWMAX000,LCW040]D[W050FTFB]" : "[[[TB0W100[RCWMIN,LCWMAX000]D[W050FTFB]");
-    text.Add("[[" + T(ClosurePrintBuilder::RegisterLabelStringId) + "][~B+02~" + registerText + "]" + more + "]");
+    text.Add("[[" + T(ClosurePrintBuilder::RegisterLabelStringId) + "][~B+02~" + registerText + "]" + more +
+             "]");
     text.Add("[[" + T(ClosurePrintBuilder::DateLabelStringId) + "][" + DateText() + "]" + more + "]");
     text.Add("[[][]" + more + "]");
     text.Add("]]]");
@@ -276,8 +277,8 @@ void PluSalesReport::Add(const TSoubory &set, const TMoneyUzaverka &closure, con
 bool PluSalesReport::Body(PrintText &text, double, std::string *) const
 {
     text.Add("[[[TB0W100H[LCWMIN,LCWMIN,RCWMIN,RCWMIN,LCWMAX000][LC,LC,RC,RC,CC]");
-    text.Add("[H0" + Head(NameStringId) + Head(CodeStringId) + Head(TurnoverStringId) + Head(SalesQuantityStringId) +
-             "[]]");
+    text.Add("[H0" + Head(NameStringId) + Head(CodeStringId) + Head(TurnoverStringId) +
+             Head(SalesQuantityStringId) + "[]]");
     double turnover = 0;
     double quantity = 0;
     for (const TMoneyUzavPLU &line : m_lines) {
@@ -353,13 +354,13 @@ bool OperatorReport::Body(PrintText &text, double, std::string *) const
         text.Add("[[" + T(NoSaleStringId) + "][][" + count(7) + "][]]");
         text.Add("[[~-04E02~][~-04E02~][~-04E02~][~-04E02~]]");
         text.Add("[[][][][]]");
-        text.Add("[" + Head(PaymentsStringId) + Head(TurnoverStringId) + Head(CountStringId) + Head(BalanceStringId) +
-                 "]");
+        text.Add("[" + Head(PaymentsStringId) + Head(TurnoverStringId) + Head(CountStringId) +
+                 Head(BalanceStringId) + "]");
         for (int line = 11; line <= TMoneyUzavObsluha::OperatorCount; ++line) {
             if (!sums->Flag(line))
                 continue;
-            text.Add("[[" + T(line == 11 ? CashStringId : PaymentStringId) + "][" + amount(line) + "][" + count(line) +
-                     "][" + Money(sums->Total(line, 3)) + "]]");
+            text.Add("[[" + T(line == 11 ? CashStringId : PaymentStringId) + "][" + amount(line) + "][" +
+                     count(line) + "][" + Money(sums->Total(line, 3)) + "]]");
         }
         text.Add("[[~-04E02~][~-04E02~][~-04E02~][~-04E02~]]");
         text.Add("[[][][][]]");
@@ -524,8 +525,8 @@ bool TurnoverRecord::Body(PrintText &text, double latest, std::string *error) co
         const std::pair<int, int> pairs[] = {{2, 5}, {3, 6}, {31, 7}, {32, 8}, {33, 9}, {34, 10}, {35, 71}};
         for (auto [left, right] : pairs) {
             const int a = right > 20 ? 4 : 3;
-            text.Add("[" + amountCell(3, left) + "[]" + amountCell(a, right) +
-                     "[][" + T(CountLabelStringId) + "][" + Count(Stat(a, right).Count) + "]]");
+            text.Add("[" + amountCell(3, left) + "[]" + amountCell(a, right) + "[][" + T(CountLabelStringId) +
+                     "][" + Count(Stat(a, right).Count) + "]]");
         }
         text.Add("[[][][]" + amountCell(4, 72) + "[][" + T(CountLabelStringId) + "][" +
                  Count(Stat(4, 72).Count) + "]]");
@@ -568,7 +569,8 @@ std::unique_ptr<ClosureReport> MakeClosureReport(ClosureReportKind kind)
 
 std::string ClosureReportRun::MissingFileText(const std::string &path, double closureTime)
 {
-    return WithValues(T(MissingFileStringId), {platform::FromQ(QString::fromStdString(path)), TimeText(closureTime)});
+    return WithValues(T(MissingFileStringId),
+                      {platform::FromQ(QString::fromStdString(path)), TimeText(closureTime)});
 }
 
 ClosureReportRun::Result ClosureReportRun::Run(ClosureReport &report, const std::vector<ClosureReportItem> &items,
@@ -611,8 +613,7 @@ ClosureReportRun::Result ClosureReportRun::Run(ClosureReport &report, const std:
         ClosureReportFrame::Close(text);
         result.Text = std::move(text);
     } catch (const std::exception &e) {
-        result.Messages.push_back(T(ClosurePrintBuilder::ShowFailedStringId) + " " +
-                                  e.what());
+        result.Messages.push_back(T(ClosurePrintBuilder::ShowFailedStringId) + " " + e.what());
     }
     return result;
 }

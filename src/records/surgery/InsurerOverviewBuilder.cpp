@@ -274,7 +274,8 @@ InsurerOverviewBuilder::Result InsurerOverviewBuilder::Build(const Request &requ
 
     const SurgeryPrintSize size = SurgeryPrintSize::For(request.Size);
     PrintText &text = result.Text;
-    text.Add("TSKS1F[Courier New," + size.Journal.FontSize + "][" + PrintLangString(OverviewTitleStringId) + "]");
+    text.Add("TSKS1F[Courier New," + size.Journal.FontSize + "][" + PrintLangString(OverviewTitleStringId) +
+             "]");
     text.Add("[TB0W100[CCW100]");
     const std::string fromText = DateTimeToAlignedStr(QDateTime(request.From, QTime(0, 0))).substr(0, 10);
     const std::string toText = DateTimeToAlignedStr(QDateTime(request.To, QTime(0, 0))).substr(0, 10);

@@ -307,14 +307,15 @@ ReceiptBackup::Result ReceiptBackup::DeleteByPeriod()
     if (found.empty()) {
         m_ports.SetBusyCursor(false);
         m_ports.UserMessages().Show(Icon::Information, Title::Product,
-                     WithValues(PrintLangString(NothingFoundStringId), {period}));
+                                    WithValues(PrintLangString(NothingFoundStringId), {period}));
         return Result::NothingFound;
     }
     m_ports.SetBusyCursor(false);
-    if (!m_ports.UserMessages().Ask(Title::Product,
-                                    WithValues(PrintLangString(DeletePeriodStringId), {period}) + "\r\r" +
-                                        WithValues(PrintLangString(FoundCountStringId), {std::to_string(found.size())}) +
-                                        "\r\r" + PrintLangString(DeleteQuestionStringId)))
+    if (!m_ports.UserMessages().Ask(
+            Title::Product,
+            WithValues(PrintLangString(DeletePeriodStringId), {period}) + "\r\r" +
+                WithValues(PrintLangString(FoundCountStringId), {std::to_string(found.size())}) + "\r\r" +
+                PrintLangString(DeleteQuestionStringId)))
         return Result::Cancelled;
     m_ports.SetBusyCursor(true);
     std::size_t deleted = 0;
@@ -327,10 +328,10 @@ ReceiptBackup::Result ReceiptBackup::DeleteByPeriod()
     const bool all = deleted == found.size();
     if (all)
         m_ports.UserMessages().Show(Icon::Information, Title::Product,
-                     WithValues(PrintLangString(DeletedStringId), {period}));
+                                    WithValues(PrintLangString(DeletedStringId), {period}));
     else
         m_ports.UserMessages().Show(Icon::Information, Title::Product,
-                     WithValues(PrintLangString(NotAllDeletedStringId), {period}));
+                                    WithValues(PrintLangString(NotAllDeletedStringId), {period}));
     m_ports.ScanLekarFiles();
     return all ? Result::Done : Result::Failed;
 }

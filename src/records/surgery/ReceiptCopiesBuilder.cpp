@@ -68,7 +68,8 @@ ReceiptCopiesBuilder::Result ReceiptCopiesBuilder::Build(const std::string &path
         } catch (const EDataStreamReadError &) {
             first.clear();
         }
-        const std::string title = copies ? JournalPrintBuilder::ReceiptCopiesTitle() : LoadLangString(JournalTitleId);
+        const std::string title =
+            copies ? JournalPrintBuilder::ReceiptCopiesTitle() : LoadLangString(JournalTitleId);
         AppendJournalPrintHead(text, size.Journal, title, productName);
         if (first != LekarReceiptFile::Magic)
             BadFormat();
