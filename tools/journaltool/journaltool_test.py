@@ -218,12 +218,12 @@ class JournalToolTest(unittest.TestCase):
                  ("2", "9", "PF-01", "+04B", "[[[TB1W100[LTW100]", "]]")]
         for size, font, footer, style, grid, close in cases:
             with self.subTest(size=size):
-                # The title stays Czech in every language.
+                # The title follows the language.
                 lines = self.print_lines(path, "--model", MODEL, "--copies", "--size", size, "--language", "en")
                 self.assertEqual(lines, [
-                    f"TSKS1F[Courier New,{font}][Kopie účtenek]",
+                    f"TSKS1F[Courier New,{font}][Receipt copies]",
                     f"[TB0W100[CCW100]{footer}[[VIT-Manager][#PP/#PT][#DT #TM]]",
-                    f"[[~{style}~Kopie účtenek]]", "[[]]"] + [line.format(style=style) for line in PRINT_HEAD] + [
+                    f"[[~{style}~Receipt copies]]", "[[]]"] + [line.format(style=style) for line in PRINT_HEAD] + [
                     grid] + receipt + [close, "]]]", "]"])
 
     def test_print_refusals(self):
