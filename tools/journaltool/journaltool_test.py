@@ -197,14 +197,14 @@ class JournalToolTest(unittest.TestCase):
             "[[~+08B~Elektronický žurnál]]", "[[]]"] + [line.format(style="+08B") for line in PRINT_HEAD] + [
             "[[[TB0W100[LCW100]D[FTFBW050]", "[[PRIHLASENI]]", "[[PRODEJ]]", "[[ZS 01]]", "[[CELKEM]]",
             "[[POJ 111]]", "[[KONEC UCTENKY]]", "[[ODHLASENI]]", "[[]]", "]]]", "]"])
-        # A fiscal set and an enciphered file: the "Povinný subjekt" row; the title follows the language.
+        # A fiscal set and an enciphered file: the "Povinný subjekt" row; the titles follow the language.
         path = self.journal("fiscal.zur", JOURNAL, mode=1)
         lines = self.print_lines(path, "--model", MODEL, "--fiscal", "--size", "2", "--language", "en")
         self.assertEqual(lines[:8], [
             "TSKS1F[Courier New,9][Electronic journal]",
             "[TB0W100[CCW100]PF-01[[VIT-Manager][#PP/#PT][#DT #TM]]",
             "[[~+04B~Electronic journal]]", "[[]]", "[[[TB0W100[LCWMAX000]D[FTFBW050]",
-            "[[~+04B~Povinný subjekt (DIČ, DKP):]]", "[[~+04B~FIRMA ABC]]", "]]]"])
+            "[[~+04B~Taxpayer (DIČ, DKP):]]", "[[~+04B~FIRMA ABC]]", "]]]"])
         # A plain text prints line by line.
         plain = self.text_file("plain.txt", "PRODEJ č.1\r\nCELKEM\r\n".encode("cp1250"))
         self.assertEqual(self.print_lines(plain, "--model", MODEL, "--size", "1")[4:], [

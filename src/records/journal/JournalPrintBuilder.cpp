@@ -17,6 +17,7 @@ namespace {
 
 constexpr int TitleStringId = 69;
 constexpr int ReceiptCopiesTitleStringId = 1822;
+constexpr int FiscalHeaderTitleStringId = 1899;
 constexpr int CopiesNeedVersion2Id = 892;
 constexpr int FiscalFileForNonFiscalId = 894;
 constexpr int NonFiscalFileForFiscalId = 895;
@@ -79,6 +80,11 @@ JournalPrintResult Refusal(int id, std::string detail = {})
 std::string JournalPrintBuilder::ReceiptCopiesTitle()
 {
     return PrintLangString(ReceiptCopiesTitleStringId);
+}
+
+std::string JournalPrintBuilder::FiscalHeaderTitle()
+{
+    return PrintLangString(FiscalHeaderTitleStringId);
 }
 
 void AppendJournalPrintHead(PrintText &text, const JournalPrintSize &size, const std::string &title,
@@ -290,7 +296,7 @@ JournalPrintResult JournalPrintBuilder::Build(const std::string &path, bool fisc
         if (version == 2) {
             const std::vector<std::string> headerLines = reader.ReadHeader();
             if (fiscal)
-                text.Add("[[~" + size.TitleStyle + "~" + FiscalHeaderTitle + "]]");
+                text.Add("[[~" + size.TitleStyle + "~" + FiscalHeaderTitle() + "]]");
             for (const std::string &line : headerLines)
                 text.Add("[[~" + size.TitleStyle + "~" + DoubleSizeMarksBlanked(line) + "]]");
             text.Add("]]]");

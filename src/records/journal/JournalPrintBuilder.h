@@ -75,5 +75,6 @@ public:
 
     // "Kopie účtenek" in the UI language.
     static std::string ReceiptCopiesTitle();
-    static constexpr const char *FiscalHeaderTitle = "Povinn\xFD subjekt (DI\xC8, DKP):";
+    // The heading of a fiscal register's subject lines, "Povinný subjekt (DIČ, DKP):" in the UI language.
+    static std::string FiscalHeaderTitle();
 };
