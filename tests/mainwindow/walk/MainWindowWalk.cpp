@@ -1,10 +1,15 @@
 #include "mainwindow/walk/MainWindowWalk.h"
 #include "mainwindow/walk/StepWatchdog.h"
 
+#include "link/ITransferLink.h"
+#include "link/LinkAnswerRules.h"
 #include "link/LinkProtocolRules.h"
+#include "link/ModemSession.h"
+#include "link/PortTransferLink.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
+#include "link/TransferOrder.h"
 #include "linkforms/TChybyDialog.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/EditDialogs.h"
@@ -55,6 +60,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -105,6 +111,81 @@ public:
 private:
     std::function<void()> m_shown;
 };
+
+// The planted fault of the shrinking's tests: the byte pipe to the register, with a record that
+// `drop` names taken out on its way and answered in the register's place, so that the transfer
+// goes on as if the register had taken it. Everything else passes through.
+class DroppingLink : public ITransferLink {
+public:
+    using Dropper = std::function<std::optional<std::string>(const std::string &bytes)>;
+    DroppingLink(std::unique_ptr<ITransferLink> link, Dropper drop) : m_link(std::move(link)), m_drop(std::move(drop)) {}
+
+    LinkKind Kind() const override { return m_link->Kind(); }
+    int TimeoutMs() const override { return m_link->TimeoutMs(); }
+    bool IsOwnPort() const override { return m_link->IsOwnPort(); }
+    bool IsOpen() const override { return m_link->IsOpen(); }
+    void Open() override { m_link->Open(); }
+    void Close() override
+    {
+        m_answer.clear();
+        m_link->Close();
+    }
+    int Write(const std::string &bytes) override
+    {
+        if (std::optional<std::string> answer = m_drop(bytes)) {
+            m_answer += *answer;
+            return 0;
+        }
+        return m_link->Write(bytes);
+    }
+    std::string Read(int maxBytes, int timeoutMs) override
+    {
+        if (m_answer.empty())
+            return m_link->Read(maxBytes, timeoutMs);
+        const std::string part = m_answer.substr(0, static_cast<std::size_t>(std::max(0, maxBytes)));
+        m_answer.erase(0, part.size());
+        return part;
+    }
+    int ReadHandle() const override { return m_link->ReadHandle(); }
+    bool InputReady() override { return !m_answer.empty() || m_link->InputReady(); }
+    void Flush() override
+    {
+        m_answer.clear();
+        m_link->Flush();
+    }
+    void DiscardInput() override
+    {
+        m_answer.clear();
+        m_link->DiscardInput();
+    }
+    void Reopen() override
+    {
+        m_answer.clear();
+        m_link->Reopen();
+    }
+    bool RecoverDataMode(const std::function<void(int ms)> &sleep) override { return m_link->RecoverDataMode(sleep); }
+
+private:
+    std::unique_ptr<ITransferLink> m_link;
+    Dropper m_drop;
+    std::string m_answer; // the register's answers to the dropped records, not read yet
+};
+
+// A hash of every row of every file of the set, by file number.
+std::map<int, std::size_t> RowHashes(const TSoubory *set)
+{
+    std::map<int, std::size_t> hashes;
+    if (set == nullptr)
+        return hashes;
+    for (const TSoubor *file : set->Files()) {
+        std::string all = std::to_string(file->RowCount());
+        for (int r = 0; r < file->RowCount(); ++r)
+            all += "\n" + file->Row(r).GetText();
+        std::size_t &hash = hashes[file->Number]; // a reset request may share its file's number
+        hash = hash * 31 + std::hash<std::string>{}(all);
+    }
+    return hashes;
+}
 
 std::mt19937_64 StepGenerator(std::uint64_t seed, int step)
 {
@@ -181,6 +262,11 @@ public:
                 WatchSends();
         });
         form->KomDialog()->installEventFilter(m_komShown.get());
+        if (options.DropTypedRowFrom >= 0)
+            form->KomDialog()->SetLinkFactory([this](const TNastaveni &settings) {
+                return std::make_unique<DroppingLink>(std::make_unique<PortTransferLink>(settings, m_modem),
+                                                      [this](const std::string &bytes) { return DroppedAnswer(bytes); });
+            });
         form->show();
         QApplication::setActiveWindow(form.get());
         form->FileMenu().OpenDataFile(platform::PathFromQ(QString::fromStdString(m_startFile)));
@@ -213,7 +299,9 @@ public:
         m_stoppedSends = 0;
         m_modalActedOn = nullptr;
         m_stepLimitMs = kStepLimitMs;
+        m_dropping = m_options.DropTypedRowFrom >= 0 && index >= m_options.DropTypedRowFrom;
         Before before = Snapshot();
+        const Seen seenBefore = See();
         QElapsedTimer clock;
         clock.start();
         m_watchdog->Arm("walk " + std::to_string(m_options.Seed) + " step " + std::to_string(index),
@@ -225,6 +313,7 @@ public:
         m_watchdog->Disarm();
         const qint64 took = clock.elapsed();
         text = m_text.str();
+        NoteTouch(seenBefore, text);
         if (m_options.Trace) {
             std::printf("walk %llu step %d: %s (%lld ms)\n", static_cast<unsigned long long>(m_options.Seed), index,
                         text.c_str(), static_cast<long long>(took));
@@ -240,9 +329,70 @@ public:
         return Check(before);
     }
 
+    // What the step changed (see StepTouch).
+    const StepTouch &Touch() const { return m_touch; }
+
     std::unique_ptr<TMainForm> form;
 
 private:
+    // What a step may change, seen before and after it.
+    struct Seen {
+        const TSoubory *Set = nullptr;
+        std::string FileName;
+        const TSoubor *Shown = nullptr;
+        int ShownRows = 0;
+        std::map<int, std::size_t> Rows;
+        std::pair<std::size_t, std::size_t> Wire;
+    };
+    Seen See() const
+    {
+        const TSoubory *set = form->OpenSet();
+        const TSoubor *shown = form->ShownFile();
+        return {set, set != nullptr ? set->FileName : std::string(), shown, shown != nullptr ? shown->RowCount() : 0,
+                RowHashes(set), {CaptureSize(false), CaptureSize(true)}};
+    }
+    void NoteTouch(const Seen &before, const std::string &text)
+    {
+        const Seen after = See();
+        m_touch = StepTouch{};
+        m_touch.Set = after.Set != before.Set || after.FileName != before.FileName;
+        m_touch.Shown = after.Shown != before.Shown;
+        m_touch.Wire = after.Wire != before.Wire;
+        for (const auto &[number, hash] : after.Rows) {
+            const auto was = before.Rows.find(number);
+            if (m_touch.Set || was == before.Rows.end() || was->second != hash)
+                m_touch.Files.push_back(number);
+        }
+        // A row typed into the empty row of the shown table is the last row typed.
+        if (text.rfind("type:", 0) == 0 && after.Shown != nullptr && after.Shown == before.Shown &&
+            after.ShownRows == before.ShownRows + 1) {
+            m_typedFile = after.Shown;
+            m_typedRow = &after.Shown->Row(after.ShownRows - 1);
+        }
+    }
+
+    // The planted fault: the record of the row last typed into an empty row, while that row is
+    // still in its file of the open set, goes nowhere and is answered as taken.
+    std::optional<std::string> DroppedAnswer(const std::string &bytes) const
+    {
+        const TSoubory *set = form->OpenSet();
+        if (!m_dropping || set == nullptr || m_typedRow == nullptr)
+            return std::nullopt;
+        const std::vector<TSoubor *> files = set->Files();
+        if (std::find(files.begin(), files.end(), m_typedFile) == files.end())
+            return std::nullopt;
+        const auto &rows = m_typedFile->Rows();
+        if (std::none_of(rows.begin(), rows.end(), [this](const auto &row) { return row.get() == m_typedRow; }))
+            return std::nullopt;
+        try {
+            if (m_typedFile->Interpreter == nullptr || m_typedFile->Interpreter->RowToRecord(*m_typedRow) != bytes)
+                return std::nullopt;
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+        return AnswerFrame(TransferSetCodes::Of(*set).DtxCode, LinkStatus::Ack);
+    }
+
     // A send window opened in this step: where both captures stood (clean, faulty), the record
     // image of every row of the set then, and the file each request's file byte names.
     struct SendWatch {
@@ -1019,6 +1169,13 @@ private:
     std::vector<SendWatch> m_sendWatches;
     std::unique_ptr<ShowWatcher> m_komShown;
     int m_stoppedSends = 0; // sends the user stopped in this step
+    StepTouch m_touch;
+    // The planted fault (Options::DropTypedRowFrom): on in this step, and the row last typed
+    // into an empty row with its file (compared by address only: either may be gone).
+    bool m_dropping = false;
+    const TSoubor *m_typedFile = nullptr;
+    const TRadek *m_typedRow = nullptr;
+    ModemSession m_modem; // never dialled: the walk's links are TCP
 
 public:
     void Connect(bool faulty = false)
@@ -1052,6 +1209,7 @@ RunResult Run(const Options &options, const std::vector<int> &steps)
         std::string text;
         const auto broken = walk.Step(steps[i], text);
         result.Texts.push_back(text);
+        result.Touches.push_back(walk.Touch());
         ++result.StepsRun;
         if (broken) {
             result.Failure = Finding{i, steps[i], broken->first, broken->second};
@@ -1061,38 +1219,101 @@ RunResult Run(const Options &options, const std::vector<int> &steps)
     return result;
 }
 
-std::vector<int> Shrink(const Options &options, const std::vector<int> &failing, const Finding &first, int budgetMs)
+namespace {
+
+// The file a finding names ("file 3: ...", "faulty register, file 3: ..."); 0 when none.
+int FileOfFinding(const Finding &finding)
 {
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<int> best(failing.begin(), failing.begin() + static_cast<std::ptrdiff_t>(first.Position) + 1);
-    const auto stillFails = [&](const std::vector<int> &steps) {
-        const RunResult r = Run(options, steps);
-        return r.Failure && r.Failure->Invariant == first.Invariant;
-    };
-    const auto inTime = [&] { return clock.elapsed() < budgetMs; };
-    // A fault of a long walk mostly needs only the steps just before it: the failing step with
-    // the 1, 3, 7, 15... steps before it, each run from a fresh window, until one fails. A short
-    // run is cheap, where a run of the whole prefix takes minutes.
-    for (std::size_t before = 0; before + 1 < best.size() && inTime(); before = 2 * before + 1) {
-        std::vector<int> suffix(best.end() - static_cast<std::ptrdiff_t>(before + 1), best.end());
-        if (stillFails(suffix)) {
-            best = std::move(suffix);
-            break;
-        }
+    const std::string &detail = finding.Detail;
+    const std::size_t at = detail.find("file ");
+    if (at == std::string::npos)
+        return 0;
+    const std::size_t digits = at + 5;
+    std::size_t end = digits;
+    while (end < detail.size() && std::isdigit(static_cast<unsigned char>(detail[end])) != 0)
+        ++end;
+    return end > digits ? std::stoi(detail.substr(digits, end - digits)) : 0;
+}
+
+// The trials of one shrinking: each asks whether a sequence still breaks the same invariant; a
+// sequence tried once is not tried again.
+class Trials {
+public:
+    Trials(const StillFails &fails, int budgetMs) : m_fails(fails), m_budgetMs(budgetMs) { m_clock.start(); }
+    bool InTime() const { return m_clock.elapsed() < m_budgetMs; }
+    bool Fails(const std::vector<int> &steps)
+    {
+        const auto known = m_known.find(steps);
+        if (known != m_known.end())
+            return known->second;
+        ++Runs;
+        StepsRun += static_cast<long long>(steps.size());
+        const bool fails = m_fails(steps);
+        m_known.emplace(steps, fails);
+        return fails;
     }
-    // Then delta debugging: whole chunks out first (halves, quarters...), down to single steps,
-    // never the failing step itself.
-    for (std::size_t parts = 2; best.size() > 1 && inTime();) {
+    long long Ms() const { return m_clock.elapsed(); }
+    int Runs = 0;
+    long long StepsRun = 0;
+
+private:
+    const StillFails &m_fails;
+    int m_budgetMs;
+    QElapsedTimer m_clock;
+    std::map<std::vector<int>, bool> m_known;
+};
+
+// The failing step with the `before` steps before it.
+std::vector<int> Suffix(const std::vector<int> &steps, std::size_t before)
+{
+    return {steps.end() - static_cast<std::ptrdiff_t>(std::min(before + 1, steps.size())), steps.end()};
+}
+
+// How much of what a failure in a file reads a cut keeps: the steps that changed the file's rows
+// or the open set, each with the step that last changed the shown file before it (what made the
+// table shown that the step typed into or sent); then also the steps that went over the wire
+// (the registers keep what they were sent), each with its showing; then every change of the
+// shown file as well.
+enum class Keep { FileAndItsShowing, TransfersToo, EveryShowing };
+
+// The steps of `steps` a cut keeps for a failure in `file`; the failing step last.
+std::vector<int> Touching(const std::vector<int> &steps, const std::vector<StepTouch> &touches, int file, Keep keep)
+{
+    std::vector<bool> kept(steps.size());
+    std::ptrdiff_t lastShowing = -1;
+    for (std::size_t i = 0; i < steps.size() && i < touches.size(); ++i) {
+        const StepTouch &t = touches[i];
+        const bool own = t.Set || std::find(t.Files.begin(), t.Files.end(), file) != t.Files.end() ||
+                         i + 1 == steps.size() || (keep != Keep::FileAndItsShowing && t.Wire);
+        if (own || (keep == Keep::EveryShowing && t.Shown))
+            kept[i] = true;
+        if (own && lastShowing >= 0)
+            kept[static_cast<std::size_t>(lastShowing)] = true;
+        if (t.Shown)
+            lastShowing = static_cast<std::ptrdiff_t>(i);
+    }
+    kept.back() = true;
+    std::vector<int> out;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (kept[i])
+            out.push_back(steps[i]);
+    return out;
+}
+
+// Delta debugging by taking chunks out: halves first, then quarters... down to single steps,
+// never the failing step (the last).
+std::vector<int> TakeChunksOut(std::vector<int> best, Trials &trials)
+{
+    for (std::size_t parts = 2; best.size() > 1 && trials.InTime();) {
         const std::size_t candidates = best.size() - 1;
         const std::size_t chunk = std::max<std::size_t>(1, (candidates + parts - 1) / parts);
         bool removed = false;
-        for (std::size_t begin = 0; begin < best.size() - 1 && inTime();) {
+        for (std::size_t begin = 0; begin < best.size() - 1 && trials.InTime();) {
             const std::size_t end = std::min(begin + chunk, best.size() - 1);
             std::vector<int> candidate = best;
             candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(begin),
                             candidate.begin() + static_cast<std::ptrdiff_t>(end));
-            if (stillFails(candidate)) {
+            if (trials.Fails(candidate)) {
                 best = std::move(candidate);
                 removed = true;
             } else {
@@ -1105,6 +1326,76 @@ std::vector<int> Shrink(const Options &options, const std::vector<int> &failing,
             parts = std::min(parts * 2, best.size() - 1);
     }
     return best;
+}
+
+} // namespace
+
+Shrunk ShrinkSteps(const std::vector<int> &failing, const std::vector<StepTouch> &touches, int file,
+                   const StillFails &fails, int budgetMs)
+{
+    Trials trials(fails, budgetMs);
+    Shrunk out;
+    std::vector<int> best = failing;
+    const auto phase = [&](const char *name) {
+        out.Phases.push_back(std::string(name) + ": " + std::to_string(best.size()) + " steps, " +
+                             std::to_string(trials.Runs) + " runs, " + std::to_string(trials.Ms() / 1000) + " s");
+    };
+    // A fault of a long walk mostly needs only the steps just before it: the failing step with
+    // the 1, 3, 7... steps before it, each run from a fresh window, until one fails. Short runs
+    // are cheap, where a run of the whole prefix takes minutes.
+    constexpr std::size_t kShortRun = 127;
+    bool found = false;
+    std::size_t before = 0;
+    for (; before < kShortRun && before + 1 < best.size() && trials.InTime(); before = 2 * before + 1)
+        if (trials.Fails(Suffix(best, before))) {
+            best = Suffix(best, before);
+            found = true;
+            break;
+        }
+    phase("the steps just before");
+    // Else the steps that touched nothing the failure reads go, all at once (see Keep), the
+    // narrowest cut first.
+    if (!found && file != 0 && touches.size() >= best.size())
+        for (const Keep keep : {Keep::FileAndItsShowing, Keep::TransfersToo, Keep::EveryShowing}) {
+            if (!trials.InTime())
+                break;
+            const std::vector<int> touching = Touching(best, touches, file, keep);
+            if (touching.size() < best.size() && trials.Fails(touching)) {
+                best = touching;
+                before = 0;
+                break;
+            }
+        }
+    phase("the steps that touch the failing file");
+    // Then longer runs before the failing step, up to all that are left.
+    for (; !found && before + 1 < best.size() && trials.InTime(); before = 2 * before + 1)
+        if (trials.Fails(Suffix(best, before))) {
+            best = Suffix(best, before);
+            found = true;
+        }
+    phase("longer runs just before");
+    best = TakeChunksOut(std::move(best), trials);
+    phase("chunks out");
+    out.Steps = std::move(best);
+    out.Runs = trials.Runs;
+    out.StepsRun = trials.StepsRun;
+    out.Ms = trials.Ms();
+    return out;
+}
+
+Shrunk Shrink(const Options &options, const std::vector<int> &failing, const RunResult &failingRun, int budgetMs)
+{
+    const Finding &first = *failingRun.Failure;
+    long long stepsRun = 0;
+    const StillFails fails = [&](const std::vector<int> &steps) {
+        const RunResult r = Run(options, steps);
+        stepsRun += r.StepsRun;
+        return r.Failure && r.Failure->Invariant == first.Invariant;
+    };
+    Shrunk out = ShrinkSteps({failing.begin(), failing.begin() + static_cast<std::ptrdiff_t>(first.Position) + 1},
+                             failingRun.Touches, FileOfFinding(first), fails, budgetMs);
+    out.StepsRun = stepsRun; // a run ends at its failure
+    return out;
 }
 
 std::string Report(const Options &options, const Finding &first, const std::vector<int> &shrunk,
