@@ -187,6 +187,64 @@ std::map<int, std::size_t> RowHashes(const TSoubory *set)
     return hashes;
 }
 
+// The faulty register's script: each fault for so many occasions, counted down by the register.
+// A run may start with some of them used up (Options::FaultsUsed), as the register stood at a
+// step of a longer walk.
+struct ScriptedFault {
+    const char *Direction;
+    const char *Record; // as the script and the capture write it
+    const char *Kind;
+    const char *Extra;
+    int Times;
+};
+constexpr ScriptedFault kFaults[] = {
+    {"read", "2", "bad_check", "", 60},
+    {"send", "3", "bad_check", "", 60},
+    {"read", "1", "short", "", 20},
+    {"send", "\"request\"", "silence", R"("file": 6, )", 10},
+    {"any", "\"request\"", "status", R"("status": "busy_irc", )", 10},
+};
+constexpr std::size_t kFaultCount = std::size(kFaults);
+
+void WriteFaults(const std::string &path, const std::vector<int> &used)
+{
+    std::string script = R"({"faults": [)";
+    bool first = true;
+    for (std::size_t i = 0; i < kFaultCount; ++i) {
+        const int left = kFaults[i].Times - (i < used.size() ? used[i] : 0);
+        if (left <= 0)
+            continue;
+        script += std::string(first ? "" : ",") + "\n  {\"direction\": \"" + kFaults[i].Direction +
+                  "\", \"record\": " + kFaults[i].Record + ", " + kFaults[i].Extra + "\"kind\": \"" + kFaults[i].Kind +
+                  "\", \"times\": " + std::to_string(left) + "}";
+        first = false;
+    }
+    testing_env::WriteFile(path, script + "\n]}");
+}
+
+// The script's faults a capture says fired, entry by entry.
+std::vector<int> FaultsFired(const std::string &capture)
+{
+    std::vector<int> fired(kFaultCount);
+    std::istringstream lines(capture);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"fault\"") == std::string::npos)
+            continue;
+        const QJsonObject event = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        if (event.value(QStringLiteral("event")).toString() != QStringLiteral("fault"))
+            continue;
+        const QJsonValue record = event.value(QStringLiteral("record"));
+        const std::string recordText = record.isString() ? "\"" + record.toString().toStdString() + "\""
+                                                         : std::to_string(record.toInt());
+        for (std::size_t i = 0; i < kFaultCount; ++i)
+            if (event.value(QStringLiteral("kind")).toString().toStdString() == kFaults[i].Kind &&
+                event.value(QStringLiteral("direction")).toString().toStdString() == kFaults[i].Direction &&
+                recordText == kFaults[i].Record)
+                ++fired[i];
+    }
+    return fired;
+}
+
 std::mt19937_64 StepGenerator(std::uint64_t seed, int step)
 {
     std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
@@ -221,13 +279,7 @@ public:
         // frames, silence and a busy net, in both directions.
         m_faultyDir = m_dir + "/faulty";
         QDir().mkpath(QString::fromStdString(m_faultyDir));
-        testing_env::WriteFile(m_faultyDir + "/faults.json", R"({"faults": [
-            {"direction": "read", "record": 2, "kind": "bad_check", "times": 60},
-            {"direction": "send", "record": 3, "kind": "bad_check", "times": 60},
-            {"direction": "read", "record": 1, "kind": "short", "times": 20},
-            {"direction": "send", "file": 6, "kind": "silence", "times": 10},
-            {"direction": "any", "record": "request", "kind": "status", "status": "busy_irc", "times": 10}
-        ]})");
+        WriteFaults(m_faultyDir + "/faults.json", options.FaultsUsed);
         m_faultySim = std::make_unique<transfer_test::RegSim>(
             m_faultyDir, std::vector<std::string>{"--model", kModel, "--models", m_dir + "/models.json", "--capture",
                                                   m_faultyDir + "/capture.jsonl", "--faults",
@@ -358,6 +410,8 @@ private:
         m_touch.Set = after.Set != before.Set || after.FileName != before.FileName;
         m_touch.Shown = after.Shown != before.Shown;
         m_touch.Wire = after.Wire != before.Wire;
+        if (after.Wire.second != before.Wire.second)
+            m_touch.FaultsFired = FaultsFired(CaptureFrom(true, before.Wire.second));
         for (const auto &[number, hash] : after.Rows) {
             const auto was = before.Rows.find(number);
             if (m_touch.Set || was == before.Rows.end() || was->second != hash)
@@ -1386,15 +1440,34 @@ Shrunk ShrinkSteps(const std::vector<int> &failing, const std::vector<StepTouch>
 Shrunk Shrink(const Options &options, const std::vector<int> &failing, const RunResult &failingRun, int budgetMs)
 {
     const Finding &first = *failingRun.Failure;
+    // The faults used before each step of the failed walk, by the step's index.
+    std::map<int, std::vector<int>> usedBefore;
+    std::vector<int> used = options.FaultsUsed;
+    used.resize(kFaultCount);
+    for (std::size_t i = 0; i <= first.Position && i < failingRun.Touches.size(); ++i) {
+        usedBefore.emplace(failing[i], used);
+        const std::vector<int> &fired = failingRun.Touches[i].FaultsFired;
+        for (std::size_t f = 0; f < fired.size() && f < used.size(); ++f)
+            used[f] += fired[f];
+    }
+    const auto usedAt = [&](const std::vector<int> &steps) {
+        const auto at = steps.empty() ? usedBefore.end() : usedBefore.find(steps.front());
+        return at != usedBefore.end() ? at->second : options.FaultsUsed;
+    };
     long long stepsRun = 0;
     const StillFails fails = [&](const std::vector<int> &steps) {
-        const RunResult r = Run(options, steps);
+        Options from = options;
+        from.FaultsUsed = usedAt(steps);
+        const RunResult r = Run(from, steps);
         stepsRun += r.StepsRun;
         return r.Failure && r.Failure->Invariant == first.Invariant;
     };
     Shrunk out = ShrinkSteps({failing.begin(), failing.begin() + static_cast<std::ptrdiff_t>(first.Position) + 1},
                              failingRun.Touches, FileOfFinding(first), fails, budgetMs);
     out.StepsRun = stepsRun; // a run ends at its failure
+    out.FaultsUsed = usedAt(out.Steps);
+    if (std::all_of(out.FaultsUsed.begin(), out.FaultsUsed.end(), [](int n) { return n == 0; }))
+        out.FaultsUsed.clear();
     return out;
 }
 
@@ -1413,7 +1486,14 @@ std::string Report(const Options &options, const Finding &first, const std::vect
     out << "fixed case: {" << options.Seed << "u, {";
     for (std::size_t i = 0; i < shrunk.size(); ++i)
         out << (i ? ", " : "") << shrunk[i];
-    out << "}}\n";
+    out << "}";
+    if (!options.FaultsUsed.empty()) {
+        out << ", \"...\", false, -1, {";
+        for (std::size_t i = 0; i < options.FaultsUsed.size(); ++i)
+            out << (i ? ", " : "") << options.FaultsUsed[i];
+        out << "}";
+    }
+    out << "}\n";
     return out.str();
 }
 

@@ -27,6 +27,9 @@ struct Options {
     // byte pipe to the register drops the record of the row last typed into the empty row of a
     // table and answers it as taken. -1: no fault.
     int DropTypedRowFrom = -1;
+    // How often each fault of the faulty register's script has fired before the run starts: the
+    // register as it stood at a step of a longer walk (a shrunk run starts from there).
+    std::vector<int> FaultsUsed;
 };
 
 // The first broken invariant of a run.
@@ -39,12 +42,13 @@ struct Finding {
 
 // What a step changed, as far as the walk sees it: the numbers of the files whose rows changed,
 // whether another set (or the same under another name) became the open one, whether the shown
-// file changed, and whether anything went over the wire.
+// file changed, whether anything went over the wire, and which faults the faulty register made.
 struct StepTouch {
     std::vector<int> Files;
     bool Set = false;
     bool Shown = false;
     bool Wire = false;
+    std::vector<int> FaultsFired; // of the faulty register's script, entry by entry
 };
 
 struct RunResult {
@@ -67,6 +71,8 @@ struct Shrunk {
     long long StepsRun = 0;
     long long Ms = 0;
     std::vector<std::string> Phases; // what each phase left, for the report
+    // The faulty register's faults used before the first step (Options::FaultsUsed to run it).
+    std::vector<int> FaultsUsed;
 };
 
 // The shortest sequence found (within the time budget) that still breaks the same invariant,
@@ -78,7 +84,9 @@ struct Shrunk {
 using StillFails = std::function<bool(const std::vector<int> &steps)>;
 Shrunk ShrinkSteps(const std::vector<int> &failing, const std::vector<StepTouch> &touches, int file,
                    const StillFails &fails, int budgetMs);
-// The same for a failed walk: each trial a run from a fresh window against fresh registers.
+// The same for a failed walk: each trial a run from a fresh window against fresh registers, the
+// faulty one with its faults used as far as at the trial's first step in the failed walk (its
+// faults count down, and a fault left over makes a short run fail in another way).
 Shrunk Shrink(const Options &options, const std::vector<int> &failing, const RunResult &failingRun, int budgetMs);
 
 // The failure report: seed, finding, the shrunk sequence with its steps and the line that makes

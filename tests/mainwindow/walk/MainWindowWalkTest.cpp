@@ -64,6 +64,7 @@ void Walk(main_walk::Options options, int steps)
     std::fflush(stdout);
     const main_walk::Shrunk shrunk = main_walk::Shrink(options, all, result,
                                                        static_cast<int>(EnvNumber("VITM_WALK_SHRINK_S", 300)) * 1000);
+    options.FaultsUsed = shrunk.FaultsUsed;
     const main_walk::RunResult again = main_walk::Run(options, shrunk.Steps);
     std::printf("walk shrunk to %zu steps in %lld s (%d runs, %lld steps run)\n", shrunk.Steps.size(),
                 shrunk.Ms / 1000, shrunk.Runs, shrunk.StepsRun);
@@ -94,6 +95,12 @@ TEST(MainWindowWalk, Bounded)
     main_walk::Options options = StrictOptions();
     // VITM_WALK_DROP_FROM=k plants the dropped typed row from step k on (see the shrinking's test).
     options.DropTypedRowFrom = static_cast<int>(EnvNumber("VITM_WALK_DROP_FROM", -1));
+    // VITM_WALK_FAULTS_USED="a,b,c,d,e": the faulty register's faults used before the first step.
+    if (const char *used = std::getenv("VITM_WALK_FAULTS_USED")) {
+        std::stringstream list(used);
+        for (std::string n; std::getline(list, n, ',');)
+            options.FaultsUsed.push_back(std::stoi(n));
+    }
     if (const auto replay = ReplayRequest()) {
         options.Seed = replay->first;
         options.Trace = true;
@@ -140,6 +147,8 @@ TEST(MainWindowWalk, FixedCases)
         bool NeedsRowNumbers = false; // fails on the wire until rows are numbered at once
         // Shrunk from the planted fault (Options::DropTypedRowFrom): fails with it, passes without.
         int DroppedTypedRowFrom = -1;
+        // The faulty register's faults used before the first step, as far as in the walk shrunk.
+        std::vector<int> FaultsUsed = {};
     };
     const Case cases[] = {
         // A row typed into the empty row of an empty table got record number 0, and find, sort,
@@ -169,13 +178,17 @@ TEST(MainWindowWalk, FixedCases)
         if (c.NeedsRowNumbers && !options.RowNumbers)
             continue;
         options.Seed = c.Seed;
+        options.FaultsUsed = c.FaultsUsed;
         const main_walk::RunResult result = main_walk::Run(options, c.Steps);
         if (result.Failure)
             ADD_FAILURE() << main_walk::Report(options, *result.Failure, c.Steps, result);
         if (c.DroppedTypedRowFrom >= 0) {
             options.DropTypedRowFrom = c.DroppedTypedRowFrom;
             const main_walk::RunResult planted = main_walk::Run(options, c.Steps);
-            ASSERT_TRUE(planted.Failure) << "the planted fault went unseen";
+            if (!planted.Failure) {
+                ADD_FAILURE() << "the planted fault went unseen";
+                continue;
+            }
             EXPECT_EQ(planted.Failure->Invariant, "records on the wire differ from the rows sent");
             EXPECT_EQ(planted.Failure->Step, c.Steps.back());
         }
@@ -263,6 +276,7 @@ TEST(MainWindowWalkPlantedFault, ADroppedTypedRowIsFoundAfter10000StepsAndShrink
         EXPECT_EQ(result.Failure->Invariant, "records on the wire differ from the rows sent");
         EXPECT_GE(result.Failure->Step, kPlantedFrom);
         const main_walk::Shrunk shrunk = main_walk::Shrink(options, all, result, kShrinkBudgetMs);
+        options.FaultsUsed = shrunk.FaultsUsed;
         const main_walk::RunResult again = main_walk::Run(options, shrunk.Steps);
         std::printf("planted fault, seed %llu: found at step %d after %lld s; shrunk to %zu steps in %lld s "
                     "(%d runs, %lld steps run)\n",
