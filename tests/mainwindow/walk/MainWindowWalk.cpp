@@ -41,6 +41,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -395,13 +396,34 @@ private:
         int ShownRows = 0;
         std::map<int, std::size_t> Rows;
         std::pair<std::size_t, std::size_t> Wire;
+        std::size_t Clipboard = 0;
+        std::size_t Disk = 0;
     };
     Seen See() const
     {
         const TSoubory *set = form->OpenSet();
         const TSoubor *shown = form->ShownFile();
-        return {set, set != nullptr ? set->FileName : std::string(), shown, shown != nullptr ? shown->RowCount() : 0,
-                RowHashes(set), {CaptureSize(false), CaptureSize(true)}};
+        const ClipboardBlock &cells = form->TableEditor().Clipboard.Cells();
+        std::string clipboard = std::to_string(cells.Width()) + "x" + std::to_string(cells.Height());
+        for (int c = 0; c < cells.Width(); ++c)
+            for (int r = 0; r < cells.Height(); ++r)
+                clipboard += "|" + cells.At(c, r);
+        // The sets and tables the walk saved, as the file dialogs offer them.
+        std::string disk;
+        for (const std::vector<std::string> *files : {&m_savedFiles, &m_csvFiles})
+            for (const std::string &path : *files) {
+                const QFileInfo info(QString::fromStdString(path));
+                disk += path + ":" + std::to_string(info.size()) + ":" +
+                        std::to_string(info.lastModified().toMSecsSinceEpoch()) + ";";
+            }
+        return {set,
+                set != nullptr ? set->FileName : std::string(),
+                shown,
+                shown != nullptr ? shown->RowCount() : 0,
+                RowHashes(set),
+                {CaptureSize(false), CaptureSize(true)},
+                std::hash<std::string>{}(clipboard),
+                std::hash<std::string>{}(disk)};
     }
     void NoteTouch(const Seen &before, const std::string &text)
     {
@@ -410,6 +432,10 @@ private:
         m_touch.Set = after.Set != before.Set || after.FileName != before.FileName;
         m_touch.Shown = after.Shown != before.Shown;
         m_touch.Wire = after.Wire != before.Wire;
+        m_touch.Clipboard = after.Clipboard != before.Clipboard;
+        m_touch.Disk = after.Disk != before.Disk;
+        m_touch.ReadsClipboard = text.find("PasteMenu") != std::string::npos;
+        m_touch.ReadsDisk = text.find("[file dialog: ") != std::string::npos;
         if (after.Wire.second != before.Wire.second)
             m_touch.FaultsFired = FaultsFired(CaptureFrom(true, before.Wire.second));
         for (const auto &[number, hash] : after.Rows) {
@@ -1324,32 +1350,48 @@ std::vector<int> Suffix(const std::vector<int> &steps, std::size_t before)
 }
 
 // How much of what a failure in a file reads a cut keeps: the steps that changed the file's rows
-// or the open set, each with the step that last changed the shown file before it (what made the
-// table shown that the step typed into or sent); then also the steps that went over the wire
-// (the registers keep what they were sent), each with its showing; then every change of the
-// shown file as well.
-enum class Keep { FileAndItsShowing, TransfersToo, EveryShowing };
+// or the open set; then also the steps that went over the wire (the registers keep what they were
+// sent); then every change of the shown file as well. Each kept step keeps what it read: the
+// step that last changed the shown file before it (the table it typed into or sent), the last
+// copy before a paste, the files written before an open or an import.
+enum class Keep { TheFile, TransfersToo, EveryShowing };
 
 // The steps of `steps` a cut keeps for a failure in `file`; the failing step last.
 std::vector<int> Touching(const std::vector<int> &steps, const std::vector<StepTouch> &touches, int file, Keep keep)
 {
+    const std::size_t n = std::min(steps.size(), touches.size());
     std::vector<bool> kept(steps.size());
-    std::ptrdiff_t lastShowing = -1;
-    for (std::size_t i = 0; i < steps.size() && i < touches.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const StepTouch &t = touches[i];
-        const bool own = t.Set || std::find(t.Files.begin(), t.Files.end(), file) != t.Files.end() ||
-                         i + 1 == steps.size() || (keep != Keep::FileAndItsShowing && t.Wire);
-        if (own || (keep == Keep::EveryShowing && t.Shown))
-            kept[i] = true;
-        if (own && lastShowing >= 0)
-            kept[static_cast<std::size_t>(lastShowing)] = true;
-        if (t.Shown)
-            lastShowing = static_cast<std::ptrdiff_t>(i);
+        kept[i] = t.Set || std::find(t.Files.begin(), t.Files.end(), file) != t.Files.end() ||
+                  (keep != Keep::TheFile && t.Wire) || (keep == Keep::EveryShowing && t.Shown);
     }
     kept.back() = true;
+    // What the kept steps read, from the last one back.
+    bool clipboard = false;
+    bool disk = false;
+    for (std::size_t i = steps.size(); i-- > 0;) {
+        const StepTouch *t = i < n ? &touches[i] : nullptr;
+        if (t != nullptr && !kept[i] && ((clipboard && t->Clipboard) || (disk && t->Disk))) {
+            kept[i] = true;
+            clipboard = clipboard && !t->Clipboard;
+        }
+        if (t != nullptr && kept[i]) {
+            clipboard = clipboard || t->ReadsClipboard;
+            disk = disk || t->ReadsDisk;
+        }
+    }
+    std::vector<bool> showing = kept;
+    std::ptrdiff_t lastShowing = -1;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kept[i] && lastShowing >= 0)
+            showing[static_cast<std::size_t>(lastShowing)] = true;
+        if (touches[i].Shown)
+            lastShowing = static_cast<std::ptrdiff_t>(i);
+    }
     std::vector<int> out;
     for (std::size_t i = 0; i < steps.size(); ++i)
-        if (kept[i])
+        if (showing[i])
             out.push_back(steps[i]);
     return out;
 }
@@ -1410,7 +1452,7 @@ Shrunk ShrinkSteps(const std::vector<int> &failing, const std::vector<StepTouch>
     // Else the steps that touched nothing the failure reads go, all at once (see Keep), the
     // narrowest cut first.
     if (!found && file != 0 && touches.size() >= best.size())
-        for (const Keep keep : {Keep::FileAndItsShowing, Keep::TransfersToo, Keep::EveryShowing}) {
+        for (const Keep keep : {Keep::TheFile, Keep::TransfersToo, Keep::EveryShowing}) {
             if (!trials.InTime())
                 break;
             const std::vector<int> touching = Touching(best, touches, file, keep);

@@ -42,12 +42,18 @@ struct Finding {
 
 // What a step changed, as far as the walk sees it: the numbers of the files whose rows changed,
 // whether another set (or the same under another name) became the open one, whether the shown
-// file changed, whether anything went over the wire, and which faults the faulty register made.
+// file, the clipboard or the saved files changed, whether anything went over the wire, and which
+// faults the faulty register made; and what it read besides the open set.
 struct StepTouch {
     std::vector<int> Files;
     bool Set = false;
     bool Shown = false;
     bool Wire = false;
+    bool Clipboard = false; // the table editor's clipboard
+    bool Disk = false;      // a set or table the walk saved
+    // What it read besides the open set: the clipboard (a paste), a file (a file dialog answered).
+    bool ReadsClipboard = false;
+    bool ReadsDisk = false;
     std::vector<int> FaultsFired; // of the faulty register's script, entry by entry
 };
 

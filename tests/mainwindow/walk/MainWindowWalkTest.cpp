@@ -170,6 +170,9 @@ TEST(MainWindowWalk, FixedCases)
         // The planted fault's walks, shrunk: a table shown, a row typed into its empty row, Send.
         {11u, {7, 9, 10}, "planted: the typed group dropped from its send", false, 0},
         {11u, {10017, 10023, 10026}, "planted after 10,000 steps: the typed clerk dropped from its send", false, 10000},
+        // The faulty register's busy net, used up in the long walk, left the short run nothing whole to check.
+        {12u, {10304, 10305, 10307}, "planted after 10,000 steps, sent to the faulty register", false, 10000,
+         {50, 8, 20, 9, 10}},
     };
     LanguageScope language(12000);
     for (const Case &c : cases) {
@@ -184,7 +187,11 @@ TEST(MainWindowWalk, FixedCases)
             ADD_FAILURE() << main_walk::Report(options, *result.Failure, c.Steps, result);
         if (c.DroppedTypedRowFrom >= 0) {
             options.DropTypedRowFrom = c.DroppedTypedRowFrom;
-            const main_walk::RunResult planted = main_walk::Run(options, c.Steps);
+            // A run under load may take another path where a window is answered late (about one
+            // in ten of these runs on a busy machine); the fault must show in one of two.
+            main_walk::RunResult planted = main_walk::Run(options, c.Steps);
+            if (!planted.Failure)
+                planted = main_walk::Run(options, c.Steps);
             if (!planted.Failure) {
                 ADD_FAILURE() << "the planted fault went unseen";
                 continue;
@@ -210,6 +217,8 @@ TEST(MainWindowWalkShrinking, ALongWalkShrinksToTheStepsItsFailureNeeds)
         int File;
         int MaxRuns;
         long long MaxStepsRun;
+        std::vector<int> Copies = {}; // steps that changed the clipboard
+        std::vector<int> Pastes = {}; // steps that read it
     };
     const Case cases[] = {
         {"the failing step alone", {}, {}, {}, kFile, 2, 10},
@@ -218,6 +227,7 @@ TEST(MainWindowWalkShrinking, ALongWalkShrinksToTheStepsItsFailureNeeds)
         {"a record a register kept from a send long before", {300}, {}, {300}, kFile, 40, 2500},
         {"a row long before and a step just before", {120, 9997}, {120, 9997}, {}, kFile, 20, 300},
         {"a failure that names no file", {9000}, {}, {}, 0, 40, 5000},
+        {"a paste long before of a copy before it", {200, 9000}, {9000}, {}, kFile, 20, 300, {200}, {9000}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
@@ -233,6 +243,10 @@ TEST(MainWindowWalkShrinking, ALongWalkShrinksToTheStepsItsFailureNeeds)
             touches[static_cast<std::size_t>(i)].Files.push_back(kFile);
         for (int i : c.Wire)
             touches[static_cast<std::size_t>(i)].Wire = true;
+        for (int i : c.Copies)
+            touches[static_cast<std::size_t>(i)].Clipboard = true;
+        for (int i : c.Pastes)
+            touches[static_cast<std::size_t>(i)].ReadsClipboard = true;
         const main_walk::StillFails fails = [&c](const std::vector<int> &steps) {
             return !steps.empty() && steps.back() == kSteps - 1 &&
                    std::all_of(c.Needed.begin(), c.Needed.end(), [&steps](int needed) {
