@@ -1529,8 +1529,8 @@ std::string Report(const Options &options, const Finding &first, const std::vect
     for (std::size_t i = 0; i < shrunk.size(); ++i)
         out << (i ? ", " : "") << shrunk[i];
     out << "}";
-    if (!options.FaultsUsed.empty()) {
-        out << ", \"...\", false, -1, {";
+    if (!options.FaultsUsed.empty() || options.DropTypedRowFrom >= 0) {
+        out << ", \"...\", false, " << options.DropTypedRowFrom << ", {";
         for (std::size_t i = 0; i < options.FaultsUsed.size(); ++i)
             out << (i ? ", " : "") << options.FaultsUsed[i];
         out << "}";

@@ -68,6 +68,8 @@ void Walk(main_walk::Options options, int steps)
     const main_walk::RunResult again = main_walk::Run(options, shrunk.Steps);
     std::printf("walk shrunk to %zu steps in %lld s (%d runs, %lld steps run)\n", shrunk.Steps.size(),
                 shrunk.Ms / 1000, shrunk.Runs, shrunk.StepsRun);
+    for (const std::string &phase : shrunk.Phases)
+        std::printf("  %s\n", phase.c_str());
     ADD_FAILURE() << main_walk::Report(options, *result.Failure, shrunk.Steps, again);
 }
 
@@ -173,6 +175,8 @@ TEST(MainWindowWalk, FixedCases)
         // The faulty register's busy net, used up in the long walk, left the short run nothing whole to check.
         {12u, {10304, 10305, 10307}, "planted after 10,000 steps, sent to the faulty register", false, 10000,
          {50, 8, 20, 9, 10}},
+        // The clerk typed 5,000 steps before the send.
+        {13u, {5092, 5095, 10061}, "planted after 10,000 steps, a row typed long before", false, 10000, {0, 2, 3, 2, 10}},
     };
     LanguageScope language(12000);
     for (const Case &c : cases) {
@@ -187,8 +191,8 @@ TEST(MainWindowWalk, FixedCases)
             ADD_FAILURE() << main_walk::Report(options, *result.Failure, c.Steps, result);
         if (c.DroppedTypedRowFrom >= 0) {
             options.DropTypedRowFrom = c.DroppedTypedRowFrom;
-            // A run under load may take another path where a window is answered late (about one
-            // in ten of these runs on a busy machine); the fault must show in one of two.
+            // A run under load may take another path where a window is answered late (now and
+            // then on a busy machine); the fault must show in one of two runs.
             main_walk::RunResult planted = main_walk::Run(options, c.Steps);
             if (!planted.Failure)
                 planted = main_walk::Run(options, c.Steps);
@@ -276,7 +280,7 @@ TEST(MainWindowWalkPlantedFault, ADroppedTypedRowIsFoundAfter10000StepsAndShrink
     constexpr int kPlantedFrom = 10000;
     constexpr int kShrinkBudgetMs = 300 * 1000;
     LanguageScope language(12000);
-    for (const std::uint64_t seed : {11u, 12u}) {
+    for (const std::uint64_t seed : {11u, 12u, 13u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         main_walk::Options options = StrictOptions();
         options.Seed = seed;
