@@ -434,6 +434,8 @@ private:
         m_touch.Wire = after.Wire != before.Wire;
         m_touch.Clipboard = after.Clipboard != before.Clipboard;
         m_touch.Disk = after.Disk != before.Disk;
+        m_touch.NewSet = m_touch.Set && text.find("NovyMenu") != std::string::npos &&
+                         text.find("[model: 707]") != std::string::npos;
         m_touch.ReadsClipboard = text.find("PasteMenu") != std::string::npos;
         m_touch.ReadsDisk = text.find("[file dialog: ") != std::string::npos;
         if (after.Wire.second != before.Wire.second)
@@ -1354,17 +1356,25 @@ std::vector<int> Suffix(const std::vector<int> &steps, std::size_t before)
 // sent); then every change of the shown file as well. Each kept step keeps what it read: the
 // step that last changed the shown file before it (the table it typed into or sent), the last
 // copy before a paste, the files written before an open or an import.
-enum class Keep { TheFile, TransfersToo, EveryShowing };
+// Narrowest of all: the file's steps only from the last new set on (a set made from nothing
+// forgets the rows before it; the registers and the saved files do not).
+enum class Keep { SinceNewSet, TheFile, TransfersToo, EveryShowing };
 
 // The steps of `steps` a cut keeps for a failure in `file`; the failing step last.
 std::vector<int> Touching(const std::vector<int> &steps, const std::vector<StepTouch> &touches, int file, Keep keep)
 {
     const std::size_t n = std::min(steps.size(), touches.size());
     std::vector<bool> kept(steps.size());
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t from = 0;
+    if (keep == Keep::SinceNewSet)
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            if (touches[i].NewSet)
+                from = i;
+    for (std::size_t i = from; i < n; ++i) {
         const StepTouch &t = touches[i];
-        kept[i] = t.Set || std::find(t.Files.begin(), t.Files.end(), file) != t.Files.end() ||
-                  (keep != Keep::TheFile && t.Wire) || (keep == Keep::EveryShowing && t.Shown);
+        const bool narrow = keep == Keep::SinceNewSet || keep == Keep::TheFile;
+        kept[i] = t.Set || std::find(t.Files.begin(), t.Files.end(), file) != t.Files.end() || (!narrow && t.Wire) ||
+                  (keep == Keep::EveryShowing && t.Shown);
     }
     kept.back() = true;
     // What the kept steps read, from the last one back.
@@ -1452,7 +1462,7 @@ Shrunk ShrinkSteps(const std::vector<int> &failing, const std::vector<StepTouch>
     // Else the steps that touched nothing the failure reads go, all at once (see Keep), the
     // narrowest cut first.
     if (!found && file != 0 && touches.size() >= best.size())
-        for (const Keep keep : {Keep::TheFile, Keep::TransfersToo, Keep::EveryShowing}) {
+        for (const Keep keep : {Keep::SinceNewSet, Keep::TheFile, Keep::TransfersToo, Keep::EveryShowing}) {
             if (!trials.InTime())
                 break;
             const std::vector<int> touching = Touching(best, touches, file, keep);

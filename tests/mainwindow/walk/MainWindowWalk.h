@@ -47,6 +47,7 @@ struct Finding {
 struct StepTouch {
     std::vector<int> Files;
     bool Set = false;
+    bool NewSet = false; // a set made from nothing (New)
     bool Shown = false;
     bool Wire = false;
     bool Clipboard = false; // the table editor's clipboard

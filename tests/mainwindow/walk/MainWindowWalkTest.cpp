@@ -223,6 +223,7 @@ TEST(MainWindowWalkShrinking, ALongWalkShrinksToTheStepsItsFailureNeeds)
         long long MaxStepsRun;
         std::vector<int> Copies = {}; // steps that changed the clipboard
         std::vector<int> Pastes = {}; // steps that read it
+        std::vector<int> NewSets = {};
     };
     const Case cases[] = {
         {"the failing step alone", {}, {}, {}, kFile, 2, 10},
@@ -232,6 +233,8 @@ TEST(MainWindowWalkShrinking, ALongWalkShrinksToTheStepsItsFailureNeeds)
         {"a row long before and a step just before", {120, 9997}, {120, 9997}, {}, kFile, 20, 300},
         {"a failure that names no file", {9000}, {}, {}, 0, 40, 5000},
         {"a paste long before of a copy before it", {200, 9000}, {9000}, {}, kFile, 20, 300, {200}, {9000}},
+        // The file changed all the time before a new set: only what came after it counts.
+        {"a row typed after the last new set", {5095}, {5095}, {}, kFile, 20, 200, {}, {}, {5000}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
@@ -251,6 +254,12 @@ TEST(MainWindowWalkShrinking, ALongWalkShrinksToTheStepsItsFailureNeeds)
             touches[static_cast<std::size_t>(i)].Clipboard = true;
         for (int i : c.Pastes)
             touches[static_cast<std::size_t>(i)].ReadsClipboard = true;
+        for (int i : c.NewSets) {
+            touches[static_cast<std::size_t>(i)].Set = true;
+            touches[static_cast<std::size_t>(i)].NewSet = true;
+            for (int j = 0; j < i; j += 3) // the file changed all the time before
+                touches[static_cast<std::size_t>(j)].Files.push_back(kFile);
+        }
         const main_walk::StillFails fails = [&c](const std::vector<int> &steps) {
             return !steps.empty() && steps.back() == kSteps - 1 &&
                    std::all_of(c.Needed.begin(), c.Needed.end(), [&steps](int needed) {
