@@ -177,6 +177,8 @@ TEST(MainWindowWalk, FixedCases)
          {50, 8, 20, 9, 10}},
         // The clerk typed 5,000 steps before the send.
         {13u, {5092, 5095, 10061}, "planted after 10,000 steps, a row typed long before", false, 10000, {0, 2, 3, 2, 10}},
+        {13u, {9922, 9926, 10061}, "planted after 10,000 steps, the same walk shrunk again", false, 10000,
+         {0, 5, 19, 6, 10}},
     };
     LanguageScope language(12000);
     for (const Case &c : cases) {
