@@ -397,6 +397,12 @@ void TKomDialog::ShowInterrupted()
         ProgressBar2->setRange(0, 1);
         ProgressBar2->setValue(0);
     }
+    // A window does not grow by itself for labels that wrap onto more lines: the summary would
+    // be squeezed over the bars and cut off at the bottom.
+    layout()->activate();
+    const int needed = heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void TKomDialog::StornoButtonClick()
