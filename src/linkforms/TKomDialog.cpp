@@ -398,11 +398,13 @@ void TKomDialog::ShowInterrupted()
         ProgressBar2->setValue(0);
     }
     // A window does not grow by itself for labels that wrap onto more lines: the summary would
-    // be squeezed over the bars and cut off at the bottom.
-    layout()->activate();
-    const int needed = heightForWidth(width());
-    if (needed > height())
-        resize(width(), needed);
+    // be squeezed over the bars and cut off at the bottom. The window grows by the lines the
+    // labels lack at their width (read from the labels, not from layouts that cache the old text).
+    int missing = 0;
+    for (const QLabel *label : {Popis1Label, Popis2Label})
+        missing += std::max(0, label->heightForWidth(label->width()) - label->height());
+    if (missing > 0)
+        resize(width(), height() + missing);
 }
 
 void TKomDialog::StornoButtonClick()
