@@ -357,8 +357,8 @@ void TKomDialog::FinishTransfer(TransferResults results)
     m_results = std::move(results);
     StornoButton->setText(LangText(136));
     StornoButton->setDefault(true);
-    if (!silent && m_results.Interrupted)
-        ShowInterrupted();
+    if (!silent && TransferWindowTexts::NeedsSummary(m_results))
+        ShowSummary();
 
     if (!silent && !m_results.FailureMessage.empty())
         widgets::ShowWarning(this, windowTitle(), UiText(LoadLangString(323) + " " + m_results.FailureMessage));
@@ -377,7 +377,7 @@ void TKomDialog::FinishTransfer(TransferResults results)
     emit TransferFinished();
 }
 
-void TKomDialog::ShowInterrupted()
+void TKomDialog::ShowSummary()
 {
     // The last progress would say a table is still going; the window says what went instead.
     const TransferWindowTexts::Summary summary = TransferWindowTexts::Interrupted(m_results, m_order.SendMode);

@@ -96,7 +96,7 @@ std::shared_ptr<TsvStringTable> WindowStrings()
         table->Set(12000 + id, Cp(text));
     // The communication errors come from the program's own tables.
     auto builtIn = LoadBuiltInStringTable();
-    for (int id : {354, 355, 366, 367, 1051, 1863, 1864, 1865, 1866, 1867, 1868, 1869, 1870})
+    for (int id : {354, 355, 366, 367, 1051, 1863, 1864, 1865, 1866, 1867, 1868, 1869, 1870, 1871})
         if (const std::string *text = builtIn->Find(12000 + id))
             table->Set(12000 + id, *text);
     return table;
@@ -810,6 +810,46 @@ TEST_F(DialogTest, LinkThatDiesMidTableLeavesTheWindowSayingWhatWentAndWhatNot)
         EXPECT_TRUE(modals.back().contains(QStringLiteral("the device went away")));
         modals.clear();
     }
+}
+
+// A register that breaks one table of a read while the list goes on: the window no longer says
+// the table is being read, but that the transfer ended with errors and what came whole.
+TEST_F(DialogTest, ATableAnErrorBrokeLeavesTheWindowSayingTheTransferEndedWithErrors)
+{
+    auto groups = FileWithRows(2, "Skupiny", 1);
+    auto goods = FileWithRows(4, "Zbozi", 0);
+    const std::vector<std::string> images = {Image(*groups, "1|A|"), Image(*groups, "2|B|"),
+                                             Image(*groups, "3|C|")};
+    int file = 0;
+    size_t next = 0;
+    link->Respond = [&](const std::string &written) -> Replies {
+        if (written.size() == 5) {
+            file = written[2];
+            next = 0;
+            return {{Frame(0xD9, 0x20)}, {images[0]}};
+        }
+        if (file == 0x04)
+            return {{EofFrame()}};
+        // The third record of the groups never comes whole.
+        next = std::min<size_t>(next + 1, 2);
+        return {{next == 2 ? Spoiled(images[2]) : images[next]}};
+    };
+    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
+    dialog.Prepare(Order({groups.get(), goods.get()}), settings);
+    dialog.show();
+    StartAndWait();
+
+    EXPECT_TRUE(dialog.Results().Finished);
+    EXPECT_FALSE(dialog.Results().Interrupted);
+    EXPECT_EQ(dialog.Results().ErrorCount, 1) << dialog.Results().ErrorText;
+    EXPECT_EQ(dialog.Popis1Label->text(), Q("Přenos skončil s chybou."));
+    EXPECT_EQ(dialog.Popis2Label->text(),
+              Q("Celé načtené tabulky: Zbozi.\nSkupiny: načteno záznamů: 2, tabulka zůstala beze změny."));
+    EXPECT_EQ(dialog.ProgressBar1->value(), 1);
+    EXPECT_EQ(RowTexts(*groups), std::vector<std::string>{"1|Row|"});
+    for (const QLabel *label : {dialog.Popis1Label, dialog.Popis2Label})
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    EXPECT_TRUE(dialog.grab().save(ScreenshotPath("transfer-ended-with-errors.png")));
 }
 
 // One rule for Enter in the send and the receive window, whatever had the focus before (a
