@@ -75,7 +75,7 @@ def cpu_seconds(pid):
 
 
 def window_visible(pid, title, env):
-    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^" + title + "$"],
+    r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "^" + title + "$"],
                        env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     return r.returncode == 0 and r.stdout.strip() != ""
 
