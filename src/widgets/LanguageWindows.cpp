@@ -318,8 +318,8 @@ void CheckBoundTexts(QWidget &window, const WindowTexts &texts, const IStringTab
 
 // The live windows of each registered class. Classes with a meta-object of their own are found
 // in one pass over the application's widgets (each widget's class and its bases looked up once)
-// instead of one cast of every widget for each class; the pass is made again when widgets came
-// or went since (a window's rules may create or close windows).
+// instead of one cast of every widget for each class. A window's rules may create or close
+// windows: the pass is made again once any widget came or went since.
 class LiveWindows {
 public:
     explicit LiveWindows(const std::vector<LanguageWindow> &entries) : m_entries(entries)
@@ -336,23 +336,34 @@ public:
             return {windows.begin(), windows.end()};
         }
         const QWidgetList widgets = QApplication::allWidgets();
-        if (!m_passed || widgets.size() != m_widgetCount) {
-            m_passed = true;
-            m_widgetCount = widgets.size();
-            m_live.assign(m_entries.size(), {});
-            for (QWidget *widget : widgets)
-                for (const QMetaObject *meta = widget->metaObject(); meta != nullptr; meta = meta->superClass())
-                    for (auto it = m_byClass.constFind(meta); it != m_byClass.cend() && it.key() == meta; ++it)
-                        m_live[it.value()].emplace_back(widget);
-        }
+        if (!Current(widgets))
+            Pass(widgets);
         return m_live[entry];
     }
 
 private:
+    // No widget went (the pointers of the pass are all alive) and none came (as many as then).
+    bool Current(const QWidgetList &widgets) const
+    {
+        return m_passed && widgets.size() == static_cast<qsizetype>(m_seen.size()) &&
+               std::all_of(m_seen.begin(), m_seen.end(), [](const QPointer<QWidget> &w) { return !w.isNull(); });
+    }
+
+    void Pass(const QWidgetList &widgets)
+    {
+        m_passed = true;
+        m_seen.assign(widgets.begin(), widgets.end());
+        m_live.assign(m_entries.size(), {});
+        for (QWidget *widget : widgets)
+            for (const QMetaObject *meta = widget->metaObject(); meta != nullptr; meta = meta->superClass())
+                for (auto it = m_byClass.constFind(meta); it != m_byClass.cend() && it.key() == meta; ++it)
+                    m_live[it.value()].emplace_back(widget);
+    }
+
     const std::vector<LanguageWindow> &m_entries;
     QMultiHash<const QMetaObject *, size_t> m_byClass;
+    std::vector<QPointer<QWidget>> m_seen;
     std::vector<std::vector<QPointer<QWidget>>> m_live;
-    qsizetype m_widgetCount = 0;
     bool m_passed = false;
 };
 
