@@ -296,10 +296,12 @@ TEST(FlashPagesTable, BothPagesRegisteredAndOpeningTheFirmwarePageFillsThePictur
     FlashPages flash(registry, host);
     ASSERT_EQ(registry.panelPages.count(TreePage::Flash1), 1u);
     ASSERT_EQ(registry.panelPages.count(TreePage::Flash3), 1u);
-    EXPECT_EQ(registry.panelPages[TreePage::Flash3].Panel, flash.Flash3Panel());
+    EXPECT_TRUE(registry.parent.findChildren<FirmwarePage *>().isEmpty()) << "built when first needed";
+    EXPECT_EQ(flash.Flash3Panel()->parentWidget(), registry.panelPages[TreePage::Flash3].Panel)
+        << "built in the place registered as the page";
     // The upload runs without an event loop: the picture must be painted by the time the call returns.
     registry.parent.resize(600, 400);
-    flash.Flash3Panel()->resize(600, 400);
+    registry.panelPages[TreePage::Flash3].Panel->resize(600, 400);
     registry.parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&registry.parent));
     PaintCounter paints(*flash.Flash3Panel()->Flash3Paint);
