@@ -34,6 +34,26 @@ TextLookup &InstalledLookup()
     return lookup;
 }
 
+// Every objectName a table names, in the order the binding check reports them: controls, lists,
+// fixed texts, label pairs, names, grids.
+void ForEachName(const WindowTexts &texts, const std::function<void(const char *name)> &visit)
+{
+    for (const TextBinding &binding : texts.controls)
+        visit(binding.objectName);
+    for (const ListBinding &list : texts.lists)
+        visit(list.objectName);
+    for (const FixedText &fixed : texts.fixed)
+        visit(fixed.objectName);
+    for (const LabelFor &pair : texts.buddies) {
+        visit(pair.label);
+        visit(pair.control);
+    }
+    for (const AccessibleText &name : texts.names)
+        visit(name.objectName);
+    for (const GridTitles &grid : texts.grids)
+        visit(grid.objectName);
+}
+
 // The window and its children that a table names, found in one walk of the window's tree
 // instead of one search of the whole tree for each name: a window with hundreds of bindings
 // (the main window) would otherwise walk its thousands of children hundreds of times.
@@ -41,21 +61,7 @@ class NamedObjects {
 public:
     NamedObjects(QWidget &window, const WindowTexts &texts) : m_window(window)
     {
-        auto want = [this](const char *name) { m_found[QString::fromLatin1(name)]; };
-        for (const TextBinding &binding : texts.controls)
-            want(binding.objectName);
-        for (const ListBinding &list : texts.lists)
-            want(list.objectName);
-        for (const FixedText &fixed : texts.fixed)
-            want(fixed.objectName);
-        for (const GridTitles &grid : texts.grids)
-            want(grid.objectName);
-        for (const LabelFor &pair : texts.buddies) {
-            want(pair.label);
-            want(pair.control);
-        }
-        for (const AccessibleText &name : texts.names)
-            want(name.objectName);
+        ForEachName(texts, [this](const char *name) { m_found[QString::fromLatin1(name)]; });
         // In the order findChildren gives them, so that equal names are chosen among as before.
         if (m_found.isEmpty())
             return;
@@ -277,24 +283,10 @@ std::vector<std::string> MissingControls(const QWidget &window, const WindowText
 {
     std::vector<std::string> missing;
     const NamedObjects named(const_cast<QWidget &>(window), texts);
-    auto check = [&](const char *name) {
+    ForEachName(texts, [&](const char *name) {
         if (!named.Find(name))
             missing.emplace_back(name);
-    };
-    for (const TextBinding &binding : texts.controls)
-        check(binding.objectName);
-    for (const ListBinding &list : texts.lists)
-        check(list.objectName);
-    for (const FixedText &fixed : texts.fixed)
-        check(fixed.objectName);
-    for (const LabelFor &pair : texts.buddies) {
-        check(pair.label);
-        check(pair.control);
-    }
-    for (const AccessibleText &name : texts.names)
-        check(name.objectName);
-    for (const GridTitles &grid : texts.grids)
-        check(grid.objectName);
+    });
     return missing;
 }
 
