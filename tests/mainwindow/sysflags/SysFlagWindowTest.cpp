@@ -20,6 +20,7 @@
 #include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "widgets/LazyPage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -78,9 +79,13 @@ protected:
         form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileTree().FileNode(fileNumber));
         QApplication::processEvents();
     }
+    // The page the stack shows; a page stands in the stack in its place, built when the place
+    // was first shown.
     QWidget *ShownPage() const
     {
-        return form->findChild<QStackedWidget *>()->currentWidget();
+        QWidget *shown = form->findChild<QStackedWidget *>()->currentWidget();
+        auto *place = qobject_cast<widgets::LazyPage *>(shown);
+        return place != nullptr ? place->BuiltPage() : shown;
     }
 
     std::unique_ptr<TMainForm> form;
