@@ -166,6 +166,10 @@ public:
         form->SetFileTreeUser(AllRights());
         form->SetMenuPopupForTesting([this](QMenu *menu, const QPoint &) { m_popup = menu; });
         form->SetDialogRunnerForTesting([this](QDialog &dialog) { return RunDialog(dialog); });
+        m_links->LongStep = [this] {
+            m_stepLimitMs = kFaultyTransferLimitMs;
+            m_watchdog->SetLimit(std::chrono::milliseconds(m_stepLimitMs));
+        };
         form->Transfers().AskPluSendMode = [this](bool &update) {
             if (m_links->RealPluDialog())
                 return m_links->AskPluSendMode(update);
@@ -575,7 +579,7 @@ private:
             {"bold", 4, 0, &Walk::Bold},        {"generate", 3, 0, &Walk::GeneratePlu}, {"file", 6, 0, &Walk::FileCommand},
             {"transfer", 8, 0, &Walk::Transfer}, {"language", 1, 0, &Walk::Language}, {"exchange", 3, 0, &Walk::Exchange},
             {"page", 5, 0, &Walk::PageButton},
-            {"connection", 0, 3, &Walk::Connection}, {"plu modes", 0, 3, &Walk::PluModes},
+            {"connection", 0, 2, &Walk::Connection}, {"plu modes", 0, 3, &Walk::PluModes},
             {"journal", 0, 1, &Walk::Journal},    {"typing during transfer", 0, 3, &Walk::TypeDuringTransfer},
         };
         return kinds;

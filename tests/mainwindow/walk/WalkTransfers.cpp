@@ -46,8 +46,9 @@ namespace {
 
 // The COM number the walk maps to its serial register, as a user maps a USB adapter.
 constexpr int kSerialCom = 7;
-// Share of the steps that are link actions, drawn from their own stream.
-constexpr int kLinkSharePercent = 7;
+// Share of the steps that are link actions, drawn from their own stream: each is a transfer of
+// some 0.3 to 3 s, where most plain steps take a few ms; the walks CI runs stay about as long.
+constexpr int kLinkSharePerMille = 10;
 constexpr const char *kStableName = "usb-FTDI_FT232R_USB_UART_WALK0001-if00-port0";
 // Log-in, department sale, payment, change, log-out: the journal both clean registers keep.
 constexpr const char *kJournal = "3026030500090701\n01000000000125500101\n210000000002000001\n"
@@ -257,7 +258,7 @@ void WalkTransfers::BeginStep(std::uint64_t seed, int index, const std::vector<i
     int total = 0;
     for (int weight : linkWeights)
         total += weight;
-    if (total == 0 || links() % 100 >= kLinkSharePercent)
+    if (total == 0 || links() % 1000 >= kLinkSharePerMille)
         return;
     int roll = static_cast<int>(links() % static_cast<std::uint64_t>(total));
     for (std::size_t i = 0; i < linkWeights.size(); ++i) {
@@ -317,13 +318,16 @@ void WalkTransfers::SendPluInMode()
     Use(false);
     if (!ShowFileNode(3))
         return;
-    switch (Pick(4)) {
+    const int mode = Pick(10);
+    switch (mode < 6 ? 0 : mode < 9 ? 2 : 1) {
     case 0:
-    case 1:
         m_realPluDialog = true;
         Trigger("OdeslatMenu");
         break;
-    case 2:
+    case 1:
+        // Every table goes: a few seconds, more on a loaded machine.
+        if (LongStep)
+            LongStep();
         m_realPluDialog = true;
         Trigger("OdeslatVseMenu");
         break;
