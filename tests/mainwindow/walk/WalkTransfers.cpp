@@ -112,6 +112,11 @@ WalkTransfers::WalkTransfers(TMainForm &form, const std::string &dir, const std:
     }
     m_watcher = std::make_unique<WindowWatcher>(*this);
     form.KomDialog()->installEventFilter(m_watcher.get());
+    QObject::connect(form.KomDialog(), &TKomDialog::TransferFinished, m_watcher.get(), [this] {
+        const TransferResults &results = m_form.KomDialog()->Results();
+        if (results.ErrorCount > 0 && !results.Stopped)
+            m_failedTransfers.push_back(platform::ToQ(results.ErrorText).simplified().left(160).toStdString());
+    });
 }
 
 void WalkTransfers::Detach()
@@ -244,6 +249,7 @@ void WalkTransfers::BeginStep(std::uint64_t seed, int index, const std::vector<i
     m_stepFrom = CaptureSizes();
     m_shown.clear();
     m_windowBroken.clear();
+    m_failedTransfers.clear();
     m_switchedTo = -1;
     m_realPluDialog = false;
     m_pluMode = 0;
@@ -581,6 +587,12 @@ WalkTransfers::Broken WalkTransfers::Check()
         return std::make_pair(std::string("a table changed while a transfer window was open"), m_windowBroken);
     if (Broken broken = CheckSwitch())
         return broken;
+    // The clean registers, over TCP or the serial line, answer everything: a transfer with them
+    // that the user did not stop ends without an error.
+    if (!m_allowed.empty() && m_allowed.count(Faulty) == 0 && !m_failedTransfers.empty())
+        return std::make_pair(std::string("a transfer with a register that does not fail ended with errors"),
+                              std::string(m_allowed.count(Serial) != 0 ? "serial" : "TCP") + ": " +
+                                  m_failedTransfers.front());
     // Every transfer of the step went to the register of the connection in use: no other one was
     // asked for anything (the end of a transfer of the step before may still come in).
     if (!m_allowed.empty())

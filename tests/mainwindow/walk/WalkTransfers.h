@@ -85,6 +85,9 @@ public:
     void AdjustSendRows(const TSoubory &set, const TransferOrder &order,
                         std::map<int, std::vector<std::string>> &rows) const;
 
+    // Called before an action that may take longer than a plain step (a send of all tables).
+    std::function<void()> LongStep;
+
     // After the step: what these actions must leave.
     Broken Check();
 
@@ -125,6 +128,7 @@ private:
     std::vector<std::size_t> m_stepFrom; // the captures at the start of the step
     std::vector<Shown> m_shown;          // the transfer windows of this step, in order
     std::string m_windowBroken;          // found while a window was open
+    std::vector<std::string> m_failedTransfers; // the errors of transfers that ended with some
 
     // The connection switch of this step: the index chosen, -1 none.
     int m_switchedTo = -1;
