@@ -487,6 +487,18 @@ bool WalkTransfers::AnswerModal(QWidget *modal)
 void WalkTransfers::TypeWhileTransferring()
 {
     Use(false);
+    // Mostly in the PLU table, on a cell of it, where keys that got through would change rows.
+    if (Chance(60))
+        ShowFileNode(3);
+    auto *grid = m_form.findChild<QTableView *>(QStringLiteral("DataGrid"));
+    if (grid != nullptr && grid->isVisible() && grid->model() != nullptr && grid->model()->rowCount() > 0 &&
+        grid->model()->columnCount() > 1) {
+        const int row = Pick(grid->model()->rowCount());
+        const int column = 1 + Pick(grid->model()->columnCount() - 1);
+        m_text << " r" << row << " c" << column;
+        grid->setCurrentIndex(grid->model()->index(row, column));
+        grid->setFocus();
+    }
     m_typing = true;
     Trigger(Chance(60) ? "OdeslatMenu" : "NacistMenu");
 }
@@ -533,14 +545,10 @@ WalkTransfers::Broken WalkTransfers::CheckJournal() const
         return std::make_pair(std::string("the journal read left rows in file 87"),
                               std::to_string(journal->RowCount()) + " rows");
     // The names the journal needs come into copies; the set's own tables stay as they were, but
-    // for the files the read takes from the register (the receipt header, the journal).
-    std::set<int> received;
-    for (const Shown &shown : m_shown)
-        if (!shown.Send)
-            received.insert(shown.OrderFiles.begin(), shown.OrderFiles.end());
+    // for the receipt header, which the read takes from the register, and the journal itself.
     std::map<int, std::vector<std::string>> now = RowTexts();
     for (const auto &[key, rows] : m_journalRowsBefore)
-        if (key / 2 != 87 && received.count(key) == 0 && now[key] != rows)
+        if (key != 87 * 2 && key != 31 * 2 && now[key] != rows)
             return std::make_pair(std::string("the journal read changed a table of the set"),
                                   "file " + std::to_string(key / 2) + ": " + std::to_string(rows.size()) + " rows before, " +
                                       std::to_string(now[key].size()) + " after");
