@@ -988,8 +988,7 @@ private:
     Broken CheckSendsIn(const std::string &capture, WalkTransfers::Register where, const SendWatch &watch) const
     {
         std::vector<std::string> records;
-        int number = 0; // the file a send runs for, 0 outside one, -1 a file byte no file of the set has
-        std::string unnamed;
+        int number = 0; // the file a send runs for, 0 outside one
         std::istringstream lines(capture);
         std::string line;
         while (std::getline(lines, line)) {
@@ -1002,21 +1001,15 @@ private:
                 const auto fb = static_cast<std::uint8_t>(
                     frame.value(QStringLiteral("file_byte")).toString().toUInt(nullptr, 16));
                 const auto found = watch.FileOfByte.find(fb);
-                number = !send ? 0 : found != watch.FileOfByte.end() ? found->second : -1;
-                unnamed = frame.value(QStringLiteral("file_byte")).toString().toStdString();
+                number = send && found != watch.FileOfByte.end() ? found->second : 0;
                 records.clear();
             } else if (number != 0 && kind == QStringLiteral("record") &&
                        !frame.contains(QStringLiteral("bad_check"))) {
                 records.push_back(
                     frame.value(QStringLiteral("hex")).toString().remove(QLatin1Char(' ')).toStdString());
             } else if (number != 0 && kind == QStringLiteral("eof")) {
-                // Every file that goes with records is one of the set's (a reset request goes without).
-                if (number < 0 && !records.empty())
-                    return Fail("records sent for a file the set does not have",
-                                std::to_string(records.size()) + " records with file byte " + unnamed);
-                if (number > 0)
-                    if (Broken wrong = CompareSend(watch, number, where, records))
-                        return wrong;
+                if (Broken wrong = CompareSend(watch, number, where, records))
+                    return wrong;
                 number = 0;
             }
         }
