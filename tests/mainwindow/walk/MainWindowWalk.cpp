@@ -166,8 +166,10 @@ public:
         form->SetFileTreeUser(AllRights());
         form->SetMenuPopupForTesting([this](QMenu *menu, const QPoint &) { m_popup = menu; });
         form->SetDialogRunnerForTesting([this](QDialog &dialog) { return RunDialog(dialog); });
-        m_links->LongStep = [this] {
-            m_stepLimitMs = kFaultyTransferLimitMs;
+        m_links->LongStep = [this](int ms) {
+            if (ms <= m_stepLimitMs)
+                return;
+            m_stepLimitMs = ms;
             m_watchdog->SetLimit(std::chrono::milliseconds(m_stepLimitMs));
         };
         form->Transfers().AskPluSendMode = [this](bool &update) {

@@ -54,6 +54,11 @@ constexpr const char *kStableName = "usb-FTDI_FT232R_USB_UART_WALK0001-if00-port
 constexpr const char *kJournal = "3026030500090701\n01000000000125500101\n210000000002000001\n"
                                  "22000000000074500000\n3126030500091501\n";
 
+// A send of all tables to a clean register takes about 3 s; a transfer window of many files with
+// the faulty register waits out its faults file after file (a journal read of nine about 13 s).
+constexpr int kSendAllMs = 15000;
+constexpr int kFaultyWindowMs = 30000;
+
 const char *const kRegisterNames[] = {"clean register", "serial register", "faulty register"};
 
 } // namespace
@@ -333,7 +338,7 @@ void WalkTransfers::SendPluInMode()
     case 1:
         // Every table goes: a few seconds, more on a loaded machine.
         if (LongStep)
-            LongStep();
+            LongStep(kSendAllMs);
         m_realPluDialog = true;
         Trigger("OdeslatVseMenu");
         break;
@@ -559,7 +564,12 @@ WalkTransfers::Broken WalkTransfers::CheckJournal() const
 
 void WalkTransfers::TransferShown()
 {
+    // A transfer of many files with the faulty register waits out its faults file after file,
+    // whatever started it (a page's button too: the journal read takes nine files).
+    const TNastaveni &settings = m_form.Nastaveni();
     const TransferOrder &order = m_form.KomDialog()->Order();
+    if (settings.TCPIP && settings.TCPIPPort == m_faultyPort && order.Files.size() >= 6 && LongStep)
+        LongStep(kFaultyWindowMs);
     Shown shown;
     shown.Send = order.SendMode;
     for (const TSoubor *file : order.Files)

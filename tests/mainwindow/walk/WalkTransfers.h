@@ -85,8 +85,9 @@ public:
     void AdjustSendRows(const TSoubory &set, const TransferOrder &order,
                         std::map<int, std::vector<std::string>> &rows) const;
 
-    // Called before an action that may take longer than a plain step (a send of all tables).
-    std::function<void()> LongStep;
+    // Called before an action that may take longer than a plain step (a send of all tables, any
+    // transfer with the faulty register).
+    std::function<void(int ms)> LongStep; // the step's limit becomes at least ms
 
     // After the step: what these actions must leave.
     Broken Check();
