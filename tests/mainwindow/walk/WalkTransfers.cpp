@@ -423,41 +423,22 @@ bool WalkTransfers::AnswerModal(QWidget *modal)
     if (auto *mode = qobject_cast<TOdeslPLUDialog *>(modal)) {
         if (!m_realPluDialog)
             return false;
-        switch (Pick(5)) {
-        case 0:
-            m_text << " [PLU mode: overwrite, OK]";
-            mode->PrepsatRadio->click();
-            m_pluMode = 1;
+        // Enter takes the update: it is marked when the window opens, and OK is the default button.
+        static const char *const answers[] = {"overwrite, OK", "update, OK", "Enter", "Esc", "Storno"};
+        static const int modes[] = {1, 2, 2, 3, 3};
+        const int answer = Pick(5);
+        m_text << " [PLU mode: " << answers[answer] << "]";
+        m_pluMode = modes[answer];
+        if (answer < 2) {
+            (answer == 0 ? mode->PrepsatRadio : mode->AktualRadio)->click();
             mode->OKButton->click();
-            break;
-        case 1:
-            m_text << " [PLU mode: update, OK]";
-            mode->AktualRadio->click();
-            m_pluMode = 2;
-            mode->OKButton->click();
-            break;
-        case 2: {
-            // The update is marked when the window opens, and OK is its default button.
-            m_text << " [PLU mode: Enter]";
-            m_pluMode = 2;
-            QWidget *focus = mode->focusWidget() != nullptr ? mode->focusWidget() : mode;
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(focus, &enter);
-            break;
-        }
-        case 3: {
-            m_text << " [PLU mode: Esc]";
-            m_pluMode = 3;
-            QWidget *focus = mode->focusWidget() != nullptr ? mode->focusWidget() : mode;
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-            QApplication::sendEvent(focus, &escape);
-            break;
-        }
-        default:
-            m_text << " [PLU mode: Storno]";
-            m_pluMode = 3;
+        } else if (answer == 4) {
             mode->StornoButton->click();
-            break;
+        } else {
+            const bool enter = answer == 2;
+            QKeyEvent key(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier,
+                          enter ? QStringLiteral("\r") : QStringLiteral("\x1b"));
+            QApplication::sendEvent(mode->focusWidget() != nullptr ? mode->focusWidget() : mode, &key);
         }
         return true;
     }
