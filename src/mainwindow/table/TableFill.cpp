@@ -28,10 +28,9 @@ void TableFill::PrepareRows(TSoubor &file, const TProgressFn &progress)
         if (log)
             WriteCommLog("PLU Radek: " + std::to_string(r + 1));
         if (file.Editable) {
-            const std::vector<std::string> &cells = row.Cells();
             const int count = std::min(columns, row.CellCount());
             for (int c = 0; c < count; ++c) {
-                if (!cells[static_cast<size_t>(c)].empty())
+                if (!row.CellView(c).empty())
                     continue;
                 const std::string value = file.GetColumn(c)->DefaultText();
                 if (log) {
