@@ -29,6 +29,19 @@ private:
     std::vector<std::string_view> m_heap;
 };
 
+// The bytes a block of size bytes is given: malloc hands out chunks of 16 bytes less an
+// 8-byte head, so the bytes up to the end of the chunk cost nothing and let a cell grow in
+// place. A block has at least this many bytes for the size it holds.
+size_t BlockBytes(size_t size)
+{
+    return ((size + 8 + 15) & ~size_t{15}) - 8;
+}
+
+std::unique_ptr<char[]> NewBlock(size_t size)
+{
+    return size > 0 ? std::make_unique_for_overwrite<char[]>(BlockBytes(size)) : nullptr;
+}
+
 } // namespace
 
 std::string_view TRadek::CellRange::operator[](size_t index) const
@@ -66,8 +79,9 @@ bool TRadek::CellRange::Same(const CellRange &other) const
 TRadek::TRadek(int count)
     : m_count(static_cast<std::uint16_t>(count > 0 ? count : 0)), m_size(m_count), m_textStart(m_count)
 {
+    m_block = NewBlock(m_size);
     if (m_size > 0)
-        m_block = std::make_unique<char[]>(m_size); // every length 0
+        std::memset(m_block.get(), 0, m_size); // every length 0
 }
 
 TRadek::TRadek(std::string_view text, const TColumnList &columns, const TRadek &defaults)
@@ -78,10 +92,9 @@ TRadek::TRadek(std::string_view text, const TColumnList &columns, const TRadek &
 TRadek::TRadek(const TRadek &other)
     : Sent(other.Sent), m_count(other.m_count), m_size(other.m_size), m_textStart(other.m_textStart)
 {
-    if (m_size > 0) {
-        m_block = std::make_unique_for_overwrite<char[]>(m_size);
+    m_block = NewBlock(m_size);
+    if (m_size > 0)
         std::memcpy(m_block.get(), other.m_block.get(), m_size);
-    }
 }
 
 TRadek &TRadek::operator=(const TRadek &other)
@@ -122,7 +135,7 @@ void TRadek::Assign(const std::string_view *cells, size_t count)
     }
     const size_t size = lengths + texts;
     // The new block is complete before the old one goes: the cells may lie in it.
-    std::unique_ptr<char[]> block = size > 0 ? std::make_unique_for_overwrite<char[]>(size) : nullptr;
+    std::unique_ptr<char[]> block = NewBlock(size);
     auto *length = reinterpret_cast<unsigned char *>(block.get());
     char *text = block.get() + lengths;
     for (size_t i = 0; i < count; ++i) {
@@ -175,6 +188,21 @@ std::string_view TRadek::CellView(int index) const
         return {};
     const auto *length = reinterpret_cast<const unsigned char *>(m_block.get());
     size_t at = m_textStart;
+    if (m_textStart == m_count) {
+        // No cell of 255 bytes or more, so one byte a length: the grid asks for a cell of
+        // every row when it sizes a column. Eight lengths are added at a time, in four pairs
+        // of at most 508 and then across.
+        int i = 0;
+        for (; i + 8 <= index; i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, length + i, sizeof eight);
+            eight = (eight & 0x00FF00FF00FF00FFu) + ((eight >> 8) & 0x00FF00FF00FF00FFu);
+            at += static_cast<size_t>((eight * 0x0001000100010001u) >> 48);
+        }
+        for (; i < index; ++i)
+            at += length[i];
+        return {m_block.get() + at, length[index]};
+    }
     for (int i = 0; i < index; ++i)
         at += TakeLength(length);
     return {m_block.get() + at, TakeLength(length)};
@@ -194,38 +222,59 @@ void TRadek::SetCell(int index, std::string_view text)
         WriteCommLog("ZADAVANO DO SLOUPCE, KTERY NEEXISTUJE!!!");
         return;
     }
-    const auto *lengths = reinterpret_cast<const unsigned char *>(m_block.get());
+    char *block = m_block.get();
+    const auto *lengths = reinterpret_cast<const unsigned char *>(block);
     const unsigned char *length = lengths;
     size_t at = m_textStart;
     for (int i = 0; i < index; ++i)
         at += TakeLength(length);
     const size_t lengthAt = static_cast<size_t>(length - lengths);
     const size_t oldSize = TakeLength(length);
-    if (oldSize == text.size()) {
-        // Same length (a renumbered row): in place; the text may be the cell itself.
-        if (!text.empty())
-            std::memmove(m_block.get() + at, text.data(), text.size());
-        return;
-    }
-    // The block again with the one length and text in between; text may lie in the old block.
     const size_t oldWidth = static_cast<size_t>(length - lengths) - lengthAt;
     const size_t newWidth = text.size() < LongLength ? 1 : 5;
     const size_t size = m_size - oldWidth - oldSize + newWidth + text.size();
     const size_t textStart = m_textStart - oldWidth + newWidth;
-    const char *old = m_block.get();
-    auto block = std::make_unique_for_overwrite<char[]>(size);
-    char *out = block.get();
-    std::memcpy(out, old, lengthAt);
+    if (size <= BlockBytes(m_size)) {
+        // In place: the lengths and texts between this cell's length and its text move by
+        // the change of the length's width, those after the text by the change of the row.
+        std::string copy;
+        if (text.data() >= block && text.data() < block + m_size)
+            text = copy.assign(text); // the cell from the row itself
+        const size_t between = lengthAt + oldWidth;
+        const auto move = [block](size_t from, size_t to, size_t count) {
+            if (count > 0 && from != to)
+                std::memmove(block + to, block + from, count);
+        };
+        const size_t after = at + oldSize;
+        const size_t newAfter = at - oldWidth + newWidth + text.size();
+        if (newAfter > after) {
+            move(after, newAfter, m_size - after);
+            move(between, lengthAt + newWidth, at - between);
+        } else {
+            move(between, lengthAt + newWidth, at - between);
+            move(after, newAfter, m_size - after);
+        }
+        PutLength(reinterpret_cast<unsigned char *>(block + lengthAt), text.size());
+        if (!text.empty())
+            std::memcpy(block + at - oldWidth + newWidth, text.data(), text.size());
+        m_size = static_cast<std::uint32_t>(size);
+        m_textStart = static_cast<std::uint32_t>(textStart);
+        return;
+    }
+    // A new block with the one length and text in between; text may lie in the old block.
+    std::unique_ptr<char[]> grown = NewBlock(size);
+    char *out = grown.get();
+    std::memcpy(out, block, lengthAt);
     PutLength(reinterpret_cast<unsigned char *>(out + lengthAt), text.size());
-    std::memcpy(out + lengthAt + newWidth, old + lengthAt + oldWidth, m_textStart - lengthAt - oldWidth);
+    std::memcpy(out + lengthAt + newWidth, block + lengthAt + oldWidth, m_textStart - lengthAt - oldWidth);
     out += textStart;
-    std::memcpy(out, old + m_textStart, at - m_textStart);
+    std::memcpy(out, block + m_textStart, at - m_textStart);
     out += at - m_textStart;
     if (!text.empty())
         std::memcpy(out, text.data(), text.size());
     out += text.size();
-    std::memcpy(out, old + at + oldSize, m_size - at - oldSize);
-    m_block = std::move(block);
+    std::memcpy(out, block + at + oldSize, m_size - at - oldSize);
+    m_block = std::move(grown);
     m_size = static_cast<std::uint32_t>(size);
     m_textStart = static_cast<std::uint32_t>(textStart);
 }

@@ -84,14 +84,16 @@ TEST(TRadek, TextFormAndCellAccess)
 TEST(TRadek, CellsOfAnyLengthKeepTheirPlaceWhenOneChanges)
 {
     // A row keeps its cells in one block with a length byte a cell and four more bytes for
-    // a cell of 255 bytes and longer: every step changes one cell and the others must stay.
+    // a cell of 255 bytes and longer, changed in place while it fits: every step changes one
+    // cell and the others must stay.
     const std::string at254(254, 'a'), at255(255, 'b'), at256(256, 'c'), huge(70000, 'd');
     const struct {
         int cell;
         std::string text;
     } steps[] = {
-        {1, "x"},  {1, at255}, {0, at254}, {3, huge}, {2, at256}, {1, "yz"}, {3, ""},
-        {0, at255}, {3, at255}, {0, "1"}, {2, at254}, {1, at256}, {1, at255}, {2, ""},
+        {2, "p"},   {2, "pq"},  {2, "pqr"}, {1, "x"},   {1, at255}, {0, at254}, {3, huge},
+        {2, at256}, {1, "yz"},  {3, ""},    {0, at255}, {3, at255}, {0, "1"},   {2, at254},
+        {2, at255}, {1, at256}, {1, at255}, {2, ""},
     };
     TRadek row(4);
     std::vector<std::string> expected(4);
@@ -115,6 +117,18 @@ TEST(TRadek, CellsOfAnyLengthKeepTheirPlaceWhenOneChanges)
     row.SetCell(3, row.CellView(1));
     row.SetCell(1, row.CellView(3));
     EXPECT_EQ(row.Cells(), (std::vector<std::string>{"1" + std::string(300, 'e'), "1", std::string(300, 'e'), "1"}));
+
+    // A wide row, with cells up to 254 bytes and then with one longer: every cell is found.
+    for (const size_t longest : {size_t{254}, size_t{600}}) {
+        TRadek wide(21);
+        std::vector<std::string> texts;
+        for (int c = 0; c < 21; ++c) {
+            texts.push_back(std::string(c == 20 ? longest : static_cast<size_t>(c * 97 % 255), char('A' + c)));
+            wide.SetCell(c, texts.back());
+        }
+        for (int c = 0; c < 21; ++c)
+            EXPECT_EQ(wide.CellView(c), texts[static_cast<size_t>(c)]) << longest << ", cell " << c;
+    }
 
     // A long cell from the text form, and the copies and moves of such a row.
     const auto file = MakeFile(6, "I2 T18 H200");
