@@ -260,9 +260,7 @@ void ShownFileView::AutoSizeGridColumns(int column)
             scratch = fileModel.GridText(row, column);
             return scratch;
         }
-        const std::vector<std::string> &cells = file->Row(grid.ModelRow(row)).Cells();
-        return column < static_cast<int>(cells.size()) ? std::string_view(cells[static_cast<size_t>(column)])
-                                                       : std::string_view();
+        return file->Row(grid.ModelRow(row)).CellView(column);
     });
     if (column < grid.LeadingColumns()) {
         gridView->verticalHeader()->setFixedWidth(width);

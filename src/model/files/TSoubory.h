@@ -251,7 +251,7 @@ public:
     // --- Cell texts ---
     // A text may become a cell of this set only when it holds neither "|" nor the
     // field separator (the data file would split the row there).
-    TCellTextFault CheckCellText(const std::string &text) const
+    TCellTextFault CheckCellText(std::string_view text) const
     {
         return TRadek::CheckCellText(text, Separator);
     }
