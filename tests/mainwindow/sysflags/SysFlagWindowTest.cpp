@@ -4,6 +4,7 @@
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/sysflags/SysFlagPages.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/sysflags/DateTimePage.h"
 #include "mainwindow/sysflags/F21Page.h"
 #include "mainwindow/sysflags/F26Page.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -80,7 +80,7 @@ protected:
     }
     QWidget *ShownPage() const
     {
-        return form->findChild<QStackedWidget *>()->currentWidget();
+        return form->findChild<DataArea *>(QStringLiteral("DataPanel"))->ShownPage();
     }
 
     std::unique_ptr<TMainForm> form;
