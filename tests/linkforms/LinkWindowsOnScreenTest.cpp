@@ -17,22 +17,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The width combo needs to show its current choice whole, as the style draws it.
+// The width combo needs to show its longest choice whole, as the style draws it.
 int TextWidth(const QComboBox &combo)
 {
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        widest = std::max(widest, combo.fontMetrics().boundingRect(combo.itemText(i)).width());
     QStyleOptionComboBox option;
     option.initFrom(&combo);
     option.editable = combo.isEditable();
     option.frame = combo.hasFrame();
-    option.currentText = combo.currentText();
-    const QSize text(combo.fontMetrics().boundingRect(combo.currentText()).width(), combo.fontMetrics().height());
-    return combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, &combo).width();
+    return combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, combo.fontMetrics().height()), &combo)
+        .width();
 }
 
 // In each language and with each link type (the modem's panels are the highest) the window with
@@ -45,8 +48,11 @@ TEST(LinkWindowsOnScreen, OkAndCancelShowOnEveryScreen)
     std::vector<std::string> faults;
     for (int base : {12000, 27000, 39000, 51000}) {
         LanguageScope language(base);
-        std::unique_ptr<TLinkDialog> windows[] = {std::make_unique<TPokladnaDialog>(),
-                                                  std::make_unique<TPripojeniDialog>()};
+        // Made over the settings window, as the program makes them (a window with a parent
+        // starts small, not at 640 pixels).
+        QWidget settings;
+        std::unique_ptr<TLinkDialog> windows[] = {std::make_unique<TPokladnaDialog>(&settings),
+                                                  std::make_unique<TPripojeniDialog>(&settings)};
         for (const std::unique_ptr<TLinkDialog> &window : windows) {
             for (int link : {0, 1, 2}) {
                 const std::string where = std::to_string(base) + " " + window->metaObject()->className() +
@@ -63,11 +69,11 @@ TEST(LinkWindowsOnScreen, OkAndCancelShowOnEveryScreen)
                     if (button->visibleRegion() != QRegion(button->rect()) || !window->rect().contains(inWindow))
                         faults.push_back(where + button->objectName().toStdString() + " cut");
                 }
-                // Each choice shows whole: "ungerade", not "ungerad".
+                // Each choice shows whole when chosen: "ungerade", not "ungerad".
                 for (QComboBox *combo : window->findChildren<QComboBox *>()) {
                     if (combo->isVisible() && combo->width() < TextWidth(*combo))
-                        faults.push_back(where + combo->objectName().toStdString() + " " + std::to_string(combo->width()) + "<" + std::to_string(TextWidth(*combo)) + " cuts \"" +
-                                         combo->currentText().toStdString() + "\"");
+                        faults.push_back(where + combo->objectName().toStdString() + " " +
+                                         std::to_string(combo->width()) + " < " + std::to_string(TextWidth(*combo)));
                 }
                 const auto *fields = window->findChild<QScrollArea *>(QStringLiteral("FieldsScroll"));
                 if (fields == nullptr || fields->horizontalScrollBar()->isVisible())
