@@ -317,16 +317,18 @@ void TLinkDialog::FitToScreen()
     const QRect available = widgets::AvailableArea(parentWidget());
     // A window not yet framed by the window manager has no frame to measure: the usual title
     // bar and borders, or the measured frame where it is larger.
-    const int frameHeight = std::max(geometry().top() - frameGeometry().top(), widgets::FrameAllowance().top()) +
-                            std::max(frameGeometry().bottom() - geometry().bottom(), widgets::FrameAllowance().bottom());
+    const int frameHeight =
+        std::max(geometry().top() - frameGeometry().top(), widgets::FrameAllowance().top()) +
+        std::max(frameGeometry().bottom() - geometry().bottom(), widgets::FrameAllowance().bottom());
     const QMargins margins = layout()->contentsMargins();
     const int around = margins.top() + margins.bottom() + layout()->spacing() + OKButton->sizeHint().height();
     const int room = available.height() - frameHeight - around;
     const bool scrolls = room > 0 && needed.height() > room;
     const int scrollBar = scrolls ? m_bodyScroll->verticalScrollBar()->sizeHint().width() : 0;
-    const int roomAcross = available.width() - widgets::FrameAllowance().left() - widgets::FrameAllowance().right() -
-                           margins.left() - margins.right();
-    const int across = roomAcross > 0 ? std::min(needed.width() + scrollBar, roomAcross) : needed.width() + scrollBar;
+    const int roomAcross = available.width() - widgets::FrameAllowance().left() -
+                           widgets::FrameAllowance().right() - margins.left() - margins.right();
+    const int across =
+        roomAcross > 0 ? std::min(needed.width() + scrollBar, roomAcross) : needed.width() + scrollBar;
     m_bodyScroll->setMinimumSize(across, scrolls ? room : needed.height());
     layout()->activate();
     resize(width(), minimumSizeHint().height());

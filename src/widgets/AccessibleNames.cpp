@@ -35,7 +35,8 @@ bool IsPartOfControl(const QWidget &widget)
     if (widget.focusProxy() != nullptr)
         return true;
     for (const QWidget *p = widget.parentWidget(); p != nullptr; p = p->parentWidget())
-        if (qobject_cast<const QComboBox *>(p) != nullptr || qobject_cast<const QAbstractSpinBox *>(p) != nullptr)
+        if (qobject_cast<const QComboBox *>(p) != nullptr ||
+            qobject_cast<const QAbstractSpinBox *>(p) != nullptr)
             return true;
     return false;
 }

@@ -16,8 +16,9 @@ void ShowFocusFrame(QAbstractScrollArea &area)
         QLatin1String(area.metaObject()->className()) + QLatin1Char('#') + area.objectName();
     const QString width = QString::number(std::max(area.frameWidth(), 1)) + QStringLiteral("px");
     area.setStyleSheet(area.styleSheet() + selector + QStringLiteral(" { border: ") + width +
-                       QStringLiteral(" solid palette(mid); } ") + selector + QStringLiteral(":focus { border: ") +
-                       width + QStringLiteral(" solid palette(highlight); }"));
+                       QStringLiteral(" solid palette(mid); } ") + selector +
+                       QStringLiteral(":focus { border: ") + width +
+                       QStringLiteral(" solid palette(highlight); }"));
 }
 
 } // namespace widgets

@@ -34,7 +34,8 @@ int TextWidth(const QComboBox &combo)
     option.initFrom(&combo);
     option.editable = combo.isEditable();
     option.frame = combo.hasFrame();
-    return combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, combo.fontMetrics().height()), &combo)
+    return combo.style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, combo.fontMetrics().height()), &combo)
         .width();
 }
 
@@ -66,14 +67,16 @@ TEST(LinkWindowsOnScreen, OkAndCancelShowOnEveryScreen)
                                      std::to_string(outer.height()));
                 for (QPushButton *button : {window->OKButton, window->StornoButton}) {
                     const QRect inWindow(button->mapTo(window.get(), QPoint(0, 0)), button->size());
-                    if (button->visibleRegion() != QRegion(button->rect()) || !window->rect().contains(inWindow))
+                    if (button->visibleRegion() != QRegion(button->rect()) ||
+                        !window->rect().contains(inWindow))
                         faults.push_back(where + button->objectName().toStdString() + " cut");
                 }
                 // Each choice shows whole when chosen: "ungerade", not "ungerad".
                 for (QComboBox *combo : window->findChildren<QComboBox *>()) {
                     if (combo->isVisible() && combo->width() < TextWidth(*combo))
                         faults.push_back(where + combo->objectName().toStdString() + " " +
-                                         std::to_string(combo->width()) + " < " + std::to_string(TextWidth(*combo)));
+                                         std::to_string(combo->width()) + " < " +
+                                         std::to_string(TextWidth(*combo)));
                 }
                 const auto *fields = window->findChild<QScrollArea *>(QStringLiteral("FieldsScroll"));
                 if (fields == nullptr || fields->horizontalScrollBar()->isVisible())

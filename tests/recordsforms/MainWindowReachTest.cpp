@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -148,6 +149,20 @@ std::vector<QTreeWidgetItem *> PageNodes(QTreeWidget &tree)
     return nodes;
 }
 
+// Runs check on the program's window with every page, in each language, with the set of the
+// most pages and with the surgery set (for the surgery pages).
+void ForEachLanguageAndSet(const std::function<void(TMainForm &form, const char *model, int base)> &check)
+{
+    for (const char *model : {"ECR 904F", "ECR 22T/24T"})
+        for (int base : kLanguages) {
+            SCOPED_TRACE(std::string(model) + " " + std::to_string(base));
+            LanguageScope language(base);
+            ProgramWindow program;
+            program.form.ApplyLanguage(base);
+            check(program.form, model, base);
+        }
+}
+
 class ToolRowsReach : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { QFile::remove(QString::fromStdString(TNastaveni::IniFileName())); }
@@ -156,42 +171,35 @@ protected:
 TEST_P(ToolRowsReach, EveryToolControlIsWholeInsideTheWindowInEachLanguage)
 {
     const Screen screen = GetParam();
-    // The set with the most pages, and the surgery model for the surgery pages.
-    for (const char *model : {"ECR 904F", "ECR 22T/24T"})
-        for (int base : kLanguages) {
-            SCOPED_TRACE(std::string(model) + " " + std::to_string(base));
-            LanguageScope language(base);
-            ProgramWindow program;
-            TMainForm &form = program.form;
-            form.ApplyLanguage(base);
-            form.resize(screen.window);
-            form.SetOpenSet(ShopSet(model));
-            form.BuildFileTree();
-            form.show();
+    ForEachLanguageAndSet([&](TMainForm &form, const char *model, int) {
+        form.resize(screen.window);
+        form.SetOpenSet(ShopSet(model));
+        form.BuildFileTree();
+        form.show();
+        QApplication::processEvents();
+        // The window keeps to the screen: nothing of it is pushed beyond the edge.
+        EXPECT_LE(form.width(), screen.window.width());
+        EXPECT_LE(form.height(), screen.window.height());
+
+        auto *toolPanel = form.findChild<QFrame *>(QStringLiteral("MainToolPanel"));
+        ASSERT_NE(toolPanel, nullptr);
+        std::vector<std::string> cut = CutControls(*toolPanel, form, "tool bar");
+        EXPECT_GE(ShownControls(*toolPanel, form).size(), 8u);
+
+        auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+        auto *page = form.findChild<QWidget *>(QStringLiteral("TablePage"));
+        ASSERT_NE(page, nullptr);
+        int pages = 0;
+        for (QTreeWidgetItem *node : PageNodes(*tree)) {
+            tree->setCurrentItem(node);
             QApplication::processEvents();
-            // The window keeps to the screen: nothing of it is pushed beyond the edge.
-            EXPECT_LE(form.width(), screen.window.width());
-            EXPECT_LE(form.height(), screen.window.height());
-
-            auto *toolPanel = form.findChild<QFrame *>(QStringLiteral("MainToolPanel"));
-            ASSERT_NE(toolPanel, nullptr);
-            std::vector<std::string> cut = CutControls(*toolPanel, form, "tool bar");
-            EXPECT_GE(ShownControls(*toolPanel, form).size(), 8u);
-
-            auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
-            auto *page = form.findChild<QWidget *>(QStringLiteral("TablePage"));
-            ASSERT_NE(page, nullptr);
-            int pages = 0;
-            for (QTreeWidgetItem *node : PageNodes(*tree)) {
-                tree->setCurrentItem(node);
-                QApplication::processEvents();
-                const std::vector<std::string> onPage = CutControls(*page, form, node->text(0).toStdString());
-                cut.insert(cut.end(), onPage.begin(), onPage.end());
-                ++pages;
-            }
-            EXPECT_GE(pages, 20);
-            EXPECT_EQ(cut, std::vector<std::string>{}) << screen.name;
+            const std::vector<std::string> onPage = CutControls(*page, form, node->text(0).toStdString());
+            cut.insert(cut.end(), onPage.begin(), onPage.end());
+            ++pages;
         }
+        EXPECT_GE(pages, 20);
+        EXPECT_EQ(cut, std::vector<std::string>{}) << screen.name;
+    });
 }
 
 // The room of the tree and the window while the pages are shown one after another, on the
@@ -203,58 +211,52 @@ TEST(PageRoomOnScreen, NoPageNarrowsTheTreeOrGrowsTheWindow)
     QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     std::vector<std::string> faults;
-    for (const char *model : {"ECR 904F", "ECR 22T/24T"})
-        for (int base : kLanguages) {
-            SCOPED_TRACE(std::string(model) + " " + std::to_string(base));
-            LanguageScope language(base);
-            ProgramWindow program;
-            TMainForm &form = program.form;
-            form.ApplyLanguage(base);
-            form.show();
+    ForEachLanguageAndSet([&](TMainForm &form, const char *model, int base) {
+        form.show();
+        QApplication::processEvents();
+        // The whole screen, the window manager's frame included.
+        const QMargins frame(form.geometry().left() - form.frameGeometry().left(),
+                             form.geometry().top() - form.frameGeometry().top(),
+                             form.frameGeometry().right() - form.geometry().right(),
+                             form.frameGeometry().bottom() - form.geometry().bottom());
+        form.setGeometry(available.marginsRemoved(frame));
+        QApplication::processEvents();
+        form.SetOpenSet(ShopSet(model));
+        form.BuildFileTree();
+        QApplication::processEvents();
+        auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+        ASSERT_NE(tree, nullptr);
+        // The width the names of the tree need, as far as a quarter of the screen allows:
+        // the file numbers and the German names stay readable.
+        int widest = 0;
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+            widest = std::max(widest, widgets::TreeItemWidth(*tree, **it));
+        const int usable = std::min(widest, available.width() / 4);
+        const int treeWidth = tree->width();
+        EXPECT_GE(treeWidth, usable);
+        size_t pages = 0;
+        for (QTreeWidgetItem *node : PageNodes(*tree)) {
+            tree->setCurrentItem(node);
             QApplication::processEvents();
-            // The whole screen, the window manager's frame included.
-            const QMargins frame(form.geometry().left() - form.frameGeometry().left(),
-                                 form.geometry().top() - form.frameGeometry().top(),
-                                 form.frameGeometry().right() - form.geometry().right(),
-                                 form.frameGeometry().bottom() - form.geometry().bottom());
-            form.setGeometry(available.marginsRemoved(frame));
-            QApplication::processEvents();
-            form.SetOpenSet(ShopSet(model));
-            form.BuildFileTree();
-            QApplication::processEvents();
-            auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
-            ASSERT_NE(tree, nullptr);
-            // The width the names of the tree need, as far as a quarter of the screen allows:
-            // the file numbers and the German names stay readable.
-            int widest = 0;
-            for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
-                widest = std::max(widest, widgets::TreeItemWidth(*tree, **it));
-            const int usable = std::min(widest, available.width() / 4);
-            const int treeWidth = tree->width();
-            EXPECT_GE(treeWidth, usable);
-            size_t pages = 0;
-            for (QTreeWidgetItem *node : PageNodes(*tree)) {
-                tree->setCurrentItem(node);
-                QApplication::processEvents();
-                const std::string where = std::to_string(base) + " " + node->text(0).toStdString() + ": ";
-                if (tree->width() != treeWidth)
-                    faults.push_back(where + "tree " + std::to_string(treeWidth) + " -> " +
-                                     std::to_string(tree->width()));
-                const QRect frame = form.frameGeometry();
-                if (!available.contains(frame))
-                    faults.push_back(where + "window " + std::to_string(frame.width()) + "x" +
-                                     std::to_string(frame.height()));
-                ++pages;
-            }
-            EXPECT_GE(pages, 20u);
-            // A user who drags the splitter or narrows the window keeps a readable tree.
-            EXPECT_GE(tree->minimumWidth(), usable);
+            const std::string where = std::to_string(base) + " " + node->text(0).toStdString() + ": ";
+            if (tree->width() != treeWidth)
+                faults.push_back(where + "tree " + std::to_string(treeWidth) + " -> " +
+                                 std::to_string(tree->width()));
+            const QRect frame = form.frameGeometry();
+            if (!available.contains(frame))
+                faults.push_back(where + "window " + std::to_string(frame.width()) + "x" +
+                                 std::to_string(frame.height()));
+            ++pages;
         }
+        EXPECT_GE(pages, 20u);
+        // A user who drags the splitter or narrows the window keeps a readable tree.
+        EXPECT_GE(tree->minimumWidth(), usable);
+    });
     std::string list;
     for (const std::string &fault : faults)
         list += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " pages on " << available.width() << "x" << available.height()
-                                << ":" << list;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " pages on " << available.width() << "x"
+                                << available.height() << ":" << list;
 }
 
 // Every focusable control of every window and of every page of the main window has a name a
@@ -310,7 +312,8 @@ TEST(AccessibleNames, EveryFocusableControlOfTheNamedWindowsHasAName)
             QWidget &page = *scroll->widget();
             for (const std::string &control :
                  widgets::UnnamedControls(page, widgets::ControlsWalked::ShownOrHidden))
-                unnamed["page " + page.objectName().toStdString()].insert(control + " in " + std::to_string(base));
+                unnamed["page " + page.objectName().toStdString()].insert(control + " in " +
+                                                                          std::to_string(base));
             ++pages;
         }
         EXPECT_GE(pages, 20u);

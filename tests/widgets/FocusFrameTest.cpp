@@ -37,7 +37,8 @@ TEST(FocusFrame, TheAreaShowsTheFocusInTheHighlightColour)
     window.show();
     QApplication::setActiveWindow(&window);
     const QColor highlight = window.palette().color(QPalette::Highlight);
-    for (QAbstractScrollArea *area : {static_cast<QAbstractScrollArea *>(scroll), static_cast<QAbstractScrollArea *>(view)}) {
+    for (QAbstractScrollArea *area :
+         {static_cast<QAbstractScrollArea *>(scroll), static_cast<QAbstractScrollArea *>(view)}) {
         SCOPED_TRACE(area->metaObject()->className());
         area->setFocus();
         ASSERT_TRUE(area->hasFocus());

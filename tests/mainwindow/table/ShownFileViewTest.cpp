@@ -45,10 +45,12 @@ TEST_F(ShownFileViewTest, EachKindOfFileShowsItsTableReportOrPage)
 {
     QWidget page13;
     int fills13 = 0;
-    view->AddFilePage(13, {&page13, [&] {
-                              ++fills13;
-                              area.ShowPage(&page13);
-                          }});
+    // The fill shows its page, as a page's fill does.
+    const auto fill13 = [&] {
+        ++fills13;
+        area.ShowPage(&page13);
+    };
+    view->AddFilePage(13, {&page13, fill13});
     // The panel joins the page stack in a scroll area that fits it to the room it gets.
     ASSERT_EQ(area.PageHost().count(), 1);
     const auto *scroll = qobject_cast<QScrollArea *>(area.PageHost().widget(0));
