@@ -121,7 +121,7 @@ protected:
     QWidget *m_ownFields;
     QWidget *m_toolRow;
     // The column of the fields, the link group and the tools (above OK and Cancel).
-    QVBoxLayout *m_bodyColumn;
+    QVBoxLayout *m_bodyColumn = nullptr;
 
 private:
     // The window as high as its fields need, as far as its screen has room below the title
@@ -142,5 +142,5 @@ private:
     THledatModemDialog *m_modemSearchDialog = nullptr;
     std::unique_ptr<SerialDeviceLine> m_deviceLine;
     bool m_configRight = true;
-    QScrollArea *m_bodyScroll;
+    QScrollArea *m_bodyScroll = nullptr;
 };

@@ -13,10 +13,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
 
