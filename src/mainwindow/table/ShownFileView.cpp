@@ -62,21 +62,21 @@ QWidget *ShownFileView::PageParent() const
 void ShownFileView::AddFilePage(int fileNumber, TablePageHooks::Page page)
 {
     if (page.Panel != nullptr)
-        m_area.PageHost().addWidget(page.Panel);
+        m_area.AddPage(page.Panel);
     m_pages.RegisterFilePage(fileNumber, std::move(page));
 }
 
 void ShownFileView::AddPanelPage(TreePage id, TablePageHooks::Page page)
 {
     if (page.Panel != nullptr)
-        m_area.PageHost().addWidget(page.Panel);
+        m_area.AddPage(page.Panel);
     m_pages.RegisterPanelPage(id, std::move(page));
 }
 
 void ShownFileView::AddResetPage(int which, TablePageHooks::Page page)
 {
     if (page.Panel != nullptr)
-        m_area.PageHost().addWidget(page.Panel);
+        m_area.AddPage(page.Panel);
     m_pages.RegisterResetPage(which, std::move(page));
 }
 

@@ -4,6 +4,7 @@
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/sysflags/SysFlagPages.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/sysflags/DateTimePage.h"
 #include "mainwindow/sysflags/F21Page.h"
 #include "mainwindow/sysflags/F26Page.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -83,7 +83,7 @@ protected:
     // was first shown.
     QWidget *ShownPage() const
     {
-        QWidget *shown = form->findChild<QStackedWidget *>()->currentWidget();
+        QWidget *shown = form->findChild<DataArea *>(QStringLiteral("DataPanel"))->ShownPage();
         auto *place = qobject_cast<widgets::LazyPage *>(shown);
         return place != nullptr ? place->BuiltPage() : shown;
     }
