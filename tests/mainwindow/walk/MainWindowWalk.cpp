@@ -1,5 +1,6 @@
 #include "mainwindow/walk/MainWindowWalk.h"
 #include "mainwindow/walk/StepWatchdog.h"
+#include "mainwindow/walk/WalkTransfers.h"
 
 #include "link/ITransferLink.h"
 #include "link/LinkAnswerRules.h"
@@ -292,12 +293,22 @@ public:
             [this](QWidget *, const widgets::FileDialogRequest &request) { return AnswerFile(request); });
 
         form = std::make_unique<TMainForm>();
+        m_links = std::make_unique<WalkTransfers>(*form, m_dir, kModel, m_dir + "/models.json", m_sim->Port(),
+                                                  m_faultySim->Port(), [this](int n) { return Pick(n); }, m_text);
         form->resize(1100, 700);
         form->Users().Current = UserWithAllRights();
         form->SetFileTreeUser(AllRights());
         form->SetMenuPopupForTesting([this](QMenu *menu, const QPoint &) { m_popup = menu; });
         form->SetDialogRunnerForTesting([this](QDialog &dialog) { return RunDialog(dialog); });
+        m_links->LongStep = [this](int ms) {
+            if (ms <= m_stepLimitMs)
+                return;
+            m_stepLimitMs = ms;
+            m_watchdog->SetLimit(std::chrono::milliseconds(m_stepLimitMs));
+        };
         form->Transfers().AskPluSendMode = [this](bool &update) {
+            if (m_links->RealPluDialog())
+                return m_links->AskPluSendMode(update);
             update = Pick(2) == 0;
             return Pick(8) != 0;
         };
@@ -329,7 +340,9 @@ public:
     {
         StopAnswering();
         m_watchdog.reset();
+        m_links->Detach();
         form.reset();
+        m_links.reset();
         if (m_sim)
             m_sim->Stop();
         if (m_faultySim)
@@ -337,12 +350,16 @@ public:
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 
-    bool Ready() const { return m_sim && m_sim->Ready() && m_faultySim && m_faultySim->Ready(); }
+    bool Ready() const
+    {
+        return m_sim && m_sim->Ready() && m_faultySim && m_faultySim->Ready() && m_links && m_links->Ready();
+    }
 
     // Runs step `index`; its text in text. An empty result when every invariant holds.
     std::optional<std::pair<std::string, std::string>> Step(int index, std::string &text)
     {
         m_random = StepGenerator(m_options.Seed, index);
+        m_links->BeginStep(m_options.Seed, index, LinkWeights());
         m_text.str({});
         m_saveQuestions = 0;
         m_saveYes = false;
@@ -479,6 +496,7 @@ private:
     // image of every row of the set then, and the file each request's file byte names.
     struct SendWatch {
         std::pair<std::size_t, std::size_t> From;
+        std::size_t FromSerial = 0; // the serial register's capture
         std::map<int, std::vector<std::string>> Rows;
         std::map<std::uint8_t, int> FileOfByte;
     };
@@ -773,25 +791,60 @@ private:
         form->Language().Change(base);
     }
 
+    // The link actions (connection switch, PLU send modes, journal, keys during a transfer) come
+    // from a stream of their own, LinkWeight among them (see WalkTransfers); the plain ones from
+    // the step's generator, Weight among them, as before the link actions came.
+    void Connection() { m_links->SwitchConnection(); }
+    void PluModes() { m_links->SendPluInMode(); }
+    void Journal() { m_links->ReadJournal(); }
+    void TypeDuringTransfer() { m_links->TypeWhileTransferring(); }
+
+    struct Kind {
+        const char *Name;
+        int Weight;
+        int LinkWeight;
+        void (Walk::*Act)();
+    };
+    static const std::vector<Kind> &Kinds()
+    {
+        static const std::vector<Kind> kinds = {
+            {"node", 10, 0, &Walk::ChooseNode}, {"type", 30, 0, &Walk::TypeCell},  {"rows", 12, 0, &Walk::Rows},
+            {"clipboard", 8, 0, &Walk::Clipboard}, {"find", 4, 0, &Walk::Find},    {"sort", 3, 0, &Walk::Sort},
+            {"bold", 4, 0, &Walk::Bold},        {"generate", 3, 0, &Walk::GeneratePlu}, {"file", 6, 0, &Walk::FileCommand},
+            {"transfer", 8, 0, &Walk::Transfer}, {"language", 1, 0, &Walk::Language}, {"exchange", 3, 0, &Walk::Exchange},
+            {"page", 5, 0, &Walk::PageButton},
+            {"connection", 0, 2, &Walk::Connection}, {"plu modes", 0, 3, &Walk::PluModes},
+            {"journal", 0, 1, &Walk::Journal},    {"typing during transfer", 0, 3, &Walk::TypeDuringTransfer},
+        };
+        return kinds;
+    }
+    static std::vector<int> LinkWeights()
+    {
+        std::vector<int> weights;
+        for (const Kind &k : Kinds())
+            if (k.LinkWeight > 0)
+                weights.push_back(k.LinkWeight);
+        return weights;
+    }
+
     void DoStep()
     {
-        struct Kind {
-            const char *Name;
-            int Weight;
-            void (Walk::*Act)();
-        };
-        static const Kind kinds[] = {
-            {"node", 10, &Walk::ChooseNode}, {"type", 30, &Walk::TypeCell},  {"rows", 12, &Walk::Rows},
-            {"clipboard", 8, &Walk::Clipboard}, {"find", 4, &Walk::Find},    {"sort", 3, &Walk::Sort},
-            {"bold", 4, &Walk::Bold},        {"generate", 3, &Walk::GeneratePlu}, {"file", 6, &Walk::FileCommand},
-            {"transfer", 8, &Walk::Transfer}, {"language", 1, &Walk::Language}, {"exchange", 3, &Walk::Exchange},
-            {"page", 5, &Walk::PageButton},
-        };
+        if (const int link = m_links->LinkAction(); link > 0) {
+            int n = 0;
+            for (const Kind &k : Kinds())
+                if (k.LinkWeight > 0 && ++n == link) {
+                    m_text << k.Name << ":";
+                    (this->*k.Act)();
+                    return;
+                }
+        }
         int total = 0;
-        for (const Kind &k : kinds)
+        for (const Kind &k : Kinds())
             total += k.Weight;
         int roll = Pick(total);
-        for (const Kind &k : kinds) {
+        for (const Kind &k : Kinds()) {
+            if (k.Weight == 0)
+                continue;
             if (roll < k.Weight) {
                 m_text << k.Name << ":";
                 (this->*k.Act)();
@@ -828,6 +881,8 @@ private:
 
     widgets::FileDialogResult AnswerFile(const widgets::FileDialogRequest &request)
     {
+        if (std::optional<widgets::FileDialogResult> journal = m_links->AnswerFile(request))
+            return *journal;
         if (Chance(15)) {
             m_text << " [file dialog: cancel]";
             return {};
@@ -944,6 +999,8 @@ private:
                 modal->close();
             return;
         }
+        if (m_links->AnswerModal(modal))
+            return;
         if (qobject_cast<TTrideniDialog *>(modal) != nullptr)
             return; // closes itself when sorted
         if (auto *kom = qobject_cast<TKomDialog *>(modal)) {
@@ -1041,6 +1098,8 @@ private:
         }
         if (Broken wire = CheckSends())
             return wire;
+        if (Broken links = m_links->Check())
+            return links;
         if (m_options.RowNumbers)
             if (Broken numbers = CheckRecordNumbers())
                 return numbers;
@@ -1087,9 +1146,9 @@ private:
     }
 
     // The capture of a register from byte `from` on.
-    std::string CaptureFrom(bool faulty, std::size_t from) const
+    std::string CaptureFrom(const std::string &capture, std::size_t from) const
     {
-        QFile file(QString::fromStdString((faulty ? m_faultyDir : m_dir) + "/capture.jsonl"));
+        QFile file(QString::fromStdString(capture));
         if (!file.open(QIODevice::ReadOnly) || !file.seek(static_cast<qint64>(from)))
             return {};
         return file.readAll().toStdString();
@@ -1107,7 +1166,8 @@ private:
         TSoubory *set = form->OpenSet();
         if (set == nullptr)
             return;
-        m_sendWatches.push_back({{CaptureSize(false), CaptureSize(true)}, {}, {}});
+        m_sendWatches.push_back(
+            {{CaptureSize(false), CaptureSize(true)}, m_links->CaptureSizes()[WalkTransfers::Serial], {}, {}});
         std::map<int, std::vector<std::string>> &rowsNow = m_sendWatches.back().Rows;
         std::map<std::uint8_t, int> &fileOfByte = m_sendWatches.back().FileOfByte;
         for (TSoubor *file : set->Files()) {
@@ -1131,6 +1191,8 @@ private:
             fileOfByte[RequestFileByte(*plu, true, true)] = 3;
             fileOfByte[RequestFileByte(*plu, true, false)] = 3;
         }
+        // The PLU of the current row goes alone, as record 1.
+        m_links->AdjustSendRows(*set, form->KomDialog()->Order(), rowsNow);
     }
 
     // What every send of the step put on the wire equals the rows its file had when the send's
@@ -1139,22 +1201,25 @@ private:
     // table back, and the read brings the register's whole PLU list, the PLU it kept among them.
     Broken CheckSends()
     {
+        const auto fromOf = [](const SendWatch &watch, WalkTransfers::Register r) {
+            return r == WalkTransfers::Clean ? watch.From.first
+                   : r == WalkTransfers::Faulty ? watch.From.second
+                                                : watch.FromSerial;
+        };
         for (std::size_t w = 0; w < m_sendWatches.size(); ++w)
-            for (const bool faulty : {false, true}) {
+            for (const WalkTransfers::Register r : {WalkTransfers::Clean, WalkTransfers::Faulty, WalkTransfers::Serial}) {
                 const SendWatch &watch = m_sendWatches[w];
-                const std::size_t from = faulty ? watch.From.second : watch.From.first;
-                std::string capture = CaptureFrom(faulty, from);
-                if (w + 1 < m_sendWatches.size()) {
-                    const SendWatch &next = m_sendWatches[w + 1];
-                    capture.resize(std::min(capture.size(), (faulty ? next.From.second : next.From.first) - from));
-                }
-                if (Broken wrong = CheckSendsIn(capture, faulty, watch))
+                const std::size_t from = fromOf(watch, r);
+                std::string capture = CaptureFrom(m_links->Capture(r), from);
+                if (w + 1 < m_sendWatches.size())
+                    capture.resize(std::min(capture.size(), fromOf(m_sendWatches[w + 1], r) - from));
+                if (Broken wrong = CheckSendsIn(capture, r, watch))
                     return wrong;
             }
         return std::nullopt;
     }
 
-    Broken CheckSendsIn(const std::string &capture, bool faulty, const SendWatch &watch) const
+    Broken CheckSendsIn(const std::string &capture, WalkTransfers::Register where, const SendWatch &watch) const
     {
         std::vector<std::string> records;
         int number = 0; // the file a send runs for, 0 outside one
@@ -1177,7 +1242,7 @@ private:
                 records.push_back(
                     frame.value(QStringLiteral("hex")).toString().remove(QLatin1Char(' ')).toStdString());
             } else if (number != 0 && kind == QStringLiteral("eof")) {
-                if (Broken wrong = CompareSend(watch, number, faulty, records))
+                if (Broken wrong = CompareSend(watch, number, where, records))
                     return wrong;
                 number = 0;
             }
@@ -1185,8 +1250,10 @@ private:
         return std::nullopt;
     }
 
-    Broken CompareSend(const SendWatch &watch, int number, bool faulty, std::vector<std::string> records) const
+    Broken CompareSend(const SendWatch &watch, int number, WalkTransfers::Register where,
+                       std::vector<std::string> records) const
     {
+        const bool faulty = where == WalkTransfers::Faulty;
         const auto at = watch.Rows.find(number);
         if (at == watch.Rows.end())
             return std::nullopt;
@@ -1202,7 +1269,8 @@ private:
         if (records == rows)
             return std::nullopt;
         std::ostringstream detail;
-        detail << (faulty ? "faulty register, " : "") << "file " << number << ": " << records.size()
+        detail << (faulty ? "faulty register, " : where == WalkTransfers::Serial ? "serial register, " : "") << "file "
+               << number << ": " << records.size()
                << " records on the wire, " << rows.size() << " rows";
         for (std::size_t i = 0; i < std::max(records.size(), rows.size()); ++i) {
             const std::string wire = i < records.size() ? records[i] : "-";
@@ -1234,6 +1302,7 @@ private:
     bool m_answering = false;
     int m_answerRound = 0;
     std::unique_ptr<StepWatchdog> m_watchdog;
+    std::unique_ptr<WalkTransfers> m_links;
     QElapsedTimer m_modalSince;
     QWidget *m_modal = nullptr;
     QWidget *m_modalActedOn = nullptr;
@@ -1260,11 +1329,9 @@ private:
     ModemSession m_modem; // never dialled: the walk's links are TCP
 
 public:
-    void Connect(bool faulty = false)
-    {
-        transfer_test::ChooseOneConnection(form->Nastaveni(), "walk");
-        transfer_test::LinkToRegister(form->Nastaveni(), (faulty ? m_faultySim : m_sim)->Port());
-    }
+    // The connection as the user keeps it (a set opened reads the settings file again): the
+    // faulty register, or the connection chosen last in the tool bar.
+    void Connect(bool faulty = false) { m_links->Use(faulty); }
 };
 
 std::size_t g_runs = 0;
