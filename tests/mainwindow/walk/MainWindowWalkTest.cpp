@@ -169,6 +169,10 @@ TEST(MainWindowWalk, FixedCases)
         // the walk's look at the rows threw from inside the transfer window's show, which left
         // the window shown without its event loop; the next send waited in it for ever.
         {40007u, {15155, 15160, 15162, 15182, 15189}, "a send with a row elsewhere that makes no record"},
+        // A page button that reads the journal of nine files from the faulty register took
+        // longer than the step limit a user's click had; a long transfer now has a longer one.
+        {85102u, {2118, 2127, 2133}, "a journal read from the faulty register"},
+        {85107u, {4906, 4910, 4915}, "a journal read from the faulty register, another walk"},
         // The planted fault's walks, shrunk: a table shown, a row typed into its empty row, Send.
         {11u, {7, 9, 10}, "planted: the typed group dropped from its send", false, 0},
         {11u, {10017, 10023, 10026}, "planted after 10,000 steps: the typed clerk dropped from its send", false, 10000},
