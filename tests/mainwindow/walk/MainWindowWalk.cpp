@@ -412,7 +412,7 @@ private:
         const TSoubor *Shown = nullptr;
         int ShownRows = 0;
         std::map<int, std::size_t> Rows;
-        std::pair<std::size_t, std::size_t> Wire;
+        std::vector<std::size_t> Wire; // where each register's capture ends
         std::size_t Clipboard = 0;
         std::size_t Disk = 0;
     };
@@ -438,7 +438,7 @@ private:
                 shown,
                 shown != nullptr ? shown->RowCount() : 0,
                 RowHashes(set),
-                {CaptureSize(false), CaptureSize(true)},
+                m_links->CaptureSizes(),
                 std::hash<std::string>{}(clipboard),
                 std::hash<std::string>{}(disk)};
     }
@@ -455,8 +455,9 @@ private:
                          text.find("[model: 707]") != std::string::npos;
         m_touch.ReadsClipboard = text.find("PasteMenu") != std::string::npos;
         m_touch.ReadsDisk = text.find("[file dialog: ") != std::string::npos;
-        if (after.Wire.second != before.Wire.second)
-            m_touch.FaultsFired = FaultsFired(CaptureFrom(true, before.Wire.second));
+        if (after.Wire[WalkTransfers::Faulty] != before.Wire[WalkTransfers::Faulty])
+            m_touch.FaultsFired = FaultsFired(
+                CaptureFrom(m_links->Capture(WalkTransfers::Faulty), before.Wire[WalkTransfers::Faulty]));
         for (const auto &[number, hash] : after.Rows) {
             const auto was = before.Rows.find(number);
             if (m_touch.Set || was == before.Rows.end() || was->second != hash)
