@@ -157,6 +157,27 @@ function(vitm_test name)
   vitm_register_test_groups(${name}_tests)
 endfunction()
 
+# vitm_screen_tests(TARGET PREFIX FILTER SCREEN...): runs the GoogleTest cases FILTER of TARGET
+# once more on each SCREEN, given as "WIDTHxHEIGHT;SCALE" (an offscreen screen of that size in
+# device pixels, QT_SCALE_FACTOR=SCALE), as tests named PREFIX_on_WIDTHxHEIGHT_at_SCALE00.
+function(vitm_screen_tests target prefix filter)
+  foreach(screen ${ARGN})
+    string(REPLACE "@" ";" screen ${screen})
+    list(GET screen 0 size)
+    list(GET screen 1 scale)
+    string(REPLACE "x" ";" extent ${size})
+    list(GET extent 0 width)
+    list(GET extent 1 height)
+    set(config ${CMAKE_CURRENT_BINARY_DIR}/screen-${size}.json)
+    file(WRITE ${config} "{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": ${width}, "
+                         "\"height\": ${height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96}]}\n")
+    add_test(NAME ${prefix}_on_${size}_at_${scale}00 COMMAND ${target} --gtest_filter=${filter})
+    set_tests_properties(${prefix}_on_${size}_at_${scale}00 PROPERTIES
+                         TIMEOUT 300
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config};QT_SCALE_FACTOR=${scale}")
+  endforeach()
+endfunction()
+
 # vitm_register_test_groups(TARGET): once TARGET is built, its GoogleTest cases are registered in
 # CTest, VITM_TEST_GROUP_SIZE cases of one suite to a test (cmake/VitmTestGroups.cmake).
 set(VITM_TEST_GROUP_SIZE 4 CACHE STRING

@@ -75,7 +75,9 @@ def cpu_seconds(pid):
 
 
 def window_visible(pid, title, env):
-    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^" + title + "$"],
+    # --all: a window of the process with that title; without it xdotool takes either, and the
+    # splash screen (the first window of the process) ended the measurement.
+    r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "^" + title + "$"],
                        env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     return r.returncode == 0 and r.stdout.strip() != ""
 

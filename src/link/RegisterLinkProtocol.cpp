@@ -207,6 +207,10 @@ void RegisterLinkProtocol::LinkFailed(const std::string &message, std::int64_t n
         EndTransfer(message);
         return;
     }
+    // A serial device that fails is gone (an adapter pulled out): every further table would fail
+    // the same way, so the list ends with this one. A TCP link is opened again for the next.
+    if (!IsTcp())
+        m_busy = false;
     Guarded([&] { throw std::runtime_error(message); });
     Advance();
 }

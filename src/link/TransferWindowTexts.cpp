@@ -3,6 +3,7 @@
 #include "model/text/LangStrings.h"
 #include "model/text/TextRoutines.h"
 
+#include <algorithm>
 #include <vector>
 
 TransferWindowTexts TransferWindowTexts::For(bool silent, bool sendMode, bool resetTransfer, bool autoStart,
@@ -47,7 +48,7 @@ TransferWindowTexts::Summary TransferWindowTexts::Interrupted(const TransferResu
             add(notGone, file.Name);
     }
     Summary summary;
-    summary.Popis1 = LoadLangString(1863);
+    summary.Popis1 = LoadLangString(results.Interrupted ? 1863 : 1871);
     summary.Popis2 = FillPlaceholders(LoadLangString(sendMode ? 1864 : 1865),
                                       {whole.empty() ? LoadLangString(1870) : whole});
     for (const std::string &line : cut)
@@ -55,4 +56,13 @@ TransferWindowTexts::Summary TransferWindowTexts::Interrupted(const TransferResu
     if (!notGone.empty())
         summary.Popis2 += "\r" + FillPlaceholders(LoadLangString(sendMode ? 1868 : 1869), {notGone});
     return summary;
+}
+
+bool TransferWindowTexts::NeedsSummary(const TransferResults &results)
+{
+    if (results.Interrupted)
+        return true;
+    return results.ErrorCount > 0 && std::any_of(results.Files.begin(), results.Files.end(), [](const FileOutcome &file) {
+               return file.Outcome == FileOutcome::Kind::Broken;
+           });
 }

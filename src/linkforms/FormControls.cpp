@@ -31,6 +31,9 @@ QComboBox *Combo(QWidget *parent, const char *name, const std::vector<std::strin
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
+    // The items get their texts in the user's language later, and again at each language
+    // change: the combo widens with them ("ungerade" is not cut to "ungerad").
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const std::string &item : items)
         combo->addItem(platform::ToQ(item));
     return combo;

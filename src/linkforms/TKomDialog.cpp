@@ -357,8 +357,8 @@ void TKomDialog::FinishTransfer(TransferResults results)
     m_results = std::move(results);
     StornoButton->setText(LangText(136));
     StornoButton->setDefault(true);
-    if (!silent && m_results.Interrupted)
-        ShowInterrupted();
+    if (!silent && TransferWindowTexts::NeedsSummary(m_results))
+        ShowSummary();
 
     if (!silent && !m_results.FailureMessage.empty())
         widgets::ShowWarning(this, windowTitle(), UiText(LoadLangString(323) + " " + m_results.FailureMessage));
@@ -377,7 +377,7 @@ void TKomDialog::FinishTransfer(TransferResults results)
     emit TransferFinished();
 }
 
-void TKomDialog::ShowInterrupted()
+void TKomDialog::ShowSummary()
 {
     // The last progress would say a table is still going; the window says what went instead.
     const TransferWindowTexts::Summary summary = TransferWindowTexts::Interrupted(m_results, m_order.SendMode);
@@ -397,6 +397,14 @@ void TKomDialog::ShowInterrupted()
         ProgressBar2->setRange(0, 1);
         ProgressBar2->setValue(0);
     }
+    // A window does not grow by itself for labels that wrap onto more lines: the summary would
+    // be squeezed over the bars and cut off at the bottom. The window grows by the lines the
+    // labels lack at their width (read from the labels, not from layouts that cache the old text).
+    int missing = 0;
+    for (const QLabel *label : {Popis1Label, Popis2Label})
+        missing += std::max(0, label->heightForWidth(label->width()) - label->height());
+    if (missing > 0)
+        resize(width(), height() + missing);
 }
 
 void TKomDialog::StornoButtonClick()

@@ -124,8 +124,9 @@ private:
     // Runs a slot's work; a failure shows in an error box and never leaves the slot.
     template <typename F> void Guarded(F &&slot);
     void FinishTransfer(TransferResults results);
-    // Popis1/Popis2 and the bars of a transfer that ended before its list: what went and what not.
-    void ShowInterrupted();
+    // Popis1/Popis2 and the bars of a transfer that ended before its list or with a broken table:
+    // what went and what not.
+    void ShowSummary();
     // The results of a transfer that failed outside the protocol.
     TransferResults FailedResults(const std::string &message) const;
 

@@ -14,6 +14,7 @@
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
 #include "widgets/NamedWidget.h"
+#include "widgets/ScreenPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -53,7 +56,19 @@ struct BusyCursor {
 
 TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_window(window)
 {
-    auto *top = new QVBoxLayout(this);
+    // The fields scroll where the screen is lower than they need (a register window with the
+    // modem panel at 1024 x 768 or at 200 %); OK and Cancel stay below them, on the screen.
+    auto *outer = new QVBoxLayout(this);
+    m_bodyScroll = new QScrollArea(this);
+    m_bodyScroll->setObjectName(QStringLiteral("FieldsScroll"));
+    m_bodyScroll->setFrameShape(QFrame::NoFrame);
+    m_bodyScroll->setWidgetResizable(true);
+    m_bodyScroll->setFocusPolicy(Qt::NoFocus);
+    auto *body = new QWidget(m_bodyScroll);
+    body->setObjectName(QStringLiteral("FieldsPage"));
+    auto *top = new QVBoxLayout(body);
+    top->setContentsMargins(0, 0, 0, 0);
+    m_bodyColumn = top;
     auto *head = new QGridLayout;
     top->addLayout(head);
     NazevEdit = new QLineEdit(this);
@@ -78,6 +93,7 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
     auto *group = new QVBoxLayout(GroupBox1);
     TypKomCombo = new QComboBox(GroupBox1);
     TypKomCombo->setObjectName(QStringLiteral("TypKomCombo"));
+    TypKomCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const char *item : {"P\xF8\x65s s\xE9riov\xFD port - lok\xE1ln\xEC p\xF8ipojen\xE1 pokladna",
                              "P\xF8\x65s modem - vzd\xE1len\xE1 pokladna", "P\xF8\x65s TCPIP - vzd\xE1len\xE1 pokladna"})
         TypKomCombo->addItem(ToQ(item));
@@ -170,6 +186,8 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
         tools->addWidget(b);
     tools->addStretch();
     top->addWidget(m_toolRow);
+    m_bodyScroll->setWidget(body);
+    outer->addWidget(m_bodyScroll, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     OKButton = widgets::Named<QPushButton>(this, "OKButton");
@@ -177,7 +195,7 @@ TLinkDialog::TLinkDialog(Window window, QWidget *parent) : QDialog(parent), m_wi
     StornoButton = widgets::Named<QPushButton>(this, "StornoButton");
     buttons->addWidget(OKButton);
     buttons->addWidget(StornoButton);
-    top->addLayout(buttons);
+    outer->addLayout(buttons);
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
     connect(StornoButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -284,9 +302,43 @@ void TLinkDialog::TypKomComboClick()
         for (QWidget *panel : {static_cast<QWidget *>(GroupBox1), COMPanel, ModemPanel, TCPIPPanel})
             if (panel->layout())
                 panel->layout()->activate();
-        layout()->activate();
-        resize(width(), minimumSizeHint().height());
+        FitToScreen();
     }
+}
+
+void TLinkDialog::FitToScreen()
+{
+    QWidget &body = *m_bodyScroll->widget();
+    body.layout()->activate();
+    // As wide as the fields want to be (each combo as wide as its longest choice), as high as
+    // they must be.
+    const QSize needed(body.sizeHint().width(), body.minimumSizeHint().height());
+    // The room below the title bar less what sits around the fields: the margins and OK/Cancel.
+    const QRect available = widgets::AvailableArea(parentWidget());
+    // A window not yet framed by the window manager has no frame to measure: the usual title
+    // bar and borders, or the measured frame where it is larger.
+    const int frameHeight =
+        std::max(geometry().top() - frameGeometry().top(), widgets::FrameAllowance().top()) +
+        std::max(frameGeometry().bottom() - geometry().bottom(), widgets::FrameAllowance().bottom());
+    const QMargins margins = layout()->contentsMargins();
+    const int around = margins.top() + margins.bottom() + layout()->spacing() + OKButton->sizeHint().height();
+    const int room = available.height() - frameHeight - around;
+    const bool scrolls = room > 0 && needed.height() > room;
+    const int scrollBar = scrolls ? m_bodyScroll->verticalScrollBar()->sizeHint().width() : 0;
+    const int roomAcross = available.width() - widgets::FrameAllowance().left() -
+                           widgets::FrameAllowance().right() - margins.left() - margins.right();
+    const int across =
+        roomAcross > 0 ? std::min(needed.width() + scrollBar, roomAcross) : needed.width() + scrollBar;
+    m_bodyScroll->setMinimumSize(across, scrolls ? room : needed.height());
+    layout()->activate();
+    resize(width(), minimumSizeHint().height());
+}
+
+void TLinkDialog::showEvent(QShowEvent *event)
+{
+    // The texts of the language and the screen the window opens on are known now.
+    FitToScreen();
+    QDialog::showEvent(event);
 }
 
 void TLinkDialog::COMUpDownClick()

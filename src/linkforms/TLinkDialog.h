@@ -16,7 +16,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
+class QVBoxLayout;
 class QWidget;
 class ModemSession;
 class SerialDeviceLine;
@@ -114,11 +116,17 @@ protected:
     virtual std::optional<LinkDialogRules::Finding> Validate() const = 0;
     virtual QWidget *FieldControl(LinkDialogRules::Field field) const;
     void Warn(const std::string &text);
+    void showEvent(QShowEvent *event) override;
     // The layout row that holds the window's own fields, above the link group.
     QWidget *m_ownFields;
     QWidget *m_toolRow;
+    // The column of the fields, the link group and the tools (above OK and Cancel).
+    QVBoxLayout *m_bodyColumn = nullptr;
 
 private:
+    // The window as high as its fields need, as far as its screen has room below the title
+    // bar; the fields scroll beyond that.
+    void FitToScreen();
     void SetupModem(bool registerSide);
     // Shows the failed check and focuses its control; true when there was one.
     bool ShowFinding(const std::optional<LinkDialogRules::Finding> &finding);
@@ -134,4 +142,5 @@ private:
     THledatModemDialog *m_modemSearchDialog = nullptr;
     std::unique_ptr<SerialDeviceLine> m_deviceLine;
     bool m_configRight = true;
+    QScrollArea *m_bodyScroll = nullptr;
 };

@@ -90,8 +90,7 @@ TPokladnaDialog::TPokladnaDialog(QWidget *parent) : TLinkDialog(Window::Register
     folderGrid->addWidget(Caption(folders, "ImportMoneyLabel", ImportMoneyEdit), 1, 0);
     folderGrid->addWidget(ImportMoneyEdit, 1, 1);
     folderGrid->addWidget(ImportMoneyButton, 1, 2);
-    auto *top = static_cast<QVBoxLayout *>(layout());
-    top->insertWidget(top->indexOf(m_toolRow), folders);
+    m_bodyColumn->insertWidget(m_bodyColumn->indexOf(m_toolRow), folders);
 
     BrowseFolder = [](QWidget *owner, const QString &prompt, QString &folder) {
         const QString chosen = QFileDialog::getExistingDirectory(owner, prompt, folder);

@@ -4,7 +4,9 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/exchange/TableExchange.h"
 #include "widgets/FlowLayout.h"
+#include "widgets/LanguageWindows.h"
 #include "widgets/Mnemonics.h"
+#include "widgets/ToolIcons.h"
 #include "widgets/WindowWidths.h"
 
 #include "mainwindow/shell/MainCommandHost.h"
@@ -116,7 +118,12 @@ void TMainForm::CreateSysFlagPages()
     SysFlagPages::Sources sources;
     sources.Set = [this] { return m_openSet.get(); };
     sources.ShowRawGrid = [this] { return m_nastaveni.Registry; };
-    sources.LanguageBase = Language::Current().Base();
+    sources.LanguageBase = [] { return Language::Current().Base(); };
+    // A page built after the start gets what the start gave the window's other controls.
+    sources.PageBuilt = [this](QWidget &page) {
+        widgets::ApplyToolIcons(page);
+        widgets::ApplyShownControls(page, widgets::LanguageRules(Language::Current().Base(), m_options.ReadRamMode));
+    };
     SysFlagPages::Commands commands;
     commands.Run = [this](const std::function<void()> &command) { RunCommand(command); };
     commands.Read = [this] { m_transfers->NacistButtonClick(); };

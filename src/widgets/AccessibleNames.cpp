@@ -28,12 +28,17 @@ bool TakesFocus(const QWidget &widget)
     return (widget.focusPolicy() & Qt::TabFocus) != 0;
 }
 
-// A control's own part (the edit of a combo or spin box) is announced with its control.
+// A control's own part (the edit of a combo or spin box, the list of a combo's popup) is
+// announced with its control.
 bool IsPartOfControl(const QWidget &widget)
 {
-    const QWidget *parent = widget.parentWidget();
-    return widget.focusProxy() != nullptr || qobject_cast<const QComboBox *>(parent) != nullptr ||
-           qobject_cast<const QAbstractSpinBox *>(parent) != nullptr;
+    if (widget.focusProxy() != nullptr)
+        return true;
+    for (const QWidget *p = widget.parentWidget(); p != nullptr; p = p->parentWidget())
+        if (qobject_cast<const QComboBox *>(p) != nullptr ||
+            qobject_cast<const QAbstractSpinBox *>(p) != nullptr)
+            return true;
+    return false;
 }
 
 // A button, check box or radio button that says what it is: its text is its name, and no
@@ -183,11 +188,12 @@ QString AnnouncedName(QWidget &widget)
     return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
 }
 
-std::vector<std::string> UnnamedControls(QWidget &window)
+std::vector<std::string> UnnamedControls(QWidget &window, ControlsWalked walked)
 {
     std::vector<std::string> unnamed;
     for (QWidget *widget : window.findChildren<QWidget *>()) {
-        if (!TakesFocus(*widget) || !ShownWith(*widget, window) || IsPartOfControl(*widget) ||
+        const bool walkedHere = walked == ControlsWalked::ShownOrHidden || ShownWith(*widget, window);
+        if (!TakesFocus(*widget) || !walkedHere || IsPartOfControl(*widget) ||
             qobject_cast<QTabBar *>(widget) != nullptr)
             continue;
         if (!HasName(*widget))

@@ -29,9 +29,12 @@ void NameByLabelOr(QLabel &label, QWidget &control, const QString &fallback);
 // label whose buddy it is, else (not for a combo box, whose text is its value) its own text.
 QString AnnouncedName(QWidget &widget);
 
+// Which controls UnnamedControls looks at: those shown with the window, or also the hidden ones
+// that a page shows only in some state (the lists of a wider model, a grid shown on request).
+enum class ControlsWalked { Shown, ShownOrHidden };
+
 // The focusable controls of window (shown in it, to be shown with it, or on a tab page not
-// chosen) that have no name:
-// objectName and class of each.
-std::vector<std::string> UnnamedControls(QWidget &window);
+// chosen; with ShownOrHidden every one) that have no name: objectName and class of each.
+std::vector<std::string> UnnamedControls(QWidget &window, ControlsWalked walked = ControlsWalked::Shown);
 
 } // namespace widgets

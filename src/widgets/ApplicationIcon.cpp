@@ -8,7 +8,7 @@ QIcon ApplicationIcon()
 {
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/vit-manager.png").arg(size),
+        icon.addFile(QStringLiteral(":/vit-manager/hicolor/%1x%1/apps/vit-manager.png").arg(size),
                      QSize(size, size));
     return icon;
 }

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
+#include <QMultiHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -314,6 +316,57 @@ void CheckBoundTexts(QWidget &window, const WindowTexts &texts, const IStringTab
     }
 }
 
+// The live windows of each registered class. Classes with a meta-object of their own are found
+// in one pass over the application's widgets (each widget's class and its bases looked up once)
+// instead of one cast of every widget for each class. A window's rules may create or close
+// windows: the pass is made again once any widget came or went since.
+class LiveWindows {
+public:
+    explicit LiveWindows(const std::vector<LanguageWindow> &entries) : m_entries(entries)
+    {
+        for (size_t e = 0; e < entries.size(); ++e)
+            if (entries[e].metaObject != nullptr)
+                m_byClass.insert(entries[e].metaObject, e);
+    }
+
+    std::vector<QPointer<QWidget>> Of(size_t entry)
+    {
+        if (m_entries[entry].metaObject == nullptr) {
+            const std::vector<QWidget *> windows = m_entries[entry].instances();
+            return {windows.begin(), windows.end()};
+        }
+        const QWidgetList widgets = QApplication::allWidgets();
+        if (!Current(widgets))
+            Pass(widgets);
+        return m_live[entry];
+    }
+
+private:
+    // No widget went (the pointers of the pass are all alive) and none came (as many as then).
+    bool Current(const QWidgetList &widgets) const
+    {
+        return m_passed && widgets.size() == static_cast<qsizetype>(m_seen.size()) &&
+               std::all_of(m_seen.begin(), m_seen.end(), [](const QPointer<QWidget> &w) { return !w.isNull(); });
+    }
+
+    void Pass(const QWidgetList &widgets)
+    {
+        m_passed = true;
+        m_seen.assign(widgets.begin(), widgets.end());
+        m_live.assign(m_entries.size(), {});
+        for (QWidget *widget : widgets)
+            for (const QMetaObject *meta = widget->metaObject(); meta != nullptr; meta = meta->superClass())
+                for (auto it = m_byClass.constFind(meta); it != m_byClass.cend() && it.key() == meta; ++it)
+                    m_live[it.value()].emplace_back(widget);
+    }
+
+    const std::vector<LanguageWindow> &m_entries;
+    QMultiHash<const QMetaObject *, size_t> m_byClass;
+    std::vector<QPointer<QWidget>> m_seen;
+    std::vector<std::vector<QPointer<QWidget>>> m_live;
+    bool m_passed = false;
+};
+
 } // namespace
 
 const std::vector<std::string> &LanguageWindowOrder()
@@ -505,23 +558,34 @@ std::vector<std::string> ForeignTexts(QWidget &window, const IStringTable &table
 
 void ApplyShownControls(QWidget &window, const LanguageRuleSet &rules)
 {
-    for (const auto &[name, shown] : rules.Shown()) {
-        const QString objectName = QString::fromStdString(name);
-        for (QObject *target : window.findChildren<QObject *>(objectName))
-            SetShown(target, shown);
+    const std::vector<std::pair<std::string, bool>> shownRules = rules.Shown();
+    if (shownRules.empty())
+        return;
+    // One walk of the window's children for all the rules, not one for each.
+    QHash<QString, std::vector<QPointer<QObject>>> targets;
+    for (const auto &[name, shown] : shownRules)
+        targets[QString::fromStdString(name)];
+    for (QObject *child : window.findChildren<QObject *>()) {
+        const auto it = targets.find(child->objectName());
+        if (it != targets.end())
+            it->emplace_back(child);
     }
+    for (const auto &[name, shown] : shownRules)
+        for (const QPointer<QObject> &target : targets.value(QString::fromStdString(name)))
+            if (target)
+                SetShown(target.data(), shown);
 }
 
 void ApplyLanguageToWindows(const LanguageRuleSet &rules)
 {
-    for (const LanguageWindow &entry : LanguageWindows()) {
+    const std::vector<LanguageWindow> &entries = LanguageWindows();
+    LiveWindows found(entries);
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const LanguageWindow &entry = entries[e];
         if (!entry.instances || !entry.texts)
             continue;
         // A window's rules may close or create other windows: each one is checked before use.
-        std::vector<QPointer<QWidget>> live;
-        for (QWidget *window : entry.instances())
-            live.emplace_back(window);
-        for (const QPointer<QWidget> &window : live) {
+        for (const QPointer<QWidget> &window : found.Of(e)) {
             if (window.isNull())
                 continue;
             ApplyWindowTexts(*window, entry.texts());

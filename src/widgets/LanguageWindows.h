@@ -26,6 +26,9 @@ struct LanguageWindow {
     std::function<void(QWidget &window, const LanguageRuleSet &rules)> rules;
     // The live windows of the class.
     std::function<std::vector<QWidget *>()> instances;
+    // The class's meta-object where it has one of its own: the language change then finds the
+    // live windows of every such class in one pass over the application's widgets.
+    const QMetaObject *metaObject = nullptr;
     // A new window of the class, for the binding check of the tests.
     std::function<std::unique_ptr<QWidget>()> create;
     // Controls that name each language in that language (the language choice): the check of
@@ -64,6 +67,8 @@ LanguageWindow LanguageWindowOf(std::string className,
     window.texts = &W::LanguageTexts;
     window.rules = std::move(rules);
     window.instances = &LiveWindowsOf<W>;
+    if constexpr (QtPrivate::HasQ_OBJECT_Macro<W>::Value)
+        window.metaObject = &W::staticMetaObject;
     if (create)
         window.create = std::move(create);
     else if constexpr (std::is_default_constructible_v<W>)

@@ -130,7 +130,7 @@ void SetToolIcon(QAbstractButton &button, const char *name)
 void ApplyToolIcons(QWidget &window)
 {
     for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
-        if (button->window() != &window)
+        if (button->window() != window.window())
             continue;
         const QString name = button->objectName();
         const NamedIcon *best = nullptr;

@@ -31,7 +31,8 @@ int CaptionedButtonWidth(const QAbstractButton &button, int padding);
 
 // Every button of window (not of the dialogs it owns) whose object name ends in a suffix of
 // the program's icon table gets that icon: "NacistButton" the receive arrow, "OdeslatButton"
-// the send arrow, and so on, so each page's buttons look alike.
+// the send arrow, and so on, so each page's buttons look alike. Given a part of a window (a page
+// built later), the part's buttons.
 void ApplyToolIcons(QWidget &window);
 
 } // namespace widgets

@@ -13,9 +13,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QWidget>
@@ -32,25 +34,74 @@ TextLookup &InstalledLookup()
     return lookup;
 }
 
-QObject *FindNamed(QWidget &window, const char *name)
+// Every objectName a table names, in the order the binding check reports them: controls, lists,
+// fixed texts, label pairs, names, grids.
+void ForEachName(const WindowTexts &texts, const std::function<void(const char *name)> &visit)
 {
-    const QString objectName = QString::fromLatin1(name);
-    if (window.objectName() == objectName)
-        return &window;
-    // A window holds its own child dialogs (the main window its online windows), which may use
-    // the same names: the window's own control wins over one of a window inside it.
-    const QList<QObject *> found = window.findChildren<QObject *>(objectName);
-    for (QObject *child : found) {
-        auto *widget = qobject_cast<QWidget *>(child);
-        if (widget != nullptr && widget->window() == &window)
-            return child;
+    for (const TextBinding &binding : texts.controls)
+        visit(binding.objectName);
+    for (const ListBinding &list : texts.lists)
+        visit(list.objectName);
+    for (const FixedText &fixed : texts.fixed)
+        visit(fixed.objectName);
+    for (const LabelFor &pair : texts.buddies) {
+        visit(pair.label);
+        visit(pair.control);
     }
-    for (QObject *child : found) {
-        if (!child->isWidgetType())
-            return child;
-    }
-    return found.isEmpty() ? nullptr : found.front();
+    for (const AccessibleText &name : texts.names)
+        visit(name.objectName);
+    for (const GridTitles &grid : texts.grids)
+        visit(grid.objectName);
 }
+
+// The window and its children that a table names, found in one walk of the window's tree
+// instead of one search of the whole tree for each name: a window with hundreds of bindings
+// (the main window) would otherwise walk its thousands of children hundreds of times.
+class NamedObjects {
+public:
+    NamedObjects(QWidget &window, const WindowTexts &texts) : m_window(window)
+    {
+        ForEachName(texts, [this](const char *name) { m_found[QString::fromLatin1(name)]; });
+        // In the order findChildren gives them, so that equal names are chosen among as before.
+        if (m_found.isEmpty())
+            return;
+        for (QObject *child : window.findChildren<QObject *>()) {
+            const auto it = m_found.find(child->objectName());
+            if (it != m_found.end())
+                it->emplace_back(child);
+        }
+    }
+
+    // A window holds its own child dialogs (the main window its online windows), which may use
+    // the same names: the window's own control wins over one of a window inside it. A control
+    // that went while the texts were applied is not found.
+    QObject *Find(const char *name) const
+    {
+        const QString objectName = QString::fromLatin1(name);
+        if (m_window.objectName() == objectName)
+            return &m_window;
+        const auto it = m_found.find(objectName);
+        if (it == m_found.end())
+            return nullptr;
+        const std::vector<QPointer<QObject>> &found = *it;
+        for (const QPointer<QObject> &child : found) {
+            auto *widget = qobject_cast<QWidget *>(child.data());
+            if (widget != nullptr && widget->window() == &m_window)
+                return widget;
+        }
+        for (const QPointer<QObject> &child : found)
+            if (child && !child->isWidgetType())
+                return child.data();
+        for (const QPointer<QObject> &child : found)
+            if (child)
+                return child.data();
+        return nullptr;
+    }
+
+private:
+    QWidget &m_window;
+    QHash<QString, std::vector<QPointer<QObject>>> m_found;
+};
 
 // The tab widget whose page this is, or nullptr.
 QTabWidget *OwningTabs(QWidget *page)
@@ -162,8 +213,9 @@ void ApplyWindowTexts(QWidget &window, const WindowTexts &texts)
         if (qobject_cast<QDialog *>(&window) != nullptr)
             KeepTitleWhole(window);
     }
+    const NamedObjects named(window, texts);
     for (const TextBinding &binding : texts.controls) {
-        QObject *target = FindNamed(window, binding.objectName);
+        QObject *target = named.Find(binding.objectName);
         if (!target)
             continue;
         if (binding.caption != 0) {
@@ -181,7 +233,7 @@ void ApplyWindowTexts(QWidget &window, const WindowTexts &texts)
         }
     }
     for (const ListBinding &list : texts.lists) {
-        QObject *target = FindNamed(window, list.objectName);
+        QObject *target = named.Find(list.objectName);
         if (!target)
             continue;
         QStringList items;
@@ -190,21 +242,21 @@ void ApplyWindowTexts(QWidget &window, const WindowTexts &texts)
         SetItems(target, items);
     }
     for (const FixedText &fixed : texts.fixed) {
-        if (QObject *target = FindNamed(window, fixed.objectName))
+        if (QObject *target = named.Find(fixed.objectName))
             SetText(target, QString::fromUtf8(fixed.utf8Text));
     }
     for (const GridTitles &grid : texts.grids) {
-        if (QObject *target = FindNamed(window, grid.objectName))
+        if (QObject *target = named.Find(grid.objectName))
             SetTitles(target, grid, texts.base);
     }
     for (const LabelFor &pair : texts.buddies) {
-        auto *label = qobject_cast<QLabel *>(FindNamed(window, pair.label));
-        auto *control = qobject_cast<QWidget *>(FindNamed(window, pair.control));
+        auto *label = qobject_cast<QLabel *>(named.Find(pair.label));
+        auto *control = qobject_cast<QWidget *>(named.Find(pair.control));
         if (label != nullptr && control != nullptr)
             label->setBuddy(control);
     }
     for (const AccessibleText &name : texts.names)
-        if (auto *control = qobject_cast<QWidget *>(FindNamed(window, name.objectName)))
+        if (auto *control = qobject_cast<QWidget *>(named.Find(name.objectName)))
             control->setAccessibleName(LookUpText(name.id, texts.base));
     // The labels before the controls name them for assistive technology.
     LabelControlsByLayout(window);
@@ -230,24 +282,11 @@ FileDialogStrings FileDialogTextsFor(const WindowTexts &texts, const char *name)
 std::vector<std::string> MissingControls(const QWidget &window, const WindowTexts &texts)
 {
     std::vector<std::string> missing;
-    auto check = [&](const char *name) {
-        if (!FindNamed(const_cast<QWidget &>(window), name))
+    const NamedObjects named(const_cast<QWidget &>(window), texts);
+    ForEachName(texts, [&](const char *name) {
+        if (!named.Find(name))
             missing.emplace_back(name);
-    };
-    for (const TextBinding &binding : texts.controls)
-        check(binding.objectName);
-    for (const ListBinding &list : texts.lists)
-        check(list.objectName);
-    for (const FixedText &fixed : texts.fixed)
-        check(fixed.objectName);
-    for (const LabelFor &pair : texts.buddies) {
-        check(pair.label);
-        check(pair.control);
-    }
-    for (const AccessibleText &name : texts.names)
-        check(name.objectName);
-    for (const GridTitles &grid : texts.grids)
-        check(grid.objectName);
+    });
     return missing;
 }
 

@@ -20,6 +20,8 @@ namespace {
 constexpr int kTitleBarExtras = 110;
 // A tree never takes more than this share of its splitter.
 constexpr int kTreeShareDivisor = 3;
+// Nor is it narrowed below its names or this share of its screen.
+constexpr int kTreeMinimumScreenDivisor = 4;
 
 class TitleWidthKeeper : public QObject {
 public:
@@ -89,6 +91,14 @@ void FitTreeToNames(QTreeWidget &tree, QSplitter &splitter)
     for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
         names = std::max(names, TreeItemWidth(tree, **it));
     const int chrome = 2 * tree.frameWidth() + tree.verticalScrollBar()->sizeHint().width();
+    // Dragging the splitter, or a narrower window, leaves the tree readable: its file numbers and
+    // names whole as far as a share of the screen allows.
+    const QScreen *screen = tree.screen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 0;
+    if (screenWidth > 0)
+        tree.setMinimumWidth(std::min(names + chrome, screenWidth / kTreeMinimumScreenDivisor));
+    if (const int index = splitter.indexOf(&tree); index >= 0)
+        splitter.setCollapsible(index, false);
     QList<int> sizes = splitter.sizes();
     const int total = splitter.width();
     // A splitter not laid out yet has no widths to share; the tree keeps what it has.

@@ -24,7 +24,9 @@ void KeepTitleWhole(QWidget &window);
 int TreeItemWidth(const QTreeWidget &tree, const QTreeWidgetItem &item);
 
 // Widens the first pane of splitter, tree, to the width its names need, at most a third of the
-// splitter; it never narrows what the user chose. Then marks the cut names (MarkCutTreeNames).
+// splitter; it never narrows what the user chose. The tree keeps the width of its names, at most
+// a quarter of its screen, as its minimum and cannot be collapsed. Then marks the cut names
+// (MarkCutTreeNames).
 void FitTreeToNames(QTreeWidget &tree, QSplitter &splitter);
 
 // Each name that is still cut at the tree's width shows whole as its tool tip; the others have

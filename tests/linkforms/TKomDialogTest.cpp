@@ -34,6 +34,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+#include <array>
+
 #include <gtest/gtest.h>
 
 using namespace transfer_test;
@@ -93,7 +96,7 @@ std::shared_ptr<TsvStringTable> WindowStrings()
         table->Set(12000 + id, Cp(text));
     // The communication errors come from the program's own tables.
     auto builtIn = LoadBuiltInStringTable();
-    for (int id : {354, 355, 366, 367, 1051, 1863, 1864, 1865, 1866, 1867, 1868, 1869, 1870})
+    for (int id : {354, 355, 366, 367, 1051, 1863, 1864, 1865, 1866, 1867, 1868, 1869, 1870, 1871})
         if (const std::string *text = builtIn->Find(12000 + id))
             table->Set(12000 + id, *text);
     return table;
@@ -716,6 +719,7 @@ TEST_F(DialogTest, LinkThatDiesMidTableLeavesTheWindowSayingWhatWentAndWhatNot)
     struct Case {
         const char *name;
         bool send;
+        std::array<const char *, 3> tables;
         const char *popis2;
         int wholeFiles;
         int records; // the record bar: value of maximum, -1 when it keeps its progress
@@ -724,21 +728,32 @@ TEST_F(DialogTest, LinkThatDiesMidTableLeavesTheWindowSayingWhatWentAndWhatNot)
     const Case cases[] = {
         {"send",
          true,
+         {"Skupiny", "Zbozi", "Oddeleni"},
          "Celé odeslané tabulky: Skupiny.\nZbozi: odesláno 4 z 10 záznamů.\nNeodeslané tabulky: Oddeleni.",
          1, 4, 10},
         {"read", false,
+         {"Skupiny", "Zbozi", "Oddeleni"},
          "Celé načtené tabulky: žádné.\nSkupiny: načteno záznamů: 3, tabulka zůstala beze změny.\n"
          "Nenačtené tabulky: Zbozi, Oddeleni.",
          0, -1, 0},
+        // Names as long as the register's own: the summary wraps onto several lines.
+        {"send, long names",
+         true,
+         {"Hlavni skupiny zbozovych skupin a oddeleni (02)", "PLU se jmeny, cenami a skupinami (03)",
+          "Skupiny PLU pro tisk a obsluhu (05)"},
+         "Celé odeslané tabulky: Hlavni skupiny zbozovych skupin a oddeleni (02).\n"
+         "PLU se jmeny, cenami a skupinami (03): odesláno 4 z 10 záznamů.\n"
+         "Neodeslané tabulky: Skupiny PLU pro tisk a obsluhu (05).",
+         1, 4, 10},
     };
     AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // Plugged in again for the next case.
         link->LinkError.clear();
-        auto groups = FileWithRows(2, "Skupiny", c.send ? 2 : 0);
-        auto goods = FileWithRows(4, "Zbozi", c.send ? 10 : 0);
-        auto departments = FileWithRows(5, "Oddeleni", c.send ? 3 : 0);
+        auto groups = FileWithRows(2, c.tables[0], c.send ? 2 : 0);
+        auto goods = FileWithRows(4, c.tables[1], c.send ? 10 : 0);
+        auto departments = FileWithRows(5, c.tables[2], c.send ? 3 : 0);
         std::vector<std::string> images;
         for (int i = 1; i <= 8; ++i)
             images.push_back(Image(*groups, std::to_string(i) + "|R|"));
@@ -775,6 +790,11 @@ TEST_F(DialogTest, LinkThatDiesMidTableLeavesTheWindowSayingWhatWentAndWhatNot)
         EXPECT_TRUE(dialog.Results().Interrupted) << dialog.Results().ErrorText;
         EXPECT_EQ(dialog.Popis1Label->text(), Q("Přenos byl přerušen."));
         EXPECT_EQ(dialog.Popis2Label->text(), Q(c.popis2));
+        // The device is gone: the tables after the cut one are not tried, each with an error.
+        EXPECT_EQ(dialog.Results().ErrorCount, 1) << dialog.Results().ErrorText;
+        // The window has grown to its summary: every line of it shows whole.
+        for (const QLabel *label : {dialog.Popis1Label, dialog.Popis2Label})
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
         EXPECT_EQ(dialog.ProgressBar1->value(), c.wholeFiles);
         EXPECT_EQ(dialog.ProgressBar1->maximum(), 3);
         if (c.records >= 0) {
@@ -782,12 +802,54 @@ TEST_F(DialogTest, LinkThatDiesMidTableLeavesTheWindowSayingWhatWentAndWhatNot)
             EXPECT_EQ(dialog.ProgressBar2->maximum(), c.recordMax);
         }
         EXPECT_EQ(RowTexts(*groups), before);
-        const char *picture = c.send ? "transfer-interrupted-send.png" : "transfer-interrupted-read.png";
-        EXPECT_TRUE(dialog.grab().save(ScreenshotPath(picture)));
+        std::string picture = std::string("transfer-interrupted-") + c.name + ".png";
+        std::erase(picture, ',');
+        std::replace(picture.begin(), picture.end(), ' ', '-');
+        EXPECT_TRUE(dialog.grab().save(ScreenshotPath(picture.c_str())));
         ASSERT_FALSE(modals.empty());
         EXPECT_TRUE(modals.back().contains(QStringLiteral("the device went away")));
         modals.clear();
     }
+}
+
+// A register that breaks one table of a read while the list goes on: the window no longer says
+// the table is being read, but that the transfer ended with errors and what came whole.
+TEST_F(DialogTest, ATableAnErrorBrokeLeavesTheWindowSayingTheTransferEndedWithErrors)
+{
+    auto groups = FileWithRows(2, "Skupiny", 1);
+    auto goods = FileWithRows(4, "Zbozi", 0);
+    const std::vector<std::string> images = {Image(*groups, "1|A|"), Image(*groups, "2|B|"),
+                                             Image(*groups, "3|C|")};
+    int file = 0;
+    size_t next = 0;
+    link->Respond = [&](const std::string &written) -> Replies {
+        if (written.size() == 5) {
+            file = written[2];
+            next = 0;
+            return {{Frame(0xD9, 0x20)}, {images[0]}};
+        }
+        if (file == 0x04)
+            return {{EofFrame()}};
+        // The third record of the groups never comes whole.
+        next = std::min<size_t>(next + 1, 2);
+        return {{next == 2 ? Spoiled(images[2]) : images[next]}};
+    };
+    AnswerModals([](QWidget *modal) { CloseWith(modal, QMessageBox::Ok); });
+    dialog.Prepare(Order({groups.get(), goods.get()}), settings);
+    dialog.show();
+    StartAndWait();
+
+    EXPECT_TRUE(dialog.Results().Finished);
+    EXPECT_FALSE(dialog.Results().Interrupted);
+    EXPECT_EQ(dialog.Results().ErrorCount, 1) << dialog.Results().ErrorText;
+    EXPECT_EQ(dialog.Popis1Label->text(), Q("Přenos skončil s chybou."));
+    EXPECT_EQ(dialog.Popis2Label->text(),
+              Q("Celé načtené tabulky: Zbozi.\nSkupiny: načteno záznamů: 2, tabulka zůstala beze změny."));
+    EXPECT_EQ(dialog.ProgressBar1->value(), 1);
+    EXPECT_EQ(RowTexts(*groups), std::vector<std::string>{"1|Row|"});
+    for (const QLabel *label : {dialog.Popis1Label, dialog.Popis2Label})
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    EXPECT_TRUE(dialog.grab().save(ScreenshotPath("transfer-ended-with-errors.png")));
 }
 
 // One rule for Enter in the send and the receive window, whatever had the focus before (a

@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,6 +239,38 @@ TEST_F(MainTransferCommands, ReceivingAReportTakesItsEmptyCompanionFirst)
     EXPECT_LT(plu, report);
     EXPECT_TRUE(form->OpenSet()->Modified);
     EXPECT_EQ(form->OpenSet()->ModelVariant, 23) << "no model code without the keyboard";
+}
+
+// A receive into the shown table: the grid shows the rows that came with the empty row below
+// them, and the table's commands follow the rows.
+TEST_F(MainTransferCommands, AReceiveIntoTheShownTableShowsItsRowsInTheGridAndTheCommandsFollow)
+{
+    Open("ECR 702T/702TF", false, 23);
+    StartRegister("receive-shown", 18, 19);
+    TSoubor &plu = *form->GetSoubor(3);
+    plu.ClearRows();
+    plu.AddRow(-1, "1|101|CAJ|");
+    plu.AddRow(-1, "2|102|KAVA|");
+    plu.AddRow(-1, "3|103|PIVO|");
+    Show(3);
+    ScriptedMessages messages;
+    pluUpdate = false;
+    form->Transfers().OdeslatButtonClick();
+    ASSERT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
+    plu.ClearRows();
+    form->ShowFile();
+    const auto *grid = form->findChild<QTableView *>(QStringLiteral("DataGrid"));
+    ASSERT_NE(grid, nullptr);
+    QAction *remove = form->findChild<QAction *>(QStringLiteral("OdebratMenu"));
+    ASSERT_EQ(grid->verticalHeader()->count(), 1) << "the empty row alone";
+    ASSERT_FALSE(remove->isEnabled());
+
+    form->Transfers().NacistButtonClick();
+    ASSERT_EQ(form->KomDialog()->Results().ErrorCount, 0) << form->KomDialog()->Results().ErrorText;
+    ASSERT_EQ(plu.RowCount(), 3);
+    EXPECT_EQ(grid->verticalHeader()->count(), 4) << "three records and the empty row";
+    EXPECT_EQ(grid->model()->index(2, 0).data().toString(), QStringLiteral("103"));
+    EXPECT_TRUE(remove->isEnabled());
 }
 
 TEST_F(MainTransferCommands, ReceivingTheKeyboardAdoptsTheRegistersModelVariant)

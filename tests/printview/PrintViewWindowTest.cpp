@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -358,6 +359,31 @@ TEST(PrintViewWindow, ToolBarByTabAndEscapeCloses)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_W,
                     Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());
+}
+
+// The page shows when it has the keys (arrows and Page Up/Down scroll it): a frame in the
+// highlight colour around it, gone when Tab moves on to the tool bar.
+TEST(PrintViewWindow, ThePageShowsAFocusFrameWhileItHasTheFocus)
+{
+    PrintViewWindow window(LayoutOf(ThreePages()), QStringLiteral("Tři strany"),
+                           ViewerTexts(widgets::kEnglishBase));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    Settle();
+    window.Preview()->setFocus(Qt::TabFocusReason);
+    Settle();
+    auto *page = qobject_cast<QGraphicsView *>(QApplication::focusWidget());
+    ASSERT_NE(page, nullptr) << "the page takes the focus";
+    const QColor highlight = page->palette().color(QPalette::Highlight);
+    const auto edge = [page] {
+        const QImage picture = page->grab().toImage();
+        return picture.pixelColor(0, picture.height() / 2);
+    };
+    EXPECT_EQ(edge(), highlight);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(page, &tab);
+    ASSERT_NE(QApplication::focusWidget(), page);
+    EXPECT_NE(edge(), highlight);
 }
 
 namespace {

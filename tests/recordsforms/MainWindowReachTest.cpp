@@ -34,6 +34,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QThread>
 #include <QTreeWidget>
@@ -41,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -57,11 +60,26 @@ struct Screen {
 constexpr Screen kScreens[] = {{"1024x768", {1024, 738}}, {"1440x900@200%", {720, 420}}};
 constexpr int kLanguages[] = {12000, 27000, 39000, 51000};
 
-// A control inside a scrolled area is reached by scrolling (focus scrolls it into view).
+// The scroll area a page of the main window sits in, in the page host; null for a control
+// outside the pages.
+QScrollArea *PageScrollOf(const QWidget &widget)
+{
+    for (QWidget *p = widget.parentWidget(); p != nullptr; p = p->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(p);
+            scroll != nullptr && scroll->parentWidget() != nullptr &&
+            scroll->parentWidget()->objectName() == QLatin1String("PageHost"))
+            return scroll;
+    return nullptr;
+}
+
+// A control inside a scrolled area of its page (a grid, the key canvas) is reached by scrolling
+// (focus scrolls it into view). The page's own scroll area is not such an area: a page's tool
+// rows wrap to its width.
 bool InScrolledArea(const QWidget &widget, const QWidget &top)
 {
+    const QScrollArea *page = PageScrollOf(widget);
     for (const QWidget *p = widget.parentWidget(); p != nullptr && p != &top; p = p->parentWidget())
-        if (qobject_cast<const QAbstractScrollArea *>(p) != nullptr)
+        if (qobject_cast<const QAbstractScrollArea *>(p) != nullptr && p != page)
             return true;
     return false;
 }
@@ -85,6 +103,10 @@ std::vector<std::string> CutControls(QWidget &root, QWidget &window, const std::
 {
     std::vector<std::string> cut;
     for (QWidget *control : ShownControls(root, window)) {
+        // A page larger than the room beside the tree scrolls: its control is whole once the
+        // page is scrolled to it.
+        if (QScrollArea *page = PageScrollOf(*control))
+            page->ensureWidgetVisible(control, 0, 0);
         const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
         const bool whole =
             control->visibleRegion() == QRegion(control->rect()) && window.rect().contains(inWindow);
@@ -127,6 +149,20 @@ std::vector<QTreeWidgetItem *> PageNodes(QTreeWidget &tree)
     return nodes;
 }
 
+// Runs check on the program's window with every page, in each language, with the set of the
+// most pages and with the surgery set (for the surgery pages).
+void ForEachLanguageAndSet(const std::function<void(TMainForm &form, const char *model, int base)> &check)
+{
+    for (const char *model : {"ECR 904F", "ECR 22T/24T"})
+        for (int base : kLanguages) {
+            SCOPED_TRACE(std::string(model) + " " + std::to_string(base));
+            LanguageScope language(base);
+            ProgramWindow program;
+            program.form.ApplyLanguage(base);
+            check(program.form, model, base);
+        }
+}
+
 class ToolRowsReach : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { QFile::remove(QString::fromStdString(TNastaveni::IniFileName())); }
@@ -135,42 +171,92 @@ protected:
 TEST_P(ToolRowsReach, EveryToolControlIsWholeInsideTheWindowInEachLanguage)
 {
     const Screen screen = GetParam();
-    // The set with the most pages, and the surgery model for the surgery pages.
-    for (const char *model : {"ECR 904F", "ECR 22T/24T"})
-        for (int base : kLanguages) {
-            SCOPED_TRACE(std::string(model) + " " + std::to_string(base));
-            LanguageScope language(base);
-            ProgramWindow program;
-            TMainForm &form = program.form;
-            form.ApplyLanguage(base);
-            form.resize(screen.window);
-            form.SetOpenSet(ShopSet(model));
-            form.BuildFileTree();
-            form.show();
+    ForEachLanguageAndSet([&](TMainForm &form, const char *model, int) {
+        form.resize(screen.window);
+        form.SetOpenSet(ShopSet(model));
+        form.BuildFileTree();
+        form.show();
+        QApplication::processEvents();
+        // The window keeps to the screen: nothing of it is pushed beyond the edge.
+        EXPECT_LE(form.width(), screen.window.width());
+        EXPECT_LE(form.height(), screen.window.height());
+
+        auto *toolPanel = form.findChild<QFrame *>(QStringLiteral("MainToolPanel"));
+        ASSERT_NE(toolPanel, nullptr);
+        std::vector<std::string> cut = CutControls(*toolPanel, form, "tool bar");
+        EXPECT_GE(ShownControls(*toolPanel, form).size(), 8u);
+
+        auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+        auto *page = form.findChild<QWidget *>(QStringLiteral("TablePage"));
+        ASSERT_NE(page, nullptr);
+        int pages = 0;
+        for (QTreeWidgetItem *node : PageNodes(*tree)) {
+            tree->setCurrentItem(node);
             QApplication::processEvents();
-            // The window keeps to the screen: nothing of it is pushed beyond the edge.
-            EXPECT_LE(form.width(), screen.window.width());
-            EXPECT_LE(form.height(), screen.window.height());
-
-            auto *toolPanel = form.findChild<QFrame *>(QStringLiteral("MainToolPanel"));
-            ASSERT_NE(toolPanel, nullptr);
-            std::vector<std::string> cut = CutControls(*toolPanel, form, "tool bar");
-            EXPECT_GE(ShownControls(*toolPanel, form).size(), 8u);
-
-            auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
-            auto *page = form.findChild<QWidget *>(QStringLiteral("TablePage"));
-            ASSERT_NE(page, nullptr);
-            int pages = 0;
-            for (QTreeWidgetItem *node : PageNodes(*tree)) {
-                tree->setCurrentItem(node);
-                QApplication::processEvents();
-                const std::vector<std::string> onPage = CutControls(*page, form, node->text(0).toStdString());
-                cut.insert(cut.end(), onPage.begin(), onPage.end());
-                ++pages;
-            }
-            EXPECT_GE(pages, 20);
-            EXPECT_EQ(cut, std::vector<std::string>{}) << screen.name;
+            const std::vector<std::string> onPage = CutControls(*page, form, node->text(0).toStdString());
+            cut.insert(cut.end(), onPage.begin(), onPage.end());
+            ++pages;
         }
+        EXPECT_GE(pages, 20);
+        EXPECT_EQ(cut, std::vector<std::string>{}) << screen.name;
+    });
+}
+
+// The room of the tree and the window while the pages are shown one after another, on the
+// screen the test runs on: CTest runs this case on 1024 x 768 and on 1920 x 1080 at 200 %
+// (QT_SCALE_FACTOR=2), too. A page larger than the room beside the tree scrolls; it neither
+// narrows the tree nor grows the window's frame past the screen's usable area.
+TEST(PageRoomOnScreen, NoPageNarrowsTheTreeOrGrowsTheWindow)
+{
+    QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    std::vector<std::string> faults;
+    ForEachLanguageAndSet([&](TMainForm &form, const char *model, int base) {
+        form.show();
+        QApplication::processEvents();
+        // The whole screen, the window manager's frame included.
+        const QMargins frame(form.geometry().left() - form.frameGeometry().left(),
+                             form.geometry().top() - form.frameGeometry().top(),
+                             form.frameGeometry().right() - form.geometry().right(),
+                             form.frameGeometry().bottom() - form.geometry().bottom());
+        form.setGeometry(available.marginsRemoved(frame));
+        QApplication::processEvents();
+        form.SetOpenSet(ShopSet(model));
+        form.BuildFileTree();
+        QApplication::processEvents();
+        auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+        ASSERT_NE(tree, nullptr);
+        // The width the names of the tree need, as far as a quarter of the screen allows:
+        // the file numbers and the German names stay readable.
+        int widest = 0;
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+            widest = std::max(widest, widgets::TreeItemWidth(*tree, **it));
+        const int usable = std::min(widest, available.width() / 4);
+        const int treeWidth = tree->width();
+        EXPECT_GE(treeWidth, usable);
+        size_t pages = 0;
+        for (QTreeWidgetItem *node : PageNodes(*tree)) {
+            tree->setCurrentItem(node);
+            QApplication::processEvents();
+            const std::string where = std::to_string(base) + " " + node->text(0).toStdString() + ": ";
+            if (tree->width() != treeWidth)
+                faults.push_back(where + "tree " + std::to_string(treeWidth) + " -> " +
+                                 std::to_string(tree->width()));
+            const QRect frame = form.frameGeometry();
+            if (!available.contains(frame))
+                faults.push_back(where + "window " + std::to_string(frame.width()) + "x" +
+                                 std::to_string(frame.height()));
+            ++pages;
+        }
+        EXPECT_GE(pages, 20u);
+        // A user who drags the splitter or narrows the window keeps a readable tree.
+        EXPECT_GE(tree->minimumWidth(), usable);
+    });
+    std::string list;
+    for (const std::string &fault : faults)
+        list += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " pages on " << available.width() << "x"
+                                << available.height() << ":" << list;
 }
 
 // Every focusable control of every window and of every page of the main window has a name a
@@ -215,6 +301,22 @@ TEST(AccessibleNames, EveryFocusableControlOfTheNamedWindowsHasAName)
             for (const std::string &control : widgets::UnnamedControls(form))
                 unnamed["main window"].insert(control);
         }
+        // Each page whole, also the controls it shows only in some state (the lists of a model
+        // with more P-registers, the history of the system information).
+        auto *host = form.findChild<QStackedWidget *>(QStringLiteral("PageHost"));
+        ASSERT_NE(host, nullptr);
+        size_t pages = 0;
+        for (int i = 0; i < host->count(); ++i) {
+            auto *scroll = qobject_cast<QScrollArea *>(host->widget(i));
+            ASSERT_NE(scroll, nullptr);
+            QWidget &page = *scroll->widget();
+            for (const std::string &control :
+                 widgets::UnnamedControls(page, widgets::ControlsWalked::ShownOrHidden))
+                unnamed["page " + page.objectName().toStdString()].insert(control + " in " +
+                                                                          std::to_string(base));
+            ++pages;
+        }
+        EXPECT_GE(pages, 20u);
     }
     std::string list;
     for (const auto &[window, controls] : unnamed) {

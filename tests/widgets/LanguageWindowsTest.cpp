@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QGroupBox>
+#include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -33,6 +35,26 @@ public:
 };
 
 class OtherDialog : public SampleDialog {};
+
+// A main window and a dialog that the language change finds by their meta-objects (Qt's stand
+// in for classes of their own, which a test without moc cannot have).
+class SampleHost : public QMainWindow {
+public:
+    static const WindowTexts &LanguageTexts()
+    {
+        static const WindowTexts texts{.caption = 11};
+        return texts;
+    }
+};
+
+class PlainDialog : public QDialog {
+public:
+    static const WindowTexts &LanguageTexts()
+    {
+        static const WindowTexts texts{.caption = 12};
+        return texts;
+    }
+};
 
 std::vector<std::string> RegisteredNames()
 {
@@ -143,4 +165,34 @@ TEST(LanguageWindows, BindingCheckNamesMissingControlsAndIdsMissingFromATable)
     LanguageWindow empty;
     empty.className = "TEmpty";
     EXPECT_EQ(LanguageBindingProblems(empty, tables).size(), 1u);
+}
+
+// The windows of classes with a meta-object are found in one pass; a window that an earlier
+// window's rules close is skipped and one they make is reached, also when as many widgets came
+// as went.
+TEST(LanguageWindows, WindowsThatAnEarlierWindowsRulesMakeOrCloseAreFollowed)
+{
+    TaggedTexts texts;
+    auto *closing = new PlainDialog;
+    QPointer<PlainDialog> made;
+    LanguageWindow host = LanguageWindowOf<SampleHost>("TMainForm", [&](QWidget &, const LanguageRuleSet &) {
+        delete closing;
+        made = new PlainDialog;
+    });
+    host.metaObject = &QMainWindow::staticMetaObject;
+    LanguageWindow dialogs = LanguageWindowOf<PlainDialog>("TAboutDialog");
+    dialogs.metaObject = &QDialog::staticMetaObject;
+    AddLanguageWindow(host);
+    AddLanguageWindow(dialogs);
+    SampleHost window;
+    PlainDialog stays;
+    ApplyLanguageToWindows(LanguageRules(kEnglishBase));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("11@27000"));
+    EXPECT_EQ(stays.windowTitle(), QStringLiteral("12@27000"));
+    ASSERT_FALSE(made.isNull());
+    EXPECT_EQ(made->windowTitle(), QStringLiteral("12@27000")) << "made by the main window's rules";
+    delete made;
+    // The entries of the other tests come back.
+    AddLanguageWindow(LanguageWindowOf<SampleDialog>("TMainForm"));
+    AddLanguageWindow(LanguageWindowOf<SampleDialog>("TAboutDialog"));
 }

@@ -12,29 +12,6 @@
 #include <exception>
 #include <utility>
 
-namespace {
-
-// Names of the data set's copies in the language now chosen: the new PLU and the journal
-// copies (the copy of the long PLU names keeps the name the model gave it).
-void NameCopies(TSoubory &set)
-{
-    const std::pair<int, int> names[] = {
-        {TSoubory::CopyNewPlu, 222},
-        {TSoubory::CopyJournalDepartments, 430},
-        {TSoubory::CopyJournalPlu, 223},
-        {TSoubory::CopyJournalLinkPlu, 224},
-        {TSoubory::CopyJournalClerks, 431},
-        {TSoubory::CopyJournalTenders, 432},
-        {TSoubory::CopyJournalCurrencies, 433},
-        {TSoubory::CopyJournalVat, 225},
-    };
-    for (const auto &[copy, id] : names)
-        if (TSoubor *file = set.NamedCopy(copy))
-            file->Name = LoadLangString(id); // ui: 222-225, 430-433
-}
-
-} // namespace
-
 void LanguageSwitch::Apply(int base)
 {
     Language::Current().SetBase(base);
@@ -59,7 +36,6 @@ void LanguageSwitch::Change(int base)
     } catch (const std::exception &e) {
         m_host.Messages().Show(IUserMessages::Icon::Warning, IUserMessages::Title::MainWindow, e.what());
     }
-    NameCopies(*set);
     set->ApplyModelKeyFunctions();
     m_host.ShowSetTexts();
 }

@@ -20,6 +20,8 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "records/closures/IClosureBracket.h"
+#include "widgets/LazyPage.h"
+#include "widgets/ToolIcons.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -71,28 +73,47 @@ private:
 
 FlashPages::FlashPages(IPageRegistry &pages, IFlashHost &host) : m_host(host)
 {
-    m_flash1Page = new FlashInfoPage(pages.PageParent());
-    m_flash3Page = new FirmwarePage(pages.PageParent());
-    pages.AddPanelPage(TreePage::Flash1, {m_flash1Page, [this] {
+    // The pages' buttons take the window's icons when they are built.
+    const auto icons = [](QWidget &page) { widgets::ApplyToolIcons(page); };
+    m_flash1Place = new widgets::LazyPage(
+        [](QWidget *parent) {
+            auto *page = new FlashInfoPage(parent);
+            // What the register would be asked for the system information is not known to the
+            // program, so the page shows what the data file holds and its read button stays off.
+            page->Flash1NacistButton->setEnabled(false);
+            return page;
+        },
+        pages.PageParent());
+    m_flash1Place->SetBuilt(icons);
+    m_flash3Place = new widgets::LazyPage(
+        [this](QWidget *parent) {
+            auto *page = new FirmwarePage(parent);
+            QObject::connect(page->Flash3SouborButton, &QPushButton::clicked, page,
+                             [this] { m_host.RunCommand([this] { Flash3SouborButtonClick(); }); });
+            return page;
+        },
+        pages.PageParent());
+    m_flash3Place->SetBuilt(icons);
+    pages.AddPanelPage(TreePage::Flash1, {m_flash1Place, [this] {
                                               const TSoubory *set = m_host.Files().OpenSet();
-                                              m_flash1Page->Fill(FlashInfoRows::From(
+                                              Flash1Panel()->Fill(FlashInfoRows::From(
                                                   set ? set->FlashLines : std::vector<std::string>{}));
                                           }});
-    pages.AddPanelPage(TreePage::Flash3, {m_flash3Page, [this] {
+    pages.AddPanelPage(TreePage::Flash3, {m_flash3Place, [this] {
                                               FlashProgress = 100;
-                                              m_flash3Page->Flash3Paint->SetProgress(FlashProgress);
+                                              Flash3Panel()->Flash3Paint->SetProgress(FlashProgress);
                                           }});
-    // What the register would be asked for the system information is not known to the
-    // program, so the page shows what the data file holds and its read button stays off.
-    m_flash1Page->Flash1NacistButton->setEnabled(false);
-    QObject::connect(m_flash3Page->Flash3SouborButton, &QPushButton::clicked, m_flash3Page,
-                     [this] { m_host.RunCommand([this] { Flash3SouborButtonClick(); }); });
 }
+
+FlashInfoPage *FlashPages::Flash1Panel() const { return m_flash1Place->PageAs<FlashInfoPage>(); }
+
+FirmwarePage *FlashPages::Flash3Panel() const { return m_flash3Place->PageAs<FirmwarePage>(); }
 
 void FlashPages::PaintFlashProgress()
 {
     // The box repaints itself at once when its value changes.
-    m_flash3Page->Flash3Paint->SetProgress(FlashProgress);
+    if (auto *page = static_cast<FirmwarePage *>(m_flash3Place->BuiltPage()))
+        page->Flash3Paint->SetProgress(FlashProgress);
 }
 
 void FlashPages::Flash3SouborButtonClick()
@@ -108,7 +129,7 @@ void FlashPages::Flash3SouborButtonClick()
     const std::optional<platform::Path> chosen = m_host.ChooseFirmwareFile();
     if (!chosen)
         return;
-    FirmwarePage &page = *m_flash3Page;
+    FirmwarePage &page = *Flash3Panel();
     page.Flash3HotovoLabel->clear();
     page.Flash3ZbyvaLabel->clear();
     page.Flash3HotovoLabel->repaint();

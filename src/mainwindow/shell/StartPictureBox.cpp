@@ -1,5 +1,7 @@
 #include "mainwindow/shell/StartPictureBox.h"
 
+#include "widgets/FocusFrame.h"
+
 #include <QEvent>
 #include <QLabel>
 
@@ -19,6 +21,8 @@ StartPictureBox::StartPictureBox(QWidget *parent) : QScrollArea(parent)
     setWidget(helpPage);
     installEventFilter(this);
     helpPage->installEventFilter(this);
+    // The page has nothing else to show that the keys scroll it.
+    widgets::ShowFocusFrame(*this);
 }
 
 void StartPictureBox::SetTitle(const QString &title)

@@ -89,6 +89,8 @@ const widgets::WindowTexts &F21Page::LanguageTexts()
             {
                 {"F21NacistButton", 7, 8},
                 {"F21OdeslatButton", 9, 10},
+                // Hidden (the file has no defaults), but named like every page's.
+                {"F21VychoziButton", 622, 0},
                 {"F21ImportCSVButton", 879, 871},
                 {"F21ExportCSVButton", 880, 876},
                 {"F21Group", 1057, 0},

@@ -57,6 +57,8 @@ const widgets::WindowTexts &F26Page::LanguageTexts()
             {
                 {"F26NacistButton", 7, 8},
                 {"F26OdeslatButton", 9, 10},
+                // Hidden (the file has no defaults), but named like every page's.
+                {"F26VychoziButton", 622, 0},
                 {"F26ImportCSVButton", 879, 871},
                 {"F26ExportCSVButton", 880, 876},
                 {"F26VseButton", 863, 0},

@@ -40,10 +40,11 @@ PortsPage::PortsPage(SysFlagPageContext context, QWidget *parent) : SysFlagPage(
     F23ComCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     column->addWidget(F23ComCombo, 0, Qt::AlignLeft);
     // F231Combo has neither items nor a meaning: the peripheral is F232Combo's two digits.
-    // It stays hidden and its choice writes nothing.
+    // It stays hidden, takes no focus and its choice writes nothing.
     F231Combo = new QComboBox(body);
     F231Combo->setObjectName(QStringLiteral("F231Combo"));
     F231Combo->setVisible(false);
+    F231Combo->setFocusPolicy(Qt::NoFocus);
     column->addWidget(F231Combo, 0, Qt::AlignLeft);
     F23WarnLabel = new QLabel(body);
     F23WarnLabel->setObjectName(QStringLiteral("F23WarnLabel"));

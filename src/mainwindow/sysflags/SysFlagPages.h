@@ -3,6 +3,7 @@
 #include "mainwindow/sysflags/PageFilling.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class DateTimePage;
@@ -16,10 +17,16 @@ class IPageRegistry;
 class PortsPage;
 class SysFlagPage;
 class TSoubory;
+class QWidget;
 
-// The pages of the system-flag files 13, 14, 18, 19 and 23 and of files 21, 26 and 27: made once,
-// registered as the pages of their files, their buttons bound to the commands of the current
-// table. Owns the pages and the guard that is set while any of them fills its controls.
+namespace widgets {
+class LazyPage;
+}
+
+// The pages of the system-flag files 13, 14, 18, 19 and 23 and of files 21, 26 and 27: registered
+// as the pages of their files from the start, each built the first time it is shown or asked for
+// (a start builds none of them), its buttons then bound to the commands of the current table.
+// Owns the pages and the guard that is set while any of them fills its controls.
 class SysFlagPages {
 public:
     // What the pages' buttons run; Run is the error boundary every command and fill goes through.
@@ -37,34 +44,34 @@ public:
     struct Sources {
         std::function<TSoubory *()> Set;
         std::function<bool()> ShowRawGrid; // the registry switch: the raw grid beside the controls
-        int LanguageBase = 0;
+        std::function<int()> LanguageBase; // the language a page is built in
+        // What the window gives the controls of a page once it is built (may be empty).
+        std::function<void(QWidget &page)> PageBuilt;
     };
     SysFlagPages(IPageRegistry &pages, Sources sources, Commands commands);
 
     // The files that have a page here, and whether a page's defaults button is bound.
     static const std::vector<int> &FileNumbers();
     static bool HasDefaults(int fileNumber);
-    // The page of fileNumber; null for a file without one here.
+    // The page of fileNumber, built now when it was not yet; null for a file without one here.
     SysFlagPage *PageOf(int fileNumber) const;
 
     PageFilling &Filling() { return m_pageFilling; }
-    F13Page *F13Panel() const { return m_f13Page; }
-    F18Page *F18Panel() const { return m_f18Page; }
-    F19Page *F19Panel() const { return m_f19Page; }
-    DateTimePage *F14Panel() const { return m_f14Page; }
-    PortsPage *F23Panel() const { return m_f23Page; }
-    F21Page *F21Panel() const { return m_f21Page; }
-    F26Page *F26Panel() const { return m_f26Page; }
-    F27Page *F27Panel() const { return m_f27Page; }
+    F13Page *F13Panel() const;
+    F18Page *F18Panel() const;
+    F19Page *F19Panel() const;
+    DateTimePage *F14Panel() const;
+    PortsPage *F23Panel() const;
+    F21Page *F21Panel() const;
+    F26Page *F26Panel() const;
+    F27Page *F27Panel() const;
 
 private:
+    SysFlagPage *Build(int fileNumber, QWidget *place);
+
     PageFilling m_pageFilling;
-    F13Page *m_f13Page = nullptr;
-    F18Page *m_f18Page = nullptr;
-    F19Page *m_f19Page = nullptr;
-    DateTimePage *m_f14Page = nullptr;
-    PortsPage *m_f23Page = nullptr;
-    F21Page *m_f21Page = nullptr;
-    F26Page *m_f26Page = nullptr;
-    F27Page *m_f27Page = nullptr;
+    Sources m_sources;
+    Commands m_commands;
+    // The place of each file's page in the page stack.
+    std::map<int, widgets::LazyPage *> m_places;
 };

@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -159,8 +160,33 @@ void DataArea::ShowPage(QWidget *panel)
     m_namePanel->setVisible(true);
     if (panel == nullptr)
         return;
-    m_pageHost->setCurrentWidget(panel);
+    // The page's scroll area: the host's child that holds it.
+    QWidget *scroll = panel;
+    while (scroll != nullptr && scroll->parentWidget() != m_pageHost)
+        scroll = scroll->parentWidget();
+    if (scroll == nullptr)
+        return;
+    m_pageHost->setCurrentWidget(scroll);
     m_pageHost->setVisible(true);
+}
+
+void DataArea::AddPage(QWidget *panel)
+{
+    auto *scroll = new QScrollArea(m_pageHost);
+    scroll->setObjectName(panel->objectName() + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // The page's own controls take the focus; Tab to one of them scrolls it into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(panel);
+    m_pageHost->addWidget(scroll);
+}
+
+QWidget *DataArea::ShownPage() const
+{
+    const auto *scroll = qobject_cast<const QScrollArea *>(m_pageHost->currentWidget());
+    const bool shown = m_stack->currentWidget() == m_tablePage && !m_pageHost->isHidden();
+    return shown && scroll != nullptr ? scroll->widget() : nullptr;
 }
 
 void DataArea::ShowFileTable(bool description)
@@ -249,8 +275,8 @@ void DataArea::FocusShownData()
 {
     if (m_grid->isVisible())
         m_grid->setFocus();
-    else if (m_pageHost->isVisible() && m_pageHost->currentWidget() != nullptr)
-        m_pageHost->currentWidget()->setFocus();
+    else if (QWidget *page = ShownPage(); page != nullptr)
+        page->setFocus();
 }
 
 bool DataArea::FocusTable()

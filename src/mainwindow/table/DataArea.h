@@ -46,6 +46,12 @@ public:
     bool ShowsStartPage() const;
     // The table page with panel in the page host; the name panel alone for null.
     void ShowPage(QWidget *panel);
+    // Puts panel into the page host, in a scroll area of its own: a page wider or taller than
+    // the room beside the tree scrolls instead of narrowing the tree or growing the window (the
+    // host is as large as its largest page, shown or not).
+    void AddPage(QWidget *panel);
+    // The page shown in the page host; null while the host shows none.
+    QWidget *ShownPage() const;
     // The grid and its tool panel on the table page, with the description beside it or not.
     void ShowFileTable(bool description);
     // Every panel of the table page hidden and the start page shown, before another node of
@@ -115,7 +121,7 @@ public:
     RegisterCellDelegate *LinkDelegate() const { return m_linkDelegate; }
     RegisterCellDelegate *ReportTextDelegate() const { return m_reportTextDelegate; }
     RegisterCellDelegate *ReportNumberDelegate() const { return m_reportNumberDelegate; }
-    // The pages of other features are made on it.
+    // The pages of other features are made on it and enter it by AddPage.
     QStackedWidget &PageHost() const { return *m_pageHost; }
     // The table's tool panel (texts, the sort choice) and the strip and row of its buttons.
     QFrame &ToolPanel() const { return *m_toolPanel; }

@@ -62,21 +62,21 @@ QWidget *ShownFileView::PageParent() const
 void ShownFileView::AddFilePage(int fileNumber, TablePageHooks::Page page)
 {
     if (page.Panel != nullptr)
-        m_area.PageHost().addWidget(page.Panel);
+        m_area.AddPage(page.Panel);
     m_pages.RegisterFilePage(fileNumber, std::move(page));
 }
 
 void ShownFileView::AddPanelPage(TreePage id, TablePageHooks::Page page)
 {
     if (page.Panel != nullptr)
-        m_area.PageHost().addWidget(page.Panel);
+        m_area.AddPage(page.Panel);
     m_pages.RegisterPanelPage(id, std::move(page));
 }
 
 void ShownFileView::AddResetPage(int which, TablePageHooks::Page page)
 {
     if (page.Panel != nullptr)
-        m_area.PageHost().addWidget(page.Panel);
+        m_area.AddPage(page.Panel);
     m_pages.RegisterResetPage(which, std::move(page));
 }
 
@@ -260,9 +260,7 @@ void ShownFileView::AutoSizeGridColumns(int column)
             scratch = fileModel.GridText(row, column);
             return scratch;
         }
-        const std::vector<std::string> &cells = file->Row(grid.ModelRow(row)).Cells();
-        return column < static_cast<int>(cells.size()) ? std::string_view(cells[static_cast<size_t>(column)])
-                                                       : std::string_view();
+        return file->Row(grid.ModelRow(row)).CellView(column);
     });
     if (column < grid.LeadingColumns()) {
         gridView->verticalHeader()->setFixedWidth(width);

@@ -16,6 +16,24 @@ std::string TableFill::Caption(const TSoubor &file, const std::string &model)
     return file.Name;
 }
 
+namespace {
+
+// The first empty cell of from..count-1, or count; one walk along the row.
+int FirstEmptyCell(const TRadek &row, int from, int count)
+{
+    int c = 0;
+    for (std::string_view cell : row.Cells()) {
+        if (c >= count)
+            break;
+        if (c >= from && cell.empty())
+            return c;
+        ++c;
+    }
+    return count;
+}
+
+} // namespace
+
 void TableFill::PrepareRows(TSoubor &file, const TProgressFn &progress)
 {
     // Log lines are made only when there is a log: a PLU table has 30000 rows.
@@ -28,11 +46,8 @@ void TableFill::PrepareRows(TSoubor &file, const TProgressFn &progress)
         if (log)
             WriteCommLog("PLU Radek: " + std::to_string(r + 1));
         if (file.Editable) {
-            const std::vector<std::string> &cells = row.Cells();
             const int count = std::min(columns, row.CellCount());
-            for (int c = 0; c < count; ++c) {
-                if (!cells[static_cast<size_t>(c)].empty())
-                    continue;
+            for (int c = FirstEmptyCell(row, 0, count); c < count; c = FirstEmptyCell(row, c + 1, count)) {
                 const std::string value = file.GetColumn(c)->DefaultText();
                 if (log) {
                     WriteCommLog("PLU Nastavuji def. text do sl. " + std::to_string(c));

@@ -11,10 +11,10 @@
 
 namespace RecordSort {
 
-std::int64_t NumberKey(const std::string &cell, bool hex)
+std::int64_t NumberKey(std::string_view cell, bool hex)
 {
     size_t from = cell.find_first_not_of(' ');
-    if (from == std::string::npos)
+    if (from == std::string_view::npos)
         return 0;
     size_t to = cell.find_last_not_of(' ') + 1;
     bool negative = false;
@@ -54,7 +54,7 @@ std::vector<std::int64_t> KeyRanks(const TSoubor &file, int keyColumn)
     if (column == nullptr || column->Type != TSloupec::TypeText) {
         const bool hex = column != nullptr && column->Type == TSloupec::TypeHex;
         for (int i = 0; i < n; ++i)
-            keys[static_cast<size_t>(i)] = NumberKey(file.Row(i).GetCell(keyColumn), hex);
+            keys[static_cast<size_t>(i)] = NumberKey(file.Row(i).CellView(keyColumn), hex);
         return keys;
     }
     // Ranks from one sort of the stripped texts by the collator; a sort key would be quicker

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TSoubor;
@@ -22,6 +23,6 @@ void Sort(TSoubor &file, const std::function<void(int, int)> &progress = {});
 // The keys of the rows as ranks: equal keys equal ranks. Exposed for the tests.
 std::vector<std::int64_t> KeyRanks(const TSoubor &file, int keyColumn);
 // Number value of a key cell: decimal, hex for a hex column; 0 when it is no number.
-std::int64_t NumberKey(const std::string &cell, bool hex);
+std::int64_t NumberKey(std::string_view cell, bool hex);
 
 } // namespace RecordSort

@@ -113,9 +113,9 @@ void TSoubor::Renumber(int from)
         return;
     for (int r = std::max(from, 0); r < RowCount(); ++r) {
         TRadek &row = *m_rows[static_cast<size_t>(r)];
-        std::string number = std::to_string(r + 1);
-        if (row.CellCount() > 0 && row.Cells()[0] != number)
-            row.SetCell(0, std::move(number));
+        const std::string number = std::to_string(r + 1);
+        if (row.CellCount() > 0 && row.CellView(0) != number)
+            row.SetCell(0, number);
     }
 }
 
@@ -155,7 +155,7 @@ bool TSoubor::Validate(int &code, int &row, int &column)
     }
     if (!ResetFlag && Number == RegisterFile::TcpIp) {
         for (const auto &r : m_rows)
-            for (const std::string &cell : r->Cells())
+            for (std::string_view cell : r->Cells())
                 if (cell.empty()) {
                     code = 2;
                     return false;

@@ -178,6 +178,10 @@ void TSoubory::NameCopies()
     m_copies[CopyJournalPlu - 1]->Name = LoadLangString(JournalPluNameId);
     m_copies[CopyJournalLinkPlu - 1]->Name = LoadLangString(JournalLinkPluNameId);
     m_copies[CopyJournalVat - 1]->Name = LoadLangString(JournalVatNameId);
+    m_copies[CopyJournalDepartments - 1]->Name = LoadLangString(JournalDepartmentsNameId);
+    m_copies[CopyJournalClerks - 1]->Name = LoadLangString(JournalClerksNameId);
+    m_copies[CopyJournalTenders - 1]->Name = LoadLangString(JournalTendersNameId);
+    m_copies[CopyJournalCurrencies - 1]->Name = LoadLangString(JournalCurrenciesNameId);
 }
 
 std::unique_ptr<TSoubor> TSoubory::MakeFile(const RegisterFileDefinition &def, bool applyRights) const

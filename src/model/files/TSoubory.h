@@ -104,6 +104,10 @@ public:
     static constexpr int JournalPluNameId = 223;
     static constexpr int JournalLinkPluNameId = 224;
     static constexpr int JournalVatNameId = 225;
+    static constexpr int JournalDepartmentsNameId = 430;
+    static constexpr int JournalClerksNameId = 431;
+    static constexpr int JournalTendersNameId = 432;
+    static constexpr int JournalCurrenciesNameId = 433;
 
     explicit TSoubory(EditRight mayEdit = {});
     ~TSoubory() override;
@@ -247,7 +251,7 @@ public:
     // --- Cell texts ---
     // A text may become a cell of this set only when it holds neither "|" nor the
     // field separator (the data file would split the row there).
-    TCellTextFault CheckCellText(const std::string &text) const
+    TCellTextFault CheckCellText(std::string_view text) const
     {
         return TRadek::CheckCellText(text, Separator);
     }
@@ -276,7 +280,8 @@ public:
 
 private:
     class JournalNameSource;
-    // Names of the copies 1, 3, 5 and 9 in the current language.
+    // Names of the new PLU and the journal copies in the current language (the copy of the long
+    // PLU names has none: the journal read does not list it).
     void NameCopies();
 
     std::unique_ptr<TSoubor> MakeFile(const RegisterFileDefinition &def, bool applyRights) const;

@@ -54,7 +54,7 @@ std::string DataFileWriter::RowLine(const TRadek &row) const
 void DataFileWriter::AppendRowLine(const TRadek &row, std::string &line) const
 {
     const size_t start = line.size();
-    for (const std::string &cell : row.Cells()) {
+    for (std::string_view cell : row.Cells()) {
         line += cell;
         line += '|';
     }
@@ -70,19 +70,20 @@ void DataFileWriter::CheckFile(const TSoubor &file) const
     const bool convertForCheck = convert && static_cast<unsigned char>(m_separator) >= 0x80;
     for (int r = 0; r < file.RowCount(); ++r) {
         const TRadek &row = file.Row(r);
-        const std::vector<std::string> &cells = row.Cells();
-        for (size_t c = 0; c < cells.size(); ++c) {
+        int c = 0;
+        for (std::string_view cell : row.Cells()) {
             // The check looks at the bytes as they are written.
-            const TCellTextFault fault =
-                TRadek::CheckCellText(convertForCheck ? WinToRegisterText(cells[c]) : cells[c], m_separator);
+            const TCellTextFault fault = TRadek::CheckCellText(
+                convertForCheck ? std::string_view(WinToRegisterText(std::string(cell))) : cell, m_separator);
             if (fault != TCellTextFault::None)
-                throw EDataFileError::CellText(m_path, file.Number, r, static_cast<int>(c),
+                throw EDataFileError::CellText(m_path, file.Number, r, c,
                                                TRadek::CellTextFaultMessage(fault, m_separator));
+            ++c;
         }
         // Every mark starts with "~" or "E"; other rows need no closer look.
         char first = m_separator;
-        if (!cells.empty() && !cells[0].empty())
-            first = convert ? WinToRegisterText(cells[0].substr(0, 1))[0] : cells[0][0];
+        if (const std::string_view cell = row.CellView(0); !cell.empty())
+            first = convert ? WinToRegisterText(std::string(cell.substr(0, 1)))[0] : cell[0];
         if ((first == '~' || first == 'E') && IsMarkLine(RowLine(row)))
             throw EDataFileError::CellText(m_path, file.Number, r, 0,
                                            DataFileString(EDataFileError::MarkLineStringId));

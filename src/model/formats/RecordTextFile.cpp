@@ -277,7 +277,7 @@ std::string RecordTextFile::Write(const TSoubor &file, const IFileSetServices *f
     // again and again as the text outgrows its buffer.
     size_t estimate = 0;
     if (count > 0)
-        for (const std::string &cell : file.Row(0).Cells())
+        for (std::string_view cell : file.Row(0).Cells())
             estimate += cell.size() + 2;
     out.reserve(out.size() + static_cast<size_t>(count) * (estimate + 8));
     for (int n = 0; n < count; ++n) {

@@ -62,7 +62,7 @@ void SingleFileExport::ImportBytes(TSoubory &set, int version, const std::string
             // A file written with another separator may hold this set's one in a cell,
             // which the set could not save.
             auto row = file->MakeRow(reader.Text());
-            for (const std::string &cell : row->Cells())
+            for (std::string_view cell : row->Cells())
                 if (const TCellTextFault fault = set.CheckCellText(cell); fault != TCellTextFault::None)
                     throw EDataFileError::Damaged(path, reader.LineNumber(),
                                                   TRadek::CellTextFaultMessage(fault, set.Separator));

@@ -82,8 +82,8 @@ std::unique_ptr<TSoubory> ZefaDataFile::LoadBytes(const std::string &bytes, cons
     for (auto &card : reader.ReadStockCards())
         set->SkladKarty.Add(std::move(card));
 
-    // Rows are copies of one row of defaults per file, filled from the line: the same
-    // as TSoubor::AddRow, without building the defaults anew for every row.
+    // Rows take their cells from the line and the rest from one row of defaults per file:
+    // the same as TSoubor::AddRow, without building the defaults anew for every row.
     TSoubor *file = nullptr;
     std::unique_ptr<TRadek> defaults;
     const auto hasFile = [&set](int number) { return set->GetSoubor(number) != nullptr; };
@@ -99,15 +99,7 @@ std::unique_ptr<TSoubory> ZefaDataFile::LoadBytes(const std::string &bytes, cons
                 options.progress(reader.SectionNumber(), 99);
             break;
         case DataFileReader::Item::Row: {
-            // The cells the line holds are taken from it; only those after its last "|" are
-            // copied from the defaults.
-            const std::string &text = reader.Text();
-            auto row = std::make_unique<TRadek>(defaults->CellCount());
-            row->SetText(text, file->Columns());
-            const int given = static_cast<int>(std::count(text.begin(), text.end(), '|'));
-            for (int c = given; c < defaults->CellCount(); ++c)
-                row->SetCell(c, defaults->Cells()[static_cast<size_t>(c)]);
-            file->Rows().push_back(std::move(row));
+            file->Rows().push_back(std::make_unique<TRadek>(reader.Text(), file->Columns(), *defaults));
             break;
         }
         case DataFileReader::Item::FlashLine:

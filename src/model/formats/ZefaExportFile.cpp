@@ -84,7 +84,7 @@ void ZefaExportFile::Export(const TSoubor &file, const std::string &path, const 
         const TRadek &row = file.Row(r);
         std::string line;
         for (int c = start; c < row.CellCount(); ++c) {
-            const std::string &cell = row.Cells()[static_cast<size_t>(c)];
+            const std::string cell = row.GetCell(c);
             if (cell.find('|') != std::string::npos)
                 throw EDataFileError::CellText(path, file.Number, r, c,
                                                TRadek::CellTextFaultMessage(TCellTextFault::RowSeparator));

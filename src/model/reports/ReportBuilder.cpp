@@ -11,8 +11,8 @@ namespace {
 
 // The register writes a zero value as "0", a zero quantity as "0.000"; an empty cell is a
 // value the record does not carry, which is not zero.
-bool IsZero(const std::string &text) { return text == "0"; }
-bool IsZeroQuantity(const std::string &text) { return text == "0.000"; }
+bool IsZero(std::string_view text) { return text == "0"; }
+bool IsZeroQuantity(std::string_view text) { return text == "0.000"; }
 // A value that is there and is not zero.
 bool HasValue(const std::string &text) { return !text.empty() && !IsZero(text); }
 
@@ -23,20 +23,12 @@ int Number(const std::string &text)
 }
 
 // An amount in hundredths as the interpreters write it; anything else adds nothing.
-std::int64_t AmountValue(const std::string &text)
+std::int64_t AmountValue(std::string_view text)
 {
     std::int64_t value = 0;
     const char *end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     return result.ec == std::errc() && result.ptr == end ? value : 0;
-}
-
-// A cell without a copy; the empty text outside the row.
-const std::string &CellOf(const TRadek &row, int index)
-{
-    static const std::string none;
-    const auto &cells = row.Cells();
-    return index >= 0 && static_cast<size_t>(index) < cells.size() ? cells[static_cast<size_t>(index)] : none;
 }
 
 std::string HourText(int hour)
@@ -373,7 +365,7 @@ ReportTable ReportBuilder::Plu(const TSoubor &file) const
     const auto &records = file.Rows();
     std::int64_t total = 0;
     for (const auto &record : records)
-        total += AmountValue(CellOf(*record, 2));
+        total += AmountValue(record->CellView(2));
     out.Reserve(records.size() + 2);
     out.Add({String(838), {}, out.Money(total)});
     out.Blank();
@@ -381,11 +373,12 @@ ReportTable ReportBuilder::Plu(const TSoubor &file) const
         const TRadek &record = *records[i];
         if (m_progress && i % 1024 == 0)
             m_progress(static_cast<int>(i), static_cast<int>(records.size()));
-        const std::string &amount = CellOf(record, 2);
-        const std::string &quantity = CellOf(record, 4);
+        const std::string_view amount = record.CellView(2);
+        const std::string_view quantity = record.CellView(4);
         if (IsZero(amount) && IsZeroQuantity(quantity))
             continue;
-        out.Add(names.Plu(CellOf(record, 3)), Rows::Count(quantity, false), out.Money(amount));
+        out.Add(names.Plu(std::string(record.CellView(3))), Rows::Count(std::string(quantity), false),
+                out.Money(std::string(amount)));
     }
     return out.Done();
 }

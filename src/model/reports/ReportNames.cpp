@@ -81,9 +81,8 @@ std::string ReportNames::Plu(const std::string &code) const
         if (file != nullptr) {
             m_pluIndex.reserve(static_cast<size_t>(file->RowCount()));
             for (int r = 0; r < file->RowCount(); ++r) {
-                const auto &cells = file->Row(r).Cells();
-                if (cells.size() > 1)
-                    m_pluIndex.emplace_back(cells[1], r);
+                if (const TRadek &row = file->Row(r); row.CellCount() > 1)
+                    m_pluIndex.emplace_back(row.CellView(1), r);
             }
             std::sort(m_pluIndex.begin(), m_pluIndex.end());
         }

@@ -8,10 +8,12 @@
 #include "platform/CodePage.h"
 #include "widgets/ApplicationIcon.h"
 #include "widgets/FileDialog.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
 #include <QDir>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrintDialog>
@@ -42,6 +44,12 @@ PrintViewWindow::PrintViewWindow(std::unique_ptr<PrintLayout> layout, const QStr
 
     preview_ = new QPrintPreviewWidget(&printer_, this);
     setCentralWidget(preview_);
+    // The page takes the keys that scroll it (also where the preview is given the focus); a
+    // frame shows when it has them.
+    if (auto *page = preview_->findChild<QGraphicsView *>()) {
+        preview_->setFocusProxy(page);
+        widgets::ShowFocusFrame(*page);
+    }
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, &PrintViewWindow::PaintPages);
     connect(preview_, &QPrintPreviewWidget::previewChanged, this, &PrintViewWindow::UpdatePageLabel);
 

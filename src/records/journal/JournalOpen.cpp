@@ -22,10 +22,10 @@ void JournalOpen::RefreshNameCopies(TSoubory &set)
             continue;
         copy->ClearRows();
         for (int i = 0; i < file->RowCount(); ++i) {
-            const std::vector<std::string> &cells = file->Row(i).Cells();
             TRadek &row = copy->AddRow(-1, std::string());
-            for (size_t c = 0; c < cells.size(); ++c)
-                row.SetCell(static_cast<int>(c), cells[c]);
+            int c = 0;
+            for (std::string_view cell : file->Row(i).Cells())
+                row.SetCell(c++, cell);
         }
     }
 }

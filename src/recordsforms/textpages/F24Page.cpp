@@ -23,7 +23,8 @@ const widgets::WindowTexts &F24Page::LanguageTexts()
         {},
         {},
         {},
-        {{"F24Grid", 1340}},
+        // The cell editor is named like its grid.
+        {{"F24Grid", 1340}, {"F24Edit", 1340}},
     };
     return texts;
 }

@@ -23,7 +23,8 @@ const widgets::WindowTexts &F28Page::LanguageTexts()
         {},
         {},
         {},
-        {{"F28Grid", 1341}},
+        // The cell editor is named like its grid.
+        {{"F28Grid", 1341}, {"F28Edit", 1341}},
     };
     return texts;
 }

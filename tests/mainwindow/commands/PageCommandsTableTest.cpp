@@ -42,7 +42,7 @@ protected:
         SysFlagPages::Sources sources;
         sources.Set = [this] { return set.get(); };
         sources.ShowRawGrid = [] { return false; };
-        sources.LanguageBase = 12000;
+        sources.LanguageBase = [] { return 12000; };
         SysFlagPages::Commands commands;
         commands.Run = [this](const std::function<void()> &command) {
             ++runs;
@@ -84,8 +84,10 @@ TEST_F(SysFlagPagesTable, EachFileShowsItsOwnPageAndItsButtonsRunTheTableCommand
         SysFlagPage *page = pages->PageOf(c.fileNumber);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(typeid(*page), c.page);
-        EXPECT_EQ(registry.filePages[c.fileNumber].Panel, page) << "registered as the file's page";
-        EXPECT_EQ(page->parentWidget(), &registry.parent);
+        QWidget *place = registry.filePages[c.fileNumber].Panel;
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(page->parentWidget(), place) << "built in the place registered as the file's page";
+        EXPECT_EQ(place->parentWidget(), &registry.parent);
         EXPECT_EQ(SysFlagPages::HasDefaults(c.fileNumber), c.defaults);
 
         ran.clear();
@@ -114,6 +116,27 @@ TEST_F(SysFlagPagesTable, EachFileShowsItsOwnPageAndItsButtonsRunTheTableCommand
     pages->F21Panel()->F21InitButton->click();
     pages->F14Panel()->F14AktCasButton->click();
     EXPECT_EQ(ran, (std::vector<std::string>{"F21Init", "F14AktCas"}));
+}
+
+TEST_F(SysFlagPagesTable, APageIsBuiltWhenItsPlaceIsShownOrItsFillRuns)
+{
+    EXPECT_TRUE(registry.parent.findChildren<SysFlagPage *>().isEmpty()) << "no page is built before it is needed";
+    // As a page stack shows its current page and keeps the others hidden.
+    for (const auto &[number, page] : registry.filePages)
+        page.Panel->setVisible(number == 13);
+    registry.parent.show();
+    QWidget *place13 = registry.filePages[13].Panel;
+    const QList<SysFlagPage *> shown = place13->findChildren<SysFlagPage *>();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front()->isVisible()) << "shown with its place at once";
+    EXPECT_EQ(shown.front(), pages->PageOf(13));
+
+    registry.filePages[23].Fill();
+    EXPECT_EQ(registry.filePages[23].Panel->findChildren<SysFlagPage *>().size(), 1) << "the fill builds the page it fills";
+    EXPECT_EQ(registry.parent.findChildren<SysFlagPage *>().size(), 2) << "the other pages are still not built";
+    // Asked for, a page is built with its buttons bound as at once.
+    EXPECT_TRUE(pages->F14Panel()->F14AktCasButton->isEnabled());
+    EXPECT_EQ(registry.parent.findChildren<SysFlagPage *>().size(), 3);
 }
 
 // --- Print commands -------------------------------------------------------------------------
@@ -273,10 +296,12 @@ TEST(FlashPagesTable, BothPagesRegisteredAndOpeningTheFirmwarePageFillsThePictur
     FlashPages flash(registry, host);
     ASSERT_EQ(registry.panelPages.count(TreePage::Flash1), 1u);
     ASSERT_EQ(registry.panelPages.count(TreePage::Flash3), 1u);
-    EXPECT_EQ(registry.panelPages[TreePage::Flash3].Panel, flash.Flash3Panel());
+    EXPECT_TRUE(registry.parent.findChildren<FirmwarePage *>().isEmpty()) << "built when first needed";
+    EXPECT_EQ(flash.Flash3Panel()->parentWidget(), registry.panelPages[TreePage::Flash3].Panel)
+        << "built in the place registered as the page";
     // The upload runs without an event loop: the picture must be painted by the time the call returns.
     registry.parent.resize(600, 400);
-    flash.Flash3Panel()->resize(600, 400);
+    registry.panelPages[TreePage::Flash3].Panel->resize(600, 400);
     registry.parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&registry.parent));
     PaintCounter paints(*flash.Flash3Panel()->Flash3Paint);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/exchange/LogoPage.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/table/ReportTableModel.h"
 #include "model/files/LogoCodec.h"
 #include "platform/CodePage.h"
@@ -168,7 +169,9 @@ TEST_F(ExchangeWindow, LogoPageLoadsAndShowsTheLogo)
     Select(44);
     auto *page = form->findChild<LogoPage *>(QStringLiteral("LogoPanel"));
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(form->findChild<QStackedWidget *>(QStringLiteral("PageHost"))->currentWidget(), page);
+    auto *area = form->findChild<DataArea *>(QStringLiteral("DataPanel"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->ShownPage(), page) << "the page stack shows the logo page";
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->Image().size(), QSize(1, 1)); // no logo stored yet
     EXPECT_EQ(page->NacistLogoButton->text(), QString::fromUtf8("Načíst"));

@@ -7,6 +7,7 @@
 #include "link/TNastaveni.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/commands/KeyboardPageCommands.h"
+#include "mainwindow/table/DataArea.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/Registry.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -98,9 +98,9 @@ TEST_F(KeyboardPageInWindow, File15ShowsTheKeyboardAtTheStoredZoomWhichIsWritten
     ASSERT_NE(form->KeyboardCommands().Panel(), nullptr);
     EXPECT_DOUBLE_EQ(form->KlavZoom(), 0.5);
     SelectKeyboard();
-    auto *host = qobject_cast<QStackedWidget *>(Page().parentWidget());
-    ASSERT_NE(host, nullptr);
-    EXPECT_EQ(host->currentWidget(), &Page());
+    auto *area = form->findChild<DataArea *>(QStringLiteral("DataPanel"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->ShownPage(), &Page()) << "the page stack shows the keyboard page";
     EXPECT_TRUE(Page().isVisible());
     EXPECT_EQ(Page().PaintBox()->size(), KeyboardPaintSize(K(), 0.5));
     // The page's commands are the window's own.

@@ -257,4 +257,32 @@ TEST_F(KeyboardUse, EveryMenuItemHasALetterOfItsOwnInEachLanguage)
     }
 }
 
+// The start page shows when it has the focus (the keys scroll it): a frame in the highlight
+// colour around it, gone when the focus moves on to the tree.
+TEST(StartPage, ShowsAFocusFrameWhileItHasTheFocus)
+{
+    QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+    LanguageScope language(12000);
+    TMainForm form;
+    form.ApplyLanguage(12000);
+    form.resize(1024, 738);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto *start = form.findChild<QWidget *>(QStringLiteral("HelpScrollBox"));
+    auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("FileTree"));
+    ASSERT_TRUE(start != nullptr && tree != nullptr);
+    ASSERT_TRUE(start->isVisible());
+    const QColor highlight = start->palette().color(QPalette::Highlight);
+    const auto edge = [start] {
+        const QImage picture = start->grab().toImage();
+        return picture.pixelColor(0, picture.height() / 2);
+    };
+    start->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(start->hasFocus());
+    EXPECT_EQ(edge(), highlight);
+    tree->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(edge(), highlight);
+    QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/sysflags/SysFlagPages.h"
+#include "mainwindow/table/DataArea.h"
 #include "mainwindow/sysflags/DateTimePage.h"
 #include "mainwindow/sysflags/F21Page.h"
 #include "mainwindow/sysflags/F26Page.h"
@@ -20,6 +21,7 @@
 #include "support/LanguageScope.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
+#include "widgets/LazyPage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +32,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -78,9 +79,13 @@ protected:
         form->findChild<QTreeWidget *>(QStringLiteral("FileTree"))->setCurrentItem(form->FileTree().FileNode(fileNumber));
         QApplication::processEvents();
     }
+    // The page the stack shows; a page stands in the stack in its place, built when the place
+    // was first shown.
     QWidget *ShownPage() const
     {
-        return form->findChild<QStackedWidget *>()->currentWidget();
+        QWidget *shown = form->findChild<DataArea *>(QStringLiteral("DataPanel"))->ShownPage();
+        auto *place = qobject_cast<widgets::LazyPage *>(shown);
+        return place != nullptr ? place->BuiltPage() : shown;
     }
 
     std::unique_ptr<TMainForm> form;

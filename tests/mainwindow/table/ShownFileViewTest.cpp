@@ -11,6 +11,7 @@
 #include "model/files/TSoubor.h"
 #include "support/FileSets.h"
 
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
 
@@ -44,8 +45,18 @@ TEST_F(ShownFileViewTest, EachKindOfFileShowsItsTableReportOrPage)
 {
     QWidget page13;
     int fills13 = 0;
-    view->AddFilePage(13, {&page13, [&] { ++fills13; }});
-    EXPECT_EQ(area.PageHost().indexOf(&page13), 0) << "the panel joins the page stack";
+    // The fill shows its page, as a page's fill does.
+    const auto fill13 = [&] {
+        ++fills13;
+        area.ShowPage(&page13);
+    };
+    view->AddFilePage(13, {&page13, fill13});
+    // The panel joins the page stack in a scroll area that fits it to the room it gets.
+    ASSERT_EQ(area.PageHost().count(), 1);
+    const auto *scroll = qobject_cast<QScrollArea *>(area.PageHost().widget(0));
+    ASSERT_NE(scroll, nullptr) << "the panel joins the page stack";
+    EXPECT_EQ(scroll->widget(), &page13);
+    EXPECT_TRUE(scroll->widgetResizable());
     EXPECT_EQ(view->PageParent(), &area.PageHost());
 
     struct Case {
@@ -75,6 +86,9 @@ TEST_F(ShownFileViewTest, EachKindOfFileShowsItsTableReportOrPage)
             EXPECT_TRUE(area.ShowsStartPage());
         }
         EXPECT_EQ(fills13, k.fills);
+        if (k.fills > 0) {
+            EXPECT_EQ(area.ShownPage(), &page13) << "the page's fill shows it";
+        }
         EXPECT_EQ(host.progressBegun, k.table ? 1 : 0);
         EXPECT_EQ(host.progressEnded, host.progressBegun) << "the progress always ends";
         EXPECT_EQ(host.availabilities, k.fileNumber < 0 ? 0 : 1);

@@ -1,10 +1,16 @@
 #include "mainwindow/walk/MainWindowWalk.h"
 #include "mainwindow/walk/StepWatchdog.h"
+#include "mainwindow/walk/WalkTransfers.h"
 
+#include "link/ITransferLink.h"
+#include "link/LinkAnswerRules.h"
 #include "link/LinkProtocolRules.h"
+#include "link/ModemSession.h"
+#include "link/PortTransferLink.h"
 #include "link/RegSim.h"
 #include "link/TNastaveni.h"
 #include "link/TPripojeni.h"
+#include "link/TransferOrder.h"
 #include "linkforms/TChybyDialog.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/EditDialogs.h"
@@ -36,6 +42,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -55,6 +62,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -106,6 +114,139 @@ private:
     std::function<void()> m_shown;
 };
 
+// The planted fault of the shrinking's tests: the byte pipe to the register, with a record that
+// `drop` names taken out on its way and answered in the register's place, so that the transfer
+// goes on as if the register had taken it. Everything else passes through.
+class DroppingLink : public ITransferLink {
+public:
+    using Dropper = std::function<std::optional<std::string>(const std::string &bytes)>;
+    DroppingLink(std::unique_ptr<ITransferLink> link, Dropper drop) : m_link(std::move(link)), m_drop(std::move(drop)) {}
+
+    LinkKind Kind() const override { return m_link->Kind(); }
+    int TimeoutMs() const override { return m_link->TimeoutMs(); }
+    bool IsOwnPort() const override { return m_link->IsOwnPort(); }
+    bool IsOpen() const override { return m_link->IsOpen(); }
+    void Open() override { m_link->Open(); }
+    void Close() override
+    {
+        m_answer.clear();
+        m_link->Close();
+    }
+    int Write(const std::string &bytes) override
+    {
+        if (std::optional<std::string> answer = m_drop(bytes)) {
+            m_answer += *answer;
+            return 0;
+        }
+        return m_link->Write(bytes);
+    }
+    std::string Read(int maxBytes, int timeoutMs) override
+    {
+        if (m_answer.empty())
+            return m_link->Read(maxBytes, timeoutMs);
+        const std::string part = m_answer.substr(0, static_cast<std::size_t>(std::max(0, maxBytes)));
+        m_answer.erase(0, part.size());
+        return part;
+    }
+    int ReadHandle() const override { return m_link->ReadHandle(); }
+    bool InputReady() override { return !m_answer.empty() || m_link->InputReady(); }
+    void Flush() override
+    {
+        m_answer.clear();
+        m_link->Flush();
+    }
+    void DiscardInput() override
+    {
+        m_answer.clear();
+        m_link->DiscardInput();
+    }
+    void Reopen() override
+    {
+        m_answer.clear();
+        m_link->Reopen();
+    }
+    bool RecoverDataMode(const std::function<void(int ms)> &sleep) override { return m_link->RecoverDataMode(sleep); }
+
+private:
+    std::unique_ptr<ITransferLink> m_link;
+    Dropper m_drop;
+    std::string m_answer; // the register's answers to the dropped records, not read yet
+};
+
+// A hash of every row of every file of the set, by file number.
+std::map<int, std::size_t> RowHashes(const TSoubory *set)
+{
+    std::map<int, std::size_t> hashes;
+    if (set == nullptr)
+        return hashes;
+    for (const TSoubor *file : set->Files()) {
+        std::string all = std::to_string(file->RowCount());
+        for (int r = 0; r < file->RowCount(); ++r)
+            all += "\n" + file->Row(r).GetText();
+        std::size_t &hash = hashes[file->Number]; // a reset request may share its file's number
+        hash = hash * 31 + std::hash<std::string>{}(all);
+    }
+    return hashes;
+}
+
+// The faulty register's script: each fault for so many occasions, counted down by the register.
+// A run may start with some of them used up (Options::FaultsUsed), as the register stood at a
+// step of a longer walk.
+struct ScriptedFault {
+    const char *Direction;
+    const char *Record; // as the script and the capture write it
+    const char *Kind;
+    const char *Extra;
+    int Times;
+};
+constexpr ScriptedFault kFaults[] = {
+    {"read", "2", "bad_check", "", 60},
+    {"send", "3", "bad_check", "", 60},
+    {"read", "1", "short", "", 20},
+    {"send", "\"request\"", "silence", R"("file": 6, )", 10},
+    {"any", "\"request\"", "status", R"("status": "busy_irc", )", 10},
+};
+constexpr std::size_t kFaultCount = std::size(kFaults);
+
+void WriteFaults(const std::string &path, const std::vector<int> &used)
+{
+    std::string script = R"({"faults": [)";
+    bool first = true;
+    for (std::size_t i = 0; i < kFaultCount; ++i) {
+        const int left = kFaults[i].Times - (i < used.size() ? used[i] : 0);
+        if (left <= 0)
+            continue;
+        script += std::string(first ? "" : ",") + "\n  {\"direction\": \"" + kFaults[i].Direction +
+                  "\", \"record\": " + kFaults[i].Record + ", " + kFaults[i].Extra + "\"kind\": \"" + kFaults[i].Kind +
+                  "\", \"times\": " + std::to_string(left) + "}";
+        first = false;
+    }
+    testing_env::WriteFile(path, script + "\n]}");
+}
+
+// The script's faults a capture says fired, entry by entry.
+std::vector<int> FaultsFired(const std::string &capture)
+{
+    std::vector<int> fired(kFaultCount);
+    std::istringstream lines(capture);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"fault\"") == std::string::npos)
+            continue;
+        const QJsonObject event = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        if (event.value(QStringLiteral("event")).toString() != QStringLiteral("fault"))
+            continue;
+        const QJsonValue record = event.value(QStringLiteral("record"));
+        const std::string recordText = record.isString() ? "\"" + record.toString().toStdString() + "\""
+                                                         : std::to_string(record.toInt());
+        for (std::size_t i = 0; i < kFaultCount; ++i)
+            if (event.value(QStringLiteral("kind")).toString().toStdString() == kFaults[i].Kind &&
+                event.value(QStringLiteral("direction")).toString().toStdString() == kFaults[i].Direction &&
+                recordText == kFaults[i].Record)
+                ++fired[i];
+    }
+    return fired;
+}
+
 std::mt19937_64 StepGenerator(std::uint64_t seed, int step)
 {
     std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
@@ -140,13 +281,7 @@ public:
         // frames, silence and a busy net, in both directions.
         m_faultyDir = m_dir + "/faulty";
         QDir().mkpath(QString::fromStdString(m_faultyDir));
-        testing_env::WriteFile(m_faultyDir + "/faults.json", R"({"faults": [
-            {"direction": "read", "record": 2, "kind": "bad_check", "times": 60},
-            {"direction": "send", "record": 3, "kind": "bad_check", "times": 60},
-            {"direction": "read", "record": 1, "kind": "short", "times": 20},
-            {"direction": "send", "file": 6, "kind": "silence", "times": 10},
-            {"direction": "any", "record": "request", "kind": "status", "status": "busy_irc", "times": 10}
-        ]})");
+        WriteFaults(m_faultyDir + "/faults.json", options.FaultsUsed);
         m_faultySim = std::make_unique<transfer_test::RegSim>(
             m_faultyDir, std::vector<std::string>{"--model", kModel, "--models", m_dir + "/models.json", "--capture",
                                                   m_faultyDir + "/capture.jsonl", "--faults",
@@ -158,12 +293,22 @@ public:
             [this](QWidget *, const widgets::FileDialogRequest &request) { return AnswerFile(request); });
 
         form = std::make_unique<TMainForm>();
+        m_links = std::make_unique<WalkTransfers>(*form, m_dir, kModel, m_dir + "/models.json", m_sim->Port(),
+                                                  m_faultySim->Port(), [this](int n) { return Pick(n); }, m_text);
         form->resize(1100, 700);
         form->Users().Current = UserWithAllRights();
         form->SetFileTreeUser(AllRights());
         form->SetMenuPopupForTesting([this](QMenu *menu, const QPoint &) { m_popup = menu; });
         form->SetDialogRunnerForTesting([this](QDialog &dialog) { return RunDialog(dialog); });
+        m_links->LongStep = [this](int ms) {
+            if (ms <= m_stepLimitMs)
+                return;
+            m_stepLimitMs = ms;
+            m_watchdog->SetLimit(std::chrono::milliseconds(m_stepLimitMs));
+        };
         form->Transfers().AskPluSendMode = [this](bool &update) {
+            if (m_links->RealPluDialog())
+                return m_links->AskPluSendMode(update);
             update = Pick(2) == 0;
             return Pick(8) != 0;
         };
@@ -181,6 +326,11 @@ public:
                 WatchSends();
         });
         form->KomDialog()->installEventFilter(m_komShown.get());
+        if (options.DropTypedRowFrom >= 0)
+            form->KomDialog()->SetLinkFactory([this](const TNastaveni &settings) {
+                return std::make_unique<DroppingLink>(std::make_unique<PortTransferLink>(settings, m_modem),
+                                                      [this](const std::string &bytes) { return DroppedAnswer(bytes); });
+            });
         form->show();
         QApplication::setActiveWindow(form.get());
         form->FileMenu().OpenDataFile(platform::PathFromQ(QString::fromStdString(m_startFile)));
@@ -190,7 +340,9 @@ public:
     {
         StopAnswering();
         m_watchdog.reset();
+        m_links->Detach();
         form.reset();
+        m_links.reset();
         if (m_sim)
             m_sim->Stop();
         if (m_faultySim)
@@ -198,12 +350,16 @@ public:
         QFile::remove(QString::fromStdString(TNastaveni::IniFileName()));
     }
 
-    bool Ready() const { return m_sim && m_sim->Ready() && m_faultySim && m_faultySim->Ready(); }
+    bool Ready() const
+    {
+        return m_sim && m_sim->Ready() && m_faultySim && m_faultySim->Ready() && m_links && m_links->Ready();
+    }
 
     // Runs step `index`; its text in text. An empty result when every invariant holds.
     std::optional<std::pair<std::string, std::string>> Step(int index, std::string &text)
     {
         m_random = StepGenerator(m_options.Seed, index);
+        m_links->BeginStep(m_options.Seed, index, LinkWeights());
         m_text.str({});
         m_saveQuestions = 0;
         m_saveYes = false;
@@ -213,7 +369,9 @@ public:
         m_stoppedSends = 0;
         m_modalActedOn = nullptr;
         m_stepLimitMs = kStepLimitMs;
+        m_dropping = m_options.DropTypedRowFrom >= 0 && index >= m_options.DropTypedRowFrom;
         Before before = Snapshot();
+        const Seen seenBefore = See();
         QElapsedTimer clock;
         clock.start();
         m_watchdog->Arm("walk " + std::to_string(m_options.Seed) + " step " + std::to_string(index),
@@ -225,6 +383,7 @@ public:
         m_watchdog->Disarm();
         const qint64 took = clock.elapsed();
         text = m_text.str();
+        NoteTouch(seenBefore, text);
         if (m_options.Trace) {
             std::printf("walk %llu step %d: %s (%lld ms)\n", static_cast<unsigned long long>(m_options.Seed), index,
                         text.c_str(), static_cast<long long>(took));
@@ -240,13 +399,105 @@ public:
         return Check(before);
     }
 
+    // What the step changed (see StepTouch).
+    const StepTouch &Touch() const { return m_touch; }
+
     std::unique_ptr<TMainForm> form;
 
 private:
+    // What a step may change, seen before and after it.
+    struct Seen {
+        const TSoubory *Set = nullptr;
+        std::string FileName;
+        const TSoubor *Shown = nullptr;
+        int ShownRows = 0;
+        std::map<int, std::size_t> Rows;
+        std::vector<std::size_t> Wire; // where each register's capture ends
+        std::size_t Clipboard = 0;
+        std::size_t Disk = 0;
+    };
+    Seen See() const
+    {
+        const TSoubory *set = form->OpenSet();
+        const TSoubor *shown = form->ShownFile();
+        const ClipboardBlock &cells = form->TableEditor().Clipboard.Cells();
+        std::string clipboard = std::to_string(cells.Width()) + "x" + std::to_string(cells.Height());
+        for (int c = 0; c < cells.Width(); ++c)
+            for (int r = 0; r < cells.Height(); ++r)
+                clipboard += "|" + cells.At(c, r);
+        // The sets and tables the walk saved, as the file dialogs offer them.
+        std::string disk;
+        for (const std::vector<std::string> *files : {&m_savedFiles, &m_csvFiles})
+            for (const std::string &path : *files) {
+                const QFileInfo info(QString::fromStdString(path));
+                disk += path + ":" + std::to_string(info.size()) + ":" +
+                        std::to_string(info.lastModified().toMSecsSinceEpoch()) + ";";
+            }
+        return {set,
+                set != nullptr ? set->FileName : std::string(),
+                shown,
+                shown != nullptr ? shown->RowCount() : 0,
+                RowHashes(set),
+                m_links->CaptureSizes(),
+                std::hash<std::string>{}(clipboard),
+                std::hash<std::string>{}(disk)};
+    }
+    void NoteTouch(const Seen &before, const std::string &text)
+    {
+        const Seen after = See();
+        m_touch = StepTouch{};
+        m_touch.Set = after.Set != before.Set || after.FileName != before.FileName;
+        m_touch.Shown = after.Shown != before.Shown;
+        m_touch.Wire = after.Wire != before.Wire;
+        m_touch.Clipboard = after.Clipboard != before.Clipboard;
+        m_touch.Disk = after.Disk != before.Disk;
+        m_touch.NewSet = m_touch.Set && text.find("NovyMenu") != std::string::npos &&
+                         text.find("[model: 707]") != std::string::npos;
+        m_touch.ReadsClipboard = text.find("PasteMenu") != std::string::npos;
+        m_touch.ReadsDisk = text.find("[file dialog: ") != std::string::npos;
+        if (after.Wire[WalkTransfers::Faulty] != before.Wire[WalkTransfers::Faulty])
+            m_touch.FaultsFired = FaultsFired(
+                CaptureFrom(m_links->Capture(WalkTransfers::Faulty), before.Wire[WalkTransfers::Faulty]));
+        for (const auto &[number, hash] : after.Rows) {
+            const auto was = before.Rows.find(number);
+            if (m_touch.Set || was == before.Rows.end() || was->second != hash)
+                m_touch.Files.push_back(number);
+        }
+        // A row typed into the empty row of the shown table is the last row typed.
+        if (text.rfind("type:", 0) == 0 && after.Shown != nullptr && after.Shown == before.Shown &&
+            after.ShownRows == before.ShownRows + 1) {
+            m_typedFile = after.Shown;
+            m_typedRow = &after.Shown->Row(after.ShownRows - 1);
+        }
+    }
+
+    // The planted fault: the record of the row last typed into an empty row, while that row is
+    // still in its file of the open set, goes nowhere and is answered as taken.
+    std::optional<std::string> DroppedAnswer(const std::string &bytes) const
+    {
+        const TSoubory *set = form->OpenSet();
+        if (!m_dropping || set == nullptr || m_typedRow == nullptr)
+            return std::nullopt;
+        const std::vector<TSoubor *> files = set->Files();
+        if (std::find(files.begin(), files.end(), m_typedFile) == files.end())
+            return std::nullopt;
+        const auto &rows = m_typedFile->Rows();
+        if (std::none_of(rows.begin(), rows.end(), [this](const auto &row) { return row.get() == m_typedRow; }))
+            return std::nullopt;
+        try {
+            if (m_typedFile->Interpreter == nullptr || m_typedFile->Interpreter->RowToRecord(*m_typedRow) != bytes)
+                return std::nullopt;
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+        return AnswerFrame(TransferSetCodes::Of(*set).DtxCode, LinkStatus::Ack);
+    }
+
     // A send window opened in this step: where both captures stood (clean, faulty), the record
     // image of every row of the set then, and the file each request's file byte names.
     struct SendWatch {
         std::pair<std::size_t, std::size_t> From;
+        std::size_t FromSerial = 0; // the serial register's capture
         std::map<int, std::vector<std::string>> Rows;
         std::map<std::uint8_t, int> FileOfByte;
     };
@@ -541,25 +792,60 @@ private:
         form->Language().Change(base);
     }
 
+    // The link actions (connection switch, PLU send modes, journal, keys during a transfer) come
+    // from a stream of their own, LinkWeight among them (see WalkTransfers); the plain ones from
+    // the step's generator, Weight among them, as before the link actions came.
+    void Connection() { m_links->SwitchConnection(); }
+    void PluModes() { m_links->SendPluInMode(); }
+    void Journal() { m_links->ReadJournal(); }
+    void TypeDuringTransfer() { m_links->TypeWhileTransferring(); }
+
+    struct Kind {
+        const char *Name;
+        int Weight;
+        int LinkWeight;
+        void (Walk::*Act)();
+    };
+    static const std::vector<Kind> &Kinds()
+    {
+        static const std::vector<Kind> kinds = {
+            {"node", 10, 0, &Walk::ChooseNode}, {"type", 30, 0, &Walk::TypeCell},  {"rows", 12, 0, &Walk::Rows},
+            {"clipboard", 8, 0, &Walk::Clipboard}, {"find", 4, 0, &Walk::Find},    {"sort", 3, 0, &Walk::Sort},
+            {"bold", 4, 0, &Walk::Bold},        {"generate", 3, 0, &Walk::GeneratePlu}, {"file", 6, 0, &Walk::FileCommand},
+            {"transfer", 8, 0, &Walk::Transfer}, {"language", 1, 0, &Walk::Language}, {"exchange", 3, 0, &Walk::Exchange},
+            {"page", 5, 0, &Walk::PageButton},
+            {"connection", 0, 2, &Walk::Connection}, {"plu modes", 0, 3, &Walk::PluModes},
+            {"journal", 0, 1, &Walk::Journal},    {"typing during transfer", 0, 3, &Walk::TypeDuringTransfer},
+        };
+        return kinds;
+    }
+    static std::vector<int> LinkWeights()
+    {
+        std::vector<int> weights;
+        for (const Kind &k : Kinds())
+            if (k.LinkWeight > 0)
+                weights.push_back(k.LinkWeight);
+        return weights;
+    }
+
     void DoStep()
     {
-        struct Kind {
-            const char *Name;
-            int Weight;
-            void (Walk::*Act)();
-        };
-        static const Kind kinds[] = {
-            {"node", 10, &Walk::ChooseNode}, {"type", 30, &Walk::TypeCell},  {"rows", 12, &Walk::Rows},
-            {"clipboard", 8, &Walk::Clipboard}, {"find", 4, &Walk::Find},    {"sort", 3, &Walk::Sort},
-            {"bold", 4, &Walk::Bold},        {"generate", 3, &Walk::GeneratePlu}, {"file", 6, &Walk::FileCommand},
-            {"transfer", 8, &Walk::Transfer}, {"language", 1, &Walk::Language}, {"exchange", 3, &Walk::Exchange},
-            {"page", 5, &Walk::PageButton},
-        };
+        if (const int link = m_links->LinkAction(); link > 0) {
+            int n = 0;
+            for (const Kind &k : Kinds())
+                if (k.LinkWeight > 0 && ++n == link) {
+                    m_text << k.Name << ":";
+                    (this->*k.Act)();
+                    return;
+                }
+        }
         int total = 0;
-        for (const Kind &k : kinds)
+        for (const Kind &k : Kinds())
             total += k.Weight;
         int roll = Pick(total);
-        for (const Kind &k : kinds) {
+        for (const Kind &k : Kinds()) {
+            if (k.Weight == 0)
+                continue;
             if (roll < k.Weight) {
                 m_text << k.Name << ":";
                 (this->*k.Act)();
@@ -596,6 +882,8 @@ private:
 
     widgets::FileDialogResult AnswerFile(const widgets::FileDialogRequest &request)
     {
+        if (std::optional<widgets::FileDialogResult> journal = m_links->AnswerFile(request))
+            return *journal;
         if (Chance(15)) {
             m_text << " [file dialog: cancel]";
             return {};
@@ -712,6 +1000,8 @@ private:
                 modal->close();
             return;
         }
+        if (m_links->AnswerModal(modal))
+            return;
         if (qobject_cast<TTrideniDialog *>(modal) != nullptr)
             return; // closes itself when sorted
         if (auto *kom = qobject_cast<TKomDialog *>(modal)) {
@@ -809,6 +1099,8 @@ private:
         }
         if (Broken wire = CheckSends())
             return wire;
+        if (Broken links = m_links->Check())
+            return links;
         if (m_options.RowNumbers)
             if (Broken numbers = CheckRecordNumbers())
                 return numbers;
@@ -855,9 +1147,9 @@ private:
     }
 
     // The capture of a register from byte `from` on.
-    std::string CaptureFrom(bool faulty, std::size_t from) const
+    std::string CaptureFrom(const std::string &capture, std::size_t from) const
     {
-        QFile file(QString::fromStdString((faulty ? m_faultyDir : m_dir) + "/capture.jsonl"));
+        QFile file(QString::fromStdString(capture));
         if (!file.open(QIODevice::ReadOnly) || !file.seek(static_cast<qint64>(from)))
             return {};
         return file.readAll().toStdString();
@@ -875,7 +1167,8 @@ private:
         TSoubory *set = form->OpenSet();
         if (set == nullptr)
             return;
-        m_sendWatches.push_back({{CaptureSize(false), CaptureSize(true)}, {}, {}});
+        m_sendWatches.push_back(
+            {{CaptureSize(false), CaptureSize(true)}, m_links->CaptureSizes()[WalkTransfers::Serial], {}, {}});
         std::map<int, std::vector<std::string>> &rowsNow = m_sendWatches.back().Rows;
         std::map<std::uint8_t, int> &fileOfByte = m_sendWatches.back().FileOfByte;
         for (TSoubor *file : set->Files()) {
@@ -899,6 +1192,8 @@ private:
             fileOfByte[RequestFileByte(*plu, true, true)] = 3;
             fileOfByte[RequestFileByte(*plu, true, false)] = 3;
         }
+        // The PLU of the current row goes alone, as record 1.
+        m_links->AdjustSendRows(*set, form->KomDialog()->Order(), rowsNow);
     }
 
     // What every send of the step put on the wire equals the rows its file had when the send's
@@ -907,22 +1202,25 @@ private:
     // table back, and the read brings the register's whole PLU list, the PLU it kept among them.
     Broken CheckSends()
     {
+        const auto fromOf = [](const SendWatch &watch, WalkTransfers::Register r) {
+            return r == WalkTransfers::Clean ? watch.From.first
+                   : r == WalkTransfers::Faulty ? watch.From.second
+                                                : watch.FromSerial;
+        };
         for (std::size_t w = 0; w < m_sendWatches.size(); ++w)
-            for (const bool faulty : {false, true}) {
+            for (const WalkTransfers::Register r : {WalkTransfers::Clean, WalkTransfers::Faulty, WalkTransfers::Serial}) {
                 const SendWatch &watch = m_sendWatches[w];
-                const std::size_t from = faulty ? watch.From.second : watch.From.first;
-                std::string capture = CaptureFrom(faulty, from);
-                if (w + 1 < m_sendWatches.size()) {
-                    const SendWatch &next = m_sendWatches[w + 1];
-                    capture.resize(std::min(capture.size(), (faulty ? next.From.second : next.From.first) - from));
-                }
-                if (Broken wrong = CheckSendsIn(capture, faulty, watch))
+                const std::size_t from = fromOf(watch, r);
+                std::string capture = CaptureFrom(m_links->Capture(r), from);
+                if (w + 1 < m_sendWatches.size())
+                    capture.resize(std::min(capture.size(), fromOf(m_sendWatches[w + 1], r) - from));
+                if (Broken wrong = CheckSendsIn(capture, r, watch))
                     return wrong;
             }
         return std::nullopt;
     }
 
-    Broken CheckSendsIn(const std::string &capture, bool faulty, const SendWatch &watch) const
+    Broken CheckSendsIn(const std::string &capture, WalkTransfers::Register where, const SendWatch &watch) const
     {
         std::vector<std::string> records;
         int number = 0; // the file a send runs for, 0 outside one
@@ -945,7 +1243,7 @@ private:
                 records.push_back(
                     frame.value(QStringLiteral("hex")).toString().remove(QLatin1Char(' ')).toStdString());
             } else if (number != 0 && kind == QStringLiteral("eof")) {
-                if (Broken wrong = CompareSend(watch, number, faulty, records))
+                if (Broken wrong = CompareSend(watch, number, where, records))
                     return wrong;
                 number = 0;
             }
@@ -953,8 +1251,10 @@ private:
         return std::nullopt;
     }
 
-    Broken CompareSend(const SendWatch &watch, int number, bool faulty, std::vector<std::string> records) const
+    Broken CompareSend(const SendWatch &watch, int number, WalkTransfers::Register where,
+                       std::vector<std::string> records) const
     {
+        const bool faulty = where == WalkTransfers::Faulty;
         const auto at = watch.Rows.find(number);
         if (at == watch.Rows.end())
             return std::nullopt;
@@ -970,7 +1270,8 @@ private:
         if (records == rows)
             return std::nullopt;
         std::ostringstream detail;
-        detail << (faulty ? "faulty register, " : "") << "file " << number << ": " << records.size()
+        detail << (faulty ? "faulty register, " : where == WalkTransfers::Serial ? "serial register, " : "") << "file "
+               << number << ": " << records.size()
                << " records on the wire, " << rows.size() << " rows";
         for (std::size_t i = 0; i < std::max(records.size(), rows.size()); ++i) {
             const std::string wire = i < records.size() ? records[i] : "-";
@@ -1002,6 +1303,7 @@ private:
     bool m_answering = false;
     int m_answerRound = 0;
     std::unique_ptr<StepWatchdog> m_watchdog;
+    std::unique_ptr<WalkTransfers> m_links;
     QElapsedTimer m_modalSince;
     QWidget *m_modal = nullptr;
     QWidget *m_modalActedOn = nullptr;
@@ -1019,13 +1321,18 @@ private:
     std::vector<SendWatch> m_sendWatches;
     std::unique_ptr<ShowWatcher> m_komShown;
     int m_stoppedSends = 0; // sends the user stopped in this step
+    StepTouch m_touch;
+    // The planted fault (Options::DropTypedRowFrom): on in this step, and the row last typed
+    // into an empty row with its file (compared by address only: either may be gone).
+    bool m_dropping = false;
+    const TSoubor *m_typedFile = nullptr;
+    const TRadek *m_typedRow = nullptr;
+    ModemSession m_modem; // never dialled: the walk's links are TCP
 
 public:
-    void Connect(bool faulty = false)
-    {
-        transfer_test::ChooseOneConnection(form->Nastaveni(), "walk");
-        transfer_test::LinkToRegister(form->Nastaveni(), (faulty ? m_faultySim : m_sim)->Port());
-    }
+    // The connection as the user keeps it (a set opened reads the settings file again): the
+    // faulty register, or the connection chosen last in the tool bar.
+    void Connect(bool faulty = false) { m_links->Use(faulty); }
 };
 
 std::size_t g_runs = 0;
@@ -1052,6 +1359,7 @@ RunResult Run(const Options &options, const std::vector<int> &steps)
         std::string text;
         const auto broken = walk.Step(steps[i], text);
         result.Texts.push_back(text);
+        result.Touches.push_back(walk.Touch());
         ++result.StepsRun;
         if (broken) {
             result.Failure = Finding{i, steps[i], broken->first, broken->second};
@@ -1061,38 +1369,125 @@ RunResult Run(const Options &options, const std::vector<int> &steps)
     return result;
 }
 
-std::vector<int> Shrink(const Options &options, const std::vector<int> &failing, const Finding &first, int budgetMs)
+namespace {
+
+// The file a finding names ("file 3: ...", "faulty register, file 3: ..."); 0 when none.
+int FileOfFinding(const Finding &finding)
 {
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<int> best(failing.begin(), failing.begin() + static_cast<std::ptrdiff_t>(first.Position) + 1);
-    const auto stillFails = [&](const std::vector<int> &steps) {
-        const RunResult r = Run(options, steps);
-        return r.Failure && r.Failure->Invariant == first.Invariant;
-    };
-    const auto inTime = [&] { return clock.elapsed() < budgetMs; };
-    // A fault of a long walk mostly needs only the steps just before it: the failing step with
-    // the 1, 3, 7, 15... steps before it, each run from a fresh window, until one fails. A short
-    // run is cheap, where a run of the whole prefix takes minutes.
-    for (std::size_t before = 0; before + 1 < best.size() && inTime(); before = 2 * before + 1) {
-        std::vector<int> suffix(best.end() - static_cast<std::ptrdiff_t>(before + 1), best.end());
-        if (stillFails(suffix)) {
-            best = std::move(suffix);
-            break;
+    const std::string &detail = finding.Detail;
+    const std::size_t at = detail.find("file ");
+    if (at == std::string::npos)
+        return 0;
+    const std::size_t digits = at + 5;
+    std::size_t end = digits;
+    while (end < detail.size() && std::isdigit(static_cast<unsigned char>(detail[end])) != 0)
+        ++end;
+    return end > digits ? std::stoi(detail.substr(digits, end - digits)) : 0;
+}
+
+// The trials of one shrinking: each asks whether a sequence still breaks the same invariant; a
+// sequence tried once is not tried again.
+class Trials {
+public:
+    Trials(const StillFails &fails, int budgetMs) : m_fails(fails), m_budgetMs(budgetMs) { m_clock.start(); }
+    bool InTime() const { return m_clock.elapsed() < m_budgetMs; }
+    bool Fails(const std::vector<int> &steps)
+    {
+        const auto known = m_known.find(steps);
+        if (known != m_known.end())
+            return known->second;
+        ++Runs;
+        StepsRun += static_cast<long long>(steps.size());
+        const bool fails = m_fails(steps);
+        m_known.emplace(steps, fails);
+        return fails;
+    }
+    long long Ms() const { return m_clock.elapsed(); }
+    int Runs = 0;
+    long long StepsRun = 0;
+
+private:
+    const StillFails &m_fails;
+    int m_budgetMs;
+    QElapsedTimer m_clock;
+    std::map<std::vector<int>, bool> m_known;
+};
+
+// The failing step with the `before` steps before it.
+std::vector<int> Suffix(const std::vector<int> &steps, std::size_t before)
+{
+    return {steps.end() - static_cast<std::ptrdiff_t>(std::min(before + 1, steps.size())), steps.end()};
+}
+
+// How much of what a failure in a file reads a cut keeps: the steps that changed the file's rows
+// or the open set; then also the steps that went over the wire (the registers keep what they were
+// sent); then every change of the shown file as well. Each kept step keeps what it read: the
+// step that last changed the shown file before it (the table it typed into or sent), the last
+// copy before a paste, the files written before an open or an import.
+// Narrowest of all: the file's steps only from the last new set on (a set made from nothing
+// forgets the rows before it; the registers and the saved files do not).
+enum class Keep { SinceNewSet, TheFile, TransfersToo, EveryShowing };
+
+// The steps of `steps` a cut keeps for a failure in `file`; the failing step last.
+std::vector<int> Touching(const std::vector<int> &steps, const std::vector<StepTouch> &touches, int file, Keep keep)
+{
+    const std::size_t n = std::min(steps.size(), touches.size());
+    std::vector<bool> kept(steps.size());
+    std::size_t from = 0;
+    if (keep == Keep::SinceNewSet)
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            if (touches[i].NewSet)
+                from = i;
+    for (std::size_t i = from; i < n; ++i) {
+        const StepTouch &t = touches[i];
+        const bool narrow = keep == Keep::SinceNewSet || keep == Keep::TheFile;
+        kept[i] = t.Set || std::find(t.Files.begin(), t.Files.end(), file) != t.Files.end() || (!narrow && t.Wire) ||
+                  (keep == Keep::EveryShowing && t.Shown);
+    }
+    kept.back() = true;
+    // What the kept steps read, from the last one back.
+    bool clipboard = false;
+    bool disk = false;
+    for (std::size_t i = steps.size(); i-- > 0;) {
+        const StepTouch *t = i < n ? &touches[i] : nullptr;
+        if (t != nullptr && !kept[i] && ((clipboard && t->Clipboard) || (disk && t->Disk))) {
+            kept[i] = true;
+            clipboard = clipboard && !t->Clipboard;
+        }
+        if (t != nullptr && kept[i]) {
+            clipboard = clipboard || t->ReadsClipboard;
+            disk = disk || t->ReadsDisk;
         }
     }
-    // Then delta debugging: whole chunks out first (halves, quarters...), down to single steps,
-    // never the failing step itself.
-    for (std::size_t parts = 2; best.size() > 1 && inTime();) {
+    std::vector<bool> showing = kept;
+    std::ptrdiff_t lastShowing = -1;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kept[i] && lastShowing >= 0)
+            showing[static_cast<std::size_t>(lastShowing)] = true;
+        if (touches[i].Shown)
+            lastShowing = static_cast<std::ptrdiff_t>(i);
+    }
+    std::vector<int> out;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (showing[i])
+            out.push_back(steps[i]);
+    return out;
+}
+
+// Delta debugging by taking chunks out: halves first, then quarters... down to single steps,
+// never the failing step (the last).
+std::vector<int> TakeChunksOut(std::vector<int> best, Trials &trials)
+{
+    for (std::size_t parts = 2; best.size() > 1 && trials.InTime();) {
         const std::size_t candidates = best.size() - 1;
         const std::size_t chunk = std::max<std::size_t>(1, (candidates + parts - 1) / parts);
         bool removed = false;
-        for (std::size_t begin = 0; begin < best.size() - 1 && inTime();) {
+        for (std::size_t begin = 0; begin < best.size() - 1 && trials.InTime();) {
             const std::size_t end = std::min(begin + chunk, best.size() - 1);
             std::vector<int> candidate = best;
             candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(begin),
                             candidate.begin() + static_cast<std::ptrdiff_t>(end));
-            if (stillFails(candidate)) {
+            if (trials.Fails(candidate)) {
                 best = std::move(candidate);
                 removed = true;
             } else {
@@ -1105,6 +1500,95 @@ std::vector<int> Shrink(const Options &options, const std::vector<int> &failing,
             parts = std::min(parts * 2, best.size() - 1);
     }
     return best;
+}
+
+} // namespace
+
+Shrunk ShrinkSteps(const std::vector<int> &failing, const std::vector<StepTouch> &touches, int file,
+                   const StillFails &fails, int budgetMs)
+{
+    Trials trials(fails, budgetMs);
+    Shrunk out;
+    std::vector<int> best = failing;
+    const auto phase = [&](const char *name) {
+        out.Phases.push_back(std::string(name) + ": " + std::to_string(best.size()) + " steps, " +
+                             std::to_string(trials.Runs) + " runs, " + std::to_string(trials.Ms() / 1000) + " s");
+    };
+    // A fault of a long walk mostly needs only the steps just before it: the failing step with
+    // the 1, 3, 7... steps before it, each run from a fresh window, until one fails. Short runs
+    // are cheap, where a run of the whole prefix takes minutes.
+    constexpr std::size_t kShortRun = 127;
+    bool found = false;
+    std::size_t before = 0;
+    for (; before < kShortRun && before + 1 < best.size() && trials.InTime(); before = 2 * before + 1)
+        if (trials.Fails(Suffix(best, before))) {
+            best = Suffix(best, before);
+            found = true;
+            break;
+        }
+    phase("the steps just before");
+    // Else the steps that touched nothing the failure reads go, all at once (see Keep), the
+    // narrowest cut first.
+    if (!found && file != 0 && touches.size() >= best.size())
+        for (const Keep keep : {Keep::SinceNewSet, Keep::TheFile, Keep::TransfersToo, Keep::EveryShowing}) {
+            if (!trials.InTime())
+                break;
+            const std::vector<int> touching = Touching(best, touches, file, keep);
+            if (touching.size() < best.size() && trials.Fails(touching)) {
+                best = touching;
+                before = 0;
+                break;
+            }
+        }
+    phase("the steps that touch the failing file");
+    // Then longer runs before the failing step, up to all that are left.
+    for (; !found && before + 1 < best.size() && trials.InTime(); before = 2 * before + 1)
+        if (trials.Fails(Suffix(best, before))) {
+            best = Suffix(best, before);
+            found = true;
+        }
+    phase("longer runs just before");
+    best = TakeChunksOut(std::move(best), trials);
+    phase("chunks out");
+    out.Steps = std::move(best);
+    out.Runs = trials.Runs;
+    out.StepsRun = trials.StepsRun;
+    out.Ms = trials.Ms();
+    return out;
+}
+
+Shrunk Shrink(const Options &options, const std::vector<int> &failing, const RunResult &failingRun, int budgetMs)
+{
+    const Finding &first = *failingRun.Failure;
+    // The faults used before each step of the failed walk, by the step's index.
+    std::map<int, std::vector<int>> usedBefore;
+    std::vector<int> used = options.FaultsUsed;
+    used.resize(kFaultCount);
+    for (std::size_t i = 0; i <= first.Position && i < failingRun.Touches.size(); ++i) {
+        usedBefore.emplace(failing[i], used);
+        const std::vector<int> &fired = failingRun.Touches[i].FaultsFired;
+        for (std::size_t f = 0; f < fired.size() && f < used.size(); ++f)
+            used[f] += fired[f];
+    }
+    const auto usedAt = [&](const std::vector<int> &steps) {
+        const auto at = steps.empty() ? usedBefore.end() : usedBefore.find(steps.front());
+        return at != usedBefore.end() ? at->second : options.FaultsUsed;
+    };
+    long long stepsRun = 0;
+    const StillFails fails = [&](const std::vector<int> &steps) {
+        Options from = options;
+        from.FaultsUsed = usedAt(steps);
+        const RunResult r = Run(from, steps);
+        stepsRun += r.StepsRun;
+        return r.Failure && r.Failure->Invariant == first.Invariant;
+    };
+    Shrunk out = ShrinkSteps({failing.begin(), failing.begin() + static_cast<std::ptrdiff_t>(first.Position) + 1},
+                             failingRun.Touches, FileOfFinding(first), fails, budgetMs);
+    out.StepsRun = stepsRun; // a run ends at its failure
+    out.FaultsUsed = usedAt(out.Steps);
+    if (std::all_of(out.FaultsUsed.begin(), out.FaultsUsed.end(), [](int n) { return n == 0; }))
+        out.FaultsUsed.clear();
+    return out;
 }
 
 std::string Report(const Options &options, const Finding &first, const std::vector<int> &shrunk,
@@ -1122,7 +1606,14 @@ std::string Report(const Options &options, const Finding &first, const std::vect
     out << "fixed case: {" << options.Seed << "u, {";
     for (std::size_t i = 0; i < shrunk.size(); ++i)
         out << (i ? ", " : "") << shrunk[i];
-    out << "}}\n";
+    out << "}";
+    if (!options.FaultsUsed.empty() || options.DropTypedRowFrom >= 0) {
+        out << ", \"...\", false, " << options.DropTypedRowFrom << ", {";
+        for (std::size_t i = 0; i < options.FaultsUsed.size(); ++i)
+            out << (i ? ", " : "") << options.FaultsUsed[i];
+        out << "}";
+    }
+    out << "}\n";
     return out.str();
 }
 

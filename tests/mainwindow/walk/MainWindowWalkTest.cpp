@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -61,13 +62,15 @@ void Walk(main_walk::Options options, int steps)
     std::printf("walk failure at step %d: %s %s\n", result.Failure->Step, result.Failure->Invariant.c_str(),
                 result.Failure->Detail.c_str());
     std::fflush(stdout);
-    QElapsedTimer shrinking;
-    shrinking.start();
-    const std::vector<int> shrunk = main_walk::Shrink(options, all, *result.Failure,
-                                                          static_cast<int>(EnvNumber("VITM_WALK_SHRINK_S", 300)) * 1000);
-    const main_walk::RunResult again = main_walk::Run(options, shrunk);
-    std::printf("walk shrunk to %zu steps in %lld s\n", shrunk.size(), static_cast<long long>(shrinking.elapsed() / 1000));
-    ADD_FAILURE() << main_walk::Report(options, *result.Failure, shrunk, again);
+    const main_walk::Shrunk shrunk = main_walk::Shrink(options, all, result,
+                                                       static_cast<int>(EnvNumber("VITM_WALK_SHRINK_S", 300)) * 1000);
+    options.FaultsUsed = shrunk.FaultsUsed;
+    const main_walk::RunResult again = main_walk::Run(options, shrunk.Steps);
+    std::printf("walk shrunk to %zu steps in %lld s (%d runs, %lld steps run)\n", shrunk.Steps.size(),
+                shrunk.Ms / 1000, shrunk.Runs, shrunk.StepsRun);
+    for (const std::string &phase : shrunk.Phases)
+        std::printf("  %s\n", phase.c_str());
+    ADD_FAILURE() << main_walk::Report(options, *result.Failure, shrunk.Steps, again);
 }
 
 // VITM_WALK_REPLAY="seed:step,step,...": one sequence, traced (a fixed case before it is kept).
@@ -92,6 +95,14 @@ TEST(MainWindowWalk, Bounded)
 {
     LanguageScope language(12000);
     main_walk::Options options = StrictOptions();
+    // VITM_WALK_DROP_FROM=k plants the dropped typed row from step k on (see the shrinking's test).
+    options.DropTypedRowFrom = static_cast<int>(EnvNumber("VITM_WALK_DROP_FROM", -1));
+    // VITM_WALK_FAULTS_USED="a,b,c,d,e": the faulty register's faults used before the first step.
+    if (const char *used = std::getenv("VITM_WALK_FAULTS_USED")) {
+        std::stringstream list(used);
+        for (std::string n; std::getline(list, n, ',');)
+            options.FaultsUsed.push_back(std::stoi(n));
+    }
     if (const auto replay = ReplayRequest()) {
         options.Seed = replay->first;
         options.Trace = true;
@@ -136,6 +147,10 @@ TEST(MainWindowWalk, FixedCases)
         std::vector<int> Steps;
         const char *What;
         bool NeedsRowNumbers = false; // fails on the wire until rows are numbered at once
+        // Shrunk from the planted fault (Options::DropTypedRowFrom): fails with it, passes without.
+        int DroppedTypedRowFrom = -1;
+        // The faulty register's faults used before the first step, as far as in the walk shrunk.
+        std::vector<int> FaultsUsed = {};
     };
     const Case cases[] = {
         // A row typed into the empty row of an empty table got record number 0, and find, sort,
@@ -154,6 +169,20 @@ TEST(MainWindowWalk, FixedCases)
         // the walk's look at the rows threw from inside the transfer window's show, which left
         // the window shown without its event loop; the next send waited in it for ever.
         {40007u, {15155, 15160, 15162, 15182, 15189}, "a send with a row elsewhere that makes no record"},
+        // A page button that reads the journal of nine files from the faulty register took
+        // longer than the step limit a user's click had; a long transfer now has a longer one.
+        {85102u, {2118, 2127, 2133}, "a journal read from the faulty register"},
+        {85107u, {4906, 4910, 4915}, "a journal read from the faulty register, another walk"},
+        // The planted fault's walks, shrunk: a table shown, a row typed into its empty row, Send.
+        {11u, {7, 9, 10}, "planted: the typed group dropped from its send", false, 0},
+        {11u, {10017, 10023, 10026}, "planted after 10,000 steps: the typed clerk dropped from its send", false, 10000},
+        // The faulty register's busy net, used up in the long walk, left the short run nothing whole to check.
+        {12u, {10304, 10305, 10307}, "planted after 10,000 steps, sent to the faulty register", false, 10000,
+         {50, 8, 20, 9, 10}},
+        // The clerk typed 5,000 steps before the send.
+        {13u, {5092, 5095, 10061}, "planted after 10,000 steps, a row typed long before", false, 10000, {0, 2, 3, 2, 10}},
+        {13u, {9922, 9926, 10061}, "planted after 10,000 steps, the same walk shrunk again", false, 10000,
+         {0, 5, 19, 6, 10}},
     };
     LanguageScope language(12000);
     for (const Case &c : cases) {
@@ -162,9 +191,142 @@ TEST(MainWindowWalk, FixedCases)
         if (c.NeedsRowNumbers && !options.RowNumbers)
             continue;
         options.Seed = c.Seed;
+        options.FaultsUsed = c.FaultsUsed;
         const main_walk::RunResult result = main_walk::Run(options, c.Steps);
         if (result.Failure)
             ADD_FAILURE() << main_walk::Report(options, *result.Failure, c.Steps, result);
+        if (c.DroppedTypedRowFrom >= 0) {
+            options.DropTypedRowFrom = c.DroppedTypedRowFrom;
+            // A run under load may take another path where a window is answered late (now and
+            // then on a busy machine); the fault must show in one of two runs.
+            main_walk::RunResult planted = main_walk::Run(options, c.Steps);
+            if (!planted.Failure)
+                planted = main_walk::Run(options, c.Steps);
+            if (!planted.Failure) {
+                ADD_FAILURE() << "the planted fault went unseen";
+                continue;
+            }
+            EXPECT_EQ(planted.Failure->Invariant, "records on the wire differ from the rows sent");
+            EXPECT_EQ(planted.Failure->Step, c.Steps.back());
+        }
+    }
+}
+
+// The shrinking of a long walk, on walks of 10,000 steps whose failure needs a few of them: what
+// it keeps, and what it costs (the runs and the steps they replay; a step of the real walk takes
+// 20-40 ms, a run's fresh window and registers about half a second).
+TEST(MainWindowWalkShrinking, ALongWalkShrinksToTheStepsItsFailureNeeds)
+{
+    constexpr int kSteps = 10000;
+    constexpr int kFile = 3;
+    struct Case {
+        const char *What;
+        std::vector<int> Needed; // besides the failing step, the last
+        std::vector<int> TouchingTheFile;
+        std::vector<int> Wire;
+        int File;
+        int MaxRuns;
+        long long MaxStepsRun;
+        std::vector<int> Copies = {}; // steps that changed the clipboard
+        std::vector<int> Pastes = {}; // steps that read it
+        std::vector<int> NewSets = {};
+    };
+    const Case cases[] = {
+        {"the failing step alone", {}, {}, {}, kFile, 2, 10},
+        {"the steps just before it", {9990, 9995}, {}, {}, kFile, 30, 200},
+        {"a row typed into the file long before", {120}, {120}, {}, kFile, 20, 300},
+        {"a record a register kept from a send long before", {300}, {}, {300}, kFile, 40, 2500},
+        {"a row long before and a step just before", {120, 9997}, {120, 9997}, {}, kFile, 20, 300},
+        {"a failure that names no file", {9000}, {}, {}, 0, 40, 5000},
+        {"a paste long before of a copy before it", {200, 9000}, {9000}, {}, kFile, 20, 300, {200}, {9000}},
+        // The file changed all the time before a new set: only what came after it counts.
+        {"a row typed after the last new set", {5095}, {5095}, {}, kFile, 20, 200, {}, {}, {5000}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<main_walk::StepTouch> touches(kSteps);
+        for (int i = 0; i < kSteps; ++i) {
+            touches[static_cast<std::size_t>(i)].Shown = i % 10 == 0; // the user moves from table to table
+            if (i % 7 == 0) // and types into other files
+                touches[static_cast<std::size_t>(i)].Files.push_back(kFile + 1);
+            if (i % 50 == 0) // and sends other files
+                touches[static_cast<std::size_t>(i)].Wire = true;
+        }
+        for (int i : c.TouchingTheFile)
+            touches[static_cast<std::size_t>(i)].Files.push_back(kFile);
+        for (int i : c.Wire)
+            touches[static_cast<std::size_t>(i)].Wire = true;
+        for (int i : c.Copies)
+            touches[static_cast<std::size_t>(i)].Clipboard = true;
+        for (int i : c.Pastes)
+            touches[static_cast<std::size_t>(i)].ReadsClipboard = true;
+        for (int i : c.NewSets) {
+            touches[static_cast<std::size_t>(i)].Set = true;
+            touches[static_cast<std::size_t>(i)].NewSet = true;
+            for (int j = 0; j < i; j += 3) // the file changed all the time before
+                touches[static_cast<std::size_t>(j)].Files.push_back(kFile);
+        }
+        const main_walk::StillFails fails = [&c](const std::vector<int> &steps) {
+            return !steps.empty() && steps.back() == kSteps - 1 &&
+                   std::all_of(c.Needed.begin(), c.Needed.end(), [&steps](int needed) {
+                       return std::find(steps.begin(), steps.end(), needed) != steps.end();
+                   });
+        };
+        const main_walk::Shrunk shrunk =
+            main_walk::ShrinkSteps(main_walk::FirstSteps(kSteps), touches, c.File, fails, 60000);
+        std::vector<int> expected = c.Needed;
+        expected.push_back(kSteps - 1);
+        EXPECT_EQ(shrunk.Steps, expected);
+        EXPECT_LE(shrunk.Runs, c.MaxRuns);
+        EXPECT_LE(shrunk.StepsRun, c.MaxStepsRun);
+        std::printf("%s: %d runs, %lld steps\n", c.What, shrunk.Runs, shrunk.StepsRun);
+    }
+}
+
+// The planted fault of the shrinking (Options::DropTypedRowFrom): from step 10,000 on, the byte
+// pipe to the register drops the record of the row last typed into an empty row and answers it as
+// taken, as a send that loses the last typed row would. The walk finds it by its wire check alone,
+// and the failure shrinks to at most 30 steps within 5 minutes. It takes minutes: it runs with
+// VITM_WALK_PLANTED=1 (CTest MainWindowWalk.PlantedFault, label "long").
+TEST(MainWindowWalkPlantedFault, ADroppedTypedRowIsFoundAfter10000StepsAndShrinksInMinutes)
+{
+    if (EnvNumber("VITM_WALK_PLANTED", 0) == 0)
+        GTEST_SKIP() << "minutes long: VITM_WALK_PLANTED=1 (CTest MainWindowWalk.PlantedFault)";
+    constexpr int kPlantedFrom = 10000;
+    constexpr int kShrinkBudgetMs = 300 * 1000;
+    LanguageScope language(12000);
+    for (const std::uint64_t seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        main_walk::Options options = StrictOptions();
+        options.Seed = seed;
+        options.DropTypedRowFrom = kPlantedFrom;
+        QElapsedTimer walking;
+        walking.start();
+        const std::vector<int> all = main_walk::FirstSteps(kPlantedFrom + 5000);
+        const main_walk::RunResult result = main_walk::Run(options, all);
+        const long long walkMs = walking.elapsed();
+        ASSERT_TRUE(result.Failure) << "the walk did not find the planted fault";
+        EXPECT_EQ(result.Failure->Invariant, "records on the wire differ from the rows sent");
+        EXPECT_GE(result.Failure->Step, kPlantedFrom);
+        const main_walk::Shrunk shrunk = main_walk::Shrink(options, all, result, kShrinkBudgetMs);
+        options.FaultsUsed = shrunk.FaultsUsed;
+        const main_walk::RunResult again = main_walk::Run(options, shrunk.Steps);
+        std::printf("planted fault, seed %llu: found at step %d after %lld s; shrunk to %zu steps in %lld s "
+                    "(%d runs, %lld steps run)\n",
+                    static_cast<unsigned long long>(seed), result.Failure->Step, walkMs / 1000, shrunk.Steps.size(),
+                    shrunk.Ms / 1000, shrunk.Runs, shrunk.StepsRun);
+        for (const std::string &phase : shrunk.Phases)
+            std::printf("  %s\n", phase.c_str());
+        std::printf("%s", main_walk::Report(options, *result.Failure, shrunk.Steps, again).c_str());
+        std::fflush(stdout);
+        EXPECT_LE(shrunk.Steps.size(), 30u);
+        EXPECT_LT(shrunk.Ms, kShrinkBudgetMs);
+        ASSERT_TRUE(again.Failure) << "the shrunk case does not fail";
+        EXPECT_EQ(again.Failure->Invariant, result.Failure->Invariant);
+        // The planted fault is what fails: without it the same steps pass.
+        options.DropTypedRowFrom = -1;
+        const main_walk::RunResult clean = main_walk::Run(options, shrunk.Steps);
+        EXPECT_FALSE(clean.Failure) << clean.Failure->Invariant << " " << clean.Failure->Detail;
     }
 }
 

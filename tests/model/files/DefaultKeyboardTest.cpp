@@ -1,5 +1,6 @@
 #include "keyboard/KeyCodeAssignment.h"
 #include "model/files/TSoubory.h"
+#include "support/FileSets.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,32 @@ TEST(FileSetKeyboard, BuildDefaultKeyboardReplacesOnlyTheKeyboard)
     ASSERT_EQ(set.KeyDesigns.size(), 1u);
     EXPECT_EQ(set.KeyDesigns[0]->Name, "2380");
     EXPECT_EQ(set.GetSoubor(15)->ReadTextBlock(1, 16), "2380238123822383");
+}
+
+// A new set of a model whose keyboard depends on the variant starts as the first row of the
+// variant choice, so its keyboard page shows the whole keyboard before any choice; models
+// without variant codes keep 0.
+TEST(FileSetKeyboard, ANewSetHasTheWholeKeyboardOfItsFirstVariant)
+{
+    struct Case {
+        const char *model;
+        int variant, keysPerRow, rows;
+    };
+    const Case cases[] = {
+        {"ECR 512T/512TF", 11, 15, 5}, {"ECR 514T/514TF", 16, 15, 5}, {"ECR 707T/707TF", 18, 15, 5},
+        {"ECR 708T/708TF", 20, 15, 5}, {"ECR 702T/702TF", 22, 15, 5}, {"ECR 841/841R", 0, 15, 6},
+        {"ECR 906F", 0, 15, 8},        {"KX-2730F", 3, 15, 8},
+    };
+    for (const Case &c : cases) {
+        for (const bool fiscal : {false, true}) {
+            const auto set = NewSet(c.model, fiscal);
+            EXPECT_EQ(set->ModelVariant, c.variant) << c.model;
+            ASSERT_NE(set->Keyboard, nullptr) << c.model;
+            EXPECT_EQ(set->Keyboard->KeysPerRow, c.keysPerRow) << c.model;
+            EXPECT_EQ(set->Keyboard->Rows, c.rows) << c.model;
+            EXPECT_EQ(set->Keyboard->Keys.size(), static_cast<size_t>(c.keysPerRow * c.rows)) << c.model;
+        }
+    }
 }
 
 TEST(FileSetKeyboard, KeyCodesReadFromTheKeyCodeFileRowByRow)

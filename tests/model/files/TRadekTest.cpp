@@ -81,6 +81,69 @@ TEST(TRadek, TextFormAndCellAccess)
     EXPECT_EQ(copy.Cells(), row.Cells());
 }
 
+TEST(TRadek, CellsOfAnyLengthKeepTheirPlaceWhenOneChanges)
+{
+    // A row keeps its cells in one block with a length byte a cell and four more bytes for
+    // a cell of 255 bytes and longer, changed in place while it fits: every step changes one
+    // cell and the others must stay.
+    const std::string at254(254, 'a'), at255(255, 'b'), at256(256, 'c'), huge(70000, 'd');
+    const struct {
+        int cell;
+        std::string text;
+    } steps[] = {
+        {2, "p"},   {2, "pq"},  {2, "pqr"}, {1, "x"},   {1, at255}, {0, at254}, {3, huge},
+        {2, at256}, {1, "yz"},  {3, ""},    {0, at255}, {3, at255}, {0, "1"},   {2, at254},
+        {2, at255}, {1, at256}, {1, at255}, {2, ""},
+    };
+    TRadek row(4);
+    std::vector<std::string> expected(4);
+    for (const auto &step : steps) {
+        row.SetCell(step.cell, step.text);
+        expected[static_cast<size_t>(step.cell)] = step.text;
+        const std::string where = std::to_string(step.cell) + " <- " + std::to_string(step.text.size());
+        ASSERT_EQ(row.Cells(), expected) << where;
+        for (int c = 0; c < 4; ++c)
+            ASSERT_EQ(row.CellView(c), expected[static_cast<size_t>(c)]) << where << ", cell " << c;
+        TRadek fresh(4);
+        for (int c = 0; c < 4; ++c)
+            fresh.SetCell(c, expected[static_cast<size_t>(c)]);
+        EXPECT_TRUE(row.SameAs(fresh)) << where; // the same cells whatever the way there
+    }
+
+    // A cell set from the row's own text, longer, shorter or the same length.
+    row.SetCell(1, row.CellView(0));
+    row.SetCell(0, std::string(row.CellView(0).substr(0, 1)) + std::string(300, 'e'));
+    row.SetCell(2, row.CellView(0).substr(1));
+    row.SetCell(3, row.CellView(1));
+    row.SetCell(1, row.CellView(3));
+    EXPECT_EQ(row.Cells(), (std::vector<std::string>{"1" + std::string(300, 'e'), "1", std::string(300, 'e'), "1"}));
+
+    // A wide row, with cells up to 254 bytes and then with one longer: every cell is found.
+    for (const size_t longest : {size_t{254}, size_t{600}}) {
+        TRadek wide(21);
+        std::vector<std::string> texts;
+        for (int c = 0; c < 21; ++c) {
+            texts.push_back(std::string(c == 20 ? longest : static_cast<size_t>(c * 97 % 255), char('A' + c)));
+            wide.SetCell(c, texts.back());
+        }
+        for (int c = 0; c < 21; ++c)
+            EXPECT_EQ(wide.CellView(c), texts[static_cast<size_t>(c)]) << longest << ", cell " << c;
+    }
+
+    // A long cell from the text form, and the copies and moves of such a row.
+    const auto file = MakeFile(6, "I2 T18 H200");
+    TRadek read(3);
+    read.SetText("7|AB|" + std::string(400, 'F') + "|", file->Columns());
+    EXPECT_EQ(read.GetText(), "7|AB|" + std::string(400, 'F') + "|");
+    const TRadek defaults(read);
+    const TRadek shorter("8|C|", file->Columns(), defaults);
+    EXPECT_EQ(shorter.Cells(), (std::vector<std::string>{"8", "C", std::string(400, 'F')}));
+    TRadek moved(std::move(read));
+    EXPECT_EQ(moved.Cells(), defaults.Cells());
+    read = moved;
+    EXPECT_EQ(read.Cells(), defaults.Cells());
+}
+
 TEST(TRadek, BlankRanges)
 {
     TRadek row(4);

@@ -213,19 +213,24 @@ TEST_F(TSouboryTest, NamedCopiesCarryTheNumbersOfTheirFiles)
     Text(223, "PLU for journale");
     Text(224, "Link PLU for journale");
     Text(225, "VAT for journale");
+    Text(430, "Departments for journale");
+    Text(431, "Clerk for journale");
+    Text(432, "Tender for journale");
+    Text(433, "FC key for journale");
     TSoubory set;
     const struct {
         int copy;
         int number;
         const char *name;
     } cases[] = {{1, 3, "New PLU"},
-                 {2, 1, ""},
+                 // Every copy the journal read lists has a name, or its summary lists ", , ,".
+                 {2, 1, "Departments for journale"},
                  {3, 3, "PLU for journale"},
                  {4, 25, ""},
                  {5, 4, "Link PLU for journale"},
-                 {6, 6, ""},
-                 {7, 8, ""},
-                 {8, 16, ""},
+                 {6, 6, "Clerk for journale"},
+                 {7, 8, "Tender for journale"},
+                 {8, 16, "FC key for journale"},
                  {9, 30, "VAT for journale"}};
     for (const auto &c : cases) {
         const TSoubor *copy = set.NamedCopy(c.copy);
