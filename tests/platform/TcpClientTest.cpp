@@ -62,7 +62,8 @@ TEST(TcpClient, ReadsWritesAndNoticesThePeerClosing)
     server.Serve([](int fd) {
         const std::string request = LoopbackServer::ReadExactly(fd, 5, 2000);
         LoopbackServer::WriteAll(fd, "re:" + request);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        // Quiet until the client has seen the silence, however late a busy machine runs it.
+        LoopbackServer::ReadExactly(fd, 1, 5000);
         LoopbackServer::WriteAll(fd, "bye");
         // and closes
     });
@@ -84,6 +85,7 @@ TEST(TcpClient, ReadsWritesAndNoticesThePeerClosing)
     auto start = Clock::now();
     EXPECT_EQ(client.Read(buffer, 64, 50, &error), 0);
     EXPECT_GE(MsSinceStart(start), 45);
+    ASSERT_TRUE(client.Write("k", 1, 1000, &error)) << error;
 
     // The last bytes still arrive, then the close shows at once instead of a time-out.
     got.clear();
