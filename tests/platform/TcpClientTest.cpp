@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 using platform::TcpClient;
 using testing_env::LoopbackServer;
