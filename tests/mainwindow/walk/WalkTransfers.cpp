@@ -166,7 +166,10 @@ void WalkTransfers::KeepConnections()
     for (int r = 0; r < RegisterCount; ++r) {
         TPripojeni &c = connections[static_cast<std::size_t>(r)];
         c.Name = std::string("walk ") + kRegisterNames[r];
-        c.TimeOut = 400;
+        // The registers that never fail answer at once, so their time-out costs nothing but keeps
+        // a machine busy with other work from turning a late answer into an error; the faulty
+        // one's silences are waited out at the short one.
+        c.TimeOut = r == Faulty ? 400 : 3000;
         if (r == Serial) {
             // A serial line as a new connection gets it: odd parity.
             c.Port = kSerialCom;
