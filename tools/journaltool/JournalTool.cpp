@@ -62,6 +62,7 @@
 #include "records/journal/SrrFile.h"
 #include "records/journal/SrrToJournalConverter.h"
 #include "records/journal/PlainJournalWriter.h"
+#include "records/print/PrintHelpers.h"
 #include "platform/FileSizeLimitSignal.h"
 
 #include <QCoreApplication>
@@ -537,16 +538,7 @@ constexpr int SrrOverwriteStringId = 282;
 
 std::string WithTexts(int id, std::initializer_list<std::string> texts)
 {
-    std::string message = LoadLangString(id);
-    std::size_t from = 0;
-    for (const std::string &text : texts) {
-        const std::size_t at = message.find("%s", from);
-        if (at == std::string::npos)
-            break;
-        message.replace(at, 2, text);
-        from = at + text.size();
-    }
-    return message;
+    return WithValues(LoadLangString(id), texts);
 }
 
 std::string ShownPath(const std::string &path)

@@ -6,6 +6,7 @@
 #include "records/journal/KeepSrrCopy.h"
 #include "records/journal/SrrFile.h"
 #include "records/journal/SrrToJournalConverter.h"
+#include "records/print/PrintHelpers.h"
 #include "recordsforms/journal/TZurnalDialog.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
@@ -53,16 +54,7 @@ std::string ShownReaderPath(const QString &path)
 // The text of id with each "%s" filled in order.
 std::string WithTexts(int id, std::initializer_list<std::string> texts)
 {
-    std::string message = LoadLangString(id);
-    std::size_t from = 0;
-    for (const std::string &text : texts) {
-        const std::size_t at = message.find("%s", from);
-        if (at == std::string::npos)
-            break;
-        message.replace(at, 2, text);
-        from = at + text.size();
-    }
-    return message;
+    return WithValues(LoadLangString(id), texts);
 }
 
 } // namespace
