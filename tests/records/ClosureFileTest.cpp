@@ -282,6 +282,37 @@ TEST_F(ClosureFileTest, LoadingStopsAndKeepsEarlierRows)
     }
 }
 
+// The reading errors a window shows, in English and German.
+TEST_F(ClosureFileTest, ReadingErrorsSpeakTheUsersLanguage)
+{
+    const auto Filled = [](const char *text, const std::string &path) {
+        std::string filled = Cp(text);
+        return filled.replace(filled.find("%s"), 2, path);
+    };
+    const struct {
+        int base;
+        const char *format, *count;
+    } cases[] = {
+        {27000, "The file \"%s\" is not in the right format.",
+         "Loading the financial reports failed: \"2.5\" is not a valid number of rows (file \"%s\")."},
+        {51000, "Die Datei \"%s\" hat nicht das richtige Format.",
+         "Beim Laden der Finanzberichte ist ein Fehler aufgetreten: \"2.5\" ist keine gültige Zeilenzahl (Datei "
+         "\"%s\")."},
+    };
+    testing_env::WriteFile(Path("text.uzv"), "MONEYUZAVERKA2\r\n");
+    WriteClosureLines(Path("count.uzv"), {"MONEYUZAVERKA2", "title", "~FILE72", "Odd", "0", "2.5", "1|2|3|"}, 0);
+    for (const auto &c : cases) {
+        LanguageScope language(c.base);
+        TSoubory set;
+        const auto notClosure = ClosureFileReader::LoadClosureFile(Path("text.uzv"), set);
+        EXPECT_EQ(ClosureFileReader::Message(notClosure),
+                  Filled(c.format, Path("text.uzv")));
+        const auto badCount = ClosureFileReader::LoadClosureFile(Path("count.uzv"), set);
+        EXPECT_EQ(ClosureFileReader::Message(badCount),
+                  Filled(c.count, Path("count.uzv")));
+    }
+}
+
 // A write that fails at any point leaves no closure file and logs why.
 TEST_F(ClosureFileTest, FailedWriteLeavesNoFile)
 {

@@ -648,6 +648,54 @@ TEST_F(ReceiptBackupTest, DeletionSpeaksTheUsersLanguage)
     }
 }
 
+// The backup's, the restore's and the archive components' messages in English and German.
+TEST_F(ReceiptBackupTest, BackupAndRestoreSpeakTheUsersLanguage)
+{
+    const auto Filled = [](std::string text, const std::string &path) {
+        const std::size_t at = text.find("%s");
+        return text.replace(at, 2, path);
+    };
+    const struct {
+        int base;
+        const char *zip, *unzip, *exportText, *saved, *restored;
+    } cases[] = {
+        {27000, "Creating the ZIP file failed: 25268 Nothing to do",
+         "Extracting the ZIP file failed: 25118 Archive is damaged or incomplete",
+         "Export does not work yet or is part of a later version of the program.",
+         "The backup of the receipt data files was saved to the file \"%s\".",
+         "The data were restored from the backup file %s.\r\rReceipt files restored: 3"},
+        {51000, "Beim Erstellen der ZIP-Datei ist ein Fehler aufgetreten: 25268 Nothing to do",
+         "Beim Entpacken der ZIP-Datei ist ein Fehler aufgetreten: 25118 Archive is damaged or incomplete",
+         "Der Export funktioniert noch nicht oder ist in einer neueren Programmversion enthalten.",
+         "Die Sicherung der Belegdateien wurde in der Datei \"%s\" gespeichert.",
+         "Die Daten wurden aus der Sicherungsdatei %s wiederhergestellt.\r\rWiederhergestellte Belegdateien: 3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.base);
+        SetUp();
+        ThreeFiles();
+        ports = Ports();
+        ports.Program = testing_env::ProgramDir() + "receipt-backup/";
+        LanguageScope language(c.base);
+        FakeServices fresh;
+        ReceiptBackup backup(fresh, ports);
+        backup.ZipError("a", "", "", 25268);
+        backup.UnZipError("b", "", "", 25118);
+        ASSERT_EQ(ports.Messages.size(), 2u);
+        EXPECT_EQ(ports.Messages[0].Text, c.zip);
+        EXPECT_EQ(ports.Messages[1].Text, c.unzip);
+        EXPECT_EQ(BackupUtf8(ReceiptBackup::ExportText()), c.exportText);
+
+        ports.Messages.clear();
+        const std::string zip = out + "backup.zip";
+        ports.Chosen = zip;
+        ASSERT_EQ(backup.Backup(), ReceiptBackup::Result::Done);
+        EXPECT_EQ(LastText(), Filled(c.saved, zip));
+        EXPECT_EQ(backup.Restore(), ReceiptBackup::Result::Done);
+        EXPECT_EQ(LastText(), Filled(c.restored, zip));
+    }
+}
+
 TEST_F(ReceiptBackupTest, ComponentErrorsAndExportTexts)
 {
     ReceiptBackup backup(services, ports);

@@ -138,6 +138,21 @@ TEST_F(SurgeryPrintTest, AmountsAndPatientKeys)
     EXPECT_EQ(SurgeryPrintSize::For(2).Journal.FooterCode, "PF-01");
 }
 
+// The insurer box's first choice in English and German.
+TEST_F(SurgeryPrintTest, AllInsurersChoiceSpeaksTheUsersLanguage)
+{
+    const struct {
+        int base;
+        const char *all;
+    } cases[] = {{27000, "all insurers"}, {51000, "alle Krankenkassen"}};
+    for (const auto &c : cases) {
+        LanguageScope language(c.base);
+        const auto choices = InsurerOverviewBuilder::InsurerChoices(InsurerList{{{111, "VZP"}}});
+        ASSERT_EQ(choices.size(), 2u);
+        EXPECT_EQ(choices[0], (std::pair<std::string, int>{Cp(c.all), 0})) << c.base;
+    }
+}
+
 // Four receipts of one file; the two items of the first one on one copy.
 std::vector<Record> FourReceipts()
 {

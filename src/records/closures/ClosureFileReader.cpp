@@ -6,6 +6,7 @@
 #include "model/text/LanguageFormats.h"
 #include "platform/CodePage.h"
 #include "records/closures/ClosureReportWriter.h"
+#include "records/print/PrintHelpers.h"
 
 #include <QString>
 
@@ -19,6 +20,10 @@
 #include <stdexcept>
 
 namespace {
+
+constexpr int BadCountStringId = 1911;
+constexpr int NotClosureFileStringId = 1912;
+constexpr int LoadFailedStringId = 1913;
 
 std::string FirstClosureFileLine(const std::string &path, std::uint8_t mode)
 {
@@ -45,9 +50,8 @@ int ReadCount(TDataStream &stream)
         value = value * 10 + (c - '0');
     }
     if (!ok || value > std::numeric_limits<int>::max())
-        throw std::runtime_error(
-            platform::FromQ(QString::fromUtf8("\"%1\" není platný počet řádků (soubor \"%2\").")
-                                .arg(platform::ToQ(line), QString::fromStdString(stream.FileName()))));
+        throw std::runtime_error(WithValues(PrintLangString(BadCountStringId),
+                                            {line, platform::FromQ(QString::fromStdString(stream.FileName()))}));
     return static_cast<int>(value);
 }
 
@@ -67,15 +71,14 @@ int ClosureFileReader::DetectFileVersion(const std::string &path)
 
 std::string ClosureFileReader::NotClosureFileText(const std::string &path)
 {
-    return platform::FromQ(
-        QString::fromUtf8("Soubor \"%1\" není ve správném formátu.").arg(QString::fromStdString(path)));
+    return WithValues(PrintLangString(NotClosureFileStringId), {platform::FromQ(QString::fromStdString(path))});
 }
 
 std::string ClosureFileReader::Message(const Result &result)
 {
     if (result.Ok() || result.Version == 0)
         return result.Error;
-    return platform::FromQ(QString::fromUtf8("Při načítání finančních zpráv došlo k chybě: ")) + result.Error;
+    return WithValues(PrintLangString(LoadFailedStringId), {result.Error});
 }
 
 void ClosureFileReader::LoadSections(TDataStream &stream, TSoubory &set, Result &result)

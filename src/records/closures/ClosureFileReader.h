@@ -35,10 +35,10 @@ public:
     // was read; stream errors raise and leave result as far as it got.
     static void LoadSections(TDataStream &stream, TSoubory &set, Result &result);
 
-    // "Soubor "<path>" není ve správném formátu."
+    // "Soubor "<path>" není ve správném formátu." in the UI language (code page 1250).
     static std::string NotClosureFileText(const std::string &path);
-    // The message a window shows for a failed load: the format text for version 0, else
-    // "Při načítání finančních zpráv došlo k chybě: " and the cause.
+    // The message a window shows for a failed load, in the UI language: the format text for
+    // version 0, else "Při načítání finančních zpráv došlo k chybě: " and the cause.
     static std::string Message(const Result &result);
 };
 

@@ -28,6 +28,7 @@ constexpr int OverviewTitleStringId = 1879;
 constexpr int BirthNumberStringId = 1880;
 constexpr int PatientTotalStringId = 1881;
 constexpr int InsurerTotalStringId = 1882;
+constexpr int AllInsurersStringId = 1910; // the insurer box's first choice
 
 // Characters of text from the 1-based position pos, at most len; fewer or none past its end.
 std::string Sub(const std::string &text, size_t pos, size_t len)
@@ -145,7 +146,7 @@ std::pair<QDate, QDate> InsurerOverviewBuilder::PreviousMonth(const QDate &today
 
 std::vector<std::pair<std::string, int>> InsurerOverviewBuilder::InsurerChoices(const InsurerList &insurers)
 {
-    std::vector<std::pair<std::string, int>> choices = {{"v\x9A\x65\x63hny poji\x9A\x9Dovny", 0}};
+    std::vector<std::pair<std::string, int>> choices = {{PrintLangString(AllInsurersStringId), 0}};
     for (const Insurer &item : insurers.Items)
         choices.emplace_back(IntToZeroPaddedStr(item.Code, 3) + " - " + item.Name, item.Code);
     return choices;

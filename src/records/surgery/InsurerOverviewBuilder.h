@@ -49,8 +49,8 @@ public:
     static std::int64_t ToMinute(const QDate &to);
     // The dialog's default period: the first and the last day of the month before today's.
     static std::pair<QDate, QDate> PreviousMonth(const QDate &today);
-    // The insurer box: "všechny pojišťovny" (code 0), then "NNN - name" per insurer in list
-    // order (code page 1250).
+    // The insurer box: "všechny pojišťovny" in the UI language (code 0), then "NNN - name" per
+    // insurer in list order (code page 1250).
     static std::vector<std::pair<std::string, int>> InsurerChoices(const InsurerList &insurers);
     // The files the overview reads (those overlapping the period).
     static int FilesToRead(const std::vector<TLekarSoubor> &files, std::int64_t from, std::int64_t to);

@@ -33,15 +33,21 @@ constexpr int FoundCountStringId = 1886;
 constexpr int DeleteQuestionStringId = 1887;
 constexpr int DeletedStringId = 1888;
 constexpr int NotAllDeletedStringId = 1889;
+constexpr int ExportStringId = 1946;
+constexpr int ZipFailedStringId = 1947;
+constexpr int UnZipFailedStringId = 1948;
+constexpr int CopyFailedStringId = 1949;
+constexpr int NotAllZippedStringId = 1950;
+constexpr int BackupFailedStringId = 1951;
+constexpr int BackupSavedStringId = 1952;
+constexpr int RestoredStringId = 1953;
+constexpr int RestoredCountStringId = 1954;
+constexpr int NotAllRestoredStringId = 1955;
+constexpr int RestoreFailedStringId = 1956;
 
 std::string Cp1250FromUtf8(const std::string &nativePath)
 {
     return FromQ(QString::fromStdString(nativePath));
-}
-
-std::string Text(const char16_t *text)
-{
-    return FromQ(QString::fromUtf16(text));
 }
 
 std::string Date(const QDate &date)
@@ -168,7 +174,7 @@ std::vector<std::string> ReceiptBackup::ReceiptFilesIn(const std::string &folder
 
 std::string ReceiptBackup::ExportText()
 {
-    return Text(u"Export není prozatím funkční nebo jej obsahuje vyšší verze programu.");
+    return PrintLangString(ExportStringId);
 }
 
 platform::Path ReceiptBackup::InitialFolder()
@@ -181,8 +187,8 @@ void ReceiptBackup::ZipError(const std::string &, const std::string &, const std
 {
     m_ports.SetBusyCursor(false);
     m_ports.UserMessages().Show(Icon::Warning, Title::Product,
-                                Text(u"Při vytváření ZIP souboru došlo k chybě: ") + std::to_string(code) +
-                                    " " + Cp1250FromUtf8(archive::ArcMessages::Text(code)));
+                                WithValues(PrintLangString(ZipFailedStringId),
+                                           {std::to_string(code), Cp1250FromUtf8(archive::ArcMessages::Text(code))}));
     m_zipError = true;
 }
 
@@ -190,8 +196,8 @@ void ReceiptBackup::UnZipError(const std::string &, const std::string &, const s
 {
     m_ports.SetBusyCursor(false);
     m_ports.UserMessages().Show(Icon::Warning, Title::Product,
-                                Text(u"Při rozbalování ZIP souboru došlo k chybě: ") + std::to_string(code) +
-                                    " " + Cp1250FromUtf8(archive::ArcMessages::Text(code)));
+                                WithValues(PrintLangString(UnZipFailedStringId),
+                                           {std::to_string(code), Cp1250FromUtf8(archive::ArcMessages::Text(code))}));
     m_unzipError = true;
 }
 
@@ -205,8 +211,8 @@ bool ReceiptBackup::CopyToTarget(const std::string &temp, const std::string &tar
         return true;
     m_ports.SetBusyCursor(false);
     m_ports.UserMessages().Show(Icon::Information, Title::MainWindow,
-                                Text(u"ZIP soubor nelze zkopírovat do souboru \"") + Cp1250FromUtf8(target) +
-                                    "\".\r\r" + Cp1250FromUtf8(cause));
+                                WithValues(PrintLangString(CopyFailedStringId), {Cp1250FromUtf8(target)}) +
+                                    "\r\r" + Cp1250FromUtf8(cause));
     return false;
 }
 
@@ -238,12 +244,12 @@ ReceiptBackup::Result ReceiptBackup::Backup()
         } else {
             m_ports.SetBusyCursor(false);
             m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow,
-                         Text(u"Uložení databázového souboru do ZIP souboru neproběhlo v pořádku."));
+                                        PrintLangString(NotAllZippedStringId));
         }
     } catch (const std::exception &e) {
         m_ports.SetBusyCursor(false);
         m_ports.UserMessages().Show(Icon::Warning, Title::Product,
-                                    Text(u"Při ukládání zálohy došlo k chybě: ") + Cp1250FromUtf8(e.what()));
+                                    WithValues(PrintLangString(BackupFailedStringId), {Cp1250FromUtf8(e.what())}));
         copied = false;
     }
     RemoveFile(temp);
@@ -252,8 +258,7 @@ ReceiptBackup::Result ReceiptBackup::Backup()
         return Result::Failed;
     m_ports.UserMessages().Show(
         Icon::Information, Title::Product,
-        Text(u"Záloha datových souborů s účtenkami se v pořádku uložila do souboru \"") +
-            Cp1250FromUtf8(target) + "\".");
+        WithValues(PrintLangString(BackupSavedStringId), {Cp1250FromUtf8(target)}));
     return Result::Done;
 }
 
@@ -276,17 +281,17 @@ ReceiptBackup::Result ReceiptBackup::Restore()
         if (!m_unzipError) {
             m_ports.UserMessages().Show(
                 Icon::Information, Title::MainWindow,
-                Text(u"Proběhla v pořádku obnova dat ze záložního souboru ") + Cp1250FromUtf8(source) +
-                    ".\r\r" + Text(u"Počet obnovených souborů s účtenkami: ") + std::to_string(m));
+                WithValues(PrintLangString(RestoredStringId), {Cp1250FromUtf8(source)}) + "\r\r" +
+                    WithValues(PrintLangString(RestoredCountStringId), {std::to_string(m)}));
             result = Result::Done;
         } else {
             m_ports.UserMessages().Show(Icon::Warning, Title::MainWindow,
-                         Text(u"Obnova dat ze záložního ZIP souboru neproběhla v pořádku."));
+                                        PrintLangString(NotAllRestoredStringId));
         }
     } catch (const std::exception &e) {
         m_ports.SetBusyCursor(false);
         m_ports.UserMessages().Show(Icon::Warning, Title::Product,
-                                    Text(u"Při obnově zálohy došlo k chybě: ") + Cp1250FromUtf8(e.what()));
+                                    WithValues(PrintLangString(RestoreFailedStringId), {Cp1250FromUtf8(e.what())}));
     }
     m_ports.SetBusyCursor(false);
     m_ports.ScanLekarFiles();
