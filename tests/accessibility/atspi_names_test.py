@@ -3,7 +3,8 @@
 
 Starts its own X display, session bus and accessibility bus, runs the program in English with a
 fresh settings folder, opens the settings window and checks that each combo box is named by its
-label (or its name from the language table), not by the item chosen in it.
+label (or its name from the language table), not by the item chosen in it, and that the chosen
+item is its text.
 
 Usage: atspi_names_test.py PATH/TO/vit-manager
 Exits 0 when the names are right, 1 when one is wrong, 77 when AT-SPI cannot be started here.
@@ -19,12 +20,13 @@ import time
 SKIP = 77
 
 # Combo boxes of the settings window: their place among its combo boxes, the name a screen reader
-# must speak (from the language table, or the text of the label written for the box) and an item
-# of the box it must not be named after.
+# must speak (from the language table, or the text of the label written for the box), an item of
+# the box it must not be named after, and the item chosen on a first start (None: any of its items),
+# which a screen reader reads as the box's text.
 CASES = [
-    (0, "Language", "english"),
-    (1, "Baud rate: ", "9600"),
-    (3, "Parity:", "none"),
+    (0, "Language", "english", "english"),
+    (1, "Baud rate: ", "9600", None),
+    (3, "Parity:", "none", None),
 ]
 
 
@@ -179,11 +181,11 @@ def main():
             (d for d in find_all(app, "dialog") if d.get_name() == "Program settings"), None))
 
         combos = list(find_all(dialog, "combo box"))
-        if len(combos) <= max(place for place, _, _ in CASES):
+        if len(combos) <= max(case[0] for case in CASES):
             fail("the settings window shows only %d combo boxes" % len(combos))
         errors = []
         names = [combo.get_name() for combo in combos]
-        for place, name, item in CASES:
+        for place, name, item, chosen in CASES:
             combo = combos[place]
             items = [entry.get_name() for lst in children(combo) for entry in children(lst)]
             if item not in items:
@@ -192,6 +194,9 @@ def main():
                 errors.append("combo box %d named %r, expected %r" % (place, combo.get_name(), name))
             if combo.get_name() in items:
                 errors.append("combo box %d is named after its item %r" % (place, combo.get_name()))
+            text = Atspi.Text.get_text(combo, 0, -1) if "Text" in combo.get_interfaces() else None
+            if text != chosen if chosen is not None else text not in items:
+                errors.append("combo box %d reads %r as its text, expected %r" % (place, text, chosen or items))
         print("combo boxes of the settings window over AT-SPI: %r" % names)
         if errors:
             fail("; ".join(errors))
