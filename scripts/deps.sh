@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   zlib1g-dev libssl-dev libshp-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-dbfread strace xvfb xauth xdotool openbox imagemagick
+  python3 python3-dbfread python3-gi gir1.2-atspi-2.0 at-spi2-core strace xvfb xauth xdotool openbox imagemagick
   fonts-liberation2 poppler-utils
   zip unzip 7zip
   adwaita-icon-theme

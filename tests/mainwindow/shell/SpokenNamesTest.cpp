@@ -162,6 +162,10 @@ TEST(SpokenNames, AComboBoxIsNamedByItsNameAndValuedByItsChoice)
             EXPECT_EQ(accessible->text(QAccessible::Name), name);
             EXPECT_EQ(accessible->text(QAccessible::Value), combo->currentText());
             EXPECT_EQ(accessible->role(), QAccessible::ComboBox);
+            // AT-SPI carries a combo box's value only as its text.
+            ASSERT_NE(accessible->textInterface(), nullptr);
+            EXPECT_EQ(accessible->textInterface()->text(0, accessible->textInterface()->characterCount()),
+                      combo->currentText());
             // The list that drops down is still the box's child.
             ASSERT_GE(accessible->childCount(), 1);
             EXPECT_EQ(accessible->child(0)->object(), combo->view());
