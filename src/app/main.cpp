@@ -14,6 +14,7 @@
 #include "records/exchange/MoneyImportTemplate.h"
 #include "platform/FileSizeLimitSignal.h"
 #include "widgets/ApplicationIcon.h"
+#include "widgets/ComboAccessible.h"
 
 #include <QApplication>
 
@@ -97,6 +98,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    // Before any window: Qt keeps the first accessible interface it made for a control.
+    widgets::InstallComboAccessible();
     // The language of this run: the language dialog and the settings change it.
     Language language;
     const Language::Use inLanguage(language);

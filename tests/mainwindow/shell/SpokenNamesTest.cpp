@@ -11,6 +11,7 @@
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
 #include "support/LanguageScope.h"
+#include "widgets/ComboAccessible.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -144,6 +145,8 @@ TEST(SpokenNames, AComboBoxIsNamedByItsNameAndValuedByItsChoice)
         {[] { return std::make_unique<TNastaveniDialog>(); }, "BCRParitaCombo", 0, "Label13"},
         {[] { return std::make_unique<TTestDialog>(); }, "ZEFAMeridanCombo", 1330, ""},
     };
+    // As the program does before its first window (run alone, this case comes first).
+    widgets::InstallComboAccessible();
     for (int base : {12000, 27000, 51000}) {
         LanguageScope language(base);
         for (const Case &c : cases) {
