@@ -219,6 +219,14 @@ protected:
         WriteReceiptFile(lekar + "Uctenky_20250601.bin", QDate(2025, 6, 1), QDate(2025, 6, 30));
         WriteReceiptFile(lekar + "Uctenky_20251215.bin", QDate(2025, 12, 15), QDate(2026, 1, 5));
     }
+    // A case of a table: the folders emptied, three receipt files and fresh answers.
+    void FreshFolderWithThreeFiles()
+    {
+        SetUp();
+        ThreeFiles();
+        ports = Ports();
+        ports.Program = testing_env::ProgramDir() + "receipt-backup/";
+    }
 
     static std::string Run(const QString &program, const QStringList &args, int *exitCode = nullptr)
     {
@@ -575,10 +583,7 @@ TEST_F(ReceiptBackupTest, DeletionByPeriodRemovesOnlyFilesWhollyInside)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        ThreeFiles();
-        ports = Ports();
-        ports.Program = testing_env::ProgramDir() + "receipt-backup/";
+        FreshFolderWithThreeFiles();
         ports.PeriodOk = c.ok;
         ports.Yes = c.yes;
         ports.PeriodFrom = c.from;
@@ -631,10 +636,7 @@ TEST_F(ReceiptBackupTest, DeletionSpeaksTheUsersLanguage)
          "Die Belegdateien im Zeitraum 1.1.2025 - 31.12.2025 wurden gelöscht."},
     };
     for (const auto &c : cases) {
-        SetUp();
-        ThreeFiles();
-        ports = Ports();
-        ports.Program = testing_env::ProgramDir() + "receipt-backup/";
+        FreshFolderWithThreeFiles();
         LanguageScope language(c.base);
         FakeServices fresh;
         ReceiptBackup backup(fresh, ports);
@@ -672,10 +674,7 @@ TEST_F(ReceiptBackupTest, BackupAndRestoreSpeakTheUsersLanguage)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.base);
-        SetUp();
-        ThreeFiles();
-        ports = Ports();
-        ports.Program = testing_env::ProgramDir() + "receipt-backup/";
+        FreshFolderWithThreeFiles();
         LanguageScope language(c.base);
         FakeServices fresh;
         ReceiptBackup backup(fresh, ports);
