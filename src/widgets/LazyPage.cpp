@@ -1,6 +1,13 @@
 #include "widgets/LazyPage.h"
 
+#include "platform/CodePage.h"
+#include "widgets/MessageBox.h"
+
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace widgets {
 
@@ -30,8 +37,18 @@ QWidget *LazyPage::Page()
 
 void LazyPage::showEvent(QShowEvent *event)
 {
-    Page();
     QWidget::showEvent(event);
+    try {
+        Page();
+    } catch (const std::exception &e) {
+        // The place stays empty and builds again when next shown; the box comes after this event,
+        // not inside the showing.
+        const QString text = platform::ToQ(e.what());
+        QTimer::singleShot(0, this, [place = QPointer<LazyPage>(this), text] {
+            if (place)
+                ShowWarning(place->window(), place->window()->windowTitle(), text);
+        });
+    }
 }
 
 } // namespace widgets
