@@ -76,7 +76,7 @@ class Session:
             raise
 
     def begin(self):
-        for tool in ("Xvfb", "dbus-daemon", "xdotool", "/usr/libexec/at-spi-bus-launcher"):
+        for tool in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "/usr/libexec/at-spi-bus-launcher"):
             if shutil.which(tool) is None:
                 skip(tool + " is not installed")
         read_end, write_end = os.pipe()
@@ -166,8 +166,17 @@ def main():
                     return app
             return None
 
+        def accessibility_bus_up():
+            # The program asks the session bus for the accessibility bus once, at its start: a
+            # launcher still starting on a busy machine would leave it unseen for the whole run.
+            ask = subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply",
+                                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                                 env=session.env, capture_output=True, timeout=10)
+            return ask.returncode == 0
+
+        wait_for("the accessibility bus", accessibility_bus_up, 30)
         session.run_program()
-        app = wait_for("the program on the accessibility bus", program, 30)
+        app = wait_for("the program on the accessibility bus", program, 60)
         # A first start greets with the start dialog; Escape closes it.
         wait_for("the start dialog", lambda: next(find_all(app, "dialog"), None))
         subprocess.run(["xdotool", "key", "Escape"], env=session.env, check=True)
