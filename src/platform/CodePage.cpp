@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 
 #include <array>
+#include <cstdint>
 #include <unordered_map>
 
 namespace platform {
@@ -9,13 +10,36 @@ namespace {
 
 #include "platform/CodePageTables.inc"
 
-using ReverseMap = std::unordered_map<char16_t, std::uint8_t>;
+// Unicode to a code page: a flat table for the first 0x180 code points (ASCII, Latin-1 and the
+// Latin Extended-A letters of Czech and Slovak, nearly every character a text has), a hash for the
+// few punctuation marks above them.
+struct ReverseMap {
+    static constexpr char16_t FlatSize = 0x180;
+    std::array<std::int16_t, FlatSize> flat;
+    std::unordered_map<char16_t, std::uint8_t> rest;
+
+    int Find(char16_t unicode) const
+    {
+        if (unicode < FlatSize)
+            return flat[unicode];
+        auto it = rest.find(unicode);
+        return it == rest.end() ? -1 : it->second;
+    }
+};
 
 ReverseMap Reverse(const char16_t (&table)[256])
 {
     ReverseMap map;
-    for (int b = 0; b < 256; ++b)
-        map.emplace(table[b], static_cast<std::uint8_t>(b));
+    map.flat.fill(-1);
+    for (int b = 0; b < 256; ++b) {
+        const char16_t unicode = table[b];
+        if (unicode < ReverseMap::FlatSize) {
+            if (map.flat[unicode] < 0)
+                map.flat[unicode] = static_cast<std::int16_t>(b);
+        } else {
+            map.rest.emplace(unicode, static_cast<std::uint8_t>(b));
+        }
+    }
     return map;
 }
 
@@ -45,8 +69,8 @@ std::string Encode(const QString &text, const ReverseMap &map)
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));
     for (QChar ch : text) {
-        auto it = map.find(ch.unicode());
-        out.push_back(it == map.end() ? '?' : static_cast<char>(it->second));
+        const int byte = map.Find(ch.unicode());
+        out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
     }
     return out;
 }
@@ -101,6 +125,39 @@ const RegisterTables &Register()
 
 QString CodePage::Cp1250ToUnicode(const std::string &bytes) { return Decode(bytes, kCp1250ToUnicode); }
 std::string CodePage::UnicodeToCp1250(const QString &text) { return Encode(text, UnicodeTo1250()); }
+std::string CodePage::Utf8ToCp1250(std::string_view utf8)
+{
+    const ReverseMap &map = UnicodeTo1250();
+    std::string out;
+    out.reserve(utf8.size());
+    const auto byteAt = [utf8](size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const auto continuation = [&](size_t i) { return i < utf8.size() && (byteAt(i) & 0xC0) == 0x80; };
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = byteAt(i);
+        char32_t unicode;
+        if (lead < 0x80) {
+            out.push_back(static_cast<char>(lead));
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead < 0xE0 && continuation(i + 1)) {
+            unicode = (char32_t(lead & 0x1F) << 6) | (byteAt(i + 1) & 0x3F);
+            i += 2;
+        } else if (lead >= 0xE0 && lead < 0xF0 && continuation(i + 1) && continuation(i + 2)) {
+            unicode = (char32_t(lead & 0x0F) << 12) | (char32_t(byteAt(i + 1) & 0x3F) << 6) | (byteAt(i + 2) & 0x3F);
+            i += 3;
+            if (unicode < 0x800 || (unicode >= 0xD800 && unicode < 0xE000))
+                return UnicodeToCp1250(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        } else {
+            // Four-byte characters and broken sequences: Qt's reading decides what they become.
+            return UnicodeToCp1250(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        }
+        const int byte = map.Find(static_cast<char16_t>(unicode));
+        out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+    }
+    return out;
+}
+
 QString CodePage::Cp852ToUnicode(const std::string &bytes) { return Decode(bytes, kCp852ToUnicode); }
 std::string CodePage::UnicodeToCp852(const QString &text) { return Encode(text, UnicodeTo852()); }
 

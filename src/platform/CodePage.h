@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -17,6 +18,8 @@ public:
     static QString Cp1250ToUnicode(const std::string &bytes);
     // Characters that code page 1250 cannot hold become '?'.
     static std::string UnicodeToCp1250(const QString &text);
+    // The same from UTF-8 bytes, without a Unicode string between (the string tables' start).
+    static std::string Utf8ToCp1250(std::string_view utf8);
 
     static QString Cp852ToUnicode(const std::string &bytes);
     static std::string UnicodeToCp852(const QString &text);
@@ -38,7 +41,7 @@ inline QString ToQ(const std::string &cp1250) { return CodePage::Cp1250ToUnicode
 inline std::string FromQ(const QString &text) { return CodePage::UnicodeToCp1250(text); }
 QString ToQ(const Path &) = delete;
 // A text the source writes as UTF-8 (messages, log lines, print templates), as code page 1250.
-inline std::string FromUtf8(const std::string &utf8) { return FromQ(QString::fromUtf8(utf8)); }
+inline std::string FromUtf8(const std::string &utf8) { return CodePage::Utf8ToCp1250(utf8); }
 // Register text whose lines end in "\r" (messages, register answers), with Qt's line breaks.
 inline QString ToQLines(const std::string &cp1250) { return ToQ(cp1250).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 

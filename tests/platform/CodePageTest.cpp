@@ -66,6 +66,32 @@ TEST(CodePage, UnmappableCharactersBecomeQuestionMarks)
     EXPECT_EQ(CodePage::Cp1250ToCp852("\x8A\xE8"), "\xE6\x9F");
 }
 
+// The direct reading of UTF-8 gives what the way through a Unicode string gives, for every
+// character of the code page and for what Qt reads in its own way (broken and overlong
+// sequences, surrogates, characters beyond 16 bits).
+TEST(CodePage, Utf8ReadDirectlyEqualsTheWayThroughUnicode)
+{
+    const QByteArray everyCharacter = CodePage::Cp1250ToUnicode(AllBytes()).toUtf8();
+    const std::string cases[] = {
+        "",
+        everyCharacter.toStdString(),
+        "Žluťoučký kůň € „uvozovky“ – ˇ",
+        "日本",
+        "a\xF0\x9F\x98\x80" "b",    // beyond 16 bits
+        "a\x80" "b",                // a lone continuation byte
+        "a\xC5",                 // cut after the lead byte
+        "a\xE2\x82",             // cut in a three-byte character
+        "a\xC0\x80" "b",            // overlong two bytes
+        "a\xE0\x80\x80" "b",        // overlong three bytes
+        "a\xED\xA0\x80" "b",        // a surrogate
+        "a\xFF" "b",
+    };
+    for (const std::string &utf8 : cases) {
+        SCOPED_TRACE(testing::PrintToString(utf8));
+        EXPECT_EQ(CodePage::Utf8ToCp1250(utf8), CodePage::UnicodeToCp1250(QString::fromUtf8(utf8)));
+    }
+}
+
 TEST(CodePage, RegisterTableMapsTheLettersLikeCp852AndIsABijection)
 {
     const std::string letters = "ŠŤŽšťžĽľŔÁÄĹČÉĚÍĎŇÓÔÖŘŮÚÜÝŕáäĺčéěíďňóôöřůúüý";

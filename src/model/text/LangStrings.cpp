@@ -8,6 +8,7 @@
 
 #include <array>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -17,8 +18,10 @@ std::shared_ptr<IStringTable> &CurrentTable()
     return table;
 }
 
-std::string Unescape(const std::string &s)
+std::string Unescape(std::string_view s)
 {
+    if (s.find('\\') == std::string_view::npos)
+        return std::string(s);
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
@@ -42,21 +45,22 @@ std::string Unescape(const std::string &s)
 
 int TsvStringTable::AddTsv(const std::string &utf8Text, int base)
 {
+    const std::string_view text(utf8Text);
     size_t pos = 0;
     int lineNo = 0;
-    while (pos < utf8Text.size()) {
-        size_t end = utf8Text.find('\n', pos);
-        if (end == std::string::npos)
-            end = utf8Text.size();
-        std::string line = utf8Text.substr(pos, end - pos);
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         if (line.empty() || line[0] == '#')
             continue;
         const size_t tab = line.find('\t');
-        if (tab == std::string::npos || tab == 0)
+        if (tab == std::string_view::npos || tab == 0)
             return lineNo;
         int id = 0;
         for (size_t i = 0; i < tab; ++i) {
@@ -64,8 +68,7 @@ int TsvStringTable::AddTsv(const std::string &utf8Text, int base)
                 return lineNo;
             id = id * 10 + (line[i] - '0');
         }
-        const QString text = QString::fromUtf8(Unescape(line.substr(tab + 1)));
-        m_strings[base + id] = platform::FromQ(text);
+        m_strings.insert_or_assign(base + id, platform::CodePage::Utf8ToCp1250(Unescape(line.substr(tab + 1))));
     }
     return 0;
 }
