@@ -8,7 +8,7 @@ Each start runs in a fresh process with the language already chosen and the prog
 by a first start beforehand, as a user meets it on any day but the first. The CPU time is that of
 every thread of the process (its schedstat), read as soon as xdotool sees the window; the median
 of N starts of each is compared. With --json the figures are written in Google Benchmark's format
-for benchmarks/figures.py. The exit code is 1 when the ratio is above the goal (default 1.5).
+for benchmarks/figures.py. The exit code is 1 when the ratio is above the goal (default 1.3).
 """
 import argparse
 import json
@@ -104,7 +104,7 @@ def main():
     parser.add_argument("bare")
     parser.add_argument("--repetitions", type=int, default=5)
     parser.add_argument("--json")
-    parser.add_argument("--goal", type=float, default=1.5)
+    parser.add_argument("--goal", type=float, default=1.3)
     args = parser.parse_args()
     if missing_tool():
         return 2
