@@ -51,8 +51,7 @@ const widgets::WindowTexts &TTiskKlavesniceDialog::LanguageTexts()
     return texts;
 }
 
-TTiskKlavesniceDialog::TTiskKlavesniceDialog(QWidget *parent)
-    : QDialog(parent)
+TTiskKlavesniceDialog::TTiskKlavesniceDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TiskKlavesniceDialog"));
     Label1 = Named<QLabel>(this, "Label1");
@@ -221,8 +220,8 @@ bool TTiskKlavesniceDialog::AskPdfFileName()
     request.filter = QStringLiteral("PDF|*.pdf");
     request.defaultSuffix = QStringLiteral("pdf");
     QPrinter &printer = Printer();
-    request.folder = platform::PathFromQ(printer.outputFileName().isEmpty() ? QDir::homePath()
-                                                                          : printer.outputFileName());
+    request.folder =
+        platform::PathFromQ(printer.outputFileName().isEmpty() ? QDir::homePath() : printer.outputFileName());
     const widgets::FileDialogResult result = widgets::ShowFileDialog(this, request);
     if (!result.accepted || result.path.empty())
         return false;

@@ -97,7 +97,8 @@ private:
 // Makes a label's picture when the label is first polished, then goes.
 class PictureOnPolish : public QObject {
 public:
-    PictureOnPolish(QLabel &label, QIcon icon, int size) : QObject(&label), m_icon(std::move(icon)), m_size(size)
+    PictureOnPolish(QLabel &label, QIcon icon, int size)
+        : QObject(&label), m_icon(std::move(icon)), m_size(size)
     {
         label.installEventFilter(this);
     }

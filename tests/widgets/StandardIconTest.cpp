@@ -13,7 +13,8 @@ namespace {
 // The application's style, counting the standard icons it is asked for.
 class CountingStyle : public QProxyStyle {
 public:
-    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption *option, const QWidget *widget) const override
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption *option,
+                       const QWidget *widget) const override
     {
         ++asked;
         return QProxyStyle::standardIcon(pixmap, option, widget);
@@ -104,6 +105,7 @@ TEST(StandardIcon, ALabelsPictureIsMadeWhenItsWindowIsPolished)
 
         // Once polished, a new picture is there at once.
         widgets::SetStandardPicture(*label, QStyle::SP_TrashIcon, c.size);
-        EXPECT_EQ(label->pixmap().toImage(), style.QProxyStyle::standardIcon(QStyle::SP_TrashIcon).pixmap(c.size, c.size).toImage());
+        EXPECT_EQ(label->pixmap().toImage(),
+                  style.QProxyStyle::standardIcon(QStyle::SP_TrashIcon).pixmap(c.size, c.size).toImage());
     }
 }
