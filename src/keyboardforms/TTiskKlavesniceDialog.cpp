@@ -51,8 +51,7 @@ const widgets::WindowTexts &TTiskKlavesniceDialog::LanguageTexts()
     return texts;
 }
 
-TTiskKlavesniceDialog::TTiskKlavesniceDialog(QWidget *parent)
-    : QDialog(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+TTiskKlavesniceDialog::TTiskKlavesniceDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TiskKlavesniceDialog"));
     Label1 = Named<QLabel>(this, "Label1");
@@ -68,10 +67,6 @@ TTiskKlavesniceDialog::TTiskKlavesniceDialog(QWidget *parent)
     VyskaLabel = Named<QLabel>(this, "VyskaLabel");
     OKButton = Named<QPushButton>(this, "OKButton");
     StornoButton = Named<QPushButton>(this, "StornoButton");
-
-    // Without any printer queue the print goes into a PDF file.
-    if (QPrinterInfo::availablePrinterNames().isEmpty() || m_printer->printerName().isEmpty())
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
 
     auto *layout = new QVBoxLayout(this);
     auto *printer = new QHBoxLayout;
@@ -135,14 +130,25 @@ int TTiskKlavesniceDialog::GetVyska() const
     return print_size::Tenths(VyskaCombo->currentIndex(), VyskaEdit->text());
 }
 
+QPrinter &TTiskKlavesniceDialog::MadePrinter() const
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Without any printer queue the print goes into a PDF file.
+        if (QPrinterInfo::availablePrinterNames().isEmpty() || m_printer->printerName().isEmpty())
+            m_printer->setOutputFormat(QPrinter::PdfFormat);
+    }
+    return *m_printer;
+}
+
 bool TTiskKlavesniceDialog::PrintsToPdf() const
 {
-    return m_printer->outputFormat() == QPrinter::PdfFormat;
+    return MadePrinter().outputFormat() == QPrinter::PdfFormat;
 }
 
 QString TTiskKlavesniceDialog::PrinterName() const
 {
-    return PrintsToPdf() ? QStringLiteral("PDF") : m_printer->printerName();
+    return PrintsToPdf() ? QStringLiteral("PDF") : MadePrinter().printerName();
 }
 
 void TTiskKlavesniceDialog::showEvent(QShowEvent *event)
@@ -198,9 +204,9 @@ void TTiskKlavesniceDialog::TiskarnaButtonClick()
 {
     // Whatever the user did there, the label names the printer now chosen.
     if (m_printerSetup) {
-        m_printerSetup(*m_printer, this);
+        m_printerSetup(Printer(), this);
     } else {
-        QPrintDialog dialog(m_printer.get(), this);
+        QPrintDialog dialog(&Printer(), this);
         dialog.exec();
     }
     TiskarnaLabel->setText(PrinterName());
@@ -213,12 +219,13 @@ bool TTiskKlavesniceDialog::AskPdfFileName()
     request.title = windowTitle();
     request.filter = QStringLiteral("PDF|*.pdf");
     request.defaultSuffix = QStringLiteral("pdf");
-    request.folder = platform::PathFromQ(m_printer->outputFileName().isEmpty() ? QDir::homePath()
-                                                                         : m_printer->outputFileName());
+    QPrinter &printer = Printer();
+    request.folder =
+        platform::PathFromQ(printer.outputFileName().isEmpty() ? QDir::homePath() : printer.outputFileName());
     const widgets::FileDialogResult result = widgets::ShowFileDialog(this, request);
     if (!result.accepted || result.path.empty())
         return false;
-    m_printer->setOutputFileName(platform::PathToQ(result.path));
+    printer.setOutputFileName(platform::PathToQ(result.path));
     return true;
 }
 

@@ -34,7 +34,10 @@ public:
     int GetSirka() const;
     int GetVyska() const;
 
-    QPrinter &Printer() { return *m_printer; }
+    // The printer, made when first needed (the dialog shown, a print): making one loads the
+    // system's print support, which a start that never prints need not pay.
+    QPrinter &Printer() { return MadePrinter(); }
+    bool PrinterMade() const { return m_printer != nullptr; }
     // True when the print goes into a PDF file (no printer queue, or chosen so).
     bool PrintsToPdf() const;
     // The text TiskarnaLabel shows for the printer.
@@ -68,8 +71,9 @@ private:
     void TiskarnaButtonClick();
     void OKButtonClick();
     bool AskPdfFileName();
+    QPrinter &MadePrinter() const;
 
-    std::unique_ptr<QPrinter> m_printer;
+    mutable std::unique_ptr<QPrinter> m_printer;
     PrinterSetup m_printerSetup;
     int m_width = 0;
     int m_height = 0;

@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramWait.h"
+#include "widgets/StandardIcon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -70,11 +71,11 @@ TKomDialog::TKomDialog(ModemSession &modem, QWidget *parent) : QDialog(parent), 
 
     auto *top = new QHBoxLayout;
     COMImage = new QLabel(this);
-    COMImage->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+    widgets::SetStandardPicture(*COMImage, QStyle::SP_ComputerIcon, 32);
     Modem1Image = new QLabel(this);
-    Modem1Image->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
+    widgets::SetStandardPicture(*Modem1Image, QStyle::SP_DriveNetIcon, 32);
     Modem2Image = new QLabel(this);
-    Modem2Image->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
+    widgets::SetStandardPicture(*Modem2Image, QStyle::SP_DriveNetIcon, 32);
     Modem1Image->hide();
     Modem2Image->hide();
     PopisLabel = new QLabel(this);

@@ -6,6 +6,7 @@
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/AppLog.h"
+#include "widgets/StandardIcon.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -133,7 +134,7 @@ TStolyOLDialog::TStolyOLDialog(QWidget *parent) : QDialog(parent, Flags())
     StolyGrid->setMouseTracking(true);
     StolyGrid->viewport()->installEventFilter(this);
     layout->addWidget(StolyGrid);
-    m_detailImage = style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(14, 14);
+    m_detailIcon = widgets::StandardIcon(*this, QStyle::SP_FileDialogContentsView);
 
     NacistTimer = new QTimer(this);
     NacistTimer->setObjectName(QStringLiteral("NacistTimer"));
@@ -142,6 +143,13 @@ TStolyOLDialog::TStolyOLDialog(QWidget *parent) : QDialog(parent, Flags())
 
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     resize(300, 400);
+}
+
+const QPixmap &TStolyOLDialog::DetailImage() const
+{
+    if (m_detailImage.isNull())
+        m_detailImage = m_detailIcon.pixmap(14, 14);
+    return m_detailImage;
 }
 
 TStolyOLDialog::~TStolyOLDialog()

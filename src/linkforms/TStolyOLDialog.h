@@ -5,6 +5,7 @@
 #include "widgets/WindowTexts.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QPixmap>
 
 #include <functional>
@@ -46,7 +47,8 @@ public:
     // What a tile shows and where its link lies (for the drawing and the mouse).
     online_view::TableTile TileOf(int row, bool drawing = false) const;
     online_view::Rect LinkRectOf(int columnWidth) const;
-    const QPixmap &DetailImage() const { return m_detailImage; }
+    // The picture before each table's detail link, made when first drawn.
+    const QPixmap &DetailImage() const;
     int MouseRow() const { return m_mouseRow; }
 
     QTableView *StolyGrid;
@@ -66,7 +68,8 @@ private:
     OnlineRequests *m_requests = nullptr;
     TableTilesModel *m_tiles;
     std::vector<TStulForm *> m_details;
-    QPixmap m_detailImage;
+    QIcon m_detailIcon;
+    mutable QPixmap m_detailImage;
     int m_turn = -1;
     int m_mouseRow = -1;
     bool m_firstPoll = true;

@@ -1,6 +1,7 @@
 #include "widgets/TTiskForm.h"
 
 #include "platform/CodePage.h"
+#include "widgets/StandardIcon.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ TTiskForm::TTiskForm(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    widgets::SetStandardPicture(*image, QStyle::SP_FileDialogDetailedView, 32);
     row->addWidget(image);
     auto *column = new QVBoxLayout;
     m_label = new QLabel(this);

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace {
 
 void Type(QWidget *target, const QString &chars)
@@ -110,6 +112,54 @@ TEST(TTiskKlavesniceDialog, PrinterButtonRunsTheSetUpAndShowsThePrinter)
     dialog.TiskarnaButton->click();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(dialog.TiskarnaLabel->text(), QStringLiteral("PDF"));
+}
+
+// The main window makes this dialog at the start; its printer is made only when first needed,
+// and then keeps what was chosen on it (set-up, PDF file) for the print and the next one.
+TEST(TTiskKlavesniceDialog, ThePrinterIsMadeWhenFirstNeededAndKeepsWhatWasChosen)
+{
+    const CzechTexts czech;
+    struct Case {
+        const char *what;
+        std::function<void(TTiskKlavesniceDialog &)> firstNeed;
+    };
+    const Case cases[] = {
+        {"dialog shown", [](TTiskKlavesniceDialog &d) { d.show(); }},
+        {"printed at once", [](TTiskKlavesniceDialog &d) { d.Printer().setDocName(QStringLiteral("doc")); }},
+        {"asked whether to a PDF file", [](TTiskKlavesniceDialog &d) { EXPECT_TRUE(d.PrintsToPdf()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TTiskKlavesniceDialog dialog;
+        dialog.SetKeyboardSize(1500, 1000);
+        EXPECT_FALSE(dialog.PrinterMade());
+        c.firstNeed(dialog);
+        ASSERT_TRUE(dialog.PrinterMade());
+        // No printer queue here: into a PDF file.
+        EXPECT_EQ(dialog.Printer().outputFormat(), QPrinter::PdfFormat);
+        EXPECT_EQ(dialog.PrinterName(), QStringLiteral("PDF"));
+
+        QPrinter *setUp = nullptr;
+        dialog.SetPrinterSetup([&](QPrinter &printer, QWidget *) {
+            setUp = &printer;
+            printer.setPageOrientation(QPageLayout::Landscape);
+            printer.setCopyCount(3);
+            return true;
+        });
+        dialog.show();
+        dialog.TiskarnaButton->click();
+        EXPECT_EQ(setUp, &dialog.Printer());
+        ScriptedFileDialogs files;
+        files.Choose(QStringLiteral("/tmp/keyboard-kept.pdf"));
+        dialog.OKButton->click();
+        ASSERT_EQ(files.asked.size(), 1u);
+        QPrinter &printer = dialog.Printer();
+        EXPECT_EQ(printer.outputFileName(), QStringLiteral("/tmp/keyboard-kept.pdf"));
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(printer.copyCount(), 3);
+        EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+        EXPECT_EQ(dialog.TiskarnaLabel->text(), QStringLiteral("PDF"));
+    }
 }
 
 TEST(TTiskKlavesniceDialog, OkRefusesAReductionThatLeavesNothingAndAsksForThePdfFile)

@@ -2,6 +2,7 @@
 
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "widgets/StandardIcon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,7 +55,7 @@ TZacatekDialog::TZacatekDialog(QWidget *parent) : QDialog(parent)
     label2->setObjectName(QStringLiteral("Label2"));
     column->addWidget(label2);
     auto flat = [this, column](const char *name, QStyle::StandardPixmap icon) {
-        auto *button = new QPushButton(style()->standardIcon(icon), QString(), this);
+        auto *button = new QPushButton(widgets::StandardIcon(*this, icon), QString(), this);
         button->setObjectName(QString::fromLatin1(name));
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));

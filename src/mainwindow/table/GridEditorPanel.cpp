@@ -6,6 +6,7 @@
 #include "mainwindow/table/RegisterCellDelegate.h"
 #include "mainwindow/table/TablePageHooks.h"
 #include "widgets/FlowLayout.h"
+#include "widgets/StandardIcon.h"
 #include "widgets/WindowTexts.h"
 
 #include <QAction>
@@ -70,7 +71,7 @@ void GridEditorPanel::CreateToolButtons(DataArea &area, ButtonCommands buttons)
     // where it can be used.
     QToolButton &sendPlu = m_controls.Button(ButtonId::OdeslatPLUButton);
     sendPlu.setToolButtonStyle(Qt::ToolButtonIconOnly);
-    sendPlu.setIcon(sendPlu.style()->standardIcon(QStyle::SP_ArrowRight));
+    sendPlu.setIcon(widgets::StandardIcon(sendPlu, QStyle::SP_ArrowRight));
     sendPlu.setEnabled(true);
     sendPlu.setVisible(false);
     runOnClick(ButtonId::OdeslatPLUButton, std::move(buttons.SendPlu));

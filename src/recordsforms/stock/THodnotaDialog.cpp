@@ -8,6 +8,7 @@
 #include "recordsforms/stock/DecimalEditFilter.h"
 #include "recordsforms/stock/StockDialogRunner.h"
 #include "widgets/MessageBox.h"
+#include "widgets/StandardIcon.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -57,12 +58,12 @@ THodnotaDialog::THodnotaDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     SpeedButton1 = new QToolButton(shape);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    SpeedButton1->setIcon(widgets::StandardIcon(*this, QStyle::SP_DialogApplyButton));
     SpeedButton1->setFixedSize(20, 20);
     StornoButton = new QToolButton(shape);
     StornoButton->setObjectName(QStringLiteral("StornoButton"));
     StornoButton->setAutoRaise(true);
-    StornoButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    StornoButton->setIcon(widgets::StandardIcon(*this, QStyle::SP_DialogCancelButton));
     StornoButton->setFixedSize(20, 20);
     row->addWidget(AkceLabel);
     row->addWidget(CisloEdit, 1);
