@@ -4,15 +4,13 @@
 // and commands are there and enabled. Each node or command then builds what it needs, and only
 // that.
 
-#include "mainwindow/LanguageWindowList.h"
-#include "mainwindow/MainRecordsShell.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/table/FileTreeNavigator.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
-#include "recordsforms/RecordsLanguageWindows.h"
+#include "recordsforms/ProgramWindow.h"
 #include "recordsforms/TStitkyDialog.h"
 #include "recordsforms/TablePrintCommands.h"
 #include "recordsforms/closures/ClosureArchiveCommand.h"
@@ -37,7 +35,6 @@
 #include "recordsforms/textpages/F24Page.h"
 #include "recordsforms/textpages/F28Page.h"
 #include "recordsforms/textpages/TextPageInstaller.h"
-#include "support/AllRights.h"
 #include "support/FileSets.h"
 #include "support/LanguageScope.h"
 #include "support/ScriptedFileDialogs.h"
@@ -102,25 +99,21 @@ std::map<std::string, int> Came(const std::map<std::string, int> &before)
     return came;
 }
 
-// The program's window with the records windows installed as the program does it, the surgery
-// set open and its tree built, shown.
-struct Program {
-    TMainForm form;
-    MainRecordsShell shell{form};
-    TablePrintCommands *print = nullptr;
-    std::map<std::string, int> beforeInstall = Live();
+// What a main window without the records windows has of their classes (progress windows).
+std::map<std::string, int> MainWindowsOwn()
+{
+    TMainForm bare;
+    return Live();
+}
+
+// The program's window with the records windows installed as the program does it and the table
+// print, the surgery set open and its tree built, shown.
+struct Program : ProgramWindow {
+    TablePrintCommands *print = new TablePrintCommands(form, form, &form, form.DataGrid());
 
     Program()
     {
-        print = new TablePrintCommands(form, form, &form, form.DataGrid());
         form.SetPrintCommands([this] { print->PrintTable(); }, [this] { print->TiskPLU2MenuClick(); });
-        InstallClosureArchive(shell, InstallJournalPage(shell, shell));
-        InstallTextPages(shell, shell);
-        InstallStockPages(shell, shell);
-        InstallSurgeryPage(shell, shell);
-        RegisterLanguageWindows();
-        RegisterRecordsLanguageWindows();
-        form.SetFileTreeUser(AllRights());
         form.RestoreLayout();
         form.resize(1000, 700);
         form.SetOpenSet(ShopSet("ECR 22T/24T"));
@@ -158,8 +151,9 @@ protected:
 
 TEST_F(RecordsOnDemand, TheStartBuildsNoPageOrDialogYetRegistersEveryNodeAndCommand)
 {
+    const std::map<std::string, int> own = MainWindowsOwn();
     Program program;
-    EXPECT_EQ(Came(program.beforeInstall), (std::map<std::string, int>{}))
+    EXPECT_EQ(Came(own), (std::map<std::string, int>{}))
         << "built at the start, the set opened and the window shown";
     FileTreeNavigator &tree = program.form.FileTree();
     for (int file : {87, 24})
@@ -174,7 +168,7 @@ TEST_F(RecordsOnDemand, TheStartBuildsNoPageOrDialogYetRegistersEveryNodeAndComm
     }
     // A language change reaches only what exists.
     program.form.ApplyLanguage(27000);
-    EXPECT_EQ(Came(program.beforeInstall), (std::map<std::string, int>{})) << "built by the language change";
+    EXPECT_EQ(Came(own), (std::map<std::string, int>{})) << "built by the language change";
 }
 
 TEST_F(RecordsOnDemand, EachNodeAndCommandBuildsWhatItNeedsAndOnlyThat)
