@@ -20,12 +20,25 @@ TablePrintCommands::TablePrintCommands(IClosureBracket &closures, IOpenFileSet &
     : QObject(owner), m_closures(closures), m_files(files), m_owner(owner), m_grid(grid)
 {
     setObjectName(QStringLiteral("TablePrintCommands"));
-    m_stitky = new TStitkyDialog(owner);
-    m_tiskForm = new TTiskForm(owner);
-    m_tiskForm->hide();
 }
 
 TablePrintCommands::~TablePrintCommands() = default;
+
+TStitkyDialog &TablePrintCommands::StitkyDialog()
+{
+    if (m_stitky == nullptr)
+        m_stitky = new TStitkyDialog(m_owner);
+    return *m_stitky;
+}
+
+TTiskForm &TablePrintCommands::TiskForm()
+{
+    if (m_tiskForm == nullptr) {
+        m_tiskForm = new TTiskForm(m_owner);
+        m_tiskForm->hide();
+    }
+    return *m_tiskForm;
+}
 
 PrintLauncher TablePrintCommands::MakeLauncher(IPrintMessagePort &messages)
 {
@@ -48,8 +61,9 @@ void TablePrintCommands::PrintTable()
         const GridSnapshot snapshot = GridSnapshotFromView(*m_grid, *file);
         const int rows = static_cast<int>(snapshot.Cells.size()) - snapshot.FixedRows;
         m_progressShown = rows > kProgressRows;
-        BuildingPrint building(*m_tiskForm, rows, m_progressShown);
-        QProgressBar *bar = m_tiskForm->ProgressBar();
+        TTiskForm &progress = TiskForm();
+        BuildingPrint building(progress, rows, m_progressShown);
+        QProgressBar *bar = progress.ProgressBar();
         text = TablePrintBuilder::Build(snapshot, LoadLangString(236), [this, bar](int row) {
             if (!m_progressShown)
                 return;
@@ -66,15 +80,16 @@ void TablePrintCommands::TiskPLU2MenuClick()
     if (file == nullptr || file->RowCount() < 1)
         return;
     AutoClosureBracket bracket(m_closures);
-    m_stitky->Prepare(file->RowCount());
-    const int result = m_runDialog ? m_runDialog(*m_stitky) : m_stitky->exec();
+    TStitkyDialog &dialog = StitkyDialog();
+    dialog.Prepare(file->RowCount());
+    const int result = m_runDialog ? m_runDialog(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return;
-    LabelDialogRules::Store(m_stitky->Texts());
+    LabelDialogRules::Store(dialog.Texts());
     PrintText text;
     {
-        BuildingPrint building(*m_tiskForm, 0, false);
-        text = LabelPrintBuilder::Build(*file, m_stitky->Sheet());
+        BuildingPrint building(TiskForm(), 0, false);
+        text = LabelPrintBuilder::Build(*file, dialog.Sheet());
     }
     WidgetPrintMessages messages(m_owner);
     MakeLauncher(messages).Launch(text);

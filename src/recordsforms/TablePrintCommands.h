@@ -32,8 +32,9 @@ public:
     // to the viewer; nothing when the shown table has no records.
     void TiskPLU2MenuClick();
 
-    TStitkyDialog &StitkyDialog() { return *m_stitky; }
-    TTiskForm &TiskForm() { return *m_tiskForm; }
+    // The label dialog and the progress window, made the first time they are needed.
+    TStitkyDialog &StitkyDialog();
+    TTiskForm &TiskForm();
     // Tests: the viewer start and the places looked at, how the dialog runs (default: modal),
     // and whether the last table print showed its progress window.
     void SetViewerStarterForTesting(IViewerStarter *starter) { m_starter = starter; }

@@ -100,11 +100,13 @@ TEST_F(ClosureArchive, FromTheMainWindow)
         entry.Name = Cp(name);
         form->Nastaveni().MoneyPokladny.push_back(entry);
     }
-    JournalPage *page = InstallJournalPage(*shell, *shell);
+    widgets::LazyPage *place = InstallJournalPage(*shell, *shell);
+    auto *page = place->PageAs<JournalPage>();
     page->Fill();
     ASSERT_EQ(page->ZurnalTiskCombo->count(), 3);
     page->ZurnalTiskCombo->setCurrentIndex(1);
-    TUzaverkyDialog *dialog = InstallClosureArchive(*shell, page);
+    InstallClosureArchive(*shell, place);
+    TUzaverkyDialog *dialog = ClosureArchiveDialog(*shell);
     auto *command = form->findChild<QAction *>(QStringLiteral("UzaverkyMenu"));
     ASSERT_NE(command, nullptr);
     EXPECT_TRUE(command->isEnabled());

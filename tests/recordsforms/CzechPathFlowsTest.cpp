@@ -69,7 +69,7 @@ public:
         set->GetSoubor(30)->AddRow(-1, "1|2100|1|");
         form->SetOpenSet(std::move(set));
         InstallJournalPage(*shell, *shell);
-        InstallSurgeryPage(*shell, *shell);
+        surgery = InstallSurgeryPage(*shell, *shell);
         form->BuildFileTree();
         form->resize(1000, 700);
         form->show();
@@ -175,6 +175,7 @@ public:
     QString folder; // ends in '/'
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<MainRecordsShell> shell; // the records windows' view of form
+    SurgeryPages surgery;                    // their places, the pages built on demand
     TMMCReaderDialog *cardReader = nullptr;
 };
 
@@ -220,13 +221,13 @@ const Flow Flows[] = {
          ScriptedFileDialogs dialogs;
          dialogs.Choose(target);
          ScriptedMessages messages;
-         f.form->findChild<SurgeryDataPage *>(QStringLiteral("LekarDataPanel"))->LekarZalohaButton->click();
+         f.surgery.Data->PageAs<SurgeryDataPage>()->LekarZalohaButton->click();
          EXPECT_TRUE(QFile::exists(target));
      },
      [](CzechPathFlows &) { return CzechPathFlows::Stored("ZalohaLekar"); },
      [](CzechPathFlows &f) {
          return Offered(f.NextDialogFolder([&f] {
-             f.form->findChild<SurgeryDataPage *>(QStringLiteral("LekarDataPanel"))->LekarObnovaButton->click();
+             f.surgery.Data->PageAs<SurgeryDataPage>()->LekarObnovaButton->click();
          }));
      }},
     {"table export",
@@ -318,7 +319,8 @@ TEST_F(CzechPathFlows, SurgeryFolderInsideAProgramFolderWithCzechLetters)
         EnvironmentScope programFolder("VITM_PROGRAM_DIR", QFile::encodeName(program));
         form = std::make_unique<TMainForm>();
         shell = std::make_unique<MainRecordsShell>(*form);
-        page = InstallSurgeryPage(*shell, *shell);
+        surgery = InstallSurgeryPage(*shell, *shell);
+        page = surgery.Surgery->PageAs<SurgeryPage>();
     }
     EXPECT_EQ(form->ProgramFolder(), platform::PathFromQ(program + QLatin1Char('/')));
     ASSERT_EQ(form->LekarFolder(), platform::PathFromQ(program + QStringLiteral("/Lekar/")));
@@ -337,7 +339,7 @@ TEST_F(CzechPathFlows, SurgeryFolderInsideAProgramFolderWithCzechLetters)
     ScriptedFileDialogs dialogs;
     ScriptedMessages messages;
     dialogs.Choose(folder + QStringLiteral("záloha.zip"));
-    form->findChild<SurgeryDataPage *>(QStringLiteral("LekarDataPanel"))->LekarZalohaButton->click();
+    surgery.Data->PageAs<SurgeryDataPage>()->LekarZalohaButton->click();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_TRUE(platform::PathToQ(dialogs.asked[0].folder).startsWith(program + QStringLiteral("/Zaloha_uctenky_")));
     ASSERT_EQ(messages.asked.size(), 1u);

@@ -89,7 +89,7 @@ protected:
         form->resize(900, 520);
         form->SetFileTreeUser(AllRights());
         form->SetOpenSet(NewSet(kModel, fiscal));
-        page = InstallJournalPage(*shell, *shell);
+        page = InstallJournalPage(*shell, *shell)->PageAs<JournalPage>();
         form->BuildFileTree();
         form->show();
         QApplication::processEvents();

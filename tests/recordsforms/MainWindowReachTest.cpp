@@ -10,6 +10,7 @@
 #include "model/files/TSoubory.h"
 #include "model/text/LangStrings.h"
 #include "platform/CodePage.h"
+#include "recordsforms/ProgramWindow.h"
 #include "recordsforms/RecordsLanguageWindows.h"
 #include "recordsforms/closures/ClosureArchiveCommand.h"
 #include "recordsforms/journal/JournalPageInstaller.h"
@@ -116,22 +117,6 @@ std::vector<std::string> CutControls(QWidget &root, QWidget &window, const std::
     }
     return cut;
 }
-
-// The program's main window with the pages of every feature, as the program puts them in.
-struct ProgramWindow {
-    TMainForm form;
-    MainRecordsShell shell{form};
-    ProgramWindow()
-    {
-        InstallClosureArchive(shell, InstallJournalPage(shell, shell));
-        InstallTextPages(shell, shell);
-        InstallStockPages(shell, shell);
-        InstallSurgeryPage(shell, shell);
-        RegisterLanguageWindows();
-        RegisterRecordsLanguageWindows();
-        form.SetFileTreeUser(AllRights());
-    }
-};
 
 // Every page node of the tree: the files and the pages of the fixed groups, not the online
 // windows.

@@ -81,11 +81,11 @@ TEST_F(RecordsShell, TextPagesRegisterForTheirFilesAndRunTheShellsCommands)
         QToolButton *button;
         const char *call;
     } cases[] = {
-        {pages.F24->NacistButton, "Read"},
-        {pages.F24->OdeslatButton, "Send"},
-        {pages.F24->ExportCSVButton, "ExportLNG"}, // file 24 of this model is a translation file
-        {pages.F28->NacistButton, "Read"},
-        {pages.F28->OdeslatButton, "Send"},
+        {pages.F24Built()->NacistButton, "Read"},
+        {pages.F24Built()->OdeslatButton, "Send"},
+        {pages.F24Built()->ExportCSVButton, "ExportLNG"}, // file 24 of this model is a translation file
+        {pages.F28Built()->NacistButton, "Read"},
+        {pages.F28Built()->OdeslatButton, "Send"},
     };
     for (const auto &c : cases) {
         commands.Calls.clear();
@@ -98,13 +98,15 @@ TEST_F(RecordsShell, JournalPageKeepsItsChoiceInTheShellsLayout)
 {
     shell.Set = NewSet("ECR 22T/24T");
     shell.Sifra = true;
-    JournalPage *page = InstallJournalPage(shell, transfers);
+    widgets::LazyPage *place = InstallJournalPage(shell, transfers);
     ASSERT_EQ(shell.FilePages.count(87), 1u);
-    EXPECT_EQ(shell.FilePages.at(87).Panel, page);
+    EXPECT_EQ(shell.FilePages.at(87).Panel, place);
     EXPECT_TRUE(shell.JournalImport) << "the tool bar's journal open";
     EXPECT_TRUE(shell.CardReader);
 
     shell.FilePages.at(87).Fill();
+    auto *page = qobject_cast<JournalPage *>(place->BuiltPage());
+    ASSERT_NE(page, nullptr) << "built by the fill";
     EXPECT_TRUE(page->ZurnalSifraCheck->isChecked()) << "as the shell keeps it";
     page->ZurnalSifraCheck->setChecked(false);
     EXPECT_FALSE(shell.Sifra);
@@ -112,7 +114,8 @@ TEST_F(RecordsShell, JournalPageKeepsItsChoiceInTheShellsLayout)
     EXPECT_TRUE(shell.Sifra);
 
     EXPECT_EQ(JournalViewerDialog(shell), JournalViewerDialog(shell)) << "made once, found on the window";
-    EXPECT_EQ(InstallClosureArchive(shell, page), InstallClosureArchive(shell, page));
+    EXPECT_EQ(ClosureArchiveDialog(shell), ClosureArchiveDialog(shell)) << "made once, found on the window";
+    InstallClosureArchive(shell, place);
     EXPECT_TRUE(shell.ClosureArchive);
     EXPECT_FALSE(shell.Suspended);
 }
@@ -122,8 +125,8 @@ TEST_F(RecordsShell, StockPagesRegisterTheirTwoPanels)
     StockCommands *commands = InstallStockPages(shell, transfers);
     ASSERT_NE(commands, nullptr);
     ASSERT_EQ(shell.PanelPages.size(), 2u);
-    EXPECT_EQ(shell.PanelPages.at(IPageHost::Panel::StockList).Panel, commands->ListPage());
-    EXPECT_EQ(shell.PanelPages.at(IPageHost::Panel::StockDefinition).Panel, commands->DefPage());
+    EXPECT_EQ(shell.PanelPages.at(IPageHost::Panel::StockList).Panel, commands->ListPage()->parentWidget());
+    EXPECT_EQ(shell.PanelPages.at(IPageHost::Panel::StockDefinition).Panel, commands->DefPage()->parentWidget());
     EXPECT_EQ(commands->parent(), &window);
 }
 

@@ -52,8 +52,9 @@ protected:
         form = std::make_unique<TMainForm>();
         shell = std::make_unique<MainRecordsShell>(*form);
         form->resize(900, 500);
-        page = InstallSurgeryPage(*shell, *shell);
-        data = form->findChild<SurgeryDataPage *>(QStringLiteral("LekarDataPanel"));
+        const SurgeryPages pages = InstallSurgeryPage(*shell, *shell);
+        page = pages.Surgery->PageAs<SurgeryPage>();
+        data = pages.Data->PageAs<SurgeryDataPage>();
         ASSERT_NE(data, nullptr);
         lekar = form->LekarFolder().Native();
         QDir(QString::fromStdString(lekar)).removeRecursively();

@@ -77,16 +77,16 @@ TEST_F(TextPageWindow, TranslationFileOfFile24GoesOutAndBackIn)
     auto set = NewSet("ECR 22T/24T");
     ASSERT_FALSE(set->PopisTexty.empty());
     Open(std::move(set));
-    ASSERT_TRUE(pages.F24->isVisible());
+    ASSERT_TRUE(pages.F24Built()->isVisible());
     ScriptedMessages messages;
-    pages.F24->VychoziButton->click();
+    pages.F24Built()->VychoziButton->click();
     ASSERT_GT(File24().RowCount(), 0);
     const std::vector<std::string> rows = PageRowTexts(File24());
     EXPECT_TRUE(form->grab().save(ScreenshotPath("text-page-24-main.png")));
 
     ScriptedFileDialogs dialogs;
     dialogs.Choose(QString::fromStdString(Path("f24.lng")));
-    pages.F24->ExportCSVButton->click();
+    pages.F24Built()->ExportCSVButton->click();
     EXPECT_EQ(dialogs.asked.size(), 1u);
     TDataStream exported(Path("f24.lng"), 0);
     exported.OpenRead();
@@ -96,22 +96,22 @@ TEST_F(TextPageWindow, TranslationFileOfFile24GoesOutAndBackIn)
     Open(NewSet("ECR 22T/24T"));
     ASSERT_EQ(File24().RowCount(), 0);
     dialogs.Choose(QString::fromStdString(Path("f24.lng")));
-    pages.F24->ImportCSVButton->click();
+    pages.F24Built()->ImportCSVButton->click();
     EXPECT_EQ(PageRowTexts(File24()), rows);
     EXPECT_TRUE(form->OpenSet()->Modified);
     EXPECT_EQ(messages.asked.back().icon, QMessageBox::Information);
 
     // A translation file of another model is refused and changes nothing.
     Open(NewSet("ECR 707T/707TF"));
-    pages.F24->VychoziButton->click();
+    pages.F24Built()->VychoziButton->click();
     dialogs.Choose(QString::fromStdString(Path("f707.lng")));
-    pages.F24->ExportCSVButton->click();
+    pages.F24Built()->ExportCSVButton->click();
     Open(NewSet("ECR 22T/24T"));
-    pages.F24->VychoziButton->click();
+    pages.F24Built()->VychoziButton->click();
     form->OpenSet()->Modified = false;
     const std::vector<std::string> before = PageRowTexts(File24());
     dialogs.Choose(QString::fromStdString(Path("f707.lng")));
-    pages.F24->ImportCSVButton->click();
+    pages.F24Built()->ImportCSVButton->click();
     EXPECT_EQ(PageRowTexts(File24()), before);
     EXPECT_FALSE(form->OpenSet()->Modified);
     ASSERT_FALSE(messages.asked.empty());
@@ -122,9 +122,9 @@ TEST_F(TextPageWindow, TranslationFileOfFile24GoesOutAndBackIn)
     // Another model exchanges file 24 as CSV.
     Open(NewSet("ECR 512T/512TF"));
     ASSERT_EQ(form->ShownFile(), &File24());
-    pages.F24->VychoziButton->click();
+    pages.F24Built()->VychoziButton->click();
     dialogs.Choose(QString::fromStdString(Path("f24.csv")));
-    pages.F24->ExportCSVButton->click();
+    pages.F24Built()->ExportCSVButton->click();
     QFile csv(QString::fromStdString(Path("f24.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QByteArray first = csv.readLine();

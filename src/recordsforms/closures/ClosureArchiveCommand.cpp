@@ -7,6 +7,7 @@
 #include "recordsforms/journal/JournalPage.h"
 #include "widgets/IPageHost.h"
 #include "widgets/IRecordsShell.h"
+#include "widgets/LazyPage.h"
 #include "widgets/WindowTexts.h"
 
 #include <QComboBox>
@@ -24,12 +25,19 @@ void UzaverkyMenuClick(IRecordsShell &shell, TUzaverkyDialog &dialog, QComboBox 
     platform::Registry().WriteInteger("ZurnalTiskPismo", chosen);
 }
 
-TUzaverkyDialog *InstallClosureArchive(IRecordsShell &shell, JournalPage *page)
+TUzaverkyDialog *ClosureArchiveDialog(IRecordsShell &shell)
 {
     auto *dialog = shell.Window()->findChild<TUzaverkyDialog *>(QStringLiteral("UzaverkyDialog"));
     if (dialog == nullptr)
         dialog = new TUzaverkyDialog(shell.ProgramFolder().Native(), shell.Window());
-    QComboBox *sizeBox = page ? page->ZurnalTiskCombo : nullptr;
-    shell.Pages().SetClosureArchiveCommand([&shell, dialog, sizeBox] { UzaverkyMenuClick(shell, *dialog, sizeBox); });
     return dialog;
+}
+
+void InstallClosureArchive(IRecordsShell &shell, widgets::LazyPage *journal)
+{
+    shell.Pages().SetClosureArchiveCommand([&shell, journal] {
+        // The size box is the journal page's own, so the page is built for it.
+        QComboBox *sizeBox = journal ? journal->PageAs<JournalPage>()->ZurnalTiskCombo : nullptr;
+        UzaverkyMenuClick(shell, *ClosureArchiveDialog(shell), sizeBox);
+    });
 }

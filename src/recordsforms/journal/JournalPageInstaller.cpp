@@ -39,12 +39,11 @@ using platform::ToQ;
 
 
 // The journal read's ports in the program: the logged-in user, the shell's message boxes and
-// transfer window, the registry and the communication log.
+// transfer window, the registry and the communication log. The existing-file dialog is made
+// when a read first asks it.
 class MainJournalPorts : public IJournalReadPorts {
 public:
-    MainJournalPorts(IRecordsShell &shell, ITransferWindowHost &transfers, TZurnalSouborDialog &choice)
-        : m_shell(shell), m_transfers(transfers), m_choice(choice)
-    {}
+    MainJournalPorts(IRecordsShell &shell, ITransferWindowHost &transfers) : m_shell(shell), m_transfers(transfers) {}
 
     bool CanAccessFile(int fileNumber) override { return m_shell.CurrentUser().CanAccessFile(fileNumber); }
     bool HasResetRight() override { return m_shell.CurrentUser().HasRight(UserRight::Resets); }
@@ -64,7 +63,10 @@ public:
         return result.path;
     }
 
-    int ChoosePlainFileMode(const std::string &text) override { return m_choice.Choose(ToQ(text)); }
+    int ChoosePlainFileMode(const std::string &text) override
+    {
+        return JournalFileChoiceDialog(m_shell)->Choose(ToQ(text));
+    }
 
     IUserMessages &UserMessages() override { return m_shell.UserMessages(); }
 
@@ -81,7 +83,6 @@ public:
 private:
     IRecordsShell &m_shell;
     ITransferWindowHost &m_transfers;
-    TZurnalSouborDialog &m_choice;
 };
 
 } // namespace
@@ -146,10 +147,19 @@ TMMCReaderDialog *CardReaderDialog(IRecordsShell &shell)
     return dialog;
 }
 
-JournalPage *InstallJournalPage(IRecordsShell &shell, ITransferWindowHost &transfers)
+namespace {
+
+// The journal open behind Zurnal4Button and Zurnal5Button; the viewer and the existing-file
+// dialog are made once, when first needed.
+void OpenJournal(IRecordsShell &shell)
 {
-    TZurnalSouborDialog *choice = JournalFileChoiceDialog(shell);
-    auto ports = std::make_shared<MainJournalPorts>(shell, transfers, *choice);
+    RunJournalOpen(shell, *JournalViewerDialog(shell), *JournalFileChoiceDialog(shell));
+}
+
+// The page in its place, its buttons bound.
+JournalPage *BuildJournalPage(IRecordsShell &shell, ITransferWindowHost &transfers, QWidget *place)
+{
+    auto ports = std::make_shared<MainJournalPorts>(shell, transfers);
     JournalPage::Hooks hooks;
     hooks.OpenSet = [&shell]() -> const TSoubory * { return shell.Files().OpenSet(); };
     hooks.ResetRight = [&shell] { return shell.CurrentUser().HasRight(UserRight::Resets); };
@@ -157,7 +167,7 @@ JournalPage *InstallJournalPage(IRecordsShell &shell, ITransferWindowHost &trans
     hooks.SifraStored = [&shell] { return shell.Layout().ZurnalSifra(); };
     hooks.SifraChanged = [&shell](bool checked) { shell.Layout().SetZurnalSifra(checked); };
     hooks.TiskPismoStored = [&shell] { return shell.Layout().ZurnalTiskPismo(); };
-    auto *page = new JournalPage(shell.Window());
+    auto *page = new JournalPage(place);
     hooks.ReadJournal = [&shell, ports, page](bool clearing) {
         TSoubory *set = shell.Files().OpenSet();
         if (set == nullptr)
@@ -170,15 +180,22 @@ JournalPage *InstallJournalPage(IRecordsShell &shell, ITransferWindowHost &trans
     };
     page->SetHooks(std::move(hooks));
     page->SetPrintCommand([&shell](int tag, int sizeItem) { RunJournalPrint(shell, tag, sizeItem); });
-    // The journal open: Zurnal4Button on the page and, with "/IMPORTZURNAL", the tool bar's
-    // Zurnal5Button. The viewer window is made once.
-    TZurnalDialog *viewer = JournalViewerDialog(shell);
-    const auto open = [&shell, viewer, choice] { RunJournalOpen(shell, *viewer, *choice); };
-    page->SetOpenCommand(open);
-    shell.Pages().SetJournalImportCommand(open);
-    TMMCReaderDialog *cardReader = CardReaderDialog(shell);
-    shell.Pages().SetCardReaderCommand(
-        [&shell, cardReader] { RunCardReaderImport(shell.Window(), *cardReader, shell.ProgramFolder()); });
-    shell.Pages().AddFilePage(87, page, [page] { page->Fill(); });
+    page->SetOpenCommand([&shell] { OpenJournal(shell); });
     return page;
+}
+
+} // namespace
+
+widgets::LazyPage *InstallJournalPage(IRecordsShell &shell, ITransferWindowHost &transfers)
+{
+    auto *place = new widgets::LazyPage(
+        [&shell, &transfers](QWidget *parent) { return BuildJournalPage(shell, transfers, parent); }, shell.Window());
+    // The journal open: Zurnal4Button on the page and, with "/IMPORTZURNAL", the tool bar's
+    // Zurnal5Button.
+    shell.Pages().SetJournalImportCommand([&shell] { OpenJournal(shell); });
+    shell.Pages().SetCardReaderCommand([&shell] {
+        RunCardReaderImport(shell.Window(), *CardReaderDialog(shell), shell.ProgramFolder());
+    });
+    shell.Pages().AddFilePage(87, place, [place] { place->PageAs<JournalPage>()->Fill(); });
+    return place;
 }

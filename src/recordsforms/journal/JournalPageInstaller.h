@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/journal/JournalReadFlow.h"
+#include "widgets/LazyPage.h"
 
 class IRecordsShell;
 class ITransferWindowHost;
@@ -11,9 +12,10 @@ class TZurnalSouborDialog;
 
 // The journal page in the shell: registered for register file 87 with the shell's pages, its
 // buttons running the journal read through the shell's roles, its transfer window, message
-// boxes, the save dialog and the existing-file dialog, which is made here once and keeps its
-// choice. Returns the page (owned by the shell's window).
-JournalPage *InstallJournalPage(IRecordsShell &shell, ITransferWindowHost &transfers);
+// boxes, the save dialog and the existing-file dialog, which is made once, when first needed,
+// and keeps its choice. Returns the page's place (owned by the shell's window): the page is
+// built when the place is first shown or filled, or when asked for (PageAs<JournalPage>()).
+widgets::LazyPage *InstallJournalPage(IRecordsShell &shell, ITransferWindowHost &transfers);
 
 // The existing-file dialog the installed page uses (the journal print shares it).
 TZurnalSouborDialog *JournalFileChoiceDialog(IRecordsShell &shell);

@@ -67,19 +67,75 @@ StockCommands::StockCommands(IClosureBracket &closures, QWidget *owner, Hooks ho
     : QObject(owner), m_closures(closures), m_owner(owner), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("StockCommands"));
-    m_defPage = new StockDefPage(owner);
-    m_listPage = new StockListPage(owner);
-    m_vyber = new TVyberPLUDialog(owner);
-    m_karta = new TSklKartaDialog(owner, m_vyber);
-    m_hodnota = new THodnotaDialog(owner);
-    m_prodej = new TProdejSkladDialog(owner);
-    m_tiskForm = new TTiskForm(owner);
-    m_tiskForm->hide();
+}
+
+StockCommands::~StockCommands() = default;
+
+void StockCommands::SetPagePlaces(QWidget *defPlace, QWidget *listPlace)
+{
+    m_defPlace = defPlace;
+    m_listPlace = listPlace;
+}
+
+StockDefPage *StockCommands::DefPage()
+{
+    MakePages();
+    return m_defPage;
+}
+
+StockListPage *StockCommands::ListPage()
+{
+    MakePages();
+    return m_listPage;
+}
+
+void StockCommands::MakePages()
+{
+    if (m_defPage != nullptr)
+        return;
+    m_defPage = new StockDefPage(m_defPlace != nullptr ? m_defPlace.data() : m_owner);
+    m_listPage = new StockListPage(m_listPlace != nullptr ? m_listPlace.data() : m_owner);
     Connect();
     ApplyWidths();
 }
 
-StockCommands::~StockCommands() = default;
+TSklKartaDialog &StockCommands::KartaDialog()
+{
+    if (m_karta == nullptr) {
+        m_vyber = new TVyberPLUDialog(m_owner);
+        m_karta = new TSklKartaDialog(m_owner, m_vyber);
+    }
+    return *m_karta;
+}
+
+TVyberPLUDialog &StockCommands::VyberPLUDialog()
+{
+    KartaDialog();
+    return *m_vyber;
+}
+
+THodnotaDialog &StockCommands::HodnotaDialog()
+{
+    if (m_hodnota == nullptr)
+        m_hodnota = new THodnotaDialog(m_owner);
+    return *m_hodnota;
+}
+
+TProdejSkladDialog &StockCommands::ProdejDialog()
+{
+    if (m_prodej == nullptr)
+        m_prodej = new TProdejSkladDialog(m_owner);
+    return *m_prodej;
+}
+
+TTiskForm &StockCommands::TiskForm()
+{
+    if (m_tiskForm == nullptr) {
+        m_tiskForm = new TTiskForm(m_owner);
+        m_tiskForm->hide();
+    }
+    return *m_tiskForm;
+}
 
 void StockCommands::Connect()
 {
@@ -137,10 +193,10 @@ void StockCommands::ApplyWidths()
     m_applyingWidths = true;
     for (int c = 0; c < StockBook::DefinitionColumns; ++c)
         if (const int width = m_hooks.Width(0, c); width > 0)
-            m_defPage->SklDefGrid->setColumnWidth(c, width);
+            DefPage()->SklDefGrid->setColumnWidth(c, width);
     for (int c = 0; c < StockBook::ListColumns; ++c)
         if (const int width = m_hooks.Width(1, c); width > 0)
-            m_listPage->SklSezGrid->setColumnWidth(c, width);
+            ListPage()->SklSezGrid->setColumnWidth(c, width);
     m_applyingWidths = false;
 }
 
@@ -156,11 +212,11 @@ void StockCommands::Guarded(const std::function<void()> &command)
 void StockCommands::FillSklDefGrid(int select)
 {
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    QTableView *grid = m_defPage->SklDefGrid;
+    QTableView *grid = DefPage()->SklDefGrid;
     if (set == nullptr || set->SkladKarty.Count() == 0) {
-        m_defPage->Model->SetRows({});
-        m_defPage->SklDefZmenaButton->setEnabled(false);
-        m_defPage->SklDefSmazatButton->setEnabled(false);
+        DefPage()->Model->SetRows({});
+        DefPage()->SklDefZmenaButton->setEnabled(false);
+        DefPage()->SklDefSmazatButton->setEnabled(false);
         return;
     }
     StockBook book(set->SkladKarty);
@@ -180,7 +236,7 @@ void StockCommands::FillSklDefGrid(int select)
         const auto texts = StockBook::DefinitionRow(set->SkladKarty.Card(i), pluName);
         rows.push_back(ToQ(texts.data(), texts.size()));
     }
-    m_defPage->Model->SetRows(std::move(rows));
+    DefPage()->Model->SetRows(std::move(rows));
     // Rows of more than one link are taller; the others keep the default height.
     const int textHeight = QFontMetrics(grid->font()).height();
     for (int i = 0; i < set->SkladKarty.Count(); ++i) {
@@ -190,18 +246,18 @@ void StockCommands::FillSklDefGrid(int select)
             grid->setRowHeight(i, height);
     }
     const int row = book.RowOfNumber(select) - 1;
-    grid->setCurrentIndex(m_defPage->Model->index(row, 0));
+    grid->setCurrentIndex(DefPage()->Model->index(row, 0));
     grid->selectRow(row);
-    m_defPage->SklDefZmenaButton->setEnabled(true);
-    m_defPage->SklDefSmazatButton->setEnabled(true);
+    DefPage()->SklDefZmenaButton->setEnabled(true);
+    DefPage()->SklDefSmazatButton->setEnabled(true);
 }
 
 void StockCommands::FillSklSezGrid(int select)
 {
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    QTableView *grid = m_listPage->SklSezGrid;
+    QTableView *grid = ListPage()->SklSezGrid;
     if (set == nullptr || set->SkladKarty.Count() == 0) {
-        m_listPage->Model->SetRows({});
+        ListPage()->Model->SetRows({});
         return;
     }
     StockBook book(set->SkladKarty);
@@ -213,9 +269,9 @@ void StockCommands::FillSklSezGrid(int select)
         const auto texts = StockBook::ListRow(set->SkladKarty.Card(i), currency);
         rows.push_back(ToQ(texts.data(), texts.size()));
     }
-    m_listPage->Model->SetRows(std::move(rows));
+    ListPage()->Model->SetRows(std::move(rows));
     const int row = book.RowOfNumber(select) - 1;
-    grid->setCurrentIndex(m_listPage->Model->index(row, 0));
+    grid->setCurrentIndex(ListPage()->Model->index(row, 0));
 }
 
 void StockCommands::ShowDefPage()
@@ -234,13 +290,13 @@ void StockCommands::ShowListPage()
 void StockCommands::PopSortMenu(QPushButton *button)
 {
     const int mode = m_hooks.SortMode ? m_hooks.SortMode() : 0;
-    m_defPage->SklTridMenu1->setChecked(mode == 0);
-    m_defPage->SklTridMenu2->setChecked(mode == 1);
+    DefPage()->SklTridMenu1->setChecked(mode == 0);
+    DefPage()->SklTridMenu2->setChecked(mode == 1);
     const QPoint at = button->mapToGlobal(QPoint(0, button->height()));
     if (m_menuPopup)
-        m_menuPopup(m_defPage->SklTridMenu, at);
+        m_menuPopup(DefPage()->SklTridMenu, at);
     else
-        m_defPage->SklTridMenu->popup(at);
+        DefPage()->SklTridMenu->popup(at);
 }
 
 void StockCommands::SortBy(int mode)
@@ -252,11 +308,11 @@ void StockCommands::SortBy(int mode)
     FillSklSezGrid(0);
 }
 
-TSkladKarta *StockCommands::SelectedDefCard() const
+TSkladKarta *StockCommands::SelectedDefCard()
 {
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    const int row = m_defPage->SklDefGrid->currentIndex().row();
-    if (set == nullptr || !m_defPage->Model->HasCards() || row < 0 || row >= set->SkladKarty.Count())
+    const int row = DefPage()->SklDefGrid->currentIndex().row();
+    if (set == nullptr || !DefPage()->Model->HasCards() || row < 0 || row >= set->SkladKarty.Count())
         return nullptr;
     return &set->SkladKarty.Card(row);
 }
@@ -273,13 +329,14 @@ void StockCommands::SklDefNovaButtonClick()
     if (set == nullptr)
         return;
     AutoClosureBracket bracket(m_closures);
-    const int result = m_karta->NewCard(*set);
+    TSklKartaDialog &karta = KartaDialog();
+    const int result = karta.NewCard(*set);
     // The dialog holds the set only until its result is read.
-    m_karta->Soubory = nullptr;
+    karta.Soubory = nullptr;
     if (result != QDialog::Accepted)
         return;
     auto card = std::make_unique<TSkladKarta>();
-    m_karta->Store(*card, true);
+    karta.Store(*card, true);
     const int number = card->Number;
     set->SkladKarty.Add(std::move(card));
     FillSklDefGrid(number);
@@ -293,11 +350,12 @@ void StockCommands::SklDefZmenaButtonClick()
     if (set == nullptr || card == nullptr)
         return;
     AutoClosureBracket bracket(m_closures);
-    const int result = m_karta->EditCard(*set, *card);
-    m_karta->Soubory = nullptr;
+    TSklKartaDialog &karta = KartaDialog();
+    const int result = karta.EditCard(*set, *card);
+    karta.Soubory = nullptr;
     if (result != QDialog::Accepted)
         return;
-    m_karta->Store(*card, false);
+    karta.Store(*card, false);
     FillSklDefGrid(card->Number);
     set->Modified = true;
 }
@@ -311,7 +369,7 @@ void StockCommands::SklDefSmazatButtonClick()
     AutoClosureBracket bracket(m_closures);
     if (!Ask(WithPlaceholder(LoadLangString(DeleteQuestionStringId), card->Name)))
         return;
-    set->SkladKarty.Delete(m_defPage->SklDefGrid->currentIndex().row());
+    set->SkladKarty.Delete(DefPage()->SklDefGrid->currentIndex().row());
     FillSklDefGrid(0);
     set->Modified = true;
 }
@@ -326,19 +384,20 @@ QPoint StockCommands::ValueBoxPosition(const QRect &cell, const QSize &box, cons
 
 void StockCommands::PlaceValueBox()
 {
-    QTableView *grid = m_listPage->SklSezGrid;
+    QTableView *grid = ListPage()->SklSezGrid;
     const QRect cell = grid->visualRect(grid->currentIndex());
     const QRect onScreen(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
     QScreen *screen = grid->screen() != nullptr ? grid->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1 << 20, 1 << 20);
-    m_hodnota->move(ValueBoxPosition(onScreen, m_hodnota->size(), area));
+    THodnotaDialog &box = HodnotaDialog();
+    box.move(ValueBoxPosition(onScreen, box.size(), area));
 }
 
 void StockCommands::QuantityEntry(QChar key)
 {
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    const QModelIndex current = m_listPage->SklSezGrid->currentIndex();
-    if (set == nullptr || !m_listPage->Model->HasCards() || !current.isValid() ||
+    const QModelIndex current = ListPage()->SklSezGrid->currentIndex();
+    if (set == nullptr || !ListPage()->Model->HasCards() || !current.isValid() ||
         current.row() >= set->SkladKarty.Count())
         return;
     TSkladKarta &card = set->SkladKarty.Card(current.row());
@@ -349,16 +408,17 @@ void StockCommands::QuantityEntry(QChar key)
         return;
     AutoClosureBracket bracket(m_closures);
     PlaceValueBox();
+    THodnotaDialog &box = HodnotaDialog();
     if (key.isNull())
-        *field = m_hodnota->ExecuteSet(QLatin1Char(' '), *field);
+        *field = box.ExecuteSet(QLatin1Char(' '), *field);
     else if (key == QLatin1Char('+'))
-        *field = m_hodnota->ExecuteAdd(*field);
+        *field = box.ExecuteAdd(*field);
     else if (key == QLatin1Char('-'))
-        *field = m_hodnota->ExecuteSubtract(*field);
+        *field = box.ExecuteSubtract(*field);
     else
-        *field = m_hodnota->ExecuteSet(key, *field);
+        *field = box.ExecuteSet(key, *field);
     const auto texts = StockBook::ListRow(card, LoadLangString(CurrencyStringId));
-    m_listPage->Model->SetCells(current.row(), StockBook::OpeningColumn,
+    ListPage()->Model->SetCells(current.row(), StockBook::OpeningColumn,
                                 ToQ(texts.data() + StockBook::OpeningColumn, texts.size() - StockBook::OpeningColumn));
     // Marked also when the box was cancelled.
     set->Modified = true;
@@ -413,24 +473,25 @@ void StockCommands::SklSezProdejButtonClick()
     bool periodic = false;
     {
         AutoClosureBracket bracket(m_closures);
-        m_prodej->Prepare(m_hooks.ReportChoice && m_hooks.ReportChoice() == 1);
-        const int result = RunStockDialog(*m_prodej);
+        TProdejSkladDialog &prodej = ProdejDialog();
+        prodej.Prepare(m_hooks.ReportChoice && m_hooks.ReportChoice() == 1);
+        const int result = RunStockDialog(prodej);
         // The report choice is kept also when the options were cancelled.
         if (m_hooks.SetReportChoice)
-            m_hooks.SetReportChoice(m_prodej->DenniRadio->isChecked() ? 0 : 1);
+            m_hooks.SetReportChoice(prodej.DenniRadio->isChecked() ? 0 : 1);
         if (result != QDialog::Accepted)
             return;
-        replace = !m_prodej->PricistRadio->isChecked();
-        periodic = m_prodej->PeriodickaRadio->isChecked();
+        replace = !prodej.PricistRadio->isChecked();
+        periodic = prodej.PeriodickaRadio->isChecked();
     }
     const SalesLoadFlow::Result result = SalesLoadFlow(m_closures, *m_hooks.SalesPorts).Run(set, replace, periodic);
     if (result == SalesLoadFlow::Result::Loaded)
         FillSklSezGrid(0);
 }
 
-std::vector<std::vector<std::string>> StockCommands::ListTexts() const
+std::vector<std::vector<std::string>> StockCommands::ListTexts()
 {
-    const StockGridModel &model = *m_listPage->Model;
+    const StockGridModel &model = *ListPage()->Model;
     std::vector<std::vector<std::string>> grid;
     grid.reserve(static_cast<size_t>(model.rowCount()) + 1);
     std::vector<std::string> headings;
@@ -462,8 +523,9 @@ void StockCommands::PrintStock(int variant)
     {
         const std::vector<std::vector<std::string>> grid = ListTexts();
         m_progressShown = set->SkladKarty.Count() > kProgressCards;
-        BuildingPrint building(*m_tiskForm, static_cast<int>(grid.size()), m_progressShown);
-        QProgressBar *bar = m_tiskForm->ProgressBar();
+        TTiskForm &progress = TiskForm();
+        BuildingPrint building(progress, static_cast<int>(grid.size()), m_progressShown);
+        QProgressBar *bar = progress.ProgressBar();
         text = StockPrint::Build(variant, grid, title, LoadLangString(ProductStringId), StockBook::QuantityText(StockQuantity()),
                                  // The bar repaints itself when its drawn position changes.
                                  [bar](int row) { bar->setValue(row); });
@@ -485,7 +547,7 @@ bool StockCommands::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    if (watched == m_defPage->SklDefGrid) {
+    if (watched == DefPage()->SklDefGrid) {
         switch (key->key()) {
         case Qt::Key_Insert:
             Guarded([this] { SklDefNovaButtonClick(); });
@@ -500,7 +562,7 @@ bool StockCommands::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
-    } else if (watched == m_listPage->SklSezGrid) {
+    } else if (watched == ListPage()->SklSezGrid) {
         const QString text = key->text();
         if (text.size() == 1 && (text == QLatin1String("+") || text == QLatin1String("-") || text.at(0).isDigit())) {
             const QChar typed = text.at(0);

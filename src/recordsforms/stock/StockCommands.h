@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
@@ -27,8 +28,9 @@ class TVyberPLUDialog;
 
 // The commands of both stock pages: fills the grids from the open set's cards and runs every
 // operation of the tool bars, menus and keys inside the automatic-closure bracket. It makes the
-// pages and the four stock dialogs once (owned by owner) and reaches the main window only
-// through its closure bracket and the hooks.
+// two pages together the first time either is needed (into their places, else owned by owner)
+// and each of the four stock dialogs the first time it is needed (owned by owner), and reaches
+// the main window only through its closure bracket and the hooks.
 class StockCommands : public QObject {
     Q_OBJECT
 
@@ -53,13 +55,16 @@ public:
     StockCommands(IClosureBracket &closures, QWidget *owner, Hooks hooks);
     ~StockCommands() override;
 
-    StockDefPage *DefPage() const { return m_defPage; }
-    StockListPage *ListPage() const { return m_listPage; }
-    TSklKartaDialog &KartaDialog() const { return *m_karta; }
-    TVyberPLUDialog &VyberPLUDialog() const { return *m_vyber; }
-    THodnotaDialog &HodnotaDialog() const { return *m_hodnota; }
-    TProdejSkladDialog &ProdejDialog() const { return *m_prodej; }
-    TTiskForm &TiskForm() const { return *m_tiskForm; }
+    // The parents of the pages once they are made: the places of the page stack.
+    void SetPagePlaces(QWidget *defPlace, QWidget *listPlace);
+    // The pages and the dialogs, made now when they were not yet.
+    StockDefPage *DefPage();
+    StockListPage *ListPage();
+    TSklKartaDialog &KartaDialog();
+    TVyberPLUDialog &VyberPLUDialog();
+    THodnotaDialog &HodnotaDialog();
+    TProdejSkladDialog &ProdejDialog();
+    TTiskForm &TiskForm();
 
     // Sort the cards and fill a grid, selecting the card with that number (0: none).
     void FillSklDefGrid(int select);
@@ -84,7 +89,7 @@ public:
     // Where the value box goes: beside the cell, or below it when it would leave the screen.
     static QPoint ValueBoxPosition(const QRect &cellOnScreen, const QSize &box, const QRect &screen);
     // The texts of the stock list as they stand, headings first.
-    std::vector<std::vector<std::string>> ListTexts() const;
+    std::vector<std::vector<std::string>> ListTexts();
 
     static constexpr int kProgressCards = 250;
     // Tests: the viewer start and the places looked at; whether the last print showed its
@@ -101,17 +106,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void MakePages();
     void Connect();
     void ApplyWidths();
     // Runs command, showing what it lets out instead of passing it to Qt.
     void Guarded(const std::function<void()> &command);
-    TSkladKarta *SelectedDefCard() const;
+    TSkladKarta *SelectedDefCard();
     bool Ask(const std::string &text) const;
     void PlaceValueBox();
 
     IClosureBracket &m_closures;
     QWidget *m_owner;
     Hooks m_hooks;
+    QPointer<QWidget> m_defPlace;
+    QPointer<QWidget> m_listPlace;
     StockDefPage *m_defPage = nullptr;
     StockListPage *m_listPage = nullptr;
     TVyberPLUDialog *m_vyber = nullptr;

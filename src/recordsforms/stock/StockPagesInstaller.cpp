@@ -15,6 +15,7 @@
 #include "recordsforms/stock/StockPages.h"
 #include "widgets/IPageHost.h"
 #include "widgets/IRecordsShell.h"
+#include "widgets/LazyPage.h"
 #include "widgets/MessageBox.h"
 
 #include <QSpinBox>
@@ -86,8 +87,11 @@ StockCommands *InstallStockPages(IRecordsShell &shell, ITransferWindowHost &tran
     hooks.SetWidth = [&shell](int grid, int column, int width) { shell.Layout().SetStockWidth(grid, column, width); };
     hooks.SalesPorts = std::make_shared<MainSalesPorts>(shell, transfers);
     auto *commands = new StockCommands(shell.Closures(), shell.Window(), std::move(hooks));
-    shell.Pages().AddPanelPage(IPageHost::Panel::StockList, commands->ListPage(), [commands] { commands->ShowListPage(); });
-    shell.Pages().AddPanelPage(IPageHost::Panel::StockDefinition, commands->DefPage(),
-                               [commands] { commands->ShowDefPage(); });
+    // Either page's place makes both pages, each into its place.
+    auto *listPlace = new widgets::LazyPage([commands](QWidget *) { return commands->ListPage(); }, shell.Window());
+    auto *defPlace = new widgets::LazyPage([commands](QWidget *) { return commands->DefPage(); }, shell.Window());
+    commands->SetPagePlaces(defPlace, listPlace);
+    shell.Pages().AddPanelPage(IPageHost::Panel::StockList, listPlace, [commands] { commands->ShowListPage(); });
+    shell.Pages().AddPanelPage(IPageHost::Panel::StockDefinition, defPlace, [commands] { commands->ShowDefPage(); });
     return commands;
 }

@@ -60,10 +60,10 @@ private:
 };
 
 // The backup's ports in the program: the file dialogs, the deletion dialog, the shell's message
-// boxes and cursor, the registry and the page's list.
+// boxes and cursor, the registry and the surgery page's list (the page is built for it).
 class MainBackupPorts : public IReceiptBackupPorts {
 public:
-    MainBackupPorts(IRecordsShell &shell, SurgeryPage &page) : m_shell(shell), m_page(page) {}
+    MainBackupPorts(IRecordsShell &shell, widgets::LazyPage &surgery) : m_shell(shell), m_surgery(surgery) {}
 
     platform::Path ChooseBackupTarget(const platform::Path &initialFolder, const std::string &suggestedName) override
     {
@@ -119,13 +119,14 @@ public:
     }
     std::vector<TLekarSoubor> ScanLekarFiles() override
     {
-        m_page.ScanLekarFiles();
-        return m_page.LekarSoubory();
+        SurgeryPage *page = m_surgery.PageAs<SurgeryPage>();
+        page->ScanLekarFiles();
+        return page->LekarSoubory();
     }
 
 private:
     IRecordsShell &m_shell;
-    SurgeryPage &m_page;
+    widgets::LazyPage &m_surgery;
     bool m_busy = false;
 };
 
@@ -139,10 +140,13 @@ TPojistovnyDialog *InsurersDialog(IRecordsShell &shell)
     return dialog;
 }
 
-SurgeryPage *InstallSurgeryPage(IRecordsShell &shell, ITransferWindowHost &transfers)
+namespace {
+
+// The surgery page in its place, its buttons bound; the insurer list and the print dialog and
+// progress window are made when first needed.
+SurgeryPage *BuildSurgeryPage(IRecordsShell &shell, ITransferWindowHost &transfers, QWidget *place)
 {
-    auto *page = new SurgeryPage(shell.Window());
-    TPojistovnyDialog *insurers = InsurersDialog(shell);
+    auto *page = new SurgeryPage(place);
     SurgeryPage::Hooks hooks;
     hooks.Folder = [&shell] { return shell.LekarFolder(); };
     hooks.ReadReceipts = [&shell, &transfers, page] {
@@ -157,34 +161,39 @@ SurgeryPage *InstallSurgeryPage(IRecordsShell &shell, ITransferWindowHost &trans
         }
         page->ScanLekarFiles();
     };
-    hooks.EditInsurers = [&shell, page, insurers] {
+    hooks.EditInsurers = [&shell, page] {
+        TPojistovnyDialog *insurers = InsurersDialog(shell);
         insurers->LoadFromFile(shell.LekarFolder().Native());
         insurers->Show();
         page->ScanLekarFiles();
     };
-    auto *progress = new TTiskForm(shell.Window());
-    progress->hide();
-    auto prints =
-        std::make_shared<SurgeryPrintCommands>(shell, *page, *new TLekarTiskDialog(shell.Window()), *progress);
-    hooks.Print = [prints](int tag) {
+    auto prints = std::make_shared<std::unique_ptr<SurgeryPrintCommands>>();
+    hooks.Print = [&shell, page, prints](int tag) {
+        if (*prints == nullptr) {
+            auto *progress = new TTiskForm(shell.Window());
+            progress->hide();
+            *prints = std::make_unique<SurgeryPrintCommands>(shell, *page, *new TLekarTiskDialog(shell.Window()),
+                                                             *progress);
+        }
         if (tag == 0)
-            prints->LekarPrehledMenuClick();
+            (*prints)->LekarPrehledMenuClick();
         else
-            prints->LekarUctenky1MenuClick(tag);
+            (*prints)->LekarUctenky1MenuClick(tag);
     };
     hooks.Bracket = [&shell](const std::function<void()> &inner) {
         AutoClosureBracket bracket(shell.Closures());
         inner();
     };
-    auto backupPorts = std::make_shared<MainBackupPorts>(shell, *page);
-    auto backup = std::make_shared<ReceiptBackup>(shell.Closures(), *backupPorts);
     hooks.Help = [&shell] { HelpPage::Open(shell.Window(), ToQ(shell.MainTitle()), HelpPage::SurgeryPage); };
     page->SetHooks(std::move(hooks));
-    shell.Pages().AddPanelPage(IPageHost::Panel::Surgery, page, [page] {
-        page->ScanLekarFiles();
-        page->LekarGrid->setFocus();
-    });
+    return page;
+}
 
+// The data page in its place: backup, restore and deletion over the surgery page's list.
+SurgeryDataPage *BuildSurgeryDataPage(IRecordsShell &shell, widgets::LazyPage &surgery, QWidget *place)
+{
+    auto backupPorts = std::make_shared<MainBackupPorts>(shell, surgery);
+    auto backup = std::make_shared<ReceiptBackup>(shell.Closures(), *backupPorts);
     SurgeryDataPage::Hooks dataHooks;
     dataHooks.Backup = [backup, backupPorts] { backup->Backup(); };
     dataHooks.Restore = [backup, backupPorts] { backup->Restore(); };
@@ -192,8 +201,23 @@ SurgeryPage *InstallSurgeryPage(IRecordsShell &shell, ITransferWindowHost &trans
     dataHooks.Export = [&shell] {
         widgets::ShowInformation(shell.Window(), ToQ(shell.ProductName()), ToQ(ReceiptBackup::ExportText()));
     };
-    auto *dataPage = new SurgeryDataPage(shell.Window(), std::move(dataHooks));
-    shell.Pages().AddPanelPage(IPageHost::Panel::SurgeryData, dataPage,
-                               [dataPage] { dataPage->LekarExportyGrid->setFocus(); });
-    return page;
+    return new SurgeryDataPage(place, std::move(dataHooks));
+}
+
+} // namespace
+
+SurgeryPages InstallSurgeryPage(IRecordsShell &shell, ITransferWindowHost &transfers)
+{
+    auto *surgery = new widgets::LazyPage(
+        [&shell, &transfers](QWidget *place) { return BuildSurgeryPage(shell, transfers, place); }, shell.Window());
+    shell.Pages().AddPanelPage(IPageHost::Panel::Surgery, surgery, [surgery] {
+        auto *page = surgery->PageAs<SurgeryPage>();
+        page->ScanLekarFiles();
+        page->LekarGrid->setFocus();
+    });
+    auto *data = new widgets::LazyPage(
+        [&shell, surgery](QWidget *place) { return BuildSurgeryDataPage(shell, *surgery, place); }, shell.Window());
+    shell.Pages().AddPanelPage(IPageHost::Panel::SurgeryData, data,
+                               [data] { data->PageAs<SurgeryDataPage>()->LekarExportyGrid->setFocus(); });
+    return {surgery, data};
 }

@@ -9,6 +9,8 @@
 #include "widgets/IPageHost.h"
 #include "widgets/IRecordsShell.h"
 
+#include <utility>
+
 namespace {
 
 void Connect(TextPage &page, IRecordsShell &shell, ITextPageCommands &commands)
@@ -34,14 +36,32 @@ void Connect(TextPage &page, IRecordsShell &shell, ITextPageCommands &commands)
 
 } // namespace
 
+F24Page *TextPages::F24Built() const
+{
+    return F24->PageAs<F24Page>();
+}
+
+F28Page *TextPages::F28Built() const
+{
+    return F28->PageAs<F28Page>();
+}
+
 TextPages InstallTextPages(IRecordsShell &shell, ITextPageCommands &commands)
 {
+    // A page's place; make builds the page into it.
+    const auto place = [&shell, &commands](TextPage *(*make)(QWidget *)) {
+        return new widgets::LazyPage(
+            [&shell, &commands, make](QWidget *parent) {
+                TextPage *page = make(parent);
+                Connect(*page, shell, commands);
+                return page;
+            },
+            shell.Window());
+    };
     TextPages pages;
-    pages.F24 = new F24Page(shell.Window());
-    pages.F28 = new F28Page(shell.Window());
-    for (TextPage *page : {static_cast<TextPage *>(pages.F24), static_cast<TextPage *>(pages.F28)}) {
-        Connect(*page, shell, commands);
-        shell.Pages().AddFilePage(page->FileNumber(), page, [page] { page->Fill(); });
-    }
+    pages.F24 = place([](QWidget *parent) -> TextPage * { return new F24Page(parent); });
+    pages.F28 = place([](QWidget *parent) -> TextPage * { return new F28Page(parent); });
+    for (const auto &[fileNumber, page] : {std::pair{24, pages.F24}, std::pair{28, pages.F28}})
+        shell.Pages().AddFilePage(fileNumber, page, [page] { page->PageAs<TextPage>()->Fill(); });
     return pages;
 }
