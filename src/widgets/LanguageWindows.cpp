@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTreeView>
 #include <QTabWidget>
@@ -645,7 +646,7 @@ void ApplyLanguageToNewWindow(QWidget &window)
                     matching.emplace_back(widget);
         } else if (entry.instances) {
             for (QWidget *widget : entry.instances())
-                if (widget == &window || window.isAncestorOf(widget))
+                if (inside.contains(widget))
                     matching.emplace_back(widget);
         }
         // A window's rules may close or create other windows: each one is checked before use.
@@ -660,14 +661,18 @@ void ApplyLanguageToWindows(const LanguageRuleSet &rules, bool skipMarked)
     SetCurrentLanguageRules(rules);
     const std::vector<LanguageWindow> &entries = LanguageWindows();
     LiveWindows found(entries);
+    // A window of two registered classes is marked by the first: the second still reaches it.
+    QSet<const QWidget *> reached;
     for (size_t e = 0; e < entries.size(); ++e) {
         const LanguageWindow &entry = entries[e];
         if (!entry.instances || !entry.texts)
             continue;
         // A window's rules may close or create other windows: each one is checked before use.
         for (const QPointer<QWidget> &window : found.Of(e)) {
-            if (window.isNull() || (skipMarked && LanguageMarked(*window, rules)))
+            if (window.isNull() || (skipMarked && !reached.contains(window) && LanguageMarked(*window, rules)))
                 continue;
+            if (skipMarked)
+                reached.insert(window);
             ApplyEntry(entry, *window, rules);
             if (entry.rules)
                 found.MayHaveChanged();
