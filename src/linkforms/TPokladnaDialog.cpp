@@ -314,25 +314,19 @@ void LinkEditors::Prepare(TLinkDialog &dialog) const
     dialog.HangUpModem = m_hangUp;
 }
 
-TPokladnaDialog &LinkEditors::RegisterDialog()
+template <class D> D &LinkEditors::Made(std::unique_ptr<D> &dialog)
 {
-    if (!m_register) {
-        m_register = std::make_unique<TPokladnaDialog>(m_parent);
-        Prepare(*m_register);
-        widgets::ApplyLanguageToNewWindow(*m_register);
+    if (!dialog) {
+        dialog = std::make_unique<D>(m_parent);
+        Prepare(*dialog);
+        widgets::ApplyLanguageToNewWindow(*dialog);
     }
-    return *m_register;
+    return *dialog;
 }
 
-TPripojeniDialog &LinkEditors::ConnectionDialog()
-{
-    if (!m_connection) {
-        m_connection = std::make_unique<TPripojeniDialog>(m_parent);
-        Prepare(*m_connection);
-        widgets::ApplyLanguageToNewWindow(*m_connection);
-    }
-    return *m_connection;
-}
+TPokladnaDialog &LinkEditors::RegisterDialog() { return Made(m_register); }
+
+TPripojeniDialog &LinkEditors::ConnectionDialog() { return Made(m_connection); }
 
 namespace {
 

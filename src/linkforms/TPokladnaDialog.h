@@ -97,6 +97,8 @@ public:
 private:
     // Gives a window made now the modem link and the current language.
     void Prepare(TLinkDialog &dialog) const;
+    // The window, made now where it was not yet.
+    template <class D> D &Made(std::unique_ptr<D> &dialog);
 
     QWidget *m_parent = nullptr;
     ModemSession *m_modem = nullptr;
