@@ -47,7 +47,7 @@ void OnlineWindows::SetWindowMadeHook(const widgets::DialogMadeHook &made)
         const std::array<QDialog *, 4> windows = MadeWindows();
         const auto which = std::find(windows.begin(), windows.end(), &window);
         if (m_layout && which != windows.end())
-            PlaceWindow(*static_cast<QDialog *>(&window), static_cast<int>(which - windows.begin()) + 1);
+            PlaceWindow(**which, static_cast<int>(which - windows.begin()) + 1);
     };
     const auto make = [this, &madeHere]<class D>(widgets::LateDialog<D> &late, int which) {
         late.Prepare([this, which] {
