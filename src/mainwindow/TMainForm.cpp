@@ -186,14 +186,15 @@ void TMainForm::DialogMade(QWidget &dialog)
     widgets::ApplyLanguageToNewWindow(dialog);
     // The dialogs after this one in the program's order that were made before it follow it
     // again among the window's children (a child given back to its parent goes last). Only
-    // hidden ones move: a shown window would close.
+    // those never shown move: a shown one would close, and one shown before would lose its
+    // system window and with it the frame its place is measured by.
     const std::vector<QWidget *> dialogs = DialogsInOrder();
     const auto self = std::find(dialogs.begin(), dialogs.end(), &dialog);
     if (self == dialogs.end())
         return;
     for (auto later = std::next(self); later != dialogs.end(); ++later) {
         QWidget *other = *later;
-        if (other == nullptr || other->parent() != this || other->isVisible())
+        if (other == nullptr || other->parent() != this || other->testAttribute(Qt::WA_WState_Created))
             continue;
         const Qt::WindowFlags flags = other->windowFlags();
         other->setParent(nullptr, flags);
