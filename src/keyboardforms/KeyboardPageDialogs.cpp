@@ -17,13 +17,16 @@ std::optional<std::string> DialogKeyFunctionPicker::Pick(QWidget *parent, const 
     return m_dialog->GetSelectedFunction(fourDigit);
 }
 
-DialogKeyDesignRunner::DialogKeyDesignRunner(TKlavesaDesignDialog *dialog) : m_dialog(dialog) {}
+DialogKeyDesignRunner::DialogKeyDesignRunner(std::function<TKlavesaDesignDialog *()> dialog)
+    : m_windowDialog(std::move(dialog))
+{
+}
 
 bool DialogKeyDesignRunner::Edit(QWidget *parent, TKlavesaDesign &design,
                                  const KeyDesignDialogRequest &request)
 {
     if (m_dialog == nullptr)
-        m_dialog = new TKlavesaDesignDialog(parent);
+        m_dialog = m_windowDialog ? m_windowDialog() : new TKlavesaDesignDialog(parent);
     m_dialog->Design().Assign(design);
     m_dialog->Design().LoadPicture();
     m_dialog->LoadBitmapList();

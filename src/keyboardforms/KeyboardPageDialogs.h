@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 #include <optional>
 #include <string>
 
@@ -42,13 +44,14 @@ public:
     virtual bool Edit(QWidget *parent, TKlavesaDesign &design, const KeyDesignDialogRequest &request) = 0;
 };
 
-// The real one over TKlavesaDesignDialog: the main window's dialog when one is given, else one
-// built on first use as a child of the parent given then.
+// The real one over TKlavesaDesignDialog: the main window's dialog when it gives one (asked for
+// at the first edit), else one built on first use as a child of the parent given then.
 class DialogKeyDesignRunner : public KeyDesignDialogRunner {
 public:
-    explicit DialogKeyDesignRunner(TKlavesaDesignDialog *dialog = nullptr);
+    explicit DialogKeyDesignRunner(std::function<TKlavesaDesignDialog *()> dialog = {});
     bool Edit(QWidget *parent, TKlavesaDesign &design, const KeyDesignDialogRequest &request) override;
 
 private:
+    std::function<TKlavesaDesignDialog *()> m_windowDialog;
     QPointer<TKlavesaDesignDialog> m_dialog;
 };

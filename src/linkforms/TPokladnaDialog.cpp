@@ -3,6 +3,7 @@
 #include "linkforms/ClosureDaysBox.h"
 #include "linkforms/FormControls.h"
 #include "platform/CodePage.h"
+#include "widgets/LanguageWindows.h"
 #include "widgets/NamedWidget.h"
 #include "widgets/WindowTexts.h"
 
@@ -291,22 +292,41 @@ std::optional<LinkDialogRules::Finding> TPripojeniDialog::Validate() const
 
 // --- The editors --------------------------------------------------------------------------------
 
-LinkEditors::LinkEditors(QWidget *parent)
-    : m_register(std::make_unique<TPokladnaDialog>(parent)), m_connection(std::make_unique<TPripojeniDialog>(parent))
-{
-}
+LinkEditors::LinkEditors(QWidget *parent) : m_parent(parent) {}
 
 LinkEditors::~LinkEditors() = default;
 
 void LinkEditors::SetModemLink(ModemSession &session, const std::function<void(const TNastaveni &)> &dial,
                                const std::function<void()> &hangUp)
 {
-    for (TLinkDialog *dialog : {static_cast<TLinkDialog *>(m_register.get()), static_cast<TLinkDialog *>(m_connection.get())}) {
-        dialog->Modem = &session;
-        dialog->DialModem = dial;
-        dialog->HangUpModem = hangUp;
-    }
+    m_modem = &session;
+    m_dial = dial;
+    m_hangUp = hangUp;
+    for (TLinkDialog *dialog : {static_cast<TLinkDialog *>(m_register.get()), static_cast<TLinkDialog *>(m_connection.get())})
+        if (dialog != nullptr)
+            Prepare(*dialog);
 }
+
+void LinkEditors::Prepare(TLinkDialog &dialog) const
+{
+    dialog.Modem = m_modem;
+    dialog.DialModem = m_dial;
+    dialog.HangUpModem = m_hangUp;
+}
+
+template <class D> D &LinkEditors::Made(std::unique_ptr<D> &dialog)
+{
+    if (!dialog) {
+        dialog = std::make_unique<D>(m_parent);
+        Prepare(*dialog);
+        widgets::ApplyLanguageToNewWindow(*dialog);
+    }
+    return *dialog;
+}
+
+TPokladnaDialog &LinkEditors::RegisterDialog() { return Made(m_register); }
+
+TPripojeniDialog &LinkEditors::ConnectionDialog() { return Made(m_connection); }
 
 namespace {
 
@@ -323,7 +343,7 @@ void FocusFor(TLinkDialog &dialog, ISettingsEditors::Focus focus, QWidget *numbe
 
 bool LinkEditors::EditConnection(LinkFields &fields, const Request &request)
 {
-    TPripojeniDialog &d = *m_connection;
+    TPripojeniDialog &d = ConnectionDialog();
     d.SetLinkFields(fields);
     d.ApplyUserRights(request.ConfigRight);
     FocusFor(d, request.FocusOn, nullptr);
@@ -335,7 +355,7 @@ bool LinkEditors::EditConnection(LinkFields &fields, const Request &request)
 
 bool LinkEditors::EditRegister(RegisterFields &fields, const Request &request)
 {
-    TPokladnaDialog &d = *m_register;
+    TPokladnaDialog &d = RegisterDialog();
     d.SetFields(fields);
     d.ApplyUserRights(request.ConfigRight);
     FocusFor(d, request.FocusOn, d.CisloEdit);

@@ -74,7 +74,8 @@ protected:
     std::optional<LinkDialogRules::Finding> Validate() const override;
 };
 
-// The settings window's editors: shows these two windows for the entry it was given.
+// The settings window's editors: shows these two windows for the entry it was given. Each window
+// is made, a child of the parent given, when first needed, and gets the current language then.
 class LinkEditors : public ISettingsEditors {
 public:
     explicit LinkEditors(QWidget *parent);
@@ -87,10 +88,22 @@ public:
     void SetModemLink(ModemSession &session, const std::function<void(const TNastaveni &)> &dial,
                       const std::function<void()> &hangUp);
 
-    TPokladnaDialog &RegisterDialog() { return *m_register; }
-    TPripojeniDialog &ConnectionDialog() { return *m_connection; }
+    TPokladnaDialog &RegisterDialog();
+    TPripojeniDialog &ConnectionDialog();
+    // The windows made so far (nullptr: not yet).
+    TPokladnaDialog *MadeRegisterDialog() const { return m_register.get(); }
+    TPripojeniDialog *MadeConnectionDialog() const { return m_connection.get(); }
 
 private:
+    // Gives a window made now the modem link and the current language.
+    void Prepare(TLinkDialog &dialog) const;
+    // The window, made now where it was not yet.
+    template <class D> D &Made(std::unique_ptr<D> &dialog);
+
+    QWidget *m_parent = nullptr;
+    ModemSession *m_modem = nullptr;
+    std::function<void(const TNastaveni &)> m_dial;
+    std::function<void()> m_hangUp;
     std::unique_ptr<TPokladnaDialog> m_register;
     std::unique_ptr<TPripojeniDialog> m_connection;
 };

@@ -5,6 +5,7 @@
 #include "widgets/ScreenPlacement.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -42,6 +43,11 @@ QRect MainLayout::FitOnScreen(const QRect &bounds, const LayoutScreen &screen)
     return FitInside(bounds.marginsAdded(screen.Frame), available).marginsRemoved(screen.Frame);
 }
 
+QPoint SizedPlace::For(QPoint place, QSize window) const
+{
+    return QPoint(X ? Screen.width() - window.width() - 30 : place.x(), Y ? Screen.height() - window.height() - 60 : place.y());
+}
+
 MainLayout MainLayout::Read(const platform::Registry &reg, const LayoutScreen &screen)
 {
     MainLayout l;
@@ -54,14 +60,21 @@ MainLayout MainLayout::Read(const platform::Registry &reg, const LayoutScreen &s
                      reg.ReadInteger("Vyska", screen.Height - 60));
     l.Bounds = FitOnScreen(l.Bounds, screen);
 
-    l.FinOL = QPoint(reg.ReadInteger("FinOLX", screen.Width - screen.FinOLSize.width() - 30),
-                     reg.ReadInteger("FinOLY", screen.Height - screen.FinOLSize.height() - 60));
+    // A coordinate missing or unreadable follows the window's size.
+    const auto sized = [&reg, &screen](const char *x, const char *y, QSize size, QPoint &place,
+                                       SizedPlace &defaults) {
+        constexpr int none = std::numeric_limits<int>::min();
+        const int storedX = reg.ReadInteger(x, none);
+        const int storedY = reg.ReadInteger(y, none);
+        defaults = {storedX == none, storedY == none, QSize(screen.Width, screen.Height)};
+        place = defaults.For(QPoint(storedX, storedY), size);
+    };
+    sized("FinOLX", "FinOLY", screen.FinOLSize, l.FinOL, l.FinOLDefault);
     const int zw = reg.ReadInteger("ZurnalOLW", 380);
     const int zh = reg.ReadInteger("ZurnalOLH", screen.Height - 120);
     l.ZurnalOL = QRect(reg.ReadInteger("ZurnalOLX", screen.Width - zw - 30),
                        reg.ReadInteger("ZurnalOLY", 60), zw, zh);
-    l.PluOL = QPoint(reg.ReadInteger("PluOLX", screen.Width - screen.PluOLSize.width() - 30),
-                     reg.ReadInteger("PluOLY", screen.Height - screen.PluOLSize.height() - 60));
+    sized("PluOLX", "PluOLY", screen.PluOLSize, l.PluOL, l.PluOLDefault);
     const int sw = reg.ReadInteger("StolyOLW", 300);
     const int sh = reg.ReadInteger("StolyOLH", screen.Height - 120);
     l.StolyOL = QRect(reg.ReadInteger("StolyOLX", screen.Width - sw - 30),
@@ -97,14 +110,18 @@ void MainLayout::Write(platform::Registry &reg) const
     reg.WriteInteger("Strom", TreeWidth);
     reg.WriteInteger("KlavLupa", static_cast<int>(std::lround(KlavScale * 10000)));
     reg.WriteInteger("Napoveda", HelpMemoWidth);
-    reg.WriteInteger("FinOLX", FinOL.x());
-    reg.WriteInteger("FinOLY", FinOL.y());
+    const auto writePlace = [&reg](const char *x, const char *y, QPoint place, const SizedPlace &defaults) {
+        if (!defaults.X)
+            reg.WriteInteger(x, place.x());
+        if (!defaults.Y)
+            reg.WriteInteger(y, place.y());
+    };
+    writePlace("FinOLX", "FinOLY", FinOL, FinOLDefault);
     reg.WriteInteger("ZurnalOLX", ZurnalOL.x());
     reg.WriteInteger("ZurnalOLY", ZurnalOL.y());
     reg.WriteInteger("ZurnalOLW", ZurnalOL.width());
     reg.WriteInteger("ZurnalOLH", ZurnalOL.height());
-    reg.WriteInteger("PluOLX", PluOL.x());
-    reg.WriteInteger("PluOLY", PluOL.y());
+    writePlace("PluOLX", "PluOLY", PluOL, PluOLDefault);
     reg.WriteInteger("StolyOLX", StolyOL.x());
     reg.WriteInteger("StolyOLY", StolyOL.y());
     reg.WriteInteger("StolyOLW", StolyOL.width());

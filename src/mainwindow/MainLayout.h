@@ -32,6 +32,18 @@ struct LayoutScreen {
     double ZoomScale() const { return Dpi / 254.0; }
 };
 
+// A default place of the financial or PLU online window: the window's lower right corner 30 and
+// 60 pixels inside the screen's. A coordinate not stored follows the window's size, known only
+// once the window is made.
+struct SizedPlace {
+    bool X = false; // the x coordinate was not stored
+    bool Y = false;
+    QSize Screen;
+    bool Any() const { return X || Y; }
+    // place with the coordinates that were not stored put for a window of size.
+    QPoint For(QPoint place, QSize window) const;
+};
+
 // The main window's layout as the registry section "Ver2" keeps it: read once after all windows
 // exist, written when the main window closes.
 struct MainLayout {
@@ -45,6 +57,10 @@ struct MainLayout {
     QPoint FinOL;               // "FinOLX", "FinOLY"
     QRect ZurnalOL;             // "ZurnalOLX/Y/W/H"
     QPoint PluOL;               // "PluOLX", "PluOLY"
+    // What of FinOL and PluOL was not stored: put from the sizes of LayoutScreen, and again
+    // from the window's own once it is made; not written while so.
+    SizedPlace FinOLDefault;
+    SizedPlace PluOLDefault;
     QRect StolyOL;              // "StolyOLX/Y/W/H"
     bool ZurnalSifra = false;
     int ZurnalTiskPismo = 0;    // read here, written by journal printing

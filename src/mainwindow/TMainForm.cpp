@@ -1,6 +1,10 @@
 #include "mainwindow/TMainForm.h"
 
 #include "keyboard/KeyboardPictureFolder.h"
+#include "keyboardforms/TKlavesaDesignDialog.h"
+#include "keyboardforms/TModelDialog.h"
+#include "keyboardforms/TTiskKlavesniceDialog.h"
+#include "linkforms/TNastaveniDialog.h"
 #include "linkforms/TKomDialog.h"
 #include "mainwindow/ConnectionSwitch.h"
 #include "mainwindow/shell/MainCommandHost.h"
@@ -39,6 +43,7 @@
 #include "platform/SystemEnvironment.h"
 #include "users/TManUser.h"
 #include "widgets/LanguageWindows.h"
+#include "widgets/LateDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Mnemonics.h"
 #include "widgets/TableFocusExit.h"
@@ -57,6 +62,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 using platform::ToQ;
@@ -125,14 +131,15 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     m_linkPanel->ShowModemControls();
     ApplyCurrentConnection();
 
-    // Dialogs created once, owned by the window.
-    m_komDialog = new TKomDialog(m_linkPanel->Modem().Session(), this);
-    m_komDialog->setObjectName(QStringLiteral("KomDialog"));
+    // The dialogs of the commands are children of the window, each made when first needed.
     CreateSettingsCommand();
     CreateKeyboardPage();
-    // The commands' dialogs, children of the window in the program's order of forms.
-    m_keyboardCommands->CreateDesignDialog(*this);
-    m_defaults->CreateModelDialog(*this);
+    // The commands' dialogs, children of the window in the program's order of forms; all but
+    // the keyboard print are made when first needed.
+    const widgets::DialogMadeHook made = [this](QWidget &dialog) { DialogMade(dialog); };
+    m_settings->SetDialogMadeHook(made);
+    m_keyboardCommands->PrepareDesignDialog(*this, made);
+    m_defaults->PrepareModelDialog(*this, made);
     m_keyboardCommands->CreatePrintDialog(*this);
     CreateOnlineWindows();
     // The pages made since carry buttons of the icon table too (receive, send, print ...).
@@ -148,6 +155,51 @@ TMainForm::TMainForm(const std::vector<std::string> &args, QWidget *parent) : QM
     widgets::ApplyWindowTexts(*this, LanguageTexts());
     widgets::ApplyShownControls(*this, rules);
     ApplyLanguageRules(rules);
+    // The window speaks the language whole; dialogs made later follow these rules.
+    widgets::MarkLanguageApplied(*this, rules);
+    widgets::SetCurrentLanguageRules(rules);
+}
+
+TKomDialog *TMainForm::KomDialog() const
+{
+    if (m_komDialog == nullptr) {
+        auto *self = const_cast<TMainForm *>(this);
+        m_komDialog = new TKomDialog(m_linkPanel->Modem().Session(), self);
+        m_komDialog->setObjectName(QStringLiteral("KomDialog"));
+        self->DialogMade(*m_komDialog);
+    }
+    return m_komDialog;
+}
+
+std::vector<QWidget *> TMainForm::DialogsInOrder() const
+{
+    std::vector<QWidget *> dialogs = {m_komDialog, m_settings->MadeDialog(), m_keyboardCommands->MadeDesignDialog(),
+                                      m_defaults->MadeModelDialog(), m_keyboardCommands->PrintDialog()};
+    if (m_online)
+        for (QWidget *window : m_online->MadeWindows())
+            dialogs.push_back(window);
+    return dialogs;
+}
+
+void TMainForm::DialogMade(QWidget &dialog)
+{
+    widgets::ApplyLanguageToNewWindow(dialog);
+    // The dialogs after this one in the program's order that were made before it follow it
+    // again among the window's children (a child given back to its parent goes last). Only
+    // those never shown move: a shown one would close, and one shown before would lose its
+    // system window and with it the frame its place is measured by.
+    const std::vector<QWidget *> dialogs = DialogsInOrder();
+    const auto self = std::find(dialogs.begin(), dialogs.end(), &dialog);
+    if (self == dialogs.end())
+        return;
+    for (auto later = std::next(self); later != dialogs.end(); ++later) {
+        QWidget *other = *later;
+        if (other == nullptr || other->parent() != this || other->testAttribute(Qt::WA_WState_Created))
+            continue;
+        const Qt::WindowFlags flags = other->windowFlags();
+        other->setParent(nullptr, flags);
+        other->setParent(this, flags);
+    }
 }
 
 TMainForm::~TMainForm()
@@ -316,7 +368,8 @@ void TMainForm::ApplyUserMenus()
 
 void TMainForm::RestoreLayout()
 {
-    ApplyLanguage(Language::Current().Base());
+    // The windows made so far were made in the language; those that got it whole keep it.
+    m_language->ApplyAtStart(Language::Current().Base());
     m_windowLayout.Restore(*this, *m_fileSplitter);
     m_online->Place(m_windowLayout.Values());
 }

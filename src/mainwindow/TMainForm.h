@@ -239,7 +239,8 @@ public:
     const MainLayout &Layout() const { return m_windowLayout.Values(); }
     // The stored layout, with what the journal and stock pages keep there.
     MainWindowLayout &WindowLayout() { return m_windowLayout; }
-    TKomDialog *KomDialog() const { return m_komDialog; }
+    // The transfer window, made (in the current language) when first asked.
+    TKomDialog *KomDialog() const;
     // The window's timers by id (tests fire them by hand).
     QTimer *Timer(TimerId id) const { return m_timers.at(id); }
 
@@ -321,6 +322,10 @@ private:
     // Send and receive, service commands, modem panel (TMainFormTransfer.cpp).
     void ConnectTransferCommands();
     QToolButton *AddToolButton(ButtonId id, QWidget *parent = nullptr);
+    // The window's dialogs in the program's order of forms (nullptr: not made yet).
+    std::vector<QWidget *> DialogsInOrder() const;
+    // A dialog made after the window: the current language and its place among the dialogs.
+    void DialogMade(QWidget &dialog);
 
     StartOptions m_options;
     platform::Path m_programFolder;
@@ -363,7 +368,7 @@ private:
     TablePageHooks m_pageHooks;
     std::unique_ptr<MainStatusBar> m_statusBar;
     ControlRegistry<TimerId, QTimer> m_timers;
-    TKomDialog *m_komDialog = nullptr;
+    mutable TKomDialog *m_komDialog = nullptr;
     // The transfer, service, link-panel and online commands reach the window through the host,
     // which outlives them.
     std::unique_ptr<MainTransferHost> m_transferHost;

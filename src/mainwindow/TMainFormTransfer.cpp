@@ -59,6 +59,7 @@ void TMainForm::CreateOnlineWindows()
     m_online = std::make_unique<OnlineWindows>(*this, *this, *m_statusBar, *this, *m_transferHost,
                                                m_options.OnlinePLUSpeed);
     OnlineWindows &online = *m_online;
+    online.SetWindowMadeHook([this](QWidget &window) { DialogMade(window); });
     struct Toggle {
         ActionId menu;
         void (OnlineWindows::*handler)();
@@ -81,6 +82,6 @@ void TMainForm::CreateOnlineWindows()
     // The barcode reader's target while no other feature names one.
     if (!m_barcodeReader->OnlinePlu().Visible)
         m_barcodeReader->SetOnlinePluHooks(
-            {[&online] { return online.PluOLDialog()->isVisible(); },
+            {[&online] { return online.PluWindowShown(); },
              [&online](const std::string &code) { return online.PluOLDialog()->TakeScannedCode(code); }});
 }

@@ -17,12 +17,14 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTreeView>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace widgets {
@@ -335,11 +337,17 @@ public:
             const std::vector<QWidget *> windows = m_entries[entry].instances();
             return {windows.begin(), windows.end()};
         }
-        const QWidgetList widgets = QApplication::allWidgets();
-        if (!Current(widgets))
-            Pass(widgets);
+        // Only a window's rules make or close windows: until some ran, the last pass holds.
+        if (!m_passed || m_changed) {
+            const QWidgetList widgets = QApplication::allWidgets();
+            if (!Current(widgets))
+                Pass(widgets);
+            m_changed = false;
+        }
         return m_live[entry];
     }
+    // Rules ran since the last look at the application's widgets.
+    void MayHaveChanged() { m_changed = true; }
 
 private:
     // No widget went (the pointers of the pass are all alive) and none came (as many as then).
@@ -365,6 +373,7 @@ private:
     std::vector<QPointer<QWidget>> m_seen;
     std::vector<std::vector<QPointer<QWidget>>> m_live;
     bool m_passed = false;
+    bool m_changed = false;
 };
 
 } // namespace
@@ -576,22 +585,97 @@ void ApplyShownControls(QWidget &window, const LanguageRuleSet &rules)
                 SetShown(target.data(), shown);
 }
 
-void ApplyLanguageToWindows(const LanguageRuleSet &rules)
+namespace {
+
+std::optional<LanguageRuleSet> &AppliedRules()
 {
+    static std::optional<LanguageRuleSet> rules;
+    return rules;
+}
+
+// The language a window speaks in full: its base and the "/READRAM" switch (the rest of the
+// rules follows from the base).
+const char *const kLanguageMark = "vitmLanguageApplied";
+
+int MarkOf(const LanguageRuleSet &rules) { return rules.base * 2 + (rules.readRam ? 1 : 0); }
+
+void ApplyEntry(const LanguageWindow &entry, QWidget &window, const LanguageRuleSet &rules)
+{
+    ApplyWindowTexts(window, entry.texts());
+    ApplyShownControls(window, rules);
+    if (entry.rules)
+        entry.rules(window, rules);
+    MarkLanguageApplied(window, rules);
+}
+
+} // namespace
+
+LanguageRuleSet CurrentLanguageRules()
+{
+    const std::optional<LanguageRuleSet> &applied = AppliedRules();
+    const int base = Language::Current().Base();
+    return applied && applied->base == base ? *applied : LanguageRules(base);
+}
+
+void SetCurrentLanguageRules(const LanguageRuleSet &rules) { AppliedRules() = rules; }
+
+void MarkLanguageApplied(QWidget &window, const LanguageRuleSet &rules)
+{
+    window.setProperty(kLanguageMark, MarkOf(rules));
+}
+
+bool LanguageMarked(const QWidget &window, const LanguageRuleSet &rules)
+{
+    const QVariant mark = window.property(kLanguageMark);
+    return mark.isValid() && mark.toInt() == MarkOf(rules);
+}
+
+void ApplyLanguageToNewWindow(QWidget &window)
+{
+    const LanguageRuleSet rules = CurrentLanguageRules();
+    QList<QWidget *> inside = window.findChildren<QWidget *>();
+    inside.prepend(&window);
+    std::vector<QPointer<QWidget>> matching;
+    for (const LanguageWindow &entry : LanguageWindows()) {
+        if (!entry.texts)
+            continue;
+        matching.clear();
+        if (entry.metaObject != nullptr) {
+            for (QWidget *widget : inside)
+                if (widget->metaObject()->inherits(entry.metaObject))
+                    matching.emplace_back(widget);
+        } else if (entry.instances) {
+            for (QWidget *widget : entry.instances())
+                if (inside.contains(widget))
+                    matching.emplace_back(widget);
+        }
+        // A window's rules may close or create other windows: each one is checked before use.
+        for (const QPointer<QWidget> &widget : matching)
+            if (!widget.isNull())
+                ApplyEntry(entry, *widget, rules);
+    }
+}
+
+void ApplyLanguageToWindows(const LanguageRuleSet &rules, bool skipMarked)
+{
+    SetCurrentLanguageRules(rules);
     const std::vector<LanguageWindow> &entries = LanguageWindows();
     LiveWindows found(entries);
+    // A window of two registered classes is marked by the first: the second still reaches it.
+    QSet<const QWidget *> reached;
     for (size_t e = 0; e < entries.size(); ++e) {
         const LanguageWindow &entry = entries[e];
         if (!entry.instances || !entry.texts)
             continue;
         // A window's rules may close or create other windows: each one is checked before use.
         for (const QPointer<QWidget> &window : found.Of(e)) {
-            if (window.isNull())
+            if (window.isNull() || (skipMarked && !reached.contains(window) && LanguageMarked(*window, rules)))
                 continue;
-            ApplyWindowTexts(*window, entry.texts());
-            ApplyShownControls(*window, rules);
+            if (skipMarked)
+                reached.insert(window);
+            ApplyEntry(entry, *window, rules);
             if (entry.rules)
-                entry.rules(*window, rules);
+                found.MayHaveChanged();
         }
     }
 }

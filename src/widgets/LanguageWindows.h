@@ -106,7 +106,26 @@ std::vector<std::string> ForeignTexts(QWidget &window, const IStringTable &table
 void ApplyShownControls(QWidget &window, const LanguageRuleSet &rules);
 
 // Puts one language into every live instance of every registered window, in order: texts,
-// shown controls, layout rules.
-void ApplyLanguageToWindows(const LanguageRuleSet &rules);
+// shown controls, layout rules. The rules stay the current ones for windows made later. With
+// skipMarked, a window marked as having these rules already (MarkLanguageApplied) is left as
+// it is: the start, where every window was made in the language, reaches only the others.
+void ApplyLanguageToWindows(const LanguageRuleSet &rules, bool skipMarked = false);
+
+// Marks window as speaking the language of rules in full (texts, shown controls, rules), as a
+// window made in it and given it whole says; every window a pass reaches is marked too.
+void MarkLanguageApplied(QWidget &window, const LanguageRuleSet &rules);
+bool LanguageMarked(const QWidget &window, const LanguageRuleSet &rules);
+
+// The rules of the language the windows speak: the last ones applied, or those of the current
+// language where none were applied in it yet.
+LanguageRuleSet CurrentLanguageRules();
+// Makes rules the current ones without a pass over the windows (a window that applied them itself).
+void SetCurrentLanguageRules(const LanguageRuleSet &rules);
+
+// A window made after the language was applied (a dialog made when first needed) gets it as a
+// language change would give it: window and every registered window inside it, in the order of
+// applying, get their texts, shown controls and layout rules under the current rules (and are
+// marked so).
+void ApplyLanguageToNewWindow(QWidget &window);
 
 } // namespace widgets

@@ -44,6 +44,35 @@ TEST_F(MainLayoutTest, DefaultsOnAnEmptyRegistry)
     EXPECT_EQ(l.SkladNacteni, 0);
 }
 
+// The financial and PLU windows' default places follow their own sizes, known only once they are
+// made: what was not stored (missing or unreadable) is marked, put again for the real size, and
+// not written, so the next start puts it again.
+TEST_F(MainLayoutTest, AnOnlineWindowsPlaceNotStoredFollowsItsSizeAndIsNotWritten)
+{
+    reg.WriteInteger("FinOLY", 400);
+    reg.WriteString("PluOLX", "left");
+    MainLayout l = MainLayout::Read(reg, screen);
+    EXPECT_TRUE(l.FinOLDefault.X);
+    EXPECT_FALSE(l.FinOLDefault.Y);
+    EXPECT_TRUE(l.PluOLDefault.X);
+    EXPECT_TRUE(l.PluOLDefault.Y);
+    EXPECT_EQ(l.FinOL, QPoint(1280 - 300 - 30, 400)); // the size the screen gives until made
+    EXPECT_EQ(l.FinOLDefault.For(l.FinOL, QSize(250, 150)), QPoint(1280 - 250 - 30, 400));
+    EXPECT_EQ(l.PluOLDefault.For(l.PluOL, QSize(420, 330)), QPoint(1280 - 420 - 30, 1024 - 330 - 60));
+    l.Write(reg);
+    EXPECT_FALSE(reg.ValueExists("FinOLX"));
+    EXPECT_EQ(reg.ReadInteger("FinOLY"), 400);
+    EXPECT_EQ(reg.ReadString("PluOLX"), "left");
+    EXPECT_FALSE(reg.ValueExists("PluOLY"));
+    // A window that took its place writes it.
+    l.PluOL = QPoint(10, 20);
+    l.PluOLDefault = {};
+    l.Write(reg);
+    EXPECT_EQ(reg.ReadInteger("PluOLX"), 10);
+    EXPECT_EQ(reg.ReadInteger("PluOLY"), 20);
+    EXPECT_FALSE(MainLayout::Read(reg, screen).PluOLDefault.Any());
+}
+
 TEST_F(MainLayoutTest, RoundTripKeepsEveryValue)
 {
     MainLayout l = MainLayout::Read(reg, screen);

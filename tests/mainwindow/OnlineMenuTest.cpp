@@ -242,6 +242,58 @@ TEST_F(OnlineMenu, WindowsOpenWhollyOnTheScreenOnAFirstStartAndAfterAScreenChang
     }
 }
 
+// The windows are made when first opened: one made after the layout was restored takes the place
+// it took when it was made before (on a first start the place follows its own size), and a place
+// never taken is not written, so the next start gives it again.
+TEST_F(OnlineMenu, AWindowMadeAfterTheRestoreTakesThePlaceItTookWhenMadeBefore)
+{
+    const char *const places[] = {"FinOLX", "FinOLY", "ZurnalOLX", "ZurnalOLY", "ZurnalOLW", "ZurnalOLH",
+                                  "PluOLX", "PluOLY", "StolyOLX", "StolyOLY", "StolyOLW", "StolyOLH"};
+    LayoutScreen screen;
+    screen.Width = 1600;
+    screen.Height = 1000;
+    screen.Available = QRect(0, 0, 1600, 960);
+    const auto start = [&](bool madeBefore) {
+        Make();
+        form->SetLayoutScreen(screen);
+        OnlineWindows &online = form->Online();
+        const auto windows = [&online]() -> std::vector<QWidget *> {
+            return {online.FinOLDialog(), online.ZurnalOLDialog(), online.PluOLDialog(), online.StolyOLDialog()};
+        };
+        if (madeBefore)
+            windows();
+        form->RestoreLayout();
+        std::vector<QRect> placed;
+        for (QWidget *window : windows())
+            placed.push_back(window->geometry());
+        return placed;
+    };
+    {
+        platform::Registry registry;
+        for (const char *name : places)
+            registry.DeleteValue(name);
+    }
+    const std::vector<QRect> before = start(true);
+    form.reset();
+    const std::vector<QRect> after = start(false);
+    EXPECT_EQ(after, before);
+    // The financial window's default place follows its own size, not a size assumed for it.
+    const QSize fin = form->Online().FinOLDialog()->sizeHint().expandedTo(form->Online().FinOLDialog()->minimumSize());
+    EXPECT_EQ(after[0].topLeft(), QPoint(1600 - fin.width() - 30, 1000 - fin.height() - 60));
+    form.reset();
+
+    // Never made, the windows leave no place of theirs in the registry.
+    Make();
+    form->SetLayoutScreen(screen);
+    form->RestoreLayout();
+    form->close();
+    form.reset();
+    const platform::Registry registry;
+    for (const char *name : {"FinOLX", "FinOLY", "PluOLX", "PluOLY"})
+        EXPECT_FALSE(registry.ValueExists(name)) << name;
+    EXPECT_EQ(start(false), before);
+}
+
 TEST_F(OnlineMenu, CommandsAndOtherWindowsFindTheLinkBusyWhileAPollRuns)
 {
     const std::string dir = transfer_test::MakeDataDir("online-menu-busy");

@@ -34,7 +34,7 @@ TEST(TMainForm, ShowsAndClosesCleanly)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST(TMainForm, KeyboardDialogsAreCreatedOnceWithTheWindow)
+TEST(TMainForm, KeyboardDialogsAreTheWindowsChildrenInItsLanguageAndOrder)
 {
     LanguageScope language(12000);
     TMainForm form;
@@ -44,7 +44,7 @@ TEST(TMainForm, KeyboardDialogsAreCreatedOnceWithTheWindow)
     EXPECT_EQ(form.KeyboardCommands().DesignDialog()->parent(), &form);
     EXPECT_EQ(form.Defaults().ModelDialog()->windowTitle(), QStringLiteral("Varianta pokladny"));
     EXPECT_EQ(form.KeyboardCommands().PrintDialog()->windowTitle(), QStringLiteral("Tisk klávesnice"));
-    // Created in the order of the program's forms: design, model, keyboard print.
+    // In the order of the program's forms: design, model, keyboard print.
     const QObjectList children = form.children();
     const qsizetype design = children.indexOf(form.KeyboardCommands().DesignDialog());
     const qsizetype model = children.indexOf(form.Defaults().ModelDialog());

@@ -1,4 +1,5 @@
 #include "widgets/LanguageWindows.h"
+#include "model/text/Language.h"
 #include "widgets/Mnemonics.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,49 @@ TEST(LanguageWindows, EveryLiveWindowGetsTextsShownControlsAndItsRules)
     delete second;
     ApplyLanguageToWindows(LanguageRules(kCzechBase)); // only the live one is reached
     EXPECT_EQ(rulesCalls.size(), 5u);
+}
+
+// A window made after the language was applied gets it as the change gave it, itself and the
+// registered windows inside it; the start's pass leaves a window that speaks the language whole
+// alone, and reaches it again once the language differs.
+TEST(LanguageWindows, AWindowMadeLaterGetsTheLanguageWholeAndTheStartPassSkipsIt)
+{
+    TaggedTexts texts;
+    Language english(kEnglishBase);
+    const Language::Use inEnglish(english);
+    std::vector<const QWidget *> ruled;
+    AddLanguageWindow(LanguageWindowOf<OtherDialog>("TChybyDialog", [&](QWidget &w, const LanguageRuleSet &rules) {
+        static_cast<OtherDialog &>(w).rulesBase = rules.base;
+        ruled.push_back(&w);
+    }));
+    ApplyLanguageToWindows(LanguageRules(kEnglishBase)); // none alive yet
+
+    QWidget holder; // not a language window itself
+    auto *inside = new OtherDialog;
+    inside->setParent(&holder, Qt::Dialog);
+    OtherDialog made;
+    for (QWidget *window : {static_cast<QWidget *>(&holder), static_cast<QWidget *>(&made)})
+        ApplyLanguageToNewWindow(*window);
+    for (OtherDialog *dialog : {inside, &made}) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("10@27000"));
+        EXPECT_TRUE(dialog->findChild<QGroupBox *>(QStringLiteral("FiskalRadioGroup"))->isHidden());
+        EXPECT_EQ(dialog->rulesBase, kEnglishBase);
+        EXPECT_TRUE(LanguageMarked(*dialog, LanguageRules(kEnglishBase)));
+    }
+    EXPECT_FALSE(LanguageMarked(holder, LanguageRules(kEnglishBase)));
+
+    OtherDialog unmarked; // made without the language
+    ruled.clear();
+    ApplyLanguageToWindows(LanguageRules(kEnglishBase), true);
+    EXPECT_EQ(ruled, std::vector<const QWidget *>{&unmarked});
+    ruled.clear();
+    ApplyLanguageToWindows(LanguageRules(kEnglishBase)); // a language change reaches every one
+    EXPECT_EQ(ruled.size(), 3u);
+    ruled.clear();
+    english.SetBase(kCzechBase);
+    ApplyLanguageToWindows(LanguageRules(kCzechBase), true);
+    EXPECT_EQ(ruled.size(), 3u) << "a window marked in another language is not skipped";
+    EXPECT_EQ(CurrentLanguageRules().base, kCzechBase);
 }
 
 TEST(LanguageWindows, BindingCheckNamesMissingControlsAndIdsMissingFromATable)

@@ -146,4 +146,11 @@ QDateTime DefaultsCommands::Now() const
     return m_now ? m_now() : QDateTime::currentDateTime();
 }
 
-void DefaultsCommands::CreateModelDialog(QWidget &window) { m_modelDialog = new TModelDialog(&window); }
+TModelDialog *DefaultsCommands::ModelDialog() { return m_modelDialog.Get(); }
+
+TModelDialog *DefaultsCommands::MadeModelDialog() const { return m_modelDialog.Made(); }
+
+void DefaultsCommands::PrepareModelDialog(QWidget &window, widgets::DialogMadeHook made)
+{
+    m_modelDialog.Prepare([&window] { return new TModelDialog(&window); }, std::move(made));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/LateDialog.h"
+
 #include <QDateTime>
 
 #include <functional>
@@ -41,9 +43,12 @@ public:
     // The computer's date and time into file 14.
     void F14AktCasButtonClick();
 
-    // The model-variant dialog the host shows, made once at the window's start as its child.
-    void CreateModelDialog(QWidget &window);
-    TModelDialog *ModelDialog() const { return m_modelDialog; }
+    // The model-variant dialog the host shows: a child of window made when first needed and
+    // handed to made then.
+    void PrepareModelDialog(QWidget &window, widgets::DialogMadeHook made);
+    // Made now where it was not yet.
+    TModelDialog *ModelDialog();
+    TModelDialog *MadeModelDialog() const;
 
     // Tests set the clock the commands read.
     void SetClockForTesting(std::function<QDateTime()> now) { m_now = std::move(now); }
@@ -51,6 +56,6 @@ public:
 
 private:
     IDefaultsHost &m_host;
-    TModelDialog *m_modelDialog = nullptr;
+    widgets::LateDialog<TModelDialog> m_modelDialog;
     std::function<QDateTime()> m_now;
 };

@@ -36,10 +36,14 @@ void KeyboardPageCommands::KlavTiskButtonClick()
                                               m_page->PaintBox()->font(), m_host.DialogRunner());
 }
 
-void KeyboardPageCommands::CreateDesignDialog(QWidget &window)
+TKlavesaDesignDialog *KeyboardPageCommands::DesignDialog() { return m_designDialog.Get(); }
+
+TKlavesaDesignDialog *KeyboardPageCommands::MadeDesignDialog() const { return m_designDialog.Made(); }
+
+void KeyboardPageCommands::PrepareDesignDialog(QWidget &window, widgets::DialogMadeHook made)
 {
-    m_designDialog = new TKlavesaDesignDialog(&window);
-    m_page->SetDesignDialog(std::make_unique<DialogKeyDesignRunner>(m_designDialog));
+    m_designDialog.Prepare([&window] { return new TKlavesaDesignDialog(&window); }, std::move(made));
+    m_page->SetDesignDialog(std::make_unique<DialogKeyDesignRunner>([this] { return m_designDialog.Get(); }));
 }
 
 void KeyboardPageCommands::CreatePrintDialog(QWidget &window)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keyboardforms/KeyboardPage.h"
+#include "widgets/LateDialog.h"
 
 #include <QDialog>
 
@@ -34,11 +35,14 @@ public:
     // tableCommands: read, send, default keyboard and the CSV commands; Print is set here.
     KeyboardPageCommands(IPageRegistry &pages, IKeyboardPageHost &host, KeyboardPage::Commands tableCommands);
 
-    // The key design and keyboard print dialogs, made once at the window's start as its children
-    // (the window makes its dialogs in one order: design, model, keyboard print).
-    void CreateDesignDialog(QWidget &window);
+    // The key design dialog, a child of window made when first needed and handed to made then;
+    // the keyboard print dialog, made at the window's start as its child (the window keeps its
+    // dialogs in one order: design, model, keyboard print).
+    void PrepareDesignDialog(QWidget &window, widgets::DialogMadeHook made);
     void CreatePrintDialog(QWidget &window);
-    TKlavesaDesignDialog *DesignDialog() const { return m_designDialog; }
+    // Made now where it was not yet.
+    TKlavesaDesignDialog *DesignDialog();
+    TKlavesaDesignDialog *MadeDesignDialog() const;
     TTiskKlavesniceDialog *PrintDialog() const { return m_printDialog; }
 
     // Sizes and repaints the keyboard at the window's zoom; run whenever file 15 is shown.
@@ -50,6 +54,6 @@ public:
 private:
     IKeyboardPageHost &m_host;
     KeyboardPage *m_page = nullptr;
-    TKlavesaDesignDialog *m_designDialog = nullptr;
+    widgets::LateDialog<TKlavesaDesignDialog> m_designDialog;
     TTiskKlavesniceDialog *m_printDialog = nullptr;
 };

@@ -12,7 +12,11 @@
 #include <exception>
 #include <utility>
 
-void LanguageSwitch::Apply(int base)
+void LanguageSwitch::Apply(int base) { Apply(base, false); }
+
+void LanguageSwitch::ApplyAtStart(int base) { Apply(base, true); }
+
+void LanguageSwitch::Apply(int base, bool skipWindowsInIt)
 {
     Language::Current().SetBase(base);
     m_host.ShowCaption();
@@ -20,7 +24,7 @@ void LanguageSwitch::Apply(int base)
     widgets::QtTranslations::Follow(base);
     const widgets::LanguageRuleSet rules = widgets::LanguageRules(base, m_host.ReadRamMode());
     m_host.RegisterLanguageWindows();
-    widgets::ApplyLanguageToWindows(rules);
+    widgets::ApplyLanguageToWindows(rules, skipWindowsInIt);
     m_host.LanguageApplied();
 }
 

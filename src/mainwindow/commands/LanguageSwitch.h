@@ -12,11 +12,16 @@ public:
 
     // The windows speak the language of base.
     void Apply(int base);
+    // The start's language: as Apply, but a window made in the language and given it whole
+    // (the main window, a dialog made late) is not given it again.
+    void ApplyAtStart(int base);
     // A language chosen by the user: applied, stored for the next start, and the open set's texts
     // read in it. A description file that does not read is shown; the texts read before the
     // damaged line stay and the rest of the change goes on.
     void Change(int base);
 
 private:
+    void Apply(int base, bool skipWindowsInIt);
+
     ILanguageHost &m_host;
 };

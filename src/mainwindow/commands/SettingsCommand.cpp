@@ -7,6 +7,7 @@
 #include "model/text/LangStrings.h"
 #include "records/IUserMessages.h"
 #include "records/closures/IClosureBracket.h"
+#include "widgets/LanguageWindows.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -16,26 +17,37 @@
 SettingsCommand::SettingsCommand(ISettingsHost &host, BarcodeReader &reader, QWidget *parent)
     : m_host(host), m_reader(reader)
 {
-    m_dialog = new TNastaveniDialog(parent);
-    auto editors = std::make_shared<LinkEditors>(m_dialog);
+    m_dialog.Prepare([this, parent] { return MakeDialog(parent); },
+                     [](QWidget &dialog) { widgets::ApplyLanguageToNewWindow(dialog); });
+}
+
+TNastaveniDialog &SettingsCommand::Dialog() { return *m_dialog.Get(); }
+
+TNastaveniDialog *SettingsCommand::MadeDialog() const { return m_dialog.Made(); }
+
+TNastaveniDialog *SettingsCommand::MakeDialog(QWidget *parent)
+{
+    auto *dialog = new TNastaveniDialog(parent);
+    auto editors = std::make_shared<LinkEditors>(dialog);
     editors->SetModemLink(
         m_host.Modem(), [this](const TNastaveni &settings) { m_host.DialModem(settings); },
         [this] { m_host.HangUpModem(); });
     m_editors = editors;
-    m_dialog->Editors = m_editors.get();
+    dialog->Editors = m_editors.get();
+    return dialog;
 }
 
 SettingsCommand::~SettingsCommand()
 {
     // The window may outlive the command as a child of its parent; it must not keep the editors.
-    if (m_dialog != nullptr)
-        m_dialog->Editors = nullptr;
+    if (TNastaveniDialog *dialog = m_dialog.Made())
+        dialog->Editors = nullptr;
 }
 
 void SettingsCommand::NastaveniMenuClick()
 {
     AutoClosureBracket bracket(m_host.Closures());
-    TNastaveniDialog &dialog = *m_dialog;
+    TNastaveniDialog &dialog = Dialog();
     dialog.ApplyUserRights(m_host.UserMayEditSettings());
     m_reader.Stop();
     dialog.JazykCombo->setCurrentIndex(LangBaseToIndex(m_host.LanguageBase()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/commands/ISettingsHost.h"
+#include "widgets/LateDialog.h"
 
 #include <memory>
 
@@ -17,18 +18,24 @@ class TNastaveniDialog;
 // leaves it but what the host lets out.
 class SettingsCommand {
 public:
-    // The window is made once, a child of parent.
+    // The window is made once, a child of parent, when it is first needed.
     SettingsCommand(ISettingsHost &host, BarcodeReader &reader, QWidget *parent);
     ~SettingsCommand();
     SettingsCommand(const SettingsCommand &) = delete;
     SettingsCommand &operator=(const SettingsCommand &) = delete;
 
     void NastaveniMenuClick();
-    TNastaveniDialog &Dialog() const { return *m_dialog; }
+    // The settings window, made when first asked; made gets it then (the window's language and
+    // order of dialogs; without a hook the current language alone).
+    TNastaveniDialog &Dialog();
+    TNastaveniDialog *MadeDialog() const;
+    void SetDialogMadeHook(widgets::DialogMadeHook made) { m_dialog.SetMadeHook(std::move(made)); }
 
 private:
+    TNastaveniDialog *MakeDialog(QWidget *parent);
+
     ISettingsHost &m_host;
     BarcodeReader &m_reader;
-    TNastaveniDialog *m_dialog = nullptr;
+    widgets::LateDialog<TNastaveniDialog> m_dialog;
     std::shared_ptr<ISettingsEditors> m_editors;
 };

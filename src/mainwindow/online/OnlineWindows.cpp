@@ -12,9 +12,10 @@
 #include "platform/IProgressDisplay.h"
 #include "records/closures/IClosureBracket.h"
 #include "users/TManUser.h"
+#include "widgets/LanguageWindows.h"
 #include "widgets/ScreenPlacement.h"
 
-#include <initializer_list>
+#include <algorithm>
 
 namespace {
 
@@ -24,76 +25,149 @@ enum OnlineWindow { Financial = 1, Journal = 2, Plu = 3, Tables = 4 };
 
 OnlineWindows::OnlineWindows(QWidget &window, IClosureBracket &closures, IProgressDisplay &progress,
                              IOpenFileSet &files, IOnlineWindowsHost &host, int pluSpeed)
-    : m_closures(closures), m_progress(progress), m_files(files), m_host(host)
+    : m_closures(closures), m_progress(progress), m_files(files), m_host(host), m_window(window), m_pluSpeed(pluSpeed)
 {
     // The polls run from the event loop and show no progress: the runner has no sink.
     m_runner = std::make_unique<SilentTransfer>(host.Modem());
     m_requests = std::make_unique<OnlineRequests>(static_cast<IOnlineHost &>(*this), *m_runner);
+    SetWindowMadeHook({});
+}
 
-    m_finOL = new TFinOLDialog(&window);
-    m_zurnalOL = new TZurnalOLDialog(&window);
-    m_pluOL = new TPluOLDialog(&window);
-    m_stolyOL = new TStolyOLDialog(&window);
-    m_finOL->SetRequests(m_requests.get());
-    m_zurnalOL->SetRequests(m_requests.get());
-    m_pluOL->SetRequests(m_requests.get());
-    m_stolyOL->SetRequests(m_requests.get());
-    m_pluOL->SetSpeedDivisor(pluSpeed);
-    m_finOL->Closed = [this] { m_host.SetOnlineMenuChecked(Financial, false); };
-    m_zurnalOL->Closed = [this] { m_host.SetOnlineMenuChecked(Journal, false); };
-    m_pluOL->Closed = [this] {
-        m_host.SetOnlineMenuChecked(Plu, false);
-        if (!m_host.BarcodeTargetReady())
-            m_host.StopBarcodeReader();
+void OnlineWindows::SetWindowMadeHook(const widgets::DialogMadeHook &made)
+{
+    // The PLU window's titles follow the open set: they come after its language.
+    const widgets::DialogMadeHook madeHere = [this, made](QWidget &window) {
+        if (made)
+            made(window);
+        else
+            widgets::ApplyLanguageToNewWindow(window);
+        if (&window == m_pluOL.Made() && m_pluTitles)
+            ApplyPluWatchTitles(*m_pluTitles);
+        // Its size in the language it speaks gives its default place.
+        const std::array<QDialog *, 4> windows = MadeWindows();
+        const auto which = std::find(windows.begin(), windows.end(), &window);
+        if (m_layout && which != windows.end())
+            PlaceWindow(**which, static_cast<int>(which - windows.begin()) + 1);
     };
-    m_stolyOL->Closed = [this] { m_host.SetOnlineMenuChecked(Tables, false); };
+    const auto make = [this, &madeHere]<class D>(widgets::LateDialog<D> &late, int which) {
+        late.Prepare([this, which] {
+            auto *window = new D(&m_window);
+            Prepare(*window, which);
+            return window;
+        }, madeHere);
+    };
+    make(m_finOL, Financial);
+    make(m_zurnalOL, Journal);
+    make(m_pluOL, Plu);
+    make(m_stolyOL, Tables);
+}
+
+void OnlineWindows::Prepare(QDialog &window, int which)
+{
+    switch (which) {
+    case Financial: {
+        auto &fin = static_cast<TFinOLDialog &>(window);
+        fin.SetRequests(m_requests.get());
+        fin.Closed = [this] { m_host.SetOnlineMenuChecked(Financial, false); };
+        break;
+    }
+    case Journal: {
+        auto &journal = static_cast<TZurnalOLDialog &>(window);
+        journal.SetRequests(m_requests.get());
+        journal.Closed = [this] { m_host.SetOnlineMenuChecked(Journal, false); };
+        break;
+    }
+    case Plu: {
+        auto &plu = static_cast<TPluOLDialog &>(window);
+        plu.SetRequests(m_requests.get());
+        plu.SetSpeedDivisor(m_pluSpeed);
+        plu.Closed = [this] {
+            m_host.SetOnlineMenuChecked(Plu, false);
+            if (!m_host.BarcodeTargetReady())
+                m_host.StopBarcodeReader();
+        };
+        break;
+    }
+    default: {
+        auto &tables = static_cast<TStolyOLDialog &>(window);
+        tables.SetRequests(m_requests.get());
+        tables.Closed = [this] { m_host.SetOnlineMenuChecked(Tables, false); };
+        break;
+    }
+    }
 }
 
 OnlineWindows::~OnlineWindows()
 {
     // The windows outlive this object as children of the main window; nothing of theirs may
     // call back into it.
-    m_finOL->Closed = nullptr;
-    m_zurnalOL->Closed = nullptr;
-    m_pluOL->Closed = nullptr;
-    m_stolyOL->Closed = nullptr;
-    m_finOL->SetRequests(nullptr);
-    m_zurnalOL->SetRequests(nullptr);
-    m_pluOL->SetRequests(nullptr);
-    m_stolyOL->SetRequests(nullptr);
+    if (TFinOLDialog *fin = m_finOL.Made()) {
+        fin->Closed = nullptr;
+        fin->SetRequests(nullptr);
+    }
+    if (TZurnalOLDialog *journal = m_zurnalOL.Made()) {
+        journal->Closed = nullptr;
+        journal->SetRequests(nullptr);
+    }
+    if (TPluOLDialog *plu = m_pluOL.Made()) {
+        plu->Closed = nullptr;
+        plu->SetRequests(nullptr);
+    }
+    if (TStolyOLDialog *tables = m_stolyOL.Made()) {
+        tables->Closed = nullptr;
+        tables->SetRequests(nullptr);
+    }
     // A poll under way ends here, with the bracket and the flag let go, before the runner goes.
     m_requests.reset();
 }
 
+TFinOLDialog *OnlineWindows::FinOLDialog() const { return m_finOL.Get(); }
+TZurnalOLDialog *OnlineWindows::ZurnalOLDialog() const { return m_zurnalOL.Get(); }
+TPluOLDialog *OnlineWindows::PluOLDialog() const { return m_pluOL.Get(); }
+TStolyOLDialog *OnlineWindows::StolyOLDialog() const { return m_stolyOL.Get(); }
+
+std::array<QDialog *, 4> OnlineWindows::MadeWindows() const
+{
+    return {m_finOL.Made(), m_zurnalOL.Made(), m_pluOL.Made(), m_stolyOL.Made()};
+}
+
+bool OnlineWindows::PluWindowShown() const
+{
+    return m_pluOL.Made() != nullptr && m_pluOL.Made()->isVisible();
+}
+
 void OnlineWindows::FinOLMenuClick()
 {
-    if (m_finOL->isVisible())
-        m_finOL->close();
+    TFinOLDialog &fin = *FinOLDialog();
+    if (fin.isVisible())
+        fin.close();
     else
-        ShowOnScreen(*m_finOL); // polls as it appears
-    m_host.SetOnlineMenuChecked(Financial, m_finOL->isVisible());
+        ShowOnScreen(fin); // polls as it appears
+    m_host.SetOnlineMenuChecked(Financial, fin.isVisible());
 }
 
 void OnlineWindows::ZurnalOLMenuClick()
 {
-    if (m_zurnalOL->isVisible()) {
-        m_zurnalOL->close();
+    TZurnalOLDialog &journal = *ZurnalOLDialog();
+    if (journal.isVisible()) {
+        journal.close();
     } else {
-        m_zurnalOL->ClearList();
-        ShowOnScreen(*m_zurnalOL);
+        journal.ClearList();
+        ShowOnScreen(journal);
         m_host.SetOnlineMenuChecked(Journal, true);
-        m_zurnalOL->Start();
+        journal.Start();
     }
-    m_host.SetOnlineMenuChecked(Journal, m_zurnalOL->isVisible());
+    m_host.SetOnlineMenuChecked(Journal, journal.isVisible());
 }
 
 void OnlineWindows::PluOLMenuClick()
 {
-    if (m_pluOL->isVisible())
-        m_pluOL->close();
+    TPluOLDialog &plu = *PluOLDialog();
+    if (plu.isVisible())
+        plu.close();
     else
-        ShowOnScreen(*m_pluOL);
-    m_host.SetOnlineMenuChecked(Plu, m_pluOL->isVisible());
+        ShowOnScreen(plu);
+    m_host.SetOnlineMenuChecked(Plu, plu.isVisible());
     if (m_host.BarcodeTargetReady())
         m_host.StartBarcodeReader();
     else
@@ -102,48 +176,57 @@ void OnlineWindows::PluOLMenuClick()
 
 void OnlineWindows::StolyOLMenuClick()
 {
-    if (m_stolyOL->isVisible()) {
-        m_stolyOL->close(); // closes its detail windows too
+    TStolyOLDialog &tables = *StolyOLDialog();
+    if (tables.isVisible()) {
+        tables.close(); // closes its detail windows too
     } else {
-        ShowOnScreen(*m_stolyOL);
+        ShowOnScreen(tables);
         m_host.SetOnlineMenuChecked(Tables, true);
-        m_stolyOL->Start();
+        tables.Start();
     }
-    m_host.SetOnlineMenuChecked(Tables, m_stolyOL->isVisible());
+    m_host.SetOnlineMenuChecked(Tables, tables.isVisible());
 }
 
 void OnlineWindows::OpenOnlineWindow(int window)
 {
-    struct Entry {
-        QWidget *dialog;
-        void (OnlineWindows::*toggle)();
-    };
-    const Entry entries[] = {{m_finOL, &OnlineWindows::FinOLMenuClick},
-                             {m_zurnalOL, &OnlineWindows::ZurnalOLMenuClick},
-                             {m_pluOL, &OnlineWindows::PluOLMenuClick},
-                             {m_stolyOL, &OnlineWindows::StolyOLMenuClick}};
     if (window < Financial || window > Tables)
         return;
-    const Entry &entry = entries[window - 1];
-    if (!entry.dialog->isVisible())
-        (this->*entry.toggle)();
+    const QDialog *made = MadeWindows()[static_cast<size_t>(window - 1)];
+    if (made != nullptr && made->isVisible())
+        return;
+    void (OnlineWindows::*const toggles[])() = {&OnlineWindows::FinOLMenuClick, &OnlineWindows::ZurnalOLMenuClick,
+                                                &OnlineWindows::PluOLMenuClick, &OnlineWindows::StolyOLMenuClick};
+    (this->*toggles[window - 1])();
 }
 
 bool OnlineWindows::AnyOnlineWindowOpen() const
 {
-    return m_finOL->isVisible() || m_zurnalOL->isVisible() || m_pluOL->isVisible() || m_stolyOL->isVisible();
+    const std::array<QDialog *, 4> made = MadeWindows();
+    return std::any_of(made.begin(), made.end(), [](const QDialog *window) { return window && window->isVisible(); });
 }
 
 void OnlineWindows::Place(const MainLayout &layout)
 {
-    m_finOL->move(layout.FinOL);
-    m_zurnalOL->setGeometry(layout.ZurnalOL);
-    m_pluOL->move(layout.PluOL);
-    m_stolyOL->setGeometry(layout.StolyOL);
+    m_layout = layout;
+    const std::array<QDialog *, 4> made = MadeWindows();
+    for (size_t w = 0; w < made.size(); ++w)
+        if (made[w] != nullptr)
+            PlaceWindow(*made[w], static_cast<int>(w) + 1);
+}
+
+void OnlineWindows::PlaceWindow(QDialog &window, int which)
+{
+    const MainLayout &layout = *m_layout;
+    const QSize size = window.sizeHint().expandedTo(window.minimumSize());
+    switch (which) {
+    case Financial: window.move(layout.FinOLDefault.For(layout.FinOL, size)); break;
+    case Journal: window.setGeometry(layout.ZurnalOL); break;
+    case Plu: window.move(layout.PluOLDefault.For(layout.PluOL, size)); break;
+    default: window.setGeometry(layout.StolyOL); break;
+    }
     // Positions stored on another screen, or defaults for a size the window does not have,
     // come back onto the screen that holds the main window.
-    for (QWidget *window : std::initializer_list<QWidget *>{m_finOL, m_zurnalOL, m_pluOL, m_stolyOL})
-        widgets::KeepInside(*window, m_host.WorkArea());
+    widgets::KeepInside(window, m_host.WorkArea());
 }
 
 void OnlineWindows::ShowOnScreen(QWidget &window)
@@ -156,25 +239,38 @@ void OnlineWindows::ShowOnScreen(QWidget &window)
 
 void OnlineWindows::Close(MainLayout &layout)
 {
-    layout.FinOL = m_finOL->pos();
-    layout.ZurnalOL = m_zurnalOL->geometry();
-    layout.PluOL = m_pluOL->pos();
-    layout.StolyOL = m_stolyOL->geometry();
-    for (QDialog *window : std::initializer_list<QDialog *>{m_finOL, m_zurnalOL, m_pluOL, m_stolyOL})
-        if (window->isVisible())
+    // A window never made keeps the place it was given; one that follows its size stays so.
+    if (const TFinOLDialog *fin = m_finOL.Made()) {
+        layout.FinOL = fin->pos();
+        layout.FinOLDefault = {};
+    }
+    if (const TZurnalOLDialog *journal = m_zurnalOL.Made())
+        layout.ZurnalOL = journal->geometry();
+    if (const TPluOLDialog *plu = m_pluOL.Made()) {
+        layout.PluOL = plu->pos();
+        layout.PluOLDefault = {};
+    }
+    if (const TStolyOLDialog *tables = m_stolyOL.Made())
+        layout.StolyOL = tables->geometry();
+    for (QDialog *window : MadeWindows())
+        if (window != nullptr && window->isVisible())
             window->close();
 }
 
 void OnlineWindows::PutDefaultSizes(LayoutScreen &screen) const
 {
-    screen.FinOLSize = m_finOL->sizeHint().expandedTo(m_finOL->minimumSize());
-    screen.PluOLSize = m_pluOL->sizeHint().expandedTo(m_pluOL->minimumSize());
+    if (const TFinOLDialog *fin = m_finOL.Made())
+        screen.FinOLSize = fin->sizeHint().expandedTo(fin->minimumSize());
+    if (const TPluOLDialog *plu = m_pluOL.Made())
+        screen.PluOLSize = plu->sizeHint().expandedTo(plu->minimumSize());
 }
 
 void OnlineWindows::ApplyPluWatchTitles(const TransferCaptions &captions)
 {
-    m_pluOL->SetColumnTitles({captions.PluWatchTitles[0], captions.PluWatchTitles[1],
-                              captions.PluWatchTitles[2], captions.PluWatchTitles[3]},
+    m_pluTitles = captions;
+    if (TPluOLDialog *plu = m_pluOL.Made())
+        plu->SetColumnTitles({captions.PluWatchTitles[0], captions.PluWatchTitles[1], captions.PluWatchTitles[2],
+                              captions.PluWatchTitles[3]},
                              captions.PluWatchCode);
 }
 

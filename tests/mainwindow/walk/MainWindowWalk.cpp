@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDateTime>
+#include <QLabel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
