@@ -5,18 +5,35 @@
 #include "widgets/StandardIcon.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kWelcomeId = 276;
 constexpr int kProductNameId = 236;
 constexpr int kCaptionWidth = 225;
+constexpr int kPictureSize = 64;
 
 } // namespace
+
+// The desktop picture at the largest size its icon theme draws up to 64 pixels. A theme that draws
+// it only far larger above that (Adwaita: 48, then 512) would have its largest picture decoded and
+// scaled down, which cost a start more than the rest of this window.
+QPixmap TZacatekDialog::DesktopPicture(const QIcon &icon)
+{
+    int best = 0;
+    for (const QSize &size : icon.availableSizes())
+        if (size.width() <= kPictureSize && size.height() <= kPictureSize)
+            best = std::max(best, std::max(size.width(), size.height()));
+    const int side = best > 0 ? best : kPictureSize;
+    return icon.pixmap(side, side);
+}
 
 const widgets::WindowTexts &TZacatekDialog::LanguageTexts()
 {
@@ -34,7 +51,7 @@ TZacatekDialog::TZacatekDialog(QWidget *parent) : QDialog(parent)
     auto *row = new QHBoxLayout(this);
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(64, 64));
+    picture->setPixmap(DesktopPicture(style()->standardIcon(QStyle::SP_DesktopIcon)));
     picture->setAlignment(Qt::AlignTop);
     row->addWidget(picture);
 

@@ -3,6 +3,8 @@
 #include "widgets/WindowTexts.h"
 
 #include <QDialog>
+#include <QIcon>
+#include <QPixmap>
 
 class QLabel;
 class QPushButton;
@@ -15,6 +17,8 @@ class TZacatekDialog : public QDialog {
 public:
     explicit TZacatekDialog(QWidget *parent = nullptr);
     static const widgets::WindowTexts &LanguageTexts();
+    // The welcome picture: icon at the largest size it is drawn at up to 64 pixels.
+    static QPixmap DesktopPicture(const QIcon &icon);
 
     int Volba = 0;
     QPushButton *NovyButton() const { return m_novy; }

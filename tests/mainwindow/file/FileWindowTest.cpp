@@ -27,6 +27,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -37,6 +39,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -378,6 +383,31 @@ TEST(SmallForms, WelcomeChoicesAboutTextAndDescriptionEscape)
 
 // The welcome dialog's flat buttons show nothing but a focus frame: the style is told to draw it
 // at once, not only after the first key.
+// The welcome picture is the icon's own drawing at the largest size it has up to 64 pixels, never
+// a larger picture decoded and scaled down; an icon drawn only larger is scaled to 64.
+TEST(SmallForms, TheWelcomePictureIsTheLargestDrawingUpTo64Pixels)
+{
+    const struct {
+        std::vector<int> sizes;
+        int expected;
+    } cases[] = {{{16, 48, 512}, 48}, {{32, 64, 128}, 64}, {{128, 512}, 64}, {{24}, 24}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.sizes));
+        QIcon icon;
+        for (int side : c.sizes) {
+            QPixmap drawing(side, side);
+            drawing.fill(side == c.expected ? Qt::green : Qt::red);
+            icon.addPixmap(drawing);
+        }
+        const QImage picture = TZacatekDialog::DesktopPicture(icon).toImage();
+        EXPECT_EQ(picture.size(), QSize(c.expected, c.expected));
+        const bool drawnAtThatSize = std::find(c.sizes.begin(), c.sizes.end(), c.expected) != c.sizes.end();
+        if (drawnAtThatSize) {
+            EXPECT_EQ(picture.pixelColor(c.expected / 2, c.expected / 2), QColor(Qt::green));
+        }
+    }
+}
+
 TEST(SmallForms, TheWelcomeDialogShowsItsFocusBeforeTheFirstKey)
 {
     LanguageScope language(27000);
