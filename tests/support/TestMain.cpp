@@ -42,6 +42,11 @@ int main(int argc, char **argv)
     // The build's own data folder holds the users file of a new installation: a start-up in a
     // test takes a users file only from where the test put one.
     platform::ShippedFiles::SetDataFolderForTesting((root + QStringLiteral("/share/vit-manager")).toStdString());
+    // A print a test makes goes to a stand-in that ends at once: the print viewer beside the test
+    // program is a window of its own, started apart, that would outlive the run and keep CTest
+    // waiting on its output. Tests of the viewer's finding name their own.
+    if (qEnvironmentVariableIsEmpty("VITM_PRINT_VIEWER"))
+        qputenv("VITM_PRINT_VIEWER", "/bin/true");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
