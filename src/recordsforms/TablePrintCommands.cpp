@@ -1,5 +1,6 @@
 #include "recordsforms/TablePrintCommands.h"
 
+#include "widgets/LateDialog.h"
 #include "widgets/TTiskForm.h"
 #include "model/files/TSoubor.h"
 #include "model/files/IOpenFileSet.h"
@@ -24,21 +25,9 @@ TablePrintCommands::TablePrintCommands(IClosureBracket &closures, IOpenFileSet &
 
 TablePrintCommands::~TablePrintCommands() = default;
 
-TStitkyDialog &TablePrintCommands::StitkyDialog()
-{
-    if (m_stitky == nullptr)
-        m_stitky = new TStitkyDialog(m_owner);
-    return *m_stitky;
-}
+TStitkyDialog &TablePrintCommands::StitkyDialog() { return widgets::MadeOnce(m_stitky, m_owner); }
 
-TTiskForm &TablePrintCommands::TiskForm()
-{
-    if (m_tiskForm == nullptr) {
-        m_tiskForm = new TTiskForm(m_owner);
-        m_tiskForm->hide();
-    }
-    return *m_tiskForm;
-}
+TTiskForm &TablePrintCommands::TiskForm() { return widgets::MadeOnce(m_tiskForm, m_owner); }
 
 PrintLauncher TablePrintCommands::MakeLauncher(IPrintMessagePort &messages)
 {

@@ -43,4 +43,12 @@ private:
     QPointer<D> m_dialog;
 };
 
+// A window part made the first time it is asked for, as a child of owner, and kept in slot.
+template <class W> W &MadeOnce(W *&slot, QWidget *owner)
+{
+    if (slot == nullptr)
+        slot = new W(owner);
+    return *slot;
+}
+
 } // namespace widgets

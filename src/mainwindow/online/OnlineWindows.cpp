@@ -101,22 +101,16 @@ OnlineWindows::~OnlineWindows()
 {
     // The windows outlive this object as children of the main window; nothing of theirs may
     // call back into it.
-    if (TFinOLDialog *fin = m_finOL.Made()) {
-        fin->Closed = nullptr;
-        fin->SetRequests(nullptr);
-    }
-    if (TZurnalOLDialog *journal = m_zurnalOL.Made()) {
-        journal->Closed = nullptr;
-        journal->SetRequests(nullptr);
-    }
-    if (TPluOLDialog *plu = m_pluOL.Made()) {
-        plu->Closed = nullptr;
-        plu->SetRequests(nullptr);
-    }
-    if (TStolyOLDialog *tables = m_stolyOL.Made()) {
-        tables->Closed = nullptr;
-        tables->SetRequests(nullptr);
-    }
+    const auto release = [](auto *window) {
+        if (window != nullptr) {
+            window->Closed = nullptr;
+            window->SetRequests(nullptr);
+        }
+    };
+    release(m_finOL.Made());
+    release(m_zurnalOL.Made());
+    release(m_pluOL.Made());
+    release(m_stolyOL.Made());
     // A poll under way ends here, with the bracket and the flag let go, before the runner goes.
     m_requests.reset();
 }

@@ -1,5 +1,6 @@
 #include "recordsforms/stock/StockCommands.h"
 
+#include "widgets/LateDialog.h"
 #include "widgets/TTiskForm.h"
 #include "model/files/TSoubor.h"
 #include "model/files/TSoubory.h"
@@ -114,28 +115,11 @@ TVyberPLUDialog &StockCommands::VyberPLUDialog()
     return *m_vyber;
 }
 
-THodnotaDialog &StockCommands::HodnotaDialog()
-{
-    if (m_hodnota == nullptr)
-        m_hodnota = new THodnotaDialog(m_owner);
-    return *m_hodnota;
-}
+THodnotaDialog &StockCommands::HodnotaDialog() { return widgets::MadeOnce(m_hodnota, m_owner); }
 
-TProdejSkladDialog &StockCommands::ProdejDialog()
-{
-    if (m_prodej == nullptr)
-        m_prodej = new TProdejSkladDialog(m_owner);
-    return *m_prodej;
-}
+TProdejSkladDialog &StockCommands::ProdejDialog() { return widgets::MadeOnce(m_prodej, m_owner); }
 
-TTiskForm &StockCommands::TiskForm()
-{
-    if (m_tiskForm == nullptr) {
-        m_tiskForm = new TTiskForm(m_owner);
-        m_tiskForm->hide();
-    }
-    return *m_tiskForm;
-}
+TTiskForm &StockCommands::TiskForm() { return widgets::MadeOnce(m_tiskForm, m_owner); }
 
 void StockCommands::Connect()
 {
