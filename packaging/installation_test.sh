@@ -146,7 +146,7 @@ contents=$(dpkg-deb -c "$deb")
 awk '{print $6}' <<<"$contents"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for d in libqt6widgets6 libshp xdg-utils libfile-mimeinfo-perl adwaita-icon-theme fonts-liberation2 \
+for d in libqt6widgets6 libshp xdg-utils libfile-mimeinfo-perl adwaita-icon-theme libqt6svg6 fonts-liberation2 \
          qt6-translations-l10n; do
   [[ $depends == *"$d"* ]] || fail "the package does not depend on $d"
 done

@@ -10,7 +10,7 @@ PACKAGES=(
   python3 python3-dbfread python3-gi gir1.2-atspi-2.0 at-spi2-core strace xvfb xauth xdotool openbox imagemagick
   fonts-liberation2 poppler-utils
   zip unzip 7zip
-  adwaita-icon-theme
+  adwaita-icon-theme libqt6svg6
   dpkg-dev file desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   qt6-translations-l10n help2man lintian
   lld

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 
 namespace widgets {
@@ -21,15 +22,10 @@ void PrepareTheme()
     if (done)
         return;
     done = true;
-    if (QIcon::hasThemeIcon(QStringLiteral("document-open")))
-        return;
-    const QString desktop = QIcon::themeName();
-    for (const char *theme : kFallbackThemes) {
-        QIcon::setThemeName(QString::fromLatin1(theme));
-        if (QIcon::hasThemeIcon(QStringLiteral("document-open")))
-            return;
-    }
-    QIcon::setThemeName(desktop);
+    QIcon::setThemeName(ToolIconTheme(QIcon::themeName(), [](const QString &theme) {
+        QIcon::setThemeName(theme);
+        return QIcon::hasThemeIcon(QStringLiteral("document-open"));
+    }));
 }
 
 // Object-name endings and their freedesktop icons; the longest matching ending wins.
@@ -84,6 +80,30 @@ bool EndsWith(const QString &name, const char *suffix)
 }
 
 } // namespace
+
+QString ToolIconTheme(const QString &desktop, const std::function<bool(const QString &)> &hasToolIcons)
+{
+    // "hicolor" is the theme every theme falls back to, and Qt names it when the desktop names
+    // none. It holds the programs' own icons, not tool icons, and its index is long (reading it
+    // cost a twentieth of a start), so it is not asked before the themes that have them.
+    const bool bare = desktop.isEmpty() || desktop == QLatin1String("hicolor");
+    if (!bare && hasToolIcons(desktop))
+        return desktop;
+    for (const char *theme : kFallbackThemes)
+        if (hasToolIcons(QString::fromLatin1(theme)))
+            return QString::fromLatin1(theme);
+    return desktop;
+}
+
+std::vector<const char *> ToolIconNames()
+{
+    std::vector<const char *> names;
+    for (const NamedIcon &entry : kIcons)
+        if (std::find_if(names.begin(), names.end(), [&](const char *n) { return std::strcmp(n, entry.Icon) == 0; }) ==
+            names.end())
+            names.push_back(entry.Icon);
+    return names;
+}
 
 QIcon ThemeIcon(const char *name)
 {

@@ -2,6 +2,10 @@
 
 #include <QIcon>
 #include <QSize>
+#include <QString>
+
+#include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QWidget;
@@ -10,6 +14,11 @@ class QWidget;
 // window manager the platform names no theme; a theme the program's packages install is then
 // looked up, so the buttons get their pictures on every desktop.
 namespace widgets {
+
+// The theme the tool icons come from: the desktop's own when hasToolIcons finds them there, else
+// the first of the themes the program's packages install that has them, else the desktop's.
+// A desktop that names no theme, or only the base theme "hicolor", goes straight to those.
+QString ToolIconTheme(const QString &desktop, const std::function<bool(const QString &)> &hasToolIcons);
 
 // The icon of a freedesktop name; a null icon when no theme has it.
 QIcon ThemeIcon(const char *name);
@@ -28,6 +37,9 @@ void SetToolIcon(QAbstractButton &button, const char *name);
 // The width of a captioned button: its caption, padding, and its icon when it stands beside
 // the caption.
 int CaptionedButtonWidth(const QAbstractButton &button, int padding);
+
+// The freedesktop names of the icon table below, each once.
+std::vector<const char *> ToolIconNames();
 
 // Every button of window (not of the dialogs it owns) whose object name ends in a suffix of
 // the program's icon table gets that icon: "NacistButton" the receive arrow, "OdeslatButton"
