@@ -43,7 +43,9 @@ const NamedIcon kIcons[] = {
     {"NacistVseButton", "go-bottom"},
     {"OdeslatVseButton", "go-top"},
     {"Zurnal5Button", "emblem-documents"},
-    {"MMCReaderButton", "media-flash"},
+    // The card reader is a drive for removable media; the flash card's picture ("media-flash")
+    // comes in Adwaita only at 512 pixels, and decoding it cost a twentieth of a start.
+    {"MMCReaderButton", "drive-removable-media"},
     {"OdeslatBinDataButton", "document-send"},
     {"NastaveniButton", "preferences-system"},
     {"UsersButton", "system-users"},
