@@ -88,6 +88,11 @@ class Session:
         if not display:
             skip("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
+        # Xvfb names its display once its socket is made, which on a busy machine can be before it
+        # answers; the accessibility bus and the registry read the display once, at their start,
+        # and a registry that found none left the program unseen for the whole run.
+        wait_for("the X display", lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
+                                                          capture_output=True).returncode == 0, 30)
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         address = bus.stdout.readline().strip()
