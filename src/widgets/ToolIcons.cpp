@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFont>
+#include <QHash>
 #include <QStyle>
 #include <QToolButton>
 #include <QWidget>
@@ -81,6 +83,39 @@ bool EndsWith(const QString &name, const char *suffix)
     return name.endsWith(QLatin1String(suffix));
 }
 
+// A caption in a font at a resolution.
+struct CaptionKey {
+    QFont Font;
+    int Dpi;
+    QString Text;
+    bool operator==(const CaptionKey &other) const
+    {
+        return Dpi == other.Dpi && Text == other.Text && Font == other.Font;
+    }
+};
+
+size_t qHash(const CaptionKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.Font, key.Dpi, key.Text);
+}
+
+// The width of a button's caption in its font. The main tool bar is laid out again at each step
+// of a start and measured every caption each time (a twentieth of a start's work); a caption has
+// the same width whenever its text, font and resolution are the same.
+int CaptionAdvance(const QAbstractButton &button)
+{
+    static QHash<CaptionKey, int> widths;
+    CaptionKey key{button.font(), button.logicalDpiY(), button.text()};
+    const auto found = widths.constFind(key);
+    if (found != widths.constEnd())
+        return *found;
+    const int width = button.fontMetrics().horizontalAdvance(key.Text);
+    if (widths.size() >= 4096) // captions are a few hundred; a text that keeps changing is not kept
+        widths.clear();
+    widths.insert(std::move(key), width);
+    return width;
+}
+
 } // namespace
 
 QString ToolIconTheme(const QString &desktop, const std::function<bool(const QString &)> &hasToolIcons)
@@ -124,7 +159,7 @@ QSize ToolIconSize() { return {16, 16}; }
 
 int CaptionedButtonWidth(const QAbstractButton &button, int padding)
 {
-    int width = button.fontMetrics().horizontalAdvance(button.text()) + padding;
+    int width = CaptionAdvance(button) + padding;
     const auto *tool = qobject_cast<const QToolButton *>(&button);
     const bool beside = tool == nullptr || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
     if (!button.icon().isNull() && beside && !button.text().isEmpty())
@@ -145,7 +180,7 @@ void SetToolIcon(QAbstractButton &button, const char *name)
                                                           tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
         tool->setToolButtonStyle(CaptionedToolStyle());
     // A button sized to its caption gets room for the picture beside it.
-    if (!hadIcon && fixedWidth > 0 && CaptionedButtonWidth(button, 0) > button.fontMetrics().horizontalAdvance(button.text()))
+    if (!hadIcon && fixedWidth > 0 && CaptionedButtonWidth(button, 0) > CaptionAdvance(button))
         button.setFixedWidth(fixedWidth + button.iconSize().width() + 4);
 }
 

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QStringList>
+#include <QToolButton>
 
 #include <algorithm>
 #include <string>
@@ -58,6 +59,34 @@ TEST(ToolIconTheme, ThePackagesThemeDrawsEveryButtonIconAtTheToolSize)
     }
     QIcon::setThemeName(theme);
     QIcon::setThemeSearchPaths(searched);
+}
+
+} // namespace
+
+namespace {
+
+// Widths are remembered per caption; a caption in another font, or a changed caption, is
+// measured anew.
+TEST(CaptionedButtonWidth, FollowsTheCaptionAndTheFont)
+{
+    QToolButton button;
+    const auto measured = [&] { return button.fontMetrics().horizontalAdvance(button.text()) + 7; };
+    const auto check = [&](const char *when) {
+        EXPECT_EQ(widgets::CaptionedButtonWidth(button, 7), measured()) << when;
+        EXPECT_EQ(widgets::CaptionedButtonWidth(button, 7), measured()) << when << ", again";
+    };
+    button.setText(QStringLiteral("Receive all"));
+    check("first caption");
+    button.setText(QStringLiteral("Receive all of the register's tables"));
+    check("longer caption");
+    QFont larger = button.font();
+    larger.setPointSize(larger.pointSize() * 2);
+    button.setFont(larger);
+    check("twice the size");
+    QFont bold = larger;
+    bold.setBold(true);
+    button.setFont(bold);
+    check("bold");
 }
 
 } // namespace
