@@ -368,12 +368,14 @@ TEST(MainWindowWalkWatchdog, AStepThatDoesNotReturnEndsTheProgramWithItsName)
     }
 }
 
-// A step that returns in time is not touched, however long the walk runs.
+// A step that returns in time is not touched, however long the walk runs. Each step takes a
+// tenth of its limit, so that a machine busy enough to wake a thread late does not end the test;
+// the walk lasts several limits.
 TEST(MainWindowWalkWatchdog, StepsThatReturnInTimeLeaveTheProgramAlone)
 {
     main_walk::StepWatchdog watchdog(std::chrono::milliseconds(50), std::chrono::milliseconds(100), {});
-    for (int step = 0; step < 20; ++step) {
-        watchdog.Arm("walk 9 step " + std::to_string(step), std::chrono::milliseconds(20));
+    for (int step = 0; step < 40; ++step) {
+        watchdog.Arm("walk 9 step " + std::to_string(step), std::chrono::milliseconds(150));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         watchdog.Disarm();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
