@@ -315,6 +315,9 @@ RecordTextFile::Content RecordTextFile::Read(const std::string &bytes, const TSo
 {
     const std::vector<std::string> lines = SplitLines(bytes);
     const LineParser parser(file, options);
+    // Each row takes its cells from the line and the rest from one row of defaults, as a new row
+    // of the file would, without building the defaults anew for every line.
+    const std::unique_ptr<TRadek> defaults = file.MakeRow("");
     Content content;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string &line = lines[i];
@@ -331,7 +334,8 @@ RecordTextFile::Content RecordTextFile::Read(const std::string &bytes, const TSo
             i += static_cast<size_t>(count);
         } else {
             const int rowNumber = static_cast<int>(content.rows.size()) + 1;
-            content.rows.push_back(file.MakeRow(parser.RowText(line, lineNumber, rowNumber)));
+            content.rows.push_back(
+                std::make_unique<TRadek>(parser.RowText(line, lineNumber, rowNumber), file.Columns(), *defaults));
         }
         if (progress)
             progress(static_cast<int>(i) + 1, static_cast<int>(lines.size()));
