@@ -136,8 +136,12 @@ std::string CodePage::Utf8ToCp1250(std::string_view utf8)
         const unsigned char lead = byteAt(i);
         char32_t unicode;
         if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
+            // A run of ASCII is the same in both; most of a text is.
+            size_t end = i + 1;
+            while (end < utf8.size() && byteAt(end) < 0x80)
+                ++end;
+            out.append(utf8.data() + i, end - i);
+            i = end;
             continue;
         }
         if (lead >= 0xC2 && lead < 0xE0 && continuation(i + 1)) {
