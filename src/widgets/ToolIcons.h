@@ -38,7 +38,7 @@ void SetToolIcon(QAbstractButton &button, const char *name);
 // the caption.
 int CaptionedButtonWidth(const QAbstractButton &button, int padding);
 
-// The freedesktop names of the icon table below, each once.
+// The freedesktop names of the icon table that ApplyToolIcons uses, each once.
 std::vector<const char *> ToolIconNames();
 
 // Every button of window (not of the dialogs it owns) whose object name ends in a suffix of
