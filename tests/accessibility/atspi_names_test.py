@@ -7,7 +7,8 @@ label (or its name from the language table), not by the item chosen in it, and t
 item is its text.
 
 Usage: atspi_names_test.py PATH/TO/vit-manager
-Exits 0 when the names are right, 1 when one is wrong, 77 when AT-SPI cannot be started here.
+Exits 0 when the names are right, 1 when one is wrong, 77 when AT-SPI cannot be started here. A
+display or bus that does not come up gets one more run in a fresh process.
 """
 import os
 import shutil
@@ -40,13 +41,25 @@ def fail(why):
     sys.exit(1)
 
 
-def wait_for(what, probe, seconds=15.0):
+class SetupTimedOut(Exception):
+    """The display, a bus or the program's place on the accessibility bus did not come up."""
+
+
+# On a machine busy with other tests the display or the accessibility registry now and then does
+# not come up at all. Such a run is started once more in a fresh process (the AT-SPI library keeps
+# its first bus for the life of the process); a second such run, or any wrong name, fails.
+RETRY_MARK = "VITM_ATSPI_SECOND_RUN"
+
+
+def wait_for(what, probe, seconds=15.0, setup=False):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         found = probe()
         if found:
             return found
         time.sleep(0.25)
+    if setup:
+        raise SetupTimedOut(what)
     fail("timed out waiting for " + what)
 
 
@@ -92,7 +105,7 @@ class Session:
         # answers; the accessibility bus and the registry read the display once, at their start,
         # and a registry that found none left the program unseen for the whole run.
         wait_for("the X display", lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
-                                                          capture_output=True).returncode == 0, 30)
+                                                          capture_output=True).returncode == 0, 30, setup=True)
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         address = bus.stdout.readline().strip()
@@ -147,6 +160,17 @@ def main():
     except (ImportError, ValueError):
         skip("python3-gi with gir1.2-atspi-2.0 is not installed")
 
+    try:
+        return run(Atspi)
+    except SetupTimedOut as timed_out:
+        if os.environ.get(RETRY_MARK):
+            fail("timed out waiting for %s, twice" % timed_out)
+        print("timed out waiting for %s; once more in a fresh process" % timed_out, flush=True)
+        os.environ[RETRY_MARK] = "1"
+        os.execv(sys.executable, [sys.executable] + sys.argv)
+
+
+def run(Atspi):
     with Session(os.path.abspath(sys.argv[1])) as session:
         if Atspi.init() not in (0, 1):
             skip("AT-SPI did not start")
@@ -179,9 +203,9 @@ def main():
                                  env=session.env, capture_output=True, timeout=10)
             return ask.returncode == 0
 
-        wait_for("the accessibility bus", accessibility_bus_up, 30)
+        wait_for("the accessibility bus", accessibility_bus_up, 30, setup=True)
         session.run_program()
-        app = wait_for("the program on the accessibility bus", program, 60)
+        app = wait_for("the program on the accessibility bus", program, 60, setup=True)
         # A first start greets with the start dialog; Escape closes it.
         wait_for("the start dialog", lambda: next(find_all(app, "dialog"), None))
         subprocess.run(["xdotool", "key", "Escape"], env=session.env, check=True)
