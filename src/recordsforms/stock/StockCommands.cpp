@@ -196,11 +196,12 @@ void StockCommands::Guarded(const std::function<void()> &command)
 void StockCommands::FillSklDefGrid(int select)
 {
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    QTableView *grid = DefPage()->SklDefGrid;
+    StockDefPage &page = *DefPage();
+    QTableView *grid = page.SklDefGrid;
     if (set == nullptr || set->SkladKarty.Count() == 0) {
-        DefPage()->Model->SetRows({});
-        DefPage()->SklDefZmenaButton->setEnabled(false);
-        DefPage()->SklDefSmazatButton->setEnabled(false);
+        page.Model->SetRows({});
+        page.SklDefZmenaButton->setEnabled(false);
+        page.SklDefSmazatButton->setEnabled(false);
         return;
     }
     StockBook book(set->SkladKarty);
@@ -220,7 +221,7 @@ void StockCommands::FillSklDefGrid(int select)
         const auto texts = StockBook::DefinitionRow(set->SkladKarty.Card(i), pluName);
         rows.push_back(ToQ(texts.data(), texts.size()));
     }
-    DefPage()->Model->SetRows(std::move(rows));
+    page.Model->SetRows(std::move(rows));
     // Rows of more than one link are taller; the others keep the default height.
     const int textHeight = QFontMetrics(grid->font()).height();
     for (int i = 0; i < set->SkladKarty.Count(); ++i) {
@@ -230,18 +231,19 @@ void StockCommands::FillSklDefGrid(int select)
             grid->setRowHeight(i, height);
     }
     const int row = book.RowOfNumber(select) - 1;
-    grid->setCurrentIndex(DefPage()->Model->index(row, 0));
+    grid->setCurrentIndex(page.Model->index(row, 0));
     grid->selectRow(row);
-    DefPage()->SklDefZmenaButton->setEnabled(true);
-    DefPage()->SklDefSmazatButton->setEnabled(true);
+    page.SklDefZmenaButton->setEnabled(true);
+    page.SklDefSmazatButton->setEnabled(true);
 }
 
 void StockCommands::FillSklSezGrid(int select)
 {
     TSoubory *set = m_hooks.OpenSet ? m_hooks.OpenSet() : nullptr;
-    QTableView *grid = ListPage()->SklSezGrid;
+    StockListPage &page = *ListPage();
+    QTableView *grid = page.SklSezGrid;
     if (set == nullptr || set->SkladKarty.Count() == 0) {
-        ListPage()->Model->SetRows({});
+        page.Model->SetRows({});
         return;
     }
     StockBook book(set->SkladKarty);
@@ -253,9 +255,9 @@ void StockCommands::FillSklSezGrid(int select)
         const auto texts = StockBook::ListRow(set->SkladKarty.Card(i), currency);
         rows.push_back(ToQ(texts.data(), texts.size()));
     }
-    ListPage()->Model->SetRows(std::move(rows));
+    page.Model->SetRows(std::move(rows));
     const int row = book.RowOfNumber(select) - 1;
-    grid->setCurrentIndex(ListPage()->Model->index(row, 0));
+    grid->setCurrentIndex(page.Model->index(row, 0));
 }
 
 void StockCommands::ShowDefPage()
